@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Runs a Windows program in one of the build's own Wine prefixes, never the user's.
+#   wine-run.sh PREFIX_DIR [--desktop] PROGRAM [ARGS...]
+# Without --desktop the prefix uses Wine's headless ("null") display driver, so windows,
+# timers and message loops work with no X server. With --desktop it uses the X display
+# in $DISPLAY. Each prefix keeps one driver for its whole life: a prefix whose desktop
+# started on a display that has gone away cannot create windows any more.
+set -euo pipefail
+prefix=$(realpath -m "$1"); shift
+desktop=0
+if [ "${1:-}" = "--desktop" ]; then desktop=1; shift; fi
+
+export WINEPREFIX="$prefix"
+export WINEARCH=win64
+export WINEDEBUG="${WINEDEBUG:--all}"
+# There is no network: never let Wine offer to install its Mono or Gecko add-ons.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+if [ $desktop = 0 ]; then
+    unset DISPLAY WAYLAND_DISPLAY
+    # Tests pin the machine's settings: English locale, ANSI code page 1252, OEM 437.
+    export LC_ALL=C.UTF-8
+fi
+
+if [ ! -f "$prefix/.quilvern-ready" ]; then
+    mkdir -p "$(dirname "$prefix")"
+    (
+        flock 9
+        if [ ! -f "$prefix/.quilvern-ready" ]; then
+            wineboot -i >/dev/null 2>&1 || true
+            wineserver -w
+            if [ $desktop = 0 ]; then
+                wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+            fi
+            # A crash must end the program, not wait in an interactive debugger.
+            wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 || true
+            wineserver -w
+            touch "$prefix/.quilvern-ready"
+        fi
+    ) 9>"$prefix.lock"
+fi
+exec wine "$@"

@@ -1,0 +1,102 @@
+// Owners for raw Win32 handles: each closes its handle exactly once, in its destructor.
+// Move-only; Release() hands the handle back without closing it.
+#pragma once
+
+#include "framework/base/AfxBase.h"
+
+#include <utility>
+
+template <typename H, typename Traits>
+class CUniqueHandle
+{
+public:
+    CUniqueHandle() noexcept : m_h(Traits::Invalid()) {}
+    explicit CUniqueHandle(H h) noexcept : m_h(h) {}
+    ~CUniqueHandle() { Reset(); }
+    CUniqueHandle(CUniqueHandle&& other) noexcept : m_h(other.Release()) {}
+    CUniqueHandle& operator=(CUniqueHandle&& other) noexcept
+    {
+        if (this != &other)
+            Reset(other.Release());
+        return *this;
+    }
+    CUniqueHandle(const CUniqueHandle&) = delete;
+    CUniqueHandle& operator=(const CUniqueHandle&) = delete;
+
+    H Get() const noexcept { return m_h; }
+    bool IsValid() const noexcept { return m_h != Traits::Invalid(); }
+    explicit operator bool() const noexcept { return IsValid(); }
+    H Release() noexcept { return std::exchange(m_h, Traits::Invalid()); }
+    void Reset(H h = Traits::Invalid()) noexcept
+    {
+        if (IsValid())
+            Traits::Close(m_h);
+        m_h = h;
+    }
+
+private:
+    H m_h;
+};
+
+struct KernelHandleTraits // CreateFile and friends: INVALID_HANDLE_VALUE means none
+{
+    static HANDLE Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE h) noexcept { ::CloseHandle(h); }
+};
+struct KernelObjectTraits // events, mutexes, threads, processes: NULL means none
+{
+    static HANDLE Invalid() noexcept { return nullptr; }
+    static void Close(HANDLE h) noexcept { ::CloseHandle(h); }
+};
+struct FindHandleTraits
+{
+    static HANDLE Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE h) noexcept { ::FindClose(h); }
+};
+struct RegKeyTraits
+{
+    static HKEY Invalid() noexcept { return nullptr; }
+    static void Close(HKEY h) noexcept { ::RegCloseKey(h); }
+};
+struct GdiObjectTraits
+{
+    static HGDIOBJ Invalid() noexcept { return nullptr; }
+    static void Close(HGDIOBJ h) noexcept { ::DeleteObject(h); }
+};
+struct GlobalMemTraits
+{
+    static HGLOBAL Invalid() noexcept { return nullptr; }
+    static void Close(HGLOBAL h) noexcept { ::GlobalFree(h); }
+};
+struct ModuleTraits
+{
+    static HMODULE Invalid() noexcept { return nullptr; }
+    static void Close(HMODULE h) noexcept { ::FreeLibrary(h); }
+};
+
+using CFileHandle = CUniqueHandle<HANDLE, KernelHandleTraits>;
+using CObjectHandle = CUniqueHandle<HANDLE, KernelObjectTraits>;
+using CFindHandle = CUniqueHandle<HANDLE, FindHandleTraits>;
+using CRegKeyHandle = CUniqueHandle<HKEY, RegKeyTraits>;
+using CGdiHandle = CUniqueHandle<HGDIOBJ, GdiObjectTraits>;
+using CGlobalHandle = CUniqueHandle<HGLOBAL, GlobalMemTraits>;
+using CModuleHandle = CUniqueHandle<HMODULE, ModuleTraits>;
+
+// Locks an HGLOBAL for the lifetime of the object.
+class CGlobalLock
+{
+public:
+    explicit CGlobalLock(HGLOBAL h) noexcept : m_h(h), m_p(h ? ::GlobalLock(h) : nullptr) {}
+    ~CGlobalLock()
+    {
+        if (m_p)
+            ::GlobalUnlock(m_h);
+    }
+    CGlobalLock(const CGlobalLock&) = delete;
+    CGlobalLock& operator=(const CGlobalLock&) = delete;
+    void* Get() const noexcept { return m_p; }
+
+private:
+    HGLOBAL m_h;
+    void* m_p;
+};

@@ -1,0 +1,37 @@
+// Resource ids of the framework itself. The program's own ids live in res/resource.h.
+#pragma once
+
+// Application strings
+#define AFX_IDS_APP_TITLE 57344     // "Quilvern"
+#define AFX_IDS_IDLEMESSAGE 57345   // "Ready"
+#define AFX_IDS_OPENFILE 61440      // "Open"
+#define AFX_IDS_SAVEFILE 61441      // "Save As"
+#define AFX_IDS_ALLFILTER 61443     // "All Files (*.*)"
+
+// Prompts
+#define AFX_IDP_FAILED_TO_START_PRINT 61702
+#define AFX_IDP_COMMAND_FAILURE 61705
+#define AFX_IDP_FAILED_MEMORY_ALLOC 61706
+#define AFX_IDP_PARSE_INT 61712
+#define AFX_IDP_PARSE_INT_RANGE 61714
+#define AFX_IDP_PARSE_UINT 61719
+
+// File exception texts (%1 is the file name)
+#define AFX_IDP_FILE_NONE 61760
+#define AFX_IDP_FILE_GENERIC 61761
+#define AFX_IDP_FILE_NOT_FOUND 61762
+#define AFX_IDP_FILE_BAD_PATH 61763
+#define AFX_IDP_FILE_TOO_MANY_OPEN 61764
+#define AFX_IDP_FILE_ACCESS_DENIED 61765
+#define AFX_IDP_FILE_INVALID_FILE 61766
+#define AFX_IDP_FILE_REMOVE_CURRENT 61767
+#define AFX_IDP_FILE_DIR_FULL 61768
+#define AFX_IDP_FILE_BAD_SEEK 61769
+#define AFX_IDP_FILE_HARD_IO 61770
+#define AFX_IDP_FILE_SHARING 61771
+#define AFX_IDP_FILE_LOCKING 61772
+#define AFX_IDP_FILE_DISKFULL 61773
+#define AFX_IDP_FILE_EOF 61774
+#define AFX_IDP_INVALID_ARG 61775
+#define AFX_IDP_NO_ERROR_AVAILABLE 61776
+#define AFX_IDS_UNNAMED_FILE 61777

@@ -1,0 +1,82 @@
+#include "TestSupport.h"
+
+#include "framework/base/File.h"
+#include "framework/base/FileFind.h"
+
+#include <atomic>
+
+namespace qvtest
+{
+ScratchDir::ScratchDir()
+{
+    static std::atomic<int> counter{0};
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    m_path.Format(L"%sqvtest-%lu-%d", temp, ::GetCurrentProcessId(), ++counter);
+    RemoveTree(m_path);
+    ::CreateDirectoryW(m_path, nullptr);
+}
+
+ScratchDir::~ScratchDir()
+{
+    RemoveTree(m_path);
+}
+
+CString ScratchDir::operator/(const wchar_t* name) const
+{
+    return m_path + L"\\" + name;
+}
+
+bool WriteBytes(const wchar_t* path, const std::string& bytes)
+{
+    try
+    {
+        CFile file(path, CFile::modeCreate | CFile::modeWrite);
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        file.Close();
+        return true;
+    }
+    catch (CFileException&)
+    {
+        return false;
+    }
+}
+
+std::string ReadBytes(const wchar_t* path)
+{
+    try
+    {
+        CFile file(path, CFile::modeRead | CFile::shareDenyNone);
+        std::string bytes(static_cast<size_t>(file.GetLength()), '\0');
+        UINT n = bytes.empty() ? 0 : file.Read(&bytes[0], static_cast<UINT>(bytes.size()));
+        bytes.resize(n);
+        return bytes;
+    }
+    catch (CFileException&)
+    {
+        return std::string();
+    }
+}
+
+void RemoveTree(const wchar_t* path)
+{
+    CFileFind finder;
+    BOOL more = finder.FindFile(CString(path) + L"\\*");
+    while (more)
+    {
+        more = finder.FindNextFile();
+        if (finder.IsDots())
+            continue;
+        CString child = finder.GetFilePath();
+        ::SetFileAttributesW(child, FILE_ATTRIBUTE_NORMAL);
+        if (finder.IsDirectory() && !finder.IsReparsePoint())
+            RemoveTree(child);
+        else if (finder.IsDirectory())
+            ::RemoveDirectoryW(child);
+        else
+            ::DeleteFileW(child);
+    }
+    finder.Close();
+    ::RemoveDirectoryW(path);
+}
+}

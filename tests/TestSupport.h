@@ -1,0 +1,33 @@
+// Helpers shared by the test programs: scratch folders and small files.
+#pragma once
+
+#include "framework/base/String.h"
+
+#include <string>
+
+namespace qvtest
+{
+// A fresh folder under the temp folder, removed with everything in it when destroyed.
+class ScratchDir
+{
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const CString& Path() const { return m_path; }
+    // m_path + "\\" + name
+    CString operator/(const wchar_t* name) const;
+
+private:
+    CString m_path;
+};
+
+// Writes bytes to a file, replacing it; returns false on failure.
+bool WriteBytes(const wchar_t* path, const std::string& bytes);
+// The whole file as bytes; empty when it cannot be read.
+std::string ReadBytes(const wchar_t* path);
+// Removes a folder tree (files first). Does not follow reparse points.
+void RemoveTree(const wchar_t* path);
+}
