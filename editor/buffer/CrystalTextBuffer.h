@@ -172,10 +172,12 @@ private:
     void CheckPosition(int line, int pos) const;
     // The full text of a range (NUL characters included), lines joined with CR LF.
     std::wstring GetTextExact(POINT start, POINT end) const;
+    // exactText: the text came out of the buffer (lines joined with CR LF) and goes back
+    // character for character; otherwise a CR at the very end is dropped as for callers.
     BOOL InsertTextCoreExact(ITextBufferView* source, int line, int pos, const wchar_t* text, size_t length,
-                             int& endLine, int& endChar);
-    void RecordStep(ITextBufferView* source, bool insert, POINT start, POINT end, const wchar_t* text,
-                    size_t length, int action);
+                             bool exactText, int& endLine, int& endChar);
+    void RecordStep(ITextBufferView* source, bool insert, bool exactText, POINT start, POINT end,
+                    const wchar_t* text, size_t length, int action);
     void RevertRecord(const SUndoRecord& record, POINT& cursor);
     void ApplyRecord(const SUndoRecord& record, POINT& cursor);
     void UpdateModifiedAfterUndo();

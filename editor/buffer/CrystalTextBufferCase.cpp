@@ -98,9 +98,9 @@ void CCrystalTextBuffer::TransformSelection(ITextBufferView* source, int kind, P
     const bool openedHere = !m_undo.IsGroupOpen();
     if (openedHere)
         OpenUndoGroup(FALSE);
-    m_undo.Push(false, start, end, oldText.data(), oldText.size(), EditActionCase);
+    m_undo.Push(false, true, start, end, oldText.data(), oldText.size(), EditActionCase);
     const std::wstring newText = GetTextExact(start, end);
-    m_undo.Push(true, start, end, newText.data(), newText.size(), EditActionCase);
+    m_undo.Push(true, true, start, end, newText.data(), newText.size(), EditActionCase);
     if (openedHere)
         CloseUndoGroup(source);
     if (!m_modified)

@@ -73,11 +73,11 @@ BOOL CCrystalTextBuffer::InsertTextCore(ITextBufferView* source, int line, int p
 {
     if (m_readOnly)
         return FALSE;
-    return InsertTextCoreExact(source, line, pos, text, text ? std::wcslen(text) : 0, endLine, endChar);
+    return InsertTextCoreExact(source, line, pos, text, text ? std::wcslen(text) : 0, false, endLine, endChar);
 }
 
 BOOL CCrystalTextBuffer::InsertTextCoreExact(ITextBufferView* source, int line, int pos, const wchar_t* text,
-                                             size_t length, int& endLine, int& endChar)
+                                             size_t length, bool exactText, int& endLine, int& endChar)
 {
     if (m_readOnly)
         return FALSE;
@@ -97,7 +97,7 @@ BOOL CCrystalTextBuffer::InsertTextCoreExact(ITextBufferView* source, int line, 
         if (i == length || text[i] == L'\n')
         {
             size_t pieceLength = i - pieceStart;
-            if (pieceLength > 0 && text[i - 1] == L'\r')
+            if (pieceLength > 0 && text[i - 1] == L'\r' && (i < length || !exactText))
                 --pieceLength;
             pieces.push_back(Piece{pieceStart, pieceLength});
             if (i == length)
@@ -196,13 +196,13 @@ BOOL CCrystalTextBuffer::DeleteTextCore(ITextBufferView* source, int startLine, 
     return TRUE;
 }
 
-void CCrystalTextBuffer::RecordStep(ITextBufferView* source, bool insert, POINT start, POINT end,
+void CCrystalTextBuffer::RecordStep(ITextBufferView* source, bool insert, bool exactText, POINT start, POINT end,
                                     const wchar_t* text, size_t length, int action)
 {
     const bool openedHere = !m_undo.IsGroupOpen();
     if (openedHere)
         OpenUndoGroup(FALSE);
-    m_undo.Push(insert, start, end, text, length, action);
+    m_undo.Push(insert, exactText, start, end, text, length, action);
     if (openedHere)
         CloseUndoGroup(source);
 }
@@ -213,9 +213,9 @@ BOOL CCrystalTextBuffer::InsertText(ITextBufferView* source, int line, int pos, 
     if (m_readOnly)
         return FALSE;
     const size_t length = text ? std::wcslen(text) : 0;
-    if (!InsertTextCoreExact(source, line, pos, text, length, endLine, endChar))
+    if (!InsertTextCoreExact(source, line, pos, text, length, false, endLine, endChar))
         return FALSE;
-    RecordStep(source, true, MakePoint(pos, line), MakePoint(endChar, endLine), text, length, action);
+    RecordStep(source, true, false, MakePoint(pos, line), MakePoint(endChar, endLine), text, length, action);
     return TRUE;
 }
 
@@ -228,7 +228,7 @@ BOOL CCrystalTextBuffer::DeleteText(ITextBufferView* source, int startLine, int 
     const std::wstring deleted = GetTextExact(MakePoint(startChar, startLine), MakePoint(endChar, endLine));
     if (!DeleteTextCore(source, startLine, startChar, endLine, endChar))
         return FALSE;
-    RecordStep(source, false, MakePoint(startChar, startLine), MakePoint(endChar, endLine), deleted.data(),
+    RecordStep(source, false, true, MakePoint(startChar, startLine), MakePoint(endChar, endLine), deleted.data(),
                deleted.size(), action);
     return TRUE;
 }
@@ -256,7 +256,7 @@ void CCrystalTextBuffer::CloseUndoGroup(ITextBufferView* source)
 
 void CCrystalTextBuffer::PushUndoRecord(BOOL insert, POINT start, POINT end, const wchar_t* text, int action)
 {
-    m_undo.Push(insert != FALSE, start, end, text, text ? std::wcslen(text) : 0, action);
+    m_undo.Push(insert != FALSE, false, start, end, text, text ? std::wcslen(text) : 0, action);
 }
 
 void CCrystalTextBuffer::MarkSaved()
@@ -276,7 +276,7 @@ void CCrystalTextBuffer::RevertRecord(const SUndoRecord& record, POINT& cursor)
     {
         int endLine = 0, endChar = 0;
         InsertTextCoreExact(nullptr, record.m_ptStartPos.y, record.m_ptStartPos.x, record.m_text.data(),
-                            record.m_text.size(), endLine, endChar);
+                            record.m_text.size(), record.IsExactText(), endLine, endChar);
         cursor = record.m_ptEndPos;
     }
 }
@@ -287,7 +287,7 @@ void CCrystalTextBuffer::ApplyRecord(const SUndoRecord& record, POINT& cursor)
     {
         int endLine = 0, endChar = 0;
         InsertTextCoreExact(nullptr, record.m_ptStartPos.y, record.m_ptStartPos.x, record.m_text.data(),
-                            record.m_text.size(), endLine, endChar);
+                            record.m_text.size(), record.IsExactText(), endLine, endChar);
         cursor = record.m_ptEndPos;
     }
     else

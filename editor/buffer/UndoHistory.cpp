@@ -55,7 +55,7 @@ void CUndoHistory::DropOldestGroups()
     }
 }
 
-void CUndoHistory::Push(bool insert, POINT start, POINT end, const wchar_t* text, size_t length, int action)
+void CUndoHistory::Push(bool insert, bool exactText, POINT start, POINT end, const wchar_t* text, size_t length, int action)
 {
     SUndoRecord record;
     record.m_ptStartPos = start;
@@ -90,6 +90,8 @@ void CUndoHistory::Push(bool insert, POINT start, POINT end, const wchar_t* text
     }
     if (insert)
         record.m_dwFlags |= RecordInsert;
+    if (exactText)
+        record.m_dwFlags |= RecordExactText;
     try
     {
         m_records.push_back(std::move(record));

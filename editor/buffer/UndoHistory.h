@@ -25,6 +25,8 @@ public:
     enum RecordFlag : DWORD
     {
         RecordInsert = 0x1,       // the step inserted text (clear: it deleted text)
+        RecordExactText = 0x2,    // the text was read from the buffer: replay it exactly,
+                                  // a final CR included
         RecordGroupStart = 0x100, // the step is the first of its group
     };
     static constexpr int kDefaultLimit = 4096;
@@ -39,6 +41,7 @@ public:
         std::wstring m_text; // a short text needs no heap block of its own
 
         bool IsInsert() const { return (m_dwFlags & RecordInsert) != 0; }
+        bool IsExactText() const { return (m_dwFlags & RecordExactText) != 0; }
         bool StartsGroup() const { return (m_dwFlags & RecordGroupStart) != 0; }
     };
 
@@ -69,7 +72,7 @@ public:
     void SetNextStartsGroup() { m_nextStartsGroup = true; }
 
     // Drops the redo tail, makes room under the limit and appends one record.
-    void Push(bool insert, POINT start, POINT end, const wchar_t* text, size_t length, int action);
+    void Push(bool insert, bool exactText, POINT start, POINT end, const wchar_t* text, size_t length, int action);
 
 private:
     void DropOldestGroups();
