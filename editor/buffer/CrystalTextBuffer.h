@@ -176,6 +176,8 @@ private:
     // character for character; otherwise a CR at the very end is dropped as for callers.
     BOOL InsertTextCoreExact(ITextBufferView* source, int line, int pos, const wchar_t* text, size_t length,
                              bool exactText, int& endLine, int& endChar);
+    // Tells the views, marks the buffer and the lines changed and keeps the position.
+    void FinishInsert(ITextBufferView* source, int line, int pos, int endLine, int endChar, bool newLines);
     void RecordStep(ITextBufferView* source, bool insert, bool exactText, POINT start, POINT end,
                     const wchar_t* text, size_t length, int action);
     void RevertRecord(const SUndoRecord& record, POINT& cursor);

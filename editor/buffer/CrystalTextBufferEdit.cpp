@@ -83,39 +83,47 @@ BOOL CCrystalTextBuffer::InsertTextCoreExact(ITextBufferView* source, int line, 
         return FALSE;
     CheckPosition(line, pos);
 
-    // Split into pieces at LF; a CR that ends a piece (before an LF or at the very end of
-    // the text) goes with the line break, any other CR stays text.
-    struct Piece
-    {
-        size_t start;
-        size_t length;
-    };
-    std::vector<Piece> pieces;
-    size_t pieceStart = 0;
-    for (size_t i = 0;; ++i)
-    {
-        if (i == length || text[i] == L'\n')
-        {
-            size_t pieceLength = i - pieceStart;
-            if (pieceLength > 0 && text[i - 1] == L'\r' && (i < length || !exactText))
-                --pieceLength;
-            pieces.push_back(Piece{pieceStart, pieceLength});
-            if (i == length)
-                break;
-            pieceStart = i + 1;
-        }
-    }
-    for (const Piece& piece : pieces)
-        if (piece.length > static_cast<size_t>(INT_MAX / 2))
+    // The text breaks into lines at LF; a CR that ends a piece (before an LF, or at the very
+    // end of a caller's text) goes with the line break, any other CR stays text.
+    const auto pieceLength = [&](size_t start, size_t end) {
+        size_t n = end - start;
+        if (n > 0 && text[end - 1] == L'\r' && (end < length || !exactText))
+            --n;
+        if (n > static_cast<size_t>(INT_MAX / 2))
             AfxThrowMemoryException();
+        return static_cast<int>(n);
+    };
+    const wchar_t* firstBreak = length > 0 ? std::wmemchr(text, L'\n', length) : nullptr;
+    if (!firstBreak)
+    {
+        // Within one line: the characters go in place and the rest of the line moves up.
+        const int n = pieceLength(0, length);
+        SLineInfo& info = m_lines.GetLine(line);
+        m_lines.DiscardFindMarks(info);
+        m_lines.InsertText(info, pos, text, n);
+        endLine = line;
+        endChar = pos + n;
+        FinishInsert(source, line, pos, endLine, endChar, false);
+        return TRUE;
+    }
 
-    // Every new line is made before the buffer changes, so a failure changes nothing.
+    // Every new line is made and stored before line L changes, so a failure leaves the
+    // text as it was.
+    const size_t firstEnd = static_cast<size_t>(firstBreak - text);
+    const int firstLength = pieceLength(0, firstEnd);
     std::vector<SLineInfo> newLines;
     try
     {
-        newLines.reserve(pieces.size() - 1);
-        for (size_t i = 1; i < pieces.size(); ++i)
-            newLines.push_back(m_lines.MakeLine(text + pieces[i].start, static_cast<int>(pieces[i].length)));
+        for (size_t start = firstEnd + 1;;)
+        {
+            const wchar_t* next = std::wmemchr(text + start, L'\n', length - start);
+            const size_t end = next ? static_cast<size_t>(next - text) : length;
+            newLines.push_back(m_lines.MakeLine(text + start, pieceLength(start, end)));
+            if (!next)
+                break;
+            start = end + 1;
+        }
+        m_lines.InsertLines(line + 1, newLines.data(), static_cast<int>(newLines.size()));
     }
     catch (...)
     {
@@ -123,33 +131,26 @@ BOOL CCrystalTextBuffer::InsertTextCoreExact(ITextBufferView* source, int line, 
             m_lines.FreeLine(info);
         throw;
     }
-
-    if (!newLines.empty())
-    {
-        try
-        {
-            m_lines.InsertLines(line + 1, newLines.data(), static_cast<int>(newLines.size()));
-        }
-        catch (...)
-        {
-            for (SLineInfo& info : newLines)
-                m_lines.FreeLine(info);
-            throw;
-        }
-    }
     SLineInfo& first = m_lines.GetLine(line);
     std::wstring rest(first.m_pcLine + pos, static_cast<size_t>(first.m_nLength - pos));
     m_lines.Truncate(first, pos);
     m_lines.DiscardFindMarks(first);
-    m_lines.AppendText(first, text + pieces[0].start, static_cast<int>(pieces[0].length));
+    m_lines.AppendText(first, text, firstLength);
 
     endLine = line + static_cast<int>(newLines.size());
     SLineInfo& last = m_lines.GetLine(endLine);
     endChar = last.m_nLength;
     m_lines.AppendText(last, rest.data(), static_cast<int>(rest.size()));
 
+    FinishInsert(source, line, pos, endLine, endChar, true);
+    return TRUE;
+}
+
+void CCrystalTextBuffer::FinishInsert(ITextBufferView* source, int line, int pos, int endLine, int endChar,
+                                      bool newLines)
+{
     CInsertContext context(MakePoint(pos, line), MakePoint(endChar, endLine));
-    const bool recount = !newLines.empty() || (source && source->GetWordWrap());
+    const bool recount = newLines || (source && source->GetWordWrap());
     NotifyViews(source, &context, recount ? (UpdateHorzRange | UpdateVertRange) : (UpdateSingleLine | UpdateHorzRange),
                 line);
     if (!m_modified)
@@ -157,7 +158,6 @@ BOOL CCrystalTextBuffer::InsertTextCoreExact(ITextBufferView* source, int line, 
     for (int i = line; i <= endLine; ++i)
         ChangeLineFlags(i, LineFlagModified, TRUE);
     m_lastEditPos = MakePoint(pos, line);
-    return TRUE;
 }
 
 BOOL CCrystalTextBuffer::DeleteTextCore(ITextBufferView* source, int startLine, int startChar, int endLine,

@@ -94,6 +94,32 @@ void CLineStore::AppendText(SLineInfo& info, const wchar_t* text, int length)
     info.m_nLength = newLength;
 }
 
+void CLineStore::InsertText(SLineInfo& info, int pos, const wchar_t* text, int length)
+{
+    if (!text || length <= 0)
+        return;
+    if (length > INT_MAX - info.m_nLength)
+        AfxThrowMemoryException();
+    const int newLength = info.m_nLength + length;
+    const size_t tail = static_cast<size_t>(info.m_nLength - pos) * sizeof(wchar_t);
+    if (newLength > info.m_nMax)
+    {
+        const int capacity = CLineTextPool::CapacityFor(newLength);
+        wchar_t* grown = m_pool.Allocate(capacity);
+        std::memcpy(grown, info.m_pcLine, static_cast<size_t>(pos) * sizeof(wchar_t));
+        std::memcpy(grown + pos + length, info.m_pcLine + pos, tail);
+        m_pool.Free(info.m_pcLine, info.m_nMax);
+        info.m_pcLine = grown;
+        info.m_nMax = capacity;
+    }
+    else
+    {
+        std::memmove(info.m_pcLine + pos + length, info.m_pcLine + pos, tail);
+    }
+    std::memcpy(info.m_pcLine + pos, text, static_cast<size_t>(length) * sizeof(wchar_t));
+    info.m_nLength = newLength;
+}
+
 void CLineStore::RenumberFrom(size_t block)
 {
     for (size_t i = block; i < m_blocks.size(); ++i)

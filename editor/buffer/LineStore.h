@@ -53,6 +53,9 @@ public:
 
     // Text changes of one line.
     void AppendText(SLineInfo& info, const wchar_t* text, int length);
+    // Puts characters into the line before character pos; the text must not be a piece of
+    // this line.
+    void InsertText(SLineInfo& info, int pos, const wchar_t* text, int length);
     void Truncate(SLineInfo& info, int length) { info.m_nLength = length; }
 
     // Find marks of one line.
