@@ -82,17 +82,17 @@ void CCrystalTextBuffer::CheckPosition(int line, int pos) const
         AfxThrowInvalidArgException();
 }
 
-std::wstring CCrystalTextBuffer::GetTextExact(POINT start, POINT end) const
+std::wstring CCrystalTextBuffer::GetTextExact(POINT start, POINT end, const wchar_t* separator) const
 {
-    static const wchar_t kCrLf[] = L"\r\n";
     CheckPosition(start.y, start.x);
     CheckPosition(end.y, end.x);
     if (end.y < start.y || (end.y == start.y && end.x < start.x))
         AfxThrowInvalidArgException();
+    const size_t separatorLength = std::wcslen(separator);
     std::wstring text;
     size_t total = 0;
     for (int line = start.y; line <= end.y; ++line)
-        total += static_cast<size_t>(GetLineLength(line)) + 2;
+        total += static_cast<size_t>(GetLineLength(line)) + separatorLength;
     text.reserve(total);
     for (int line = start.y; line <= end.y; ++line)
     {
@@ -100,7 +100,7 @@ std::wstring CCrystalTextBuffer::GetTextExact(POINT start, POINT end) const
         const int from = line == start.y ? start.x : 0;
         const int to = line == end.y ? end.x : info.m_nLength;
         if (line != start.y)
-            text.append(kCrLf, 2);
+            text.append(separator, separatorLength);
         text.append(info.m_pcLine + from, static_cast<size_t>(to - from));
     }
     return text;
@@ -109,29 +109,9 @@ std::wstring CCrystalTextBuffer::GetTextExact(POINT start, POINT end) const
 void CCrystalTextBuffer::GetText(int startLine, int startChar, int endLine, int endChar, CString& text,
                                  const wchar_t* separator) const
 {
-    if (!separator)
-        separator = L"\r\n";
-    CheckPosition(startLine, startChar);
-    CheckPosition(endLine, endChar);
-    if (endLine < startLine || (endLine == startLine && endChar < startChar))
-        AfxThrowInvalidArgException();
-    const size_t separatorLength = std::wcslen(separator);
-    std::wstring& out = text.Str();
-    out.clear();
-    size_t total = 0;
-    for (int line = startLine; line <= endLine; ++line)
-        total += static_cast<size_t>(GetLineLength(line)) + separatorLength;
-    out.reserve(total);
-    for (int line = startLine; line <= endLine; ++line)
-    {
-        const SLineInfo& info = m_lines.GetLine(line);
-        const int from = line == startLine ? startChar : 0;
-        const int to = line == endLine ? endChar : info.m_nLength;
-        if (line != startLine)
-            out.append(separator, separatorLength);
-        out.append(info.m_pcLine + from, static_cast<size_t>(to - from));
-    }
+    text = GetTextExact(POINT{startChar, startLine}, POINT{endChar, endLine}, separator ? separator : L"\r\n");
     // Like a C string, the text ends at its first NUL character.
+    std::wstring& out = text.Str();
     const size_t nul = out.find(L'\0');
     if (nul != std::wstring::npos)
         out.resize(nul);

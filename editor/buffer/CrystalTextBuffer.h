@@ -170,8 +170,8 @@ public:
 private:
     void ResetState(int lineEndMode);
     void CheckPosition(int line, int pos) const;
-    // The full text of a range (NUL characters included), lines joined with CR LF.
-    std::wstring GetTextExact(POINT start, POINT end) const;
+    // The full text of a range (NUL characters included), lines joined with the separator.
+    std::wstring GetTextExact(POINT start, POINT end, const wchar_t* separator = L"\r\n") const;
     // exactText: the text came out of the buffer (lines joined with CR LF) and goes back
     // character for character; otherwise a CR at the very end is dropped as for callers.
     BOOL InsertTextCoreExact(ITextBufferView* source, int line, int pos, const wchar_t* text, size_t length,

@@ -32,6 +32,34 @@ FindResult Find(CCrystalTextBuffer& buffer, const wchar_t* text, POINT start, DW
                                    &result.begin, &result.end);
     return result;
 }
+
+// One search over the whole text and what it must find.
+struct FindCase
+{
+    const wchar_t* text;
+    POINT start;
+    DWORD flags;
+    BOOL wrap;
+    BOOL found;
+    POINT begin;
+    POINT end;
+};
+
+template <size_t N>
+void CheckFindCases(CCrystalTextBuffer& buffer, const FindCase (&cases)[N], DWORD extraFlags)
+{
+    for (const FindCase& c : cases)
+    {
+        const std::string what = testing::PrintToString(std::wstring(c.text)) + " from " + testing::PrintToString(c.start);
+        const FindResult result = Find(buffer, c.text, c.start, c.flags | extraFlags, c.wrap);
+        EXPECT_EQ(c.found, result.found) << what;
+        if (c.found && result.found)
+        {
+            EXPECT_EQ(c.begin, result.begin) << what;
+            EXPECT_EQ(c.end, result.end) << what;
+        }
+    }
+}
 }
 
 TEST(WordCharacters, RuleTable)
@@ -118,58 +146,32 @@ TEST(TextBufferFind, PlainSearchCases)
 {
     CCrystalTextBuffer buffer;
     FillBuffer(buffer, {L"foobar Foo", L"ab ab", L"", L"x\x00E9y FOO"});
-    struct Case
-    {
-        const wchar_t* text;
-        POINT start;
-        DWORD flags;
-        BOOL wrap;
-        BOOL found;
-        POINT begin;
-    } cases[] = {
-        {L"foo", {1, 0}, 0, FALSE, TRUE, {7, 0}},
-        {L"foo", {1, 0}, SearchMatchCase, FALSE, FALSE, {}},
-        {L"foo", {1, 0}, SearchMatchCase, TRUE, TRUE, {0, 0}},
-        {L"FOO", {8, 0}, SearchMatchCase, FALSE, TRUE, {4, 3}},
-        {L"bar", {3, 0}, SearchWholeWord, FALSE, TRUE, {3, 0}},   // the start is an edge
-        {L"bar", {2, 0}, SearchWholeWord, FALSE, FALSE, {}},
-        {L"\x00C9", {0, 3}, 0, FALSE, FALSE, {}},                 // only A-Z fold
-        {L"ab", {5, 1}, SearchBackward, FALSE, TRUE, {3, 1}},
-        {L"ab", {4, 1}, SearchBackward, FALSE, TRUE, {0, 1}},
-        {L"ab", {3, 1}, SearchBackward | SearchWholeWord, FALSE, TRUE, {0, 1}},
-        {L"foo", {0, 0}, SearchBackward, FALSE, FALSE, {}},
-        {L"foo", {0, 0}, SearchBackward, TRUE, TRUE, {4, 3}},      // wraps to the last line
-        {L"fo", {2, 0}, SearchBackward | SearchWholeWord, FALSE, TRUE, {0, 0}}, // the start is an edge
-        {L"ab", {99, 1}, SearchBackward, FALSE, TRUE, {3, 1}},     // beyond the line: its end
-        {L"ab", {99, 0}, 0, FALSE, TRUE, {0, 1}},                  // beyond the line: next line
-        {L"", {2, 1}, 0, FALSE, TRUE, {2, 1}},
+    const FindCase cases[] = {
+        {L"foo", {1, 0}, 0, FALSE, TRUE, {7, 0}, {10, 0}},
+        {L"foo", {1, 0}, SearchMatchCase, FALSE, FALSE, {}, {}},
+        {L"foo", {1, 0}, SearchMatchCase, TRUE, TRUE, {0, 0}, {3, 0}},
+        {L"FOO", {8, 0}, SearchMatchCase, FALSE, TRUE, {4, 3}, {7, 3}},
+        {L"bar", {3, 0}, SearchWholeWord, FALSE, TRUE, {3, 0}, {6, 0}},  // the start is an edge
+        {L"bar", {2, 0}, SearchWholeWord, FALSE, FALSE, {}, {}},
+        {L"\x00C9", {0, 3}, 0, FALSE, FALSE, {}, {}},                   // only A-Z fold
+        {L"ab", {5, 1}, SearchBackward, FALSE, TRUE, {3, 1}, {5, 1}},
+        {L"ab", {4, 1}, SearchBackward, FALSE, TRUE, {0, 1}, {2, 1}},
+        {L"ab", {3, 1}, SearchBackward | SearchWholeWord, FALSE, TRUE, {0, 1}, {2, 1}},
+        {L"foo", {0, 0}, SearchBackward, FALSE, FALSE, {}, {}},
+        {L"foo", {0, 0}, SearchBackward, TRUE, TRUE, {4, 3}, {7, 3}},    // wraps to the last line
+        {L"fo", {2, 0}, SearchBackward | SearchWholeWord, FALSE, TRUE, {0, 0}, {2, 0}}, // the start is an edge
+        {L"ab", {99, 1}, SearchBackward, FALSE, TRUE, {3, 1}, {5, 1}},   // beyond the line: its end
+        {L"ab", {99, 0}, 0, FALSE, TRUE, {0, 1}, {2, 1}},                // beyond the line: next line
+        {L"", {2, 1}, 0, FALSE, TRUE, {2, 1}, {2, 1}},
     };
-    for (const Case& c : cases)
-    {
-        const FindResult result = Find(buffer, c.text, c.start, c.flags, c.wrap);
-        EXPECT_EQ(c.found, result.found) << testing::PrintToString(std::wstring(c.text)) << " from " << c.start;
-        if (c.found && result.found)
-        {
-            EXPECT_EQ(c.begin, result.begin) << testing::PrintToString(std::wstring(c.text));
-            EXPECT_EQ((POINT{c.begin.x + static_cast<LONG>(wcslen(c.text)), c.begin.y}), result.end);
-        }
-    }
+    CheckFindCases(buffer, cases, 0);
 }
 
 TEST(TextBufferFind, RegularExpressionCases)
 {
     CCrystalTextBuffer buffer;
     FillBuffer(buffer, {L"bbaab xab ab", L"Alpha beta", L"gamma_delta"});
-    struct Case
-    {
-        const wchar_t* text;
-        POINT start;
-        DWORD flags;
-        BOOL wrap;
-        BOOL found;
-        POINT begin;
-        POINT end;
-    } cases[] = {
+    const FindCase cases[] = {
         {L"a*", {0, 0}, 0, FALSE, TRUE, {2, 0}, {4, 0}},                      // never an empty match
         {L"ab", {0, 0}, SearchWholeWord, FALSE, TRUE, {10, 0}, {12, 0}},
         {L"alpha", {0, 0}, 0, FALSE, TRUE, {0, 1}, {5, 1}},
@@ -187,16 +189,7 @@ TEST(TextBufferFind, RegularExpressionCases)
         {L"", {0, 0}, 0, FALSE, FALSE, {}, {}},
         {L"(ab", {0, 0}, 0, FALSE, FALSE, {}, {}},
     };
-    for (const Case& c : cases)
-    {
-        const FindResult result = Find(buffer, c.text, c.start, c.flags | SearchRegExp, c.wrap);
-        EXPECT_EQ(c.found, result.found) << testing::PrintToString(std::wstring(c.text)) << " from " << c.start;
-        if (c.found && result.found)
-        {
-            EXPECT_EQ(c.begin, result.begin) << testing::PrintToString(std::wstring(c.text));
-            EXPECT_EQ(c.end, result.end) << testing::PrintToString(std::wstring(c.text));
-        }
-    }
+    CheckFindCases(buffer, cases, SearchRegExp);
 }
 
 TEST(TextBufferFind, RegularExpressionSeesTheBufferLineEnds)
