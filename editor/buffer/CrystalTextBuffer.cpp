@@ -76,6 +76,15 @@ void CCrystalTextBuffer::CopyFrom(const CCrystalTextBuffer& other)
     NotifyViews(nullptr, nullptr, UpdateReset, -1);
 }
 
+long long CCrystalTextBuffer::GetTextLength() const
+{
+    const int lines = GetLineCount();
+    if (lines == 0)
+        return 0;
+    const int lineEnd = m_lineEndMode == LineEndLf || m_lineEndMode == LineEndCr ? 1 : 2;
+    return m_lines.GetTotalLength() + static_cast<long long>(lines - 1) * lineEnd;
+}
+
 void CCrystalTextBuffer::CheckPosition(int line, int pos) const
 {
     if (pos < 0 || pos > GetLineLength(line))

@@ -25,6 +25,11 @@
 
 #include <vector>
 
+// <commdlg.h> makes FindText a macro (FindTextW). Including it here gives the member the
+// same name in every file that sees this class, whether or not that file uses the dialog.
+#include <windows.h>
+#include <commdlg.h>
+
 class CCrystalTextBuffer : public CObject
 {
     DECLARE_DYNCREATE(CCrystalTextBuffer)
@@ -73,6 +78,8 @@ public:
     int GetLineLength(int line) const { return m_lines.GetLine(line).m_nLength; }
     // The line's characters, not NUL-terminated; valid until the line changes.
     const wchar_t* GetLineText(int line) const { return m_lines.GetLine(line).m_pcLine; }
+    // Characters of the whole text, each line end counted as the line-end mode writes it.
+    long long GetTextLength() const;
     DWORD GetLineFlags(int line) const { return m_lines.GetLine(line).m_dwFlags; }
     const CFindMarkList* GetLineFindMarks(int line) const { return m_lines.GetFindMarks(m_lines.GetLine(line)); }
     // The text of a range, lines joined with the separator (CR LF when none is given),

@@ -92,6 +92,7 @@ void CLineStore::AppendText(SLineInfo& info, const wchar_t* text, int length)
     // memmove: the text may be a piece of this very line.
     std::memmove(info.m_pcLine + info.m_nLength, text, static_cast<size_t>(length) * sizeof(wchar_t));
     info.m_nLength = newLength;
+    m_totalLength += length;
 }
 
 void CLineStore::InsertText(SLineInfo& info, int pos, const wchar_t* text, int length)
@@ -118,6 +119,7 @@ void CLineStore::InsertText(SLineInfo& info, int pos, const wchar_t* text, int l
     }
     std::memcpy(info.m_pcLine + pos, text, static_cast<size_t>(length) * sizeof(wchar_t));
     info.m_nLength = newLength;
+    m_totalLength += length;
 }
 
 void CLineStore::RenumberFrom(size_t block)
@@ -148,6 +150,9 @@ void CLineStore::InsertLines(int at, const SLineInfo* lines, int count)
         return;
     if (count > INT_MAX - m_count)
         AfxThrowMemoryException();
+    long long addedLength = 0;
+    for (int i = 0; i < count; ++i)
+        addedLength += lines[i].m_nLength;
 
     if (m_blocks.empty())
     {
@@ -211,6 +216,7 @@ void CLineStore::InsertLines(int at, const SLineInfo* lines, int count)
         std::memcpy(block->lines + offset, lines, static_cast<size_t>(count) * recordBytes);
         block->count += count;
         m_count += count;
+        m_totalLength += addedLength;
         for (size_t i = b + 1; i < m_firstLine.size(); ++i)
             m_firstLine[i] += count;
         return;
@@ -273,13 +279,17 @@ void CLineStore::InsertLines(int at, const SLineInfo* lines, int count)
         }
     }
     m_count += count;
+    m_totalLength += addedLength;
     RenumberFrom(b);
 }
 
 void CLineStore::FreeBlockLines(Block& block, int from, int count)
 {
     for (int i = from; i < from + count; ++i)
+    {
+        m_totalLength -= block.lines[i].m_nLength;
         FreeLine(block.lines[i]);
+    }
 }
 
 void CLineStore::MergeWithNext(size_t b)
@@ -346,6 +356,7 @@ void CLineStore::Clear()
     m_firstLine.assign(1, 0);
     m_firstLine.shrink_to_fit();
     m_count = 0;
+    m_totalLength = 0;
     m_lastBlock = 0;
     m_pool.Clear();
     m_findMarks.clear();

@@ -36,6 +36,8 @@ public:
     CLineStore& operator=(const CLineStore&) = delete;
 
     int GetCount() const { return m_count; }
+    // Characters of all lines together, line ends not counted.
+    long long GetTotalLength() const { return m_totalLength; }
     SLineInfo& GetLine(int line);
     const SLineInfo& GetLine(int line) const;
 
@@ -51,12 +53,16 @@ public:
     // Frees every line and find mark.
     void Clear();
 
-    // Text changes of one line.
+    // Text changes of a line of the store.
     void AppendText(SLineInfo& info, const wchar_t* text, int length);
     // Puts characters into the line before character pos; the text must not be a piece of
     // this line.
     void InsertText(SLineInfo& info, int pos, const wchar_t* text, int length);
-    void Truncate(SLineInfo& info, int length) { info.m_nLength = length; }
+    void Truncate(SLineInfo& info, int length)
+    {
+        m_totalLength -= info.m_nLength - length;
+        info.m_nLength = length;
+    }
 
     // Find marks of one line.
     const CFindMarkList* GetFindMarks(const SLineInfo& info) const;
@@ -86,6 +92,7 @@ private:
     std::vector<std::unique_ptr<Block>> m_blocks;
     std::vector<int> m_firstLine{0}; // first line of each block, then the line count
     int m_count = 0;
+    long long m_totalLength = 0;
     mutable size_t m_lastBlock = 0;
     CLineTextPool m_pool;
     std::vector<std::unique_ptr<CFindMarkList>> m_findMarks;

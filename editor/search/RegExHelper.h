@@ -17,11 +17,21 @@
 #include "editor/search/WordCharacters.h"
 #include "framework/base/String.h"
 
-// A runaway expression (nested repeats over a long text) ends after this many engine steps
-// per search; the engine's own default lets it run for seconds first.
-#ifndef BOOST_REGEX_MAX_STATE_COUNT
-#define BOOST_REGEX_MAX_STATE_COUNT 20000000
+#ifdef BOOST_RE_REGEX_HPP
+#error "Include editor/search/RegExHelper.h before <boost/regex.hpp>: it sets the engine's work limit."
 #endif
+
+#include <cstddef>
+
+// How many steps the engine may take in one search before it gives up. The helper sets it
+// before each search in proportion to the text (a fixed limit would give up on an ordinary
+// expression over a large file, or let a runaway one run for minutes over a small one).
+inline std::ptrdiff_t& RegExStepBudget()
+{
+    thread_local std::ptrdiff_t budget = 10000000;
+    return budget;
+}
+#define BOOST_REGEX_MAX_STATE_COUNT (RegExStepBudget())
 #include <boost/regex.hpp>
 
 #include <exception>
@@ -32,6 +42,14 @@ template <class TIterator>
 bool IsPositionBefore(const TIterator& a, const TIterator& b)
 {
     return (a - b) >= 1;
+}
+
+// Characters of the whole text the iterator walks; an iterator type may offer a cheaper
+// RegExTextLength of its own (found by argument-dependent lookup).
+template <class TIterator>
+long long RegExTextLength(const TIterator& position)
+{
+    return position - position.GetEnd();
 }
 
 template <class TIterator>
@@ -79,6 +97,9 @@ public:
     {
         if (m_pattern.IsEmpty())
             return FALSE;
+        // Ordinary expressions take a few steps per character; a runaway one (nested
+        // repeats) takes exponentially many and meets this limit soon.
+        RegExStepBudget() = kMinimumSteps + kStepsPerCharacter * static_cast<std::ptrdiff_t>(RegExTextLength(begin));
         const auto flags = static_cast<boost::regex_constants::match_flag_type>(matchFlags) |
                            boost::regex_constants::match_not_null;
         if (!(m_flags & SearchBackward))
@@ -129,6 +150,9 @@ public:
     DWORD GetFlags() const { return m_flags; }
 
 private:
+    static constexpr std::ptrdiff_t kMinimumSteps = 10000000;
+    static constexpr std::ptrdiff_t kStepsPerCharacter = 50;
+
     // An iterator type may offer a cheaper IsPositionBefore of its own (found by argument-
     // dependent lookup); the distance works for any.
     static bool StartsBefore(const TIterator& position, const TIterator& end)

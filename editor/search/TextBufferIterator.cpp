@@ -99,3 +99,8 @@ CTextBufferIterator::difference_type operator-(const CTextBufferIterator& a, con
     distance += later.m_x;
     return forward ? distance : -distance;
 }
+
+long long RegExTextLength(const CTextBufferIterator& position)
+{
+    return position.m_buffer ? position.m_buffer->GetTextLength() : 0;
+}

@@ -89,6 +89,9 @@ public:
         return a.m_y < b.m_y || (a.m_y == b.m_y && a.m_x < b.m_x);
     }
 
+    // Characters of the whole text of the iterator's buffer.
+    friend long long RegExTextLength(const CTextBufferIterator& position);
+
 private:
     void MoveToLine(int line, int x);
     void StepBackOverLineStart();

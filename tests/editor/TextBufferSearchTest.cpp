@@ -236,6 +236,23 @@ TEST(TextBufferFind, RunawayExpressionEndsQuicklyAsNotFound)
     EXPECT_TRUE(Find(buffer, L"a+", POINT{0, 0}, SearchRegExp).found);
 }
 
+TEST(TextBufferFind, OrdinaryExpressionOverALargeTextIsNotCutShort)
+{
+    // Millions of characters where every word starts a match attempt: the engine's work
+    // grows with the text, and its limit must grow too.
+    CCrystalTextBuffer buffer;
+    buffer.InitEmpty();
+    std::wstring text;
+    for (int i = 0; i < 200000; ++i)
+        text += L"lineIndex = count + buffer * position\r\n";
+    text += L"last;";
+    int endLine = 0, endChar = 0;
+    buffer.InsertText(nullptr, 0, 0, text.c_str(), endLine, endChar, EditActionPaste);
+    const FindResult result = Find(buffer, L"\\w+\\s*;", POINT{0, 0}, SearchRegExp);
+    EXPECT_TRUE(result.found);
+    EXPECT_EQ((POINT{0, 200000}), result.begin);
+}
+
 TEST(TextBufferIterator, WalksLinesAndLineEnds)
 {
     CCrystalTextBuffer buffer;
