@@ -137,8 +137,10 @@ void CLineStore::InsertBlock(size_t at, std::unique_ptr<Block> block)
 
 void CLineStore::RemoveBlock(size_t at)
 {
+    // The removed block's first line is where the next block now starts; the next entry is
+    // the one that goes (and may be stale while lines are being removed).
     m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(at));
-    m_firstLine.erase(m_firstLine.begin() + static_cast<std::ptrdiff_t>(at));
+    m_firstLine.erase(m_firstLine.begin() + static_cast<std::ptrdiff_t>(at) + 1);
     m_lastBlock = 0;
 }
 

@@ -44,8 +44,9 @@ bool IsPositionBefore(const TIterator& a, const TIterator& b)
     return (a - b) >= 1;
 }
 
-// Characters of the whole text the iterator walks; an iterator type may offer a cheaper
-// RegExTextLength of its own (found by argument-dependent lookup).
+// How many characters a search from the iterator may walk: at least those up to the end of
+// its text. An iterator type may offer a cheaper RegExTextLength of its own (found by
+// argument-dependent lookup).
 template <class TIterator>
 long long RegExTextLength(const TIterator& position)
 {
