@@ -8,9 +8,11 @@
 // buffer never owns them. The buffer owns its lines, find marks and undo records.
 // Threads: the user-interface thread only (the regular-expression engine it shares with the
 // other buffers is not re-entrant).
-// Failure: a line index outside the buffer raises the framework's invalid-argument exception,
-// memory exhaustion its memory exception; editing a read-only buffer returns FALSE and
-// changes nothing; an invalid or runaway regular expression finds nothing.
+// Failure: a line index outside the buffer (or a character position outside its line, or a
+// range whose end comes before its start) raises the framework's invalid-argument exception;
+// memory exhaustion raises CMemoryException (std::bad_alloc from the few standard containers
+// used on the way); editing a read-only buffer returns FALSE and changes nothing; an invalid
+// or runaway regular expression finds nothing.
 //
 // Text positions are (x character, y line), both from 0; a range's end is exclusive.
 #pragma once
@@ -121,9 +123,10 @@ public:
     // --- find marks
     // A position whose line is outside the buffer is ignored.
     void AddFindMark(POINT pos, int length, COLORREF background);
+    // Removes every find mark; the attached views are asked to repaint (flags 0, line -1).
     void ClearFindMarks();
 
-    // --- views
+    // --- views (not owned; notified in the order they registered)
     void RegisterView(ITextBufferView* view);
     void UnregisterView(ITextBufferView* view);
     void NotifyViews(ITextBufferView* source, CUpdateContext* context, DWORD updateFlags, int line);
