@@ -402,6 +402,29 @@ TEST_F(TextBufferEdit, EditMarksAreForgottenWhenEveryChangeIsUndone)
     EXPECT_TRUE(buffer.GetLineFlags(1) & LineFlagModified);
 }
 
+TEST_F(TextBufferEdit, EditMarksStayWhenTheStartingTextIsBeyondTheLimit)
+{
+    // Once the oldest step is dropped, undoing everything left does not bring back the
+    // loaded text, so its lines are still changed.
+    FillBuffer(buffer, {L"abc", L"def"});
+    view.editMarks = 0x3;
+    Attach();
+    Insert(0, 0, L"changed for good");
+    for (int i = 0; i < CUndoHistory::kDefaultLimit; ++i)
+        Insert(1, 0, L"x");
+    for (int i = 0; i < CUndoHistory::kDefaultLimit - 1; ++i)
+        buffer.Undo(cursor);
+    ASSERT_EQ(L"changed for goodabc\nxdef", BufferText(buffer));
+    // Saved here, so that the last undo makes the buffer modified again.
+    buffer.MarkSaved();
+    buffer.SetModified(FALSE);
+    ASSERT_TRUE(buffer.Undo(cursor));
+    EXPECT_FALSE(buffer.CanUndo());
+    EXPECT_EQ(L"changed for goodabc\ndef", BufferText(buffer));
+    EXPECT_TRUE(buffer.IsModified());
+    EXPECT_TRUE(buffer.GetLineFlags(0) & LineFlagModified);
+}
+
 TEST_F(TextBufferEdit, UndoRestoresDeletedTextWithNulCharacters)
 {
     buffer.InitEmpty();
