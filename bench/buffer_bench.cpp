@@ -276,7 +276,7 @@ int main()
     size_t characters = 0;
     const std::wstring source = MakeSource(lineCount, characters);
     const size_t fileBytes = source.size(); // one byte per character: the text is ASCII
-    PrintFigure("lines", lineCount, "lines");
+    std::printf("lines: %d lines\n", lineCount);
     PrintFigure("text_size", fileBytes / 1e6, "MB");
 
     CCrystalTextBuffer buffer;

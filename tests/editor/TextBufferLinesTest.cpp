@@ -86,6 +86,20 @@ TEST(TextBufferLines, GetTextJoinsWithSeparator)
     EXPECT_EQ(L"hi", text.Str());
 }
 
+TEST(TextBufferLines, TextLengthCountsLineEndsByMode)
+{
+    CCrystalTextBuffer buffer;
+    EXPECT_EQ(0, buffer.GetTextLength());
+    FillBuffer(buffer, {L"abc", L"", L"de"});
+    EXPECT_EQ(9, buffer.GetTextLength());
+    buffer.SetLineEndMode(LineEndLf);
+    EXPECT_EQ(7, buffer.GetTextLength());
+    int endLine = 0, endChar = 0;
+    buffer.InsertText(nullptr, 1, 0, L"xy\r\nz", endLine, endChar);
+    buffer.DeleteText(nullptr, 0, 1, 0, 2);
+    EXPECT_EQ(10, buffer.GetTextLength());
+}
+
 TEST(TextBufferLines, GetTextEndsAtNul)
 {
     CCrystalTextBuffer buffer;
