@@ -41,7 +41,7 @@ inline std::ptrdiff_t& RegExStepBudget()
 template <class TIterator>
 bool IsPositionBefore(const TIterator& a, const TIterator& b)
 {
-    return (a - b) >= 1;
+    return (b - a) >= 1;
 }
 
 // How many characters a search from the iterator may walk: at least those up to the end of
@@ -50,7 +50,7 @@ bool IsPositionBefore(const TIterator& a, const TIterator& b)
 template <class TIterator>
 long long RegExTextLength(const TIterator& position)
 {
-    return position - position.GetEnd();
+    return position.GetEnd() - position;
 }
 
 template <class TIterator>

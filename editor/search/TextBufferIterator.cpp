@@ -87,17 +87,17 @@ CTextBufferIterator CTextBufferIterator::GetEnd() const
 CTextBufferIterator::difference_type operator-(const CTextBufferIterator& a, const CTextBufferIterator& b)
 {
     if (a.m_y == b.m_y)
-        return static_cast<CTextBufferIterator::difference_type>(b.m_x) - a.m_x;
-    const bool forward = a.m_y < b.m_y;
-    const CTextBufferIterator& earlier = forward ? a : b;
-    const CTextBufferIterator& later = forward ? b : a;
+        return static_cast<CTextBufferIterator::difference_type>(a.m_x) - b.m_x;
+    const bool aLater = a.m_y > b.m_y;
+    const CTextBufferIterator& earlier = aLater ? b : a;
+    const CTextBufferIterator& later = aLater ? a : b;
     int eolLength = 0;
     LineEndOf(earlier.m_buffer ? earlier.m_buffer->GetLineEndMode() : LineEndCrLf, eolLength);
     CTextBufferIterator::difference_type distance = earlier.m_length + earlier.m_eolLength - earlier.m_x;
     for (int line = earlier.m_y + 1; line < later.m_y; ++line)
         distance += earlier.m_buffer->GetLineLength(line) + eolLength;
     distance += later.m_x;
-    return forward ? distance : -distance;
+    return aLater ? distance : -distance;
 }
 
 long long RegExTextLength(const CTextBufferIterator& position)

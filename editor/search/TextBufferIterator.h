@@ -79,8 +79,8 @@ public:
     }
     bool operator!=(const CTextBufferIterator& other) const { return !(*this == other); }
 
-    // Characters from a to b: positive when b lies after a, negative when before. Each
-    // whole line between counts its length plus its line end.
+    // Characters from b to a, as for any iterator: positive when a lies after b. Each whole
+    // line between counts its length plus its line end.
     friend difference_type operator-(const CTextBufferIterator& a, const CTextBufferIterator& b);
 
     // TRUE when a lies before b in the text; cheaper than the distance.

@@ -267,10 +267,11 @@ TEST(TextBufferIterator, WalksLinesAndLineEnds)
     EXPECT_EQ(L"ab\r\n\r\nc", seen);
     EXPECT_EQ((POINT{3, 0}), positions[3]);
     EXPECT_EQ((POINT{0, 1}), positions[4]);
-    EXPECT_EQ(7, CTextBufferIterator(&buffer, POINT{0, 0}) - end);
-    EXPECT_EQ(-7, end - CTextBufferIterator(&buffer, POINT{0, 0}));
+    EXPECT_EQ(7, end - CTextBufferIterator(&buffer, POINT{0, 0}));
+    EXPECT_EQ(-7, CTextBufferIterator(&buffer, POINT{0, 0}) - end);
     EXPECT_EQ(0, end - end);
-    EXPECT_EQ(3, CTextBufferIterator(&buffer, POINT{1, 0}) - CTextBufferIterator(&buffer, POINT{0, 1}));
+    EXPECT_EQ(3, CTextBufferIterator(&buffer, POINT{0, 1}) - CTextBufferIterator(&buffer, POINT{1, 0}));
+    EXPECT_EQ(-1, CTextBufferIterator(&buffer, POINT{0, 0}) - CTextBufferIterator(&buffer, POINT{1, 0}));
 
     // Backwards over the line ends, stopping at the start.
     CTextBufferIterator back(&buffer, POINT{0, 2});
@@ -289,7 +290,7 @@ TEST(TextBufferIterator, WalksLinesAndLineEnds)
 
     buffer.SetLineEndMode(LineEndLf);
     EXPECT_EQ(L'\n', *CTextBufferIterator(&buffer, POINT{2, 0}));
-    EXPECT_EQ(5, CTextBufferIterator(&buffer, POINT{0, 0}) - CTextBufferIterator(&buffer, POINT{1, 2}));
+    EXPECT_EQ(5, CTextBufferIterator(&buffer, POINT{1, 2}) - CTextBufferIterator(&buffer, POINT{0, 0}));
 }
 
 TEST(RegExHelper, KeepsTheCompiledPatternAndFormatsTheLastMatch)
