@@ -9,6 +9,8 @@ namespace
 // The system's conversions take int lengths; longer input is converted in slices that end
 // on a character boundary of the source (a lead byte or a high surrogate is never split).
 const size_t SliceLimit = INT_MAX / 4;
+// Up to this many units or bytes the output buffer is sized by a bound, not measured first.
+const size_t OneCallLimit = 1 << 16;
 
 size_t SliceEndAnsi(const char* bytes, size_t length)
 {
@@ -42,13 +44,29 @@ void AnsiToWide(const char* bytes, size_t length, std::wstring& text, UINT codeP
     text.clear();
     while (bytes && length > 0)
     {
-        size_t slice = SliceEndAnsi(bytes, length);
-        int n = ::MultiByteToWideChar(codePage, 0, bytes, static_cast<int>(slice), nullptr, 0);
+        const size_t slice = SliceEndAnsi(bytes, length);
+        const int count = static_cast<int>(slice);
+        const size_t start = text.size();
+        // No code page makes more UTF-16 units than it has bytes: one call is enough for
+        // a line; the measuring call stays as the fallback.
+        int n = 0;
+        if (slice <= OneCallLimit)
+        {
+            text.resize(start + slice);
+            n = ::MultiByteToWideChar(codePage, 0, bytes, count, &text[start], count);
+        }
         if (n <= 0)
-            return;
-        size_t start = text.size();
+        {
+            n = ::MultiByteToWideChar(codePage, 0, bytes, count, nullptr, 0);
+            if (n <= 0)
+            {
+                text.resize(start);
+                return;
+            }
+            text.resize(start + static_cast<size_t>(n));
+            ::MultiByteToWideChar(codePage, 0, bytes, count, &text[start], n);
+        }
         text.resize(start + static_cast<size_t>(n));
-        ::MultiByteToWideChar(codePage, 0, bytes, static_cast<int>(slice), &text[start], n);
         bytes += slice;
         length -= slice;
     }
@@ -67,18 +85,34 @@ void WideToAnsi(const wchar_t* text, size_t length, std::string& bytes, UINT cod
         *pUsedDefault = FALSE;
     // Both code pages reject a default character and its flag.
     const bool noDefault = codePage == CP_UTF7 || codePage == CP_UTF8;
+    const char* pDefault = noDefault ? nullptr : pDefaultChar;
     while (text && length > 0)
     {
-        size_t slice = SliceEndWide(text, length);
+        const size_t slice = SliceEndWide(text, length);
+        const int count = static_cast<int>(slice);
         BOOL usedDefault = FALSE;
         BOOL* pUsed = noDefault || !pUsedDefault ? nullptr : &usedDefault;
-        const char* pDefault = noDefault ? nullptr : pDefaultChar;
-        int n = ::WideCharToMultiByte(codePage, 0, text, static_cast<int>(slice), nullptr, 0, pDefault, pUsed);
+        const size_t start = bytes.size();
+        // Three bytes a unit hold every code page but UTF-7; a short line takes one call.
+        int n = 0;
+        if (slice <= OneCallLimit)
+        {
+            bytes.resize(start + 3 * slice);
+            n = ::WideCharToMultiByte(codePage, 0, text, count, &bytes[start], static_cast<int>(3 * slice), pDefault,
+                                      pUsed);
+        }
         if (n <= 0)
-            return;
-        size_t start = bytes.size();
+        {
+            n = ::WideCharToMultiByte(codePage, 0, text, count, nullptr, 0, pDefault, pUsed);
+            if (n <= 0)
+            {
+                bytes.resize(start);
+                return;
+            }
+            bytes.resize(start + static_cast<size_t>(n));
+            ::WideCharToMultiByte(codePage, 0, text, count, &bytes[start], n, pDefault, pUsed);
+        }
         bytes.resize(start + static_cast<size_t>(n));
-        ::WideCharToMultiByte(codePage, 0, text, static_cast<int>(slice), &bytes[start], n, pDefault, pUsed);
         if (pUsedDefault && usedDefault)
             *pUsedDefault = TRUE;
         text += slice;

@@ -2,6 +2,8 @@
 
 #include "core/TextConvert.h"
 
+#include <algorithm>
+
 BOOL g_bAutoDetectUTF8 = TRUE;
 
 namespace
@@ -60,8 +62,13 @@ void CTextFileRead::DetectEncoding()
 bool CTextFileRead::IsUtf8()
 {
     BYTE byte;
-    while (ReadByte(byte))
+    for (;;)
     {
+        // Bytes that cannot start a sequence are passed over inside the block.
+        while (m_nBlockIndex + 1 < m_nBlockBytes && m_block[m_nBlockIndex + 1] < 0xC0)
+            ++m_nBlockIndex;
+        if (!ReadByte(byte))
+            return false;
         if (byte < 0xC0)
             continue;
         int ones = LeadingOnes(byte);
@@ -75,7 +82,6 @@ bool CTextFileRead::IsUtf8()
         if (wellFormed)
             return true;
     }
-    return false;
 }
 
 bool CTextFileRead::ReadByteFromNextBlock(BYTE& byte)
@@ -184,6 +190,58 @@ bool CTextFileRead::ReadChar(wchar_t& unit)
     }
 }
 
+// Copies the units that need no decoding and end no line straight from the block; a unit
+// that straddles the block, a CR or LF, or a multi-byte sequence is left to ReadChar.
+int CTextFileRead::CopyPlainUnits(wchar_t* out, int room)
+{
+    if (m_bPushedBack || m_pendingLow)
+        return 0;
+    const BYTE* in = m_block + m_nBlockIndex + 1;
+    const int available = m_nBlockBytes - (m_nBlockIndex + 1);
+    int n = 0;
+    if (m_nEncoding == TextEncodingUtf16Le || m_nEncoding == TextEncodingUtf16Be)
+    {
+        const int limit = std::min(room, available / 2);
+        const bool little = m_nEncoding == TextEncodingUtf16Le;
+        for (; n < limit; ++n, in += 2)
+        {
+            wchar_t unit = static_cast<wchar_t>(little ? in[0] | in[1] << 8 : in[0] << 8 | in[1]);
+            if (unit == L'\r' || unit == L'\n')
+                break;
+            out[n] = unit;
+        }
+        m_nBlockIndex += 2 * n;
+        return n;
+    }
+    const int limit = std::min(room, available);
+    for (; n < limit; ++n)
+    {
+        BYTE byte = in[n];
+        if (byte >= 0x80 || byte == '\r' || byte == '\n')
+            break;
+        out[n] = byte;
+    }
+    m_nBlockIndex += n;
+    return n;
+}
+
+// The bytes of an ANSI file up to the next CR or LF in the block.
+int CTextFileRead::CopyPlainBytes(char* out, int room)
+{
+    const BYTE* in = m_block + m_nBlockIndex + 1;
+    const int limit = std::min(room, m_nBlockBytes - (m_nBlockIndex + 1));
+    int n = 0;
+    for (; n < limit; ++n)
+    {
+        BYTE byte = in[n];
+        if (byte == '\r' || byte == '\n')
+            break;
+        out[n] = static_cast<char>(byte);
+    }
+    m_nBlockIndex += n;
+    return n;
+}
+
 BOOL CTextFileRead::ReadWideLine(std::wstring& line)
 {
     line.clear();
@@ -193,8 +251,21 @@ BOOL CTextFileRead::ReadWideLine(std::wstring& line)
     int n = 0;
     bool any = false;
     wchar_t unit;
-    while (ReadChar(unit))
+    for (;;)
     {
+        if (int copied = CopyPlainUnits(chunk + n, ChunkSize - n))
+        {
+            any = true;
+            n += copied;
+            if (n == ChunkSize)
+            {
+                line.append(chunk, n);
+                n = 0;
+                continue;
+            }
+        }
+        if (!ReadChar(unit))
+            break;
         any = true;
         if (unit == L'\n')
         {
@@ -238,8 +309,21 @@ BOOL CTextFileRead::ReadRawLine(std::string& line)
     int n = 0;
     bool any = false;
     BYTE byte;
-    while (ReadByte(byte))
+    for (;;)
     {
+        if (int copied = CopyPlainBytes(chunk + n, ChunkSize - n))
+        {
+            any = true;
+            n += copied;
+            if (n == ChunkSize)
+            {
+                line.append(chunk, n);
+                n = 0;
+                continue;
+            }
+        }
+        if (!ReadByte(byte))
+            break;
         any = true;
         if (byte == '\n')
         {

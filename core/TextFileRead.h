@@ -58,6 +58,8 @@ private:
     wchar_t DecodeUtf8(BYTE lead);
     bool ReadContinuation(BYTE& byte);
 
+    int CopyPlainUnits(wchar_t* out, int room);
+    int CopyPlainBytes(char* out, int room);
     BOOL ReadRawLine(std::string& line);
     BOOL ReadWideLine(std::wstring& line);
     bool NothingLeft() const { return !m_pFile || (m_bEof && !m_bPushedBack && !m_pendingLow); }

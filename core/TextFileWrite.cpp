@@ -2,6 +2,7 @@
 
 #include "core/TextConvert.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
@@ -147,15 +148,38 @@ void CTextFileWrite::WriteString(LPCWSTR text, size_t length)
 {
     if (!text || length == 0)
         return;
-    if (m_nEncoding == TextEncodingAnsi)
+    switch (m_nEncoding)
     {
+    case TextEncodingAnsi:
         WideToAnsi(text, length, m_bytes, m_nCodePage);
         for (char byte : m_bytes)
             PutByte(static_cast<BYTE>(byte));
         return;
+    case TextEncodingUtf8:
+    case TextEncodingUtf8NoBom:
+        for (size_t i = 0; i < length;)
+        {
+            if (text[i] >= 0x80 || m_pendingHigh)
+            {
+                WriteChar(text[i++]);
+                continue;
+            }
+            // A run of ASCII goes straight into the block.
+            if (m_nBlockIndex + 1 >= BlockSize)
+                FlushBlock();
+            size_t end = std::min(length, i + static_cast<size_t>(BlockSize - 1 - m_nBlockIndex));
+            BYTE* out = m_block + m_nBlockIndex + 1;
+            const BYTE* first = out;
+            while (i < end && text[i] < 0x80)
+                *out++ = static_cast<BYTE>(text[i++]);
+            m_nBlockIndex += static_cast<int>(out - first);
+        }
+        return;
+    default:
+        for (size_t i = 0; i < length; ++i)
+            PutUnit(text[i]);
+        return;
     }
-    for (size_t i = 0; i < length; ++i)
-        WriteChar(text[i]);
 }
 
 void CTextFileWrite::WriteEndOfLine()
