@@ -192,7 +192,7 @@ bool CTextFileRead::ReadChar(wchar_t& unit)
 
 // Copies the units that need no decoding and end no line straight from the block; a unit
 // that straddles the block, a CR or LF, or a multi-byte sequence is left to ReadChar.
-int CTextFileRead::CopyPlainUnits(wchar_t* out, int room)
+int CTextFileRead::CopyPlain(wchar_t* out, int room)
 {
     if (m_bPushedBack || m_pendingLow)
         return 0;
@@ -226,7 +226,7 @@ int CTextFileRead::CopyPlainUnits(wchar_t* out, int room)
 }
 
 // The bytes of an ANSI file up to the next CR or LF in the block.
-int CTextFileRead::CopyPlainBytes(char* out, int room)
+int CTextFileRead::CopyPlain(char* out, int room)
 {
     const BYTE* in = m_block + m_nBlockIndex + 1;
     const int limit = std::min(room, m_nBlockBytes - (m_nBlockIndex + 1));
@@ -242,18 +242,22 @@ int CTextFileRead::CopyPlainBytes(char* out, int room)
     return n;
 }
 
-BOOL CTextFileRead::ReadWideLine(std::wstring& line)
+// One line, by the same rules for bytes and for units: LF, CR LF or a lone CR ends it (the
+// unit after a lone CR starts the next line); units gather in a chunk that is appended to
+// the line when full; the end of the file ends the last line.
+template <typename Unit>
+BOOL CTextFileRead::AssembleLine(std::basic_string<Unit>& line)
 {
     line.clear();
     if (NothingLeft())
         return FALSE;
-    wchar_t chunk[ChunkSize];
+    Unit chunk[ChunkSize];
     int n = 0;
     bool any = false;
-    wchar_t unit;
+    Unit unit;
     for (;;)
     {
-        if (int copied = CopyPlainUnits(chunk + n, ChunkSize - n))
+        if (int copied = CopyPlain(chunk + n, ChunkSize - n))
         {
             any = true;
             n += copied;
@@ -264,25 +268,24 @@ BOOL CTextFileRead::ReadWideLine(std::wstring& line)
                 continue;
             }
         }
-        if (!ReadChar(unit))
+        if (!ReadUnit(unit))
             break;
         any = true;
-        if (unit == L'\n')
+        if (unit == '\n')
         {
             NoteLineEnd(LineEndLf);
             break;
         }
-        if (unit == L'\r')
+        if (unit == '\r')
         {
-            wchar_t next;
-            if (!ReadChar(next))
+            Unit next;
+            if (!ReadUnit(next))
                 NoteLineEnd(LineEndCr);
-            else if (next == L'\n')
+            else if (next == '\n')
                 NoteLineEnd(LineEndCrLf);
             else
             {
-                m_bPushedBack = true;
-                m_pushedBack = next;
+                PushBack(next);
                 NoteLineEnd(LineEndCr);
             }
             break;
@@ -302,59 +305,12 @@ BOOL CTextFileRead::ReadWideLine(std::wstring& line)
 
 BOOL CTextFileRead::ReadRawLine(std::string& line)
 {
-    line.clear();
-    if (NothingLeft())
-        return FALSE;
-    char chunk[ChunkSize];
-    int n = 0;
-    bool any = false;
-    BYTE byte;
-    for (;;)
-    {
-        if (int copied = CopyPlainBytes(chunk + n, ChunkSize - n))
-        {
-            any = true;
-            n += copied;
-            if (n == ChunkSize)
-            {
-                line.append(chunk, n);
-                n = 0;
-                continue;
-            }
-        }
-        if (!ReadByte(byte))
-            break;
-        any = true;
-        if (byte == '\n')
-        {
-            NoteLineEnd(LineEndLf);
-            break;
-        }
-        if (byte == '\r')
-        {
-            BYTE next;
-            if (!ReadByte(next))
-                NoteLineEnd(LineEndCr);
-            else if (next == '\n')
-                NoteLineEnd(LineEndCrLf);
-            else
-            {
-                UnreadByte();
-                NoteLineEnd(LineEndCr);
-            }
-            break;
-        }
-        chunk[n++] = static_cast<char>(byte);
-        if (n == ChunkSize)
-        {
-            line.append(chunk, n);
-            n = 0;
-        }
-    }
-    if (!any)
-        return FALSE;
-    line.append(chunk, n);
-    return TRUE;
+    return AssembleLine(line);
+}
+
+BOOL CTextFileRead::ReadWideLine(std::wstring& line)
+{
+    return AssembleLine(line);
 }
 
 BOOL CTextFileRead::ReadLine(std::wstring& line)

@@ -58,8 +58,26 @@ private:
     wchar_t DecodeUtf8(BYTE lead);
     bool ReadContinuation(BYTE& byte);
 
-    int CopyPlainUnits(wchar_t* out, int room);
-    int CopyPlainBytes(char* out, int room);
+    // Line assembly, shared by ANSI bytes (char) and UTF-16 units (wchar_t).
+    template <typename Unit>
+    BOOL AssembleLine(std::basic_string<Unit>& line);
+    int CopyPlain(wchar_t* out, int room);
+    int CopyPlain(char* out, int room);
+    bool ReadUnit(wchar_t& unit) { return ReadChar(unit); }
+    bool ReadUnit(char& unit)
+    {
+        BYTE byte;
+        bool read = ReadByte(byte);
+        unit = static_cast<char>(byte);
+        return read;
+    }
+    void PushBack(wchar_t unit)
+    {
+        m_bPushedBack = true;
+        m_pushedBack = unit;
+    }
+    void PushBack(char) { UnreadByte(); }
+
     BOOL ReadRawLine(std::string& line);
     BOOL ReadWideLine(std::wstring& line);
     bool NothingLeft() const { return !m_pFile || (m_bEof && !m_bPushedBack && !m_pendingLow); }

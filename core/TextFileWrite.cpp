@@ -217,8 +217,11 @@ void CTextFileWrite::FlushBlock()
 {
     int count = m_nBlockIndex + 1;
     m_nBlockIndex = -1;
-    if (count > 0 && m_pFile)
-        m_pFile->Write(m_block, static_cast<UINT>(count));
+    if (count == 0)
+        return;
+    if (!m_pFile) // written after Close: say so rather than drop the text
+        AfxThrowFileException(CFileException::genericException);
+    m_pFile->Write(m_block, static_cast<UINT>(count));
 }
 
 void CTextFileWrite::Flush()

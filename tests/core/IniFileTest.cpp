@@ -39,15 +39,25 @@ int CountFiles(const CString& folder)
     }
     return count;
 }
-}
 
-TEST(IniFileRead, FollowsTheFormatRules)
+// The fixture file, read into an object made for UTF-8.
+class IniFixtureFile : public testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(qvtest::WriteBytes(path, Fixture));
+        ASSERT_TRUE(ini.Read());
+    }
+
     ScratchDir dir;
     CString path = dir / L"rules.ini";
-    ASSERT_TRUE(qvtest::WriteBytes(path, Fixture));
-    CIniFile ini(path, TextEncodingUtf8);
-    ASSERT_TRUE(ini.Read());
+    CIniFile ini{path, TextEncodingUtf8};
+};
+}
+
+TEST_F(IniFixtureFile, ReadFollowsTheFormatRules)
+{
     EXPECT_EQ(TextEncodingAnsi, ini.GetEncoding());
     EXPECT_FALSE(ini.IsChanged());
 
@@ -85,14 +95,8 @@ TEST(IniFileRead, FollowsTheFormatRules)
     EXPECT_EQ(-1, ini.FindValue(7, L"key "));
 }
 
-TEST(IniFileWrite, WritesWholeFileInOrderOnlyWhenChanged)
+TEST_F(IniFixtureFile, WriteWritesWholeFileInOrderOnlyWhenChanged)
 {
-    ScratchDir dir;
-    CString path = dir / L"rules.ini";
-    ASSERT_TRUE(qvtest::WriteBytes(path, Fixture));
-    CIniFile ini(path, TextEncodingAnsi);
-    ASSERT_TRUE(ini.Read());
-
     // Unchanged contents are not written (the file on disk keeps what another program put there).
     ASSERT_TRUE(qvtest::WriteBytes(path, "other program"));
     EXPECT_TRUE(ini.Write());
