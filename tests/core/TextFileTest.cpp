@@ -292,14 +292,14 @@ TEST(TextFileRead, LinesAndCharactersAcrossBlockBoundaries)
 }
 
 // Random lines against the lines themselves: every encoding, every line-end style, lines
-// from empty to well past 5,000 characters.
+// from empty to well past 5,000 characters, NUL characters inside.
 TEST(TextFileRoundTrip, RandomLinesSurviveEveryEncoding)
 {
     ScratchDir dir;
     CString path = dir / L"random.txt";
     const unsigned seed = 20261214;
     std::mt19937 random(seed);
-    const std::wstring ansiAlphabet = L"abcXYZ 09\t;=[]{}\u00e9\u00fc\u20ac\u00a0";
+    const std::wstring ansiAlphabet = L"abcXYZ 09\t;=[]{}\u00e9\u00fc\u20ac\u00a0" + std::wstring(1, L'\0');
     const std::wstring unicodeExtra = L"\u4e00\u0416\uFFFD\uFEFF";
 
     for (int encoding = 0; encoding < 5; ++encoding)
