@@ -64,7 +64,8 @@ CString FormatDateTime(const CTime& time, BOOL withDate, BOOL withTime, BOOL lon
     if (withTime)
     {
         wchar_t clock[20] = {};
-        const DWORD flags = TIME_NOSECONDS | (hours24 ? TIME_FORCE24HOURFORMAT : 0);
+        // Forcing 24 hours leaves the locale's AM/PM marker in ("13:05 PM"): drop it too.
+        const DWORD flags = TIME_NOSECONDS | (hours24 ? TIME_FORCE24HOURFORMAT | TIME_NOTIMEMARKER : 0);
         if (::GetTimeFormatW(LOCALE_USER_DEFAULT, flags, &local, nullptr, clock, _countof(clock)))
         {
             if (withDate)
