@@ -114,7 +114,7 @@ CPathString::CPathString(LPCWSTR text) : m_strPath(text)
     Clean(PathCleanupDefault);
 }
 
-CPathString::CPathString(LPCSTR text) : m_strPath(text)
+CPathString::CPathString(LPCSTR text) : m_strPath(AfxCodePageToWide(text, -1, CP_THREAD_ACP))
 {
     Clean(PathCleanupDefault);
 }

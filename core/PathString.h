@@ -65,7 +65,6 @@ public:
     CPathString RelativePathTo(LPCWSTR targetFile, BOOL thisIsFolder = TRUE) const;
 
     bool IsEmpty() const { return m_strPath.IsEmpty(); }
-    operator LPCWSTR() const { return m_strPath; }
 
     CString m_strPath;
 };

@@ -75,6 +75,7 @@ TEST(CPathString, CopiesAndSelfAssignmentDoNotCleanAgain)
     EXPECT_STREQ(L"b", copy.m_strPath);
     CPathString narrow(" \"C:\\n\\f.txt\" ");
     EXPECT_STREQ(L"C:\\n\\f.txt", narrow.m_strPath);
+    EXPECT_STREQ(L"C:\\caf\u00E9", CPathString("C:\\caf\xE9").m_strPath); // code page 1252
 }
 
 TEST(CPathString, AppendsWithOneBackslash)

@@ -181,6 +181,7 @@ TEST(CEnv, ExpandsLongValuesAndLeavesUnsetReferences)
     ASSERT_TRUE(env.Expand(L"short %QV_NEVER_SET%", expanded));
     EXPECT_STREQ(L"short %QV_NEVER_SET%", expanded);
     EXPECT_FALSE(env.Expand(nullptr, expanded));
+    EXPECT_TRUE(env.SetVariable(L"QV_LONG_VALUE", L""));
 }
 
 TEST(CEnv, SetsVariablesOnceByNameAndRemovesEmptyOnes)
