@@ -109,6 +109,17 @@ TEST(CDpiScaler, MeasuresTheMonitorOfThisSystem)
     EXPECT_EQ(0, GetProcessDpiAwarenessValue());
     EXPECT_EQ(100, scaler.GetScalePercent(FALSE));
     EXPECT_EQ(16, scaler.Scale(16, FALSE));
+
+    // Wine calls every window per-monitor aware; its monitor is the one above.
+    const HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 300, 200, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(window);
+    const CDpiScaler forWindow(window);
+    const int awareness = forWindow.GetAwareness(window);
+    ::DestroyWindow(window);
+    if (measured && awareness != CDpiScaler::Unaware)
+        EXPECT_EQ(::MulDiv(static_cast<int>(dpiX), 100, 96), forWindow.GetScalePercent(FALSE));
+    else
+        EXPECT_EQ(100, forWindow.GetScalePercent(FALSE));
 }
 
 TEST(COSInfo, NamesTheVersionWineReports)
