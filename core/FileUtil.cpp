@@ -79,7 +79,7 @@ BOOL RunShellOperation(UINT operation, std::vector<wchar_t>& from, std::vector<w
     return ::SHFileOperationW(&request) == 0 && !request.fAnyOperationsAborted;
 }
 
-// The shell's memoised form of the backtracking match: each (name, pattern) position is
+// The backtracking match, remembering its answers: each (name, pattern) position is
 // decided once, so a pattern with many '*' cannot take exponential time.
 class CWildcardMatcher
 {
