@@ -1,5 +1,6 @@
 #include "core/IniFile.h"
 
+#include "core/FileUtil.h"
 #include "core/TextFileRead.h"
 #include "core/TextFileWrite.h"
 
@@ -173,19 +174,17 @@ BOOL CIniFile::Write()
 {
     if (!m_bChanged)
         return TRUE;
+    CString temp;
     wchar_t full[MAX_PATH];
     DWORD n = ::GetFullPathNameW(m_strPath, MAX_PATH, full, nullptr);
-    wchar_t temp[MAX_PATH] = {};
-    bool haveTemp = false;
     if (n > 0 && n < MAX_PATH)
     {
         CString folder(full);
-        int slash = folder.ReverseFind(L'\\');
-        folder = slash >= 0 ? folder.Left(slash + 1) : CString(L".");
-        haveTemp = ::GetTempFileNameW(folder, L"qvi", 0, temp) != 0;
+        folder.Truncate(folder.ReverseFind(L'\\') + 1);
+        temp = CreateTempFile(L"qvi", folder);
     }
     BOOL written;
-    if (!haveTemp)
+    if (temp.IsEmpty())
     {
         // Nowhere to put a new file beside it: write in place, as the only way left.
         written = WriteTo(m_strPath);
