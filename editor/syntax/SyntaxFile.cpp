@@ -198,6 +198,12 @@ BOOL CSyntaxColoring::WriteToFile(CFileException* pError)
             }
         }
 
+        // A read-only definition is not replaced (renaming over it would succeed where
+        // opening it for writing would not).
+        DWORD attributes = ::GetFileAttributesW(path);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+            CFileException::ThrowOsError(ERROR_ACCESS_DENIED, path);
+
         // Write beside the old file, then replace it in one step: a failure on the way leaves
         // the old definition intact.
         wchar_t temp[MAX_PATH + 1] = {};

@@ -65,6 +65,14 @@ std::vector<std::string> SplitWords(const std::string& text)
     return words;
 }
 
+// A single delimiter may be quoted to keep its spaces: "rem ".
+std::string Unquote(const std::string& value)
+{
+    if (value.size() >= 3 && value.front() == '"' && value.back() == '"')
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
 BOOL ParseSwitch(int nLine, const std::string& value)
 {
     if (value == "yes")
@@ -134,8 +142,6 @@ void ParseDefinition(const std::string& text, CSyntaxColoring& definition)
             Fail(nLine, "expected Name = value");
         std::string name = Trim(line.substr(0, equals));
         std::string value = Trim(line.substr(equals + 1));
-        if (value.size() >= 3 && value.front() == '"' && value.back() == '"')
-            value = value.substr(1, value.size() - 2);
         if (name == "Description")
             PutText(nLine, definition.m_strDescription, value, 128);
         else if (name == "Extensions")
@@ -145,9 +151,9 @@ void ParseDefinition(const std::string& text, CSyntaxColoring& definition)
         else if (name == "AltBlockComment")
             PutPair(nLine, definition.m_strAltBlockCommentStart, definition.m_strAltBlockCommentEnd, value);
         else if (name == "LineComment")
-            PutText(nLine, definition.m_strLineComment, value, 8);
+            PutText(nLine, definition.m_strLineComment, Unquote(value), 8);
         else if (name == "AltLineComment")
-            PutText(nLine, definition.m_strAltLineComment, value, 8);
+            PutText(nLine, definition.m_strAltLineComment, Unquote(value), 8);
         else if (name == "Preprocessor")
             PutText(nLine, definition.m_strPreprocessor, value, 256);
         else if (name == "MatchCase")
