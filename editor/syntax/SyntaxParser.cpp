@@ -77,6 +77,16 @@ private:
     {
         return m_def.m_nCommentColumn == 0 || nStart + 1 == m_def.m_nCommentColumn;
     }
+    // The single-line comment (or else the alternative one) that ends at i and stands in the
+    // comment column: its state bit, or 0.
+    LineParseState LineCommentEndingAt(int i, const SDelimiter& lineComment, const SDelimiter& altLineComment) const
+    {
+        if (EndsAt(lineComment, m_pText, i) && ColumnAllows(i - lineComment.nLength + 1))
+            return ParseLineComment;
+        if (EndsAt(altLineComment, m_pText, i) && ColumnAllows(i - altLineComment.nLength + 1))
+            return ParseAltLineComment;
+        return 0;
+    }
     bool EvenBackslashesBefore(int i) const
     {
         int count = 0;
@@ -219,56 +229,34 @@ LineParseState CLineParser::Run(LineParseState state)
             Append(i, TextColourComment);
             break;
         }
-        if (state & ParseString)
+        if (state & (ParseString | ParseChar))
         {
-            if (c == L'"' && EvenBackslashesBefore(i))
+            // A quote closes its literal unless an odd number of backslashes escapes it.
+            const LineParseState literal = (state & ParseString) ? ParseString : ParseChar;
+            if (c == (literal == ParseString ? L'"' : L'\'') && EvenBackslashesBefore(i))
             {
-                state &= ~ParseString;
+                state &= ~literal;
                 pending = true;
                 oneBack = false;
             }
         }
-        else if (state & ParseChar)
+        else if (state & (ParseAltBlockComment | ParseBlockComment))
         {
-            if (c == L'\'' && EvenBackslashesBefore(i))
+            const bool alternative = (state & ParseAltBlockComment) != 0;
+            if (EndsAt(alternative ? altBlockEnd : blockEnd, text, i))
             {
-                state &= ~ParseChar;
+                state &= alternative ? ~ParseAltBlockComment : ~ParseBlockComment;
                 pending = true;
                 oneBack = false;
             }
         }
-        else if (state & ParseAltBlockComment)
+        else if (const LineParseState comment = LineCommentEndingAt(i, lineComment, altLineComment))
         {
-            if (EndsAt(altBlockEnd, text, i))
-            {
-                state &= ~ParseAltBlockComment;
-                pending = true;
-                oneBack = false;
-            }
-        }
-        else if (state & ParseBlockComment)
-        {
-            if (EndsAt(blockEnd, text, i))
-            {
-                state &= ~ParseBlockComment;
-                pending = true;
-                oneBack = false;
-            }
-        }
-        else if (EndsAt(lineComment, text, i) && ColumnAllows(i - lineComment.nLength + 1))
-        {
-            int start = i - lineComment.nLength + 1;
+            const SDelimiter& delimiter = comment == ParseLineComment ? lineComment : altLineComment;
+            int start = i - delimiter.nLength + 1;
             CloseWord(start);
             Append(start, TextColourComment);
-            state |= ParseLineComment;
-            break;
-        }
-        else if (EndsAt(altLineComment, text, i) && ColumnAllows(i - altLineComment.nLength + 1))
-        {
-            int start = i - altLineComment.nLength + 1;
-            CloseWord(start);
-            Append(start, TextColourComment);
-            state |= ParseAltLineComment;
+            state |= comment;
             break;
         }
         else if (state & ParsePreprocessor)
