@@ -52,7 +52,8 @@ void LoadIntelliSenseOptionsFrom(SIntelliSenseOptions& options, LPCTSTR pszSetti
 
 void LoadIntelliSenseOptions(SIntelliSenseOptions& options)
 {
+    // The settings key is the program's own, never a language pack's.
     CString root;
-    if (AfxLoadString(IDS_APP_REG_KEY, root) && !root.IsEmpty())
+    if (AfxLoadStringFromModule(AfxGetResourceHandle(), IDS_APP_REG_KEY, root) && !root.IsEmpty())
         LoadIntelliSenseOptionsFrom(options, root);
 }
