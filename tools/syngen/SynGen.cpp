@@ -17,6 +17,7 @@
 #include "framework/base/File.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
