@@ -1,5 +1,7 @@
 #include "editor/syntax/SyntaxColoring.h"
 
+#include "core/FileUtil.h"
+
 #include "editor/IntelliSenseOptions.h"
 #include "editor/syntax/SyntaxFolder.h"
 #include "editor/syntax/SyntaxTextSource.h"
@@ -33,7 +35,7 @@ void CSyntaxColoring::RemoveFile(BOOL bDelete)
 
 BOOL CSyntaxColoring::HasExtension(const CString& strPath) const
 {
-    CString wanted = FoldAsciiCase(L"," + GetSyntaxPathExtension(strPath) + L",");
+    CString wanted = FoldAsciiCase(L"," + GetPathExtension(strPath) + L",");
     CString claimed = FoldAsciiCase(L"," + m_strExtensions + L",");
     return claimed.Find(wanted) >= 0;
 }

@@ -8,7 +8,3 @@
 CString GetSyntaxFolder();
 // Uses pszFolder from now on; nullptr or an empty text goes back to the program's folder.
 void OverrideSyntaxFolder(LPCTSTR pszFolder);
-
-// The extension of the file name at the end of a path: the text after its last dot, without
-// the dot; empty when the name has no dot.
-CString GetSyntaxPathExtension(const CString& strPath);
