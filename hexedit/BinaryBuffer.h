@@ -41,8 +41,8 @@ public:
         UndoDelete = 0x4,
         UndoOverwrite = 0x8,
     };
-    static const UINT kNone = 0xFFFFFFFF; // "no offset" answer of the bookmark and mark walks
-    static const int kDefaultUndoLimit = 1024;
+    static constexpr UINT kNone = 0xFFFFFFFF; // "no offset" answer of the bookmark and mark walks
+    static constexpr int kDefaultUndoLimit = 1024;
 
     struct SUndoRecord
     {
