@@ -134,7 +134,7 @@ TEST_F(BinaryBufferFile, EditsAtStartMiddleEndOfTheWindowAndAcrossIt)
         }
         ++step;
         ASSERT_EQ(reference.size(), buffer.GetLength()) << "edit " << step;
-        ASSERT_EQ(reference, ReadAll(buffer)) << "edit " << step;
+        ASSERT_TRUE(SameBytes(reference, ReadAll(buffer))) << "edit " << step;
     }
 }
 
@@ -175,7 +175,7 @@ TEST_F(BinaryBufferFile, ReadOnlyBufferRefusesEveryEdit)
     EXPECT_FALSE(buffer.InsertData(0, Bytes("x"), 1));
     EXPECT_FALSE(buffer.DeleteData(0, 1));
     EXPECT_FALSE(buffer.OverwriteData(0, Bytes("x"), 1));
-    EXPECT_EQ(original, ReadAll(buffer));
+    EXPECT_TRUE(SameBytes(original, ReadAll(buffer)));
     EXPECT_FALSE(buffer.IsModified());
     EXPECT_FALSE(buffer.CanUndo());
 }

@@ -50,10 +50,10 @@ TEST_F(BinaryBufferUndo, TypedBytesAreGroupsOfOneAndAPasteIsOneGroup)
     buffer.Undo(); // the whole replacement at once
     std::string expected = original;
     expected.replace(100, 3, "kkk");
-    EXPECT_EQ(expected, ReadAll(buffer));
+    EXPECT_TRUE(SameBytes(expected, ReadAll(buffer)));
     buffer.Redo();
     expected.replace(500, 10, paste);
-    EXPECT_EQ(expected, ReadAll(buffer));
+    EXPECT_TRUE(SameBytes(expected, ReadAll(buffer)));
 }
 
 TEST_F(BinaryBufferUndo, MergedGroupContinuesThePreviousOne)
@@ -66,7 +66,7 @@ TEST_F(BinaryBufferUndo, MergedGroupContinuesThePreviousOne)
     EXPECT_EQ(2, GroupCount());
     buffer.Undo();
     buffer.Undo();
-    EXPECT_EQ(original, ReadAll(buffer));
+    EXPECT_TRUE(SameBytes(original, ReadAll(buffer)));
     EXPECT_FALSE(buffer.CanUndo());
 }
 
@@ -84,14 +84,14 @@ TEST_F(BinaryBufferUndo, UndoAndRedoWalkBackToTheSavedPosition)
     EXPECT_FALSE(buffer.IsModified());
     std::string saved = original;
     saved.insert(10, "abc");
-    EXPECT_EQ(saved, ReadAll(buffer));
+    EXPECT_TRUE(SameBytes(saved, ReadAll(buffer)));
 
     buffer.Undo(); // behind the save: the data goes back, the buffer is modified again
     EXPECT_TRUE(buffer.IsModified());
-    EXPECT_EQ(original, ReadAll(buffer));
+    EXPECT_TRUE(SameBytes(original, ReadAll(buffer)));
     buffer.Redo();
     EXPECT_FALSE(buffer.IsModified());
-    EXPECT_EQ(saved, ReadAll(buffer));
+    EXPECT_TRUE(SameBytes(saved, ReadAll(buffer)));
 }
 
 TEST_F(BinaryBufferUndo, UndoAcrossASaveKeepsShownAndSavedDataAlike)
@@ -101,11 +101,11 @@ TEST_F(BinaryBufferUndo, UndoAcrossASaveKeepsShownAndSavedDataAlike)
     ASSERT_TRUE(buffer.SaveToFile(path, TRUE, FALSE));
     buffer.Undo();
     buffer.Undo();
-    EXPECT_EQ(original, ReadAll(buffer));
+    EXPECT_TRUE(SameBytes(original, ReadAll(buffer)));
     EXPECT_NE(0u, buffer.GetEditFlags(0, 0) & ByteEdited);
     ASSERT_TRUE(buffer.SaveToFile(path, TRUE, FALSE));
-    EXPECT_EQ(original, qvtest::ReadBytes(path));
-    EXPECT_EQ(original, ReadAll(buffer));
+    EXPECT_TRUE(SameBytes(original, qvtest::ReadBytes(path)));
+    EXPECT_TRUE(SameBytes(original, ReadAll(buffer)));
 }
 
 TEST_F(BinaryBufferUndo, NewEditDiscardsTheRedoTail)
@@ -149,7 +149,7 @@ TEST_F(BinaryBufferUndo, FullHistoryDropsTheOldestGroupButKeepsItsEdit)
         buffer.Undo();
     std::string expected = original;
     expected.replace(0, 5, "GGGGG"); // the dropped group's edit stays in the data
-    EXPECT_EQ(expected, ReadAll(buffer));
+    EXPECT_TRUE(SameBytes(expected, ReadAll(buffer)));
     EXPECT_TRUE(buffer.IsModified());
 }
 

@@ -26,6 +26,19 @@ std::string ReadRange(CBinaryBuffer& buffer, UINT offset, UINT count)
     return out;
 }
 
+testing::AssertionResult SameBytes(const std::string& expected, const std::string& actual)
+{
+    if (expected == actual)
+        return testing::AssertionSuccess();
+    size_t i = 0;
+    while (i < expected.size() && i < actual.size() && expected[i] == actual[i])
+        ++i;
+    auto at = [i](const std::string& s) { return i < s.size() ? std::to_string(static_cast<BYTE>(s[i])) : "end"; };
+    return testing::AssertionFailure() << "lengths " << expected.size() << " and " << actual.size()
+                                       << ", first difference at " << i << ": expected " << at(expected)
+                                       << ", got " << at(actual);
+}
+
 CString FormatWithPath(UINT id, const CString& path)
 {
     CString text;

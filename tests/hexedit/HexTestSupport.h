@@ -5,6 +5,8 @@
 #include "TestSupport.h"
 #include "hexedit/BinaryBuffer.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -57,6 +59,8 @@ std::string PatternBytes(size_t n, unsigned seed = 0);
 std::string ReadRange(CBinaryBuffer& buffer, UINT offset, UINT count);
 inline std::string ReadAll(CBinaryBuffer& buffer) { return ReadRange(buffer, 0, buffer.GetLength()); }
 inline const BYTE* Bytes(const std::string& s) { return reinterpret_cast<const BYTE*>(s.data()); }
+// Equal byte strings; otherwise says where they first differ (without printing them whole).
+testing::AssertionResult SameBytes(const std::string& expected, const std::string& actual);
 // The text of a string-table id formatted with one path.
 CString FormatWithPath(UINT id, const CString& path);
 }
