@@ -53,8 +53,9 @@ BOOL CBinaryBuffer::RefillWindow(UINT offset, UINT count)
     m_windowValid = FALSE;
     m_windowStart = start;
     m_windowSize = 0;
-    m_cache.assign(static_cast<size_t>(size), 0);
-    m_attributes.assign(static_cast<size_t>(size), 0);
+    // Read fills every byte it counts; the rest is never shown.
+    m_cache.resize(static_cast<size_t>(size));
+    m_attributes.resize(static_cast<size_t>(size));
     try
     {
         m_windowSize = m_map.Read(m_pFile.get(), start, static_cast<UINT>(size), m_cache.data(),

@@ -19,7 +19,7 @@ SByteRun MakeMemoryRun(std::shared_ptr<const std::vector<BYTE>> bytes, BYTE attr
 void CByteEditMap::ResetToFile(UINT length)
 {
     m_runs.clear();
-    m_length = length;
+    m_length = m_baseLength = length;
     if (length)
     {
         SByteRun run;
@@ -31,6 +31,7 @@ void CByteEditMap::ResetToFile(UINT length)
 void CByteEditMap::ResetToZeros(UINT length)
 {
     ResetToFile(length);
+    m_baseLength = 0;
     if (length)
         m_runs.front().kind = SByteRun::kZero;
 }
@@ -183,10 +184,22 @@ DWORD CByteEditMap::GetEditFlags(UINT offset, UINT count) const
         offset = 0;
         count = m_length;
     }
-    if (offset >= m_length)
-        return 0;
-    UINT end = offset + std::min(count, m_length - offset);
     DWORD flags = 0;
+    if (offset + static_cast<ULONGLONG>(count) >= m_length)
+    {
+        ULONGLONG fileEnd = 0;
+        for (auto it = m_runs.rbegin(); it != m_runs.rend(); ++it)
+            if (it->kind == SByteRun::kFile)
+            {
+                fileEnd = it->source + it->length;
+                break;
+            }
+        if (fileEnd != m_baseLength)
+            flags |= 0x04;
+    }
+    if (offset >= m_length)
+        return flags;
+    UINT end = offset + std::min(count, m_length - offset);
     for (size_t i = FindRun(offset); i < m_runs.size() && m_runs[i].start < end; ++i)
     {
         const SByteRun& run = m_runs[i];

@@ -38,7 +38,7 @@ public:
     // The data becomes the first `length` bytes of the base file, or `length` zero bytes.
     void ResetToFile(UINT length);
     void ResetToZeros(UINT length);
-    void Clear() { m_runs.clear(); m_length = 0; }
+    void Clear() { m_runs.clear(); m_length = m_baseLength = 0; }
 
     UINT GetLength() const { return m_length; }
 
@@ -57,7 +57,8 @@ public:
 
     // The OR of the edit bits (0x02, 0x08) of the bytes in [offset, offset + count); 0x04 when
     // a stretch of the file there no longer sits at its own offset (bytes were deleted or
-    // inserted before it). count 0 means the whole data.
+    // inserted before it), or, for a range that reaches the end, the file's tail was deleted.
+    // count 0 means the whole data.
     DWORD GetEditFlags(UINT offset, UINT count) const;
     // The base-file offset that holds data byte offset; for bytes not from the file, the file
     // offset at which they stand.
@@ -80,6 +81,7 @@ private:
 
     CByteRuns m_runs;
     UINT m_length = 0;
+    UINT m_baseLength = 0; // length of the base file the runs refer to
 };
 
 // A run of new bytes kept in memory, with the given edit attribute.

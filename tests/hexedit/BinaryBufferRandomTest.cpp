@@ -90,7 +90,9 @@ TEST(BinaryBufferRandom, MatchesAByteStringThroughEditsUndoAndSaves)
         ASSERT_TRUE(SameBytes(reference.substr(std::min<size_t>(at, reference.size()), n), ReadRange(buffer, at, n)))
             << "step " << step << " at " << at;
         if (step % 97 == 0)
+        {
             ASSERT_TRUE(SameBytes(reference, ReadAll(buffer))) << "step " << step;
+        }
     }
 
     ASSERT_TRUE(buffer.SaveToFile(path, TRUE, FALSE));

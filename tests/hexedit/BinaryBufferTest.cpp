@@ -148,6 +148,10 @@ TEST_F(BinaryBufferFile, DeleteLongerThanTheWindowLowersTheLengthByTheWholeRange
     EXPECT_EQ(original.substr(60000, 100), ReadRange(buffer, 10000, 100));
     EXPECT_EQ(60000u, buffer.MapToFileOffset(10000));
     EXPECT_EQ(CBinaryBuffer::UndoDelete, buffer.GetEditFlags(10000, 10) & CBinaryBuffer::UndoDelete);
+    EXPECT_EQ(0u, buffer.GetEditFlags(0, 100));
+
+    ASSERT_TRUE(buffer.DeleteData(49000, 1000)); // the file's tail
+    EXPECT_EQ(CBinaryBuffer::UndoDelete, buffer.GetEditFlags(48990, 0x1000) & CBinaryBuffer::UndoDelete);
 }
 
 TEST_F(BinaryBufferFile, MapToFileOffsetFollowsInsertsAndDeletes)
