@@ -187,14 +187,16 @@ DWORD CByteEditMap::GetEditFlags(UINT offset, UINT count) const
     DWORD flags = 0;
     if (offset + static_cast<ULONGLONG>(count) >= m_length)
     {
-        ULONGLONG fileEnd = 0;
+        // The file's tail was deleted when less data follows its last stretch than is missing.
+        ULONGLONG fileEnd = 0, dataEnd = 0;
         for (auto it = m_runs.rbegin(); it != m_runs.rend(); ++it)
             if (it->kind == SByteRun::kFile)
             {
                 fileEnd = it->source + it->length;
+                dataEnd = it->start + it->length;
                 break;
             }
-        if (fileEnd != m_baseLength)
+        if (m_length - dataEnd < m_baseLength - fileEnd)
             flags |= 0x04;
     }
     if (offset >= m_length)
