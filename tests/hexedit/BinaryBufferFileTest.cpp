@@ -161,7 +161,9 @@ TEST_F(BinaryBufferSave, FailedReplaceOfATargetInUseKeepsTheOldFile)
     }
     EXPECT_TRUE(SameBytes(original, qvtest::ReadBytes(path)));
     ASSERT_EQ(1u, host.messages.size());
-    EXPECT_EQ(CString(MAKEINTRESOURCEW(IDS_CANNOT_SAVE_FILE)), host.messages[0]);
+    EXPECT_EQ(CString(L"Cannot save the file.\nCheck the file has not read only attribute and you has access "
+                      L"rights over the file."),
+              host.messages[0]);
     EXPECT_TRUE(buffer.IsModified());
     EXPECT_FALSE(buffer.GetUndoRecords()[0].written);
     EXPECT_EQ(0, StrayFiles());
@@ -187,7 +189,9 @@ TEST_F(BinaryBufferSave, FailedInPlaceWriteKeepsTheDocumentModified)
     host.answer = IDNO;
     EXPECT_FALSE(buffer.SaveToFile(path, TRUE, TRUE));
     ASSERT_EQ(1u, host.messages.size());
-    EXPECT_EQ(FormatWithPath(IDS_SAVE_AS_ADMIN_PROMPT, path), host.messages[0]);
+    EXPECT_EQ(L"Access denied when saving the file \"" + path +
+                  L"\".\n\nDo you want to save the file as Administrator?",
+              host.messages[0]);
     EXPECT_TRUE(SameBytes(original, qvtest::ReadBytes(path)));
     EXPECT_TRUE(buffer.IsModified());
 
@@ -229,7 +233,7 @@ TEST_F(BinaryBufferSave, MissingFileOrFailedDownloadIsReported)
         host.messages.clear();
         EXPECT_FALSE(buffer.LoadFromFile(missing, TRUE));
         ASSERT_EQ(1u, host.messages.size());
-        EXPECT_EQ(FormatWithPath(IDS_CANNOT_OPEN_FILE, missing), host.messages[0]);
+        EXPECT_EQ(L"Cannot open file '" + missing + L"'", host.messages[0]);
         EXPECT_EQ(0u, buffer.GetLength());
     }
     host.messages.clear();
