@@ -12,17 +12,9 @@ using namespace hextest;
 
 namespace
 {
-class BinaryBufferSave : public testing::Test
+class BinaryBufferSave : public BufferOverFileTest
 {
 protected:
-    void Open(size_t size)
-    {
-        original = PatternBytes(size);
-        path = dir / L"doc.bin";
-        ASSERT_TRUE(qvtest::WriteBytes(path, original));
-        buffer.SetHost(&host);
-        ASSERT_TRUE(buffer.LoadFromFile(path, TRUE));
-    }
     // The file's identity: a save in place keeps it, a replace makes a new one.
     static ULONGLONG FileId(const CString& file)
     {
@@ -43,12 +35,6 @@ protected:
             while (::FindNextFileW(find.Get(), &data));
         return n;
     }
-
-    qvtest::ScratchDir dir;
-    CString path;
-    std::string original;
-    CRecordingHost host;
-    CBinaryBuffer buffer;
 };
 
 // A sparse file of the given length.

@@ -5,28 +5,7 @@
 
 using namespace hextest;
 
-namespace
-{
-// A buffer over a file of `size` pattern bytes.
-class BinaryBufferFile : public testing::Test
-{
-protected:
-    void Open(size_t size)
-    {
-        original = PatternBytes(size);
-        path = dir / L"data.bin";
-        ASSERT_TRUE(qvtest::WriteBytes(path, original));
-        buffer.SetHost(&host);
-        ASSERT_TRUE(buffer.LoadFromFile(path, TRUE));
-    }
-
-    qvtest::ScratchDir dir;
-    CString path;
-    std::string original;
-    CRecordingHost host;
-    CBinaryBuffer buffer;
-};
-}
+using BinaryBufferFile = BufferOverFileTest;
 
 TEST_F(BinaryBufferFile, GetDataCutsAtTheEndAndGivesNothingAtIt)
 {

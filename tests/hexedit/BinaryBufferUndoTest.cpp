@@ -7,17 +7,10 @@ using namespace hextest;
 
 namespace
 {
-class BinaryBufferUndo : public testing::Test
+class BinaryBufferUndo : public BufferOverFileTest
 {
 protected:
-    void SetUp() override
-    {
-        original = PatternBytes(20000);
-        path = dir / L"undo.bin";
-        ASSERT_TRUE(qvtest::WriteBytes(path, original));
-        buffer.SetHost(&host);
-        ASSERT_TRUE(buffer.LoadFromFile(path, FALSE));
-    }
+    void SetUp() override { Open(20000); }
     int GroupCount() const
     {
         int groups = 0;
@@ -25,12 +18,6 @@ protected:
             groups += (record.flags & CBinaryBuffer::UndoGroupStart) ? 1 : 0;
         return groups;
     }
-
-    qvtest::ScratchDir dir;
-    CString path;
-    std::string original;
-    CRecordingHost host;
-    CBinaryBuffer buffer;
 };
 }
 

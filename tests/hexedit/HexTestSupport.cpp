@@ -2,6 +2,15 @@
 
 namespace hextest
 {
+void BufferOverFileTest::Open(size_t size)
+{
+    original = PatternBytes(size);
+    path = dir / L"data.bin";
+    ASSERT_TRUE(qvtest::WriteBytes(path, original));
+    buffer.SetHost(&host);
+    ASSERT_TRUE(buffer.LoadFromFile(path, TRUE));
+}
+
 std::string PatternBytes(size_t n, unsigned seed)
 {
     std::string bytes(n, '\0');

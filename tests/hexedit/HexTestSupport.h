@@ -53,6 +53,20 @@ public:
     BOOL documentModified = FALSE;
 };
 
+// A buffer loaded from a scratch file of `size` pattern bytes (`original`), with a
+// recording host.
+class BufferOverFileTest : public testing::Test
+{
+protected:
+    void Open(size_t size);
+
+    qvtest::ScratchDir dir;
+    CString path;
+    std::string original;
+    CRecordingHost host;
+    CBinaryBuffer buffer;
+};
+
 // n bytes where each offset can be told from its neighbours.
 std::string PatternBytes(size_t n, unsigned seed = 0);
 // [offset, offset + count) of the buffer's data, read through GetData.
