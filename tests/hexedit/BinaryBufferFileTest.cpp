@@ -250,6 +250,43 @@ TEST_F(BinaryBufferSave, FileFromAUrlOpensReadOnly)
     EXPECT_TRUE(SameBytes(original, ReadAll(fromUrl)));
 }
 
+TEST_F(BinaryBufferSave, NewBufferIsSavedToANewFile)
+{
+    CBinaryBuffer fresh;
+    ASSERT_TRUE(fresh.InitEmpty(5000));
+    ASSERT_TRUE(fresh.OverwriteData(4999, Bytes("z"), 1));
+    ASSERT_TRUE(fresh.InsertData(0, Bytes("head"), 4));
+    CString target = dir / L"new.bin";
+    ASSERT_TRUE(fresh.SaveToFile(target, TRUE, FALSE));
+    EXPECT_TRUE(SameBytes("head" + std::string(4999, '\0') + "z", qvtest::ReadBytes(target)));
+    EXPECT_EQ(0, fresh.GetFilePath().CompareNoCase(target));
+}
+
+TEST_F(BinaryBufferSave, SaveToAnFtpAddressUploadsTheData)
+{
+    // The upload is the application's; this host copies the file where a server would keep it.
+    class UploadingHost : public CRecordingHost
+    {
+    public:
+        BOOL UploadFileToUrl(const CString& localPath, const CString& url) override
+        {
+            return ::CopyFileW(localPath, server, FALSE);
+        }
+        CString server;
+    } remote;
+    Open(3000);
+    remote.server = dir / L"server.bin";
+    buffer.SetHost(&remote);
+    ASSERT_TRUE(buffer.InsertData(10, Bytes("up"), 2));
+    ASSERT_TRUE(buffer.SaveToFile(L"ftp://example.invalid/doc.bin", TRUE, TRUE));
+    std::string expected = original;
+    expected.insert(10, "up");
+    EXPECT_TRUE(SameBytes(expected, qvtest::ReadBytes(remote.server)));
+    EXPECT_TRUE(SameBytes(expected, ReadAll(buffer)));
+    EXPECT_FALSE(buffer.IsModified());
+    EXPECT_TRUE(SameBytes(original, qvtest::ReadBytes(path)));
+}
+
 TEST_F(BinaryBufferSave, FilesOf4GBOrMoreAreRefused)
 {
     struct Case

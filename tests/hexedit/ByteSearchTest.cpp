@@ -105,12 +105,13 @@ TEST_F(ByteSearch, IgnoresCaseUnlessAskedNotTo)
 
 TEST_F(ByteSearch, WholeWordLooksAcrossBlockEdges)
 {
-    // "cat" inside "concat" at the first byte of the second block, and just before the
-    // boundary with a letter behind it, in both cases part of a longer word.
-    Load(Haystack(12000, {{4091, "concat"}, {8185, "cats"}, {0, "cat "}, {10000, " cat."}}));
+    // Searching from 1, the blocks start at 1, 4095 and 8189. "cat" inside "concat" starts the
+    // second block; "cat" of "cats" ends it. Both are parts of longer words.
+    Load(Haystack(12000, {{0, "cat "}, {4092, "concat"}, {8188, "cats"}, {10000, " cat."}}));
     EXPECT_EQ(0, Find("cat", 0, SearchWholeWord));
     EXPECT_EQ(10001, Find("cat", 1, SearchWholeWord));
-    EXPECT_EQ(4094, Find("cat", 1, 0));
+    EXPECT_EQ(4095, Find("cat", 1, 0));
+    EXPECT_EQ(8188, Find("cat", 4096, 0));
 }
 
 TEST_F(ByteSearch, BackwardTakesTheLastMatchEndingBeforeTheStart)
