@@ -2,7 +2,8 @@
 // A run is a stretch of the base file, of bytes kept in memory (inserted or overwritten), or
 // of zero bytes. The map, not the order of the edit records, decides what every data offset
 // holds, so reads stay exact however edits overlap, and undo or a save never have to replay
-// the history. Runs are kept sorted by data offset; lookups are binary searches.
+// the history. Runs are kept in order in chunks of a few hundred, so that an edit costs a
+// walk over the chunks and work inside one chunk, not a pass over every run.
 // Owned by one CBinaryBuffer; user-interface thread only. Read throws CFileException.
 #pragma once
 
@@ -24,7 +25,7 @@ struct SByteRun
     Kind kind = kFile;
     BYTE attribute = 0; // ByteAttribute edit bits these bytes show (0, 0x02 or 0x08)
     BYTE edit = 0;      // the edit that made a run not from the file (0x02 or 0x08), else 0
-    UINT start = 0;     // data offset of the first byte (kept by the map)
+    UINT start = 0;     // data offset of the first byte (in the map: within its chunk)
     UINT length = 0;
     ULONGLONG source = 0;
     std::shared_ptr<const std::vector<BYTE>> bytes;
@@ -38,7 +39,7 @@ public:
     // The data becomes the first `length` bytes of the base file, or `length` zero bytes.
     void ResetToFile(UINT length);
     void ResetToZeros(UINT length);
-    void Clear() { m_runs.clear(); m_length = m_baseLength = 0; }
+    void Clear() { m_chunks.clear(); m_length = m_baseLength = 0; }
 
     UINT GetLength() const { return m_length; }
 
@@ -73,13 +74,28 @@ public:
     std::vector<std::pair<UINT, UINT>> GetAttributeRanges(BYTE mask) const;
 
 private:
-    size_t FindRun(UINT offset) const; // index of the run that holds offset
-    size_t SplitAt(UINT offset);       // makes a run start at offset; returns its index
-    void Renumber(size_t from);
+    struct SChunk
+    {
+        CByteRuns runs; // start fields count from the chunk's first byte
+        UINT length = 0;
+    };
+    struct SPosition
+    {
+        size_t chunk, run;
+        UINT chunkStart;
+    };
+
+    SPosition Locate(UINT offset) const; // the run that holds offset (the end: past the last)
+    SPosition SplitAt(UINT offset);      // makes a run start at offset
+    static void Renumber(SChunk& chunk);
+    void SplitChunkIfLarge(size_t chunk);
+    // Calls f(run, data offset of the run) for every run that overlaps [from, to).
+    template <typename F>
+    void ForEachRun(UINT from, UINT to, F f) const;
     template <typename Pred>
     std::vector<std::pair<UINT, UINT>> Ranges(Pred wanted) const;
 
-    CByteRuns m_runs;
+    std::vector<SChunk> m_chunks;
     UINT m_length = 0;
     UINT m_baseLength = 0; // length of the base file the runs refer to
 };

@@ -8,9 +8,11 @@
 
 using namespace hextest;
 
-TEST(BinaryBufferRandom, MatchesAByteStringThroughEditsUndoAndSaves)
+namespace
 {
-    const unsigned seed = 20261214;
+// savePercent of the steps save the buffer over its file; the others edit, undo or redo.
+void RunRandomEdits(unsigned seed, int steps, UINT savePercent)
+{
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
     auto pick = [&random](UINT n) { return n ? static_cast<UINT>(random() % n) : 0u; };
@@ -24,7 +26,6 @@ TEST(BinaryBufferRandom, MatchesAByteStringThroughEditsUndoAndSaves)
 
     // states[k] is the data at undo position k; each edit here is a group of its own.
     std::vector<std::string> states{reference};
-    const int steps = 4000;
     for (int step = 0; step < steps; ++step)
     {
         // The last quarter only overwrites, so that saves go in place.
@@ -41,7 +42,7 @@ TEST(BinaryBufferRandom, MatchesAByteStringThroughEditsUndoAndSaves)
             buffer.Redo();
             reference = states[static_cast<size_t>(buffer.GetUndoPosition())];
         }
-        else if (roll < 11)
+        else if (roll < 9 + savePercent)
         {
             ASSERT_TRUE(buffer.SaveToFile(path, TRUE, FALSE)) << "step " << step;
             ASSERT_TRUE(SameBytes(reference, qvtest::ReadBytes(path))) << "step " << step;
@@ -100,4 +101,16 @@ TEST(BinaryBufferRandom, MatchesAByteStringThroughEditsUndoAndSaves)
     CString copy = dir / L"copy.bin";
     ASSERT_TRUE(buffer.SaveToFile(copy, TRUE, FALSE));
     EXPECT_TRUE(SameBytes(reference, qvtest::ReadBytes(copy)));
+}
+}
+
+TEST(BinaryBufferRandom, MatchesAByteStringThroughEditsUndoAndSaves)
+{
+    RunRandomEdits(20261214, 4000, 2);
+}
+
+TEST(BinaryBufferRandom, MatchesAByteStringThroughManyEditsWithoutSaving)
+{
+    // Thousands of unsaved edits: the edit map grows to many runs.
+    RunRandomEdits(7031, 6000, 0);
 }
