@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+namespace
+{
+const size_t kMaxRunsPerChunk = 512;
+}
+
 SByteRun MakeMemoryRun(std::shared_ptr<const std::vector<BYTE>> bytes, BYTE attribute)
 {
     SByteRun run;
@@ -18,13 +23,16 @@ SByteRun MakeMemoryRun(std::shared_ptr<const std::vector<BYTE>> bytes, BYTE attr
 
 void CByteEditMap::ResetToFile(UINT length)
 {
-    m_runs.clear();
+    m_chunks.clear();
     m_length = m_baseLength = length;
     if (length)
     {
+        SChunk chunk;
         SByteRun run;
         run.length = length;
-        m_runs.push_back(run);
+        chunk.runs.push_back(run);
+        chunk.length = length;
+        m_chunks.push_back(std::move(chunk));
     }
 }
 
@@ -33,79 +41,131 @@ void CByteEditMap::ResetToZeros(UINT length)
     ResetToFile(length);
     m_baseLength = 0;
     if (length)
-        m_runs.front().kind = SByteRun::kZero;
+        m_chunks.front().runs.front().kind = SByteRun::kZero;
 }
 
-size_t CByteEditMap::FindRun(UINT offset) const
+CByteEditMap::SPosition CByteEditMap::Locate(UINT offset) const
 {
-    auto it = std::upper_bound(m_runs.begin(), m_runs.end(), offset,
-                               [](UINT value, const SByteRun& run) { return value < run.start; });
-    return it == m_runs.begin() ? 0 : static_cast<size_t>(it - m_runs.begin()) - 1;
+    UINT chunkStart = 0;
+    for (size_t c = 0; c < m_chunks.size(); ++c)
+    {
+        const SChunk& chunk = m_chunks[c];
+        if (offset - chunkStart < chunk.length)
+        {
+            UINT inChunk = offset - chunkStart;
+            auto it = std::upper_bound(chunk.runs.begin(), chunk.runs.end(), inChunk,
+                                       [](UINT value, const SByteRun& run) { return value < run.start; });
+            return {c, static_cast<size_t>(it - chunk.runs.begin()) - 1, chunkStart};
+        }
+        chunkStart += chunk.length;
+    }
+    // The end of the data: past the last run of the last chunk.
+    if (m_chunks.empty())
+        return {0, 0, 0};
+    return {m_chunks.size() - 1, m_chunks.back().runs.size(), chunkStart - m_chunks.back().length};
 }
 
-size_t CByteEditMap::SplitAt(UINT offset)
+void CByteEditMap::Renumber(SChunk& chunk)
 {
-    if (offset >= m_length)
-        return m_runs.size();
-    size_t i = FindRun(offset);
-    SByteRun& run = m_runs[i];
-    if (run.start == offset)
-        return i;
-    UINT head = offset - run.start;
+    UINT start = 0;
+    for (SByteRun& run : chunk.runs)
+    {
+        run.start = start;
+        start += run.length;
+    }
+    chunk.length = start;
+}
+
+CByteEditMap::SPosition CByteEditMap::SplitAt(UINT offset)
+{
+    SPosition at = Locate(offset);
+    if (m_chunks.empty() || at.run >= m_chunks[at.chunk].runs.size())
+        return at;
+    SChunk& chunk = m_chunks[at.chunk];
+    SByteRun& run = chunk.runs[at.run];
+    UINT head = offset - at.chunkStart - run.start;
+    if (head == 0)
+        return at;
     SByteRun tail = run;
-    tail.start = offset;
+    tail.start = run.start + head;
     tail.length = run.length - head;
     if (tail.kind != SByteRun::kZero)
         tail.source += head;
     run.length = head;
-    m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(i) + 1, tail);
-    return i + 1;
+    chunk.runs.insert(chunk.runs.begin() + static_cast<std::ptrdiff_t>(at.run) + 1, tail);
+    at.run += 1;
+    return at;
 }
 
-void CByteEditMap::Renumber(size_t from)
+void CByteEditMap::SplitChunkIfLarge(size_t c)
 {
-    UINT start = from ? m_runs[from - 1].start + m_runs[from - 1].length : 0;
-    for (size_t i = from; i < m_runs.size(); ++i)
+    if (m_chunks[c].runs.size() <= 2 * kMaxRunsPerChunk)
+        return;
+    SChunk second;
+    CByteRuns& runs = m_chunks[c].runs;
+    second.runs.assign(runs.begin() + static_cast<std::ptrdiff_t>(kMaxRunsPerChunk), runs.end());
+    runs.resize(kMaxRunsPerChunk);
+    Renumber(m_chunks[c]);
+    Renumber(second);
+    m_chunks.insert(m_chunks.begin() + static_cast<std::ptrdiff_t>(c) + 1, std::move(second));
+}
+
+template <typename F>
+void CByteEditMap::ForEachRun(UINT from, UINT to, F f) const
+{
+    if (from >= to || from >= m_length)
+        return;
+    SPosition at = Locate(from);
+    UINT chunkStart = at.chunkStart;
+    for (size_t c = at.chunk; c < m_chunks.size() && chunkStart < to; ++c)
     {
-        m_runs[i].start = start;
-        start += m_runs[i].length;
+        const SChunk& chunk = m_chunks[c];
+        for (size_t r = c == at.chunk ? at.run : 0; r < chunk.runs.size(); ++r)
+        {
+            UINT start = chunkStart + chunk.runs[r].start;
+            if (start >= to)
+                return;
+            f(chunk.runs[r], start);
+        }
+        chunkStart += chunk.length;
     }
 }
 
 CByteRuns CByteEditMap::Copy(UINT offset, UINT count) const
 {
     CByteRuns out;
-    if (offset >= m_length || count == 0)
-        return out;
-    UINT end = offset + std::min(count, m_length - offset);
-    for (size_t i = FindRun(offset); i < m_runs.size() && m_runs[i].start < end; ++i)
-    {
-        SByteRun part = m_runs[i];
-        UINT from = std::max(offset, part.start);
-        UINT to = std::min(end, part.start + part.length);
+    UINT end = offset + std::min(count, m_length > offset ? m_length - offset : 0);
+    ForEachRun(offset, end, [&](const SByteRun& run, UINT start) {
+        SByteRun part = run;
+        UINT from = std::max(offset, start);
+        UINT to = std::min(end, start + run.length);
         if (part.kind != SByteRun::kZero)
-            part.source += from - part.start;
+            part.source += from - start;
         part.start = from;
         part.length = to - from;
         out.push_back(std::move(part));
-    }
+    });
     return out;
 }
 
 void CByteEditMap::Insert(UINT offset, const CByteRuns& runs)
 {
-    size_t i = SplitAt(std::min(offset, m_length));
     UINT added = 0;
-    CByteRuns kept;
+    for (const SByteRun& run : runs)
+        added += run.length;
+    if (!added)
+        return;
+    if (m_chunks.empty())
+        m_chunks.emplace_back();
+    SPosition at = SplitAt(std::min(offset, m_length));
+    CByteRuns& target = m_chunks[at.chunk].runs;
+    auto where = target.begin() + static_cast<std::ptrdiff_t>(at.run);
     for (const SByteRun& run : runs)
         if (run.length)
-        {
-            kept.push_back(run);
-            added += run.length;
-        }
-    m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(i), kept.begin(), kept.end());
+            where = target.insert(where, run) + 1;
+    Renumber(m_chunks[at.chunk]);
     m_length += added;
-    Renumber(i);
+    SplitChunkIfLarge(at.chunk);
 }
 
 void CByteEditMap::Erase(UINT offset, UINT count)
@@ -113,12 +173,24 @@ void CByteEditMap::Erase(UINT offset, UINT count)
     if (offset >= m_length || count == 0)
         return;
     count = std::min(count, m_length - offset);
-    size_t first = SplitAt(offset);
-    size_t last = SplitAt(offset + count);
-    m_runs.erase(m_runs.begin() + static_cast<std::ptrdiff_t>(first),
-                 m_runs.begin() + static_cast<std::ptrdiff_t>(last));
-    m_length -= count;
-    Renumber(first);
+    SplitAt(offset + count); // a run boundary at the end, so that whole runs go below
+    UINT remaining = count;
+    while (remaining)
+    {
+        SPosition at = SplitAt(offset);
+        SChunk& chunk = m_chunks[at.chunk];
+        size_t last = at.run;
+        UINT removed = 0;
+        while (last < chunk.runs.size() && removed + chunk.runs[last].length <= remaining)
+            removed += chunk.runs[last++].length;
+        chunk.runs.erase(chunk.runs.begin() + static_cast<std::ptrdiff_t>(at.run),
+                         chunk.runs.begin() + static_cast<std::ptrdiff_t>(last));
+        Renumber(chunk);
+        if (chunk.runs.empty())
+            m_chunks.erase(m_chunks.begin() + static_cast<std::ptrdiff_t>(at.chunk));
+        remaining -= removed;
+        m_length -= removed;
+    }
 }
 
 void CByteEditMap::Replace(UINT offset, UINT count, const CByteRuns& runs)
@@ -129,16 +201,15 @@ void CByteEditMap::Replace(UINT offset, UINT count, const CByteRuns& runs)
 
 UINT CByteEditMap::Read(CFile* file, UINT offset, UINT count, BYTE* bytes, BYTE* attributes) const
 {
-    if (offset >= m_length)
-        return 0;
-    UINT end = offset + std::min(count, m_length - offset);
+    UINT end = offset + std::min(count, m_length > offset ? m_length - offset : 0);
     UINT filled = 0;
-    for (size_t i = FindRun(offset); i < m_runs.size() && m_runs[i].start < end; ++i)
-    {
-        const SByteRun& run = m_runs[i];
-        UINT from = std::max(offset, run.start);
-        UINT n = std::min(end, run.start + run.length) - from;
-        ULONGLONG source = run.source + (from - run.start);
+    bool shortFile = false;
+    ForEachRun(offset, end, [&](const SByteRun& run, UINT start) {
+        if (shortFile)
+            return;
+        UINT from = std::max(offset, start);
+        UINT n = std::min(end, start + run.length) - from;
+        ULONGLONG source = run.source + (from - start);
         BYTE* dest = bytes + filled;
         switch (run.kind)
         {
@@ -156,12 +227,9 @@ UINT CByteEditMap::Read(CFile* file, UINT offset, UINT count, BYTE* bytes, BYTE*
                     got += r;
                 }
             }
-            if (attributes)
-                memset(attributes + filled, 0, got);
-            filled += got;
-            if (got < n)
-                return filled; // the file is shorter than when it was opened
-            continue;
+            shortFile = got < n; // the file is shorter than when it was opened
+            n = got;
+            break;
         }
         case SByteRun::kMemory:
             memcpy(dest, run.bytes->data() + source, n);
@@ -173,7 +241,7 @@ UINT CByteEditMap::Read(CFile* file, UINT offset, UINT count, BYTE* bytes, BYTE*
         if (attributes)
             memset(attributes + filled, run.attribute, n);
         filled += n;
-    }
+    });
     return filled;
 }
 
@@ -189,54 +257,48 @@ DWORD CByteEditMap::GetEditFlags(UINT offset, UINT count) const
     {
         // The file's tail was deleted when less data follows its last stretch than is missing.
         ULONGLONG fileEnd = 0, dataEnd = 0;
-        for (auto it = m_runs.rbegin(); it != m_runs.rend(); ++it)
-            if (it->kind == SByteRun::kFile)
+        ForEachRun(0, m_length, [&](const SByteRun& run, UINT start) {
+            if (run.kind == SByteRun::kFile)
             {
-                fileEnd = it->source + it->length;
-                dataEnd = it->start + it->length;
-                break;
+                fileEnd = run.source + run.length;
+                dataEnd = start + run.length;
             }
+        });
         if (m_length - dataEnd < m_baseLength - fileEnd)
             flags |= 0x04;
     }
-    if (offset >= m_length)
-        return flags;
-    UINT end = offset + std::min(count, m_length - offset);
-    for (size_t i = FindRun(offset); i < m_runs.size() && m_runs[i].start < end; ++i)
-    {
-        const SByteRun& run = m_runs[i];
+    UINT end = offset + std::min(count, m_length > offset ? m_length - offset : 0);
+    ForEachRun(offset, end, [&](const SByteRun& run, UINT start) {
         if (run.kind != SByteRun::kFile)
             flags |= run.edit;
-        else if (run.source != run.start)
+        else if (run.source != start)
             flags |= 0x04;
-    }
+    });
     return flags;
 }
 
 ULONGLONG CByteEditMap::MapToFileOffset(UINT offset) const
 {
-    if (m_runs.empty())
-        return 0;
-    size_t i = FindRun(std::min(offset, m_length ? m_length - 1 : 0));
     // Bytes not from the file stand where the last file stretch before them ends.
-    for (size_t k = i + 1; k-- > 0;)
-    {
-        const SByteRun& run = m_runs[k];
-        if (run.kind == SByteRun::kFile)
-            return k == i && offset < run.start + run.length ? run.source + (offset - run.start)
-                                                             : run.source + run.length;
-    }
-    return 0;
+    ULONGLONG result = 0;
+    ForEachRun(0, std::min(offset, m_length ? m_length - 1 : 0) + 1, [&](const SByteRun& run, UINT start) {
+        if (run.kind != SByteRun::kFile)
+            return;
+        result = offset < start + run.length ? run.source + (offset - start) : run.source + run.length;
+    });
+    return result;
 }
 
 BOOL CByteEditMap::IsInPlace(ULONGLONG fileLength) const
 {
     if (m_length != fileLength)
         return FALSE;
-    for (const SByteRun& run : m_runs)
-        if (run.kind == SByteRun::kFile && run.source != run.start)
-            return FALSE;
-    return TRUE;
+    BOOL inPlace = TRUE;
+    ForEachRun(0, m_length, [&](const SByteRun& run, UINT start) {
+        if (run.kind == SByteRun::kFile && run.source != start)
+            inPlace = FALSE;
+    });
+    return inPlace;
 }
 
 std::vector<std::pair<UINT, UINT>> CByteEditMap::GetChangedRanges() const
@@ -253,14 +315,13 @@ template <typename Pred>
 std::vector<std::pair<UINT, UINT>> CByteEditMap::Ranges(Pred wanted) const
 {
     std::vector<std::pair<UINT, UINT>> ranges;
-    for (const SByteRun& run : m_runs)
-    {
+    ForEachRun(0, m_length, [&](const SByteRun& run, UINT start) {
         if (!wanted(run))
-            continue;
-        if (!ranges.empty() && ranges.back().second == run.start)
+            return;
+        if (!ranges.empty() && ranges.back().second == start)
             ranges.back().second += run.length;
         else
-            ranges.emplace_back(run.start, run.start + run.length);
-    }
+            ranges.emplace_back(start, start + run.length);
+    });
     return ranges;
 }

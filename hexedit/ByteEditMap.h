@@ -42,6 +42,7 @@ public:
     void Clear() { m_chunks.clear(); m_length = m_baseLength = 0; }
 
     UINT GetLength() const { return m_length; }
+    size_t GetChunkCount() const { return m_chunks.size(); }
 
     // The runs that make up [offset, offset + count), cut to the range.
     CByteRuns Copy(UINT offset, UINT count) const;

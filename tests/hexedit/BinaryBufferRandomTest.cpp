@@ -11,7 +11,8 @@ using namespace hextest;
 namespace
 {
 // savePercent of the steps save the buffer over its file; the others edit, undo or redo.
-void RunRandomEdits(unsigned seed, int steps, UINT savePercent)
+// One edit in tenth touches up to 9,000 bytes when `longEdits`, the others up to 40.
+void RunRandomEdits(unsigned seed, int steps, UINT savePercent, bool longEdits)
 {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
@@ -51,7 +52,7 @@ void RunRandomEdits(unsigned seed, int steps, UINT savePercent)
         else
         {
             UINT offset = pick(length + 1);
-            UINT count = 1 + (pick(10) == 0 ? pick(9000) : pick(40));
+            UINT count = 1 + (longEdits && pick(10) == 0 ? pick(9000) : pick(40));
             std::string bytes = PatternBytes(count, step);
             bool zeros = pick(8) == 0;
             UINT kind = overwritesOnly ? 2 : pick(3);
@@ -106,11 +107,11 @@ void RunRandomEdits(unsigned seed, int steps, UINT savePercent)
 
 TEST(BinaryBufferRandom, MatchesAByteStringThroughEditsUndoAndSaves)
 {
-    RunRandomEdits(20261214, 4000, 2);
+    RunRandomEdits(20261214, 4000, 2, true);
 }
 
 TEST(BinaryBufferRandom, MatchesAByteStringThroughManyEditsWithoutSaving)
 {
-    // Thousands of unsaved edits: the edit map grows to many runs.
-    RunRandomEdits(7031, 6000, 0);
+    // Thousands of short unsaved edits: the edit map grows to thousands of runs.
+    RunRandomEdits(7031, 6000, 0, false);
 }
