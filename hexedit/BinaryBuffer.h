@@ -1,15 +1,18 @@
 // CBinaryBuffer: the bytes of one binary document, edited without loading the file. The file
 // stays open as the base of the data; reads go through a small window (the cache) with one
 // attribute byte per cached byte; every edit is kept as an edit record (which doubles as the
-// undo history) and laid over the file until a save writes it. Also keeps the document's
-// bookmarks, the find marks of the find-results pane and answers the edit-mark walks.
+// undo history) and laid over the file until a save writes it; an edit map (CByteEditMap)
+// says what each data offset holds, so the data stays exact however edits overlap, and undo
+// and redo work across saves (undoing a saved edit makes an unsaved edit of the new file).
+// Also keeps the document's bookmarks, the find marks of the find-results pane and answers
+// the edit-mark walks.
 //
 // Owned by its document; the buffer owns its file, cache and records, and knows its views
 // (not owned) through IBinaryBufferView. User-interface thread only.
 // Offsets and lengths are unsigned 32-bit: a file of 4 GB or more is refused at load.
-// Failures: edits return FALSE (read-only buffer, data too long); GetData returns none after
-// a read error, which it reports; LoadFromFile and SaveToFile return FALSE and, when asked to,
-// tell the user why through the host (CBinaryBufferHost).
+// Failures: edits return FALSE (read-only buffer, offset past the end, data reaching 4 GB);
+// GetData returns none after a read error, which it reports; LoadFromFile and SaveToFile
+// return FALSE and, when asked to, tell the user why through the host (CBinaryBufferHost).
 #pragma once
 
 #include "hexedit/BinaryBufferHost.h"
