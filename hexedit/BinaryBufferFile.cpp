@@ -5,6 +5,7 @@
 #include "res/resource.h"
 
 #include <algorithm>
+#include <new>
 
 namespace
 {
@@ -186,6 +187,11 @@ BOOL CBinaryBuffer::SaveToFile(const CString& path, BOOL markSaved, BOOL reportE
         return FALSE;
     }
     catch (CMemoryException&)
+    {
+        ReportSaveFailure(reportErrors);
+        return FALSE;
+    }
+    catch (std::bad_alloc&)
     {
         ReportSaveFailure(reportErrors);
         return FALSE;
