@@ -2,6 +2,9 @@
 // overwritten, otherwise through a temporary file that replaces the target once complete.
 #include "hexedit/BinaryBuffer.h"
 
+#include "core/FileUtil.h"
+#include "core/TempFileGuard.h"
+
 #include "res/resource.h"
 
 #include <algorithm>
@@ -13,49 +16,11 @@ const UINT kSaveBlock = 0x1000;
 const UINT kCopyChunk = 0x10000;
 const ULONGLONG kMaxFileLength = 0xFFFFFFFF;
 
-// Deletes a temporary file on scope exit unless released.
-class CTempFileGuard
-{
-public:
-    explicit CTempFileGuard(const CString& path) : m_path(path) {}
-    ~CTempFileGuard()
-    {
-        if (!m_path.IsEmpty())
-            ::DeleteFileW(m_path);
-    }
-    CTempFileGuard(const CTempFileGuard&) = delete;
-    CTempFileGuard& operator=(const CTempFileGuard&) = delete;
-    void Release() { m_path.Empty(); }
-
-private:
-    CString m_path;
-};
-
 CString FullPathOf(const CString& path)
 {
     wchar_t full[MAX_PATH * 4];
     DWORD n = ::GetFullPathNameW(path, _countof(full), full, nullptr);
     return n > 0 && n < _countof(full) ? CString(full) : path;
-}
-
-CString FolderOf(const CString& fullPath)
-{
-    int slash = std::max(fullPath.ReverseFind(L'\\'), fullPath.ReverseFind(L'/'));
-    return slash >= 0 ? fullPath.Left(slash + 1) : CString(L".");
-}
-
-CString SystemTempFolder()
-{
-    wchar_t folder[MAX_PATH + 1];
-    DWORD n = ::GetTempPathW(_countof(folder), folder);
-    return n > 0 && n < _countof(folder) ? CString(folder) : CString(L".");
-}
-
-// A new empty file with a unique name made by the system; empty when none can be made.
-CString CreateTempFileIn(const CString& folder, const wchar_t* prefix)
-{
-    wchar_t name[MAX_PATH];
-    return ::GetTempFileNameW(folder, prefix, 0, name) ? CString(name) : CString();
 }
 
 std::unique_ptr<CFile> OpenShared(const CString& path, BOOL preferWrite)
@@ -219,7 +184,7 @@ BOOL CBinaryBuffer::SaveToFileOrThrow(const CString& path, BOOL markSaved, int k
     }
     else
     {
-        CString tempPath = WriteTempCopy(kind == kLocalPath ? FolderOf(fullPath) : SystemTempFolder());
+        CString tempPath = WriteTempCopy(kind == kLocalPath ? GetPathFolder(fullPath) : GetTempFolder());
         if (tempPath.IsEmpty())
             return FALSE;
         CTempFileGuard guard(tempPath);
@@ -296,7 +261,7 @@ void CBinaryBuffer::WriteDataTo(CFile& target, BOOL onlyChanged)
 
 CString CBinaryBuffer::WriteTempCopy(const CString& folder)
 {
-    CString tempPath = CreateTempFileIn(folder, L"CRE");
+    CString tempPath = CreateTempFile(L"CRE", folder);
     if (tempPath.IsEmpty())
         return tempPath;
     CTempFileGuard guard(tempPath);
@@ -342,7 +307,7 @@ BOOL CBinaryBuffer::SaveAsAdministrator(const CString& path, BOOL markSaved)
     text.Format(IDS_SAVE_AS_ADMIN_PROMPT, path.GetString());
     if (Host().ShowMessage(text, MB_ICONWARNING | MB_YESNO) != IDYES)
         return FALSE;
-    CString tempPath = CreateTempFileIn(SystemTempFolder(), L"qvx");
+    CString tempPath = CreateTempFile(L"qvx", GetTempFolder());
     if (tempPath.IsEmpty() || !SaveToFile(tempPath, markSaved, FALSE))
         return FALSE;
     BOOL saved = Host().SaveFileAsAdministrator(tempPath, path);
@@ -368,7 +333,7 @@ BOOL CBinaryBuffer::WriteCopyToFile(const CString& path, BOOL reportErrors)
     }
     try
     {
-        CString tempPath = WriteTempCopy(FolderOf(fullPath));
+        CString tempPath = WriteTempCopy(GetPathFolder(fullPath));
         if (!tempPath.IsEmpty())
         {
             CTempFileGuard guard(tempPath);

@@ -1,5 +1,8 @@
 // Reading and writing ".syn" definition files.
+
 #include "editor/syntax/SyntaxColoring.h"
+
+#include "core/TempFileGuard.h"
 
 #include "editor/syntax/SyntaxFileHeader.h"
 #include "editor/syntax/SyntaxFolder.h"
@@ -52,24 +55,6 @@ CString GetField(const char (&field)[Width])
     size_t length = zero ? static_cast<size_t>(static_cast<const char*>(zero) - field) : Width;
     return FromFileText(field, length);
 }
-
-// Deletes a half-written file unless the write went through.
-class CTempFileGuard
-{
-public:
-    explicit CTempFileGuard(const CString& path) : m_path(path) {}
-    ~CTempFileGuard()
-    {
-        if (!m_path.IsEmpty())
-            ::DeleteFileW(m_path);
-    }
-    CTempFileGuard(const CTempFileGuard&) = delete;
-    CTempFileGuard& operator=(const CTempFileGuard&) = delete;
-    void Commit() { m_path.Empty(); }
-
-private:
-    CString m_path;
-};
 
 CString FolderOf(const CString& path)
 {
@@ -218,7 +203,7 @@ BOOL CSyntaxColoring::WriteToFile(CFileException* pError)
         }
         if (!::MoveFileExW(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), path);
-        guard.Commit();
+        guard.Release();
         return TRUE;
     }
     catch (CFileException& e)
