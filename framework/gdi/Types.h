@@ -4,6 +4,7 @@
 
 #include "framework/base/AfxBase.h"
 
+#include <algorithm>
 #include <utility>
 
 class CSize : public SIZE

@@ -15,6 +15,7 @@
 
 #include "framework/base/CmdTarget.h"
 #include "framework/base/String.h"
+#include "framework/base/TempHandleMap.h"
 #include "framework/gdi/Gdi.h"
 #include "framework/win/Menu.h"
 
@@ -374,3 +375,16 @@ extern const CWnd wndTop;
 extern const CWnd wndBottom;
 extern const CWnd wndTopMost;
 extern const CWnd wndNoTopMost;
+
+// An object of a window class for a handle: the permanent object when it is of that class,
+// else a temporary one that lives until the thread's next idle time.
+template <typename T>
+T* AfxWndFromHandle(HWND hWnd)
+{
+    if (!hWnd)
+        return nullptr;
+    if (auto* p = dynamic_cast<T*>(CWnd::FromHandlePermanent(hWnd)))
+        return p;
+    return afx_detail::TempHandleMap<T, HWND>::Get(
+        hWnd, [](T* p, HWND h) { p->m_hWnd = h; }, [](T* p) { p->m_hWnd = nullptr; });
+}
