@@ -2,6 +2,7 @@
 // framework's message boxes itself, and a helper that pumps messages for a while.
 #pragma once
 
+#include "framework/res/FrameworkRes.h"
 #include "framework/win/WinApp.h"
 
 #include <functional>
