@@ -1,6 +1,10 @@
 // Resource ids of the framework itself. The program's own ids live in res/resource.h.
 #pragma once
 
+// Control ids of frame parts
+#define AFX_IDW_STATUS_BAR 0xE801   // the frame's status bar, which shows WM_SETMESSAGESTRING texts
+#define AFX_IDW_PANE_FIRST 0xE900   // the first view of a frame
+
 // Application strings
 #define AFX_IDS_APP_TITLE 57344     // "Quilvern"
 #define AFX_IDS_IDLEMESSAGE 57345   // "Ready"

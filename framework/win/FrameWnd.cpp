@@ -1,6 +1,7 @@
 #include "framework/win/FrameWnd.h"
 
 #include "framework/base/Resources.h"
+#include "framework/res/FrameworkRes.h"
 #include "framework/win/CmdUI.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
@@ -132,5 +133,21 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
 
 LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
 {
-    return 0;
+    UINT previous = m_nIDLastMessage;
+    CString text;
+    if (lParam)
+        text = reinterpret_cast<LPCTSTR>(lParam);
+    else if (wParam)
+    {
+        // A command's string is "status prompt\ntooltip": the bar shows the prompt.
+        AfxLoadString(static_cast<UINT>(wParam), text);
+        int newline = text.Find(L'\n');
+        if (newline >= 0)
+            text = text.Left(newline);
+    }
+    m_nIDLastMessage = static_cast<UINT>(wParam);
+    m_strMessage = text;
+    if (HWND bar = ::GetDlgItem(m_hWnd, AFX_IDW_STATUS_BAR))
+        ::SetWindowTextW(bar, text);
+    return previous;
 }

@@ -46,16 +46,19 @@ public:
     BOOL LoadAccelTable(LPCTSTR lpszResourceName);
     HACCEL GetDefaultAccelerator() const { return m_hAccelTable; }
 
-    // The window that gets commands first (a view); not owned.
+    // The window that gets commands first (a view); not owned. A view clears it
+    // (SetActiveViewWindow(nullptr)) before it is destroyed.
     CWnd* GetActiveViewWindow() const { return m_pActiveViewWnd; }
     virtual void SetActiveViewWindow(CWnd* pViewWnd) { m_pActiveViewWnd = pViewWnd; }
     // The frame that holds the active view (this one for SDI; MDI frames return the child).
     virtual CFrameWnd* GetActiveFrame() { return this; }
 
-    // The idle text ("Ready") or any message for the status bar; the toolkit's status bar
-    // listens to WM_SETMESSAGESTRING.
+    // The idle text ("Ready") or any message for the status bar: WM_SETMESSAGESTRING with a
+    // string id (wParam; the part before a line break) or a text (lParam). The frame puts it
+    // into its child AFX_IDW_STATUS_BAR; the toolkit's status bar may handle it itself.
     void SetMessageText(LPCTSTR lpszText) { SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(lpszText)); }
     void SetMessageText(UINT nID) { SendMessage(WM_SETMESSAGESTRING, nID); }
+    const CString& GetMessageText() const { return m_strMessage; }
     virtual void RecalcLayout(BOOL bNotify = TRUE) {}
     virtual void ActivateFrame(int nCmdShow = -1);
     virtual void OnUpdateFrameTitle(BOOL bAddToTitle) {}
@@ -81,6 +84,8 @@ protected:
     CWnd* m_pActiveViewWnd = nullptr;
     CString m_strTitle;
     UINT m_nIDHelp = 0;
+    UINT m_nIDLastMessage = 0;
+    CString m_strMessage;
 
 private:
     LRESULT HandleIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) { return OnIdleUpdateCmdUI(wParam, lParam); }

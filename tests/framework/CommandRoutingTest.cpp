@@ -196,6 +196,18 @@ TEST_F(CommandRoutingTest, TrackedPopupMenuGetsItsItemsFromUpdateHandlers)
     EXPECT_EQ(static_cast<UINT>(MF_CHECKED), MenuState(popup, ID_TEST_CHECKED));
 }
 
+TEST_F(CommandRoutingTest, MessageTextsReachTheStatusBar)
+{
+    CWnd bar;
+    ASSERT_TRUE(bar.Create(L"STATIC", L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), frame, AFX_IDW_STATUS_BAR));
+    frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    EXPECT_EQ(L"Ready", bar.GetWindowText());
+    frame->SetMessageText(L"Searching...");
+    EXPECT_EQ(L"Searching...", bar.GetWindowText());
+    EXPECT_EQ(L"Searching...", frame->GetMessageText());
+    bar.DestroyWindow();
+}
+
 namespace
 {
 int g_parentClicks = 0;

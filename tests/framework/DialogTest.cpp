@@ -5,6 +5,8 @@
 
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/Dialog.h"
+#include "framework/win/CmdUI.h"
+#include "framework/win/WndMsgMap.h"
 
 #include <gtest/gtest.h>
 
@@ -200,4 +202,41 @@ TEST(DataExchangeTest, ParsesWholeNumbersOnly)
     EXPECT_FALSE(AfxParseUInt(L"-1", UINT_MAX, u));
     EXPECT_TRUE(AfxParseUInt(L"4294967295", UINT_MAX, u));
     EXPECT_FALSE(AfxParseUInt(L"18446744073709551616", ULLONG_MAX, u));
+}
+
+namespace
+{
+class IdleUpdatedDialog : public DataDialog
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    BOOL checkEnabledAfterIdle = TRUE;
+    int updates = 0;
+    void OnUpdateCheck(CCmdUI* pCmdUI)
+    {
+        updates++;
+        pCmdUI->Enable(FALSE);
+    }
+    void OnTimer(UINT_PTR id) override
+    {
+        KillTimer(id);
+        checkEnabledAfterIdle = GetDlgItem(IDC_TEST_CHECK)->IsWindowEnabled();
+        EndDialog(IDCANCEL);
+    }
+};
+
+BEGIN_MESSAGE_MAP(IdleUpdatedDialog, DataDialog)
+    ON_UPDATE_COMMAND_UI(IDC_TEST_CHECK, OnUpdateCheck)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+}
+
+TEST(DialogTest, ModalLoopUpdatesControlsFromHandlersWhenIdle)
+{
+    qvtest::AnsweringApp app;
+    IdleUpdatedDialog dlg;
+    dlg.onInit = [](DataDialog& d) { d.SetTimer(1, 100); };
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_GT(dlg.updates, 0);
+    EXPECT_FALSE(dlg.checkEnabledAfterIdle);
 }
