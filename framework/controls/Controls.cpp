@@ -8,69 +8,76 @@ IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 
-namespace
+int ReadItemText(HWND hWnd, UINT lengthMessage, UINT textMessage, int nIndex, CString& rString)
 {
-// Owner-draw messages come back from the parent: hand them to the control's virtuals.
-template <typename T>
-BOOL OwnerDrawNotify(T* control, UINT message, LPARAM lParam, LRESULT* pResult)
+    LRESULT length = ::SendMessageW(hWnd, lengthMessage, nIndex, 0);
+    if (length < 0)
+    {
+        rString.Empty();
+        return static_cast<int>(length); // LB_ERR / CB_ERR
+    }
+    LRESULT n = ::SendMessageW(hWnd, textMessage, nIndex,
+                               reinterpret_cast<LPARAM>(rString.GetBuffer(static_cast<int>(length) + 1)));
+    rString.ReleaseBuffer(n > 0 ? static_cast<int>(n) : 0);
+    return static_cast<int>(n);
+}
+
+BOOL COwnerDrawItems::OwnerDrawNotify(UINT message, LPARAM lParam, LRESULT* pResult)
 {
     switch (message)
     {
     case WM_DRAWITEM:
-        control->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
         *pResult = TRUE;
         return TRUE;
     case WM_MEASUREITEM:
-        control->MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
         *pResult = TRUE;
         return TRUE;
     case WM_COMPAREITEM:
-        *pResult = control->CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
+        *pResult = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
         return TRUE;
     case WM_DELETEITEM:
-        control->DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
+        DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
         *pResult = TRUE;
         return TRUE;
     default:
         return FALSE;
     }
 }
+
+namespace
+{
+template <typename T>
+BOOL DrawItemNotify(T* control, UINT message, LPARAM lParam, LRESULT* pResult)
+{
+    if (message != WM_DRAWITEM)
+        return FALSE;
+    control->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    *pResult = TRUE;
+    return TRUE;
+}
+
 }
 
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (message == WM_DRAWITEM)
-    {
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        *pResult = TRUE;
-        return TRUE;
-    }
-    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return DrawItemNotify(this, message, lParam, pResult) || CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
 BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (message == WM_DRAWITEM)
-    {
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        *pResult = TRUE;
-        return TRUE;
-    }
-    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return DrawItemNotify(this, message, lParam, pResult) || CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (OwnerDrawNotify(this, message, lParam, pResult))
-        return TRUE;
-    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return OwnerDrawNotify(message, lParam, pResult) || CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (OwnerDrawNotify(this, message, lParam, pResult))
-        return TRUE;
-    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return OwnerDrawNotify(message, lParam, pResult) || CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
 CString CEdit::GetLine(int nIndex) const
@@ -86,26 +93,10 @@ CString CEdit::GetLine(int nIndex) const
 
 int CListBox::GetText(int nIndex, CString& rString) const
 {
-    int length = GetTextLen(nIndex);
-    if (length < 0)
-    {
-        rString.Empty();
-        return LB_ERR;
-    }
-    int n = static_cast<int>(SendMessage(LB_GETTEXT, nIndex, reinterpret_cast<LPARAM>(rString.GetBuffer(length + 1))));
-    rString.ReleaseBuffer(n > 0 ? n : 0);
-    return n;
+    return ReadItemText(m_hWnd, LB_GETTEXTLEN, LB_GETTEXT, nIndex, rString);
 }
 
 int CComboBox::GetLBText(int nIndex, CString& rString) const
 {
-    int length = GetLBTextLen(nIndex);
-    if (length < 0)
-    {
-        rString.Empty();
-        return CB_ERR;
-    }
-    int n = static_cast<int>(SendMessage(CB_GETLBTEXT, nIndex, reinterpret_cast<LPARAM>(rString.GetBuffer(length + 1))));
-    rString.ReleaseBuffer(n > 0 ? n : 0);
-    return n;
+    return ReadItemText(m_hWnd, CB_GETLBTEXTLEN, CB_GETLBTEXT, nIndex, rString);
 }

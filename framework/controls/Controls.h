@@ -8,6 +8,26 @@
 
 #include "framework/win/Wnd.h"
 
+// The text of item nIndex of a list box or combo box (LB_GETTEXTLEN/LB_GETTEXT or the CB_
+// pair); the length, or LB_ERR/CB_ERR with an empty text.
+int ReadItemText(HWND hWnd, UINT lengthMessage, UINT textMessage, int nIndex, CString& rString);
+
+// The owner-draw items of list boxes and combo boxes (LBS_/CBS_OWNERDRAW...): the parent's
+// WM_DRAWITEM, WM_MEASUREITEM, WM_COMPAREITEM and WM_DELETEITEM come back here.
+class COwnerDrawItems
+{
+public:
+    virtual ~COwnerDrawItems() = default;
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {}
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) {}
+    virtual int CompareItem(LPCOMPAREITEMSTRUCT lpCompareItemStruct) { return 0; }
+    virtual void DeleteItem(LPDELETEITEMSTRUCT lpDeleteItemStruct) {}
+
+protected:
+    // Hands an owner-draw message to the virtuals; FALSE for other messages.
+    BOOL OwnerDrawNotify(UINT message, LPARAM lParam, LRESULT* pResult);
+};
+
 class CButton : public CWnd
 {
     DECLARE_DYNAMIC(CButton)
@@ -99,7 +119,7 @@ protected:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
-class CListBox : public CWnd
+class CListBox : public CWnd, public COwnerDrawItems
 {
     DECLARE_DYNAMIC(CListBox)
 public:
@@ -133,16 +153,11 @@ public:
     void SetHorizontalExtent(int cxExtent) { SendMessage(LB_SETHORIZONTALEXTENT, cxExtent); }
     int GetCaretIndex() const { return static_cast<int>(SendMessage(LB_GETCARETINDEX)); }
     int SetCaretIndex(int nIndex, BOOL bScroll = TRUE) { return static_cast<int>(SendMessage(LB_SETCARETINDEX, nIndex, bScroll)); }
-    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {}
-    virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) {}
-    virtual int CompareItem(LPCOMPAREITEMSTRUCT lpCompareItemStruct) { return 0; }
-    virtual void DeleteItem(LPDELETEITEMSTRUCT lpDeleteItemStruct) {}
-
 protected:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
-class CComboBox : public CWnd
+class CComboBox : public CWnd, public COwnerDrawItems
 {
     DECLARE_DYNAMIC(CComboBox)
 public:
@@ -180,11 +195,6 @@ public:
     void Copy() { SendMessage(WM_COPY); }
     void Cut() { SendMessage(WM_CUT); }
     void Paste() { SendMessage(WM_PASTE); }
-    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {}
-    virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) {}
-    virtual int CompareItem(LPCOMPAREITEMSTRUCT lpCompareItemStruct) { return 0; }
-    virtual void DeleteItem(LPDELETEITEMSTRUCT lpDeleteItemStruct) {}
-
 protected:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };

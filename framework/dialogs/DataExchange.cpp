@@ -1,11 +1,13 @@
 #include "framework/dialogs/DataExchange.h"
 
+#include "framework/controls/Controls.h"
 #include "framework/res/FrameworkRes.h"
 
 #include <cerrno>
 #include <climits>
 #include <cwchar>
 #include <cwctype>
+#include <type_traits>
 
 HWND CDataExchange::PrepareCtrl(int nIDC)
 {
@@ -98,10 +100,18 @@ void ExchangeUnsigned(CDataExchange* pDX, int nIDC, T& value, unsigned long long
     }
 }
 
-void FailRange(CDataExchange* pDX, const CString& minText, const CString& maxText)
+// Refuses a value outside [minVal, maxVal] with the range prompt; format prints one bound
+// (as a 64-bit number of T's signedness).
+template <typename T>
+void CheckRange(CDataExchange* pDX, T value, T minVal, T maxVal, const wchar_t* format)
 {
-    CString prompt;
-    prompt.FormatMessage(AFX_IDP_PARSE_INT_RANGE, minText.GetString(), maxText.GetString());
+    if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal))
+        return;
+    using Wide = typename std::conditional<std::is_signed<T>::value, long long, unsigned long long>::type;
+    CString lo, hi, prompt;
+    lo.Format(format, static_cast<Wide>(minVal));
+    hi.Format(format, static_cast<Wide>(maxVal));
+    prompt.FormatMessage(AFX_IDP_PARSE_INT_RANGE, lo.GetString(), hi.GetString());
     AfxMessageBox(prompt, MB_ICONEXCLAMATION, AFX_IDP_PARSE_INT_RANGE);
     pDX->Fail();
 }
@@ -253,12 +263,8 @@ namespace
 {
 CString ListText(HWND hWnd, UINT lenMsg, UINT textMsg, int index)
 {
-    LRESULT n = ::SendMessageW(hWnd, lenMsg, index, 0);
-    if (n < 0)
-        return CString();
     CString text;
-    n = ::SendMessageW(hWnd, textMsg, index, reinterpret_cast<LPARAM>(text.GetBuffer(static_cast<int>(n) + 1)));
-    text.ReleaseBuffer(n > 0 ? static_cast<int>(n) : 0);
+    ReadItemText(hWnd, lenMsg, textMsg, index, text);
     return text;
 }
 
@@ -330,12 +336,7 @@ void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal)
 
 void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal)
 {
-    if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal))
-        return;
-    CString lo, hi;
-    lo.Format(L"%ld", minVal);
-    hi.Format(L"%ld", maxVal);
-    FailRange(pDX, lo, hi);
+    CheckRange(pDX, value, minVal, maxVal, L"%I64d");
 }
 
 void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal)
@@ -345,12 +346,7 @@ void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal)
 
 void DDV_MinMaxDWord(CDataExchange* pDX, DWORD value, DWORD minVal, DWORD maxVal)
 {
-    if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal))
-        return;
-    CString lo, hi;
-    lo.Format(L"%lu", minVal);
-    hi.Format(L"%lu", maxVal);
-    FailRange(pDX, lo, hi);
+    CheckRange(pDX, value, minVal, maxVal, L"%I64u");
 }
 
 void DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double minVal, double maxVal)

@@ -30,6 +30,11 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
 
 CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd) : m_pParentWnd(pParentWnd)
 {
+    SetTemplate(lpszTemplateName);
+}
+
+void CDialog::SetTemplate(LPCTSTR lpszTemplateName)
+{
     if (IS_INTRESOURCE(lpszTemplateName))
     {
         m_lpszTemplateName = lpszTemplateName;
@@ -39,6 +44,7 @@ CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd) : m_pParentWnd(pPar
     {
         m_strTemplateName = lpszTemplateName;
         m_lpszTemplateName = m_strTemplateName;
+        m_nIDHelp = 0;
     }
 }
 
@@ -83,18 +89,7 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
 BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
 {
     if (lpszTemplateName != m_lpszTemplateName)
-    {
-        if (IS_INTRESOURCE(lpszTemplateName))
-        {
-            m_lpszTemplateName = lpszTemplateName;
-            m_nIDHelp = static_cast<UINT>(reinterpret_cast<UINT_PTR>(lpszTemplateName));
-        }
-        else
-        {
-            m_strTemplateName = lpszTemplateName;
-            m_lpszTemplateName = m_strTemplateName;
-        }
-    }
+        SetTemplate(lpszTemplateName);
     m_pParentWnd = pParentWnd;
     if (!pParentWnd)
         pParentWnd = AfxGetMainWnd();
@@ -115,9 +110,9 @@ BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
     return lpDialogTemplate != nullptr;
 }
 
-HWND CDialog::PreModal()
+HWND AfxGetModalOwner(CWnd* pParentWnd)
 {
-    HWND hWnd = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
+    HWND hWnd = pParentWnd ? pParentWnd->m_hWnd : nullptr;
     if (!hWnd)
     {
         CWnd* pMain = AfxGetMainWnd();
@@ -128,18 +123,38 @@ HWND CDialog::PreModal()
     return hWnd;
 }
 
+CModalOwnerLock::CModalOwnerLock(HWND hWndOwner) : m_hWndOwner(hWndOwner)
+{
+    if (hWndOwner && hWndOwner != ::GetDesktopWindow() && ::IsWindowEnabled(hWndOwner))
+    {
+        ::EnableWindow(hWndOwner, FALSE);
+        m_disabled = true;
+    }
+}
+
+void CModalOwnerLock::Release(HWND hWndModal)
+{
+    // The owner must be enabled before the modal window goes, or the system activates
+    // another program's window.
+    if (m_disabled)
+        ::EnableWindow(m_hWndOwner, TRUE);
+    m_disabled = false;
+    if (m_hWndOwner && hWndModal && ::GetActiveWindow() == hWndModal)
+        ::SetActiveWindow(m_hWndOwner);
+}
+
+HWND CDialog::PreModal()
+{
+    return AfxGetModalOwner(m_pParentWnd);
+}
+
 INT_PTR CDialog::DoModal()
 {
     LPCDLGTEMPLATE lpTemplate = LoadTemplate();
     if (!lpTemplate || m_hWnd)
         return -1;
     HWND hWndOwner = PreModal();
-    bool enableOwner = false;
-    if (hWndOwner && hWndOwner != ::GetDesktopWindow() && ::IsWindowEnabled(hWndOwner))
-    {
-        ::EnableWindow(hWndOwner, FALSE);
-        enableOwner = true;
-    }
+    CModalOwnerLock ownerLock(hWndOwner);
     m_nModalResult = -1;
     m_nFlags |= WF_CONTINUEMODAL;
     try
@@ -165,12 +180,7 @@ INT_PTR CDialog::DoModal()
         AfxReportHandlerException();
     }
     m_nFlags &= ~WF_CONTINUEMODAL;
-    // The owner must be enabled before this window goes, or the system activates another
-    // program's window.
-    if (enableOwner)
-        ::EnableWindow(hWndOwner, TRUE);
-    if (hWndOwner && ::GetActiveWindow() == m_hWnd)
-        ::SetActiveWindow(hWndOwner);
+    ownerLock.Release(m_hWnd);
     if (m_hWnd)
         DestroyWindow();
     return m_nModalResult;

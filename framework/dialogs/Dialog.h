@@ -53,16 +53,36 @@ public:
     CWnd* m_pParentWnd = nullptr;
 
 protected:
-    // The window that owns a modal dialog: the given parent's top-level window, else the
-    // main window, else the active window.
     HWND PreModal();
     BOOL CreateFromTemplate(LPCDLGTEMPLATE lpTemplate, HWND hWndParent);
     LPCDLGTEMPLATE LoadTemplate() const;
+    // Takes a template name or id (the id also names the dialog for the localiser).
+    void SetTemplate(LPCTSTR lpszTemplateName);
     LRESULT OnKickIdle(WPARAM wParam, LPARAM lParam);
     void HandleOK() { OnOK(); }
     void HandleCancel() { OnCancel(); }
 
     CString m_strTemplateName; // keeps a named template's name alive
+};
+
+// The window that owns a modal dialog or sheet: the parent's top-level window, else the
+// main window, else the active window.
+HWND AfxGetModalOwner(CWnd* pParentWnd);
+
+// Disables the owner of a modal window for the length of its loop. Release (before the
+// modal window is destroyed) enables it again and hands it the activation.
+class CModalOwnerLock
+{
+public:
+    explicit CModalOwnerLock(HWND hWndOwner);
+    ~CModalOwnerLock() { Release(nullptr); }
+    CModalOwnerLock(const CModalOwnerLock&) = delete;
+    CModalOwnerLock& operator=(const CModalOwnerLock&) = delete;
+    void Release(HWND hWndModal);
+
+private:
+    HWND m_hWndOwner;
+    bool m_disabled = false;
 };
 
 // The dialog procedure of every CDialog: it runs OnInitDialog; everything else goes through

@@ -46,8 +46,7 @@ CPropertyPage::CPropertyPage(LPCTSTR lpszTemplateName, UINT nIDCaption, UINT nSi
         Construct(static_cast<UINT>(reinterpret_cast<UINT_PTR>(lpszTemplateName)), nIDCaption);
     else
     {
-        m_strTemplateName = lpszTemplateName;
-        m_lpszTemplateName = m_strTemplateName;
+        SetTemplate(lpszTemplateName);
         Construct(0, nIDCaption);
         m_psp.pszTemplate = m_lpszTemplateName;
     }
@@ -352,20 +351,8 @@ INT_PTR CPropertySheet::DoModal()
     if (m_hWnd)
         return -1;
     m_bModeless = FALSE;
-    HWND hWndOwner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
-    if (!hWndOwner)
-    {
-        CWnd* pMain = AfxGetMainWnd();
-        hWndOwner = pMain && pMain->m_hWnd ? pMain->m_hWnd : ::GetActiveWindow();
-    }
-    while (hWndOwner && (::GetWindowLongPtrW(hWndOwner, GWL_STYLE) & WS_CHILD))
-        hWndOwner = ::GetParent(hWndOwner);
-    bool enableOwner = false;
-    if (hWndOwner && ::IsWindowEnabled(hWndOwner))
-    {
-        ::EnableWindow(hWndOwner, FALSE);
-        enableOwner = true;
-    }
+    HWND hWndOwner = AfxGetModalOwner(m_pParentWnd);
+    CModalOwnerLock ownerLock(hWndOwner);
     m_nModalResult = -1;
     try
     {
@@ -385,10 +372,7 @@ INT_PTR CPropertySheet::DoModal()
         m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
         AfxReportHandlerException();
     }
-    if (enableOwner)
-        ::EnableWindow(hWndOwner, TRUE);
-    if (hWndOwner && ::GetActiveWindow() == m_hWnd)
-        ::SetActiveWindow(hWndOwner);
+    ownerLock.Release(m_hWnd);
     if (m_hWnd)
         DestroyWindow();
     return m_nModalResult;

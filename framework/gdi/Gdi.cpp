@@ -169,34 +169,27 @@ HDC CDC::Detach()
     return h;
 }
 
-BOOL CDC::CreateCompatibleDC(CDC* pDC)
+BOOL CDC::AttachOwned(HDC hDC)
 {
-    HDC h = ::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr);
-    if (!h)
+    if (!Attach(hDC))
         return FALSE;
-    Attach(h);
     m_owned = true;
     return TRUE;
+}
+
+BOOL CDC::CreateCompatibleDC(CDC* pDC)
+{
+    return AttachOwned(::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr));
 }
 
 BOOL CDC::CreateDC(LPCTSTR driver, LPCTSTR device, LPCTSTR output, const DEVMODEW* init)
 {
-    HDC h = ::CreateDCW(driver, device, output, init);
-    if (!h)
-        return FALSE;
-    Attach(h);
-    m_owned = true;
-    return TRUE;
+    return AttachOwned(::CreateDCW(driver, device, output, init));
 }
 
 BOOL CDC::CreateIC(LPCTSTR driver, LPCTSTR device, LPCTSTR output, const DEVMODEW* init)
 {
-    HDC h = ::CreateICW(driver, device, output, init);
-    if (!h)
-        return FALSE;
-    Attach(h);
-    m_owned = true;
-    return TRUE;
+    return AttachOwned(::CreateICW(driver, device, output, init));
 }
 
 BOOL CDC::DeleteDC()

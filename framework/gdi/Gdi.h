@@ -246,6 +246,7 @@ public:
 
 private:
     CGdiObject* SelectTyped(CGdiObject* pObject, DWORD type);
+    BOOL AttachOwned(HDC hDC);
     bool m_owned = false;   // created here: DeleteDC at the end
 };
 

@@ -1,626 +1,87 @@
 #include "framework/win/WndMsgMap.h"
 
+// Each dispatcher unpacks wParam (w) and lParam (l) into the handler's arguments and
+// turns its return value into the message result.
+#define QV_WM_DISPATCH(name, sig, result, ...)                                            \
+    BOOL name(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)        \
+    {                                                                                    \
+        WPARAM w = a.wParam;                                                             \
+        LPARAM l = a.lParam;                                                             \
+        (void)w;                                                                         \
+        (void)l;                                                                         \
+        result(AfxHandler<sig>::Call(t, p, ##__VA_ARGS__));                              \
+        return TRUE;                                                                     \
+    }
+#define QV_AS_RESULT(call) *r = static_cast<LRESULT>(call)
+#define QV_AS_POINTER(call) *r = reinterpret_cast<LRESULT>(call)
+#define QV_AS_ZERO(call) (call, *r = 0)
+#define QV_AS_TRUE(call) (call, *r = TRUE)
+
 namespace AfxWmDispatch
 {
-BOOL Create(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    *r = static_cast<LRESULT>(AfxHandler<int(LPCREATESTRUCT)>::Call(t, p, reinterpret_cast<LPCREATESTRUCT>(l)));
-    return TRUE;
-}
-BOOL Destroy(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void()>::Call(t, p);
-    *r = 0;
-    return TRUE;
-}
-BOOL Ncdestroy(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void()>::Call(t, p);
-    *r = 0;
-    return TRUE;
-}
-BOOL Close(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void()>::Call(t, p);
-    *r = 0;
-    return TRUE;
-}
-BOOL Size(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, int, int)>::Call(t, p, (UINT)w, (short)LOWORD(l), (short)HIWORD(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Sizing(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, LPRECT)>::Call(t, p, (UINT)w, reinterpret_cast<LPRECT>(l));
-    *r = TRUE;
-    return TRUE;
-}
-BOOL Move(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(int, int)>::Call(t, p, (short)LOWORD(l), (short)HIWORD(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Paint(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void()>::Call(t, p);
-    *r = 0;
-    return TRUE;
-}
-BOOL Ncpaint(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void()>::Call(t, p);
-    *r = 0;
-    return TRUE;
-}
-BOOL Erasebkgnd(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    *r = static_cast<LRESULT>(AfxHandler<BOOL(CDC*)>::Call(t, p, CDC::FromHandle(reinterpret_cast<HDC>(w))));
-    return TRUE;
-}
-BOOL Timer(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT_PTR)>::Call(t, p, (UINT_PTR)w);
-    *r = 0;
-    return TRUE;
-}
-BOOL Setfocus(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(CWnd*)>::Call(t, p, CWnd::FromHandle(reinterpret_cast<HWND>(w)));
-    *r = 0;
-    return TRUE;
-}
-BOOL Killfocus(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(CWnd*)>::Call(t, p, CWnd::FromHandle(reinterpret_cast<HWND>(w)));
-    *r = 0;
-    return TRUE;
-}
-BOOL Keydown(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, UINT, UINT)>::Call(t, p, (UINT)w, LOWORD(l), HIWORD(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Keyup(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, UINT, UINT)>::Call(t, p, (UINT)w, LOWORD(l), HIWORD(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Char(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, UINT, UINT)>::Call(t, p, (UINT)w, LOWORD(l), HIWORD(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Syskeydown(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, UINT, UINT)>::Call(t, p, (UINT)w, LOWORD(l), HIWORD(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Syskeyup(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, UINT, UINT)>::Call(t, p, (UINT)w, LOWORD(l), HIWORD(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Syschar(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, UINT, UINT)>::Call(t, p, (UINT)w, LOWORD(l), HIWORD(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Lbuttondown(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, CPoint)>::Call(t, p, (UINT)w, CPoint(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Lbuttonup(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, CPoint)>::Call(t, p, (UINT)w, CPoint(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Lbuttondblclk(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, CPoint)>::Call(t, p, (UINT)w, CPoint(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Rbuttondown(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, CPoint)>::Call(t, p, (UINT)w, CPoint(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Rbuttonup(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, CPoint)>::Call(t, p, (UINT)w, CPoint(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Rbuttondblclk(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, CPoint)>::Call(t, p, (UINT)w, CPoint(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Mbuttondown(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, CPoint)>::Call(t, p, (UINT)w, CPoint(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Mbuttonup(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, CPoint)>::Call(t, p, (UINT)w, CPoint(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Mousemove(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, CPoint)>::Call(t, p, (UINT)w, CPoint(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Mousewheel(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    *r = static_cast<LRESULT>(AfxHandler<BOOL(UINT, short, CPoint)>::Call(t, p, LOWORD(w), (short)HIWORD(w), CPoint(l)));
-    return TRUE;
-}
-BOOL Mouseleave(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void()>::Call(t, p);
-    *r = 0;
-    return TRUE;
-}
-BOOL Hscroll(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, UINT, CScrollBar*)>::Call(t, p, LOWORD(w), HIWORD(w), static_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(l))));
-    *r = 0;
-    return TRUE;
-}
-BOOL Vscroll(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, UINT, CScrollBar*)>::Call(t, p, LOWORD(w), HIWORD(w), static_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(l))));
-    *r = 0;
-    return TRUE;
-}
-BOOL Contextmenu(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(CWnd*, CPoint)>::Call(t, p, CWnd::FromHandle(reinterpret_cast<HWND>(w)), CPoint(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Setcursor(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    *r = static_cast<LRESULT>(AfxHandler<BOOL(CWnd*, UINT, UINT)>::Call(t, p, CWnd::FromHandle(reinterpret_cast<HWND>(w)), LOWORD(l), HIWORD(l)));
-    return TRUE;
-}
-BOOL Getminmaxinfo(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(MINMAXINFO*)>::Call(t, p, reinterpret_cast<MINMAXINFO*>(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Showwindow(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(BOOL, UINT)>::Call(t, p, (BOOL)w, (UINT)l);
-    *r = 0;
-    return TRUE;
-}
-BOOL Activate(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, CWnd*, BOOL)>::Call(t, p, LOWORD(w), CWnd::FromHandle(reinterpret_cast<HWND>(l)), HIWORD(w) != 0);
-    *r = 0;
-    return TRUE;
-}
-BOOL Activateapp(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(BOOL, DWORD)>::Call(t, p, (BOOL)w, (DWORD)l);
-    *r = 0;
-    return TRUE;
-}
-BOOL Mouseactivate(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    *r = static_cast<LRESULT>(AfxHandler<int(CWnd*, UINT, UINT)>::Call(t, p, CWnd::FromHandle(reinterpret_cast<HWND>(w)), LOWORD(l), HIWORD(l)));
-    return TRUE;
-}
-BOOL Initmenupopup(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(CMenu*, UINT, BOOL)>::Call(t, p, CMenu::FromHandle(reinterpret_cast<HMENU>(w)), LOWORD(l), HIWORD(l) != 0);
-    *r = 0;
-    return TRUE;
-}
-BOOL Drawitem(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(int, LPDRAWITEMSTRUCT)>::Call(t, p, (int)w, reinterpret_cast<LPDRAWITEMSTRUCT>(l));
-    *r = TRUE;
-    return TRUE;
-}
-BOOL Measureitem(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(int, LPMEASUREITEMSTRUCT)>::Call(t, p, (int)w, reinterpret_cast<LPMEASUREITEMSTRUCT>(l));
-    *r = TRUE;
-    return TRUE;
-}
-BOOL Nchittest(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    *r = static_cast<LRESULT>(AfxHandler<LRESULT(CPoint)>::Call(t, p, CPoint(l)));
-    return TRUE;
-}
-BOOL Nccalcsize(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(BOOL, NCCALCSIZE_PARAMS*)>::Call(t, p, (BOOL)w, reinterpret_cast<NCCALCSIZE_PARAMS*>(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Nclbuttondown(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, CPoint)>::Call(t, p, (UINT)w, CPoint(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Nclbuttondblclk(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, CPoint)>::Call(t, p, (UINT)w, CPoint(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Windowposchanging(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(WINDOWPOS*)>::Call(t, p, reinterpret_cast<WINDOWPOS*>(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Windowposchanged(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(WINDOWPOS*)>::Call(t, p, reinterpret_cast<WINDOWPOS*>(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Syscommand(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, LPARAM)>::Call(t, p, (UINT)w, l);
-    *r = 0;
-    return TRUE;
-}
-BOOL Enable(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(BOOL)>::Call(t, p, (BOOL)w);
-    *r = 0;
-    return TRUE;
-}
-BOOL Dropfiles(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(HDROP)>::Call(t, p, reinterpret_cast<HDROP>(w));
-    *r = 0;
-    return TRUE;
-}
-BOOL Getdlgcode(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    *r = static_cast<LRESULT>(AfxHandler<UINT()>::Call(t, p));
-    return TRUE;
-}
-BOOL Capturechanged(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(CWnd*)>::Call(t, p, CWnd::FromHandle(reinterpret_cast<HWND>(l)));
-    *r = 0;
-    return TRUE;
-}
-BOOL Cancelmode(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void()>::Call(t, p);
-    *r = 0;
-    return TRUE;
-}
-BOOL Settingchange(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, LPCTSTR)>::Call(t, p, (UINT)w, reinterpret_cast<LPCTSTR>(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Syscolorchange(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void()>::Call(t, p);
-    *r = 0;
-    return TRUE;
-}
-BOOL Queryendsession(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    *r = static_cast<LRESULT>(AfxHandler<BOOL()>::Call(t, p));
-    return TRUE;
-}
-BOOL Endsession(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(BOOL)>::Call(t, p, (BOOL)w);
-    *r = 0;
-    return TRUE;
-}
-BOOL Menuselect(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, UINT, HMENU)>::Call(t, p, LOWORD(w), HIWORD(w), reinterpret_cast<HMENU>(l));
-    *r = 0;
-    return TRUE;
-}
-BOOL Copydata(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    *r = static_cast<LRESULT>(AfxHandler<BOOL(CWnd*, COPYDATASTRUCT*)>::Call(t, p, CWnd::FromHandle(reinterpret_cast<HWND>(w)), reinterpret_cast<COPYDATASTRUCT*>(l)));
-    return TRUE;
-}
-BOOL Helpinfo(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    *r = static_cast<LRESULT>(AfxHandler<BOOL(HELPINFO*)>::Call(t, p, reinterpret_cast<HELPINFO*>(l)));
-    return TRUE;
-}
-BOOL Parentnotify(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    AfxHandler<void(UINT, LPARAM)>::Call(t, p, LOWORD(w), l);
-    *r = 0;
-    return TRUE;
-}
-BOOL Ctlcolor(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
-{
-    WPARAM w = a.wParam;
-    LPARAM l = a.lParam;
-    (void)w;
-    (void)l;
-    *r = reinterpret_cast<LRESULT>(AfxHandler<HBRUSH(CDC*, CWnd*, UINT)>::Call(t, p, CDC::FromHandle(reinterpret_cast<HDC>(w)), CWnd::FromHandle(reinterpret_cast<HWND>(l)), AfxCtlColorKind()));
-    return TRUE;
-}
+QV_WM_DISPATCH(Create, int(LPCREATESTRUCT), QV_AS_RESULT, reinterpret_cast<LPCREATESTRUCT>(l))
+QV_WM_DISPATCH(Destroy, void(), QV_AS_ZERO)
+QV_WM_DISPATCH(Ncdestroy, void(), QV_AS_ZERO)
+QV_WM_DISPATCH(Close, void(), QV_AS_ZERO)
+QV_WM_DISPATCH(Size, void(UINT, int, int), QV_AS_ZERO, (UINT)w, (short)LOWORD(l), (short)HIWORD(l))
+QV_WM_DISPATCH(Sizing, void(UINT, LPRECT), QV_AS_TRUE, (UINT)w, reinterpret_cast<LPRECT>(l))
+QV_WM_DISPATCH(Move, void(int, int), QV_AS_ZERO, (short)LOWORD(l), (short)HIWORD(l))
+QV_WM_DISPATCH(Paint, void(), QV_AS_ZERO)
+QV_WM_DISPATCH(Ncpaint, void(), QV_AS_ZERO)
+QV_WM_DISPATCH(Erasebkgnd, BOOL(CDC*), QV_AS_RESULT, CDC::FromHandle(reinterpret_cast<HDC>(w)))
+QV_WM_DISPATCH(Timer, void(UINT_PTR), QV_AS_ZERO, (UINT_PTR)w)
+QV_WM_DISPATCH(Setfocus, void(CWnd*), QV_AS_ZERO, CWnd::FromHandle(reinterpret_cast<HWND>(w)))
+QV_WM_DISPATCH(Killfocus, void(CWnd*), QV_AS_ZERO, CWnd::FromHandle(reinterpret_cast<HWND>(w)))
+QV_WM_DISPATCH(Keydown, void(UINT, UINT, UINT), QV_AS_ZERO, (UINT)w, LOWORD(l), HIWORD(l))
+QV_WM_DISPATCH(Keyup, void(UINT, UINT, UINT), QV_AS_ZERO, (UINT)w, LOWORD(l), HIWORD(l))
+QV_WM_DISPATCH(Char, void(UINT, UINT, UINT), QV_AS_ZERO, (UINT)w, LOWORD(l), HIWORD(l))
+QV_WM_DISPATCH(Syskeydown, void(UINT, UINT, UINT), QV_AS_ZERO, (UINT)w, LOWORD(l), HIWORD(l))
+QV_WM_DISPATCH(Syskeyup, void(UINT, UINT, UINT), QV_AS_ZERO, (UINT)w, LOWORD(l), HIWORD(l))
+QV_WM_DISPATCH(Syschar, void(UINT, UINT, UINT), QV_AS_ZERO, (UINT)w, LOWORD(l), HIWORD(l))
+QV_WM_DISPATCH(Lbuttondown, void(UINT, CPoint), QV_AS_ZERO, (UINT)w, CPoint(l))
+QV_WM_DISPATCH(Lbuttonup, void(UINT, CPoint), QV_AS_ZERO, (UINT)w, CPoint(l))
+QV_WM_DISPATCH(Lbuttondblclk, void(UINT, CPoint), QV_AS_ZERO, (UINT)w, CPoint(l))
+QV_WM_DISPATCH(Rbuttondown, void(UINT, CPoint), QV_AS_ZERO, (UINT)w, CPoint(l))
+QV_WM_DISPATCH(Rbuttonup, void(UINT, CPoint), QV_AS_ZERO, (UINT)w, CPoint(l))
+QV_WM_DISPATCH(Rbuttondblclk, void(UINT, CPoint), QV_AS_ZERO, (UINT)w, CPoint(l))
+QV_WM_DISPATCH(Mbuttondown, void(UINT, CPoint), QV_AS_ZERO, (UINT)w, CPoint(l))
+QV_WM_DISPATCH(Mbuttonup, void(UINT, CPoint), QV_AS_ZERO, (UINT)w, CPoint(l))
+QV_WM_DISPATCH(Mousemove, void(UINT, CPoint), QV_AS_ZERO, (UINT)w, CPoint(l))
+QV_WM_DISPATCH(Mousewheel, BOOL(UINT, short, CPoint), QV_AS_RESULT, LOWORD(w), (short)HIWORD(w), CPoint(l))
+QV_WM_DISPATCH(Mouseleave, void(), QV_AS_ZERO)
+QV_WM_DISPATCH(Hscroll, void(UINT, UINT, CScrollBar*), QV_AS_ZERO, LOWORD(w), HIWORD(w), static_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(l))))
+QV_WM_DISPATCH(Vscroll, void(UINT, UINT, CScrollBar*), QV_AS_ZERO, LOWORD(w), HIWORD(w), static_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(l))))
+QV_WM_DISPATCH(Contextmenu, void(CWnd*, CPoint), QV_AS_ZERO, CWnd::FromHandle(reinterpret_cast<HWND>(w)), CPoint(l))
+QV_WM_DISPATCH(Setcursor, BOOL(CWnd*, UINT, UINT), QV_AS_RESULT, CWnd::FromHandle(reinterpret_cast<HWND>(w)), LOWORD(l), HIWORD(l))
+QV_WM_DISPATCH(Getminmaxinfo, void(MINMAXINFO*), QV_AS_ZERO, reinterpret_cast<MINMAXINFO*>(l))
+QV_WM_DISPATCH(Showwindow, void(BOOL, UINT), QV_AS_ZERO, (BOOL)w, (UINT)l)
+QV_WM_DISPATCH(Activate, void(UINT, CWnd*, BOOL), QV_AS_ZERO, LOWORD(w), CWnd::FromHandle(reinterpret_cast<HWND>(l)), HIWORD(w) != 0)
+QV_WM_DISPATCH(Activateapp, void(BOOL, DWORD), QV_AS_ZERO, (BOOL)w, (DWORD)l)
+QV_WM_DISPATCH(Mouseactivate, int(CWnd*, UINT, UINT), QV_AS_RESULT, CWnd::FromHandle(reinterpret_cast<HWND>(w)), LOWORD(l), HIWORD(l))
+QV_WM_DISPATCH(Initmenupopup, void(CMenu*, UINT, BOOL), QV_AS_ZERO, CMenu::FromHandle(reinterpret_cast<HMENU>(w)), LOWORD(l), HIWORD(l) != 0)
+QV_WM_DISPATCH(Drawitem, void(int, LPDRAWITEMSTRUCT), QV_AS_TRUE, (int)w, reinterpret_cast<LPDRAWITEMSTRUCT>(l))
+QV_WM_DISPATCH(Measureitem, void(int, LPMEASUREITEMSTRUCT), QV_AS_TRUE, (int)w, reinterpret_cast<LPMEASUREITEMSTRUCT>(l))
+QV_WM_DISPATCH(Nchittest, LRESULT(CPoint), QV_AS_RESULT, CPoint(l))
+QV_WM_DISPATCH(Nccalcsize, void(BOOL, NCCALCSIZE_PARAMS*), QV_AS_ZERO, (BOOL)w, reinterpret_cast<NCCALCSIZE_PARAMS*>(l))
+QV_WM_DISPATCH(Nclbuttondown, void(UINT, CPoint), QV_AS_ZERO, (UINT)w, CPoint(l))
+QV_WM_DISPATCH(Nclbuttondblclk, void(UINT, CPoint), QV_AS_ZERO, (UINT)w, CPoint(l))
+QV_WM_DISPATCH(Windowposchanging, void(WINDOWPOS*), QV_AS_ZERO, reinterpret_cast<WINDOWPOS*>(l))
+QV_WM_DISPATCH(Windowposchanged, void(WINDOWPOS*), QV_AS_ZERO, reinterpret_cast<WINDOWPOS*>(l))
+QV_WM_DISPATCH(Syscommand, void(UINT, LPARAM), QV_AS_ZERO, (UINT)w, l)
+QV_WM_DISPATCH(Enable, void(BOOL), QV_AS_ZERO, (BOOL)w)
+QV_WM_DISPATCH(Dropfiles, void(HDROP), QV_AS_ZERO, reinterpret_cast<HDROP>(w))
+QV_WM_DISPATCH(Getdlgcode, UINT(), QV_AS_RESULT)
+QV_WM_DISPATCH(Capturechanged, void(CWnd*), QV_AS_ZERO, CWnd::FromHandle(reinterpret_cast<HWND>(l)))
+QV_WM_DISPATCH(Cancelmode, void(), QV_AS_ZERO)
+QV_WM_DISPATCH(Settingchange, void(UINT, LPCTSTR), QV_AS_ZERO, (UINT)w, reinterpret_cast<LPCTSTR>(l))
+QV_WM_DISPATCH(Syscolorchange, void(), QV_AS_ZERO)
+QV_WM_DISPATCH(Queryendsession, BOOL(), QV_AS_RESULT)
+QV_WM_DISPATCH(Endsession, void(BOOL), QV_AS_ZERO, (BOOL)w)
+QV_WM_DISPATCH(Menuselect, void(UINT, UINT, HMENU), QV_AS_ZERO, LOWORD(w), HIWORD(w), reinterpret_cast<HMENU>(l))
+QV_WM_DISPATCH(Copydata, BOOL(CWnd*, COPYDATASTRUCT*), QV_AS_RESULT, CWnd::FromHandle(reinterpret_cast<HWND>(w)), reinterpret_cast<COPYDATASTRUCT*>(l))
+QV_WM_DISPATCH(Helpinfo, BOOL(HELPINFO*), QV_AS_RESULT, reinterpret_cast<HELPINFO*>(l))
+QV_WM_DISPATCH(Parentnotify, void(UINT, LPARAM), QV_AS_ZERO, LOWORD(w), l)
+QV_WM_DISPATCH(Ctlcolor, HBRUSH(CDC*, CWnd*, UINT), QV_AS_POINTER, CDC::FromHandle(reinterpret_cast<HDC>(w)), CWnd::FromHandle(reinterpret_cast<HWND>(l)), AfxCtlColorKind())
 BOOL CtlColorReflect(CCmdTarget* t, AFX_PMSG p, const AFX_DISPATCH_ARGS& a, LRESULT* r)
 {
     HBRUSH brush = AfxHandler<HBRUSH(CDC*, UINT)>::Call(t, p, CDC::FromHandle(reinterpret_cast<HDC>(a.wParam)), AfxCtlColorKind());

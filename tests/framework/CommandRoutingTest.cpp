@@ -366,3 +366,27 @@ TEST(WndTest, SubclassedControlIsRoutedThroughItsObject)
     EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(edit));
     parent.DestroyWindow();
 }
+
+namespace
+{
+class TallItemsList : public CListBox
+{
+public:
+    int drawn = 0;
+    void MeasureItem(LPMEASUREITEMSTRUCT mis) override { mis->itemHeight = 31; }
+    void DrawItem(LPDRAWITEMSTRUCT) override { drawn++; }
+};
+}
+
+TEST(ReflectionTest, OwnerDrawListGetsItsMeasureAndDrawBack)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, L"parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr));
+    TallItemsList list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, CRect(0, 0, 200, 200), &parent, 12));
+    list.AddString(L"a");
+    EXPECT_EQ(31, list.GetItemHeight(0));
+    list.UpdateWindow();
+    EXPECT_GT(list.drawn, 0);
+    parent.DestroyWindow();
+}
