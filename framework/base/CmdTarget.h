@@ -94,6 +94,9 @@ public:
     static const AFX_MSGMAP_ENTRY* FindMessageEntry(const AFX_MSGMAP* map, UINT nMessage, UINT nCode, UINT nID);
 };
 
+// How many BeginWaitCursor calls are not yet ended (windows show the wait cursor meanwhile).
+int AfxGetWaitCursorCount();
+
 // Converts a handler with a known signature to the generic pointer; it does not compile
 // when the handler's signature differs.
 template <typename Sig>

@@ -370,6 +370,11 @@ const MSG* CWnd::GetCurrentMessage()
     return &State().lastSentMsg;
 }
 
+MSG& AfxCurrentMessage()
+{
+    return State().lastSentMsg;
+}
+
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     if (message == WM_COMMAND)
@@ -389,6 +394,13 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     }
     if (IsControlColorMessage(message))
         return HandleControlColor(message, wParam, lParam, pResult);
+    if (message == WM_SETCURSOR && AfxGetWaitCursorCount() > 0)
+    {
+        // A command is running: every window shows the wait cursor.
+        ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+        *pResult = TRUE;
+        return TRUE;
+    }
 
     const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(GetMessageMap(), message, 0, 0);
     if (!entry)

@@ -347,6 +347,11 @@ private:
     BOOL HandleReflectedFirst(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 };
 
+// The calling thread's record of the message being handled (what Default passes on). A window
+// procedure of its own that calls into CWnd objects (a hook chain) sets it for the length of
+// the call and puts the previous record back.
+MSG& AfxCurrentMessage();
+
 // The window procedure of every window with a CWnd object.
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Registers (once) a window class with AfxWndProc-compatible defaults; returns its name.

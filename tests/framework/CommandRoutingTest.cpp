@@ -350,6 +350,30 @@ TEST(WndTest, HandlerExceptionFailsCreationAndIsReported)
     EXPECT_EQ(L"An invalid argument was encountered.", app.prompts[0]);
 }
 
+namespace
+{
+UINT g_registered = ::RegisterWindowMessageW(L"QuilvernTestMessage");
+
+class RegisteredListener : public CWnd
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    LRESULT OnRegistered(WPARAM wParam, LPARAM lParam) { return static_cast<LRESULT>(wParam + lParam); }
+};
+
+BEGIN_MESSAGE_MAP(RegisteredListener, CWnd)
+    ON_REGISTERED_MESSAGE(g_registered, OnRegistered)
+END_MESSAGE_MAP()
+}
+
+TEST(WndTest, RegisteredMessageReachesItsHandler)
+{
+    RegisteredListener w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, L"w", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr));
+    EXPECT_EQ(42, w.SendMessage(g_registered, 40, 2));
+    w.DestroyWindow();
+}
+
 TEST(WndTest, SubclassedControlIsRoutedThroughItsObject)
 {
     CWnd parent;
