@@ -16,14 +16,19 @@
 #define FWS_PREFIXTITLE 0x00040000L
 #define FWS_SNAPTOBARS 0x00020000L
 
+class CDocument;
+class CDocTemplate;
+class CView;
+class CFrameWnd;
+
 struct CCreateContext
 {
     // Filled by the document/view layer; the frame only passes it through.
     const CRuntimeClass* m_pNewViewClass = nullptr;
-    void* m_pCurrentDoc = nullptr;
-    void* m_pNewDocTemplate = nullptr;
-    CWnd* m_pLastView = nullptr;
-    CWnd* m_pCurrentFrame = nullptr;
+    CDocument* m_pCurrentDoc = nullptr;
+    CDocTemplate* m_pNewDocTemplate = nullptr;
+    CView* m_pLastView = nullptr;
+    CFrameWnd* m_pCurrentFrame = nullptr;
 };
 
 class CFrameWnd : public CWnd

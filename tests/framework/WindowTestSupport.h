@@ -1,4 +1,4 @@
-// Shared pieces of the window-layer tests: an application object that answers the
+// Helpers of the window-layer tests: an application object that answers the
 // framework's message boxes itself, and a helper that pumps messages for a while.
 #pragma once
 
