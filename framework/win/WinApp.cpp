@@ -326,7 +326,17 @@ int CWinThread::Run()
     {
         while (bIdle && !::PeekMessageW(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE))
         {
-            if (!OnIdle(lIdleCount++))
+            BOOL more = FALSE;
+            try
+            {
+                more = OnIdle(lIdleCount++);
+            }
+            catch (...)
+            {
+                // An update handler that fails must not end the program's loop.
+                AfxReportHandlerException();
+            }
+            if (!more)
                 bIdle = FALSE;
         }
         do

@@ -2,6 +2,7 @@
 #include "WindowTestSupport.h"
 
 #include "framework/base/Handle.h"
+#include "framework/win/FrameWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -133,4 +134,16 @@ TEST(WinAppTest, AfxMessageBoxGoesThroughTheApplication)
     EXPECT_EQ(IDNO, AfxMessageBox(AFX_IDP_COMMAND_FAILURE));
     ASSERT_EQ(2u, app.prompts.size());
     EXPECT_EQ(L"Command failed.", app.prompts[1]);
+}
+
+TEST(WinAppTest, ClosingTheMainFrameEndsTheLoop)
+{
+    qvtest::AnsweringApp app;
+    auto* frame = new CFrameWnd; // deletes itself when its window goes
+    ASSERT_TRUE(frame->Create(nullptr, L"Main", WS_OVERLAPPEDWINDOW));
+    app.m_pMainWnd = frame;
+    frame->PostMessage(WM_CLOSE);
+    EXPECT_EQ(0, app.Run());
+    EXPECT_EQ(nullptr, app.m_pMainWnd);
+    EXPECT_EQ(nullptr, AfxGetMainWnd());
 }
