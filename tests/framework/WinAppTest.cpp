@@ -147,3 +147,20 @@ TEST(WinAppTest, ClosingTheMainFrameEndsTheLoop)
     EXPECT_EQ(nullptr, app.m_pMainWnd);
     EXPECT_EQ(nullptr, AfxGetMainWnd());
 }
+
+TEST(WinAppTest, WaitCursorsNestAndEnd)
+{
+    qvtest::AnsweringApp app;
+    EXPECT_EQ(0, AfxGetWaitCursorCount());
+    {
+        CWaitCursor outer;
+        {
+            CWaitCursor inner;
+            EXPECT_EQ(2, AfxGetWaitCursorCount());
+        }
+        EXPECT_EQ(1, AfxGetWaitCursorCount());
+    }
+    EXPECT_EQ(0, AfxGetWaitCursorCount());
+    app.EndWaitCursor(); // an unmatched end does not go below zero
+    EXPECT_EQ(0, AfxGetWaitCursorCount());
+}
