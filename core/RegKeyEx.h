@@ -75,6 +75,9 @@ public:
     LONG SetMultiStringValue(LPCWSTR name, LPCWSTR pszValue);
     LONG SetValue(LPCWSTR name, DWORD dwType, const void* pValue, ULONG nBytes);
     LONG DeleteValue(LPCWSTR name);
+    // The registry-file line of one value (name part, '=', data part, LF); empty when the
+    // value cannot be read. bUnicode: the line is for a UTF-16 file (see RegFile.h).
+    CString FormatRegFileLine(LPCWSTR name, BOOL bUnicode = FALSE) const;
 
     // --- lists, copies and deletion of keys
     // Replaces the array with the direct subkey names in index order (closed key: untouched).
