@@ -98,3 +98,13 @@ bool CLangManager::LoadString(UINT id, CString& text)
     text = packText;
     return true;
 }
+
+void CLangManager::LocalizeDialog(HWND hwnd, UINT templateId)
+{
+    m_currentPack.LocalizeDialogHwnd(templateId, hwnd);
+}
+
+void CLangManager::LocalizeMenu(HMENU menu, UINT menuId)
+{
+    m_currentPack.LocalizeMenuHandle(menu);
+}

@@ -38,8 +38,10 @@ public:
     const CLangPack& GetCurrentPack() const { return m_currentPack; }
     const std::vector<CLangPack>& GetPackList() const { return m_packs; }
 
-    // ILocalizer: the framework's texts by id from the current pack.
+    // ILocalizer: the framework's texts, dialogs and menus through the current pack.
     bool LoadString(UINT id, CString& text) override;
+    void LocalizeDialog(HWND hwnd, UINT templateId) override;
+    void LocalizeMenu(HMENU menu, UINT menuId) override;
 
 private:
     CLangPack m_currentPack;

@@ -17,6 +17,10 @@
 
 class CIniFile;
 
+// Asks a window to re-apply the current language to itself; a localising window answers 1,
+// any other window 0 (then the caller localises it from outside).
+const UINT WM_LOCALIZE_SELF = WM_USER + 345;
+
 class CLangPack
 {
 public:
@@ -55,6 +59,23 @@ public:
     BOOL LoadString(UINT nId, CLocString& text) const;
     // Only the pack's own entry (same checks); empty when the pack has none or it is unsafe.
     CLocString GetPackString(UINT nId) const;
+
+    // --- windows and menus (LangPackWindows.cpp). Each works only while the pack's contents
+    // are loaded (the current pack); otherwise FALSE and nothing changes. User-interface
+    // thread only.
+    // Applies a section to a window: the caption of a top-level window ("CAPTION", else
+    // the "STRINGTABLE" key named like the section), the texts of buttons, statics and links
+    // ("ID<control id>"), the items of combo and list boxes (";"-separated, else the string
+    // of the control id); then every child is offered WM_LOCALIZE_SELF and walked the same
+    // way when it does not answer 1.
+    BOOL LocalizeWindowTree(LPCWSTR section, HWND hwnd) const;
+    // The section "DLG_<templateId>".
+    BOOL LocalizeDialogHwnd(UINT templateId, HWND hwnd) const;
+    // Applies a section to a menu and its popups: "PID<first command>" for a popup, "ID<id>"
+    // for a command; separators stay.
+    BOOL LocalizeMenuTree(LPCWSTR section, HMENU menu) const;
+    // The section "MENU".
+    BOOL LocalizeMenuHandle(HMENU menu) const { return LocalizeMenuTree(L"MENU", menu); }
 
     const CLocString& GetName() const { return m_strName; }
     const CLocString& GetPath() const { return m_strPath; }
