@@ -1,10 +1,13 @@
 #include "core/FormatConversions.h"
 #include "core/LocString.h"
+#include "core/LocaleList.h"
 #include "core/StringHelpers.h"
 #include "res/resource.h"
 #include "SettingsTestIds.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 TEST(FormatConversions, TranslationMustReadTheSameArguments)
 {
@@ -82,4 +85,17 @@ TEST(StringHelpers, HexTextAndAccentedCase)
     EXPECT_EQ(L'a', ToLowerAccented(L'A'));
     EXPECT_EQ(L'\x00fc', ToLowerAccented(L'\x00dc'));
     EXPECT_EQ(L'\x00c5', ToLowerAccented(L'\x00c5'));
+}
+
+TEST(EnumSupportedLocales, ListsTheSystemLocalesWithTheirNames)
+{
+    std::vector<CLanguageInfo> locales;
+    ASSERT_TRUE(EnumSupportedLocales(locales));
+    auto english = std::find_if(locales.begin(), locales.end(), [](const CLanguageInfo& l) { return l.m_lcid == 1033; });
+    ASSERT_NE(locales.end(), english);
+    EXPECT_STREQ(L"English", english->GetName(TRUE).GetString());
+    EXPECT_FALSE(english->GetName(FALSE).IsEmpty());
+    CLanguageInfo unknown;
+    unknown.m_lcid = 0xFFFF;
+    EXPECT_TRUE(unknown.GetName(TRUE).IsEmpty());
 }
