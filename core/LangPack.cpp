@@ -3,6 +3,7 @@
 #include "core/FileUtil.h"
 #include "core/FormatConversions.h"
 #include "core/IniFile.h"
+#include "core/StringHelpers.h"
 #include "core/TextFileRead.h"
 #include "framework/base/File.h"
 
@@ -31,12 +32,8 @@ int ParseNumber(const CString& text, int base)
     unsigned int value = 0;
     for (int i = 0; i < text.GetLength(); ++i)
     {
-        wchar_t c = text[i];
-        int digit = c >= L'0' && c <= L'9' ? c - L'0'
-                    : base == 16 && c >= L'a' && c <= L'f' ? c - L'a' + 10
-                    : base == 16 && c >= L'A' && c <= L'F' ? c - L'A' + 10
-                                                           : -1;
-        if (digit < 0)
+        int digit = HexDigitValue(text[i]);
+        if (digit < 0 || digit >= base)
             break;
         value = value * static_cast<unsigned int>(base) + static_cast<unsigned int>(digit);
     }

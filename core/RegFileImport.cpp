@@ -3,6 +3,7 @@
 #include "core/RegFile.h"
 
 #include "core/RegKeyEx.h"
+#include "core/StringHelpers.h"
 #include "framework/base/File.h"
 #include "framework/base/Resources.h"
 #include "res/resource.h"
@@ -109,17 +110,6 @@ std::vector<CString> SplitLines(const CString& text)
     return lines;
 }
 
-int HexDigit(wchar_t c)
-{
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
-    if (c >= L'A' && c <= L'F')
-        return c - L'A' + 10;
-    return -1;
-}
-
 // 1 to maxDigits hexadecimal digits, nothing else.
 bool ParseHexNumber(const CString& text, int maxDigits, ULONGLONG& value)
 {
@@ -128,7 +118,7 @@ bool ParseHexNumber(const CString& text, int maxDigits, ULONGLONG& value)
     value = 0;
     for (int i = 0; i < text.GetLength(); ++i)
     {
-        int d = HexDigit(text[i]);
+        int d = HexDigitValue(text[i]);
         if (d < 0)
             return false;
         value = value << 4 | static_cast<ULONGLONG>(d);

@@ -159,44 +159,38 @@ CString CRegKeyEx::GetString(LPCWSTR name, LPCWSTR lpszDefault) const
     return text;
 }
 
-LONG CRegKeyEx::QueryDWORDValue(LPCWSTR name, DWORD& dwValue) const
+// A value of exactly one type and size (a dword or a qword); 13 for anything else.
+LONG CRegKeyEx::QueryFixedValue(LPCWSTR name, DWORD wantedType, void* pValue, ULONG nBytes) const
 {
     DWORD type = REG_NONE;
     ULONG bytes = 0;
     LONG rc = QueryValue(name, &type, nullptr, &bytes);
     if (rc != ERROR_SUCCESS)
         return rc;
-    if (type != REG_DWORD || bytes != sizeof(DWORD))
+    if (type != wantedType || bytes != nBytes)
         return ERROR_INVALID_DATA;
-    DWORD value = 0;
-    bytes = sizeof(value);
-    rc = QueryValue(name, &type, &value, &bytes);
+    rc = QueryValue(name, &type, pValue, &bytes);
     if (rc != ERROR_SUCCESS)
         return rc;
-    if (type != REG_DWORD || bytes != sizeof(DWORD))
-        return ERROR_INVALID_DATA;
-    dwValue = value;
-    return ERROR_SUCCESS;
+    return type == wantedType && bytes == nBytes ? ERROR_SUCCESS : ERROR_INVALID_DATA;
+}
+
+LONG CRegKeyEx::QueryDWORDValue(LPCWSTR name, DWORD& dwValue) const
+{
+    DWORD value = 0;
+    LONG rc = QueryFixedValue(name, REG_DWORD, &value, sizeof(value));
+    if (rc == ERROR_SUCCESS)
+        dwValue = value;
+    return rc;
 }
 
 LONG CRegKeyEx::QueryQWORDValue(LPCWSTR name, ULONGLONG& qwValue) const
 {
-    DWORD type = REG_NONE;
-    ULONG bytes = 0;
-    LONG rc = QueryValue(name, &type, nullptr, &bytes);
-    if (rc != ERROR_SUCCESS)
-        return rc;
-    if (type != REG_QWORD || bytes != sizeof(ULONGLONG))
-        return ERROR_INVALID_DATA;
     ULONGLONG value = 0;
-    bytes = sizeof(value);
-    rc = QueryValue(name, &type, &value, &bytes);
-    if (rc != ERROR_SUCCESS)
-        return rc;
-    if (type != REG_QWORD || bytes != sizeof(ULONGLONG))
-        return ERROR_INVALID_DATA;
-    qwValue = value;
-    return ERROR_SUCCESS;
+    LONG rc = QueryFixedValue(name, REG_QWORD, &value, sizeof(value));
+    if (rc == ERROR_SUCCESS)
+        qwValue = value;
+    return rc;
 }
 
 LONG CRegKeyEx::QueryBinaryValue(LPCWSTR name, void* pValue, ULONG* pnBytes) const

@@ -101,6 +101,7 @@ private:
     REGSAM m_viewBits = 0; // KEY_WOW64_32KEY/64KEY of the open, reused for deletes
 
     LONG Adopt(HKEY key, REGSAM sam);
+    LONG QueryFixedValue(LPCWSTR name, DWORD wantedType, void* pValue, ULONG nBytes) const;
 };
 
 // --- one-shot functions; each opens its own key, uses it and closes it.

@@ -14,8 +14,9 @@ const struct
     {0x00CF, 0x00EF}, {0x00D1, 0x00F1}, {0x00D2, 0x00F2}, {0x00D3, 0x00F3},
     {0x00D6, 0x00F6}, {0x00D9, 0x00F9}, {0x00DA, 0x00FA}, {0x00DC, 0x00FC},
 };
+}
 
-int HexValue(wchar_t c)
+int HexDigitValue(wchar_t c)
 {
     if (c >= L'0' && c <= L'9')
         return c - L'0';
@@ -24,7 +25,6 @@ int HexValue(wchar_t c)
     if (c >= L'A' && c <= L'F')
         return c - L'A' + 10;
     return -1;
-}
 }
 
 int HexToBytes(LPCWSTR text, std::vector<BYTE>& bytes)
@@ -35,8 +35,8 @@ int HexToBytes(LPCWSTR text, std::vector<BYTE>& bytes)
     for (int i = 0; i < length; i += 2)
     {
         int value = 0;
-        for (int j = i; j < i + 2 && j < length && HexValue(text[j]) >= 0; ++j)
-            value = value * 16 + HexValue(text[j]);
+        for (int j = i; j < i + 2 && j < length && HexDigitValue(text[j]) >= 0; ++j)
+            value = value * 16 + HexDigitValue(text[j]);
         bytes.push_back(static_cast<BYTE>(value));
     }
     return length;

@@ -10,6 +10,8 @@
 // each piece is read as hexadecimal up to its first non-digit (0 when none). Returns the
 // length of the text.
 int HexToBytes(LPCWSTR text, std::vector<BYTE>& bytes);
+// The value of one hexadecimal digit (either case); -1 for any other character.
+int HexDigitValue(wchar_t c);
 // Two upper-case hexadecimal digits per byte.
 CLocString BytesToHex(const BYTE* bytes, UINT count);
 CLocString IntToString(int value);

@@ -10,12 +10,6 @@ using qvtest::ScratchRegKey;
 
 namespace
 {
-std::string Ansi(const CString& text)
-{
-    CStringA bytes = AfxWideToCodePage(text, text.GetLength(), CP_ACP);
-    return std::string(bytes.GetString(), static_cast<size_t>(bytes.GetLength()));
-}
-
 void SetString(CRegKeyEx& key, LPCWSTR name, const std::wstring& text, DWORD type = REG_SZ)
 {
     ASSERT_EQ(ERROR_SUCCESS, key.SetValue(name, type, text.c_str(), static_cast<ULONG>((text.size() + 1) * 2)));
@@ -61,7 +55,7 @@ TEST(ExportRegFile, WritesTheFixtureTreeByteForByte)
                              L"\"Small\"=qword:00000005\n"
                              L"\r\n" +
                              head + L"\\A]\r\n\r\n" + head + L"\\A\\C]\r\n\"deep\"=\"x\"\n\r\n" + head + L"\\B]\r\n\r\n";
-    EXPECT_EQ(Ansi(expected), qvtest::ReadBytes(file));
+    EXPECT_EQ(qvtest::AnsiBytes(expected), qvtest::ReadBytes(file));
 
     ExportRegFile(HKEY_CURRENT_USER, scratch / L"Missing", file);
     EXPECT_EQ("REGEDIT4\r\n\r\n", qvtest::ReadBytes(file));

@@ -9,18 +9,6 @@ using qvtest::ScratchRegKey;
 
 namespace
 {
-std::string Ansi(const CString& text)
-{
-    CStringA bytes = AfxWideToCodePage(text, text.GetLength(), CP_ACP);
-    return std::string(bytes.GetString(), static_cast<size_t>(bytes.GetLength()));
-}
-
-std::string Utf16(const CString& text)
-{
-    return std::string("\xFF\xFE", 2) +
-           std::string(reinterpret_cast<const char*>(text.GetString()), text.GetLength() * sizeof(wchar_t));
-}
-
 CString UserKeyLine(const CString& path)
 {
     return L"[HKEY_CURRENT_USER\\" + path + L"]\r\n";
@@ -44,7 +32,7 @@ TEST(ImportRegFile, ReadsRegistryEditorFilesOfBothForms)
                          L"[-HKEY_CURRENT_USER\\" + scratch.Path() + L"\\Old]\r\n" +
                          UserKeyLine(scratch / L"New\\Deep") + L"\"None\"=hex(0):\r\n";
     CString file = dir / L"ansi.reg";
-    ASSERT_TRUE(qvtest::WriteBytes(file, Ansi(ansi)));
+    ASSERT_TRUE(qvtest::WriteBytes(file, qvtest::AnsiBytes(ansi)));
     ASSERT_TRUE(ImportRegFileWithin(file, {{HKEY_CURRENT_USER, scratch.Path()}}));
 
     CRegKeyEx key;
@@ -76,7 +64,7 @@ TEST(ImportRegFile, ReadsRegistryEditorFilesOfBothForms)
     const CString unicode = CString(L"Windows Registry Editor Version 5.00\r\n\r\n") + UserKeyLine(scratch.Path()) +
                             L"\"Greek \x03a9\"=\"\x03b1\x03b2\"\r\n\"Multi\"=hex(7):61,00,00,00,00,00\r\n";
     file = dir / L"unicode.reg";
-    ASSERT_TRUE(qvtest::WriteBytes(file, Utf16(unicode)));
+    ASSERT_TRUE(qvtest::WriteBytes(file, qvtest::Utf16Bytes(unicode)));
     ASSERT_TRUE(ImportRegFileWithin(file, {{HKEY_CURRENT_USER, scratch.Path()}}));
     EXPECT_STREQ(L"\x03b1\x03b2", key.GetString(L"Greek \x03a9").GetString());
     size = 0;
@@ -101,12 +89,12 @@ TEST(ImportRegFile, FileNamingAForeignKeyIsRefusedWhole)
     CString file = dir / L"foreign.reg";
     for (const CString& line : foreign)
     {
-        ASSERT_TRUE(qvtest::WriteBytes(file, Ansi(L"REGEDIT4\r\n\r\n" + inside + line + L"\"x\"=\"y\"\r\n")));
-        EXPECT_FALSE(ImportRegFileWithin(file, {{HKEY_CURRENT_USER, scratch / L"Allowed"}})) << Ansi(line);
-        EXPECT_STREQ(L"[.]\n", qvtest::DumpRegTree(HKEY_CURRENT_USER, scratch.Path()).GetString()) << Ansi(line);
+        ASSERT_TRUE(qvtest::WriteBytes(file, qvtest::AnsiBytes(L"REGEDIT4\r\n\r\n" + inside + line + L"\"x\"=\"y\"\r\n")));
+        EXPECT_FALSE(ImportRegFileWithin(file, {{HKEY_CURRENT_USER, scratch / L"Allowed"}})) << qvtest::AnsiBytes(line);
+        EXPECT_STREQ(L"[.]\n", qvtest::DumpRegTree(HKEY_CURRENT_USER, scratch.Path()).GetString()) << qvtest::AnsiBytes(line);
     }
     // The program's own import allows only its settings key.
-    ASSERT_TRUE(qvtest::WriteBytes(file, Ansi(L"REGEDIT4\r\n\r\n" + inside)));
+    ASSERT_TRUE(qvtest::WriteBytes(file, qvtest::AnsiBytes(L"REGEDIT4\r\n\r\n" + inside)));
     EXPECT_FALSE(ImportRegFile(file, TRUE));
     EXPECT_STREQ(L"[.]\n", qvtest::DumpRegTree(HKEY_CURRENT_USER, scratch.Path()).GetString());
     EXPECT_TRUE(ImportRegFileWithin(file, {{HKEY_CURRENT_USER, scratch / L"allowed"}}));
@@ -134,7 +122,7 @@ TEST(ImportRegFile, MalformedFilesWriteNothing)
     CString file = dir / L"bad.reg";
     for (const CString& text : cases)
     {
-        std::string bytes = Ansi(text);
+        std::string bytes = qvtest::AnsiBytes(text);
         ASSERT_TRUE(qvtest::WriteBytes(file, bytes));
         EXPECT_FALSE(ImportRegFileWithin(file, {{HKEY_CURRENT_USER, scratch.Path()}})) << bytes;
         EXPECT_STREQ(L"[.]\n", qvtest::DumpRegTree(HKEY_CURRENT_USER, scratch.Path()).GetString()) << bytes;

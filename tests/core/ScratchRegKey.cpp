@@ -71,6 +71,18 @@ CString ScratchRegKey::operator/(const wchar_t* sub) const
     return m_path + L"\\" + sub;
 }
 
+std::string AnsiBytes(const CString& text)
+{
+    CStringA bytes = AfxWideToCodePage(text, text.GetLength(), CP_ACP);
+    return std::string(bytes.GetString(), static_cast<size_t>(bytes.GetLength()));
+}
+
+std::string Utf16Bytes(const CString& text)
+{
+    return std::string("\xFF\xFE", 2) +
+           std::string(reinterpret_cast<const char*>(text.GetString()), text.GetLength() * sizeof(wchar_t));
+}
+
 CString DumpRegTree(HKEY root, const CString& path)
 {
     CString out;

@@ -1,8 +1,11 @@
 // Registry helpers of the core tests: a scratch key under HKEY_CURRENT_USER that the test
-// makes and removes, and a dump of a key tree for comparing two trees.
+// makes and removes, a dump of a key tree for comparing two trees, and the bytes of
+// registry files.
 #pragma once
 
 #include "core/RegKeyEx.h"
+
+#include <string>
 
 namespace qvtest
 {
@@ -23,6 +26,10 @@ public:
 private:
     CString m_path;
 };
+
+// The bytes of a text as an ANSI file and as a UTF-16 file with byte-order mark hold it.
+std::string AnsiBytes(const CString& text);
+std::string Utf16Bytes(const CString& text);
 
 // Every key below path (relative names, sorted) with every value's name, type and bytes,
 // one line each; empty when the key does not exist.
