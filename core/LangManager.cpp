@@ -28,7 +28,10 @@ BOOL CLangManager::Scan(LPCWSTR folder, LPCWSTR mask)
     m_packs.clear();
     m_strFolder = folder;
     m_strMask = mask;
-    m_currentPack.SetPath(nullptr);
+    {
+        CSingleLock lock(&m_lock, TRUE);
+        m_currentPack.SetPath(nullptr);
+    }
     ScanFolder(m_packs, m_strFolder, m_strMask);
     return !m_packs.empty();
 }
@@ -62,7 +65,7 @@ BOOL CLangManager::ScanFolder(std::vector<CLangPack>& packs, LPCWSTR folder, LPC
     for (BOOL more = finder.FindFile(base + L"*.*"); more;)
     {
         more = finder.FindNextFile();
-        if (finder.IsDirectory() && !finder.IsDots())
+        if (finder.IsDirectory() && !finder.IsDots() && !finder.IsReparsePoint())
             ScanFolder(packs, finder.GetFilePath(), mask);
     }
     return !packs.empty();
@@ -80,18 +83,29 @@ BOOL CLangManager::SelectLanguage(int languageId)
 {
     if (m_currentPack.GetLanguageID() == languageId)
         return TRUE;
-    CLangPack* pack = FindPack(languageId);
-    if (!pack)
+    // The new pack is read first and then swapped in, so that lookups from other threads
+    // never see a half-made pack.
+    CLangPack selected;
+    BOOL loaded = FALSE;
+    if (CLangPack* pack = FindPack(languageId))
     {
-        m_currentPack.SetPath(nullptr);
-        return FALSE;
+        selected.SetPath(pack->GetPath());
+        loaded = selected.LoadIni();
     }
-    m_currentPack.SetPath(pack->GetPath());
-    return m_currentPack.LoadIni();
+    CSingleLock lock(&m_lock, TRUE);
+    m_currentPack = std::move(selected);
+    return loaded;
+}
+
+CLocString CLangManager::GetString(UINT nId) const
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_currentPack.GetString(nId);
 }
 
 bool CLangManager::LoadString(UINT id, CString& text)
 {
+    CSingleLock lock(&m_lock, TRUE);
     CLocString packText = m_currentPack.GetPackString(id);
     if (packText.IsEmpty())
         return false;

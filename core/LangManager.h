@@ -4,12 +4,15 @@
 //
 // Ownership: the manager owns its packs; g_pLangManager is set by the first manager made
 // and cleared by its destructor. The application object owns that manager.
-// Threads: changes (Scan, SelectLanguage) on the user-interface thread only; lookups of
-// the current pack may come from any thread. Failures are results, never messages.
+// Threads: changes (Scan, SelectLanguage) on the user-interface thread only. Texts by id
+// (GetString, the framework's LoadString) may be asked for from any thread: they and the
+// change of the current pack hold the manager's lock. Everything else of the current pack
+// is for the user-interface thread. Failures are results, never messages.
 #pragma once
 
 #include "core/LangPack.h"
 #include "framework/base/Resources.h"
+#include "framework/base/Sync.h"
 
 #include <vector>
 
@@ -22,7 +25,8 @@ public:
     CLangManager& operator=(const CLangManager&) = delete;
 
     // Lists the valid packs matching mask in folder (empty: the program folder) and in its
-    // subfolders, the folder's own first; empties the current pack. TRUE when any was found.
+    // subfolders (not through junctions or links), the folder's own first; empties the
+    // current pack. TRUE when any was found.
     BOOL Scan(LPCWSTR folder, LPCWSTR mask);
     BOOL Rescan();
     BOOL ScanFolder(std::vector<CLangPack>& packs, LPCWSTR folder, LPCWSTR mask);
@@ -34,6 +38,9 @@ public:
     // read (every lookup then falls back to the built-in texts).
     BOOL SelectLanguage(int languageId);
 
+    // The text of a string id through the current pack (see CLangPack::GetString); any thread.
+    CLocString GetString(UINT nId) const;
+
     CLangPack& GetCurrentPack() { return m_currentPack; }
     const CLangPack& GetCurrentPack() const { return m_currentPack; }
     const std::vector<CLangPack>& GetPackList() const { return m_packs; }
@@ -44,6 +51,7 @@ public:
     void LocalizeMenu(HMENU menu, UINT menuId) override;
 
 private:
+    mutable CCriticalSection m_lock; // guards m_currentPack against lookups from workers
     CLangPack m_currentPack;
     std::vector<CLangPack> m_packs;
     CLocString m_strFolder;

@@ -110,6 +110,9 @@ CLangPack& CLangPack::operator=(const CLangPack& other)
     return *this;
 }
 
+CLangPack::CLangPack(CLangPack&& other) noexcept = default;
+CLangPack& CLangPack::operator=(CLangPack&& other) noexcept = default;
+
 CLangPack::~CLangPack()
 {
     Reset();

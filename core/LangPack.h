@@ -5,7 +5,7 @@
 //
 // A pack with a path but no contents answers each lookup by scanning its file (the listed
 // packs); the current pack holds the file in memory (LoadIni) and answers from there.
-// Ownership: the pack owns its contents; a copy takes name and path only.
+// Ownership: the pack owns its contents; a copy takes name and path only, a move all.
 // Threads: lookups may run on any thread while the pack does not change; changes happen on
 // the user-interface thread. Nothing throws: a file that cannot be read gives empty texts.
 #pragma once
@@ -28,6 +28,8 @@ public:
     explicit CLangPack(LPCWSTR path);
     CLangPack(const CLangPack& other);
     CLangPack& operator=(const CLangPack& other);
+    CLangPack(CLangPack&& other) noexcept;
+    CLangPack& operator=(CLangPack&& other) noexcept;
     virtual ~CLangPack();
 
     // Forgets name, path and contents.

@@ -61,7 +61,7 @@ CLocString& CLocString::operator=(LPCWSTR psz)
 BOOL CLocString::LoadString(UINT nId)
 {
     if (g_pLangManager)
-        CString::operator=(g_pLangManager->GetCurrentPack().GetString(nId));
+        CString::operator=(g_pLangManager->GetString(nId));
     else
         CString::operator=(LoadBuiltInString(nId));
     return !IsEmpty();

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using qvtest::ScratchDir;
 
 namespace
@@ -100,6 +103,26 @@ TEST_F(LangFolder, SelectedPackLocalisesTextsWithSafeFallbacks)
     EXPECT_TRUE(m_manager.GetCurrentPack().GetPath().IsEmpty());
     EXPECT_STREQ(L"Close", LoadStringById(IDS_TEST_PLAIN).GetString());
     EXPECT_STREQ(L"Quilvern", CString(MAKEINTRESOURCEW(AFX_IDS_APP_TITLE)).GetString());
+}
+
+TEST_F(LangFolder, WorkersLookUpTextsWhileTheLanguageChanges)
+{
+    ASSERT_TRUE(m_manager.Scan(m_dir / L"lang", L"*.lng"));
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrong{0};
+    std::thread worker([&] {
+        while (!stop)
+        {
+            CLocString text = LoadStringById(IDS_TEST_PLAIN);
+            if (text != L"Fermer" && text != L"Schlie\x00df" L"en\tAlt+F4" && text != L"Close")
+                ++wrong;
+        }
+    });
+    for (int i = 0; i < 200; ++i)
+        m_manager.SelectLanguage(i % 2 ? 1031 : 1036);
+    stop = true;
+    worker.join();
+    EXPECT_EQ(0, wrong.load());
 }
 
 TEST_F(LangFolder, CurrentPackAndListedPackReadTheFileDifferently)
