@@ -8,8 +8,8 @@
 // A pointer below 0x10000 passed where text is expected is an id too, but that loads the
 // program's own table directly, without the pack.
 //
-// Threads: lookups only read the current pack and may run on worker threads; the language
-// is changed on the user-interface thread only.
+// Threads: lookups may run on worker threads (the language manager guards its current
+// pack); the language is changed on the user-interface thread only.
 #pragma once
 
 #include "framework/base/String.h"
