@@ -103,13 +103,13 @@ TEST(DialogTest, RefusesBadNumbersWithTheFrameworksPromptAndStaysOpen)
         const wchar_t* prompt;
     };
     const Case cases[] = {
-        {L"12abc", L"1", L"Please enter an integer."},
-        {L"", L"1", L"Please enter an integer."},
-        {L"99999999999", L"1", L"Please enter an integer."},
-        {L"5000", L"1", L"Please enter an integer between 0 and 1000."},
-        {L"-1", L"1", L"Please enter an integer between 0 and 1000."},
-        {L"5", L"-3", L"Please enter a positive integer."},
-        {L"5", L"4294967296", L"Please enter a positive integer."},
+        {L"12abc", L"1", L"Enter an integer."},
+        {L"", L"1", L"Enter an integer."},
+        {L"99999999999", L"1", L"Enter an integer."},
+        {L"5000", L"1", L"Enter an integer between 0 and 1000."},
+        {L"-1", L"1", L"Enter an integer between 0 and 1000."},
+        {L"5", L"-3", L"Enter a positive integer."},
+        {L"5", L"4294967296", L"Enter a positive integer."},
     };
     for (const Case& c : cases)
     {

@@ -102,7 +102,7 @@ TEST(PropertySheetTest, SwitchingPagesRunsDataExchangeOnTheWay)
     EXPECT_EQ(10, first.m_value);
     EXPECT_EQ(21, second.m_value);
     ASSERT_EQ(1u, app.prompts.size());
-    EXPECT_EQ(L"Please enter an integer.", app.prompts[0]);
+    EXPECT_EQ(L"Enter an integer.", app.prompts[0]);
     EXPECT_EQ(nullptr, sheet.m_hWnd);
 }
 
