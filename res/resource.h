@@ -7,7 +7,7 @@
 #define IDR_MAINFRAME 128
 #define IDS_APP_REG_KEY 5172
 
-// Names of undo steps in the Undo and Redo menu items.
+// Text buffer: names of undo steps in the Undo and Redo menu items (res/TextBuffer.rc).
 #define IDS_EDIT_OP_UNKNOWN 5005
 #define IDS_EDIT_OP_PASTE 5006
 #define IDS_EDIT_OP_DELSEL 5007
@@ -25,3 +25,11 @@
 #define IDS_EDIT_OP_INSERTTIME 5019
 #define IDS_EDIT_OP_CASE 5020
 #define IDS_EDIT_OP_WRAPTEXT 5191
+
+// Byte buffer: opening and saving binary files (res/HexEdit.rc). 24, 5034 and 5094 are
+// shared with the text buffer's load and save.
+#define IDS_SAVE_AS_ADMIN_PROMPT 24
+#define IDS_CANNOT_OPEN_FILE 5034
+#define IDS_CANNOT_SAVE_FILE 5094
+#define IDS_HEX_FILE_TOO_LARGE 5800
+#define IDS_HEX_CANNOT_SAVE_HTTP 5801

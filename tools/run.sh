@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QV_BUILD_DIR:-$root/build}
 "$root/tools/setup.sh"
-QV_BUILD_DIR=$build "$root/tools/build.sh" -DQV_BUILD_TESTS=OFF
+QV_BUILD_DIR=$build QV_TARGET=quilvern "$root/tools/build.sh"
 exe="$build/app/quilvern.exe"
 if [ -n "${DISPLAY:-}" ]; then
     exec "$root/cmake/wine-run.sh" "$build/wineprefix-desktop" --desktop "$exe" "$@"
@@ -17,11 +17,15 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 sleep 1
 export DISPLAY=$display
-WINEPREFIX="$build/wineprefix-xvfb" wineserver -k 2>/dev/null || true
-"$root/cmake/wine-run.sh" "$build/wineprefix-xvfb" --desktop "$exe" "$@" &
+prefix="$build/wineprefix-xvfb"
+WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+[ -f "$prefix/.quilvern-ready" ] || rm -rf "$prefix"
+# Make the prefix first: its first start takes longer than the screenshot delay.
+"$root/cmake/wine-run.sh" "$prefix" --desktop cmd /c exit 0 || true
+"$root/cmake/wine-run.sh" "$prefix" --desktop "$exe" "$@" &
 app=$!
 sleep "${QV_SCREENSHOT_DELAY:-8}"
 import -window root "$build/screenshot.png"
 echo "Screenshot saved to $build/screenshot.png"
-WINEPREFIX="$build/wineprefix-xvfb" wineserver -k 2>/dev/null || true
+WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
 wait $app 2>/dev/null || true

@@ -1,0 +1,73 @@
+// Free functions over the Windows file, folder and shell functions: path parts, files and
+// folders on disk, file lists and wildcard matching, the program's and the system's folders,
+// temporary files and folder trees, and deleting and renaming through the shell.
+// Paths are plain texts. Nothing throws: a failure gives an empty text, FALSE, 0 or -1 as
+// each function says. Any thread, except IsAccessibleFolder and PathExists, which change the
+// process's current folder for a moment and belong to the user-interface thread.
+// None of these functions descends into folders, so none can follow a link into a loop.
+#pragma once
+
+#include "framework/base/String.h"
+
+#include <vector>
+
+// --- path parts, split as _wsplitpath_s splits them (a part over 255 characters: all empty)
+CString GetPathDrive(LPCWSTR path);      // "C:" or empty
+CString GetPathFolder(LPCWSTR path);     // "C:\dir\" (drive and folder), empty for a bare name
+CString GetPathFileName(LPCWSTR path);   // "f.txt"
+CString GetPathFileTitle(LPCWSTR path);  // "f"
+CString GetPathExtension(LPCWSTR path);  // "txt", without the dot
+void AddBackslash(CString& text);        // an empty text becomes "\"
+void RemoveBackslash(CString& text);     // one trailing backslash
+BOOL IsDriveRoot(LPCWSTR path);          // "X:" or "X:\"
+
+// --- files and folders on disk
+// 1 when the first match of the path (wildcards allowed) is a file, -1 a folder, 0 nothing.
+int PathExists(LPCWSTR path);
+BOOL IsFolder(LPCWSTR path);
+// TRUE when the current folder can be set to the path; it is set back at once.
+BOOL IsAccessibleFolder(LPCWSTR path);
+DWORD GetPathAttributes(LPCWSTR path);   // INVALID_FILE_ATTRIBUTES when unreadable
+BOOL SetPathAttributes(LPCWSTR path, DWORD attributes);
+ULONGLONG GetPathFileSize(LPCWSTR path); // the first match; 0 when none
+int GetExeBinaryType(LPCWSTR path);      // GetBinaryTypeW's number, -1 for no executable
+// 1 a Windows program, 2 a console or MS-DOS program, 0 anything else.
+int GetExeType(LPCWSTR path);
+// Creates the folder and every missing one above it; TRUE when it exists afterwards.
+BOOL CreateFolderTree(LPCWSTR path);
+// A new empty file with a unique name from the prefix (its first three characters) in the
+// folder, or in the temporary folder when it is null; empty when none can be made.
+CString CreateTempFile(LPCWSTR prefix, LPCWSTR folder = nullptr);
+// Paths separated by '|'. TRUE when the shell reports success and nothing was aborted.
+BOOL ShellDeleteFiles(LPCWSTR paths, BOOL showProgress, BOOL confirm, BOOL showErrors, BOOL allowUndo);
+BOOL ShellRenameFiles(LPCWSTR sources, LPCWSTR destination, BOOL showProgress, BOOL confirm, BOOL showErrors);
+
+// --- lists and name matching
+// Append the matches of a pattern such as "C:\dir\*.txt" that are files (ListFiles) or
+// folders other than "." and ".." (ListFolders), as full paths or names; the number appended.
+int ListFiles(LPCWSTR pattern, std::vector<CString>& list, BOOL fullPaths);
+int ListFolders(LPCWSTR pattern, std::vector<CString>& list, BOOL fullPaths);
+// The root of every logical drive ("C:\"); FALSE, with the list untouched, on failure.
+BOOL GetDriveList(std::vector<CString>& drives);
+// TRUE when the list (patterns separated by ';', blanks ignored) is null or empty or one of
+// its patterns matches the name.
+BOOL MatchFileSpecList(LPCWSTR name, LPCWSTR patternList);
+// '*' any run, '?' one character, ASCII letters without case; the whole name must match.
+BOOL WildcardMatch(LPCWSTR name, LPCWSTR pattern);
+// The first index of part at or after start; -1 when none, part null or start out of range.
+int FindSubstring(LPCWSTR text, LPCWSTR part, int start);
+wchar_t AsciiToLower(wchar_t ch);
+
+// --- folders of the program and the system; empty on failure
+CString GetModulePath();
+CString GetModuleFolder();     // with a trailing backslash
+CString GetCurrentFolder();    // no trailing backslash unless a root
+BOOL SetCurrentFolder(LPCWSTR path);
+CString GetSystemFolder();     // the next three with a trailing backslash
+CString GetWindowsFolder();
+CString GetTempFolder();
+// The shell's special folder (a CSIDL number) with a trailing backslash; with create set a
+// missing folder is made.
+CString GetSpecialFolder(int csidl, BOOL create = TRUE);
+CString GetLongPath(LPCWSTR path);
+CString GetShortPath(LPCWSTR path);

@@ -1,0 +1,208 @@
+#include "core/Env.h"
+#include "core/ShellFileOperation.h"
+#include "core/SysImageList.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using qvtest::ScratchDir;
+using qvtest::WriteBytes;
+
+namespace
+{
+const WORD kQuiet = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_NOERRORUI;
+
+bool Exists(LPCWSTR path)
+{
+    return ::GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Owns a window made for a test.
+struct SWindow
+{
+    HWND hwnd;
+    ~SWindow()
+    {
+        if (hwnd)
+            ::DestroyWindow(hwnd);
+    }
+};
+}
+
+TEST(CShellFileOperation, CopiesSeveralSourcesIntoOneFolder)
+{
+    ScratchDir dir;
+    ::CreateDirectoryW(dir / L"to", nullptr);
+    CShellFileOperation operation;
+    operation.SetOperation(FO_COPY, nullptr, kQuiet);
+    for (LPCWSTR name : {L"a.txt", L"b.txt", L"c.txt"})
+    {
+        ASSERT_TRUE(WriteBytes(dir / name, "x"));
+        operation.AddSource(dir / name);
+    }
+    operation.AddDestination(dir / L"to");
+    BOOL started = FALSE, aborted = TRUE;
+    int result = -1;
+    EXPECT_TRUE(operation.Execute(&started, &result, &aborted));
+    EXPECT_TRUE(started);
+    EXPECT_EQ(0, result);
+    EXPECT_FALSE(aborted);
+    for (LPCWSTR name : {L"to\\a.txt", L"to\\b.txt", L"to\\c.txt", L"a.txt"})
+        EXPECT_TRUE(Exists(dir / name)) << name;
+}
+
+// The shell renames one file per FO_RENAME; pairs of names go by FO_MOVE, which one
+// destination per source turns into a multi-destination request.
+TEST(CShellFileOperation, MovesEachSourceToItsOwnDestination)
+{
+    ScratchDir dir;
+    ASSERT_TRUE(WriteBytes(dir / L"one.txt", "1"));
+    ASSERT_TRUE(WriteBytes(dir / L"two.txt", "22"));
+    CShellFileOperation operation;
+    operation.SetOperation(FO_MOVE, nullptr, kQuiet);
+    operation.AddSource(dir / L"one.txt");
+    operation.AddSource(dir / L"two.txt");
+    operation.AddDestination(dir / L"first.txt");
+    operation.AddDestination(dir / L"second.txt");
+    EXPECT_TRUE(operation.Execute());
+    EXPECT_EQ("1", qvtest::ReadBytes(dir / L"first.txt"));
+    EXPECT_EQ("22", qvtest::ReadBytes(dir / L"second.txt"));
+    EXPECT_FALSE(Exists(dir / L"one.txt") || Exists(dir / L"two.txt"));
+
+    CShellFileOperation rename;
+    rename.SetOperation(FO_RENAME, nullptr, kQuiet);
+    rename.AddSource(dir / L"first.txt");
+    rename.AddDestination(dir / L"renamed.txt");
+    EXPECT_TRUE(rename.Execute());
+    EXPECT_EQ("1", qvtest::ReadBytes(dir / L"renamed.txt"));
+}
+
+TEST(CShellFileOperation, DeletesWithoutDestination)
+{
+    ScratchDir dir;
+    ASSERT_TRUE(WriteBytes(dir / L"gone.txt", "x"));
+    CShellFileOperation operation;
+    operation.SetOperation(FO_DELETE, nullptr, kQuiet);
+    operation.AddSource(dir / L"gone.txt");
+    EXPECT_TRUE(operation.Execute());
+    EXPECT_FALSE(Exists(dir / L"gone.txt"));
+}
+
+TEST(CShellFileOperation, RefusesIncompleteRequestsBeforeTheShell)
+{
+    ScratchDir dir;
+    ASSERT_TRUE(WriteBytes(dir / L"a.txt", "a"));
+    ASSERT_TRUE(WriteBytes(dir / L"b.txt", "b"));
+    const struct
+    {
+        const char* what;
+        bool setOperation;
+        UINT operation;
+        int sources, destinations;
+    } cases[] = {
+        {"two sources, three destinations", true, FO_RENAME, 2, 3},
+        {"no source", true, FO_DELETE, 0, 0},
+        {"copy without destination", true, FO_COPY, 1, 0},
+        {"operation never set", false, FO_DELETE, 1, 0},
+        {"unknown operation", true, 9, 1, 1},
+    };
+    for (const auto& c : cases)
+    {
+        CShellFileOperation operation;
+        if (c.setOperation)
+            operation.SetOperation(c.operation, nullptr, kQuiet);
+        const LPCWSTR sources[] = {L"a.txt", L"b.txt"};
+        for (int i = 0; i < c.sources; ++i)
+            operation.AddSource(dir / sources[i]);
+        for (int i = 0; i < c.destinations; ++i)
+            operation.AddDestination(dir / (std::to_wstring(i) + L".txt").c_str());
+        BOOL started = TRUE;
+        int result = 12345;
+        EXPECT_FALSE(operation.Execute(&started, &result, nullptr)) << c.what;
+        EXPECT_FALSE(started) << c.what;
+        EXPECT_EQ(12345, result) << c.what;
+    }
+    EXPECT_TRUE(Exists(dir / L"a.txt") && Exists(dir / L"b.txt"));
+}
+
+TEST(CShellFileOperation, BuildsDoubleNulLists)
+{
+    const std::vector<CString> list = {L"ab", L"c"};
+    ASSERT_EQ(12, CShellFileOperation::GetFileListSize(list));
+    wchar_t buffer[6];
+    wmemset(buffer, L'#', 6);
+    CShellFileOperation::BuildFileList(buffer, list);
+    EXPECT_EQ(std::wstring(L"ab\0c\0\0", 6), std::wstring(buffer, 6));
+    EXPECT_EQ(2, CShellFileOperation::GetFileListSize({}));
+}
+
+TEST(SystemImageLists, GiveIconsByExtensionAndSurviveTheirListView)
+{
+    const HIMAGELIST small = GetSystemSmallImageList();
+    const HIMAGELIST large = GetSystemImageList();
+    ASSERT_TRUE(small && large);
+    const int textIcon = GetSystemIconIndex(L"readme.txt", TRUE);
+    EXPECT_GE(textIcon, 0);
+    EXPECT_EQ(textIcon, GetSystemIconIndex(L"C:\\nowhere\\other.txt", TRUE));
+    EXPECT_LT(textIcon, ImageList_GetImageCount(small));
+    EXPECT_EQ(-1, GetSystemIconIndex(L"C:\\nowhere\\missing.txt", FALSE));
+
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES};
+    ASSERT_TRUE(::InitCommonControlsEx(&controls));
+    {
+        SWindow list{::CreateWindowExW(0, WC_LISTVIEWW, L"", WS_POPUP | LVS_REPORT, 0, 0, 100, 100, nullptr, nullptr,
+                                       nullptr, nullptr)};
+        ASSERT_TRUE(list.hwnd);
+        AttachSystemImageLists(list.hwnd);
+        EXPECT_EQ(small, reinterpret_cast<HIMAGELIST>(::SendMessageW(list.hwnd, LVM_GETIMAGELIST, LVSIL_SMALL, 0)));
+        EXPECT_EQ(large, reinterpret_cast<HIMAGELIST>(::SendMessageW(list.hwnd, LVM_GETIMAGELIST, LVSIL_NORMAL, 0)));
+        DetachSystemImageLists(list.hwnd);
+        EXPECT_EQ(nullptr, reinterpret_cast<HIMAGELIST>(::SendMessageW(list.hwnd, LVM_GETIMAGELIST, LVSIL_SMALL, 0)));
+    }
+    EXPECT_GT(ImageList_GetImageCount(small), textIcon);
+}
+
+TEST(CEnv, ExpandsLongValuesAndLeavesUnsetReferences)
+{
+    CEnv env;
+    const CString value(L'v', 3000);
+    ASSERT_TRUE(env.SetVariable(L"qv_long_value", value));
+    CString expanded;
+    ASSERT_TRUE(env.Expand(L"%QV_LONG_VALUE%", expanded));
+    EXPECT_EQ(3000, expanded.GetLength());
+    EXPECT_STREQ(value, expanded);
+
+    CString text = L"[%qv_long_value%] %QV_NEVER_SET%";
+    ASSERT_TRUE(env.Expand(text));
+    EXPECT_STREQ((L"[" + value + L"] %QV_NEVER_SET%").GetString(), text);
+    ASSERT_TRUE(env.Expand(L"short %QV_NEVER_SET%", expanded));
+    EXPECT_STREQ(L"short %QV_NEVER_SET%", expanded);
+    EXPECT_FALSE(env.Expand(nullptr, expanded));
+    EXPECT_TRUE(env.SetVariable(L"QV_LONG_VALUE", L""));
+}
+
+TEST(CEnv, SetsVariablesOnceByNameAndRemovesEmptyOnes)
+{
+    {
+        CEnv env;
+        EXPECT_TRUE(env.SetVariable(L"path_extra", L"one"));
+        EXPECT_TRUE(env.SetVariable(L"path_extra", L"two"));
+        ASSERT_EQ(1u, env.GetNames().size());
+        EXPECT_STREQ(L"PATH_EXTRA", env.GetNames()[0]);
+        EXPECT_FALSE(env.SetVariable(L"", L"x"));
+    }
+    // Still set for the process (and its children) after the object is gone.
+    wchar_t buffer[16] = {};
+    ASSERT_EQ(3u, ::GetEnvironmentVariableW(L"PATH_EXTRA", buffer, 16));
+    EXPECT_STREQ(L"two", buffer);
+
+    CEnv env;
+    EXPECT_TRUE(env.SetVariable(L"PATH_EXTRA", L""));
+    EXPECT_EQ(0u, ::GetEnvironmentVariableW(L"PATH_EXTRA", buffer, 16));
+    CString text = L"%PATH_EXTRA%";
+    ASSERT_TRUE(env.Expand(text));
+    EXPECT_STREQ(L"%PATH_EXTRA%", text);
+}
