@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cwchar>
 
-IMPLEMENT_DYNCREATE(CCrystalTextBuffer, CObject)
+IMPLEMENT_DYNCREATE(CCrystalTextBuffer, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CCrystalTextBuffer, CCmdTarget)
+END_MESSAGE_MAP()
 
 namespace
 {

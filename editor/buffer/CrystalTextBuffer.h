@@ -22,7 +22,7 @@
 #include "editor/buffer/TextBufferTypes.h"
 #include "editor/buffer/TextBufferView.h"
 #include "editor/buffer/UndoHistory.h"
-#include "framework/base/Object.h"
+#include "framework/base/CmdTarget.h"
 #include "framework/base/String.h"
 
 #include <vector>
@@ -32,9 +32,10 @@
 #include <windows.h>
 #include <commdlg.h>
 
-class CCrystalTextBuffer : public CObject
+class CCrystalTextBuffer : public CCmdTarget
 {
     DECLARE_DYNCREATE(CCrystalTextBuffer)
+    DECLARE_MESSAGE_MAP()
 
 public:
     using SLineInfo = CLineStore::SLineInfo;

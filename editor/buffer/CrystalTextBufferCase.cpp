@@ -1,7 +1,7 @@
 // Case changes of a range of the buffer.
 #include "editor/buffer/CrystalTextBuffer.h"
 
-#include "editor/buffer/CaseMapping.h"
+#include "core/StringHelpers.h"
 #include "editor/search/WordCharacters.h"
 #include "framework/base/Exception.h"
 
@@ -19,16 +19,16 @@ public:
         switch (m_kind)
         {
         case CaseUpper:
-            return UpperCaseAccented(c);
+            return ToUpperAccented(c);
         case CaseLower:
-            return LowerCaseAccented(c);
+            return ToLowerAccented(c);
         case CaseInvert:
         {
-            const wchar_t upper = UpperCaseAccented(c);
-            return upper != c ? upper : LowerCaseAccented(c);
+            const wchar_t upper = ToUpperAccented(c);
+            return upper != c ? upper : ToLowerAccented(c);
         }
         case CaseTitle:
-            return (x == 0 || !IsLetterOrDigit(line[x - 1])) ? UpperCaseAccented(c) : LowerCaseAccented(c);
+            return (x == 0 || !IsLetterOrDigit(line[x - 1])) ? ToUpperAccented(c) : ToLowerAccented(c);
         case CasePhrase:
             return ChangePhrase(c);
         default:
@@ -39,12 +39,12 @@ public:
 private:
     wchar_t ChangePhrase(wchar_t c)
     {
-        wchar_t result = LowerCaseAccented(c);
+        wchar_t result = ToLowerAccented(c);
         if (m_phraseStarting)
         {
             if (IsLetterOrDigit(c))
             {
-                result = UpperCaseAccented(c);
+                result = ToUpperAccented(c);
                 m_phraseStarting = false;
             }
             else if (c == L',' || c == L';')
