@@ -1,6 +1,7 @@
 // Insertion, deletion, undo and redo, the modified state and the update contexts.
 #include "editor/buffer/CrystalTextBuffer.h"
 
+#include "core/LocString.h"
 #include "framework/base/Exception.h"
 #include "res/resource.h"
 
@@ -369,7 +370,7 @@ BOOL CCrystalTextBuffer::GetUndoActionName(int action, CString& name) const
 {
     if (action < 0 || action >= EditActionCount)
         return FALSE;
-    CString text;
+    CLocString text;
     text.LoadString(kActionNameIds[action]);
     name = L"<" + text + L">";
     return TRUE;
