@@ -1,14 +1,17 @@
 // A line partition: the lines of one side of a comparison. A source partition is built from a
 // text or a folder listing and holds one hash per line under its options; a result partition
 // is filled by a comparison, one row per displayed line with its DiffLineStatus.
-// CFilePartition owns its lines. It is not thread-safe: the user-interface thread builds and
+// CFilePartition owns its lines; a result partition shares the texts of its source
+// partitions and keeps them alive. It is not thread-safe: the user-interface thread builds and
 // compares partitions. Nothing throws except on memory exhaustion.
 #pragma once
 
 #include "compare/DiffStringArray.h"
+#include "compare/LineIndex.h"
+#include "compare/LineTextStore.h"
 
 #include <cstdint>
-#include <utility>
+#include <memory>
 #include <vector>
 
 class IDiffLineSource;
@@ -39,6 +42,8 @@ CString NormalizeDiffLine(const CString& text, const CDiffStringArray& options);
 // The line hash: h = h * 3 + c over the UTF-16 code units, wrapping in 32 bits.
 uint32_t HashDiffLine(const wchar_t* text, int length);
 
+// One line on its own: its stored text and its status. A partition keeps its lines packed
+// and hands them out as texts; this is the line as a value, and the hashing of one text.
 class PartitionLine
 {
 public:
@@ -67,17 +72,23 @@ public:
     const CString& GetName() const { return m_name; }
     void SetName(const CString& name) { m_name = name; }
     const CDiffStringArray& GetOptions() const { return m_options; }
-    // Options apply to the lines added after them.
+    // Options apply to the normalised texts from then on; hashes already stored stay.
     void AppendOptions(const CDiffStringArray& options);
     void SetOption(LPCWSTR name, LPCWSTR value);
 
     // A source line: status 0 and a hash under the partition's options.
-    void AddSourceLine(const CString& text);
+    void AddSourceLine(const CString& text) { AddSourceLine(text.GetString(), text.GetLength()); }
+    void AddSourceLine(const wchar_t* chars, int length);
     // A result row without a hash; a blank filler is an empty DiffSame row.
-    void AddLine(const CString& text, DiffLineStatus status);
-    void AddBlankLine() { AddLine(CString(), DiffSame); }
+    void AddLine(const CString& text, DiffLineStatus status) { AddLine(text.GetString(), text.GetLength(), status); }
+    void AddLine(const wchar_t* chars, int length, DiffLineStatus status);
+    // Another partition's line (its stored text) with a status; the text is shared, not copied.
+    void AddLineOf(const CFilePartition& source, int line, DiffLineStatus status);
+    void AddBlankLine() { AddLine(nullptr, 0, DiffSame); }
+    // Room for more lines, so that filling needs no reallocation.
+    void Reserve(int lines);
 
-    int GetLineCount() const { return static_cast<int>(m_lines.size()); }
+    int GetLineCount() const { return static_cast<int>(m_rows.size()); }
     // Outside the partition: an empty text, status 0.
     CString GetLine(int line) const;
     CString GetNormalizedLine(int line) const;
@@ -92,7 +103,7 @@ public:
     // Looks for line `line` of this partition in `other` from line `pos` on: the first line
     // whose hash and normalised text equal this line's. On a match pos becomes its index.
     // FALSE, pos unchanged, without a match or when either partition has no hashes.
-    // Answers what a forward scan would, through an index built on first use.
+    // Answers what a forward scan would, through an index of `other` built on first use.
     BOOL FindLine(int line, const CFilePartition& other, int& pos) const;
 
     // name := the source's file name; the options are appended; every line becomes a source
@@ -102,6 +113,12 @@ public:
     BOOL BuildFromFolder(const CString& path, const CDiffStringArray& options);
 
 private:
+    struct Row
+    {
+        const wchar_t* chars; // in m_store or one of m_sharedStores
+        int length;
+        DiffLineStatus status;
+    };
     struct NormalizedSpan
     {
         const wchar_t* chars;
@@ -110,18 +127,29 @@ private:
     };
     NormalizedSpan Normalized(int line) const;
     static bool SpansEqual(const NormalizedSpan& a, const NormalizedSpan& b);
+    // The line hash of a normalised text, and its index key in `key`.
+    static uint32_t Digest(const NormalizedSpan& span, uint64_t& key);
     static uint64_t IndexKey(const NormalizedSpan& span);
-    void Invalidate() { m_index.clear(); m_indexed = false; }
+    uint64_t KeyOf(int line) const;
+    void OptionsChanged();
     void BuildIndex() const;
 
     CString m_name;
     CDiffStringArray m_options;
     DiffNormalization m_normalization;
-    std::vector<PartitionLine> m_lines;
+    CLineTextStore& Store();
+
+    std::vector<Row> m_rows;
+    // The texts added to this partition, and the stores of other partitions whose texts rows
+    // of this one show.
+    std::shared_ptr<CLineTextStore> m_store;
+    std::vector<std::shared_ptr<CLineTextStore>> m_sharedStores;
     std::vector<uint32_t> m_hashes;
 
-    // (key of the normalised text, line) sorted, so that one binary search finds the first
-    // line at or after a position whose normalised text may equal a given one.
-    mutable std::vector<std::pair<uint64_t, int>> m_index;
+    // Index keys of the normalised texts, one per row while every row has one and the
+    // options have not changed since; otherwise rebuilt with the index.
+    mutable std::vector<uint64_t> m_keys;
+    mutable bool m_keysCurrent = true;
+    mutable CLineIndex m_index;
     mutable bool m_indexed = false;
 };

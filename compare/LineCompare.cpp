@@ -19,18 +19,18 @@ public:
 private:
     void DeleteLeft()
     {
-        m_leftResult.AddLine(m_left.GetLine(m_i++), DiffDeleted);
+        m_leftResult.AddLineOf(m_left, m_i++, DiffDeleted);
         m_rightResult.AddBlankLine();
     }
     void AddRight()
     {
         m_leftResult.AddBlankLine();
-        m_rightResult.AddLine(m_right.GetLine(m_j++), DiffAdded);
+        m_rightResult.AddLineOf(m_right, m_j++, DiffAdded);
     }
     void Pair(int rightLine, DiffLineStatus status)
     {
-        m_leftResult.AddLine(m_left.GetLine(m_i), status);
-        m_rightResult.AddLine(m_right.GetLine(rightLine), status);
+        m_leftResult.AddLineOf(m_left, m_i, status);
+        m_rightResult.AddLineOf(m_right, rightLine, status);
     }
 
     const CFilePartition& m_left;
@@ -104,6 +104,11 @@ BOOL CompareTextPartitions(const CFilePartition& leftSource, const CFilePartitio
 {
     leftResult.SetName(leftSource.GetName());
     rightResult.SetName(rightSource.GetName());
+    // Each source line appears once in its result, beside at most one filler per line of the
+    // other side.
+    const int rows = leftSource.GetLineCount() + rightSource.GetLineCount();
+    leftResult.Reserve(rows);
+    rightResult.Reserve(rows);
     CLineComparison(leftSource, rightSource, leftResult, rightResult).Run();
     return TRUE;
 }

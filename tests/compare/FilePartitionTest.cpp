@@ -175,3 +175,23 @@ TEST(FilePartition, FindLineFindsTheFirstEqualLineFromAPosition)
     EXPECT_TRUE(left.FindLine(2, right, pos));
     EXPECT_EQ(5, pos);
 }
+
+TEST(NormalizeDiffLine, WhiteSpaceAndCaseFollowTheCRuntimeForEveryAsciiAndSomeOtherCharacters)
+{
+    const CDiffStringArray all = Options({L"indent;no", L"trailwhitespaces;no", L"case;no"});
+    std::vector<wchar_t> characters;
+    for (wchar_t ch = 1; ch < 0x80; ++ch)
+        characters.push_back(ch);
+    for (wchar_t ch : {0x85, 0xA0, 0xC4, 0x410, 0x2003, 0x3000})
+        characters.push_back(ch);
+    for (wchar_t ch : characters)
+    {
+        const CString text = CString(ch) + L"x" + CString(ch);
+        CString expected;
+        if (iswspace(ch))
+            expected = L"x";
+        else
+            expected = CString(static_cast<wchar_t>(towlower(ch))) + L"x" + CString(static_cast<wchar_t>(towlower(ch)));
+        EXPECT_STREQ(expected, NormalizeDiffLine(text, all)) << "U+" << std::hex << static_cast<int>(ch);
+    }
+}

@@ -108,3 +108,24 @@ TEST(LineCompare, StatusCountsSumTheResultRows)
     EXPECT_EQ(2, changed);
     EXPECT_EQ(0, deleted);
 }
+
+TEST(LineCompare, ResultsKeepTheirTextsAfterTheSourcesAreGone)
+{
+    CFilePartition leftResult, rightResult;
+    {
+        CFilePartition left, right;
+        left.BuildFromBuffer(CLineList({L"kept", L"only left"}), comparetest::SideOptions());
+        right.BuildFromBuffer(CLineList({L"kept", L"only right"}), comparetest::SideOptions());
+        CompareTextPartitions(left, right, leftResult, rightResult);
+    }
+    EXPECT_EQ((Lines{L"kept|kept", L"only left*|only right*"}), Rows(leftResult, rightResult));
+
+    // A row copied from its own partition, and a partition copied from a result.
+    leftResult.AddLineOf(leftResult, 1, DiffDeleted);
+    CFilePartition copy;
+    copy.AddLineOf(leftResult, 2, DiffAdded);
+    leftResult.AddLine(L"later", DiffSame);
+    EXPECT_STREQ(L"only left", leftResult.GetLine(2));
+    EXPECT_STREQ(L"only left", copy.GetLine(0));
+    EXPECT_EQ(DiffAdded, copy.GetStatus(0));
+}
