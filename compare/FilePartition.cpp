@@ -48,7 +48,6 @@ void TrimSpan(const wchar_t*& chars, int& length, const DiffNormalization& norma
         while (length > 0 && IsWhiteSpace(chars[length - 1]))
             --length;
 }
-
 }
 
 DiffNormalization DiffNormalization::FromOptions(const CDiffStringArray& options)
@@ -309,7 +308,7 @@ BOOL CFilePartition::FindLine(int line, const CFilePartition& other, int& pos) c
     // Where the texts run in step the line is found at pos or just after it: a short scan
     // answers without touching the index.
     const int from = pos < 0 ? 0 : pos;
-    const int scanEnd = from + kShortScan < other.GetLineCount() ? from + kShortScan : other.GetLineCount();
+    const int scanEnd = other.GetLineCount() - from > kShortScan ? from + kShortScan : other.GetLineCount();
     for (int k = from; k < scanEnd; ++k)
         if (matches(k))
         {

@@ -109,6 +109,17 @@ TEST(PartitionHash, IsTimesThreePlusCodeUnitWrappingIn32Bits)
     PartitionLine line;
     EXPECT_EQ(97u * 3 + 98, line.SetText(L"AB \t", partition.GetOptions()));
     EXPECT_STREQ(L"AB \t", line.GetText());
+
+    // Every length, so that lines hashed several code units at a time agree too.
+    const CString sample = L"Zy\xC4\x410 Wv\xFFFFut SRqp ONml KJih GFed CBa9 8765";
+    for (int length = 0; length <= sample.GetLength(); ++length)
+    {
+        const CString text = sample.Left(length);
+        partition.AddSourceLine(text);
+        const CString normalized = NormalizeDiffLine(text, partition.GetOptions());
+        EXPECT_EQ(HashDiffLine(normalized, normalized.GetLength()), partition.GetHash(partition.GetLineCount() - 1))
+            << length;
+    }
 }
 
 TEST(FilePartition, SourceAndResultLinesAndAccessOutsideThePartition)

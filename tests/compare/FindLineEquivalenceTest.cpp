@@ -28,7 +28,9 @@ BOOL ScanFindLine(const CFilePartition& self, int line, const CFilePartition& ot
     return FALSE;
 }
 
+// Variants that differ only in case or white space, and "ac" and "b`", which share a hash.
 const wchar_t* const kTexts[] = {L"a", L"A", L"a ", L" a", L"", L" \t", L"b", L"ac", L"b`", L"B\t"};
+constexpr unsigned kTextCount = sizeof(kTexts) / sizeof(kTexts[0]);
 
 CDiffStringArray RandomOptions(std::mt19937& random)
 {
@@ -46,12 +48,17 @@ CDiffStringArray RandomOptions(std::mt19937& random)
     return options;
 }
 
-// Mostly source lines; now and then a line without a hash, which counts as hash 0.
-void AddRandomLines(CFilePartition& partition, int count, std::mt19937& random)
+// Mostly source lines; now and then a line without a hash, which counts as hash 0. Lines come
+// from the texts above and, with a larger alphabet, from "w0", "w1"...: then equal lines lie
+// further apart and the search goes past its first few lines to the index.
+void AddRandomLines(CFilePartition& partition, int count, unsigned alphabet, std::mt19937& random)
 {
     for (int i = 0; i < count; ++i)
     {
-        const CString text = kTexts[random() % (sizeof(kTexts) / sizeof(kTexts[0]))];
+        const unsigned pick = random() % alphabet;
+        CString text = pick < kTextCount ? CString(kTexts[pick]) : CString();
+        if (pick >= kTextCount)
+            text.Format(L"w%u", pick);
         if (random() % 40 == 0)
             partition.AddLine(text, DiffSame);
         else
@@ -83,15 +90,16 @@ TEST(FindLineEquivalence, IndexedSearchAnswersAsTheForwardScanOnRandomPartitions
         CFilePartition left, right;
         left.AppendOptions(RandomOptions(random));
         right.AppendOptions(RandomOptions(random));
-        AddRandomLines(left, static_cast<int>(random() % 25), random);
-        AddRandomLines(right, static_cast<int>(random() % 25), random);
+        const unsigned alphabet = seed % 3 == 0 ? 40 : kTextCount;
+        AddRandomLines(left, static_cast<int>(random() % 40), alphabet, random);
+        AddRandomLines(right, static_cast<int>(random() % 40), alphabet, random);
         ExpectSameSearches(left, right, seed);
         ExpectSameSearches(right, left, seed);
         if (HasFatalFailure())
             return;
 
         // The index follows lines and options added after a search.
-        AddRandomLines(right, 3, random);
+        AddRandomLines(right, 3, alphabet, random);
         if (seed % 7 == 0)
             right.SetOption(L"case", L"no");
         ExpectSameSearches(left, right, seed);
