@@ -1,8 +1,9 @@
 // The line comparison beside GNU diff: a pair of 200,000-line files that differ in 1% of
 // their lines (changes, inserts and deletes spread over the files) and a pair of 20,000-line
-// files in which every line differs. Each pair is written to the temporary folder; our time
-// covers reading both files, splitting them into lines, building the two partitions and
-// comparing them. GNU diff runs on the same files with its output sent to a file. Every
+// files in which every line differs. Each pair is written to the temporary folder. Our figures:
+// reading both files into lines (the text buffer's part), building the two partitions, and
+// CompareTextPartitions; the ratios are given without and with the reading. GNU diff runs on
+// the same files with its output sent to a file, timed from its start to its end. Every
 // figure is the best of three runs.
 #include "compare/DiffLineSource.h"
 #include "compare/FilePartition.h"
@@ -256,8 +257,8 @@ double RunGnuDiff(const std::wstring& left, const std::wstring& right, const std
     const std::string l = UnixPath(left), r = UnixPath(right), o = UnixPath(output), t = UnixPath(timingPath);
     if (l.empty() || r.empty() || o.empty() || t.empty())
         return -1;
-    const std::string script = "s=$(date +%s%N); diff '" + l + "' '" + r + "' > '" + o + "'; e=$(date +%s%N); echo $(( (e - s) / 1000 )) > '" + t +
-                               ".tmp'; mv '" + t + ".tmp' '" + t + "'";
+    const std::string script = "s=$(date +%s%N); diff '" + l + "' '" + r + "' > '" + o + "'; e=$(date +%s%N); " +
+                               "echo $(( (e - s) / 1000 )) > '" + t + ".tmp'; mv '" + t + ".tmp' '" + t + "'";
     std::string command = "/bin/sh -c \"" + script + "\"";
     std::wstring commandLine(command.begin(), command.end());
     STARTUPINFOW startup = {sizeof(startup)};

@@ -6,23 +6,22 @@
 #include "core/FileTimes.h"
 #include "core/FileUtil.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace
 {
 // The index of the entry equal to name without regard to case in a list sorted that way, or
-// -1; the scan stops at the first greater entry.
+// -1. A scan from the start that stops at the first greater entry finds the same entry as
+// this binary search, which keeps large folders from costing a scan per name.
 int FindSortedName(const CDiffStringArray& list, const CString& name)
 {
-    for (int i = 0; i < list.GetSize(); ++i)
-    {
-        const int order = _wcsicmp(list.Items()[static_cast<size_t>(i)], name);
-        if (order == 0)
-            return i;
-        if (order > 0)
-            break;
-    }
-    return -1;
+    const auto& items = list.Items();
+    const auto found = std::lower_bound(items.begin(), items.end(), name,
+                                        [](const CString& entry, const CString& wanted) {
+                                            return _wcsicmp(entry, wanted) < 0;
+                                        });
+    return found != items.end() && _wcsicmp(*found, name) == 0 ? static_cast<int>(found - items.begin()) : -1;
 }
 
 __time64_t LastWriteSeconds(const CString& path)

@@ -12,8 +12,9 @@
 class CFilePartition;
 class CDiffStringArray;
 
-// Appends the listing of the folder at the given depth (the top folder is depth 0).
-// FALSE for an empty path, else TRUE.
+// Appends the listing of the folder at the given depth (the top folder is depth 0). The lines
+// are hashed under the partition's own options, which BuildFromFolder has already extended
+// with `options`. FALSE for an empty path, else TRUE.
 BOOL ListFolderIntoPartition(CFilePartition& partition, const CString& path, const CDiffStringArray& options, int depth);
 
 // "name (date time)" for the file folder\name, or the name alone when its time cannot be read.

@@ -37,4 +37,12 @@ std::vector<std::wstring> Rows(const CFilePartition& left, const CFilePartition&
         rows.push_back(Row(left, right, row));
     return rows;
 }
+
+std::vector<std::wstring> Texts(const CFilePartition& partition)
+{
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < partition.GetLineCount(); ++i)
+        texts.push_back(partition.GetLine(i).Str());
+    return texts;
+}
 }

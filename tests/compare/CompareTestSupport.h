@@ -35,4 +35,6 @@ CDiffStringArray SideOptions();
 // changed, '+' added, '-' deleted. A filler is an empty text.
 std::vector<std::wstring> Rows(const CFilePartition& left, const CFilePartition& right);
 std::wstring Row(const CFilePartition& left, const CFilePartition& right, int row);
+// The stored texts of a partition's lines.
+std::vector<std::wstring> Texts(const CFilePartition& partition);
 }

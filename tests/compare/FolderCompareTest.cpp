@@ -56,14 +56,6 @@ std::wstring Dated(const wchar_t* name, int seconds = 0)
     return (CString(name) + L" (" + FormatFolderListTime(CTime(TestTime(seconds))) + L")").Str();
 }
 
-Lines SourceLines(const CFilePartition& partition)
-{
-    Lines lines;
-    for (int i = 0; i < partition.GetLineCount(); ++i)
-        lines.push_back(partition.GetLine(i).Str());
-    return lines;
-}
-
 Lines CompareTrees(const CString& left, const CString& right)
 {
     CFilePartition leftResult, rightResult;
@@ -89,14 +81,14 @@ TEST(FolderListing, ListsSubtreesFirstThenSortedFilesIndentedByDepth)
     EXPECT_STREQ(top, partition.GetName());
     const Lines expected = {L"+ top",          L"  + sub",          L"    + deep", L"      " + Dated(L"x.c", 5),
                             L"    " + Dated(L"A.txt", 1), L"    " + Dated(L"b.txt")};
-    EXPECT_EQ(expected, SourceLines(partition));
+    EXPECT_EQ(expected, comparetest::Texts(partition));
     EXPECT_EQ(partition.GetLineCount(), partition.GetHashCount());
 
     // Trailing backslashes are dropped from the path; the name keeps what was given.
     CFilePartition withSlashes;
     ASSERT_TRUE(withSlashes.BuildFromFolder(top + L"\\\\", CDiffStringArray()));
     EXPECT_STREQ(top + L"\\\\", withSlashes.GetName());
-    EXPECT_EQ(expected, SourceLines(withSlashes));
+    EXPECT_EQ(expected, comparetest::Texts(withSlashes));
 
     CFilePartition empty;
     EXPECT_FALSE(ListFolderIntoPartition(empty, L"", CDiffStringArray(), 0));

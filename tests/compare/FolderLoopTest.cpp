@@ -14,14 +14,6 @@ namespace
 {
 const wchar_t kTree[] = L"fixtures\\looptree";
 
-std::vector<std::wstring> Lines(const CFilePartition& partition)
-{
-    std::vector<std::wstring> lines;
-    for (int i = 0; i < partition.GetLineCount(); ++i)
-        lines.push_back(partition.GetLine(i).Str());
-    return lines;
-}
-
 bool Has(const std::vector<std::wstring>& lines, const std::wstring& line)
 {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -32,7 +24,7 @@ TEST(FolderLoop, ListingShowsALinkBackUpTheTreeWithoutEnteringIt)
 {
     CFilePartition partition;
     ASSERT_TRUE(partition.BuildFromFolder(kTree, CDiffStringArray()));
-    const std::vector<std::wstring> lines = Lines(partition);
+    const std::vector<std::wstring> lines = comparetest::Texts(partition);
     ASSERT_EQ(6u, lines.size());
     EXPECT_EQ(L"+ looptree", lines[0]);
     EXPECT_TRUE(Has(lines, L"  + sub"));
@@ -47,8 +39,8 @@ TEST(FolderLoop, ComparisonOfATreeWithALoopEnds)
 {
     CFilePartition left, right;
     ASSERT_TRUE(CompareFolders(kTree, kTree, left, right));
-    const std::vector<std::wstring> lines = Lines(left);
-    EXPECT_EQ(lines, Lines(right));
+    const std::vector<std::wstring> lines = comparetest::Texts(left);
+    EXPECT_EQ(lines, comparetest::Texts(right));
     EXPECT_EQ(6u, lines.size());
     EXPECT_TRUE(Has(lines, L"    + loop"));
     int added = 0, changed = 0, deleted = 0;
