@@ -42,8 +42,9 @@ CString NormalizeDiffLine(const CString& text, const CDiffStringArray& options);
 // The line hash: h = h * 3 + c over the UTF-16 code units, wrapping in 32 bits.
 uint32_t HashDiffLine(const wchar_t* text, int length);
 
-// One line on its own: its stored text and its status. A partition keeps its lines packed
-// and hands them out as texts; this is the line as a value, and the hashing of one text.
+// One line on its own: its stored text and its status. A partition keeps the texts of its
+// lines in a store and hands them out as texts; this is a line as a value, and the hashing of
+// one text.
 class PartitionLine
 {
 public:
@@ -103,7 +104,8 @@ public:
     // Looks for line `line` of this partition in `other` from line `pos` on: the first line
     // whose hash and normalised text equal this line's. On a match pos becomes its index.
     // FALSE, pos unchanged, without a match or when either partition has no hashes.
-    // Answers what a forward scan would, through an index of `other` built on first use.
+    // Answers what a forward scan would, through an index of `other` that the search builds on
+    // first use and the next added line or option change discards.
     BOOL FindLine(int line, const CFilePartition& other, int& pos) const;
 
     // name := the source's file name; the options are appended; every line becomes a source
@@ -133,12 +135,11 @@ private:
     uint64_t KeyOf(int line) const;
     void OptionsChanged();
     void BuildIndex() const;
+    CLineTextStore& Store();
 
     CString m_name;
     CDiffStringArray m_options;
     DiffNormalization m_normalization;
-    CLineTextStore& Store();
-
     std::vector<Row> m_rows;
     // The texts added to this partition, and the stores of other partitions whose texts rows
     // of this one show.
