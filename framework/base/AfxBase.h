@@ -32,3 +32,9 @@
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE instance);
 HINSTANCE AfxGetInstanceHandle();
+
+// An opaque position in a sequence (collections, multiple selections); nullptr is the end.
+struct __POSITION
+{
+};
+typedef __POSITION* POSITION;

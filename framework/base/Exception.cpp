@@ -143,27 +143,3 @@ void AfxThrowNotSupportedException()
 {
     throw CNotSupportedException();
 }
-
-int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIdHelp)
-{
-    CString title(MAKEINTRESOURCEW(AFX_IDS_APP_TITLE));
-    HWND owner = ::GetActiveWindow();
-    if ((nType & MB_ICONMASK) == 0)
-    {
-        switch (nType & MB_TYPEMASK)
-        {
-        case MB_OK:
-        case MB_OKCANCEL: nType |= MB_ICONEXCLAMATION; break;
-        case MB_YESNO:
-        case MB_YESNOCANCEL: nType |= MB_ICONQUESTION; break;
-        default: break;
-        }
-    }
-    return ::MessageBoxW(owner, lpszText, title, nType);
-}
-
-int AfxMessageBox(UINT nIdPrompt, UINT nType, UINT nIdHelp)
-{
-    CString text(MAKEINTRESOURCEW(nIdPrompt));
-    return AfxMessageBox(text, nType, nIdHelp == (UINT)-1 ? nIdPrompt : nIdHelp);
-}

@@ -2,7 +2,7 @@
 
 #include <process.h>
 
-IMPLEMENT_DYNAMIC(CWinThread, CObject)
+IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
 namespace
 {
@@ -86,4 +86,9 @@ CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int nPri
 CWinThread* AfxGetThread()
 {
     return t_currentThread;
+}
+
+void AfxSetThreadObject(CWinThread* thread)
+{
+    t_currentThread = thread;
 }

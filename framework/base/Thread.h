@@ -2,14 +2,19 @@
 // (a function and its parameter). By default the object deletes itself, closing its handle,
 // when the thread ends; to wait on m_hThread, start it with CREATE_SUSPENDED, set
 // m_bAutoDelete to FALSE, call ResumeThread, and delete the object after the wait.
-// The user-interface thread's message loop is added by the window layer (CWinApp).
+// A thread object without a function runs a message loop: InitInstance, then Run (which
+// pumps messages, offers them to PreTranslateMessage and calls OnIdle when the queue is
+// empty), then ExitInstance. The loop itself lives in the window layer (CWinApp is such a
+// thread object for the user-interface thread).
 #pragma once
 
-#include "framework/base/Object.h"
+#include "framework/base/CmdTarget.h"
+
+class CWnd;
 
 typedef UINT(__cdecl* AFX_THREADPROC)(LPVOID);
 
-class CWinThread : public CObject
+class CWinThread : public CCmdTarget
 {
     DECLARE_DYNAMIC(CWinThread)
 public:
@@ -24,12 +29,26 @@ public:
     BOOL SetThreadPriority(int nPriority) { return ::SetThreadPriority(m_hThread, nPriority); }
     operator HANDLE() const { return m_hThread; }
 
-    // A thread object without a function runs InitInstance, then Run while it succeeds,
-    // then ExitInstance; the window layer fills these in for message-loop threads.
     virtual BOOL InitInstance() { return FALSE; }
-    virtual int Run() { return ExitInstance(); }
-    virtual int ExitInstance() { return 0; }
+    // The message loop; returns ExitInstance's code when WM_QUIT arrives.
+    virtual int Run();
+    virtual int ExitInstance();
     virtual void Delete();
+    // One message: GetMessage, PreTranslateMessage, dispatch. FALSE on WM_QUIT.
+    virtual BOOL PumpMessage();
+    // Offers a message to the windows from its target up to the main window.
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // Idle work while the queue is empty; TRUE asks for more idle time.
+    virtual BOOL OnIdle(LONG lCount);
+    // Messages after which idle processing runs again (not mouse moves in place, not timers of
+    // the caret, not WM_PAINT).
+    virtual BOOL IsIdleMessage(MSG* pMsg);
+    // The last message taken by PumpMessage.
+    MSG m_msgCur{};
+
+    // The thread's main window (not owned); the loop ends when it is destroyed.
+    CWnd* m_pMainWnd = nullptr;
+    virtual CWnd* GetMainWnd() { return m_pMainWnd; }
 
     HANDLE m_hThread = nullptr;
     DWORD m_nThreadID = 0;
@@ -47,5 +66,8 @@ private:
 CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int nPriority = THREAD_PRIORITY_NORMAL,
                            UINT nStackSize = 0, DWORD dwCreateFlags = 0,
                            LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
-// The CWinThread of the calling thread when it was started by the framework, else nullptr.
+// The CWinThread of the calling thread when it was started by the framework (or the
+// application object on its own thread), else nullptr.
 CWinThread* AfxGetThread();
+// Makes a thread object the calling thread's own (the application does this for its thread).
+void AfxSetThreadObject(CWinThread* thread);

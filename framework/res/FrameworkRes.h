@@ -1,6 +1,10 @@
 // Resource ids of the framework itself. The program's own ids live in res/resource.h.
 #pragma once
 
+// Control ids of frame parts
+#define AFX_IDW_STATUS_BAR 0xE801   // the frame's status bar, which shows WM_SETMESSAGESTRING texts
+#define AFX_IDW_PANE_FIRST 0xE900   // the first view of a frame
+
 // Application strings
 #define AFX_IDS_APP_TITLE 57344     // "Quilvern"
 #define AFX_IDS_IDLEMESSAGE 57345   // "Ready"
@@ -13,7 +17,11 @@
 #define AFX_IDP_COMMAND_FAILURE 61705
 #define AFX_IDP_FAILED_MEMORY_ALLOC 61706
 #define AFX_IDP_PARSE_INT 61712
+#define AFX_IDP_PARSE_REAL 61713
 #define AFX_IDP_PARSE_INT_RANGE 61714
+#define AFX_IDP_PARSE_REAL_RANGE 61715
+#define AFX_IDP_PARSE_STRING_SIZE 61716
+#define AFX_IDP_PARSE_BYTE 61718
 #define AFX_IDP_PARSE_UINT 61719
 
 // File exception texts (%1 is the file name)

@@ -58,7 +58,7 @@ TEST(CStringResource, PointerBelow64KLoadsFromStringTable)
     formatted.Format(AFX_IDS_APP_TITLE);
     EXPECT_STREQ(L"Quilvern", formatted.GetString());
     formatted.FormatMessage(AFX_IDP_PARSE_INT_RANGE, L"1", L"10");
-    EXPECT_STREQ(L"Please enter an integer between 1 and 10.", formatted.GetString());
+    EXPECT_STREQ(L"Enter an integer between 1 and 10.", formatted.GetString());
 }
 
 TEST(CStringOps, SearchingAndExtraction)

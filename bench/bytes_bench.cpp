@@ -1,0 +1,211 @@
+// Byte buffer benchmark: a 2 GB sparse file with a 16-byte pattern only at its end.
+// Prints the time to open it, to read 10,000 random 16-byte windows, to search the pattern
+// (MB/s, with and without case folding) and to save after 1,000 scattered overwrites; then
+// the same search by "grep -c" on the same file, and the ratio of the two search speeds.
+#include "framework/base/File.h"
+#include "framework/base/Handle.h"
+#include "hexedit/BinaryBuffer.h"
+#include "hexedit/ByteSearch.h"
+
+#include <winioctl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace
+{
+const ULONGLONG kFileSize = 2ull << 30;
+const char kPattern[] = "qvBenchNeedle16!"; // 16 bytes
+
+class CStopwatch
+{
+public:
+    CStopwatch() { Restart(); }
+    void Restart() { ::QueryPerformanceCounter(&m_start); }
+    double Seconds() const
+    {
+        LARGE_INTEGER now, frequency;
+        ::QueryPerformanceCounter(&now);
+        ::QueryPerformanceFrequency(&frequency);
+        return static_cast<double>(now.QuadPart - m_start.QuadPart) / static_cast<double>(frequency.QuadPart);
+    }
+
+private:
+    LARGE_INTEGER m_start;
+};
+
+bool MakeSparseFile(const CString& path)
+{
+    try
+    {
+        CFile file(path, CFile::modeCreate | CFile::modeReadWrite);
+        DWORD returned = 0;
+        ::DeviceIoControl(file.m_hFile, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+        file.SetLength(kFileSize);
+        file.Seek(static_cast<LONGLONG>(kFileSize - 16), CFile::begin);
+        file.Write(kPattern, 16);
+        return true;
+    }
+    catch (CFileException&)
+    {
+        return false;
+    }
+}
+
+std::string UnixPath(const CString& path)
+{
+    using UnixName = char*(__cdecl*)(const wchar_t*);
+    auto toUnix = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* name = toUnix ? toUnix(path) : nullptr;
+    std::string result = name ? name : "";
+    if (name)
+        ::HeapFree(::GetProcessHeap(), 0, name);
+    return result;
+}
+
+std::string ReadSmallFile(const CString& path)
+{
+    try
+    {
+        CFile file(path, CFile::modeRead | CFile::shareDenyNone);
+        char text[256] = {};
+        UINT n = file.Read(text, sizeof(text) - 1);
+        std::string s(text, n);
+        while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
+            s.pop_back();
+        return s;
+    }
+    catch (CFileException&)
+    {
+        return std::string();
+    }
+}
+
+// Runs "grep -c pattern file" on the host system. A Unix program started through Wine runs
+// detached, so a shell times grep itself and leaves the time (ns) and grep's answer in two
+// files that this program waits for. A negative time when grep cannot be run.
+double RunGrep(const CString& path, std::string& output)
+{
+    CString outPath = path + L".grep", donePath = path + L".done", partPath = path + L".part";
+    std::string file = UnixPath(path), out = UnixPath(outPath), done = UnixPath(donePath), part = UnixPath(partPath);
+    if (file.empty() || out.empty())
+        return -1;
+    std::string script = "s=$(date +%s%N); grep -c " + std::string(kPattern) + " '" + file + "' > '" + out +
+                         "' 2>&1; e=$(date +%s%N); echo $((e-s)) > '" + part + "'; mv '" + part + "' '" + done + "'";
+    CString command;
+    command.Format(L"/bin/sh -c \"%hs\"", script.c_str());
+    STARTUPINFOW si = {sizeof(si)};
+    PROCESS_INFORMATION pi = {};
+    std::wstring line(command.GetString());
+    if (!::CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return -1;
+    CObjectHandle process(pi.hProcess), thread(pi.hThread);
+    for (int waited = 0; ::GetFileAttributesW(donePath) == INVALID_FILE_ATTRIBUTES; ++waited)
+    {
+        if (waited > 300000)
+            return -1;
+        ::Sleep(1);
+    }
+    double seconds = atof(ReadSmallFile(donePath).c_str()) / 1e9;
+    output = ReadSmallFile(outPath);
+    ::DeleteFileW(outPath);
+    ::DeleteFileW(donePath);
+    return seconds;
+}
+}
+
+int main()
+{
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    CString path;
+    path.Format(L"%sqv-bytes-bench-%lu.bin", temp, ::GetCurrentProcessId());
+    if (!MakeSparseFile(path))
+    {
+        printf("cannot make the 2 GB sparse file\n");
+        return 1;
+    }
+    const double megabytes = static_cast<double>(kFileSize) / (1024.0 * 1024.0);
+
+    int result = 0;
+    {
+        CBinaryBuffer buffer;
+        CStopwatch watch;
+        if (!buffer.LoadFromFile(path, FALSE))
+        {
+            printf("cannot open the file\n");
+            ::DeleteFileW(path);
+            return 1;
+        }
+        printf("open 2 GB file: %.3f ms\n", watch.Seconds() * 1000);
+
+        unsigned state = 12345;
+        auto next = [&state]() {
+            state = state * 1103515245u + 12345u;
+            return state;
+        };
+        unsigned checksum = 0;
+        watch.Restart();
+        for (int i = 0; i < 10000; ++i)
+        {
+            UINT offset = static_cast<UINT>((static_cast<ULONGLONG>(next()) << 1) % (kFileSize - 16));
+            UINT count = 16;
+            const BYTE* p = buffer.GetData(offset, count);
+            for (UINT k = 0; p && k < count; ++k)
+                checksum += p[k];
+        }
+        printf("read 10000 random 16-byte windows: %.3f ms (checksum %u)\n", watch.Seconds() * 1000, checksum);
+
+        // The first pass also pays for the system bringing the file into its cache; the
+        // passes after it measure the search itself.
+        double searchSpeed = 0;
+        const char* names[] = {"search 16-byte pattern, first pass", "search 16-byte pattern",
+                               "search 16-byte pattern ignoring case"};
+        const unsigned passes[] = {SearchMatchCase, SearchMatchCase, 0};
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            unsigned flags = passes[pass];
+            UINT start = 0, length = 0;
+            watch.Restart();
+            BOOL found = FindData(&buffer, kPattern, 16, 0, flags, start, length);
+            double seconds = watch.Seconds();
+            bool atEnd = found && start == kFileSize - 16;
+            if (!atEnd)
+                result = 1;
+            double speed = megabytes / seconds;
+            if (pass == 1)
+                searchSpeed = speed;
+            printf("%s: %.0f MB/s (%.2f s, %s)\n", names[pass], speed, seconds, atEnd ? "found at the end" : "NOT FOUND");
+        }
+
+        for (int i = 0; i < 1000; ++i)
+        {
+            UINT offset = static_cast<UINT>((static_cast<ULONGLONG>(next()) << 1) % (kFileSize - 16));
+            BYTE b = static_cast<BYTE>(i | 1);
+            buffer.OverwriteData(offset, &b, 1);
+        }
+        watch.Restart();
+        BOOL saved = buffer.SaveToFile(path, TRUE, FALSE);
+        printf("save after 1000 scattered overwrites: %.3f ms (%s)\n", watch.Seconds() * 1000,
+               saved ? "in place" : "FAILED");
+        if (!saved)
+            result = 1;
+
+        std::string grepOutput;
+        double grepSeconds = RunGrep(path, grepOutput);
+        if (grepSeconds < 0)
+        {
+            printf("grep -c: not run (no host grep)\n");
+        }
+        else
+        {
+            double grepSpeed = megabytes / grepSeconds;
+            printf("grep -c search: %.0f MB/s (%.3f s, count %s)\n", grepSpeed, grepSeconds, grepOutput.c_str());
+            printf("search speed ratio (buffer / grep): %.2f\n", searchSpeed / grepSpeed);
+        }
+    }
+    ::DeleteFileW(path);
+    return result;
+}

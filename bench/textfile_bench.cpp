@@ -1,0 +1,270 @@
+// Reads and writes 100 MB of source-code lines in each encoding through the text-file
+// classes and prints the speed of each. Without a byte-order mark, reading includes the
+// UTF-8 scan: a code-page file is scanned to its end before its first line. Beside it, the plain system route over the same
+// file (ReadFile in 1 MB pieces and one code-page conversion per piece) as the ceiling.
+#include "core/TextFile.h"
+#include "framework/base/File.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace
+{
+const size_t FileBytes = 100u * 1000u * 1000u;
+const double MB = 1000.0 * 1000.0;
+
+// A fixed generator, so that every run measures the same text.
+class Lcg
+{
+public:
+    unsigned Next(unsigned range)
+    {
+        m_state = m_state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<unsigned>(m_state >> 33) % range;
+    }
+
+private:
+    unsigned long long m_state = 20261214;
+};
+
+const wchar_t* const Words[] = {L"buffer", L"line", L"index", L"count", L"view", L"text", L"result", L"path",
+                                L"encoding", L"offset", L"length", L"node", L"item", L"caret", L"selection",
+                                L"document", L"m_nLines", L"m_strName", L"pFile", L"nIndex"};
+// Comments in many codebases carry a few accented letters or symbols.
+const wchar_t* const CommentWords[] = {L"the", L"caf\u00e9", L"first", L"\u00fcber", L"cost \u20ac",
+                                       L"before", L"na\u00efve", L"is", L"\u00a9 2026", L"until"};
+
+std::wstring Word(Lcg& random)
+{
+    return Words[random.Next(_countof(Words))];
+}
+
+std::wstring SourceLine(Lcg& random)
+{
+    std::wstring indent(4 * random.Next(4), L' ');
+    std::wstring line;
+    switch (random.Next(9))
+    {
+    case 0:
+        line = indent + L"int " + Word(random) + L" = " + Word(random) + L"(" + Word(random) + L", " +
+               std::to_wstring(random.Next(1000)) + L");";
+        break;
+    case 1:
+    {
+        line = indent + L"//";
+        for (unsigned i = 3 + random.Next(6); i > 0; --i)
+            line += std::wstring(L" ") + CommentWords[random.Next(_countof(CommentWords))];
+        break;
+    }
+    case 2:
+        line = indent + L"}";
+        break;
+    case 3:
+        line.clear();
+        break;
+    case 4:
+        line = L"#include \"" + Word(random) + L".h\"";
+        break;
+    case 5:
+        line = indent + L"if (" + Word(random) + L" != nullptr && " + Word(random) + L"->Get" + Word(random) + L"())";
+        break;
+    case 6:
+        line = indent + L"    return " + Word(random) + L" + " + std::to_wstring(random.Next(65536)) + L";";
+        break;
+    case 7:
+        line = L"static const wchar_t* const k" + Word(random) + L" = L\"" + Word(random) + L" " + Word(random) +
+               L"\";";
+        break;
+    default:
+        line = indent + L"for (int i = 0; i < " + Word(random) + L".GetSize(); ++i)";
+        break;
+    }
+    return line;
+}
+
+// The bytes of one line and its CR LF in the given encoding (no byte-order mark).
+void Encode(const std::wstring& line, TextEncoding encoding, std::string& bytes)
+{
+    std::wstring withEnd = line + L"\r\n";
+    if (encoding == TextEncodingUtf16Le || encoding == TextEncodingUtf16Be)
+    {
+        bytes.assign(reinterpret_cast<const char*>(withEnd.data()), withEnd.size() * sizeof(wchar_t));
+        if (encoding == TextEncodingUtf16Be)
+            for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+                std::swap(bytes[i], bytes[i + 1]);
+    }
+    else
+        WideToAnsi(withEnd.data(), withEnd.size(), bytes, encoding == TextEncodingAnsi ? CP_ACP : CP_UTF8);
+}
+
+const char* MarkOf(TextEncoding encoding)
+{
+    switch (encoding)
+    {
+    case TextEncodingUtf16Le: return "\xFF\xFE";
+    case TextEncodingUtf16Be: return "\xFE\xFF";
+    case TextEncodingUtf8: return "\xEF\xBB\xBF";
+    default: return "";
+    }
+}
+
+// Writes about FileBytes of lines in the encoding; returns the file's size.
+ULONGLONG Generate(const CString& path, TextEncoding encoding)
+{
+    Lcg random;
+    CFile file(path, CFile::modeCreate | CFile::modeWrite);
+    std::string piece = MarkOf(encoding), bytes;
+    size_t total = piece.size();
+    while (total < FileBytes)
+    {
+        Encode(SourceLine(random), encoding, bytes);
+        piece += bytes;
+        total += bytes.size();
+        if (piece.size() >= (1u << 20))
+        {
+            file.Write(piece.data(), static_cast<UINT>(piece.size()));
+            piece.clear();
+        }
+    }
+    file.Write(piece.data(), static_cast<UINT>(piece.size()));
+    return file.GetLength();
+}
+
+double Seconds(LARGE_INTEGER start)
+{
+    LARGE_INTEGER now, frequency;
+    ::QueryPerformanceCounter(&now);
+    ::QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+LARGE_INTEGER Now()
+{
+    LARGE_INTEGER now;
+    ::QueryPerformanceCounter(&now);
+    return now;
+}
+
+// The ceiling: the whole file through ReadFile in 1 MB pieces, each converted at once.
+double PlainSystemRead(const CString& path, TextEncoding encoding)
+{
+    LARGE_INTEGER start = Now();
+    CFile file(path, CFile::modeRead | CFile::shareDenyNone);
+    std::vector<char> piece(1u << 20);
+    std::wstring text;
+    size_t units = 0;
+    for (UINT n; (n = file.Read(piece.data(), static_cast<UINT>(piece.size()))) > 0;)
+    {
+        if (encoding == TextEncodingUtf16Le || encoding == TextEncodingUtf16Be)
+        {
+            text.assign(reinterpret_cast<const wchar_t*>(piece.data()), n / 2);
+            if (encoding == TextEncodingUtf16Be)
+                for (wchar_t& unit : text)
+                    unit = static_cast<wchar_t>(unit << 8 | unit >> 8);
+        }
+        else
+            AnsiToWide(piece.data(), n, text, encoding == TextEncodingAnsi ? CP_ACP : CP_UTF8);
+        units += text.size();
+    }
+    double seconds = Seconds(start);
+    return units ? seconds : 0;
+}
+
+bool SameBytes(const CString& a, const CString& b)
+{
+    CFile fa(a, CFile::modeRead), fb(b, CFile::modeRead);
+    if (fa.GetLength() != fb.GetLength())
+        return false;
+    std::vector<char> pa(1u << 20), pb(1u << 20);
+    for (UINT n; (n = fa.Read(pa.data(), static_cast<UINT>(pa.size()))) > 0;)
+        if (fb.Read(pb.data(), n) != n || memcmp(pa.data(), pb.data(), n) != 0)
+            return false;
+    return true;
+}
+
+void Run(const CString& folder, TextEncoding encoding, const char* name)
+{
+    CString input = folder + L"\\input.txt", output = folder + L"\\output.txt";
+    double megabytes = static_cast<double>(Generate(input, encoding)) / MB;
+
+    // Reading alone: one string takes every line in turn.
+    LARGE_INTEGER start = Now();
+    size_t lineCount = 0;
+    {
+        CTextFileRead reader(input);
+        CString line;
+        while (reader.ReadLine(line))
+            ++lineCount;
+    }
+    double readSeconds = Seconds(start);
+
+    // Reading into kept lines, as a document does, then writing them back.
+    std::vector<CString> lines;
+    lines.reserve(lineCount);
+    start = Now();
+    TextEncoding detected;
+    {
+        CTextFileRead reader(input);
+        CString line;
+        while (reader.ReadLine(line))
+            lines.push_back(std::move(line));
+        detected = reader.GetEncoding();
+    }
+    double keepSeconds = Seconds(start);
+
+    start = Now();
+    {
+        CTextFileWrite writer(output, detected, LineEndCrLf);
+        for (const CString& line : lines)
+        {
+            writer.WriteString(line);
+            writer.WriteEndOfLine();
+        }
+        writer.Close();
+    }
+    double writeSeconds = Seconds(start);
+    double plainSeconds = PlainSystemRead(input, encoding);
+
+    printf("%s_file_size: %.1f MB\n", name, megabytes);
+    printf("%s_lines: %zu lines\n", name, lineCount);
+    printf("%s_read: %.1f MB/s\n", name, megabytes / readSeconds);
+    printf("%s_read_keep_lines: %.1f MB/s\n", name, megabytes / keepSeconds);
+    printf("%s_write: %.1f MB/s\n", name, megabytes / writeSeconds);
+    printf("%s_plain_system_read: %.1f MB/s\n", name, megabytes / plainSeconds);
+    printf("%s_read_ratio_to_plain: %.2f x\n", name, plainSeconds / readSeconds);
+    printf("%s_round_trip_identical: %d flag\n", name, detected == encoding && SameBytes(input, output) ? 1 : 0);
+    fflush(stdout);
+    ::DeleteFileW(input);
+    ::DeleteFileW(output);
+}
+}
+
+int main()
+{
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    CString folder;
+    folder.Format(L"%stextfile_bench_%lu", temp, ::GetCurrentProcessId());
+    ::CreateDirectoryW(folder, nullptr);
+    try
+    {
+        Run(folder, TextEncodingUtf8, "utf8");
+        Run(folder, TextEncodingUtf8NoBom, "utf8_no_bom");
+        Run(folder, TextEncodingAnsi, "ansi");
+        Run(folder, TextEncodingUtf16Le, "utf16le");
+        Run(folder, TextEncodingUtf16Be, "utf16be");
+    }
+    catch (CFileException& e)
+    {
+        fwprintf(stderr, L"%ls\n", e.GetErrorMessage().GetString());
+        ::RemoveDirectoryW(folder);
+        return 1;
+    }
+    ::RemoveDirectoryW(folder);
+    return 0;
+}

@@ -1,0 +1,224 @@
+#include "core/RegFile.h"
+
+#include "core/RegKeyEx.h"
+#include "core/TextFileWrite.h"
+
+namespace
+{
+bool IsStringType(DWORD type)
+{
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
+
+// True when the text survives a trip through the ANSI code page unchanged.
+bool IsAnsiText(const wchar_t* text, int length)
+{
+    if (length <= 0)
+        return true;
+    CStringA bytes = AfxWideToCodePage(text, length, CP_ACP);
+    CStringW back = AfxCodePageToWide(bytes.GetString(), bytes.GetLength(), CP_ACP);
+    return back.GetLength() == length && wmemcmp(back.GetString(), text, static_cast<size_t>(length)) == 0;
+}
+
+// A REG_SZ that can be written between double quotes: one terminating NUL and no other,
+// no line break.
+bool IsQuotableString(const std::vector<BYTE>& data)
+{
+    if (data.size() < sizeof(wchar_t) || data.size() % sizeof(wchar_t) != 0)
+        return false;
+    const wchar_t* text = reinterpret_cast<const wchar_t*>(data.data());
+    size_t chars = data.size() / sizeof(wchar_t);
+    if (text[chars - 1] != L'\0')
+        return false;
+    for (size_t i = 0; i + 1 < chars; ++i)
+        if (text[i] == L'\0' || text[i] == L'\r' || text[i] == L'\n')
+            return false;
+    return true;
+}
+
+bool ReadValue(const CRegKeyEx& key, LPCWSTR name, DWORD& type, std::vector<BYTE>& data)
+{
+    // The value may change between the two reads: ask again when it grew.
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        ULONG size = 0;
+        if (key.QueryValue(name, &type, nullptr, &size) != ERROR_SUCCESS)
+            return false;
+        data.resize(size);
+        LONG rc = key.QueryValue(name, &type, data.data(), &size);
+        if (rc == ERROR_MORE_DATA)
+            continue;
+        if (rc != ERROR_SUCCESS)
+            return false;
+        data.resize(size);
+        return true;
+    }
+    return false;
+}
+
+CString QuoteName(const CString& name)
+{
+    if (name.IsEmpty())
+        return CString(L"@");
+    CString escaped = name;
+    escaped.Replace(L"\\", L"\\\\");
+    escaped.Replace(L"\"", L"\\\"");
+    return L"\"" + escaped + L"\"";
+}
+
+void AppendHexBytes(const BYTE* bytes, size_t count, CString& out)
+{
+    for (size_t i = 0; i < count; ++i)
+        out.AppendFormat(i ? L",%02x" : L"%02x", bytes[i]);
+}
+
+// The data part of a value in the hex(n) form. In a REGEDIT4 file the bytes of text types
+// are those of the ANSI code page, as the registry editor reads them there.
+CString FormatHexData(DWORD type, const std::vector<BYTE>& data, bool unicode)
+{
+    CString out;
+    out.Format(L"hex(%x):", type);
+    if (!unicode && IsStringType(type) && data.size() % sizeof(wchar_t) == 0)
+    {
+        CStringA ansi = AfxWideToCodePage(reinterpret_cast<const wchar_t*>(data.data()),
+                                          static_cast<int>(data.size() / sizeof(wchar_t)), CP_ACP);
+        AppendHexBytes(reinterpret_cast<const BYTE*>(ansi.GetString()), static_cast<size_t>(ansi.GetLength()), out);
+    }
+    else
+        AppendHexBytes(data.data(), data.size(), out);
+    return out;
+}
+
+CString FormatData(DWORD type, const std::vector<BYTE>& data, bool unicode)
+{
+    CString out;
+    switch (type)
+    {
+    case REG_BINARY:
+        out = L"hex:";
+        AppendHexBytes(data.data(), data.size(), out);
+        return out;
+    case REG_DWORD:
+        if (data.size() != sizeof(DWORD))
+            break;
+        out.Format(L"dword:%08X", *reinterpret_cast<const DWORD*>(data.data()));
+        return out;
+    case REG_QWORD:
+        if (data.size() != sizeof(ULONGLONG))
+            break;
+        out.Format(L"qword:%08I64X", *reinterpret_cast<const ULONGLONG*>(data.data()));
+        return out;
+    case REG_SZ:
+        if (!IsQuotableString(data))
+            break;
+        out = reinterpret_cast<const wchar_t*>(data.data());
+        out.Replace(L"\\", L"\\\\");
+        out.Replace(L"\"", L"\\\"");
+        return L"\"" + out + L"\"";
+    default:
+        break;
+    }
+    return FormatHexData(type, data, unicode);
+}
+
+// Whether a value can be written faithfully in a REGEDIT4 (ANSI) file.
+bool ValueFitsAnsi(const CString& name, DWORD type, const std::vector<BYTE>& data)
+{
+    if (!IsAnsiText(name, name.GetLength()))
+        return false;
+    if (!IsStringType(type))
+        return true;
+    if (data.size() % sizeof(wchar_t) != 0)
+        return false;
+    return IsAnsiText(reinterpret_cast<const wchar_t*>(data.data()), static_cast<int>(data.size() / sizeof(wchar_t)));
+}
+
+bool TreeNeedsUnicode(HKEY root, const CString& path)
+{
+    CRegKeyEx key;
+    if (key.Open(root, path, KEY_READ) != ERROR_SUCCESS)
+        return false;
+    if (!IsAnsiText(path, path.GetLength()))
+        return true;
+    std::vector<CString> names;
+    key.EnumValues(names);
+    for (const CString& name : names)
+    {
+        DWORD type = REG_NONE;
+        std::vector<BYTE> data;
+        if (ReadValue(key, name, type, data) && !ValueFitsAnsi(name, type, data))
+            return true;
+    }
+    key.EnumSubKeys(names);
+    for (const CString& name : names)
+        if (TreeNeedsUnicode(root, path + L"\\" + name))
+            return true;
+    return false;
+}
+
+void AppendKeyBlocks(HKEY root, const CString& path, bool unicode, CString& out)
+{
+    CRegKeyEx key;
+    if (key.Open(root, path, KEY_READ) != ERROR_SUCCESS)
+        return;
+    out += L"[" + GetRootKeyName(root) + L"\\" + path + L"]\r\n";
+    std::vector<CString> names;
+    key.EnumValues(names);
+    for (const CString& name : names)
+        out += key.FormatRegFileLine(name, unicode);
+    out += L"\r\n";
+    key.EnumSubKeys(names);
+    for (const CString& name : names)
+        AppendKeyBlocks(root, path + L"\\" + name, unicode, out);
+}
+}
+
+CString CRegKeyEx::FormatRegFileLine(LPCWSTR name, BOOL bUnicode) const
+{
+    DWORD type = REG_NONE;
+    std::vector<BYTE> data;
+    if (!ReadValue(*this, name, type, data))
+        return CString();
+    return QuoteName(CString(name)) + L"=" + FormatData(type, data, bUnicode != FALSE) + L"\n";
+}
+
+CString GetRootKeyName(HKEY root)
+{
+    static const struct
+    {
+        HKEY root;
+        const wchar_t* name;
+    } kRoots[] = {
+        {HKEY_CLASSES_ROOT, L"HKEY_CLASSES_ROOT"},     {HKEY_CURRENT_USER, L"HKEY_CURRENT_USER"},
+        {HKEY_LOCAL_MACHINE, L"HKEY_LOCAL_MACHINE"},   {HKEY_USERS, L"HKEY_USERS"},
+        {HKEY_PERFORMANCE_DATA, L"HKEY_PERFORMANCE_DATA"}, {HKEY_CURRENT_CONFIG, L"HKEY_CURRENT_CONFIG"},
+        {HKEY_DYN_DATA, L"HKEY_DYN_DATA"},
+    };
+    for (const auto& entry : kRoots)
+        if (entry.root == root)
+            return CString(entry.name);
+    return CString();
+}
+
+BOOL RegTreeNeedsUnicode(HKEY root, LPCWSTR keyPath)
+{
+    return TreeNeedsUnicode(root, CString(keyPath));
+}
+
+void ExportRegKey(HKEY root, LPCWSTR keyPath, CTextFileWrite& file)
+{
+    CString text;
+    AppendKeyBlocks(root, CString(keyPath), file.GetEncoding() != TextEncodingAnsi, text);
+    file.WriteString(text);
+}
+
+void ExportRegFile(HKEY root, LPCWSTR keyPath, LPCWSTR filePath)
+{
+    const bool unicode = RegTreeNeedsUnicode(root, keyPath) != FALSE;
+    CTextFileWrite file(filePath, unicode ? TextEncodingUtf16Le : TextEncodingAnsi, LineEndCrLf);
+    file.WriteString(unicode ? L"Windows Registry Editor Version 5.00" : L"REGEDIT4");
+    file.WriteEndOfLine();
+    file.WriteEndOfLine();
+    ExportRegKey(root, keyPath, file);
+    file.Close();
+}

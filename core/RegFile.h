@@ -1,0 +1,51 @@
+// Registry export and import files: a key tree written as a registry editor file and read
+// back, for the settings packages and the crash reports.
+//
+// The export writes every value so that the import restores it byte for byte: dwords,
+// qwords, binaries and one-line strings in their readable forms, everything else
+// (expandable and multi-strings, strings holding line breaks or no proper terminator,
+// other types) in the "hex(n):" form. A file is "REGEDIT4" text in the ANSI code page
+// unless some name or text cannot be written in that code page; then the whole file is
+// UTF-16 with the header "Windows Registry Editor Version 5.00".
+//
+// The import reads such a file itself (no external program) and writes only below the key
+// trees the caller allows. A file is checked whole before anything is written: a file that
+// is malformed or names any other key is refused and the registry is left as it was.
+//
+// User-interface thread or any worker; no shared state. The export reads keys with read
+// access only; a key that cannot be opened is left out of the file silently.
+#pragma once
+
+#include "framework/base/String.h"
+
+#include <vector>
+
+class CTextFileWrite;
+
+// "HKEY_CURRENT_USER" and the other predefined roots; empty for any other handle.
+CString GetRootKeyName(HKEY root);
+
+// Creates (or empties) the file and writes the export of root\keyPath into it. A file
+// that cannot be created raises the text writer's CFileException.
+void ExportRegFile(HKEY root, LPCWSTR keyPath, LPCWSTR filePath);
+// Appends the block of the key and those of all its subkeys (depth first) to an open
+// writer, in the form that the writer's encoding implies (ANSI: REGEDIT4).
+void ExportRegKey(HKEY root, LPCWSTR keyPath, CTextFileWrite& file);
+// True when some name or text below root\keyPath cannot be written in the ANSI code page.
+BOOL RegTreeNeedsUnicode(HKEY root, LPCWSTR keyPath);
+
+// A key tree the import may write to: the key root\path and everything below it.
+struct SRegKeyScope
+{
+    HKEY root;
+    CString path;
+};
+
+// Imports the file into the registry when every key it names lies within one of the
+// allowed scopes; FALSE (and nothing written) when the file cannot be read, is malformed
+// or names a foreign key; FALSE as well when a write fails part-way.
+BOOL ImportRegFileWithin(LPCWSTR filePath, const std::vector<SRegKeyScope>& allowed);
+// The program's own settings import: the settings key (the program's own string-table
+// text of IDS_APP_REG_KEY) under HKEY_CURRENT_USER, and under HKEY_LOCAL_MACHINE too when
+// bAllowMachineKey is set.
+BOOL ImportRegFile(LPCWSTR filePath, BOOL bAllowMachineKey = FALSE);

@@ -1,0 +1,27 @@
+#include "core/TextFileBase.h"
+
+CTextFileBase::CTextFileBase(LPCTSTR path, UINT openFlags, TextEncoding encoding, LineEndMode lineEnd)
+    : m_nEncoding(encoding), m_nLineEndMode(lineEnd), m_pFile(new CFile(path, openFlags))
+{
+}
+
+CTextFileBase::~CTextFileBase()
+{
+    CloseQuietly();
+}
+
+void CTextFileBase::Close()
+{
+    if (!m_pFile)
+        return;
+    std::unique_ptr<CFile> file = std::move(m_pFile);
+    if (file->IsOpen())
+        file->Close();
+}
+
+void CTextFileBase::CloseQuietly() noexcept
+{
+    if (m_pFile)
+        m_pFile->Abort();
+    m_pFile.reset();
+}

@@ -1,0 +1,95 @@
+// CTextFileRead: reads a text file line by line. On opening it finds the encoding by the
+// byte-order mark, else (with g_bAutoDetectUTF8 set) by looking for one well-formed UTF-8
+// sequence from the third byte on, else the ANSI code page. The first line end it meets
+// fixes the line-end mode; every kind of line end (CR LF, LF, lone CR) ends a line.
+// Lines come back whole, however long, NUL characters included, without their line end.
+// Malformed UTF-8 never fails: what cannot be decoded becomes U+FFFD.
+// Owns its file (shared for reading and writing with other programs). One thread at a time.
+// The constructor throws CFileException when the file cannot be opened; read errors throw
+// the same from the call that met them.
+#pragma once
+
+#include "core/TextFileBase.h"
+#include "framework/base/String.h"
+
+#include <string>
+
+// Whether files without byte-order mark may be read as UTF-8. Set from the user's setting
+// by the user-interface thread; read when a reader opens its file.
+extern BOOL g_bAutoDetectUTF8;
+
+class CTextFileRead : public CTextFileBase
+{
+public:
+    explicit CTextFileRead(LPCTSTR path);
+
+    // The next line, converted to UTF-16; FALSE (and an empty text) when nothing is left.
+    BOOL ReadLine(CString& line);
+    BOOL ReadLine(std::wstring& line);
+    // The next line in the active code page: an ANSI file's bytes as they are, other
+    // encodings decoded and converted.
+    BOOL ReadLine(std::string& line);
+
+    BOOL IsEof() const { return m_bEof; }
+    // Moves the file position (origin as CFile::Seek) and forgets what was buffered; the
+    // encoding and line-end mode stay. After a rewind a byte-order mark is read as text.
+    void Seek(LONGLONG offset, UINT origin);
+    void Rewind() { Seek(0, CFile::begin); }
+
+private:
+    void DetectEncoding();
+    bool IsUtf8();
+
+    // The next byte of the file; false at its end (which sets the end-of-file flag).
+    bool ReadByte(BYTE& byte)
+    {
+        if (m_nBlockIndex + 1 < m_nBlockBytes)
+        {
+            byte = m_block[++m_nBlockIndex];
+            return true;
+        }
+        return ReadByteFromNextBlock(byte);
+    }
+    bool ReadByteFromNextBlock(BYTE& byte);
+    // Gives back the byte just taken; it is always still in the block.
+    void UnreadByte() { --m_nBlockIndex; }
+
+    bool ReadChar(wchar_t& unit);
+    wchar_t DecodeUtf8(BYTE lead);
+    bool ReadContinuation(BYTE& byte);
+
+    // Line assembly, shared by ANSI bytes (char) and UTF-16 units (wchar_t).
+    template <typename Unit>
+    BOOL AssembleLine(std::basic_string<Unit>& line);
+    int CopyPlain(wchar_t* out, int room);
+    int CopyPlain(char* out, int room);
+    bool ReadUnit(wchar_t& unit) { return ReadChar(unit); }
+    bool ReadUnit(char& unit)
+    {
+        BYTE byte;
+        bool read = ReadByte(byte);
+        unit = static_cast<char>(byte);
+        return read;
+    }
+    void PushBack(wchar_t unit)
+    {
+        m_bPushedBack = true;
+        m_pushedBack = unit;
+    }
+    void PushBack(char) { UnreadByte(); }
+
+    BOOL ReadRawLine(std::string& line);
+    BOOL ReadWideLine(std::wstring& line);
+    bool NothingLeft() const { return !m_pFile || (m_bEof && !m_bPushedBack && !m_pendingLow); }
+    void NoteLineEnd(LineEndMode mode)
+    {
+        if (m_nLineEndMode == LineEndUnknown)
+            m_nLineEndMode = mode;
+    }
+
+    bool m_bPushedBack = false; // the unit after a lone CR, which starts the next line
+    wchar_t m_pushedBack = 0;
+    wchar_t m_pendingLow = 0;   // low surrogate of a 4-byte UTF-8 sequence just decoded
+    std::string m_raw;          // scratch for ANSI lines
+    std::wstring m_wide;        // scratch for narrow reads of wide files
+};

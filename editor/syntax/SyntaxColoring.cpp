@@ -1,0 +1,165 @@
+#include "editor/syntax/SyntaxColoring.h"
+
+#include "core/FileUtil.h"
+
+#include "editor/IntelliSenseOptions.h"
+#include "editor/syntax/SyntaxFolder.h"
+#include "editor/syntax/SyntaxTextSource.h"
+
+#include <cwchar>
+
+CSyntaxColoring::CSyntaxColoring() = default;
+CSyntaxColoring::~CSyntaxColoring() = default;
+
+CString CSyntaxColoring::GetFilePath() const
+{
+    if (m_strFileName.IsEmpty())
+        return CString();
+    return GetSyntaxFolder() + L"\\" + m_strFileName;
+}
+
+void CSyntaxColoring::RemoveFile(BOOL bDelete)
+{
+    CString path = GetFilePath();
+    if (path.IsEmpty())
+        return;
+    if (bDelete)
+    {
+        ::DeleteFileW(path);
+        return;
+    }
+    DWORD attributes = ::GetFileAttributesW(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        ::SetFileAttributesW(path, attributes | FILE_ATTRIBUTE_HIDDEN);
+}
+
+BOOL CSyntaxColoring::HasExtension(const CString& strPath) const
+{
+    CString wanted = FoldAsciiCase(L"," + GetPathExtension(strPath) + L",");
+    CString claimed = FoldAsciiCase(L"," + m_strExtensions + L",");
+    return claimed.Find(wanted) >= 0;
+}
+
+void CSyntaxColoring::RebuildDerivedData()
+{
+    RebuildWordChars();
+    for (int group = 0; group < 2; ++group)
+        m_keywordIndex[group].Build(m_aKeywords[group]);
+    DropExpressions();
+}
+
+// The underscore, and every character of a keyword that is neither alphanumeric nor a space:
+// a keyword such as "a-b" makes the hyphen part of words everywhere.
+void CSyntaxColoring::RebuildWordChars()
+{
+    m_mapWordChars.RemoveAll();
+    m_mapWordChars.Add(L'_');
+    for (const auto& group : m_aKeywords)
+        for (const CString& keyword : group)
+            for (wchar_t c : keyword.Str())
+                if (!IsAlnumChar(c) && c != L' ')
+                    m_mapWordChars.Add(c);
+}
+
+void CSyntaxColoring::DropExpressions()
+{
+    for (auto& list : m_aKeywordExps)
+        list.clear();
+    m_expPreprocessor = CSyntaxPattern();
+    m_bExpressionsCompiled = FALSE;
+}
+
+void CSyntaxColoring::CompileExpressions()
+{
+    if (!m_bRegExp)
+        return;
+    for (int group = 0; group < 2; ++group)
+    {
+        m_aKeywordExps[group].clear();
+        for (const CString& keyword : m_aKeywords[group])
+        {
+            // The appended ".*" lets the pattern match where the scan stands and ignore the
+            // rest of the line; an invalid pattern stays in the list and never matches.
+            CSyntaxPattern pattern;
+            pattern.Compile(keyword + L".*", !m_bMatchCase);
+            m_aKeywordExps[group].push_back(std::move(pattern));
+        }
+    }
+    m_expPreprocessor = CSyntaxPattern();
+    if (!m_strPreprocessor.IsEmpty())
+        m_expPreprocessor.Compile(m_strPreprocessor + L".*", FALSE);
+    m_bExpressionsCompiled = TRUE;
+}
+
+int CSyntaxColoring::FindKeywordIndex(const wchar_t* pText, int nLength, int nGroup)
+{
+    const auto& keywords = m_aKeywords[nGroup];
+    auto& index = m_keywordIndex[nGroup];
+    if (!index.IsBuiltFor(keywords))
+        index.Build(keywords);
+    // Exact only with "match case" and without case correction: with correction on, a word
+    // typed in another case is found so that it can be rewritten.
+    bool exactOnly = m_bMatchCase && !g_IntelliSenseOptions.m_bAutoCorrectKeywords;
+    return index.Find(keywords, pText, nLength, exactOnly);
+}
+
+BOOL CSyntaxColoring::FindKeyword(LPCTSTR pszText, int nLength, CString& strKeyword, int nGroup)
+{
+    if (nGroup < 0 || nGroup > 1)
+        return FALSE;
+    int found = FindKeywordIndex(pszText, nLength, nGroup);
+    if (found < 0)
+        return FALSE;
+    strKeyword = m_aKeywords[nGroup][static_cast<size_t>(found)];
+    return TRUE;
+}
+
+BOOL CSyntaxColoring::IsNumber(LPCTSTR pszText, int nLength)
+{
+    auto isDigit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
+    if (nLength > 2 && pszText[0] == L'0' && pszText[1] == L'x')
+    {
+        for (int i = 2; i < nLength; ++i)
+        {
+            wchar_t c = pszText[i];
+            if (!isDigit(c) && !(c >= L'A' && c <= L'F') && !(c >= L'a' && c <= L'f'))
+                return FALSE;
+        }
+        return TRUE;
+    }
+    if (nLength < 1 || !isDigit(pszText[0]))
+        return FALSE;
+    for (int i = 1; i < nLength; ++i)
+    {
+        wchar_t c = pszText[i];
+        if (!isDigit(c) && c != L'+' && c != L'-' && c != L'.' && c != L'E' && c != L'e')
+            return FALSE;
+    }
+    return TRUE;
+}
+
+void CSyntaxColoring::AutoCorrectKeyword(int nLine, int nStart, int nLength, const CString& strKeyword,
+                                         ISyntaxTextSource* pView)
+{
+    if (!g_IntelliSenseOptions.m_bAutoCorrectKeywords || !pView || !pView->CanCorrectText())
+        return;
+    if (nStart < 0 || nLength <= 0 || strKeyword.GetLength() != nLength)
+        return;
+    int lineLength = pView->GetLineLength(nLine);
+    LPCTSTR chars = pView->GetLineText(nLine);
+    if (!chars || nStart + nLength > lineLength)
+        return;
+    // The word goes on beyond the parsed row: it is not this keyword.
+    if (nStart + nLength < lineLength)
+    {
+        wchar_t next = chars[nStart + nLength];
+        if (IsAlnumChar(next) || next == L'_')
+            return;
+    }
+    // The user may still be typing the word.
+    POINT caret = pView->GetCaretTextPos();
+    if (caret.y == nLine && caret.x >= nStart && caret.x <= nStart + nLength)
+        return;
+    if (std::wmemcmp(chars + nStart, strKeyword.GetString(), static_cast<size_t>(nLength)) != 0)
+        pView->OverwriteText(nLine, nStart, strKeyword, nLength);
+}

@@ -1,0 +1,118 @@
+// CSyntaxColoring: the syntax definition of one programming language (its description,
+// claimed extensions, comment delimiters, preprocessor marker, two keyword groups and
+// switches), its ".syn" file, and the line parser that colours text with it.
+//
+// Ownership: the syntax list owns the definitions it holds; a definition made for a new or
+// imported language belongs to its maker until it is handed to the list.
+// Threads: user-interface thread only.
+// Failures: LoadFromFile answers FALSE without a message; SaveToFile shows the file error to
+// the user and WriteToFile hands it back; the parser never fails (an unusable pattern simply
+// does not match).
+//
+// The fields are public: views, the options page and the configuration dialog read and set
+// them. The derived data (extra word characters, keyword lookup, compiled patterns) follows
+// the fields when the definition is loaded or saved; code that changes the keyword groups in
+// memory calls RebuildDerivedData before it parses.
+#pragma once
+
+#include "editor/syntax/ColourRun.h"
+#include "editor/syntax/KeywordIndex.h"
+#include "editor/syntax/LineParseState.h"
+#include "editor/syntax/SyntaxPattern.h"
+#include "editor/syntax/WordChars.h"
+#include "framework/base/String.h"
+
+#include <vector>
+
+class CFileException;
+class ISyntaxTextSource;
+struct SyntaxFileHeader;
+
+class CSyntaxColoring
+{
+public:
+    CSyntaxColoring();
+    ~CSyntaxColoring();
+    CSyntaxColoring(const CSyntaxColoring&) = delete;
+    CSyntaxColoring& operator=(const CSyntaxColoring&) = delete;
+
+    // --- the definition
+    std::vector<CString> m_aKeywords[2]; // group 1 and group 2, each in its own order
+    CString m_strFileName;               // name inside the syntax folder; empty until stored
+    CString m_strDescription;
+    CString m_strExtensions;             // without dots, comma-separated, no spaces
+    CString m_strBlockCommentStart;
+    CString m_strBlockCommentEnd;
+    CString m_strAltBlockCommentStart;
+    CString m_strAltBlockCommentEnd;
+    CString m_strLineComment;
+    CString m_strAltLineComment;
+    CString m_strPreprocessor;           // plain text, or a pattern when m_bRegExp is set
+    BOOL m_bMatchCase = FALSE;
+    BOOL m_bRegExp = FALSE;
+    short m_nCommentColumn = 0;          // 1-based column a line comment must start in; 0 anywhere
+
+    // --- the file
+    // Reads the definition file of that name in the syntax folder into this freshly made
+    // definition. FALSE (no message) when the file cannot be read, is shorter than its header
+    // or has the wrong magic number. The keyword block is read whole.
+    BOOL LoadFromFile(const CString& strFileName);
+    // Writes the definition to GetFilePath. The file is written beside the old one first and
+    // replaces it only once complete, so a failed save leaves the old file as it was. A
+    // failure is shown to the user as the framework's message for its file error.
+    void SaveToFile();
+    // SaveToFile without the message: FALSE with the cause in *pError (when given).
+    BOOL WriteToFile(CFileException* pError = nullptr);
+    // The definition's file in the syntax folder; empty when m_strFileName is empty.
+    CString GetFilePath() const;
+    // Deletes the file (bDelete) or gives it the hidden attribute so that the syntax list
+    // no longer loads it. Failures are ignored.
+    void RemoveFile(BOOL bDelete);
+    // Copy the fields into and out of a file header.
+    void FillHeader(SyntaxFileHeader& header) const;
+    void ReadHeader(const SyntaxFileHeader& header);
+
+    // TRUE when the extension of the path is one of the extensions claimed (A-Z ignoring
+    // case; a path without extension matches an empty item of the list).
+    BOOL HasExtension(const CString& strPath) const;
+
+    // --- parsing
+    // Colours line nLine of the view as a whole (nRow -1) or only row nRow of it, starting in
+    // state. With pRuns (room for three runs per character) runs are appended at *pnCount,
+    // which advances. Returns the state at the end of the parsed text.
+    LineParseState ParseLine(LineParseState state, int nLine, int nRow, SColourRun* pRuns, int* pnCount,
+                             ISyntaxTextSource* pView);
+    // The same on a definition that may be missing: no definition parses nothing and gives 0.
+    static LineParseState ParseLine(CSyntaxColoring* pDefinition, LineParseState state, int nLine, int nRow,
+                                    SColourRun* pRuns, int* pnCount, ISyntaxTextSource* pView);
+
+    BOOL IsWordChar(wchar_t c) const { return IsAlnumChar(c) || m_mapWordChars.Contains(c); }
+    // Looks the word up in keyword group nGroup (0 or 1); the keyword as stored comes back in
+    // strKeyword.
+    BOOL FindKeyword(LPCTSTR pszText, int nLength, CString& strKeyword, int nGroup);
+    static BOOL IsNumber(LPCTSTR pszText, int nLength);
+    // Rewrites the keyword typed at nStart of the line in its defined letter case, when the
+    // option is on, the text may change and the caret has left the word.
+    void AutoCorrectKeyword(int nLine, int nStart, int nLength, const CString& strKeyword, ISyntaxTextSource* pView);
+    // Compiles the keyword and preprocessor patterns (regular-expression mode only).
+    void CompileExpressions();
+
+    // Rebuilds the extra word characters and the keyword lookup from the keyword groups and
+    // drops the compiled patterns (they are compiled again when next needed).
+    void RebuildDerivedData();
+
+    // --- derived data, never stored
+    CWordCharSet m_mapWordChars;               // word characters besides IsAlnumChar
+    std::vector<CSyntaxPattern> m_aKeywordExps[2];
+    CSyntaxPattern m_expPreprocessor;
+
+private:
+    friend class CLineParser;
+    BOOL ReadFromPath(const CString& strPath);
+    void RebuildWordChars();
+    void DropExpressions();
+    int FindKeywordIndex(const wchar_t* pText, int nLength, int nGroup);
+
+    CKeywordIndex m_keywordIndex[2];
+    BOOL m_bExpressionsCompiled = FALSE;
+};

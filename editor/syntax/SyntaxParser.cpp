@@ -1,0 +1,366 @@
+// The line parser: cuts a line (or one row of a wrapped line) into coloured runs and carries
+// the comment, string and preprocessor state from one line to the next.
+#include "editor/syntax/SyntaxColoring.h"
+
+#include "editor/IntelliSenseOptions.h"
+#include "editor/syntax/SyntaxTextSource.h"
+
+#include <algorithm>
+
+namespace
+{
+struct SDelimiter
+{
+    const wchar_t* pText;
+    int nLength;
+};
+
+SDelimiter DelimiterOf(const CString& text)
+{
+    return {text.GetString(), text.GetLength()};
+}
+
+// Delimiters compare A-Z without case and every other character exactly.
+bool SameText(const wchar_t* a, const wchar_t* b, int n)
+{
+    for (int k = 0; k < n; ++k)
+        if (a[k] != b[k] && FoldAsciiCase(a[k]) != FoldAsciiCase(b[k]))
+            return false;
+    return true;
+}
+
+bool EndsAt(const SDelimiter& d, const wchar_t* text, int i)
+{
+    return d.nLength > 0 && i >= d.nLength - 1 && SameText(text + i - d.nLength + 1, d.pText, d.nLength);
+}
+
+bool BeginsAt(const SDelimiter& d, const wchar_t* text, int i, int length)
+{
+    return d.nLength > 0 && i + d.nLength <= length && SameText(text + i, d.pText, d.nLength);
+}
+
+bool IsBracket(wchar_t c)
+{
+    return c == L'(' || c == L')' || c == L'[' || c == L']' || c == L'{' || c == L'}';
+}
+
+int ColourOfState(LineParseState state)
+{
+    if (state & (ParseLineComment | ParseBlockComment | ParseAltLineComment | ParseAltBlockComment))
+        return TextColourComment;
+    if (state & (ParseString | ParseChar))
+        return TextColourString;
+    if (state & ParsePreprocessor)
+        return TextColourPreprocessor;
+    return TextColourNormal;
+}
+}
+
+// One parse of one text: the loop, the word step and the pattern step.
+class CLineParser
+{
+public:
+    CLineParser(CSyntaxColoring& definition, ISyntaxTextSource* pView, int nLine, int nRowStart, const wchar_t* pText,
+                int nLength, SColourRun* pRuns, int* pnCount)
+        : m_def(definition), m_pView(pView), m_nLine(nLine), m_nRowStart(nRowStart), m_pText(pText), m_nLength(nLength),
+          m_pRuns(pnCount ? pRuns : nullptr), m_pnCount(pnCount), m_nCapacity(3 * nLength)
+    {
+    }
+
+    LineParseState Run(LineParseState state);
+
+private:
+    void Append(int nStart, int nColour);
+    bool CloseWord(int nEnd);
+    int PatternStep(int i);
+    bool ColumnAllows(int nStart) const
+    {
+        return m_def.m_nCommentColumn == 0 || nStart + 1 == m_def.m_nCommentColumn;
+    }
+    // The single-line comment (or else the alternative one) that ends at i and stands in the
+    // comment column: its state bit, or 0.
+    LineParseState LineCommentEndingAt(int i, const SDelimiter& lineComment, const SDelimiter& altLineComment) const
+    {
+        if (EndsAt(lineComment, m_pText, i) && ColumnAllows(i - lineComment.nLength + 1))
+            return ParseLineComment;
+        if (EndsAt(altLineComment, m_pText, i) && ColumnAllows(i - altLineComment.nLength + 1))
+            return ParseAltLineComment;
+        return 0;
+    }
+    bool EvenBackslashesBefore(int i) const
+    {
+        int count = 0;
+        while (i - 1 - count >= 0 && m_pText[i - 1 - count] == L'\\')
+            ++count;
+        return count % 2 == 0;
+    }
+
+    CSyntaxColoring& m_def;
+    ISyntaxTextSource* m_pView;
+    int m_nLine;
+    int m_nRowStart;
+    const wchar_t* m_pText;
+    int m_nLength;
+    SColourRun* m_pRuns;
+    int* m_pnCount;
+    int m_nCapacity;
+    int m_nWordStart = -1;
+    std::vector<CSyntaxPattern::SGroup> m_groups;
+};
+
+void CLineParser::Append(int nStart, int nColour)
+{
+    if (!m_pRuns)
+        return;
+    int& count = *m_pnCount;
+    if (count >= m_nCapacity)
+        return;
+    if (count > 0 && nStart < m_pRuns[count - 1].m_nStart)
+        return;
+    m_pRuns[count++] = {nStart, nColour};
+}
+
+// Ends the open word at nEnd and colours it when it is a keyword or a number.
+bool CLineParser::CloseWord(int nEnd)
+{
+    int start = m_nWordStart;
+    m_nWordStart = -1;
+    int length = nEnd - start;
+    if (start < 0 || length <= 0)
+        return false;
+    const wchar_t* word = m_pText + start;
+    for (int group = 0; group < 2; ++group)
+    {
+        int found = m_def.FindKeywordIndex(word, length, group);
+        if (found < 0)
+            continue;
+        Append(start, group == 0 ? TextColourKeyword1 : TextColourKeyword2);
+        if (g_IntelliSenseOptions.m_bAutoCorrectKeywords)
+        {
+            CString keyword = m_def.m_aKeywords[group][static_cast<size_t>(found)];
+            m_def.AutoCorrectKeyword(m_nLine, start + m_nRowStart, length, keyword, m_pView);
+        }
+        return true;
+    }
+    if (CSyntaxColoring::IsNumber(word, length))
+    {
+        Append(start, TextColourNumber);
+        return true;
+    }
+    return false;
+}
+
+// Regular-expression mode at position i: the preprocessor pattern, then the keyword patterns
+// of group 1 and group 2, each matched against the rest of the text. Answers where the scan
+// goes on.
+int CLineParser::PatternStep(int i)
+{
+    const wchar_t* rest = m_pText + i;
+    const wchar_t* end = m_pText + m_nLength;
+    if (!m_def.m_strPreprocessor.IsEmpty() && m_def.m_expPreprocessor.MatchWhole(rest, end, m_groups))
+    {
+        Append(i, TextColourNormal);
+        int resume = i + 1;
+        // Every sub-expression that took part, or the whole match when there are none.
+        size_t first = m_groups.size() > 1 ? 1 : 0;
+        for (size_t k = first; k < m_groups.size(); ++k)
+        {
+            if (m_groups[k].nPosition < 0)
+                continue;
+            int start = i + m_groups[k].nPosition;
+            Append(start, TextColourPreprocessor);
+            Append(start + m_groups[k].nLength, TextColourNormal);
+            resume = start + m_groups[k].nLength;
+        }
+        return std::max(resume, i + 1);
+    }
+    for (int group = 0; group < 2; ++group)
+    {
+        int colour = group == 0 ? TextColourKeyword1 : TextColourKeyword2;
+        for (const CSyntaxPattern& pattern : m_def.m_aKeywordExps[group])
+        {
+            if (!pattern.MatchWhole(rest, end, m_groups))
+                continue;
+            Append(i, TextColourNormal);
+            // Sub-expressions 1, 2, ... while they took part; without any, the whole match
+            // (the rest of the text) is passed over uncoloured.
+            int resume = i + m_groups[0].nPosition + m_groups[0].nLength;
+            for (size_t k = 1; k < m_groups.size() && m_groups[k].nPosition >= 0; ++k)
+            {
+                int start = i + m_groups[k].nPosition;
+                Append(start, colour);
+                Append(start + m_groups[k].nLength, TextColourNormal);
+                resume = start + m_groups[k].nLength;
+            }
+            return std::max(resume, i + 1);
+        }
+    }
+    return i + 1;
+}
+
+LineParseState CLineParser::Run(LineParseState state)
+{
+    const SDelimiter blockStart = DelimiterOf(m_def.m_strBlockCommentStart);
+    const SDelimiter blockEnd = DelimiterOf(m_def.m_strBlockCommentEnd);
+    const SDelimiter altBlockStart = DelimiterOf(m_def.m_strAltBlockCommentStart);
+    const SDelimiter altBlockEnd = DelimiterOf(m_def.m_strAltBlockCommentEnd);
+    const SDelimiter lineComment = DelimiterOf(m_def.m_strLineComment);
+    const SDelimiter altLineComment = DelimiterOf(m_def.m_strAltLineComment);
+    const SDelimiter preprocessor = DelimiterOf(m_def.m_strPreprocessor);
+    const bool regExp = m_def.m_bRegExp != FALSE;
+    const wchar_t* text = m_pText;
+    const int length = m_nLength;
+
+    bool pending = true;  // a run in the state's colour starts here...
+    bool oneBack = false; // ...or at the character before
+    for (int i = 0;;)
+    {
+        if (pending)
+        {
+            Append(oneBack ? i - 1 : i, ColourOfState(state));
+            pending = false;
+        }
+        if (i >= length)
+            break;
+        int next = i + 1;
+        const wchar_t c = text[i];
+        if (state & (ParseLineComment | ParseAltLineComment))
+        {
+            Append(i, TextColourComment);
+            break;
+        }
+        if (state & (ParseString | ParseChar))
+        {
+            // A quote closes its literal unless an odd number of backslashes escapes it.
+            const LineParseState literal = (state & ParseString) ? ParseString : ParseChar;
+            if (c == (literal == ParseString ? L'"' : L'\'') && EvenBackslashesBefore(i))
+            {
+                state &= ~literal;
+                pending = true;
+                oneBack = false;
+            }
+        }
+        else if (state & (ParseAltBlockComment | ParseBlockComment))
+        {
+            const bool alternative = (state & ParseAltBlockComment) != 0;
+            if (EndsAt(alternative ? altBlockEnd : blockEnd, text, i))
+            {
+                state &= alternative ? ~ParseAltBlockComment : ~ParseBlockComment;
+                pending = true;
+                oneBack = false;
+            }
+        }
+        else if (const LineParseState comment = LineCommentEndingAt(i, lineComment, altLineComment))
+        {
+            const SDelimiter& delimiter = comment == ParseLineComment ? lineComment : altLineComment;
+            int start = i - delimiter.nLength + 1;
+            CloseWord(start);
+            Append(start, TextColourComment);
+            state |= comment;
+            break;
+        }
+        else if (state & ParsePreprocessor)
+        {
+            // Inside a preprocessor line only comments start; the end delimiter is searched
+            // from the next character on.
+            if (EndsAt(blockStart, text, i))
+            {
+                Append(i - blockStart.nLength + 1, TextColourComment);
+                state |= ParseBlockComment;
+            }
+            if (EndsAt(altBlockStart, text, i))
+            {
+                Append(i - altBlockStart.nLength + 1, TextColourComment);
+                state |= ParseAltBlockComment;
+            }
+        }
+        else if (!regExp && EndsAt(preprocessor, text, i))
+        {
+            int start = i - preprocessor.nLength + 1;
+            CloseWord(start);
+            Append(start, TextColourPreprocessor);
+            state |= ParsePreprocessor;
+        }
+        else if (BeginsAt(altBlockStart, text, i, length))
+        {
+            CloseWord(i);
+            Append(i, TextColourComment);
+            state |= ParseAltBlockComment;
+            next = i + altBlockStart.nLength;
+        }
+        else if (BeginsAt(blockStart, text, i, length))
+        {
+            CloseWord(i);
+            Append(i, TextColourComment);
+            state |= ParseBlockComment;
+            next = i + blockStart.nLength;
+        }
+        else if (c == L'"' || c == L'\'')
+        {
+            CloseWord(i);
+            Append(i, TextColourString);
+            state |= c == L'"' ? ParseString : ParseChar;
+        }
+        else if (!m_pRuns)
+        {
+            // Computing states only: words, numbers and patterns do not change the state.
+        }
+        else if (regExp)
+        {
+            next = PatternStep(i);
+        }
+        else if (m_def.IsWordChar(c))
+        {
+            if (m_nWordStart < 0)
+                m_nWordStart = i;
+        }
+        else if (m_nWordStart >= 0)
+        {
+            // The character that ends a word starts a run in the state's colour.
+            bool coloured = CloseWord(i);
+            pending = true;
+            oneBack = true;
+            if (!coloured && IsBracket(c))
+                Append(i, TextColourNormal);
+        }
+        else if (IsBracket(c))
+        {
+            Append(i, TextColourNormal);
+        }
+        i = next;
+    }
+    CloseWord(length);
+    return state;
+}
+
+LineParseState CSyntaxColoring::ParseLine(LineParseState state, int nLine, int nRow, SColourRun* pRuns, int* pnCount,
+                                          ISyntaxTextSource* pView)
+{
+    if (!pView)
+        return 0;
+    if (m_bRegExp && !m_bExpressionsCompiled)
+        CompileExpressions();
+
+    const bool wholeLine = nRow < 0;
+    const wchar_t* text = wholeLine ? pView->GetLineText(nLine) : pView->GetRowText(nLine, nRow);
+    int length = wholeLine ? pView->GetLineLength(nLine) : pView->GetRowLength(nLine, nRow);
+    int rowStart = wholeLine ? 0 : pView->GetRowStart(nLine, nRow);
+    if (!text || length < 0)
+        length = 0;
+
+    CLineParser parser(*this, pView, nLine, rowStart, text ? text : L"", length, pRuns, pnCount);
+    state = parser.Run(state);
+
+    // At the end of a line only multi-line comments carry over, unless a backslash continues
+    // the line; between the rows of one line everything carries over.
+    bool lineEnds = wholeLine || nRow >= pView->GetRowCount(nLine) - 1;
+    if (lineEnds && (length == 0 || text[length - 1] != L'\\'))
+        state &= ParseStateKeptAtLineEnd;
+    return state;
+}
+
+LineParseState CSyntaxColoring::ParseLine(CSyntaxColoring* pDefinition, LineParseState state, int nLine, int nRow,
+                                          SColourRun* pRuns, int* pnCount, ISyntaxTextSource* pView)
+{
+    return pDefinition ? pDefinition->ParseLine(state, nLine, nRow, pRuns, pnCount, pView) : 0;
+}

@@ -1,0 +1,257 @@
+#include "framework/dialogs/Dialog.h"
+
+#include "framework/base/Resources.h"
+#include "framework/win/CmdUI.h"
+#include "framework/win/WinApp.h"
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_COMMAND(IDOK, HandleOK)
+    ON_COMMAND(IDCANCEL, HandleCancel)
+    ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
+END_MESSAGE_MAP()
+
+INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
+{
+    if (message != WM_INITDIALOG)
+        return FALSE;
+    // Exceptions stop at AfxWndProc, which is on the stack above this procedure.
+    auto* pDlg = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hWnd));
+    return pDlg ? pDlg->OnInitDialog() : TRUE;
+}
+
+CDialog::CDialog() = default;
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_lpszTemplateName(MAKEINTRESOURCEW(nIDTemplate)), m_nIDHelp(nIDTemplate), m_pParentWnd(pParentWnd)
+{
+}
+
+CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd) : m_pParentWnd(pParentWnd)
+{
+    SetTemplate(lpszTemplateName);
+}
+
+void CDialog::SetTemplate(LPCTSTR lpszTemplateName)
+{
+    if (IS_INTRESOURCE(lpszTemplateName))
+    {
+        m_lpszTemplateName = lpszTemplateName;
+        m_nIDHelp = static_cast<UINT>(reinterpret_cast<UINT_PTR>(lpszTemplateName));
+    }
+    else
+    {
+        m_strTemplateName = lpszTemplateName;
+        m_lpszTemplateName = m_strTemplateName;
+        m_nIDHelp = 0;
+    }
+}
+
+CDialog::~CDialog()
+{
+    if (m_hWnd)
+        DestroyWindow();
+}
+
+LPCDLGTEMPLATE CDialog::LoadTemplate() const
+{
+    if (m_lpDialogTemplate)
+        return m_lpDialogTemplate;
+    if (!m_lpszTemplateName)
+        return nullptr;
+    HINSTANCE module = AfxGetResourceHandle();
+    HRSRC resource = ::FindResourceW(module, m_lpszTemplateName, RT_DIALOG);
+    if (!resource)
+        return nullptr;
+    HGLOBAL loaded = ::LoadResource(module, resource);
+    return loaded ? static_cast<LPCDLGTEMPLATE>(::LockResource(loaded)) : nullptr;
+}
+
+BOOL CDialog::CreateFromTemplate(LPCDLGTEMPLATE lpTemplate, HWND hWndParent)
+{
+    if (!lpTemplate)
+        return FALSE;
+    HookWindowCreate(this);
+    HWND hWnd = ::CreateDialogIndirectParamW(AfxGetResourceHandle(), lpTemplate, hWndParent, &AfxDlgProc,
+                                             reinterpret_cast<LPARAM>(this));
+    UnhookWindowCreate();
+    return hWnd != nullptr && hWnd == m_hWnd;
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
+{
+    m_lpszTemplateName = MAKEINTRESOURCEW(nIDTemplate);
+    m_nIDHelp = nIDTemplate;
+    return Create(m_lpszTemplateName, pParentWnd);
+}
+
+BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
+{
+    if (lpszTemplateName != m_lpszTemplateName)
+        SetTemplate(lpszTemplateName);
+    m_pParentWnd = pParentWnd;
+    if (!pParentWnd)
+        pParentWnd = AfxGetMainWnd();
+    return CreateFromTemplate(LoadTemplate(), pParentWnd ? pParentWnd->m_hWnd : nullptr);
+}
+
+BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd)
+{
+    m_lpDialogTemplate = lpDialogTemplate;
+    m_pParentWnd = pParentWnd;
+    return CreateFromTemplate(lpDialogTemplate, pParentWnd ? pParentWnd->m_hWnd : nullptr);
+}
+
+BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd)
+{
+    m_lpDialogTemplate = lpDialogTemplate;
+    m_pParentWnd = pParentWnd;
+    return lpDialogTemplate != nullptr;
+}
+
+HWND AfxGetModalOwner(CWnd* pParentWnd)
+{
+    HWND hWnd = pParentWnd ? pParentWnd->m_hWnd : nullptr;
+    if (!hWnd)
+    {
+        CWnd* pMain = AfxGetMainWnd();
+        hWnd = pMain && pMain->m_hWnd ? pMain->m_hWnd : ::GetActiveWindow();
+    }
+    while (hWnd && (::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_CHILD))
+        hWnd = ::GetParent(hWnd);
+    return hWnd;
+}
+
+CModalOwnerLock::CModalOwnerLock(HWND hWndOwner) : m_hWndOwner(hWndOwner)
+{
+    if (hWndOwner && hWndOwner != ::GetDesktopWindow() && ::IsWindowEnabled(hWndOwner))
+    {
+        ::EnableWindow(hWndOwner, FALSE);
+        m_disabled = true;
+    }
+}
+
+void CModalOwnerLock::Release(HWND hWndModal)
+{
+    // The owner must be enabled before the modal window goes, or the system activates
+    // another program's window.
+    if (m_disabled)
+        ::EnableWindow(m_hWndOwner, TRUE);
+    m_disabled = false;
+    if (m_hWndOwner && hWndModal && ::GetActiveWindow() == hWndModal)
+        ::SetActiveWindow(m_hWndOwner);
+}
+
+HWND CDialog::PreModal()
+{
+    return AfxGetModalOwner(m_pParentWnd);
+}
+
+INT_PTR CDialog::DoModal()
+{
+    LPCDLGTEMPLATE lpTemplate = LoadTemplate();
+    if (!lpTemplate || m_hWnd)
+        return -1;
+    HWND hWndOwner = PreModal();
+    CModalOwnerLock ownerLock(hWndOwner);
+    m_nModalResult = -1;
+    m_nFlags |= WF_CONTINUEMODAL;
+    try
+    {
+        if (CreateFromTemplate(lpTemplate, hWndOwner))
+        {
+            if (m_nFlags & WF_CONTINUEMODAL)
+            {
+                DWORD flags = MLF_SHOWONIDLE;
+                if (GetStyle() & DS_NOIDLEMSG)
+                    flags |= MLF_NOIDLEMSG;
+                RunModalLoop(flags);
+            }
+            if (m_hWnd)
+                SetWindowPos(nullptr, 0, 0, 0, 0,
+                             SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+        }
+    }
+    catch (...)
+    {
+        m_nModalResult = -1;
+        m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
+        AfxReportHandlerException();
+    }
+    m_nFlags &= ~WF_CONTINUEMODAL;
+    ownerLock.Release(m_hWnd);
+    if (m_hWnd)
+        DestroyWindow();
+    return m_nModalResult;
+}
+
+void CDialog::EndDialog(int nResult)
+{
+    if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL))
+        EndModalLoop(nResult);
+    else
+        m_nModalResult = nResult;
+    ::EndDialog(m_hWnd, nResult);
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    if (ILocalizer* localizer = AfxGetLocalizer())
+        localizer->LocalizeDialog(m_hWnd, m_nIDHelp);
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
+{
+    if (pWndCtrl)
+        ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(pWndCtrl->m_hWnd), TRUE);
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* pMsg)
+{
+    // Keyboard and mouse input of the dialog and its controls: tab order, mnemonics,
+    // default and cancel buttons.
+    bool input = (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) ||
+                 (pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST);
+    if (!input)
+        return FALSE;
+    if (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd))
+        return FALSE;
+    return ::IsDialogMessageW(m_hWnd, pMsg);
+}
+
+BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    // Commands (not control notifications) go on to the owner and the application.
+    if ((nCode != (int)CN_COMMAND && nCode != (int)CN_UPDATE_COMMAND_UI) || nID >= 0xF000)
+        return FALSE;
+    if (nCode == (int)CN_COMMAND && ::GetDlgItem(m_hWnd, nID))
+        return FALSE; // a button of this dialog
+    CWnd* pOwner = GetOwner();
+    if (pOwner && pOwner->m_hWnd != m_hWnd && pOwner->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    CWinApp* pApp = AfxGetApp();
+    return pApp && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+LRESULT CDialog::OnKickIdle(WPARAM, LPARAM)
+{
+    UpdateDialogControls(this, FALSE);
+    return FALSE;
+}

@@ -1,0 +1,96 @@
+// CWinApp: the application object, the user-interface thread's CWinThread. There is one;
+// its constructor makes it the object AfxGetApp returns (the destructor clears that again,
+// so tests can make their own). Run is the message loop: it offers every message to
+// PreTranslateMessage of the windows from its target up to the main window, and runs OnIdle
+// while the queue is empty (command-UI updates of the main frame first, then the freeing of
+// temporary objects).
+//
+// Profile functions keep settings in HKEY_CURRENT_USER below the settings key set with
+// SetSettingsKey (or SetRegistryKey: "Software\<company>\<application>"); a section is a
+// subkey, the empty section the key itself. Without a settings key reads give the default
+// and writes fail. Values of the wrong type read as the default. User-interface thread.
+#pragma once
+
+#include "framework/base/Thread.h"
+#include "framework/win/Wnd.h"
+
+class CWinApp : public CWinThread
+{
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+    ~CWinApp() override;
+
+    HINSTANCE m_hInstance = nullptr;
+    LPTSTR m_lpCmdLine = nullptr;
+    int m_nCmdShow = SW_SHOWNORMAL;
+    CString m_strAppName;      // from the constructor, else string AFX_IDS_APP_TITLE
+    CString m_strHelpFilePath;
+    LPCTSTR m_pszAppName = nullptr;      // points into m_strAppName
+    LPCTSTR m_pszHelpFilePath = nullptr; // points into m_strHelpFilePath
+    LPCTSTR m_pszRegistryKey = nullptr;  // points into the settings key, when set
+    void SetHelpFilePath(LPCTSTR path);
+
+    BOOL InitInstance() override { return TRUE; }
+    int Run() override;
+    BOOL OnIdle(LONG lCount) override;
+    int ExitInstance() override;
+
+    // The message box of the whole program: AfxMessageBox comes here, so a program (or a
+    // test) can answer or restyle every prompt in one place.
+    virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
+    // Shows or hides the wait cursor (nCode 1 begin, -1 end, 0 restore).
+    virtual void DoWaitCursor(int nCode);
+
+    // --- settings
+    void SetRegistryKey(LPCTSTR lpszCompany);
+    void SetRegistryKey(UINT nIDCompany);
+    // The full path of the settings key below HKEY_CURRENT_USER.
+    void SetSettingsKey(LPCTSTR lpszKeyPath);
+    const CString& GetSettingsKey() const { return m_strSettingsKey; }
+    // The settings key, or a section of it, opened for reading and writing (created when
+    // missing); nullptr without a settings key or when it cannot be opened. Caller closes.
+    HKEY GetAppRegistryKey();
+    HKEY GetSectionKey(LPCTSTR lpszSection);
+
+    UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
+    BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
+    CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = nullptr);
+    // A null entry removes the whole section; a null value removes the entry.
+    BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
+    // *ppData is allocated with new[] (the caller deletes it); FALSE when there is no value.
+    BOOL GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE* ppData, UINT* pBytes);
+    BOOL WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE pData, UINT nBytes);
+
+    // --- resources
+    HICON LoadIcon(UINT nIDResource) const;
+    HICON LoadIcon(LPCTSTR lpszResourceName) const;
+    HICON LoadStandardIcon(LPCTSTR lpszIconName) const { return ::LoadIconW(nullptr, lpszIconName); }
+    HCURSOR LoadCursor(UINT nIDResource) const;
+    HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const { return ::LoadCursorW(nullptr, lpszCursorName); }
+
+private:
+    CString m_strSettingsKey;
+};
+
+// The application object (nullptr before it is constructed).
+CWinApp* AfxGetApp();
+// The application's main window (nullptr when there is none).
+CWnd* AfxGetMainWnd();
+LPCTSTR AfxGetAppName();
+void AfxPostQuitMessage(int nExitCode);
+// The usual program entry: InitInstance, then Run (or ExitInstance when it failed).
+int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow);
+// Frees the thread's temporary window, menu, DC and GDI objects.
+void AfxDeleteTempMaps();
+
+// The wait cursor for the lifetime of the object.
+class CWaitCursor
+{
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+    void Restore();
+};

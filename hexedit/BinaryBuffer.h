@@ -1,0 +1,203 @@
+// CBinaryBuffer: the bytes of one binary document, edited without loading the file. The file
+// stays open as the base of the data; reads go through a small window (the cache) with one
+// attribute byte per cached byte; every edit is kept as an edit record (which doubles as the
+// undo history) and laid over the file until a save writes it; an edit map (CByteEditMap)
+// says what each data offset holds, so the data stays exact however edits overlap, and undo
+// and redo work across saves (undoing a saved edit makes an unsaved edit of the new file).
+// Also keeps the document's bookmarks, the find marks of the find-results pane and answers
+// the edit-mark walks.
+//
+// Owned by its document; the buffer owns its file, cache and records, and knows its views
+// (not owned) through IBinaryBufferView. User-interface thread only.
+// Offsets and lengths are unsigned 32-bit: a file of 4 GB or more is refused at load.
+// Failures: edits return FALSE (read-only buffer, offset past the end, data reaching 4 GB);
+// GetData returns none after a read error, which it reports; LoadFromFile and SaveToFile
+// return FALSE and, when asked to, tell the user why through the host (CBinaryBufferHost).
+#pragma once
+
+#include "hexedit/BinaryBufferHost.h"
+#include "hexedit/ByteEditMap.h"
+
+#include "framework/base/File.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+// Attribute bits of a cached byte.
+enum ByteAttribute : BYTE
+{
+    ByteInserted = 0x02,
+    ByteOverwritten = 0x08,
+    ByteEdited = 0x0A,
+    ByteBookmarked = 0x10,
+};
+
+class CBinaryBuffer
+{
+public:
+    // Edit record flags.
+    enum : DWORD
+    {
+        UndoGroupStart = 0x1,
+        UndoInsert = 0x2,
+        UndoDelete = 0x4,
+        UndoOverwrite = 0x8,
+    };
+    static constexpr UINT kNone = 0xFFFFFFFF; // "no offset" answer of the bookmark and mark walks
+    static constexpr int kDefaultUndoLimit = 1024;
+
+    struct SUndoRecord
+    {
+        DWORD flags = 0;
+        UINT offset = 0; // in the data as it was when the edit was made
+        UINT length = 0;
+        std::shared_ptr<const std::vector<BYTE>> newBytes; // inserted or written bytes
+        std::vector<BYTE> oldBytes; // what a delete removed or an overwrite replaced
+        BOOL written = FALSE;       // a save has stored this record's effect in the file
+        // The replaced bytes as runs of the map (keeps their attributes and file origin);
+        // usable while the base file is the one they were taken from (generation).
+        CByteRuns oldRuns;
+        UINT runsGeneration = 0;
+        BOOL noBytes = FALSE;       // the edit carried no bytes (zeros)
+    };
+    struct SFindMark
+    {
+        UINT offset = 0;
+        int length = 0;
+    };
+
+    CBinaryBuffer();
+    virtual ~CBinaryBuffer();
+    CBinaryBuffer(const CBinaryBuffer&) = delete;
+    CBinaryBuffer& operator=(const CBinaryBuffer&) = delete;
+
+    // The host for transfers, the elevated save and messages (not owned; none = default).
+    void SetHost(CBinaryBufferHost* host);
+
+    // --- Data ---
+    // A pointer into the window at offset, count cut to the bytes available there; none at or
+    // past the length or after a read error. Valid until the next read that moves the window
+    // or the next edit.
+    const BYTE* GetData(UINT offset, UINT& count);
+    BYTE GetByte(UINT offset);
+    BYTE GetByteAttributes(UINT offset);
+    UINT GetLength() const { return m_length; }
+    BOOL IsModified() const { return m_bModified; }
+    BOOL IsReadOnly() const { return m_bReadOnly; }
+    void SetReadOnly(BOOL readOnly) { m_bReadOnly = readOnly; }
+    virtual void SetModified(BOOL modified);
+
+    // The three edits; FALSE without effect on a read-only buffer, an offset past the end or
+    // an insert that would make the data 4 GB or longer. bytes none means count zeros.
+    BOOL InsertData(UINT offset, const BYTE* bytes, UINT count);
+    BOOL DeleteData(UINT offset, UINT count);
+    BOOL OverwriteData(UINT offset, const BYTE* bytes, UINT count);
+
+    BOOL InitEmpty(UINT size);
+    void ReleaseAll();
+
+    void RegisterView(IBinaryBufferView* view);
+    void UnregisterView(IBinaryBufferView* view);
+    void NotifyViews(UINT offset, UINT count);
+
+    ULONGLONG MapToFileOffset(UINT offset) const { return m_map.MapToFileOffset(offset); }
+    // OR of the edit bits (0x02 insert, 0x04 delete, 0x08 overwrite) of unsaved edits that
+    // touch [offset, offset + count); count 0 means the whole data.
+    DWORD GetEditFlags(UINT offset, UINT count) const { return m_map.GetEditFlags(offset, count); }
+
+    // The window, for the views' scrolling and for tests.
+    UINT GetWindowStart() const { return m_windowStart; }
+    UINT GetWindowSize() const { return m_windowSize; }
+
+    // --- Undo (BinaryBufferUndo.cpp) ---
+    void OpenUndoGroup(BOOL merge);
+    void CloseUndoGroup(BOOL close);
+    BOOL CanUndo() const { return m_undoPosition > 0; }
+    BOOL CanRedo() const { return m_undoPosition < static_cast<int>(m_records.size()); }
+    void Undo();
+    void Redo();
+    int GetUndoLimit() const { return m_undoLimit; }
+    const std::vector<SUndoRecord>& GetUndoRecords() const { return m_records; }
+    int GetUndoPosition() const { return m_undoPosition; }
+    int GetSavedPosition() const { return m_savedPosition; }
+
+    // --- Bookmarks and marks (BinaryBufferMarks.cpp) ---
+    void ToggleBookmark(UINT offset);
+    BOOL IsBookmark(UINT offset) const { return m_bookmarks.count(offset) != 0; }
+    UINT GetNextBookmark(UINT offset) const;
+    UINT GetPrevBookmark(UINT offset) const;
+    int GetBookmarkCount() const { return static_cast<int>(m_bookmarks.size()); }
+    void ClearBookmarks();
+    BOOL SaveBookmarks(HKEY root, LPCWSTR keyPath, LPCWSTR valueName) const;
+    BOOL LoadBookmarks(HKEY root, LPCWSTR keyPath, LPCWSTR valueName);
+
+    void AddFindMark(UINT offset, int length);
+    const SFindMark* FindFindMark(UINT offset) const;
+    void ClearFindMarks();
+    const std::vector<SFindMark>& GetFindMarks() const { return m_findMarks; }
+
+    UINT GetNextEditMark(UINT offset);
+    UINT GetPrevEditMark(UINT offset);
+
+    // --- Files (BinaryBufferFile.cpp) ---
+    BOOL LoadFromFile(const CString& path, BOOL reportErrors);
+    // Writes the data to path; on success that file becomes the buffer's base, the records
+    // count as written and, with markSaved, the buffer is no longer modified. On failure the
+    // target keeps its old content and the buffer is unchanged.
+    BOOL SaveToFile(const CString& path, BOOL markSaved, BOOL reportErrors);
+    // Writes a copy of the data to a local path (a recovery copy) and changes nothing else:
+    // the base file, the records, the modified flag and the undo history stay as they were.
+    BOOL WriteCopyToFile(const CString& path, BOOL reportErrors);
+    // The full path of the open base file; empty without one.
+    CString GetFilePath() const;
+
+private:
+    enum class EditKind { Insert, Delete, Overwrite };
+    BOOL ApplyLiveEdit(EditKind kind, UINT offset, const BYTE* bytes, UINT count);
+    void PushUndoRecord(UINT offset, UINT count, const BYTE* bytes, DWORD kind);
+    static SByteRun MakeNewBytesRun(const SUndoRecord& record);
+    CByteRuns RestoredRuns(const SUndoRecord& record, BYTE attribute) const;
+    void DropOldestGroup();
+    void ShiftMarksForInsert(UINT offset, UINT count);
+    void ShiftMarksForDelete(UINT offset, UINT count);
+    void InvalidateWindow() { m_windowSize = 0; m_windowValid = FALSE; }
+    BOOL RefillWindow(UINT offset, UINT count);
+    void UpdateModifiedFromPositions();
+    void MarkBookmarksInWindow();
+
+    // Saving (BinaryBufferFile.cpp).
+    BOOL SaveToFileOrThrow(const CString& path, BOOL markSaved, int kind);
+    void WriteDataTo(CFile& target, BOOL onlyChanged);
+    CString WriteTempCopy(const CString& folder);
+    enum class ReplaceResult { Replaced, Failed, FailedTempIsBase };
+    ReplaceResult ReplaceWithTemp(const CString& tempPath, const CString& path);
+    BOOL SaveAsAdministrator(const CString& path, BOOL markSaved);
+    void AdoptFile(std::unique_ptr<CFile> file);
+    void ReportSaveFailure(BOOL reportErrors);
+
+    CBinaryBufferHost& Host() const { return m_pHost ? *m_pHost : CBinaryBufferHost::Default(); }
+
+    std::unique_ptr<CFile> m_pFile;
+    std::vector<BYTE> m_cache;
+    std::vector<BYTE> m_attributes;
+    UINT m_windowSize = 0;
+    UINT m_length = 0;
+    UINT m_windowStart = 0;
+    BOOL m_bReadOnly = FALSE;
+    BOOL m_bModified = FALSE;
+    int m_undoLimit = kDefaultUndoLimit;
+    std::vector<SUndoRecord> m_records;
+    int m_undoPosition = 0;
+    int m_savedPosition = 0; // -1 when the saved state has left the history
+    BOOL m_bGroupOpen = FALSE;
+    BOOL m_bGroupStartPending = FALSE;
+    std::vector<IBinaryBufferView*> m_views;
+    std::map<UINT, int> m_bookmarks;
+    std::vector<SFindMark> m_findMarks;
+
+    CByteEditMap m_map; // what each data offset holds
+    BOOL m_windowValid = FALSE;
+    UINT m_baseGeneration = 0; // changes whenever the base file or its content changes
+    CBinaryBufferHost* m_pHost = nullptr;
+};

@@ -1,0 +1,51 @@
+// Searching the bytes of a CBinaryBuffer: plain byte strings (optionally case-folded and
+// whole-word) read through the buffer's window in 4 KB blocks, and regular expressions run
+// by the regular-expression adapter over CBinaryBufferIterator. The hexadecimal view's find
+// commands call these with its buffer.
+// The adapter is reached through IByteRegexSearch, installed once by the program (not
+// owned). Without one, a regular-expression search finds nothing.
+// User-interface thread only. Failures (no buffer, invalid expression, read error) are
+// reported as "not found"; read errors have already been shown by the buffer.
+#pragma once
+
+#include "hexedit/BinaryBufferIterator.h"
+#include "hexedit/SearchFlags.h"
+
+#include <string>
+
+class IByteRegexSearch
+{
+public:
+    virtual ~IByteRegexSearch() = default;
+    // Compiles the pattern with SearchFlag bits (match case, whole word, backward); FALSE for
+    // an invalid expression.
+    virtual BOOL Compile(const std::wstring& pattern, unsigned flags) = 0;
+    // A match in [begin, end): the first, or with SearchBackward among the compiled flags the
+    // last one that starts before end. Its data offset and length on success.
+    virtual BOOL Search(const CBinaryBufferIterator& begin, const CBinaryBufferIterator& end,
+                        UINT& matchStart, UINT& matchLength) = 0;
+};
+
+void SetByteRegexSearch(IByteRegexSearch* search);
+IByteRegexSearch* GetByteRegexSearch();
+
+// The upper-case form a search without SearchMatchCase compares.
+BYTE FoldByteCase(BYTE b);
+// Letters, digits, the underscore and the Latin-1 letters: what whole-word searches treat
+// as part of a word.
+bool IsWordByte(BYTE b);
+
+// The offset in block of the first match of pattern (count bytes), or -1. With
+// SearchWholeWord a match must not touch word bytes on either side; byteBefore and byteAfter
+// are the data bytes around the block (-1 where the searched data begins or ends).
+int FindInBlock(const BYTE* block, UINT blockLength, const BYTE* pattern, UINT count, unsigned flags,
+                UINT& matchLength, int byteBefore = -1, int byteAfter = -1);
+
+// Searches the whole data from `from`: FindInRange over [0, length) without wrap.
+BOOL FindData(CBinaryBuffer* buffer, const void* text, UINT count, UINT from, unsigned flags,
+              UINT& matchStart, UINT& matchLength);
+// Searches [rangeStart, rangeEnd) from `from`, backward with SearchBackward, wrapping
+// around once when asked. With SearchRegExp, text is a wide pattern of count characters;
+// otherwise it is count bytes to find.
+BOOL FindInRange(CBinaryBuffer* buffer, const void* text, UINT count, UINT from, UINT rangeStart,
+                 UINT rangeEnd, unsigned flags, BOOL wrap, UINT& matchStart, UINT& matchLength);

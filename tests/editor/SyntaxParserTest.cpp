@@ -1,0 +1,275 @@
+#include "SyntaxTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using qvtest::AutoCorrectKeywords;
+using qvtest::MakeCLike;
+using qvtest::Parse;
+using qvtest::ParseText;
+
+namespace
+{
+struct MaskCase
+{
+    const wchar_t* text;
+    const char* mask;
+    LineParseState startState;
+    LineParseState endState;
+};
+
+void ExpectMasks(CSyntaxColoring& definition, std::initializer_list<MaskCase> cases)
+{
+    for (const MaskCase& c : cases)
+    {
+        auto result = ParseText(definition, c.text, c.startState);
+        EXPECT_EQ(std::string(c.mask), result.mask) << CStringA(c.text).GetString();
+        EXPECT_EQ(c.endState, result.endState) << CStringA(c.text).GetString();
+    }
+}
+
+class CLikeParser : public testing::Test
+{
+protected:
+    void SetUp() override { MakeCLike(m_def); }
+    CSyntaxColoring m_def;
+    AutoCorrectKeywords m_correction{FALSE};
+};
+}
+
+TEST_F(CLikeParser, ColoursKeywordsNumbersStringsAndComments)
+{
+    ExpectMasks(m_def, {
+        {L"int x = 0x1F;", "AAA.....NNNN.", 0, 0},
+        {L"return NULL; // done", "AAAAAA.BBBB..CCCCCCC", 0, 0},
+        {L"for(;;) while", "AAA.....AAAAA", 0, 0},
+        {L"x = 1e5 + 12 - 3.5", "....NNN...NN...N.N", 0, 0}, // the dot is no word character
+        {L"printf_x intx", ".............", 0, 0},             // words are whole
+        {L"", "", ParseString | ParsePreprocessor | ParseBlockComment, ParseBlockComment},
+    });
+}
+
+TEST_F(CLikeParser, HexadecimalNumbersNeedALowercaseXAndDigits)
+{
+    ExpectMasks(m_def, {
+        {L"0x1F", "NNNN", 0, 0},
+        {L"0xff", "NNNN", 0, 0},
+        {L"0X1F", "....", 0, 0},
+        {L"0x", "..", 0, 0},
+        {L"0x1G", "....", 0, 0},
+        {L"10L", "...", 0, 0}, // a suffix makes the word no number
+    });
+}
+
+TEST_F(CLikeParser, BlockCommentsIncludingSlashStarSlash)
+{
+    ExpectMasks(m_def, {
+        {L"/*/ int", "CCC.AAA", 0, 0},          // the end may reuse the start's last character
+        {L"a /* b */ int", "..CCCCCCC.AAA", 0, 0},
+        {L"int/* open", "AAACCCCCCC", 0, ParseBlockComment},
+        {L"still */ int", "CCCCCCCC.AAA", ParseBlockComment, 0},
+        {L"no end here", "CCCCCCCCCCC", ParseBlockComment, ParseBlockComment},
+    });
+}
+
+TEST_F(CLikeParser, StringsEscapesAndBackslashContinuation)
+{
+    ExpectMasks(m_def, {
+        {L"\"a\\\"b\" int", "SSSSSS.AAA", 0, 0},         // \" does not close
+        {L"\"a\\\\\" int", "SSSSS.AAA", 0, 0},           // \\" does
+        {L"return\"x\"", "AAAAAASSS", 0, 0},              // a word right before a quote
+        {L"it's here", "..SSSSSSS", 0, 0},                // an apostrophe runs to the line end
+        {L"\"open", "SSSSS", 0, 0},                        // a string ends with its line...
+        {L"\"open\\", "SSSSSS", 0, ParseString},           // ...unless a backslash continues it
+        {L"more\" int", "SSSSS.AAA", ParseString, 0},
+        {L"// note \\", "CCCCCCCCC", 0, ParseLineComment}, // a continued line comment
+        {L"int", "CCC", ParseLineComment, 0},
+    });
+}
+
+TEST_F(CLikeParser, PreprocessorMarkerAnywhereInTheLine)
+{
+    ExpectMasks(m_def, {
+        {L"#include <x>", "PPPPPPPPPPPP", 0, 0},
+        {L"x #define y", "..PPPPPPPPP", 0, 0},
+        {L"int#if", "AAAPPP", 0, 0}, // the word before the marker is still a keyword
+        {L"#if a /* b", "PPPPPPCCCC", 0, ParseBlockComment},
+        {L"#if a /*/ b", "PPPPPPCCCPP", 0, 0}, // inside a preprocessor line "/*/" closes too
+        {L"#x // c", "PPPCCCC", 0, 0},
+    });
+}
+
+TEST_F(CLikeParser, MatchCaseWithAndWithoutCaseCorrection)
+{
+    ExpectMasks(m_def, {{L"INT Int int", "........AAA", 0, 0}});
+    m_def.m_bMatchCase = FALSE;
+    ExpectMasks(m_def, {{L"INT Int int", "AAA.AAA.AAA", 0, 0}});
+}
+
+TEST_F(CLikeParser, RowsCarryEveryBitAndOnlyTheLastRowEndsTheLine)
+{
+    CSyntaxLinesSource source({L"a \"bc de\" f"});
+    source.SetRowStarts(0, {4, 8});
+    auto row0 = Parse(m_def, source, 0, 0, 0);
+    EXPECT_EQ("..SS", row0.mask);
+    EXPECT_EQ(ParseString, row0.endState);
+    auto row1 = Parse(m_def, source, 0, row0.endState, 1);
+    EXPECT_EQ("SSSS", row1.mask);
+    auto row2 = Parse(m_def, source, 0, row1.endState, 2);
+    EXPECT_EQ("S..", row2.mask);
+    EXPECT_EQ(0u, row2.endState);
+
+    CSyntaxLinesSource comment({L"x // yy zz"});
+    comment.SetRowStarts(0, {6});
+    auto first = Parse(m_def, comment, 0, 0, 0);
+    EXPECT_EQ(ParseLineComment, first.endState);
+    auto last = Parse(m_def, comment, 0, first.endState, 1);
+    EXPECT_EQ("CCCC", last.mask);
+    EXPECT_EQ(0u, last.endState);
+}
+
+TEST_F(CLikeParser, StatesWithoutRunsMatchStatesWithRuns)
+{
+    const wchar_t* lines[] = {L"int a; /* x", L"y */ \"s\\", L"t\" // c", L"#if 1 /* z", L"", L"*/ int"};
+    CSyntaxLinesSource source(std::vector<CString>(std::begin(lines), std::end(lines)));
+    LineParseState withRuns = 0, withoutRuns = 0;
+    for (int line = 0; line < source.GetLineCount(); ++line)
+    {
+        withRuns = Parse(m_def, source, line, withRuns).endState;
+        withoutRuns = m_def.ParseLine(withoutRuns, line, -1, nullptr, nullptr, &source);
+        EXPECT_EQ(withRuns, withoutRuns) << "line " << line;
+    }
+    EXPECT_EQ(0u, CSyntaxColoring::ParseLine(nullptr, ParseBlockComment, 0, -1, nullptr, nullptr, &source));
+}
+
+TEST(SyntaxParser, CommentThatMustStartInAColumn)
+{
+    CSyntaxColoring fortran;
+    fortran.m_strLineComment = L"C";
+    fortran.m_nCommentColumn = 1;
+    fortran.m_aKeywords[0] = {L"end"};
+    fortran.RebuildDerivedData();
+    ExpectMasks(fortran, {
+        {L"C comment", "CCCCCCCCC", 0, 0},
+        {L"c lower too", "CCCCCCCCCCC", 0, 0},
+        {L" C end", "...AAA", 0, 0},
+        {L"xC end", "...AAA", 0, 0},
+    });
+}
+
+TEST(SyntaxParser, KeywordCharactersBecomeWordCharacters)
+{
+    CSyntaxColoring css;
+    css.m_aKeywords[0] = {L"font-size"};
+    css.RebuildDerivedData();
+    EXPECT_TRUE(css.IsWordChar(L'-'));
+    EXPECT_TRUE(css.IsWordChar(L'_'));
+    EXPECT_TRUE(css.IsWordChar(L'\x00E9'));
+    EXPECT_FALSE(css.IsWordChar(L'.'));
+    ExpectMasks(css, {{L"font-size: a-b", "AAAAAAAAA....."}});
+}
+
+TEST(SyntaxParser, FindKeywordTakesTheFirstMatchInListOrder)
+{
+    AutoCorrectKeywords correction(TRUE);
+    CSyntaxColoring definition;
+    definition.m_bMatchCase = TRUE;
+    definition.m_aKeywords[1] = {L"Begin", L"begin"};
+    definition.RebuildDerivedData();
+    CString found;
+    ASSERT_TRUE(definition.FindKeyword(L"begin", 5, found, 1));
+    EXPECT_EQ(CString(L"Begin"), found); // an earlier match without case beats a later exact one
+    EXPECT_FALSE(definition.FindKeyword(L"begin", 5, found, 0));
+    EXPECT_FALSE(definition.FindKeyword(L"begi", 4, found, 1));
+}
+
+TEST(SyntaxParser, KeywordCaseIsCorrectedOnlyOnceTheCaretHasLeftTheWord)
+{
+    CSyntaxColoring definition;
+    MakeCLike(definition);
+    AutoCorrectKeywords correction(TRUE);
+
+    CSyntaxLinesSource source({L"Int x; RETURN"});
+    source.SetCaret(0, 13); // right after RETURN
+    auto typing = Parse(definition, source, 0);
+    EXPECT_EQ("AAA....AAAAAA", typing.mask);
+    EXPECT_EQ(CString(L"int x; RETURN"), source.GetLine(0));
+    EXPECT_TRUE(source.IsModified());
+
+    source.SetCaret(1, 0);
+    Parse(definition, source, 0);
+    EXPECT_EQ(CString(L"int x; return"), source.GetLine(0));
+
+    CSyntaxLinesSource readOnly({L"Int"});
+    readOnly.SetEditable(FALSE);
+    EXPECT_EQ("AAA", Parse(definition, readOnly, 0).mask);
+    EXPECT_EQ(CString(L"Int"), readOnly.GetLine(0));
+    EXPECT_FALSE(readOnly.IsModified());
+
+    // A row that ends inside a longer word is not corrected.
+    CSyntaxLinesSource wrapped({L"Intx"});
+    wrapped.SetRowStarts(0, {3});
+    Parse(definition, wrapped, 0, 0, 0);
+    EXPECT_EQ(CString(L"Intx"), wrapped.GetLine(0));
+}
+
+class RegExpParser : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_def.m_bRegExp = TRUE;
+        m_def.m_strLineComment = L"//";
+        m_def.m_aKeywords[0] = {L"(foo)bar", L"(\\d+)(px)?", L"skip"};
+        m_def.m_aKeywords[1] = {L"(\x03A9+)", L"(unbalanced"};
+        m_def.m_strPreprocessor = L"#(\\w+)";
+        m_def.RebuildDerivedData();
+    }
+    CSyntaxColoring m_def;
+};
+
+TEST_F(RegExpParser, ColoursOnlySubExpressions)
+{
+    ExpectMasks(m_def, {
+        {L"x foobar y", "..AAA.....", 0, 0},
+        {L"FOOBAR", "AAA...", 0, 0},                // keywords ignore case without match case
+        {L"w 12px 7", "..AAAA.A", 0, 0},             // sub-expressions 1 and 2 each get a run
+        {L"x #inc y", "...PPP..", 0, 0},             // the marker colours without a state
+        {L"a skip foobar", "......." "......", 0, 0}, // no sub-expression: the rest is passed over
+        {L"\"foobar\" foobar", "SSSSSSSS.AAA...", 0, 0},
+        {L"foo // bar", "....CCCCCC", 0, 0},
+    });
+}
+
+TEST_F(RegExpParser, MatchesTheWideTextOfTheLine)
+{
+    // Characters outside the code page are matched as themselves, at their own positions.
+    ExpectMasks(m_def, {
+        {L"\x00E9\x03BB \x03A9\x03A9 foobar", "...BB.AAA...", 0, 0},
+        {L"?? foobar", "...AAA...", 0, 0},
+    });
+}
+
+TEST_F(RegExpParser, CaseOfThePreprocessorPatternAlwaysCounts)
+{
+    m_def.m_strPreprocessor = L"(INC)";
+    m_def.RebuildDerivedData();
+    ExpectMasks(m_def, {{L"INC inc", "PPP...."}});
+}
+
+TEST(SyntaxPatternEngine, InvalidPatternsNeverMatch)
+{
+    CSyntaxPattern pattern;
+    EXPECT_FALSE(pattern.Compile(L"(open", FALSE));
+    EXPECT_FALSE(pattern.IsUsable());
+    std::vector<CSyntaxPattern::SGroup> groups;
+    const wchar_t text[] = L"(open";
+    EXPECT_FALSE(pattern.MatchWhole(text, text + 5, groups));
+
+    ASSERT_TRUE(pattern.Compile(L"(a)(b)?c.*", TRUE));
+    EXPECT_EQ(2, pattern.GetGroupCount());
+    const wchar_t abc[] = L"ACxyz";
+    ASSERT_TRUE(pattern.MatchWhole(abc, abc + 5, groups));
+    ASSERT_EQ(3u, groups.size());
+    EXPECT_EQ(0, groups[1].nPosition);
+    EXPECT_EQ(-1, groups[2].nPosition);
+}
