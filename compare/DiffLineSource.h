@@ -1,6 +1,7 @@
 // IDiffLineSource: the lines of one text that a source partition is built from, in order.
-// The text buffer is read through this so that building a partition needs nothing from the
-// buffer beyond its line count, its line texts and its file name.
+// The text buffer is read through this (CTextBufferLineSource), so that building a partition
+// needs nothing from the buffer beyond its line count, its line texts and its file name, and
+// tests and tools can build partitions from lines of their own.
 // The caller keeps the source alive while the partition is built; nothing is kept afterwards.
 #pragma once
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class CCrystalTextBuffer;
 class IDiffLineSource;
 
 enum DiffLineStatus : int
@@ -108,8 +109,10 @@ public:
     // first use and the next added line or option change discards.
     BOOL FindLine(int line, const CFilePartition& other, int& pos) const;
 
-    // name := the source's file name; the options are appended; every line becomes a source
-    // line. Returns TRUE.
+    // name := the buffer's path; the options are appended; every line of the buffer, from the
+    // first to the last, becomes a source line. Returns TRUE.
+    BOOL BuildFromBuffer(const CCrystalTextBuffer& buffer, const CDiffStringArray& options);
+    // The same from any list of lines; the buffer is read through this.
     BOOL BuildFromBuffer(const IDiffLineSource& source, const CDiffStringArray& options);
     // The listing of a folder tree as source lines (see FolderListing.h).
     BOOL BuildFromFolder(const CString& path, const CDiffStringArray& options);

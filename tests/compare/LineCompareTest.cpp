@@ -1,4 +1,5 @@
 #include "compare/LineCompare.h"
+#include "editor/buffer/CrystalTextBuffer.h"
 
 #include "CompareTestSupport.h"
 
@@ -128,4 +129,28 @@ TEST(LineCompare, ResultsKeepTheirTextsAfterTheSourcesAreGone)
     EXPECT_STREQ(L"only left", leftResult.GetLine(2));
     EXPECT_STREQ(L"only left", copy.GetLine(0));
     EXPECT_EQ(DiffAdded, copy.GetStatus(0));
+}
+
+TEST(LineCompare, ComparesTheLinesOfTwoTextBuffers)
+{
+    CCrystalTextBuffer leftBuffer, rightBuffer;
+    leftBuffer.InitEmpty();
+    rightBuffer.InitEmpty();
+    int endLine = 0, endChar = 0;
+    ASSERT_TRUE(leftBuffer.InsertText(nullptr, 0, 0, L"first\r\nsecond  \r\n\r\nlast", endLine, endChar));
+    ASSERT_TRUE(rightBuffer.InsertText(nullptr, 0, 0, L"first\r\nsecond\r\nlast", endLine, endChar));
+    leftBuffer.SetPath(L"C:\\work\\left.c");
+    rightBuffer.SetPath(L"C:\\work\\right.c");
+
+    CFilePartition left, right, leftResult, rightResult;
+    ASSERT_TRUE(left.BuildFromBuffer(leftBuffer, comparetest::SideOptions()));
+    ASSERT_TRUE(right.BuildFromBuffer(rightBuffer, comparetest::SideOptions()));
+    EXPECT_STREQ(L"C:\\work\\left.c", left.GetName());
+    EXPECT_EQ(4, left.GetLineCount());
+    EXPECT_EQ(4, left.GetHashCount());
+    EXPECT_STREQ(L"second  ", left.GetLine(1));
+
+    CompareTextPartitions(left, right, leftResult, rightResult);
+    EXPECT_STREQ(L"C:\\work\\right.c", rightResult.GetName());
+    EXPECT_EQ((Lines{L"first|first", L"second  |second", L"-|", L"last|last"}), Rows(leftResult, rightResult));
 }
