@@ -13,6 +13,11 @@ const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_INITMENUPOPUP()
     ON_WM_CLOSE()
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_SETFOCUS()
+    ON_WM_DESTROY()
+    ON_WM_ACTIVATE()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, HandleIdleUpdateCmdUI)
     ON_MESSAGE(WM_SETMESSAGESTRING, HandleSetMessageString)
 END_MESSAGE_MAP()
@@ -43,6 +48,7 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
         hMenu = menu.Detach();
     }
     m_strTitle = lpszWindowName;
+    m_bAddToTitle = (dwStyle & FWS_ADDTOTITLE) != 0;
     if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
                   rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr, hMenu, pContext))
     {
@@ -119,11 +125,6 @@ void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
     // Commands are looked up from the active frame's point of view.
     CFrameWnd* target = GetActiveFrame();
     AfxUpdateMenuCmdUI(pPopupMenu, target ? target : this, m_bAutoMenuEnable);
-}
-
-void CFrameWnd::OnClose()
-{
-    DestroyWindow();
 }
 
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
