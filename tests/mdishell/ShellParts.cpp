@@ -75,6 +75,29 @@ void CShellTextView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
     CView::OnUpdate(pSender, lHint, pHint);
 }
 
+DWORD CShellTextView::OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
+{
+    return OnDragOver(pDataObject, dwKeyState, point);
+}
+
+DWORD CShellTextView::OnDragOver(COleDataObject* pDataObject, DWORD, CPoint)
+{
+    return pDataObject->IsDataAvailable(CF_UNICODETEXT) || pDataObject->IsDataAvailable(CF_TEXT) ? DROPEFFECT_COPY
+                                                                                                : DROPEFFECT_NONE;
+}
+
+BOOL CShellTextView::OnDrop(COleDataObject* pDataObject, DWORD, CPoint)
+{
+    CString text;
+    CShellTextDoc* doc = GetDocument();
+    if (!doc || !pDataObject->GetText(text))
+        return FALSE;
+    doc->m_lines.push_back(text);
+    doc->SetModifiedFlag();
+    doc->UpdateAllViews(nullptr);
+    return TRUE;
+}
+
 CMultiDocTemplate* ShellAddTextTemplate(CWinApp& app, const CRuntimeClass* frameClass)
 {
     auto* docTemplate = new CMultiDocTemplate(IDR_SHELL_TEXT, RUNTIME_CLASS(CShellTextDoc),

@@ -6,6 +6,7 @@
 #include "framework/docview/DocTemplate.h"
 #include "framework/docview/MDIFrame.h"
 #include "framework/docview/View.h"
+#include "framework/ole/Ole.h"
 #include "framework/win/WinApp.h"
 
 #include <vector>
@@ -27,6 +28,10 @@ public:
     CShellTextDoc* GetDocument() const { return static_cast<CShellTextDoc*>(CView::GetDocument()); }
     void OnDraw(CDC* pDC) override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    // Text dropped on the view is added to the document as lines.
+    DWORD OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+    DWORD OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+    BOOL OnDrop(COleDataObject* pDataObject, DWORD dropEffect, CPoint point) override;
     // What the last OnUpdate was told, for the tests.
     int m_nUpdates = 0;
     LPARAM m_lastHint = 0;
