@@ -47,7 +47,7 @@ int CView::OnCreate(LPCREATESTRUCT lpcs)
 {
     if (static_cast<int>(Default()) == -1)
         return -1;
-    auto* context = static_cast<CCreateContext*>(lpcs->lpCreateParams);
+    CCreateContext* context = GetCreateContext(lpcs);
     if (context && context->m_pCurrentDoc)
         context->m_pCurrentDoc->AddView(this);
     return 0;

@@ -93,6 +93,11 @@ public:
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // Where WM_CREATE finds the creation context (form views keep it themselves).
+    virtual CCreateContext* GetCreateContext(LPCREATESTRUCT lpcs) const
+    {
+        return static_cast<CCreateContext*>(lpcs->lpCreateParams);
+    }
     void OnFilePrint();
     CDocument* m_pDocument = nullptr;
 
