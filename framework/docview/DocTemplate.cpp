@@ -56,9 +56,7 @@ POSITION CDocTemplate::GetFirstDocPosition() const
 
 CDocument* CDocTemplate::GetNextDoc(POSITION& rPos) const
 {
-    size_t i = AfxPositionToIndex(rPos);
-    rPos = i + 1 < m_docList.size() ? AfxIndexToPosition(i + 1) : nullptr;
-    return m_docList[i];
+    return AfxNextInVector(m_docList, rPos);
 }
 
 void CDocTemplate::AddDocument(CDocument* pDoc)
@@ -273,9 +271,7 @@ POSITION CDocManager::GetFirstDocTemplatePosition() const
 
 CDocTemplate* CDocManager::GetNextDocTemplate(POSITION& pos) const
 {
-    size_t i = AfxPositionToIndex(pos);
-    pos = i + 1 < m_templateList.size() ? AfxIndexToPosition(i + 1) : nullptr;
-    return m_templateList[i].get();
+    return AfxNextInVector(m_templateList, pos).get();
 }
 
 int CDocManager::GetOpenDocumentCount() const

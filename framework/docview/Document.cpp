@@ -72,9 +72,7 @@ POSITION CDocument::GetFirstViewPosition() const
 
 CView* CDocument::GetNextView(POSITION& rPosition) const
 {
-    size_t i = AfxPositionToIndex(rPosition);
-    rPosition = i + 1 < m_viewList.size() ? AfxIndexToPosition(i + 1) : nullptr;
-    return m_viewList[i];
+    return AfxNextInVector(m_viewList, rPosition);
 }
 
 void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint)

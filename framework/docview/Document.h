@@ -104,3 +104,11 @@ inline size_t AfxPositionToIndex(POSITION pos)
 {
     return static_cast<size_t>(reinterpret_cast<uintptr_t>(pos)) - 1;
 }
+// The item at pos; pos moves on to the next one (nullptr after the last).
+template <typename T>
+const T& AfxNextInVector(const std::vector<T>& items, POSITION& pos)
+{
+    size_t i = AfxPositionToIndex(pos);
+    pos = i + 1 < items.size() ? AfxIndexToPosition(i + 1) : nullptr;
+    return items[i];
+}

@@ -73,6 +73,41 @@ CString TextFromGlobal(HGLOBAL memory)
     ::GlobalUnlock(memory);
     return result;
 }
+
+// The IUnknown part of the COM objects below: one interface, a reference count, deleted
+// at the last Release.
+template <typename I>
+class ComObject : public I
+{
+public:
+    explicit ComObject(REFIID iid) : m_iid(iid) {}
+    virtual ~ComObject() = default;
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
+        if (riid == IID_IUnknown || riid == m_iid)
+        {
+            *ppv = static_cast<I*>(this);
+            this->AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ::InterlockedIncrement(&m_refs); }
+    STDMETHODIMP_(ULONG) Release() override
+    {
+        LONG refs = ::InterlockedDecrement(&m_refs);
+        if (refs == 0)
+            delete this;
+        return refs;
+    }
+
+private:
+    const IID m_iid;
+    LONG m_refs = 1;
+};
 }
 
 BOOL AfxOleInit()
@@ -94,9 +129,10 @@ void AfxOleTerm()
 
 // --- COleDataSource
 
-class COleDataSource::DataObject final : public IDataObject
+class COleDataSource::DataObject final : public ComObject<IDataObject>
 {
 public:
+    DataObject() : ComObject(IID_IDataObject) {}
     struct Entry
     {
         FORMATETC format;
@@ -121,27 +157,6 @@ public:
         return nullptr;
     }
 
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDataObject)
-        {
-            *ppv = static_cast<IDataObject*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ::InterlockedIncrement(&m_refs); }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        LONG refs = ::InterlockedDecrement(&m_refs);
-        if (refs == 0)
-            delete this;
-        return refs;
-    }
     STDMETHODIMP GetData(FORMATETC* f, STGMEDIUM* medium) override
     {
         if (!f || !medium)
@@ -178,37 +193,14 @@ public:
     STDMETHODIMP DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
     STDMETHODIMP DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
     STDMETHODIMP EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
-
-private:
-    LONG m_refs = 1;
 };
 
 namespace
 {
-class DropSource final : public IDropSource
+class DropSource final : public ComObject<IDropSource>
 {
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDropSource)
-        {
-            *ppv = static_cast<IDropSource*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ::InterlockedIncrement(&m_refs); }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        LONG refs = ::InterlockedDecrement(&m_refs);
-        if (refs == 0)
-            delete this;
-        return refs;
-    }
+    DropSource() : ComObject(IID_IDropSource) {}
     STDMETHODIMP QueryContinueDrag(BOOL escapePressed, DWORD keyState) override
     {
         if (escapePressed)
@@ -218,9 +210,6 @@ public:
         return S_OK;
     }
     STDMETHODIMP GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
-
-private:
-    LONG m_refs = 1;
 };
 }
 
@@ -386,34 +375,14 @@ BOOL COleDataObject::GetFileNames(std::vector<CString>& names) const
 
 // --- COleDropTarget
 
-class COleDropTarget::Target final : public IDropTarget
+class COleDropTarget::Target final : public ComObject<IDropTarget>
 {
 public:
+    Target() : ComObject(IID_IDropTarget) {}
     COleDropTarget* owner = nullptr; // cleared by Revoke
     HWND hWnd = nullptr;
     CComPointer<IDataObject> current; // the data being dragged over the window
 
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDropTarget)
-        {
-            *ppv = static_cast<IDropTarget*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ::InterlockedIncrement(&m_refs); }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        LONG refs = ::InterlockedDecrement(&m_refs);
-        if (refs == 0)
-            delete this;
-        return refs;
-    }
     STDMETHODIMP DragEnter(IDataObject* data, DWORD keyState, POINTL pt, DWORD* effect) override
     {
         current = CComPointer<IDataObject>(data);
@@ -486,8 +455,6 @@ private:
         *effect = answer;
         return S_OK;
     }
-
-    LONG m_refs = 1;
 };
 
 COleDropTarget::COleDropTarget() = default;

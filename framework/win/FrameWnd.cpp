@@ -30,8 +30,10 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
     if (!cs.lpszClass)
         cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW),
                                            reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
-    // The frame draws its title itself from m_strTitle; the window keeps it in sync.
-    cs.style &= ~(FWS_ADDTOTITLE | FWS_PREFIXTITLE | FWS_SNAPTOBARS);
+    // The frame writes its title itself (m_bAddToTitle). Only FWS_ADDTOTITLE is taken out:
+    // the other two share their bits with WS_THICKFRAME and WS_MINIMIZEBOX, and taking them
+    // out cost every frame its sizing border and minimise box.
+    cs.style &= ~FWS_ADDTOTITLE;
     cs.style |= WS_CLIPCHILDREN;
     return TRUE;
 }

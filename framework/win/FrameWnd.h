@@ -15,7 +15,10 @@
 
 #include "framework/win/Wnd.h"
 
-// Frame styles kept by the frame itself (cleared before the window is made).
+// Frame styles. FWS_ADDTOTITLE is kept by the frame and cleared before the window is made.
+// The other two share their bits with WS_THICKFRAME and WS_MINIMIZEBOX and therefore cannot
+// be told apart in a style: they stay for source compatibility and mean nothing here (the
+// title order is m_bPrefixTitle).
 #define FWS_ADDTOTITLE 0x00008000L
 #define FWS_PREFIXTITLE 0x00040000L
 #define FWS_SNAPTOBARS 0x00020000L

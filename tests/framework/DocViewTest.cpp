@@ -28,14 +28,6 @@ CFrameWnd* FrameOf(CDocument* doc)
     return doc->GetViews().empty() ? nullptr : doc->GetViews().front()->GetParentFrame();
 }
 
-void DropQuitMessages()
-{
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
-    {
-    }
-}
-
 class DocViewTest : public testing::Test
 {
 protected:
@@ -51,17 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        // Closing the main window would end the test program's message loop.
-        if (app.m_pMainWnd)
-        {
-            app.m_pMainWnd = nullptr;
-            for (POSITION pos = textTemplate->GetFirstDocPosition(); pos;)
-                textTemplate->GetNextDoc(pos)->SetModifiedFlag(FALSE);
-            app.CloseAllDocuments(TRUE);
-            frame->DestroyWindow();
-        }
-        DropQuitMessages();
-        qvtest::PumpPending();
+        ShellDestroyMainFrame(app, app.m_pMainWnd ? frame : nullptr);
     }
     CShellTextDoc* Open(const CString& path)
     {
@@ -96,6 +78,9 @@ TEST_F(DocViewTest, TwoDocumentsGiveTwoChildrenWithTheirText)
     EXPECT_EQ(FrameOf(b), frame->MDIGetActive());
     EXPECT_EQ(L"Quilvern MDI Shell - b.txt", frame->GetWindowText());
     EXPECT_TRUE(app.prompts.empty());
+    // Frames keep the sizing border and minimise box of their style.
+    EXPECT_EQ(DWORD(WS_THICKFRAME | WS_MINIMIZEBOX), FrameOf(a)->GetStyle() & (WS_THICKFRAME | WS_MINIMIZEBOX));
+    EXPECT_EQ(DWORD(WS_THICKFRAME | WS_MINIMIZEBOX), frame->GetStyle() & (WS_THICKFRAME | WS_MINIMIZEBOX));
 }
 
 TEST_F(DocViewTest, OpeningAnOpenFileAgainActivatesItsDocument)

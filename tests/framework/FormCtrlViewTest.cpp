@@ -39,11 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        app.m_pMainWnd = nullptr;
-        app.CloseAllDocuments(TRUE);
-        if (frame)
-            frame->DestroyWindow();
-        qvtest::PumpPending();
+        ShellDestroyMainFrame(app, frame);
     }
     CView* OpenWith(const CRuntimeClass* viewClass)
     {

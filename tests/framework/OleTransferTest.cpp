@@ -69,13 +69,7 @@ protected:
     void TearDown() override
     {
         target.Revoke();
-        app.m_pMainWnd = nullptr;
-        if (doc)
-            doc->SetModifiedFlag(FALSE);
-        app.CloseAllDocuments(TRUE);
-        if (frame)
-            frame->DestroyWindow();
-        qvtest::PumpPending();
+        ShellDestroyMainFrame(app, frame);
     }
     POINTL ScreenPoint() const
     {

@@ -42,11 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        app.m_pMainWnd = nullptr;
-        app.CloseAllDocuments(TRUE);
-        if (frame)
-            frame->DestroyWindow();
-        qvtest::PumpPending();
+        ShellDestroyMainFrame(app, frame);
     }
     int Height(int row) const
     {

@@ -6,8 +6,23 @@
 
 #include <shellapi.h>
 
+#include <vector>
+
 namespace
 {
+// The children next to each other, so a picture of the shell shows them all.
+void PlaceSideBySide(CMDIFrameWnd& frame)
+{
+    std::vector<HWND> children;
+    for (HWND h = ::GetTopWindow(frame.m_hWndMDIClient); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        children.push_back(h);
+    RECT client;
+    ::GetClientRect(frame.m_hWndMDIClient, &client);
+    int width = children.empty() ? 0 : client.right / static_cast<int>(children.size());
+    for (size_t i = 0; i < children.size(); ++i)
+        ::MoveWindow(children[children.size() - 1 - i], static_cast<int>(i) * width, 0, width, client.bottom, TRUE);
+}
+
 class CShellApp : public CWinApp
 {
     DECLARE_MESSAGE_MAP()
@@ -20,7 +35,8 @@ public:
         CShellMainFrame* frame = ShellCreateMainFrame(*this);
         if (!frame)
             return FALSE;
-        frame->ShowWindow(SW_SHOWMAXIMIZED);
+        frame->MoveWindow(0, 0, 1000, 720);
+        frame->ShowWindow(SW_SHOW);
         int argc = 0;
         LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
         for (int i = 1; argv && i < argc; ++i)
@@ -29,8 +45,7 @@ public:
             ::LocalFree(argv);
         if (argc <= 1)
             OnFileNew();
-        frame->MDITile(MDITILE_VERTICAL);
-        frame->UpdateWindow();
+        PlaceSideBySide(*frame);
         return TRUE;
     }
 };

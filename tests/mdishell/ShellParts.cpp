@@ -115,3 +115,26 @@ CShellMainFrame* ShellCreateMainFrame(CWinApp& app)
     app.m_pMainWnd = frame;
     return frame;
 }
+
+void ShellDestroyMainFrame(CWinApp& app, CFrameWnd* frame)
+{
+    if (app.m_pMainWnd == frame)
+        app.m_pMainWnd = nullptr;
+    for (POSITION t = app.GetFirstDocTemplatePosition(); t;)
+    {
+        CDocTemplate* docTemplate = app.GetNextDocTemplate(t);
+        for (POSITION d = docTemplate->GetFirstDocPosition(); d;)
+            docTemplate->GetNextDoc(d)->SetModifiedFlag(FALSE);
+    }
+    app.CloseAllDocuments(TRUE);
+    if (frame && ::IsWindow(frame->m_hWnd))
+        frame->DestroyWindow();
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        if (msg.message == WM_QUIT)
+            continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}

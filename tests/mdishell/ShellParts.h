@@ -49,3 +49,6 @@ protected:
 CMultiDocTemplate* ShellAddTextTemplate(CWinApp& app, const CRuntimeClass* frameClass = nullptr);
 // Makes the main frame and makes it the application's main window; nullptr on failure.
 CShellMainFrame* ShellCreateMainFrame(CWinApp& app);
+// Closes every document without asking and destroys the main frame without ending the
+// thread's message loop (tests make and drop main frames one after another).
+void ShellDestroyMainFrame(CWinApp& app, CFrameWnd* frame);
