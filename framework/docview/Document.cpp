@@ -126,7 +126,8 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
 {
     CFileException error;
     CFile file;
-    if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &error))
+    // Others may go on writing the file (a growing log): reading must not need it to ourselves.
+    if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyNone, &error))
     {
         ReportSaveLoadException(lpszPathName, &error, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
         return FALSE;

@@ -210,3 +210,18 @@ void CFrameWnd::OnClose()
     }
     DestroyWindow();
 }
+
+BOOL CFrameWnd::OnQueryEndSession()
+{
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this)
+        return app->SaveAllModified();
+    return TRUE;
+}
+
+void CFrameWnd::OnEndSession(BOOL bEnding)
+{
+    CWinApp* app = AfxGetApp();
+    if (bEnding && app && app->m_pMainWnd == this)
+        app->CloseAllDocuments(TRUE);
+}

@@ -103,6 +103,9 @@ public:
     void OnSetFocus(CWnd* pOldWnd) override;
     void OnDestroy() override;
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) override;
+    // The main frame asks about modified documents before Windows ends the session.
+    BOOL OnQueryEndSession() override;
+    void OnEndSession(BOOL bEnding) override;
 
     static const CRect rectDefault;
 

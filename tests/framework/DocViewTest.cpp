@@ -303,3 +303,56 @@ TEST_F(DocViewTest, DocumentStringsAndTypeMatching)
     EXPECT_EQ(CDocTemplate::yesAlreadyOpen, textTemplate->MatchDocType(pathA, match));
     EXPECT_EQ(a, match);
 }
+
+namespace
+{
+// Answers the Save As dialog with a chosen name (empty: the user cancels it).
+class SaveAsApp : public qvtest::AnsweringApp
+{
+public:
+    CString chosenName;
+    int dialogs = 0;
+    BOOL DoPromptFileName(CString& fileName, UINT, DWORD, BOOL, CDocTemplate*) override
+    {
+        ++dialogs;
+        if (chosenName.IsEmpty())
+            return FALSE;
+        fileName = chosenName;
+        return TRUE;
+    }
+};
+}
+
+TEST(DocViewSaveAs, UntitledDocumentAsksForANameAndCancelKeepsItOpen)
+{
+    SaveAsApp app;
+    qvtest::ScratchDir dir;
+    ShellAddTextTemplate(app);
+    CShellMainFrame* frame = ShellCreateMainFrame(app);
+    ASSERT_NE(nullptr, frame);
+    app.OnFileNew();
+    auto* doc = dynamic_cast<CShellTextDoc*>(frame->GetActiveDocument());
+    ASSERT_NE(nullptr, doc);
+    doc->m_lines = {L"new text"};
+    doc->SetModifiedFlag();
+    app.onPrompt = [](const CString&) { return IDYES; };
+
+    // Yes, then Cancel in the file dialog: nothing is saved and nothing closes.
+    doc->GetViews().front()->GetParentFrame()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(1, app.dialogs);
+    EXPECT_EQ(1, app.GetOpenDocumentCount());
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_EQ(1u, app.prompts.size());
+    EXPECT_EQ(L"Save changes to Text1?", app.prompts[0]);
+
+    // Ending the Windows session asks the same question; a name saves the document there.
+    app.chosenName = dir / L"named.txt";
+    EXPECT_TRUE(frame->SendMessage(WM_QUERYENDSESSION));
+    EXPECT_EQ(2, app.dialogs);
+    EXPECT_EQ("new text\r\n", qvtest::ReadBytes(app.chosenName));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(L"named.txt", doc->GetTitle());
+    EXPECT_EQ(app.chosenName, doc->GetPathName());
+
+    ShellDestroyMainFrame(app, frame);
+}
