@@ -33,11 +33,6 @@ CMDIFrameWnd::CMDIFrameWnd()
     m_bPrefixTitle = FALSE;
 }
 
-BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
-{
-    return CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext);
-}
-
 BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext*)
 {
     CMenu* menu = GetMenu();
@@ -146,11 +141,6 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
 LRESULT CMDIFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     return ::DefFrameProcW(m_hWnd, m_hWndMDIClient, message, wParam, lParam);
-}
-
-void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
-{
-    CFrameWnd::OnUpdateFrameTitle(bAddToTitle);
 }
 
 void CMDIFrameWnd::OnWindowNew()
