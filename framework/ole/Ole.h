@@ -2,8 +2,9 @@
 //   AfxOleInit        starts OLE on the calling (user-interface) thread; needed before drag and
 //                     drop or the OLE clipboard. FALSE when OLE cannot start.
 //   COleDataSource    data offered to others: formats cached as global memory (owned), handed
-//                     out by DoDragDrop (a modal drag loop) or SetClipboard (the clipboard keeps
-//                     its own reference, so the object may be deleted afterwards).
+//                     out by DoDragDrop (a modal drag loop) or SetClipboard (the data is
+//                     copied onto the clipboard at once, so it outlives the object and the
+//                     program).
 //   COleDataObject    data received from others (a drop or the clipboard); it holds a reference
 //                     to the IDataObject while attached. GetGlobalData gives a copy the caller frees.
 //   COleDropTarget    makes a window a drop target. The OnDrag*/OnDrop hooks default to the
