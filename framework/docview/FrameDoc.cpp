@@ -6,6 +6,10 @@
 #include "framework/win/FrameWnd.h"
 #include "framework/win/WinApp.h"
 
+#include <shellapi.h>
+
+#include <vector>
+
 namespace
 {
 // The first view below hWnd: the pane AFX_IDW_PANE_FIRST, looked for depth first (a splitter
@@ -224,4 +228,26 @@ void CFrameWnd::OnEndSession(BOOL bEnding)
     CWinApp* app = AfxGetApp();
     if (bEnding && app && app->m_pMainWnd == this)
         app->CloseAllDocuments(TRUE);
+}
+
+void CFrameWnd::OnDropFiles(HDROP hDropInfo)
+{
+    // Take the names first: opening a document may show messages and pump.
+    std::vector<CString> names;
+    UINT count = ::DragQueryFileW(hDropInfo, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i)
+    {
+        UINT length = ::DragQueryFileW(hDropInfo, i, nullptr, 0);
+        std::vector<wchar_t> name(length + 1);
+        ::DragQueryFileW(hDropInfo, i, name.data(), length + 1);
+        names.emplace_back(name.data());
+    }
+    ::DragFinish(hDropInfo);
+    ActivateFrame();
+    CWinApp* app = AfxGetApp();
+    for (const CString& name : names)
+    {
+        if (app)
+            app->OpenDocumentFile(name);
+    }
 }

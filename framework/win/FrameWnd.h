@@ -105,6 +105,8 @@ public:
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) override;
     // The main frame asks about modified documents before Windows ends the session.
     BOOL OnQueryEndSession() override;
+    // Files dropped from the shell (after DragAcceptFiles) are opened as documents.
+    void OnDropFiles(HDROP hDropInfo) override;
     void OnEndSession(BOOL bEnding) override;
 
     static const CRect rectDefault;

@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
+#include <cstring>
+#include <string>
+
 namespace
 {
 std::vector<CMDIChildWnd*> Children(CMDIFrameWnd* frame)
@@ -355,4 +360,22 @@ TEST(DocViewSaveAs, UntitledDocumentAsksForANameAndCancelKeepsItOpen)
     EXPECT_EQ(app.chosenName, doc->GetPathName());
 
     ShellDestroyMainFrame(app, frame);
+}
+
+TEST_F(DocViewTest, FilesDroppedOnTheMainFrameOpen)
+{
+    // A shell drop: DROPFILES followed by the wide names, each ended, then an empty one.
+    std::wstring names = std::wstring(static_cast<LPCTSTR>(pathA)) + L'\0' + static_cast<LPCTSTR>(pathB) + L'\0' + L'\0';
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
+    ASSERT_NE(nullptr, memory);
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::memcpy(drop + 1, names.data(), names.size() * sizeof(wchar_t));
+    ::GlobalUnlock(memory);
+
+    frame->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(memory)); // the frame frees it
+    EXPECT_EQ(2, app.GetOpenDocumentCount());
+    EXPECT_EQ(2u, Children(frame).size());
+    EXPECT_EQ(L"b.txt", frame->GetActiveDocument()->GetTitle());
 }

@@ -37,6 +37,7 @@ public:
             return FALSE;
         frame->MoveWindow(0, 0, 1000, 720);
         frame->ShowWindow(SW_SHOW);
+        frame->DragAcceptFiles();
         int argc = 0;
         LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
         for (int i = 1; argv && i < argc; ++i)
@@ -47,6 +48,12 @@ public:
             OnFileNew();
         PlaceSideBySide(*frame);
         return TRUE;
+    }
+    int ExitInstance() override
+    {
+        int code = CWinApp::ExitInstance();
+        AfxOleTerm();
+        return code;
     }
 };
 
