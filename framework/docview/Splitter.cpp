@@ -87,6 +87,23 @@ BOOL CSplitterWnd::IsChildPane(CWnd* pWnd, int* pRow, int* pCol) const
     return TRUE;
 }
 
+BOOL CSplitterWnd::ExchangePanes(int row1, int col1, int row2, int col2)
+{
+    auto inRange = [this](int row, int col) {
+        return row >= 0 && col >= 0 && row < GetRowCount() && col < GetColumnCount();
+    };
+    if (!inRange(row1, col1) || !inRange(row2, col2))
+        return FALSE;
+    HWND first = ::GetDlgItem(m_hWnd, IdFromRowCol(row1, col1));
+    HWND second = ::GetDlgItem(m_hWnd, IdFromRowCol(row2, col2));
+    if (!first || !second)
+        return FALSE;
+    ::SetWindowLongPtrW(first, GWLP_ID, IdFromRowCol(row2, col2));
+    ::SetWindowLongPtrW(second, GWLP_ID, IdFromRowCol(row1, col1));
+    RecalcLayout();
+    return TRUE;
+}
+
 void CSplitterWnd::SetRowInfo(int row, int cyIdeal, int cyMin)
 {
     m_rows[row].ideal = std::max(cyIdeal, 0);

@@ -39,6 +39,8 @@ public:
     void ShowRow(int row) { SetHidden(m_rows, row, false); }
     void HideColumn(int col) { SetHidden(m_cols, col, true); }
     void ShowColumn(int col) { SetHidden(m_cols, col, false); }
+    // The two panes change places (and control ids); FALSE when a cell is out of range or empty.
+    BOOL ExchangePanes(int row1, int col1, int row2, int col2);
     BOOL IsRowHidden(int row) const { return m_rows[row].hidden; }
     BOOL IsColumnHidden(int col) const { return m_cols[col].hidden; }
 

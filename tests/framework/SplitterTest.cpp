@@ -122,3 +122,36 @@ TEST_F(SplitterTest, RowsTakeTheirIdealSizeAndTheBarKeepsTheMinimum)
     splitter->ShowRow(1);
     EXPECT_TRUE(splitter->GetPane(1, 0)->GetStyle() & WS_VISIBLE);
 }
+
+TEST_F(SplitterTest, PanesExchangePlacesAndAHiddenColumnLeavesThemStacked)
+{
+    // A second splitter of 2 x 2 plain windows, the way a pane that turns its views sideways uses it.
+    CSplitterWnd grid;
+    ASSERT_TRUE(grid.CreateStatic(child, 2, 2, WS_CHILD | WS_VISIBLE, 0x100));
+    grid.MoveWindow(0, 0, 400, 300);
+    CWnd cells[4];
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(cells[i].Create(L"STATIC", nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &grid,
+                                    grid.IdFromRowCol(i / 2, i % 2)));
+    grid.SetRowInfo(0, 100, 30);
+    grid.SetColumnInfo(0, 150, 30);
+    grid.HideColumn(1);
+    CRect rect;
+    cells[0].GetWindowRect(&rect);
+    EXPECT_EQ(400, rect.Width()); // the only visible column takes the width
+    EXPECT_FALSE(cells[1].GetStyle() & WS_VISIBLE);
+
+    // The second view moves to the right of the first, the spare goes below.
+    grid.ShowColumn(1);
+    grid.HideRow(1);
+    ASSERT_TRUE(grid.ExchangePanes(1, 0, 0, 1));
+    EXPECT_EQ(&cells[2], grid.GetPane(0, 1));
+    EXPECT_EQ(&cells[1], grid.GetPane(1, 0));
+    cells[2].GetWindowRect(&rect);
+    grid.ScreenToClient(&rect);
+    EXPECT_EQ(150 + grid.m_cxSplitterGap, rect.left);
+    EXPECT_EQ(0, rect.top);
+    EXPECT_EQ(300, rect.Height());
+    EXPECT_FALSE(grid.ExchangePanes(0, 0, 2, 0));
+    grid.DestroyWindow();
+}
