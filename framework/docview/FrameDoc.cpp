@@ -2,6 +2,7 @@
 // view and document, layout, titles and closing.
 #include "framework/docview/DocTemplate.h"
 #include "framework/docview/View.h"
+#include "framework/ole/Ole.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/WinApp.h"
@@ -233,15 +234,7 @@ void CFrameWnd::OnEndSession(BOOL bEnding)
 void CFrameWnd::OnDropFiles(HDROP hDropInfo)
 {
     // Take the names first: opening a document may show messages and pump.
-    std::vector<CString> names;
-    UINT count = ::DragQueryFileW(hDropInfo, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i)
-    {
-        UINT length = ::DragQueryFileW(hDropInfo, i, nullptr, 0);
-        std::vector<wchar_t> name(length + 1);
-        ::DragQueryFileW(hDropInfo, i, name.data(), length + 1);
-        names.emplace_back(name.data());
-    }
+    std::vector<CString> names = AfxGetDroppedFileNames(hDropInfo);
     ::DragFinish(hDropInfo);
     ActivateFrame();
     CWinApp* app = AfxGetApp();

@@ -360,15 +360,7 @@ BOOL COleDataObject::GetFileNames(std::vector<CString>& names) const
     HGLOBAL drop = GetGlobalData(CF_HDROP);
     if (!drop)
         return FALSE;
-    auto hDrop = static_cast<HDROP>(drop);
-    UINT count = ::DragQueryFileW(hDrop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i)
-    {
-        UINT length = ::DragQueryFileW(hDrop, i, nullptr, 0);
-        std::vector<wchar_t> buffer(length + 1);
-        ::DragQueryFileW(hDrop, i, buffer.data(), length + 1);
-        names.emplace_back(buffer.data());
-    }
+    names = AfxGetDroppedFileNames(static_cast<HDROP>(drop));
     ::GlobalFree(drop);
     return !names.empty();
 }
@@ -521,6 +513,20 @@ BOOL COleDropTarget::OnDrop(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT 
 {
     auto* view = dynamic_cast<CView*>(pWnd);
     return view && view->OnDrop(pDataObject, dropEffect, point);
+}
+
+std::vector<CString> AfxGetDroppedFileNames(HDROP hDrop)
+{
+    std::vector<CString> names;
+    UINT count = ::DragQueryFileW(hDrop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i)
+    {
+        UINT length = ::DragQueryFileW(hDrop, i, nullptr, 0);
+        std::vector<wchar_t> buffer(length + 1);
+        ::DragQueryFileW(hDrop, i, buffer.data(), length + 1);
+        names.emplace_back(buffer.data());
+    }
+    return names;
 }
 
 // --- the clipboard without OLE

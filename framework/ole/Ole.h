@@ -19,6 +19,7 @@
 #include "framework/ole/ComPointer.h"
 
 #include <ole2.h>
+#include <shellapi.h>
 
 #include <vector>
 
@@ -105,6 +106,9 @@ private:
     CComPointer<Target> m_target;
     HWND m_hWnd = nullptr;
 };
+
+// The paths in a shell drop (CF_HDROP, WM_DROPFILES); the handle stays the caller's.
+std::vector<CString> AfxGetDroppedFileNames(HDROP hDrop);
 
 // The clipboard's text (Unicode); FALSE when it holds none or cannot be opened.
 BOOL AfxGetClipboardText(CString& text);
