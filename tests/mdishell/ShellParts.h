@@ -1,4 +1,4 @@
-// The pieces of the test MDI shell: a text document (UTF-8 lines), a view that draws them,
+// The classes of the test MDI shell: a text document (UTF-8 lines), a view that draws them,
 // the main frame, and the registration of the text template. The shell program and the
 // framework tests share them. User-interface thread only.
 #pragma once
