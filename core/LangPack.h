@@ -69,9 +69,9 @@ public:
     // thread only.
     // Applies a section to a window: the caption of a top-level window ("CAPTION", else
     // the "STRINGTABLE" key named like the section), the texts of buttons, statics and links
-    // ("ID<control id>"), the items of combo and list boxes (";"-separated, else the string
-    // of the control id); then every child is offered WM_LOCALIZE_SELF and walked the same
-    // way when it does not answer 1.
+    // ("ID<control id>"), the items of combo and list boxes (";"-separated, else, in a named
+    // section, the string of the control id); then every child is offered WM_LOCALIZE_SELF
+    // and walked the same way when it does not answer 1.
     BOOL LocalizeWindowTree(LPCWSTR section, HWND hwnd) const;
     // The section "DLG_<templateId>".
     BOOL LocalizeDialogHwnd(UINT templateId, HWND hwnd) const;

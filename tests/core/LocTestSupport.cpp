@@ -20,7 +20,7 @@ const char kGerman[] =
 
 const char kFrench[] =
     "[INFO]\r\nLanguageID=1036\r\nLanguage=Francais\r\n"
-    "[STRINGTABLE]\r\nID64932=Parametres\r\nID64933=Premier\r\nID64934=Nom\r\nID64936=Nouvelle astuce\r\n"
+    "[STRINGTABLE]\r\nID57345=Pret\r\nID64932=Parametres\r\nID64933=Premier\r\nID64934=Nom\r\nID64936=Nouvelle astuce\r\n"
     "[DLG_64910]\r\nCAPTION=Titre\r\nID1615=Texte statique\r\n"
     "[DLG_64930]\r\nID1615=Page un\r\n"
     "[DLG_64931]\r\nCAPTION=Deuxieme\r\nID1615=Page deux\r\n";

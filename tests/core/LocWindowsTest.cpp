@@ -5,6 +5,7 @@
 #include "core/LocControls.h"
 #include "core/LocDialogs.h"
 #include "core/LocMenu.h"
+#include "framework/win/FrameWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -121,10 +122,11 @@ TEST(LocWinApp, ApplyLanguageReachesEveryWindowBelowTheMainWindowAndEveryTooltip
 {
     LocTestApp app;
     ASSERT_TRUE(app.SetLanguage(1031));
-    CWnd main, panel;
-    ASSERT_TRUE(main.CreateEx(0, nullptr, L"main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr));
-    ASSERT_TRUE(panel.CreateEx(0, nullptr, nullptr, WS_CHILD, 0, 0, 300, 200, main.m_hWnd, nullptr));
-    app.m_pMainWnd = &main;
+    auto* main = new CFrameWnd; // deletes itself with its window
+    ASSERT_TRUE(main->Create(nullptr, L"main", WS_OVERLAPPEDWINDOW));
+    CWnd panel;
+    ASSERT_TRUE(panel.CreateEx(0, nullptr, nullptr, WS_CHILD, 0, 0, 300, 200, main->m_hWnd, nullptr));
+    app.m_pMainWnd = main;
 
     // A list inside a plain window: the walk goes through it.
     CLocListCtrl list;
@@ -136,11 +138,11 @@ TEST(LocWinApp, ApplyLanguageReachesEveryWindowBelowTheMainWindowAndEveryTooltip
 
     // A combo box outside any dialog holds the user's entries, even when its id has a string.
     CComboBox history;
-    ASSERT_TRUE(history.Create(WS_CHILD | CBS_DROPDOWN, CRect(0, 0, 100, 80), &main, IDC_TEST_COMBO));
+    ASSERT_TRUE(history.Create(WS_CHILD | CBS_DROPDOWN, CRect(0, 0, 100, 80), main, IDC_TEST_COMBO));
     history.AddString(L"typed earlier");
 
     CLocToolTipCtrl tip;
-    ASSERT_TRUE(tip.Create(&main));
+    ASSERT_TRUE(tip.Create(main));
     ASSERT_TRUE(tip.AddTool(&panel, IDS_TEST_TIP_OLD));
     EXPECT_EQ(L"Alter Tipp", TipOf(tip, panel));
     tip.UpdateTipText(IDS_TEST_TIP_NEW, &panel);
@@ -150,10 +152,12 @@ TEST(LocWinApp, ApplyLanguageReachesEveryWindowBelowTheMainWindowAndEveryTooltip
         int language;
         const wchar_t* heading;
         const wchar_t* tipText;
+        const wchar_t* idleText;
     };
     // Without a pack the walk does not run: windows keep their texts until made again, while
     // tooltips take the built-in texts of their ids.
-    for (const Step& step : {Step{1036, L"Nom", L"Nouvelle astuce"}, Step{1033, L"Nom", L"New tip"}})
+    const Step steps[] = {{1036, L"Nom", L"Nouvelle astuce", L"Pret"}, {1033, L"Nom", L"New tip", L"Ready"}};
+    for (const Step& step : steps)
     {
         app.SetLanguage(step.language);
         EXPECT_TRUE(app.ApplyLanguage());
@@ -162,6 +166,7 @@ TEST(LocWinApp, ApplyLanguageReachesEveryWindowBelowTheMainWindowAndEveryTooltip
         EXPECT_EQ(L"Literal", HeadingOf(list, 2)) << step.language;
         EXPECT_EQ(step.tipText, TipOf(tip, panel)) << step.language; // the id of the update
         EXPECT_EQ(1, history.GetCount()) << step.language;
+        EXPECT_EQ(step.idleText, main->GetMessageText()) << step.language;
     }
     EXPECT_EQ(1, list.SendMessage(WM_LOCALIZE_SELF));
     EXPECT_EQ(1, tip.SendMessage(WM_LOCALIZE_SELF));
@@ -170,7 +175,7 @@ TEST(LocWinApp, ApplyLanguageReachesEveryWindowBelowTheMainWindowAndEveryTooltip
     EXPECT_EQ(0, tip.GetToolCount());
     app.m_pMainWnd = nullptr;
     tip.DestroyWindow();
-    main.DestroyWindow();
+    main->DestroyWindow();
 }
 
 TEST(LocWinApp, HelpFileFollowsTheLanguage)
