@@ -3,8 +3,8 @@
 #include "framework/dialogs/DataExchange.h"
 #include "framework/res/FrameworkRes.h"
 
-#include <climits>
 #include <cwctype>
+#include <limits>
 
 namespace
 {
@@ -18,84 +18,65 @@ CString ReadField(HWND hWnd)
     return CString(text);
 }
 
-void WriteField(HWND hWnd, const CString& text)
-{
-    ::SetWindowTextW(hWnd, text.Left(kMaxNumberChars));
-}
-
 // The number at the start of text (blanks before it allowed, anything after it ignored).
-// False when there is no digit, when a sign is not allowed, or when the magnitude passes
-// limit (the caller's type would wrap it silently).
-bool ParseLeadingNumber(const wchar_t* text, bool allowMinus, unsigned long long limitPositive,
-                        unsigned long long limitNegative, bool& negative, unsigned long long& magnitude)
+// False when there is no digit, for a minus sign on an unsigned type, and for a number that
+// T cannot hold (it would wrap silently).
+template <typename T>
+bool ParseLeadingNumber(const wchar_t* text, T& value)
 {
+    using Limits = std::numeric_limits<T>;
     const wchar_t* p = text;
     while (*p && std::iswspace(*p))
         p++;
-    negative = false;
+    bool negative = false;
     if (*p == L'-' || *p == L'+')
         negative = *p++ == L'-';
-    if (negative && !allowMinus)
+    if (negative && !Limits::is_signed)
         return false;
     if (*p < L'0' || *p > L'9')
         return false;
-    const unsigned long long limit = negative ? limitNegative : limitPositive;
-    magnitude = 0;
+    const unsigned long long limit = static_cast<unsigned long long>(Limits::max()) + (negative ? 1 : 0);
+    unsigned long long magnitude = 0;
     for (; *p >= L'0' && *p <= L'9'; p++)
     {
         magnitude = magnitude * 10 + static_cast<unsigned>(*p - L'0');
         if (magnitude > limit)
             return false;
     }
+    value = negative ? static_cast<T>(-static_cast<long long>(magnitude)) : static_cast<T>(magnitude);
     return true;
 }
 
-[[noreturn]] void FailWithPrompt(CDataExchange* pDX, UINT nIDPrompt)
-{
-    LocMessageBox(nIDPrompt, MB_OK);
-    pDX->Fail();
-}
-}
-
-void LocDDX_TextWithFormat(CDataExchange* pDX, int nIDC, LPCWSTR lpszFormat, UINT nIDPrompt, int& value)
+template <typename T>
+void ExchangeNumber(CDataExchange* pDX, int nIDC, LPCWSTR lpszFormat, UINT nIDPrompt, T& value)
 {
     HWND hWnd = pDX->PrepareEditCtrl(nIDC);
     if (!pDX->m_bSaveAndValidate)
     {
         CString text;
         text.Format(lpszFormat, value);
-        WriteField(hWnd, text);
+        ::SetWindowTextW(hWnd, text.Left(kMaxNumberChars));
         return;
     }
     const CString text = ReadField(hWnd);
     if (text.IsEmpty())
         return;
-    bool negative = false;
-    unsigned long long magnitude = 0;
-    if (!ParseLeadingNumber(text, true, static_cast<unsigned long long>(INT_MAX),
-                            static_cast<unsigned long long>(INT_MAX) + 1, negative, magnitude))
-        FailWithPrompt(pDX, nIDPrompt);
-    value = negative ? static_cast<int>(-static_cast<long long>(magnitude)) : static_cast<int>(magnitude);
+    if (!ParseLeadingNumber(text.GetString(), value))
+    {
+        LocMessageBox(nIDPrompt, MB_OK);
+        pDX->Fail();
+    }
+}
+}
+
+void LocDDX_TextWithFormat(CDataExchange* pDX, int nIDC, LPCWSTR lpszFormat, UINT nIDPrompt, int& value)
+{
+    ExchangeNumber(pDX, nIDC, lpszFormat, nIDPrompt, value);
 }
 
 void LocDDX_TextWithFormat(CDataExchange* pDX, int nIDC, LPCWSTR lpszFormat, UINT nIDPrompt, DWORD& value)
 {
-    HWND hWnd = pDX->PrepareEditCtrl(nIDC);
-    if (!pDX->m_bSaveAndValidate)
-    {
-        CString text;
-        text.Format(lpszFormat, static_cast<unsigned long>(value));
-        WriteField(hWnd, text);
-        return;
-    }
-    const CString text = ReadField(hWnd);
-    if (text.IsEmpty())
-        return;
-    bool negative = false;
-    unsigned long long magnitude = 0;
-    if (!ParseLeadingNumber(text, false, ULONG_MAX, 0, negative, magnitude))
-        FailWithPrompt(pDX, nIDPrompt);
-    value = static_cast<DWORD>(magnitude);
+    ExchangeNumber(pDX, nIDC, lpszFormat, nIDPrompt, value);
 }
 
 void LocDDX_TextInt(CDataExchange* pDX, int nIDC, int& value)
