@@ -116,7 +116,7 @@ BOOL FindPlain(CBinaryBuffer& buffer, const BYTE* text, UINT count, UINT from, U
 BOOL FindRegex(CBinaryBuffer& buffer, const wchar_t* text, UINT count, UINT from, UINT rangeStart, UINT rangeEnd,
                unsigned flags, BOOL wrap, UINT& matchStart, UINT& matchLength)
 {
-    IByteRegexSearch* regex = g_pRegexSearch;
+    IByteRegexSearch* regex = GetByteRegexSearch();
     if (!regex || !regex->Compile(std::wstring(text, count), flags))
         return FALSE;
     auto at = [&buffer](UINT offset) { return CBinaryBufferIterator(&buffer, offset); };
@@ -139,7 +139,7 @@ void SetByteRegexSearch(IByteRegexSearch* search)
 
 IByteRegexSearch* GetByteRegexSearch()
 {
-    return g_pRegexSearch;
+    return g_pRegexSearch ? g_pRegexSearch : GetDefaultByteRegexSearch();
 }
 
 BYTE FoldByteCase(BYTE b)

@@ -2,14 +2,14 @@
 // whole-word) read through the buffer's window in 4 KB blocks, and regular expressions run
 // by the regular-expression adapter over CBinaryBufferIterator. The hexadecimal view's find
 // commands call these with its buffer.
-// The adapter is reached through IByteRegexSearch, installed once by the program (not
-// owned). Without one, a regular-expression search finds nothing.
+// The regular-expression adapter is reached through IByteRegexSearch; by default it is the
+// program's own, over the shared regular-expression helper.
 // User-interface thread only. Failures (no buffer, invalid expression, read error) are
 // reported as "not found"; read errors have already been shown by the buffer.
 #pragma once
 
 #include "hexedit/BinaryBufferIterator.h"
-#include "hexedit/SearchFlags.h"
+#include "editor/search/SearchFlag.h"
 
 #include <string>
 
@@ -26,8 +26,11 @@ public:
                         UINT& matchStart, UINT& matchLength) = 0;
 };
 
+// Installs another adapter (nullptr goes back to the program's own, which runs the shared
+// regular-expression helper over the byte iterator).
 void SetByteRegexSearch(IByteRegexSearch* search);
 IByteRegexSearch* GetByteRegexSearch();
+IByteRegexSearch* GetDefaultByteRegexSearch();
 
 // The upper-case form a search without SearchMatchCase compares.
 BYTE FoldByteCase(BYTE b);

@@ -3,7 +3,24 @@
 
 // Control ids of frame parts
 #define AFX_IDW_STATUS_BAR 0xE801   // the frame's status bar, which shows WM_SETMESSAGESTRING texts
-#define AFX_IDW_PANE_FIRST 0xE900   // the first view of a frame
+#define AFX_IDW_PANE_FIRST 0xE900   // the first view of a frame (a splitter's panes follow: + 16 * row + column)
+#define AFX_IDW_PANE_LAST 0xE9FF
+#define AFX_IDM_FIRST_MDICHILD 0xFF00 // the window menu's list of MDI children
+
+// Standard commands
+#define ID_FILE_NEW 0xE100
+#define ID_FILE_OPEN 0xE101
+#define ID_FILE_CLOSE 0xE102
+#define ID_FILE_SAVE 0xE103
+#define ID_FILE_SAVE_AS 0xE104
+#define ID_FILE_PRINT 0xE107
+#define ID_FILE_PRINT_DIRECT 0xE10C
+#define ID_WINDOW_NEW 0xE130
+#define ID_WINDOW_ARRANGE 0xE131
+#define ID_WINDOW_CASCADE 0xE132
+#define ID_WINDOW_TILE_HORZ 0xE133
+#define ID_WINDOW_TILE_VERT 0xE134
+#define ID_APP_EXIT 0xE141
 
 // Application strings
 #define AFX_IDS_APP_TITLE 57344     // "Quilvern"
@@ -43,3 +60,11 @@
 #define AFX_IDP_INVALID_ARG 61775
 #define AFX_IDP_NO_ERROR_AVAILABLE 61776
 #define AFX_IDS_UNNAMED_FILE 61777
+
+// Documents
+#define AFX_IDS_UNTITLED 57363          // "Untitled"
+#define AFX_IDP_ASK_TO_SAVE 61728       // "Save changes to %1?"
+#define AFX_IDP_FAILED_TO_OPEN_DOC 61729
+#define AFX_IDP_FAILED_TO_SAVE_DOC 61730
+#define AFX_IDP_FAILED_TO_CREATE_DOC 61731
+#define AFX_IDS_SAVEFILECOPY 61442      // "Save Copy As"

@@ -13,6 +13,14 @@ const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_INITMENUPOPUP()
     ON_WM_CLOSE()
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_SETFOCUS()
+    ON_WM_DESTROY()
+    ON_WM_ACTIVATE()
+    ON_WM_QUERYENDSESSION()
+    ON_WM_DROPFILES()
+    ON_WM_ENDSESSION()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, HandleIdleUpdateCmdUI)
     ON_MESSAGE(WM_SETMESSAGESTRING, HandleSetMessageString)
 END_MESSAGE_MAP()
@@ -25,8 +33,10 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
     if (!cs.lpszClass)
         cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW),
                                            reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
-    // The frame draws its title itself from m_strTitle; the window keeps it in sync.
-    cs.style &= ~(FWS_ADDTOTITLE | FWS_PREFIXTITLE | FWS_SNAPTOBARS);
+    // The frame writes its title itself (m_bAddToTitle). Only FWS_ADDTOTITLE is taken out:
+    // the other two share their bits with WS_THICKFRAME and WS_MINIMIZEBOX, and taking them
+    // out cost every frame its sizing border and minimise box.
+    cs.style &= ~FWS_ADDTOTITLE;
     cs.style |= WS_CLIPCHILDREN;
     return TRUE;
 }
@@ -43,6 +53,7 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
         hMenu = menu.Detach();
     }
     m_strTitle = lpszWindowName;
+    m_bAddToTitle = (dwStyle & FWS_ADDTOTITLE) != 0;
     if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
                   rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr, hMenu, pContext))
     {
@@ -119,11 +130,6 @@ void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
     // Commands are looked up from the active frame's point of view.
     CFrameWnd* target = GetActiveFrame();
     AfxUpdateMenuCmdUI(pPopupMenu, target ? target : this, m_bAutoMenuEnable);
-}
-
-void CFrameWnd::OnClose()
-{
-    DestroyWindow();
 }
 
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)

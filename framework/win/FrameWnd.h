@@ -5,13 +5,20 @@
 // has no handler anywhere on the route is disabled; cleared, such items stay enabled.
 //
 // The document/view layer plugs in through SetActiveViewWindow: the active view is any
-// CWnd that routes on to its document in its own OnCmdMsg. Frames are created on the heap
-// and delete themselves in PostNcDestroy. User-interface thread only.
+// CWnd that routes on to its document in its own OnCmdMsg (CView does). A frame made with a
+// CCreateContext creates its view in OnCreateClient; closing the frame asks the document
+// (CanCloseFrame), and closing the main frame asks every document and closes them all.
+// RecalcLayout gives the frame's client area to RepositionBars (control bars take their room
+// there) and the rest to the child AFX_IDW_PANE_FIRST. Frames are created on the heap and
+// delete themselves in PostNcDestroy. User-interface thread only.
 #pragma once
 
 #include "framework/win/Wnd.h"
 
-// Frame styles kept by the frame itself (cleared before the window is made).
+// Frame styles. FWS_ADDTOTITLE is kept by the frame and cleared before the window is made.
+// The other two share their bits with WS_THICKFRAME and WS_MINIMIZEBOX and therefore cannot
+// be told apart in a style: they stay for source compatibility and mean nothing here (the
+// title order is m_bPrefixTitle).
 #define FWS_ADDTOTITLE 0x00008000L
 #define FWS_PREFIXTITLE 0x00040000L
 #define FWS_SNAPTOBARS 0x00020000L
@@ -57,6 +64,21 @@ public:
     virtual void SetActiveViewWindow(CWnd* pViewWnd) { m_pActiveViewWnd = pViewWnd; }
     // The frame that holds the active view (this one for SDI; MDI frames return the child).
     virtual CFrameWnd* GetActiveFrame() { return this; }
+    // The active view as a document view (nullptr when there is none or it is a plain window).
+    virtual CView* GetActiveView() const;
+    void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);
+    virtual CDocument* GetActiveDocument();
+
+    // --- document/view creation
+    virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+    // The view of pContext->m_pNewViewClass as child nID; nullptr when it cannot be made.
+    CWnd* CreateView(CCreateContext* pContext, UINT nID = 0xE900 /* AFX_IDW_PANE_FIRST */);
+    // Makes the first view active, sends WM_INITIALUPDATE to all views and shows the frame.
+    virtual void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
+    // Places the control bars inside rcClient and leaves it the area that is left.
+    virtual void RepositionBars(CRect& rcClient) {}
+    // The number shown after the document's title (a.txt:2); 0 when the document has one frame.
+    int m_nWindow = 0;
 
     // The idle text ("Ready") or any message for the status bar: WM_SETMESSAGESTRING with a
     // string id (wParam; the part before a line break) or a text (lParam). The frame puts it
@@ -64,9 +86,10 @@ public:
     void SetMessageText(LPCTSTR lpszText) { SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(lpszText)); }
     void SetMessageText(UINT nID) { SendMessage(WM_SETMESSAGESTRING, nID); }
     const CString& GetMessageText() const { return m_strMessage; }
-    virtual void RecalcLayout(BOOL bNotify = TRUE) {}
+    virtual void RecalcLayout(BOOL bNotify = TRUE);
     virtual void ActivateFrame(int nCmdShow = -1);
-    virtual void OnUpdateFrameTitle(BOOL bAddToTitle) {}
+    // Writes "document - title" (or the title alone) into the caption.
+    virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
     CString GetTitle() const { return m_strTitle; }
     void SetTitle(LPCTSTR lpszTitle) { m_strTitle = lpszTitle; }
 
@@ -75,6 +98,16 @@ public:
     void PostNcDestroy() override;
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
     void OnClose() override;
+    int OnCreate(LPCREATESTRUCT lpcs) override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    void OnSetFocus(CWnd* pOldWnd) override;
+    void OnDestroy() override;
+    void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) override;
+    // The main frame asks about modified documents before Windows ends the session.
+    BOOL OnQueryEndSession() override;
+    // Files dropped from the shell (after DragAcceptFiles) are opened as documents.
+    void OnDropFiles(HDROP hDropInfo) override;
+    void OnEndSession(BOOL bEnding) override;
 
     static const CRect rectDefault;
 
@@ -91,6 +124,13 @@ protected:
     UINT m_nIDHelp = 0;
     UINT m_nIDLastMessage = 0;
     CString m_strMessage;
+    BOOL m_bAddToTitle = FALSE; // FWS_ADDTOTITLE was asked for
+    BOOL m_bPrefixTitle = TRUE; // "document - title" (else "title - document")
+
+    // The context of the creation under way (WM_CREATE finds it in lpCreateParams).
+    virtual CCreateContext* GetCreateContext(LPCREATESTRUCT lpcs) const;
+    // The title with the document's name: "document - title".
+    void UpdateFrameTitleForDocument(LPCTSTR lpszDocName);
 
 private:
     LRESULT HandleIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) { return OnIdleUpdateCmdUI(wParam, lParam); }

@@ -1,5 +1,7 @@
 #include "framework/win/WinApp.h"
 
+#include "framework/docview/DocTemplate.h"
+
 #include "framework/base/Handle.h"
 #include "framework/base/Resources.h"
 #include "framework/base/TempHandleMap.h"
@@ -55,6 +57,7 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
 
 CWinApp::~CWinApp()
 {
+    delete m_pDocManager;
     if (g_app == this)
         g_app = nullptr;
     if (AfxGetThread() == this)

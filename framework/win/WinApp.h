@@ -14,6 +14,10 @@
 #include "framework/base/Thread.h"
 #include "framework/win/Wnd.h"
 
+class CDocManager;
+class CDocTemplate;
+class CDocument;
+
 class CWinApp : public CWinThread
 {
     DECLARE_DYNAMIC(CWinApp)
@@ -41,6 +45,22 @@ public:
     virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
     // Shows or hides the wait cursor (nCode 1 begin, -1 end, 0 restore).
     virtual void DoWaitCursor(int nCode);
+
+    // --- documents (the manager is made by the first AddDocTemplate and owned by the app)
+    CDocManager* m_pDocManager = nullptr;
+    void AddDocTemplate(CDocTemplate* pTemplate); // takes ownership
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+    int GetOpenDocumentCount() const;
+    virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+    // Asks about every modified document; FALSE when the user cancelled.
+    virtual BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL bEndSession);
+    virtual BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                                  CDocTemplate* pTemplate);
+    // Command handlers a program maps to ID_FILE_NEW and ID_FILE_OPEN.
+    void OnFileNew();
+    void OnFileOpen();
 
     // --- settings
     void SetRegistryKey(LPCTSTR lpszCompany);

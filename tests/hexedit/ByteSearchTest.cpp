@@ -3,7 +3,6 @@
 #include "HexTestSupport.h"
 #include "hexedit/ByteSearch.h"
 
-#include <boost/regex.hpp>
 #include <gtest/gtest.h>
 
 using namespace hextest;
@@ -143,59 +142,15 @@ TEST_F(ByteSearch, NothingWithoutBufferOrPattern)
     EXPECT_FALSE(FindData(&buffer, "abcd", 4, 0, 0, start, length));
 }
 
-// --- Regular expressions: Boost.Regex over the buffer's iterator ----------------------------
+// --- Regular expressions over the buffer's iterator ----------------------------
 
 namespace
 {
-// A minimal adapter: Perl syntax, case folding without SearchMatchCase, no empty matches, and
-// backward as the last of repeated forward searches.
-class CBoostByteRegex : public IByteRegexSearch
-{
-public:
-    BOOL Compile(const std::wstring& pattern, unsigned flags) override
-    {
-        m_flags = flags;
-        auto syntax = boost::regex_constants::perl | boost::regex_constants::no_except;
-        if (!(flags & SearchMatchCase))
-            syntax |= boost::regex_constants::icase;
-        m_expression.assign(pattern, syntax);
-        return m_expression.status() == 0;
-    }
-    BOOL Search(const CBinaryBufferIterator& begin, const CBinaryBufferIterator& end, UINT& matchStart,
-                UINT& matchLength) override
-    {
-        boost::match_results<CBinaryBufferIterator> match;
-        auto flags = boost::match_not_null;
-        if (!(m_flags & SearchBackward))
-        {
-            if (!boost::regex_search(begin, end, match, m_expression, flags))
-                return FALSE;
-            matchStart = match[0].first.GetOffset();
-            matchLength = static_cast<UINT>(match[0].second - match[0].first);
-            return TRUE;
-        }
-        BOOL found = FALSE;
-        for (CBinaryBufferIterator from = begin;
-             boost::regex_search(from, begin.GetEnd(), match, m_expression, flags) && match[0].first - end < 0;
-             from = match[0].second)
-        {
-            found = TRUE;
-            matchStart = match[0].first.GetOffset();
-            matchLength = static_cast<UINT>(match[0].second - match[0].first);
-        }
-        return found;
-    }
-
-private:
-    boost::wregex m_expression;
-    unsigned m_flags = 0;
-};
-
 class ByteRegexSearch : public ByteSearch
 {
 protected:
-    void SetUp() override { SetByteRegexSearch(&regex); }
-    void TearDown() override { SetByteRegexSearch(nullptr); }
+    // The program's own adapter: the shared regular-expression helper over the byte iterator.
+    void SetUp() override { SetByteRegexSearch(nullptr); }
     // "start+length", or "none".
     std::string FindRe(const std::wstring& pattern, UINT from, unsigned flags, BOOL wrap = FALSE)
     {
@@ -205,7 +160,6 @@ protected:
             return "none";
         return std::to_string(start) + "+" + std::to_string(length);
     }
-    CBoostByteRegex regex;
 };
 }
 
@@ -243,6 +197,4 @@ TEST_F(ByteRegexSearch, InvalidExpressionFindsNothing)
     Load("abc(def");
     EXPECT_EQ("none", FindRe(L"c(d", 0, 0));
     EXPECT_EQ("2+2", FindRe(L"c\\(", 0, 0));
-    SetByteRegexSearch(nullptr);
-    EXPECT_EQ("none", FindRe(L"c", 0, 0));
 }

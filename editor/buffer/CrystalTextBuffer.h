@@ -1,0 +1,213 @@
+// CCrystalTextBuffer: the text of one document as lines, each with a flag word (bookmarks,
+// edit marks) and optional coloured find marks; with insertion and deletion that tell the
+// attached views what moved, undo and redo in groups, the modified state, case changes and
+// plain and regular-expression search.
+//
+// Ownership: text documents own one; find in files, the comparison, find results and the
+// output panes make private ones. Views attach (RegisterView) and detach themselves; the
+// buffer never owns them. The buffer owns its lines, find marks and undo records.
+// Threads: the user-interface thread only (the regular-expression engine it shares with the
+// other buffers is not re-entrant).
+// Failure: a line index outside the buffer (or a character position outside its line, or a
+// range whose end comes before its start) raises the framework's invalid-argument exception;
+// memory exhaustion raises CMemoryException (std::bad_alloc from the few standard containers
+// used on the way); editing a read-only buffer returns FALSE and changes nothing; an invalid
+// or runaway regular expression finds nothing.
+//
+// Text positions are (x character, y line), both from 0; a range's end is exclusive.
+#pragma once
+
+#include "core/TextEncoding.h"
+#include "editor/buffer/LineStore.h"
+#include "editor/buffer/TextBufferTypes.h"
+#include "editor/buffer/TextBufferView.h"
+#include "editor/buffer/UndoHistory.h"
+#include "framework/base/CmdTarget.h"
+#include "framework/base/String.h"
+
+#include <vector>
+
+// <commdlg.h> makes FindText a macro (FindTextW). Including it here gives the member the
+// same name in every file that sees this class, whether or not that file uses the dialog.
+#include <windows.h>
+#include <commdlg.h>
+
+class CCrystalTextBuffer : public CCmdTarget
+{
+    DECLARE_DYNCREATE(CCrystalTextBuffer)
+    DECLARE_MESSAGE_MAP()
+
+public:
+    using SLineInfo = CLineStore::SLineInfo;
+    using SUndoRecord = CUndoHistory::SUndoRecord;
+
+    // Moves view positions across an insertion of (start) to (end).
+    class CInsertContext : public CUpdateContext
+    {
+    public:
+        CInsertContext(POINT start, POINT end) : m_ptStart(start), m_ptEnd(end) {}
+        void AdjustPoint(POINT& pt) override;
+        POINT m_ptStart;
+        POINT m_ptEnd;
+    };
+
+    // Moves view positions across a deletion of (start) to (end).
+    class CDeleteContext : public CUpdateContext
+    {
+    public:
+        CDeleteContext(POINT start, POINT end) : m_ptStart(start), m_ptEnd(end) {}
+        void AdjustPoint(POINT& pt) override;
+        POINT m_ptStart;
+        POINT m_ptEnd;
+    };
+
+    CCrystalTextBuffer();
+    ~CCrystalTextBuffer() override;
+    CCrystalTextBuffer(const CCrystalTextBuffer&) = delete;
+    CCrystalTextBuffer& operator=(const CCrystalTextBuffer&) = delete;
+
+    // --- filling and emptying
+    // A new text of one empty line with the given line ends: not modified, empty undo
+    // history, not read-only; the views reset themselves. Always TRUE.
+    BOOL InitEmpty(int lineEndMode = LineEndCrLf);
+    // Frees every line, find mark and undo record; the buffer holds no lines until filled.
+    void ReleaseAll();
+    // This buffer becomes a copy of the other's lines (without flags and find marks), path
+    // and line ends, as a new text.
+    void CopyFrom(const CCrystalTextBuffer& other);
+
+    // --- lines (an index outside 0..GetLineCount()-1 raises CInvalidArgException)
+    int GetLineCount() const { return m_lines.GetCount(); }
+    int GetLineLength(int line) const { return m_lines.GetLine(line).m_nLength; }
+    // The line's characters, not NUL-terminated; valid until the line changes.
+    const wchar_t* GetLineText(int line) const { return m_lines.GetLine(line).m_pcLine; }
+    // Characters of the whole text, each line end counted as the line-end mode writes it.
+    long long GetTextLength() const;
+    DWORD GetLineFlags(int line) const { return m_lines.GetLine(line).m_dwFlags; }
+    const CFindMarkList* GetLineFindMarks(int line) const { return m_lines.GetFindMarks(m_lines.GetLine(line)); }
+    // The text of a range, lines joined with the separator (CR LF when none is given),
+    // ending at the first NUL character.
+    void GetText(int startLine, int startChar, int endLine, int endChar, CString& text,
+                 const wchar_t* separator = nullptr) const;
+
+    // A new line from the text (length -1: up to its NUL), appended or put before line
+    // position; no flags, no find marks. The line is kept whole at any length.
+    void AddLine(const wchar_t* text, int length = -1, int position = -1);
+    // Appends characters to a line (length -1: up to the NUL); nothing for no text.
+    void AppendToLine(int line, const wchar_t* text, int length = -1);
+
+    // --- properties
+    const CString& GetPath() const { return m_path; }
+    void SetPath(const wchar_t* path) { m_path = path; }
+    int GetLineEndMode() const { return m_lineEndMode; }
+    void SetLineEndMode(int mode) { m_lineEndMode = mode; }
+    TextEncoding GetEncoding() const { return m_encoding; }
+    void SetEncoding(TextEncoding encoding) { m_encoding = encoding; }
+    BOOL IsReadOnly() const { return m_readOnly; }
+    void SetReadOnly(BOOL readOnly = TRUE) { m_readOnly = readOnly; }
+    BOOL IsModified() const { return m_modified; }
+    // Where the last insertion or deletion began; (-1, -1) when there was none.
+    POINT GetLastEditPos() const { return m_lastEditPos; }
+
+    // --- line flags
+    // Sets or clears bits. line -1 means the first line having any of them. With move, the
+    // bits being set are first taken from the line that had them. Views are notified per
+    // changed line with UpdateSingleLine | UpdateFlagsOnly.
+    void ChangeLineFlags(int line, DWORD flags, BOOL set, BOOL move = FALSE);
+    int FindFlaggedLine(DWORD mask) const;
+    // The next (previous) line with a bookmark (bookmarks TRUE) or an edit mark, wrapping
+    // once; -1 when there is none.
+    int FindNextMarkedLine(int line, BOOL bookmarks) const;
+    int FindPrevMarkedLine(int line, BOOL bookmarks) const;
+    void ClearAllEditMarks();
+
+    // --- find marks
+    // A position whose line is outside the buffer is ignored.
+    void AddFindMark(POINT pos, int length, COLORREF background);
+    // Removes every find mark; the attached views are asked to repaint (flags 0, line -1).
+    void ClearFindMarks();
+
+    // --- views (not owned; notified in the order they registered)
+    void RegisterView(ITextBufferView* view);
+    void UnregisterView(ITextBufferView* view);
+    void NotifyViews(ITextBufferView* source, CUpdateContext* context, DWORD updateFlags, int line);
+
+    // --- editing (FALSE, with nothing changed, when the buffer is read-only)
+    // Inserts the text (CR LF and LF break lines; a CR just before an LF or at the very end
+    // is dropped) and records one undo step. endLine/endChar receive where the text ends.
+    BOOL InsertText(ITextBufferView* source, int line, int pos, const wchar_t* text, int& endLine,
+                    int& endChar, int action = EditActionUnknown);
+    BOOL DeleteText(ITextBufferView* source, int startLine, int startChar, int endLine, int endChar,
+                    int action = EditActionUnknown);
+    // The same changes without undo records.
+    BOOL InsertTextCore(ITextBufferView* source, int line, int pos, const wchar_t* text, int& endLine,
+                        int& endChar);
+    BOOL DeleteTextCore(ITextBufferView* source, int startLine, int startChar, int endLine, int endChar);
+
+    // Changes the case of the range in place as one undo group (EditActionCase).
+    void TransformSelection(ITextBufferView* source, int kind, POINT start, POINT end);
+
+    // --- undo
+    // merge FALSE: the next record starts a new group; TRUE: it joins the last group.
+    void OpenUndoGroup(BOOL merge = FALSE);
+    void CloseUndoGroup(ITextBufferView* source);
+    BOOL IsUndoGroupOpen() const { return m_undo.IsGroupOpen(); }
+    BOOL CanUndo() const { return m_undo.GetUndoPosition() > 0; }
+    BOOL CanRedo() const { return m_undo.GetUndoPosition() < m_undo.GetCount(); }
+    // Undo or redo one group; cursor receives where the caret belongs afterwards.
+    BOOL Undo(POINT& cursor);
+    BOOL Redo(POINT& cursor);
+    void GetUndoMenuText(CString& text) const;
+    void GetRedoMenuText(CString& text) const;
+    void PushUndoRecord(BOOL insert, POINT start, POINT end, const wchar_t* text, int action);
+    // Saving calls this: the current state is the file's.
+    void MarkSaved();
+
+    // "<name>" of an action code (0 to 16) from the string table; FALSE for other codes.
+    virtual BOOL GetUndoActionName(int action, CString& name) const;
+    // Stores the modified flag and passes it to every attached view.
+    virtual void SetModified(BOOL modified = TRUE);
+
+    // --- search
+    // Finds the next (or, with SearchBackward, previous) occurrence of text. A forward
+    // search stays in the block; wrap goes on once from the block's begin (forward, plain
+    // text only) or from the end of the text (backward). foundEnd may be nullptr.
+    BOOL FindText(const wchar_t* text, POINT start, POINT blockBegin, POINT blockEnd, DWORD searchFlags,
+                  BOOL wrap, POINT* foundBegin, POINT* foundEnd);
+
+    // Bytes the lines take on the heap: records, directory, texts with their slack.
+    size_t GetLineStorageBytes() const { return m_lines.GetReservedBytes(); }
+
+private:
+    void ResetState(int lineEndMode);
+    void CheckPosition(int line, int pos) const;
+    // The full text of a range (NUL characters included), lines joined with the separator.
+    std::wstring GetTextExact(POINT start, POINT end, const wchar_t* separator = L"\r\n") const;
+    // exactText: the text came out of the buffer (lines joined with CR LF) and goes back
+    // character for character; otherwise a CR at the very end is dropped as for callers.
+    BOOL InsertTextCoreExact(ITextBufferView* source, int line, int pos, const wchar_t* text, size_t length,
+                             bool exactText, int& endLine, int& endChar);
+    // Tells the views, marks the buffer and the lines changed and keeps the position.
+    void FinishInsert(ITextBufferView* source, int line, int pos, int endLine, int endChar, bool newLines);
+    void RecordStep(ITextBufferView* source, bool insert, bool exactText, POINT start, POINT end,
+                    const wchar_t* text, size_t length, int action);
+    void RevertRecord(const SUndoRecord& record, POINT& cursor);
+    void ApplyRecord(const SUndoRecord& record, POINT& cursor);
+    void UpdateModifiedAfterUndo();
+    void SetLineFlagsQuietly(int line, DWORD flags);
+
+    BOOL FindPlain(const wchar_t* text, POINT start, POINT blockBegin, POINT blockEnd, DWORD searchFlags,
+                   BOOL wrap, POINT* foundBegin, POINT* foundEnd);
+    BOOL FindRegExp(const wchar_t* text, POINT start, POINT blockEnd, DWORD searchFlags, BOOL wrap,
+                    POINT* foundBegin, POINT* foundEnd);
+
+    CString m_path;
+    BOOL m_readOnly = FALSE;
+    BOOL m_modified = FALSE;
+    int m_lineEndMode = LineEndCrLf;
+    TextEncoding m_encoding = TextEncodingAnsi;
+    POINT m_lastEditPos{-1, -1};
+    CLineStore m_lines;
+    CUndoHistory m_undo;
+    std::vector<ITextBufferView*> m_views;
+};

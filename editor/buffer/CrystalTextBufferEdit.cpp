@@ -1,0 +1,399 @@
+// Insertion, deletion, undo and redo, the modified state and the update contexts.
+#include "editor/buffer/CrystalTextBuffer.h"
+
+#include "core/LocString.h"
+#include "framework/base/Exception.h"
+#include "res/resource.h"
+
+#include <algorithm>
+#include <climits>
+#include <cwchar>
+
+namespace
+{
+POINT MakePoint(int x, int y)
+{
+    return POINT{x, y};
+}
+
+const UINT kActionNameIds[EditActionCount] = {
+    IDS_EDIT_OP_UNKNOWN,    IDS_EDIT_OP_PASTE,      IDS_EDIT_OP_DELSEL,     IDS_EDIT_OP_CUT,
+    IDS_EDIT_OP_TYPING,     IDS_EDIT_OP_BACKSPACE,  IDS_EDIT_OP_INDENT,     IDS_EDIT_OP_DRAGDROP,
+    IDS_EDIT_OP_REPLACE,    IDS_EDIT_OP_DELETE,     IDS_EDIT_OP_AUTOINDENT, IDS_EDIT_OP_UPPERCASE,
+    IDS_EDIT_OP_LOWERCASE,  IDS_EDIT_OP_INSERTDATE, IDS_EDIT_OP_INSERTTIME, IDS_EDIT_OP_CASE,
+    IDS_EDIT_OP_WRAPTEXT,
+};
+}
+
+// --- update contexts
+
+void CCrystalTextBuffer::CInsertContext::AdjustPoint(POINT& pt)
+{
+    if (pt.y < m_ptStart.y)
+        return;
+    if (pt.y > m_ptStart.y)
+    {
+        pt.y += m_ptEnd.y - m_ptStart.y;
+        return;
+    }
+    // A position exactly at the insertion point stays in front of the new text.
+    if (pt.x <= m_ptStart.x)
+        return;
+    pt.y = m_ptEnd.y;
+    pt.x = m_ptEnd.x + pt.x - m_ptStart.x;
+}
+
+void CCrystalTextBuffer::CDeleteContext::AdjustPoint(POINT& pt)
+{
+    if (pt.y < m_ptStart.y)
+        return;
+    if (pt.y > m_ptEnd.y)
+    {
+        pt.y -= m_ptEnd.y - m_ptStart.y;
+        return;
+    }
+    if (pt.y == m_ptEnd.y && pt.x >= m_ptEnd.x)
+    {
+        pt.y = m_ptStart.y;
+        pt.x = m_ptStart.x + pt.x - m_ptEnd.x;
+        return;
+    }
+    if (pt.y == m_ptStart.y)
+    {
+        if (pt.x > m_ptStart.x)
+            pt.x = m_ptStart.x;
+        return;
+    }
+    pt = m_ptStart;
+}
+
+// --- insertion and deletion
+
+BOOL CCrystalTextBuffer::InsertTextCore(ITextBufferView* source, int line, int pos, const wchar_t* text,
+                                        int& endLine, int& endChar)
+{
+    if (m_readOnly)
+        return FALSE;
+    return InsertTextCoreExact(source, line, pos, text, text ? std::wcslen(text) : 0, false, endLine, endChar);
+}
+
+BOOL CCrystalTextBuffer::InsertTextCoreExact(ITextBufferView* source, int line, int pos, const wchar_t* text,
+                                             size_t length, bool exactText, int& endLine, int& endChar)
+{
+    if (m_readOnly)
+        return FALSE;
+    CheckPosition(line, pos);
+
+    // The text breaks into lines at LF; a CR that ends a piece (before an LF, or at the very
+    // end of a caller's text) goes with the line break, any other CR stays text.
+    const auto pieceLength = [&](size_t start, size_t end) {
+        size_t n = end - start;
+        if (n > 0 && text[end - 1] == L'\r' && (end < length || !exactText))
+            --n;
+        if (n > static_cast<size_t>(INT_MAX / 2))
+            AfxThrowMemoryException();
+        return static_cast<int>(n);
+    };
+    const wchar_t* firstBreak = length > 0 ? std::wmemchr(text, L'\n', length) : nullptr;
+    if (!firstBreak)
+    {
+        // Within one line: the characters go in place and the rest of the line moves up.
+        const int n = pieceLength(0, length);
+        SLineInfo& info = m_lines.GetLine(line);
+        m_lines.DiscardFindMarks(info);
+        m_lines.InsertText(info, pos, text, n);
+        endLine = line;
+        endChar = pos + n;
+        FinishInsert(source, line, pos, endLine, endChar, false);
+        return TRUE;
+    }
+
+    // Every new line is made and stored before line L changes, so a failure leaves the
+    // text as it was.
+    const size_t firstEnd = static_cast<size_t>(firstBreak - text);
+    const int firstLength = pieceLength(0, firstEnd);
+    std::vector<SLineInfo> newLines;
+    try
+    {
+        for (size_t start = firstEnd + 1;;)
+        {
+            const wchar_t* next = std::wmemchr(text + start, L'\n', length - start);
+            const size_t end = next ? static_cast<size_t>(next - text) : length;
+            newLines.push_back(m_lines.MakeLine(text + start, pieceLength(start, end)));
+            if (!next)
+                break;
+            start = end + 1;
+        }
+        m_lines.InsertLines(line + 1, newLines.data(), static_cast<int>(newLines.size()));
+    }
+    catch (...)
+    {
+        for (SLineInfo& info : newLines)
+            m_lines.FreeLine(info);
+        throw;
+    }
+    SLineInfo& first = m_lines.GetLine(line);
+    std::wstring rest(first.m_pcLine + pos, static_cast<size_t>(first.m_nLength - pos));
+    m_lines.Truncate(first, pos);
+    m_lines.DiscardFindMarks(first);
+    m_lines.AppendText(first, text, firstLength);
+
+    endLine = line + static_cast<int>(newLines.size());
+    SLineInfo& last = m_lines.GetLine(endLine);
+    endChar = last.m_nLength;
+    m_lines.AppendText(last, rest.data(), static_cast<int>(rest.size()));
+
+    FinishInsert(source, line, pos, endLine, endChar, true);
+    return TRUE;
+}
+
+void CCrystalTextBuffer::FinishInsert(ITextBufferView* source, int line, int pos, int endLine, int endChar,
+                                      bool newLines)
+{
+    CInsertContext context(MakePoint(pos, line), MakePoint(endChar, endLine));
+    const bool recount = newLines || (source && source->GetWordWrap());
+    NotifyViews(source, &context, recount ? (UpdateHorzRange | UpdateVertRange) : (UpdateSingleLine | UpdateHorzRange),
+                line);
+    if (!m_modified)
+        SetModified(TRUE);
+    for (int i = line; i <= endLine; ++i)
+        ChangeLineFlags(i, LineFlagModified, TRUE);
+    m_lastEditPos = MakePoint(pos, line);
+}
+
+BOOL CCrystalTextBuffer::DeleteTextCore(ITextBufferView* source, int startLine, int startChar, int endLine,
+                                        int endChar)
+{
+    if (m_readOnly)
+        return FALSE;
+    CheckPosition(startLine, startChar);
+    CheckPosition(endLine, endChar);
+    if (endLine < startLine || (endLine == startLine && endChar < startChar))
+        AfxThrowInvalidArgException();
+
+    CDeleteContext context(MakePoint(startChar, startLine), MakePoint(endChar, endLine));
+    if (startLine != endLine)
+    {
+        const SLineInfo& lastLine = m_lines.GetLine(endLine);
+        std::wstring rest(lastLine.m_pcLine + endChar, static_cast<size_t>(lastLine.m_nLength - endChar));
+        m_lines.RemoveLines(startLine + 1, endLine - startLine);
+        SLineInfo& first = m_lines.GetLine(startLine);
+        m_lines.Truncate(first, startChar);
+        m_lines.AppendText(first, rest.data(), static_cast<int>(rest.size()));
+        NotifyViews(source, &context, UpdateHorzRange | UpdateVertRange, startLine);
+    }
+    else
+    {
+        SLineInfo& info = m_lines.GetLine(startLine);
+        std::wmemmove(info.m_pcLine + startChar, info.m_pcLine + endChar, static_cast<size_t>(info.m_nLength - endChar));
+        m_lines.Truncate(info, info.m_nLength - (endChar - startChar));
+        m_lines.DiscardFindMarks(info);
+        NotifyViews(source, &context, UpdateSingleLine | UpdateHorzRange, startLine);
+    }
+    if (!m_modified)
+        SetModified(TRUE);
+    ChangeLineFlags(startLine, LineFlagModified, TRUE);
+    m_lastEditPos = MakePoint(startChar, startLine);
+    return TRUE;
+}
+
+void CCrystalTextBuffer::RecordStep(ITextBufferView* source, bool insert, bool exactText, POINT start, POINT end,
+                                    const wchar_t* text, size_t length, int action)
+{
+    const bool openedHere = !m_undo.IsGroupOpen();
+    if (openedHere)
+        OpenUndoGroup(FALSE);
+    m_undo.Push(insert, exactText, start, end, text, length, action);
+    if (openedHere)
+        CloseUndoGroup(source);
+}
+
+BOOL CCrystalTextBuffer::InsertText(ITextBufferView* source, int line, int pos, const wchar_t* text, int& endLine,
+                                    int& endChar, int action)
+{
+    if (m_readOnly)
+        return FALSE;
+    const size_t length = text ? std::wcslen(text) : 0;
+    if (!InsertTextCoreExact(source, line, pos, text, length, false, endLine, endChar))
+        return FALSE;
+    RecordStep(source, true, false, MakePoint(pos, line), MakePoint(endChar, endLine), text, length, action);
+    return TRUE;
+}
+
+BOOL CCrystalTextBuffer::DeleteText(ITextBufferView* source, int startLine, int startChar, int endLine, int endChar,
+                                    int action)
+{
+    if (m_readOnly)
+        return FALSE;
+    // The record keeps the exact text, NUL characters included, so that undo restores it.
+    const std::wstring deleted = GetTextExact(MakePoint(startChar, startLine), MakePoint(endChar, endLine));
+    if (!DeleteTextCore(source, startLine, startChar, endLine, endChar))
+        return FALSE;
+    RecordStep(source, false, true, MakePoint(startChar, startLine), MakePoint(endChar, endLine), deleted.data(),
+               deleted.size(), action);
+    return TRUE;
+}
+
+// --- undo groups and records
+
+void CCrystalTextBuffer::OpenUndoGroup(BOOL merge)
+{
+    m_undo.OpenGroup(merge != FALSE);
+}
+
+void CCrystalTextBuffer::CloseUndoGroup(ITextBufferView* source)
+{
+    const int position = m_undo.GetUndoPosition();
+    if (source && position > 0)
+    {
+        // What the view records from its hook forms a group of its own.
+        m_undo.SetNextStartsGroup();
+        const SUndoRecord& last = m_undo.GetRecord(position - 1);
+        const std::wstring text = last.m_text;
+        source->AfterTextEdit(last.m_nAction, text.c_str());
+    }
+    m_undo.CloseGroup();
+}
+
+void CCrystalTextBuffer::PushUndoRecord(BOOL insert, POINT start, POINT end, const wchar_t* text, int action)
+{
+    m_undo.Push(insert != FALSE, false, start, end, text, text ? std::wcslen(text) : 0, action);
+}
+
+void CCrystalTextBuffer::MarkSaved()
+{
+    m_undo.MarkSaved();
+}
+
+void CCrystalTextBuffer::RevertRecord(const SUndoRecord& record, POINT& cursor)
+{
+    if (record.IsInsert())
+    {
+        DeleteTextCore(nullptr, record.m_ptStartPos.y, record.m_ptStartPos.x, record.m_ptEndPos.y,
+                       record.m_ptEndPos.x);
+        cursor = record.m_ptStartPos;
+    }
+    else
+    {
+        int endLine = 0, endChar = 0;
+        InsertTextCoreExact(nullptr, record.m_ptStartPos.y, record.m_ptStartPos.x, record.m_text.data(),
+                            record.m_text.size(), record.IsExactText(), endLine, endChar);
+        cursor = record.m_ptEndPos;
+    }
+}
+
+void CCrystalTextBuffer::ApplyRecord(const SUndoRecord& record, POINT& cursor)
+{
+    if (record.IsInsert())
+    {
+        int endLine = 0, endChar = 0;
+        InsertTextCoreExact(nullptr, record.m_ptStartPos.y, record.m_ptStartPos.x, record.m_text.data(),
+                            record.m_text.size(), record.IsExactText(), endLine, endChar);
+        cursor = record.m_ptEndPos;
+    }
+    else
+    {
+        DeleteTextCore(nullptr, record.m_ptStartPos.y, record.m_ptStartPos.x, record.m_ptEndPos.y,
+                       record.m_ptEndPos.x);
+        cursor = record.m_ptStartPos;
+    }
+}
+
+BOOL CCrystalTextBuffer::Undo(POINT& cursor)
+{
+    if (m_readOnly || !CanUndo())
+        return FALSE;
+    int position = m_undo.GetUndoPosition();
+    for (;;)
+    {
+        --position;
+        m_undo.SetUndoPosition(position);
+        const SUndoRecord& record = m_undo.GetRecord(position);
+        RevertRecord(record, cursor);
+        if (record.StartsGroup() || position == 0)
+            break;
+    }
+    UpdateModifiedAfterUndo();
+    return TRUE;
+}
+
+BOOL CCrystalTextBuffer::Redo(POINT& cursor)
+{
+    if (m_readOnly || !CanRedo())
+        return FALSE;
+    int position = m_undo.GetUndoPosition();
+    do
+    {
+        ApplyRecord(m_undo.GetRecord(position), cursor);
+        ++position;
+        m_undo.SetUndoPosition(position);
+    } while (position < m_undo.GetCount() && !m_undo.GetRecord(position).StartsGroup());
+    UpdateModifiedAfterUndo();
+    return TRUE;
+}
+
+void CCrystalTextBuffer::UpdateModifiedAfterUndo()
+{
+    const bool atSaved = m_undo.IsAtSavedPosition();
+    if (atSaved && m_modified)
+        SetModified(FALSE);
+    else if (!atSaved && !m_modified)
+        SetModified(TRUE);
+}
+
+// --- modified state and menu texts
+
+void CCrystalTextBuffer::SetModified(BOOL modified)
+{
+    m_modified = modified;
+    if (m_views.empty())
+        return;
+    const std::vector<ITextBufferView*> views = m_views;
+    for (ITextBufferView* view : views)
+    {
+        if (std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+            continue;
+        if ((view->GetEditMarks() & 0x3) == 0x3)
+        {
+            // Every change undone: the marks of changed lines go. After records were dropped
+            // at the limit, position 0 is no longer the starting text, so the marks stay.
+            if (m_undo.GetUndoPosition() == 0 && !m_undo.HasDroppedRecords())
+                for (int line = 0; line < GetLineCount(); ++line)
+                    SetLineFlagsQuietly(line, GetLineFlags(line) & ~static_cast<DWORD>(LineFlagModified));
+            view->OnBufferChanged(view, nullptr, 0, -1);
+        }
+        view->OnBufferModified(modified);
+    }
+}
+
+BOOL CCrystalTextBuffer::GetUndoActionName(int action, CString& name) const
+{
+    if (action < 0 || action >= EditActionCount)
+        return FALSE;
+    CLocString text;
+    text.LoadString(kActionNameIds[action]);
+    name = L"<" + text + L">";
+    return TRUE;
+}
+
+void CCrystalTextBuffer::GetUndoMenuText(CString& text) const
+{
+    text.Empty();
+    int position = m_undo.GetUndoPosition() - 1;
+    if (position < 0)
+        return;
+    while (position > 0 && !m_undo.GetRecord(position).StartsGroup())
+        --position;
+    if (!GetUndoActionName(m_undo.GetRecord(position).m_nAction, text))
+        text.Empty();
+}
+
+void CCrystalTextBuffer::GetRedoMenuText(CString& text) const
+{
+    text.Empty();
+    const int position = m_undo.GetUndoPosition();
+    if (position >= m_undo.GetCount())
+        return;
+    if (!GetUndoActionName(m_undo.GetRecord(position).m_nAction, text))
+        text.Empty();
+}

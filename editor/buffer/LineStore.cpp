@@ -1,0 +1,440 @@
+#include "editor/buffer/LineStore.h"
+
+#include "framework/base/Exception.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+
+namespace
+{
+template <typename T>
+std::unique_ptr<T> MakeOrThrow()
+{
+    try
+    {
+        return std::make_unique<T>();
+    }
+    catch (const std::bad_alloc&)
+    {
+        AfxThrowMemoryException();
+    }
+}
+}
+
+CLineStore::~CLineStore()
+{
+    Clear();
+}
+
+size_t CLineStore::FindBlock(int line) const
+{
+    const size_t cached = m_lastBlock;
+    if (cached < m_blocks.size() && m_firstLine[cached] <= line && line < m_firstLine[cached + 1])
+        return cached;
+    if (cached + 1 < m_blocks.size() && m_firstLine[cached + 1] <= line && line < m_firstLine[cached + 2])
+        return m_lastBlock = cached + 1;
+    const auto it = std::upper_bound(m_firstLine.begin(), m_firstLine.end(), line);
+    return m_lastBlock = static_cast<size_t>(it - m_firstLine.begin()) - 1;
+}
+
+CLineStore::SLineInfo& CLineStore::GetLine(int line)
+{
+    if (line < 0 || line >= m_count)
+        AfxThrowInvalidArgException();
+    const size_t block = FindBlock(line);
+    return m_blocks[block]->lines[line - m_firstLine[block]];
+}
+
+const CLineStore::SLineInfo& CLineStore::GetLine(int line) const
+{
+    return const_cast<CLineStore*>(this)->GetLine(line);
+}
+
+CLineStore::SLineInfo CLineStore::MakeLine(const wchar_t* text, int length)
+{
+    if (!text || length < 0)
+        length = 0;
+    SLineInfo info;
+    info.m_nMax = CLineTextPool::CapacityFor(length);
+    info.m_pcLine = m_pool.Allocate(info.m_nMax);
+    info.m_nLength = length;
+    if (length > 0)
+        std::memcpy(info.m_pcLine, text, static_cast<size_t>(length) * sizeof(wchar_t));
+    return info;
+}
+
+void CLineStore::FreeLine(SLineInfo& info)
+{
+    DiscardFindMarks(info);
+    m_pool.Free(info.m_pcLine, info.m_nMax);
+    info = SLineInfo();
+}
+
+void CLineStore::AppendText(SLineInfo& info, const wchar_t* text, int length)
+{
+    if (!text || length <= 0)
+        return;
+    if (length > INT_MAX - info.m_nLength)
+        AfxThrowMemoryException();
+    const int newLength = info.m_nLength + length;
+    if (newLength > info.m_nMax)
+    {
+        const int capacity = CLineTextPool::CapacityFor(newLength);
+        wchar_t* grown = m_pool.Allocate(capacity);
+        if (info.m_nLength > 0)
+            std::memcpy(grown, info.m_pcLine, static_cast<size_t>(info.m_nLength) * sizeof(wchar_t));
+        m_pool.Free(info.m_pcLine, info.m_nMax);
+        info.m_pcLine = grown;
+        info.m_nMax = capacity;
+    }
+    // memmove: the text may be a piece of this very line.
+    std::memmove(info.m_pcLine + info.m_nLength, text, static_cast<size_t>(length) * sizeof(wchar_t));
+    info.m_nLength = newLength;
+    m_totalLength += length;
+}
+
+void CLineStore::InsertText(SLineInfo& info, int pos, const wchar_t* text, int length)
+{
+    if (!text || length <= 0)
+        return;
+    if (length > INT_MAX - info.m_nLength)
+        AfxThrowMemoryException();
+    const int newLength = info.m_nLength + length;
+    const size_t tail = static_cast<size_t>(info.m_nLength - pos) * sizeof(wchar_t);
+    if (newLength > info.m_nMax)
+    {
+        const int capacity = CLineTextPool::CapacityFor(newLength);
+        wchar_t* grown = m_pool.Allocate(capacity);
+        std::memcpy(grown, info.m_pcLine, static_cast<size_t>(pos) * sizeof(wchar_t));
+        std::memcpy(grown + pos + length, info.m_pcLine + pos, tail);
+        m_pool.Free(info.m_pcLine, info.m_nMax);
+        info.m_pcLine = grown;
+        info.m_nMax = capacity;
+    }
+    else
+    {
+        std::memmove(info.m_pcLine + pos + length, info.m_pcLine + pos, tail);
+    }
+    std::memcpy(info.m_pcLine + pos, text, static_cast<size_t>(length) * sizeof(wchar_t));
+    info.m_nLength = newLength;
+    m_totalLength += length;
+}
+
+void CLineStore::RenumberFrom(size_t block)
+{
+    for (size_t i = block; i < m_blocks.size(); ++i)
+        m_firstLine[i + 1] = m_firstLine[i] + m_blocks[i]->count;
+}
+
+void CLineStore::InsertBlock(size_t at, std::unique_ptr<Block> block)
+{
+    // Callers reserve both vectors first, so neither insert allocates.
+    m_firstLine.insert(m_firstLine.begin() + static_cast<std::ptrdiff_t>(at), 0);
+    m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(at), std::move(block));
+}
+
+void CLineStore::RemoveBlock(size_t at)
+{
+    // The removed block's first line is where the next block now starts; the next entry is
+    // the one that goes (and may be stale while lines are being removed).
+    m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(at));
+    m_firstLine.erase(m_firstLine.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+    m_lastBlock = 0;
+}
+
+void CLineStore::InsertLines(int at, const SLineInfo* lines, int count)
+{
+    if (at < 0 || at > m_count)
+        AfxThrowInvalidArgException();
+    if (count <= 0)
+        return;
+    if (count > INT_MAX - m_count)
+        AfxThrowMemoryException();
+    long long addedLength = 0;
+    for (int i = 0; i < count; ++i)
+        addedLength += lines[i].m_nLength;
+
+    if (m_blocks.empty())
+    {
+        try
+        {
+            m_blocks.reserve(1);
+            m_firstLine.reserve(2);
+        }
+        catch (const std::bad_alloc&)
+        {
+            AfxThrowMemoryException();
+        }
+        InsertBlock(0, MakeOrThrow<Block>());
+    }
+    size_t b;
+    int offset;
+    if (at == m_count)
+    {
+        b = m_blocks.size() - 1;
+        offset = m_blocks[b]->count;
+    }
+    else
+    {
+        b = FindBlock(at);
+        offset = at - m_firstLine[b];
+    }
+
+    const size_t recordBytes = sizeof(SLineInfo);
+    Block* block = m_blocks[b].get();
+    if (block->count + count > kBlockLines && count <= kBlockLines / 2)
+    {
+        // A full block splits in halves; the new lines then fit the half they belong to.
+        auto upper = MakeOrThrow<Block>();
+        try
+        {
+            m_blocks.reserve(m_blocks.size() + 1);
+            m_firstLine.reserve(m_firstLine.size() + 1);
+        }
+        catch (const std::bad_alloc&)
+        {
+            AfxThrowMemoryException();
+        }
+        const int keep = block->count / 2;
+        upper->count = block->count - keep;
+        std::memcpy(upper->lines, block->lines + keep, static_cast<size_t>(upper->count) * recordBytes);
+        block->count = keep;
+        InsertBlock(b + 1, std::move(upper));
+        RenumberFrom(b);
+        if (offset > keep)
+        {
+            ++b;
+            offset -= keep;
+            block = m_blocks[b].get();
+        }
+    }
+
+    if (block->count + count <= kBlockLines)
+    {
+        std::memmove(block->lines + offset + count, block->lines + offset,
+                     static_cast<size_t>(block->count - offset) * recordBytes);
+        std::memcpy(block->lines + offset, lines, static_cast<size_t>(count) * recordBytes);
+        block->count += count;
+        m_count += count;
+        m_totalLength += addedLength;
+        for (size_t i = b + 1; i < m_firstLine.size(); ++i)
+            m_firstLine[i] += count;
+        return;
+    }
+
+    // Many lines: cut the block at the insertion point, top up its head, put the rest into
+    // new full blocks and let the cut-off tail follow them. Every block is allocated before
+    // anything moves, so a failure leaves the store as it was.
+    const int tailCount = block->count - offset;
+    const int room = kBlockLines - offset;
+    const int rest = count - std::min(room, count);
+    const size_t newBlocks = static_cast<size_t>((rest + kBlockLines - 1) / kBlockLines) + (tailCount > 0 ? 1 : 0);
+    std::vector<std::unique_ptr<Block>> fresh;
+    try
+    {
+        fresh.reserve(newBlocks);
+        for (size_t i = 0; i < newBlocks; ++i)
+            fresh.push_back(std::make_unique<Block>());
+        m_blocks.reserve(m_blocks.size() + newBlocks);
+        m_firstLine.reserve(m_firstLine.size() + newBlocks);
+    }
+    catch (const std::bad_alloc&)
+    {
+        AfxThrowMemoryException();
+    }
+
+    size_t nextFresh = 0;
+    std::unique_ptr<Block> tail;
+    if (tailCount > 0)
+    {
+        tail = std::move(fresh[nextFresh++]);
+        std::memcpy(tail->lines, block->lines + offset, static_cast<size_t>(tailCount) * recordBytes);
+        tail->count = tailCount;
+        block->count = offset;
+    }
+    int done = std::min(room, count);
+    std::memcpy(block->lines + offset, lines, static_cast<size_t>(done) * recordBytes);
+    block->count += done;
+    size_t insertAt = b + 1;
+    while (done < count)
+    {
+        std::unique_ptr<Block> next = std::move(fresh[nextFresh++]);
+        const int take = std::min(kBlockLines, count - done);
+        std::memcpy(next->lines, lines + done, static_cast<size_t>(take) * recordBytes);
+        next->count = take;
+        InsertBlock(insertAt++, std::move(next));
+        done += take;
+    }
+    if (tail)
+    {
+        Block& previous = *m_blocks[insertAt - 1];
+        if (previous.count + tail->count <= kBlockLines)
+        {
+            std::memcpy(previous.lines + previous.count, tail->lines, static_cast<size_t>(tail->count) * recordBytes);
+            previous.count += tail->count;
+        }
+        else
+        {
+            InsertBlock(insertAt, std::move(tail));
+        }
+    }
+    m_count += count;
+    m_totalLength += addedLength;
+    RenumberFrom(b);
+}
+
+void CLineStore::FreeBlockLines(Block& block, int from, int count)
+{
+    for (int i = from; i < from + count; ++i)
+    {
+        m_totalLength -= block.lines[i].m_nLength;
+        FreeLine(block.lines[i]);
+    }
+}
+
+void CLineStore::MergeWithNext(size_t b)
+{
+    // Neighbours merge while there is some room left, so the next insertion does not
+    // split the merged block again at once.
+    if (b + 1 >= m_blocks.size())
+        return;
+    Block& first = *m_blocks[b];
+    Block& second = *m_blocks[b + 1];
+    if (first.count + second.count > kBlockLines - kBlockLines / 8)
+        return;
+    std::memcpy(first.lines + first.count, second.lines, static_cast<size_t>(second.count) * sizeof(SLineInfo));
+    first.count += second.count;
+    RemoveBlock(b + 1);
+    m_firstLine[b + 1] = m_firstLine[b] + first.count;
+}
+
+void CLineStore::RemoveLines(int at, int count)
+{
+    if (count <= 0)
+        return;
+    if (at < 0 || at > m_count - count)
+        AfxThrowInvalidArgException();
+    size_t b = FindBlock(at);
+    const size_t firstAffected = b;
+    int offset = at - m_firstLine[b];
+    int remaining = count;
+    while (remaining > 0)
+    {
+        Block& block = *m_blocks[b];
+        const int take = std::min(remaining, block.count - offset);
+        FreeBlockLines(block, offset, take);
+        std::memmove(block.lines + offset, block.lines + offset + take,
+                     static_cast<size_t>(block.count - offset - take) * sizeof(SLineInfo));
+        block.count -= take;
+        remaining -= take;
+        if (block.count == 0)
+            RemoveBlock(b);
+        else
+            ++b;
+        offset = 0;
+    }
+    m_count -= count;
+    if (m_blocks.empty())
+    {
+        m_firstLine.assign(1, 0);
+        return;
+    }
+    const size_t renumberFrom = std::min(firstAffected, m_blocks.size() - 1);
+    RenumberFrom(renumberFrom);
+    // The blocks on either side of the removal may now be small enough to join.
+    const size_t around = std::min(firstAffected, m_blocks.size() - 1);
+    MergeWithNext(around);
+    if (around > 0)
+        MergeWithNext(around - 1);
+}
+
+void CLineStore::Clear()
+{
+    // The pool gives every text back at once; only the find-mark lists go one by one.
+    m_blocks.clear();
+    m_blocks.shrink_to_fit();
+    m_firstLine.assign(1, 0);
+    m_firstLine.shrink_to_fit();
+    m_count = 0;
+    m_totalLength = 0;
+    m_lastBlock = 0;
+    m_pool.Clear();
+    m_findMarks.clear();
+    m_findMarks.shrink_to_fit();
+    m_freeFindMarkSlots.clear();
+    m_freeFindMarkSlots.shrink_to_fit();
+}
+
+const CFindMarkList* CLineStore::GetFindMarks(const SLineInfo& info) const
+{
+    return info.m_nFindMarks ? m_findMarks[info.m_nFindMarks - 1].get() : nullptr;
+}
+
+CFindMarkList& CLineStore::FindMarksOf(SLineInfo& info)
+{
+    if (info.m_nFindMarks)
+        return *m_findMarks[info.m_nFindMarks - 1];
+    try
+    {
+        auto list = std::make_unique<CFindMarkList>();
+        if (!m_freeFindMarkSlots.empty())
+        {
+            const DWORD slot = m_freeFindMarkSlots.back();
+            m_findMarks[slot] = std::move(list);
+            m_freeFindMarkSlots.pop_back();
+            info.m_nFindMarks = slot + 1;
+        }
+        else
+        {
+            m_findMarks.push_back(std::move(list));
+            info.m_nFindMarks = static_cast<DWORD>(m_findMarks.size());
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        AfxThrowMemoryException();
+    }
+    return *m_findMarks[info.m_nFindMarks - 1];
+}
+
+void CLineStore::DiscardFindMarks(SLineInfo& info)
+{
+    if (!info.m_nFindMarks)
+        return;
+    const DWORD slot = info.m_nFindMarks - 1;
+    info.m_nFindMarks = 0;
+    m_findMarks[slot].reset();
+    try
+    {
+        m_freeFindMarkSlots.push_back(slot);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The slot is merely not reused.
+    }
+}
+
+void CLineStore::ClearAllFindMarks()
+{
+    if (m_findMarks.empty())
+        return;
+    for (auto& block : m_blocks)
+        for (int i = 0; i < block->count; ++i)
+            block->lines[i].m_nFindMarks = 0;
+    m_findMarks.clear();
+    m_freeFindMarkSlots.clear();
+}
+
+size_t CLineStore::GetReservedBytes() const
+{
+    size_t bytes = m_pool.GetReservedBytes();
+    bytes += m_blocks.capacity() * sizeof(m_blocks[0]) + m_firstLine.capacity() * sizeof(int);
+    bytes += m_blocks.size() * sizeof(Block);
+    bytes += m_findMarks.capacity() * sizeof(m_findMarks[0]);
+    for (const auto& list : m_findMarks)
+        if (list)
+            bytes += sizeof(CFindMarkList) + list->capacity() * sizeof(LINEFINDMARK);
+    return bytes;
+}

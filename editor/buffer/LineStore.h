@@ -1,0 +1,100 @@
+// The lines of one text buffer: a sequence of line records, each owning its characters (kept
+// whole at any length), its flag word and, once marked, a list of find marks.
+//
+// Records live in blocks of up to kBlockLines with a directory of first-line numbers, so
+// that inserting or removing lines anywhere moves at most one block's records plus one
+// integer per block, instead of the whole array. Reading a line is a directory lookup that
+// is answered from the last block used when lines are visited in order. Texts come from a
+// CLineTextPool, so a short line costs its 24-byte record and its slot's slack.
+//
+// Owned by CCrystalTextBuffer; not thread-safe. A line index outside 0..count-1 raises the
+// framework's invalid-argument exception; memory exhaustion its memory exception. Pointers
+// to line texts stay valid until that line's text changes or the line is removed.
+#pragma once
+
+#include "editor/buffer/LineTextPool.h"
+#include "editor/buffer/TextBufferTypes.h"
+
+#include <memory>
+#include <vector>
+
+class CLineStore
+{
+public:
+    struct SLineInfo
+    {
+        wchar_t* m_pcLine = nullptr; // not NUL-terminated, no line-end characters
+        int m_nLength = 0;
+        int m_nMax = 0;              // characters allocated
+        DWORD m_dwFlags = 0;         // LineFlag bits
+        DWORD m_nFindMarks = 0;      // 1 + index of the line's find-mark list; 0 for none
+    };
+
+    CLineStore() = default;
+    ~CLineStore();
+    CLineStore(const CLineStore&) = delete;
+    CLineStore& operator=(const CLineStore&) = delete;
+
+    int GetCount() const { return m_count; }
+    // Characters of all lines together, line ends not counted.
+    long long GetTotalLength() const { return m_totalLength; }
+    SLineInfo& GetLine(int line);
+    const SLineInfo& GetLine(int line) const;
+
+    // A record owning a copy of the text, not yet part of the store. Pass it to InsertLines,
+    // or give it back with FreeLine.
+    SLineInfo MakeLine(const wchar_t* text, int length);
+    void FreeLine(SLineInfo& info);
+
+    // Puts count records before line at (at == GetCount() appends); the store owns them.
+    void InsertLines(int at, const SLineInfo* lines, int count);
+    // Removes and frees count lines from line at.
+    void RemoveLines(int at, int count);
+    // Frees every line and find mark.
+    void Clear();
+
+    // Text changes of a line of the store.
+    void AppendText(SLineInfo& info, const wchar_t* text, int length);
+    // Puts characters into the line before character pos; the text must not be a piece of
+    // this line.
+    void InsertText(SLineInfo& info, int pos, const wchar_t* text, int length);
+    void Truncate(SLineInfo& info, int length)
+    {
+        m_totalLength -= info.m_nLength - length;
+        info.m_nLength = length;
+    }
+
+    // Find marks of one line.
+    const CFindMarkList* GetFindMarks(const SLineInfo& info) const;
+    CFindMarkList& FindMarksOf(SLineInfo& info); // created on first use
+    void DiscardFindMarks(SLineInfo& info);
+    void ClearAllFindMarks();
+
+    // Bytes the store has taken from the heap (records, directory, texts, find marks).
+    size_t GetReservedBytes() const;
+
+private:
+    static constexpr int kBlockLines = 1024;
+    struct Block
+    {
+        int count = 0;
+        SLineInfo lines[kBlockLines];
+    };
+
+    // The block holding line, found through the cache or a binary search.
+    size_t FindBlock(int line) const;
+    void RenumberFrom(size_t block);
+    void InsertBlock(size_t at, std::unique_ptr<Block> block);
+    void RemoveBlock(size_t at);
+    void MergeWithNext(size_t block);
+    void FreeBlockLines(Block& block, int from, int count);
+
+    std::vector<std::unique_ptr<Block>> m_blocks;
+    std::vector<int> m_firstLine{0}; // first line of each block, then the line count
+    int m_count = 0;
+    long long m_totalLength = 0;
+    mutable size_t m_lastBlock = 0;
+    CLineTextPool m_pool;
+    std::vector<std::unique_ptr<CFindMarkList>> m_findMarks;
+    std::vector<DWORD> m_freeFindMarkSlots;
+};

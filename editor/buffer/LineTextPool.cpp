@@ -1,0 +1,111 @@
+#include "editor/buffer/LineTextPool.h"
+
+#include "framework/base/Exception.h"
+
+#include <climits>
+#include <cstdlib>
+
+CLineTextPool::~CLineTextPool()
+{
+    Clear();
+}
+
+int CLineTextPool::CapacityFor(int length)
+{
+    if (length < 0 || length > INT_MAX - kStep)
+        AfxThrowMemoryException();
+    return (length / kStep + 1) * kStep;
+}
+
+wchar_t* CLineTextPool::Allocate(int capacity)
+{
+    const size_t slotBytes = static_cast<size_t>(capacity) * sizeof(wchar_t);
+    const int classIndex = capacity / kStep - 1;
+    if (classIndex >= kPooledClasses)
+    {
+        auto* block = static_cast<LargeBlock*>(std::malloc(sizeof(LargeBlock) + slotBytes));
+        if (!block)
+            AfxThrowMemoryException();
+        block->prev = nullptr;
+        block->next = m_largeBlocks;
+        if (m_largeBlocks)
+            m_largeBlocks->prev = block;
+        m_largeBlocks = block;
+        m_reservedBytes += sizeof(LargeBlock) + slotBytes;
+        return reinterpret_cast<wchar_t*>(block + 1);
+    }
+    SizeClass& sizeClass = m_classes[classIndex];
+    if (FreeSlot* slot = sizeClass.freeList)
+    {
+        sizeClass.freeList = slot->next;
+        return reinterpret_cast<wchar_t*>(slot);
+    }
+    if (sizeClass.next == sizeClass.end)
+        NewSlab(sizeClass, slotBytes);
+    char* slot = sizeClass.next;
+    sizeClass.next += slotBytes;
+    return reinterpret_cast<wchar_t*>(slot);
+}
+
+void CLineTextPool::NewSlab(SizeClass& sizeClass, size_t slotBytes)
+{
+    const size_t slots = sizeClass.slabSlots;
+    void* slab = std::malloc(slots * slotBytes);
+    if (!slab)
+        AfxThrowMemoryException();
+    try
+    {
+        m_slabs.push_back(slab);
+    }
+    catch (...)
+    {
+        std::free(slab);
+        AfxThrowMemoryException();
+    }
+    m_reservedBytes += slots * slotBytes;
+    sizeClass.next = static_cast<char*>(slab);
+    sizeClass.end = sizeClass.next + slots * slotBytes;
+    if ((slots * 2) * slotBytes <= kMaxSlabBytes)
+        sizeClass.slabSlots = slots * 2;
+}
+
+void CLineTextPool::Free(wchar_t* text, int capacity)
+{
+    if (!text)
+        return;
+    const int classIndex = capacity / kStep - 1;
+    if (classIndex >= kPooledClasses)
+    {
+        LargeBlock* block = reinterpret_cast<LargeBlock*>(text) - 1;
+        if (block->prev)
+            block->prev->next = block->next;
+        else
+            m_largeBlocks = block->next;
+        if (block->next)
+            block->next->prev = block->prev;
+        std::free(block);
+        m_reservedBytes -= sizeof(LargeBlock) + static_cast<size_t>(capacity) * sizeof(wchar_t);
+        return;
+    }
+    SizeClass& sizeClass = m_classes[classIndex];
+    FreeSlot* slot = reinterpret_cast<FreeSlot*>(text);
+    slot->next = sizeClass.freeList;
+    sizeClass.freeList = slot;
+}
+
+void CLineTextPool::Clear()
+{
+    for (void* slab : m_slabs)
+        std::free(slab);
+    m_slabs.clear();
+    m_slabs.shrink_to_fit();
+    while (m_largeBlocks)
+    {
+        LargeBlock* next = m_largeBlocks->next;
+        std::free(m_largeBlocks);
+        m_largeBlocks = next;
+    }
+    for (SizeClass& sizeClass : m_classes)
+        sizeClass = SizeClass();
+    m_reservedBytes = 0;
+}

@@ -1,0 +1,128 @@
+#include "editor/search/PlainTextMatcher.h"
+
+#include "editor/search/SearchFlag.h"
+#include "editor/search/WordCharacters.h"
+
+#include <emmintrin.h>
+
+#include <cwchar>
+
+namespace
+{
+inline bool IsAsciiLetter(wchar_t c)
+{
+    return static_cast<unsigned>((c | 0x20) - L'a') < 26u;
+}
+
+inline wchar_t FoldAscii(wchar_t c)
+{
+    return static_cast<unsigned>(c - L'a') < 26u ? static_cast<wchar_t>(c - 32) : c;
+}
+
+// Candidate filter for eight positions at a time: one vector register holds the character
+// to look for (lower case when letters fold) and the bits to OR in before comparing.
+struct CharProbe
+{
+    __m128i value;
+    __m128i foldBits;
+
+    CharProbe(wchar_t c, bool matchCase)
+    {
+        const bool fold = !matchCase && IsAsciiLetter(c);
+        value = _mm_set1_epi16(static_cast<short>(fold ? (c | 0x20) : c));
+        foldBits = _mm_set1_epi16(static_cast<short>(fold ? 0x20 : 0));
+    }
+
+    __m128i Test(const wchar_t* p) const
+    {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return _mm_cmpeq_epi16(_mm_or_si128(chars, foldBits), value);
+    }
+};
+}
+
+CPlainTextMatcher::CPlainTextMatcher(const wchar_t* pattern, int length, DWORD searchFlags)
+    : m_pattern(pattern ? pattern : L"", pattern && length > 0 ? static_cast<size_t>(length) : 0),
+      m_matchCase((searchFlags & SearchMatchCase) != 0),
+      m_wholeWord((searchFlags & SearchWholeWord) != 0)
+{
+    if (!m_matchCase)
+        for (wchar_t& c : m_pattern)
+            c = FoldAscii(c);
+}
+
+bool CPlainTextMatcher::MatchesAt(const wchar_t* text, int pos) const
+{
+    const wchar_t* p = text + pos;
+    const size_t n = m_pattern.size();
+    if (m_matchCase)
+        return std::wmemcmp(p, m_pattern.data(), n) == 0;
+    for (size_t i = 0; i < n; ++i)
+        if (FoldAscii(p[i]) != m_pattern[i])
+            return false;
+    return true;
+}
+
+bool CPlainTextMatcher::IsWholeWordAt(const wchar_t* text, int length, int pos) const
+{
+    const int end = pos + GetPatternLength();
+    if (pos > 0 && IsWordCharacter(text[pos - 1]))
+        return false;
+    return end >= length || !IsWordCharacter(text[end]);
+}
+
+int CPlainTextMatcher::FindFirst(const wchar_t* text, int length) const
+{
+    const int m = GetPatternLength();
+    if (m == 0)
+        return 0;
+    if (length < m)
+        return -1;
+    const int lastStart = length - m;
+    int pos = 0;
+    // Eight starts at a time: the first and the last pattern character must both match
+    // before the whole pattern is compared, which rejects almost every position at once.
+    if (lastStart >= 8)
+    {
+        const CharProbe first(m_pattern[0], m_matchCase);
+        const CharProbe last(m_pattern[m - 1], m_matchCase);
+        for (; pos + 8 <= lastStart + 1; pos += 8)
+        {
+            const __m128i hit = _mm_and_si128(first.Test(text + pos), last.Test(text + pos + m - 1));
+            unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit));
+            while (bits != 0)
+            {
+                const int candidate = pos + __builtin_ctz(bits) / 2;
+                if (Counts(text, length, candidate))
+                    return candidate;
+                bits &= bits - 1;
+                bits &= bits - 1; // each character sets two mask bits
+            }
+        }
+    }
+    for (; pos <= lastStart; ++pos)
+        if (Counts(text, length, pos))
+            return pos;
+    return -1;
+}
+
+int CPlainTextMatcher::FindLast(const wchar_t* text, int length) const
+{
+    const int m = GetPatternLength();
+    if (m == 0)
+        return length;
+    for (int pos = length - m; pos >= 0; --pos)
+        if (Counts(text, length, pos))
+            return pos;
+    return -1;
+}
+
+int FindStringInLine(const wchar_t* line, const wchar_t* pattern, DWORD searchFlags, int& matchLength)
+{
+    const int patternLength = pattern ? static_cast<int>(std::wcslen(pattern)) : 0;
+    matchLength = patternLength;
+    if (!line)
+        return -1;
+    const CPlainTextMatcher matcher(pattern, patternLength, searchFlags);
+    return matcher.FindFirst(line, static_cast<int>(std::wcslen(line)));
+}

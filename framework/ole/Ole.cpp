@@ -1,0 +1,565 @@
+#include "framework/ole/Ole.h"
+
+#include "framework/docview/View.h"
+#include "framework/win/Wnd.h"
+
+#include <shlobj.h>
+#include <shellapi.h>
+
+#include <cstring>
+
+namespace
+{
+thread_local bool t_oleStarted = false;
+
+HGLOBAL CopyGlobal(HGLOBAL source)
+{
+    SIZE_T size = ::GlobalSize(source);
+    HGLOBAL copy = ::GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!copy)
+        return nullptr;
+    void* from = ::GlobalLock(source);
+    void* to = ::GlobalLock(copy);
+    if (from && to)
+        std::memcpy(to, from, size);
+    if (from)
+        ::GlobalUnlock(source);
+    if (to)
+        ::GlobalUnlock(copy);
+    if (!from || !to)
+    {
+        ::GlobalFree(copy);
+        return nullptr;
+    }
+    return copy;
+}
+
+HGLOBAL GlobalFromBytes(const void* bytes, size_t size)
+{
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!memory)
+        return nullptr;
+    if (void* to = ::GlobalLock(memory))
+    {
+        std::memcpy(to, bytes, size);
+        ::GlobalUnlock(memory);
+        return memory;
+    }
+    ::GlobalFree(memory);
+    return nullptr;
+}
+
+// Text in global memory, read up to its terminator or the end of the block.
+template <typename C>
+CString TextFromGlobal(HGLOBAL memory)
+{
+    CString result;
+    const auto* text = static_cast<const C*>(::GlobalLock(memory));
+    if (!text)
+        return result;
+    size_t count = ::GlobalSize(memory) / sizeof(C);
+    size_t length = 0;
+    while (length < count && text[length])
+        ++length;
+    if constexpr (sizeof(C) == sizeof(wchar_t))
+        result = CString(reinterpret_cast<const wchar_t*>(text), static_cast<int>(length));
+    else
+    {
+        int wide = ::MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), nullptr, 0);
+        std::vector<wchar_t> buffer(static_cast<size_t>(wide) + 1);
+        ::MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), buffer.data(), wide);
+        result = CString(buffer.data(), wide);
+    }
+    ::GlobalUnlock(memory);
+    return result;
+}
+
+// The IUnknown part of the COM objects below: one interface, a reference count, deleted
+// at the last Release.
+template <typename I>
+class ComObject : public I
+{
+public:
+    explicit ComObject(REFIID iid) : m_iid(iid) {}
+    virtual ~ComObject() = default;
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
+        if (riid == IID_IUnknown || riid == m_iid)
+        {
+            *ppv = static_cast<I*>(this);
+            this->AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ::InterlockedIncrement(&m_refs); }
+    STDMETHODIMP_(ULONG) Release() override
+    {
+        LONG refs = ::InterlockedDecrement(&m_refs);
+        if (refs == 0)
+            delete this;
+        return refs;
+    }
+
+private:
+    const IID m_iid;
+    LONG m_refs = 1;
+};
+}
+
+BOOL AfxOleInit()
+{
+    if (t_oleStarted)
+        return TRUE;
+    HRESULT hr = ::OleInitialize(nullptr);
+    t_oleStarted = SUCCEEDED(hr);
+    return t_oleStarted;
+}
+
+void AfxOleTerm()
+{
+    if (!t_oleStarted)
+        return;
+    ::OleUninitialize();
+    t_oleStarted = false;
+}
+
+// --- COleDataSource
+
+class COleDataSource::DataObject final : public ComObject<IDataObject>
+{
+public:
+    DataObject() : ComObject(IID_IDataObject) {}
+    struct Entry
+    {
+        FORMATETC format;
+        HGLOBAL data;
+    };
+    std::vector<Entry> entries;
+
+    ~DataObject() { Clear(); }
+    void Clear()
+    {
+        for (Entry& e : entries)
+            ::GlobalFree(e.data);
+        entries.clear();
+    }
+    const Entry* Find(const FORMATETC* f) const
+    {
+        for (const Entry& e : entries)
+        {
+            if (e.format.cfFormat == f->cfFormat && (f->tymed & TYMED_HGLOBAL) && f->dwAspect == DVASPECT_CONTENT)
+                return &e;
+        }
+        return nullptr;
+    }
+
+    STDMETHODIMP GetData(FORMATETC* f, STGMEDIUM* medium) override
+    {
+        if (!f || !medium)
+            return E_INVALIDARG;
+        const Entry* e = Find(f);
+        if (!e)
+            return DV_E_FORMATETC;
+        HGLOBAL copy = CopyGlobal(e->data);
+        if (!copy)
+            return E_OUTOFMEMORY;
+        medium->tymed = TYMED_HGLOBAL;
+        medium->hGlobal = copy;
+        medium->pUnkForRelease = nullptr;
+        return S_OK;
+    }
+    STDMETHODIMP GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    STDMETHODIMP QueryGetData(FORMATETC* f) override { return f && Find(f) ? S_OK : DV_E_FORMATETC; }
+    STDMETHODIMP GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override
+    {
+        if (out)
+            out->ptd = nullptr;
+        return DATA_S_SAMEFORMATETC;
+    }
+    STDMETHODIMP SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    STDMETHODIMP EnumFormatEtc(DWORD direction, IEnumFORMATETC** ppEnum) override
+    {
+        if (direction != DATADIR_GET)
+            return E_NOTIMPL;
+        std::vector<FORMATETC> formats;
+        for (const Entry& e : entries)
+            formats.push_back(e.format);
+        return ::SHCreateStdEnumFmtEtc(static_cast<UINT>(formats.size()), formats.data(), ppEnum);
+    }
+    STDMETHODIMP DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
+    STDMETHODIMP DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+    STDMETHODIMP EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
+};
+
+namespace
+{
+class DropSource final : public ComObject<IDropSource>
+{
+public:
+    DropSource() : ComObject(IID_IDropSource) {}
+    STDMETHODIMP QueryContinueDrag(BOOL escapePressed, DWORD keyState) override
+    {
+        if (escapePressed)
+            return DRAGDROP_S_CANCEL;
+        if (!(keyState & (MK_LBUTTON | MK_RBUTTON)))
+            return DRAGDROP_S_DROP;
+        return S_OK;
+    }
+    STDMETHODIMP GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+};
+}
+
+COleDataSource::COleDataSource()
+{
+    m_object.Attach(new DataObject);
+}
+
+COleDataSource::~COleDataSource() = default;
+
+void COleDataSource::CacheGlobalData(CLIPFORMAT cfFormat, HGLOBAL hGlobal)
+{
+    auto& entries = m_object->entries;
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+    {
+        if (it->format.cfFormat == cfFormat)
+        {
+            ::GlobalFree(it->data);
+            entries.erase(it);
+            break;
+        }
+    }
+    FORMATETC format{cfFormat, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    entries.push_back({format, hGlobal});
+}
+
+BOOL COleDataSource::CacheText(const CString& text)
+{
+    HGLOBAL wide = GlobalFromBytes(static_cast<LPCTSTR>(text), (static_cast<size_t>(text.GetLength()) + 1) * sizeof(wchar_t));
+    if (!wide)
+        return FALSE;
+    CacheGlobalData(CF_UNICODETEXT, wide);
+    int n = ::WideCharToMultiByte(CP_ACP, 0, text, text.GetLength() + 1, nullptr, 0, nullptr, nullptr);
+    std::vector<char> ansi(static_cast<size_t>(n > 0 ? n : 1), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, text, text.GetLength() + 1, ansi.data(), n, nullptr, nullptr);
+    if (HGLOBAL narrow = GlobalFromBytes(ansi.data(), ansi.size()))
+        CacheGlobalData(CF_TEXT, narrow);
+    return TRUE;
+}
+
+void COleDataSource::Empty()
+{
+    m_object->Clear();
+}
+
+IDataObject* COleDataSource::GetDataObject() const
+{
+    return m_object.Get();
+}
+
+DROPEFFECT COleDataSource::DoDragDrop(DWORD dwEffects)
+{
+    CComPointer<IDropSource> source;
+    source.Attach(new DropSource);
+    DWORD effect = DROPEFFECT_NONE;
+    HRESULT hr = ::DoDragDrop(m_object.Get(), source.Get(), dwEffects, &effect);
+    return hr == DRAGDROP_S_DROP ? effect : DROPEFFECT_NONE;
+}
+
+BOOL COleDataSource::SetClipboard()
+{
+    return SUCCEEDED(::OleSetClipboard(m_object.Get())) && SUCCEEDED(::OleFlushClipboard());
+}
+
+// --- COleDataObject
+
+void COleDataObject::Attach(IDataObject* pDataObject, BOOL bAutoRelease)
+{
+    Release();
+    m_pDataObject = pDataObject;
+    m_bAutoRelease = bAutoRelease;
+}
+
+IDataObject* COleDataObject::Detach()
+{
+    IDataObject* p = m_pDataObject;
+    m_pDataObject = nullptr;
+    return p;
+}
+
+void COleDataObject::Release()
+{
+    if (m_pDataObject && m_bAutoRelease)
+        m_pDataObject->Release();
+    m_pDataObject = nullptr;
+}
+
+BOOL COleDataObject::AttachClipboard()
+{
+    IDataObject* clipboard = nullptr;
+    if (FAILED(::OleGetClipboard(&clipboard)) || !clipboard)
+        return FALSE;
+    Attach(clipboard, TRUE);
+    return TRUE;
+}
+
+BOOL COleDataObject::IsDataAvailable(CLIPFORMAT cfFormat) const
+{
+    if (!m_pDataObject)
+        return FALSE;
+    FORMATETC format{cfFormat, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    return m_pDataObject->QueryGetData(&format) == S_OK;
+}
+
+HGLOBAL COleDataObject::GetGlobalData(CLIPFORMAT cfFormat) const
+{
+    if (!m_pDataObject)
+        return nullptr;
+    FORMATETC format{cfFormat, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{};
+    if (FAILED(m_pDataObject->GetData(&format, &medium)))
+        return nullptr;
+    if (medium.tymed != TYMED_HGLOBAL)
+    {
+        ::ReleaseStgMedium(&medium);
+        return nullptr;
+    }
+    // A medium with an owner must be released through it: keep a copy of our own.
+    if (medium.pUnkForRelease)
+    {
+        HGLOBAL copy = CopyGlobal(medium.hGlobal);
+        ::ReleaseStgMedium(&medium);
+        return copy;
+    }
+    return medium.hGlobal;
+}
+
+BOOL COleDataObject::GetText(CString& text) const
+{
+    if (HGLOBAL wide = GetGlobalData(CF_UNICODETEXT))
+    {
+        text = TextFromGlobal<wchar_t>(wide);
+        ::GlobalFree(wide);
+        return TRUE;
+    }
+    if (HGLOBAL narrow = GetGlobalData(CF_TEXT))
+    {
+        text = TextFromGlobal<char>(narrow);
+        ::GlobalFree(narrow);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL COleDataObject::GetFileNames(std::vector<CString>& names) const
+{
+    names.clear();
+    HGLOBAL drop = GetGlobalData(CF_HDROP);
+    if (!drop)
+        return FALSE;
+    names = AfxGetDroppedFileNames(static_cast<HDROP>(drop));
+    ::GlobalFree(drop);
+    return !names.empty();
+}
+
+// --- COleDropTarget
+
+class COleDropTarget::Target final : public ComObject<IDropTarget>
+{
+public:
+    Target() : ComObject(IID_IDropTarget) {}
+    COleDropTarget* owner = nullptr; // cleared by Revoke
+    HWND hWnd = nullptr;
+    CComPointer<IDataObject> current; // the data being dragged over the window
+
+    STDMETHODIMP DragEnter(IDataObject* data, DWORD keyState, POINTL pt, DWORD* effect) override
+    {
+        current = CComPointer<IDataObject>(data);
+        return Call(effect, [&](CWnd* wnd, COleDataObject* object) {
+            return owner->OnDragEnter(wnd, object, keyState, ClientPoint(pt));
+        });
+    }
+    STDMETHODIMP DragOver(DWORD keyState, POINTL pt, DWORD* effect) override
+    {
+        return Call(effect, [&](CWnd* wnd, COleDataObject* object) {
+            return owner->OnDragOver(wnd, object, keyState, ClientPoint(pt));
+        });
+    }
+    STDMETHODIMP DragLeave() override
+    {
+        DWORD ignored = 0;
+        HRESULT hr = Call(&ignored, [&](CWnd* wnd, COleDataObject*) {
+            owner->OnDragLeave(wnd);
+            return DWORD(DROPEFFECT_NONE);
+        });
+        current.Reset();
+        return hr;
+    }
+    STDMETHODIMP Drop(IDataObject* data, DWORD keyState, POINTL pt, DWORD* effect) override
+    {
+        current = CComPointer<IDataObject>(data);
+        DWORD offered = effect ? *effect : DROPEFFECT_NONE;
+        HRESULT hr = Call(effect, [&](CWnd* wnd, COleDataObject* object) {
+            // The effect the target wants from its last DragOver answer, limited to what was offered.
+            DROPEFFECT wanted = owner->OnDragOver(wnd, object, keyState, ClientPoint(pt)) & offered;
+            if (wanted == DROPEFFECT_NONE)
+            {
+                owner->OnDragLeave(wnd);
+                return DWORD(DROPEFFECT_NONE);
+            }
+            return owner->OnDrop(wnd, object, wanted, ClientPoint(pt)) ? wanted : DWORD(DROPEFFECT_NONE);
+        });
+        current.Reset();
+        return hr;
+    }
+
+private:
+    CPoint ClientPoint(POINTL pt) const
+    {
+        POINT p{pt.x, pt.y};
+        ::ScreenToClient(hWnd, &p);
+        return p;
+    }
+    template <typename F>
+    HRESULT Call(DWORD* effect, F&& f)
+    {
+        if (!effect)
+            return E_INVALIDARG;
+        DWORD answer = DROPEFFECT_NONE;
+        if (owner && ::IsWindow(hWnd))
+        {
+            // Nothing may escape into the drag loop of another program.
+            try
+            {
+                COleDataObject object;
+                object.Attach(current.Get(), FALSE);
+                answer = f(CWnd::FromHandle(hWnd), &object);
+            }
+            catch (...)
+            {
+                AfxReportHandlerException();
+                answer = DROPEFFECT_NONE;
+            }
+        }
+        *effect = answer;
+        return S_OK;
+    }
+};
+
+COleDropTarget::COleDropTarget() = default;
+
+COleDropTarget::~COleDropTarget()
+{
+    Revoke();
+}
+
+BOOL COleDropTarget::Register(CWnd* pWnd)
+{
+    if (!pWnd || !pWnd->m_hWnd || m_target)
+        return FALSE;
+    CComPointer<Target> target;
+    target.Attach(new Target);
+    target->owner = this;
+    target->hWnd = pWnd->m_hWnd;
+    // Drops are locked to the window's lifetime by RegisterDragDrop's own reference.
+    if (FAILED(::RegisterDragDrop(pWnd->m_hWnd, target.Get())))
+    {
+        target->owner = nullptr;
+        return FALSE;
+    }
+    m_target = target;
+    m_hWnd = pWnd->m_hWnd;
+    return TRUE;
+}
+
+void COleDropTarget::Revoke()
+{
+    if (!m_target)
+        return;
+    m_target->owner = nullptr;
+    if (::IsWindow(m_hWnd))
+        ::RevokeDragDrop(m_hWnd);
+    m_target.Reset();
+    m_hWnd = nullptr;
+}
+
+IDropTarget* COleDropTarget::GetDropTarget() const
+{
+    return m_target.Get();
+}
+
+DROPEFFECT COleDropTarget::OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
+{
+    auto* view = dynamic_cast<CView*>(pWnd);
+    return view ? view->OnDragEnter(pDataObject, dwKeyState, point) : DROPEFFECT_NONE;
+}
+
+DROPEFFECT COleDropTarget::OnDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
+{
+    auto* view = dynamic_cast<CView*>(pWnd);
+    return view ? view->OnDragOver(pDataObject, dwKeyState, point) : DROPEFFECT_NONE;
+}
+
+void COleDropTarget::OnDragLeave(CWnd* pWnd)
+{
+    if (auto* view = dynamic_cast<CView*>(pWnd))
+        view->OnDragLeave();
+}
+
+BOOL COleDropTarget::OnDrop(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point)
+{
+    auto* view = dynamic_cast<CView*>(pWnd);
+    return view && view->OnDrop(pDataObject, dropEffect, point);
+}
+
+std::vector<CString> AfxGetDroppedFileNames(HDROP hDrop)
+{
+    std::vector<CString> names;
+    UINT count = ::DragQueryFileW(hDrop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i)
+    {
+        UINT length = ::DragQueryFileW(hDrop, i, nullptr, 0);
+        std::vector<wchar_t> buffer(length + 1);
+        ::DragQueryFileW(hDrop, i, buffer.data(), length + 1);
+        names.emplace_back(buffer.data());
+    }
+    return names;
+}
+
+// --- the clipboard without OLE
+
+BOOL AfxGetClipboardText(CString& text)
+{
+    if (!::IsClipboardFormatAvailable(CF_UNICODETEXT) || !::OpenClipboard(nullptr))
+        return FALSE;
+    BOOL ok = FALSE;
+    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT))
+    {
+        text = TextFromGlobal<wchar_t>(static_cast<HGLOBAL>(data));
+        ok = TRUE;
+    }
+    ::CloseClipboard();
+    return ok;
+}
+
+BOOL AfxSetClipboardText(HWND hWndOwner, const CString& text)
+{
+    HGLOBAL memory = GlobalFromBytes(static_cast<LPCTSTR>(text), (static_cast<size_t>(text.GetLength()) + 1) * sizeof(wchar_t));
+    if (!memory)
+        return FALSE;
+    if (!::OpenClipboard(hWndOwner))
+    {
+        ::GlobalFree(memory);
+        return FALSE;
+    }
+    ::EmptyClipboard();
+    // The clipboard owns the memory once SetClipboardData succeeded.
+    BOOL ok = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    if (!ok)
+        ::GlobalFree(memory);
+    ::CloseClipboard();
+    return ok;
+}

@@ -1,0 +1,79 @@
+// The line store against a vector of strings: lines put in and taken out in bulk and one by
+// one, anywhere, so that blocks split, empty, join and renumber.
+#include "editor/buffer/LineStore.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+void ExpectSame(const CLineStore& store, const std::vector<std::wstring>& expected, int step)
+{
+    ASSERT_EQ(static_cast<int>(expected.size()), store.GetCount()) << "step " << step;
+    long long total = 0;
+    for (int i = 0; i < store.GetCount(); ++i)
+    {
+        const CLineStore::SLineInfo& info = store.GetLine(i);
+        ASSERT_EQ(expected[static_cast<size_t>(i)], std::wstring(info.m_pcLine, static_cast<size_t>(info.m_nLength)))
+            << "line " << i << ", step " << step;
+        total += info.m_nLength;
+    }
+    EXPECT_EQ(total, store.GetTotalLength()) << "step " << step;
+}
+}
+
+TEST(LineStore, BulkAndSingleChangesMatchAVector)
+{
+    const unsigned seed = 777;
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    CLineStore store;
+    std::vector<std::wstring> expected;
+    int serial = 0;
+    for (int step = 0; step < 400; ++step)
+    {
+        const int count = static_cast<int>(expected.size());
+        const int kind = std::uniform_int_distribution<int>(0, 9)(random);
+        if (kind < 6 || count == 0)
+        {
+            // Mostly single lines, sometimes thousands.
+            const int lines = kind == 0 ? std::uniform_int_distribution<int>(500, 3000)(random)
+                                        : std::uniform_int_distribution<int>(1, 3)(random);
+            const int at = std::uniform_int_distribution<int>(0, count)(random);
+            std::vector<CLineStore::SLineInfo> made;
+            std::vector<std::wstring> texts;
+            for (int i = 0; i < lines; ++i)
+            {
+                texts.push_back(L"line " + std::to_wstring(serial++));
+                made.push_back(store.MakeLine(texts.back().c_str(), static_cast<int>(texts.back().size())));
+            }
+            store.InsertLines(at, made.data(), lines);
+            expected.insert(expected.begin() + at, texts.begin(), texts.end());
+        }
+        else
+        {
+            // Removals that often start at a block's first line and span whole blocks.
+            const int at = kind == 9 ? (std::uniform_int_distribution<int>(0, count - 1)(random) / 1024) * 1024
+                                     : std::uniform_int_distribution<int>(0, count - 1)(random);
+            const int most = count - at;
+            const int lines = kind >= 8 ? std::uniform_int_distribution<int>(1, std::min(most, 2500))(random)
+                                        : std::uniform_int_distribution<int>(1, std::min(most, 3))(random);
+            store.RemoveLines(at, lines);
+            expected.erase(expected.begin() + at, expected.begin() + at + lines);
+        }
+        ExpectSame(store, expected, step);
+        if (HasFatalFailure())
+            return;
+        // Appending text to a line keeps the total.
+        if (!expected.empty() && step % 7 == 0)
+        {
+            const int line = std::uniform_int_distribution<int>(0, static_cast<int>(expected.size()) - 1)(random);
+            store.AppendText(store.GetLine(line), L"+tail", 5);
+            expected[static_cast<size_t>(line)] += L"+tail";
+        }
+    }
+    ExpectSame(store, expected, -1);
+}

@@ -1,0 +1,486 @@
+// Insertion, deletion, undo groups and limit, the modified state, menu texts and case
+// changes of CCrystalTextBuffer.
+#include "BufferTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using qvtest::BufferText;
+using qvtest::CRecordingView;
+using qvtest::FillBuffer;
+using qvtest::LineText;
+
+namespace
+{
+// A buffer with a recording view attached for the length of a test.
+class TextBufferEdit : public testing::Test
+{
+protected:
+    void Attach() { buffer.RegisterView(&view); }
+    void TearDown() override { buffer.UnregisterView(&view); }
+
+    BOOL Insert(int line, int pos, const wchar_t* text, int action = EditActionTyping)
+    {
+        return buffer.InsertText(nullptr, line, pos, text, endLine, endChar, action);
+    }
+    void Type(const wchar_t* text)
+    {
+        // One recording per call, as typing records one step per key.
+        const int line = buffer.GetLineCount() - 1;
+        Insert(line, buffer.GetLineLength(line), text);
+    }
+
+    CCrystalTextBuffer buffer;
+    CRecordingView view;
+    int endLine = -1;
+    int endChar = -1;
+    POINT cursor{-1, -1};
+};
+}
+
+TEST_F(TextBufferEdit, InsertingCrLfSplitsTheLine)
+{
+    FillBuffer(buffer, {L"abcdef"});
+    Attach();
+    ASSERT_TRUE(Insert(0, 3, L"\r\n"));
+    EXPECT_EQ(L"abc\ndef", BufferText(buffer));
+    EXPECT_EQ(1, endLine);
+    EXPECT_EQ(0, endChar);
+    const auto calls = view.TextCalls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(3u, calls[0].flags);
+    EXPECT_EQ(0, calls[0].line);
+    EXPECT_TRUE(calls[0].hasContext);
+    EXPECT_TRUE(buffer.GetLineFlags(0) & LineFlagModified);
+    EXPECT_TRUE(buffer.GetLineFlags(1) & LineFlagModified);
+    EXPECT_EQ((POINT{3, 0}), buffer.GetLastEditPos());
+    // The undo step keeps the text as given.
+    ASSERT_TRUE(buffer.CanUndo());
+    ASSERT_TRUE(buffer.Undo(cursor));
+    EXPECT_EQ(L"abcdef", BufferText(buffer));
+    EXPECT_EQ((POINT{3, 0}), cursor);
+    ASSERT_TRUE(buffer.Redo(cursor));
+    EXPECT_EQ(L"abc\ndef", BufferText(buffer));
+    EXPECT_EQ((POINT{0, 1}), cursor);
+}
+
+TEST_F(TextBufferEdit, LineBreaksOfEveryKind)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        const wchar_t* result;
+        int endLine;
+        int endChar;
+    } cases[] = {
+        {L"x\ny", L"abx\nycd", 1, 1},
+        {L"x\r\ny", L"abx\nycd", 1, 1},
+        {L"x\ry", L"abx\rycd", 0, 5},  // a CR inside the text stays text
+        {L"x\r", L"abxcd", 0, 3},      // a CR at the very end is dropped
+        {L"\r\r\n", L"ab\r\ncd", 1, 0},
+        {L"\n\n", L"ab\n\ncd", 2, 0},
+        {L"", L"abcd", 0, 2},
+    };
+    for (const Case& c : cases)
+    {
+        FillBuffer(buffer, {L"abcd"});
+        ASSERT_TRUE(Insert(0, 2, c.text));
+        EXPECT_EQ(c.result, BufferText(buffer)) << "inserting " << testing::PrintToString(std::wstring(c.text));
+        EXPECT_EQ(c.endLine, endLine);
+        EXPECT_EQ(c.endChar, endChar);
+        ASSERT_TRUE(buffer.Undo(cursor));
+        EXPECT_EQ(L"abcd", BufferText(buffer));
+    }
+}
+
+TEST_F(TextBufferEdit, EmptyInsertStillCountsAsAChange)
+{
+    FillBuffer(buffer, {L"abc"});
+    ASSERT_TRUE(Insert(0, 1, L""));
+    EXPECT_TRUE(buffer.IsModified());
+    EXPECT_TRUE(buffer.GetLineFlags(0) & LineFlagModified);
+    EXPECT_TRUE(buffer.CanUndo());
+}
+
+TEST_F(TextBufferEdit, SingleCharacterInsertMovesOnlyCaretsBehindIt)
+{
+    FillBuffer(buffer, {L"abcdef"});
+    Attach();
+    struct Case
+    {
+        POINT caret;
+        POINT expected;
+    } cases[] = {{{3, 0}, {3, 0}}, {{4, 0}, {5, 0}}, {{2, 0}, {2, 0}}};
+    for (const Case& c : cases)
+    {
+        view.calls.clear();
+        view.caret = c.caret;
+        ASSERT_TRUE(Insert(0, 3, L"X"));
+        EXPECT_EQ(c.expected, view.caret);
+        const auto calls = view.TextCalls();
+        ASSERT_EQ(1u, calls.size());
+        EXPECT_EQ(0x101u, calls[0].flags);
+        buffer.Undo(cursor);
+    }
+    // A word-wrapping source view makes every view recount its rows.
+    CRecordingView wrapping;
+    wrapping.wordWrap = TRUE;
+    view.calls.clear();
+    buffer.InsertText(&wrapping, 0, 3, L"X", endLine, endChar, EditActionTyping);
+    EXPECT_EQ(3u, view.TextCalls()[0].flags);
+    EXPECT_EQ(&wrapping, view.TextCalls()[0].source);
+}
+
+TEST_F(TextBufferEdit, DeletingAcrossLinesJoinsThemAndMovesCarets)
+{
+    FillBuffer(buffer, {L"line0", L"abcdef", L"ghijkl", L"mnopqrst", L"tail"});
+    Attach();
+    struct Case
+    {
+        POINT caret;
+        POINT expected;
+    } cases[] = {
+        {{5, 3}, {6, 1}}, {{0, 2}, {2, 1}}, {{1, 3}, {2, 1}}, {{0, 3}, {2, 1}},
+        {{1, 1}, {1, 1}}, {{4, 1}, {2, 1}}, {{3, 4}, {3, 2}}, {{2, 0}, {2, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        view.calls.clear();
+        view.caret = c.caret;
+        ASSERT_TRUE(buffer.DeleteText(nullptr, 1, 2, 3, 1, EditActionDelete));
+        EXPECT_EQ(L"line0\nabnopqrst\ntail", BufferText(buffer));
+        EXPECT_EQ(c.expected, view.caret) << "caret " << c.caret;
+        const auto calls = view.TextCalls();
+        ASSERT_EQ(1u, calls.size());
+        EXPECT_EQ(3u, calls[0].flags);
+        EXPECT_EQ(1, calls[0].line);
+        EXPECT_EQ((POINT{2, 1}), buffer.GetLastEditPos());
+        ASSERT_TRUE(buffer.Undo(cursor));
+        EXPECT_EQ(L"line0\nabcdef\nghijkl\nmnopqrst\ntail", BufferText(buffer));
+        EXPECT_EQ((POINT{1, 3}), cursor);
+    }
+}
+
+TEST_F(TextBufferEdit, DeletingWithinALineNotifiesThatLine)
+{
+    FillBuffer(buffer, {L"abcdef"});
+    buffer.AddFindMark(POINT{1, 0}, 2, 0);
+    Attach();
+    view.caret = POINT{5, 0};
+    ASSERT_TRUE(buffer.DeleteText(nullptr, 0, 1, 0, 3, EditActionDelete));
+    EXPECT_EQ(L"adef", BufferText(buffer));
+    EXPECT_EQ((POINT{3, 0}), view.caret);
+    EXPECT_EQ(0x101u, view.TextCalls()[0].flags);
+    EXPECT_EQ(nullptr, buffer.GetLineFindMarks(0));
+}
+
+TEST_F(TextBufferEdit, ReadOnlyBufferRefusesEveryEdit)
+{
+    FillBuffer(buffer, {L"abc"});
+    Insert(0, 0, L"x");
+    buffer.SetReadOnly(TRUE);
+    EXPECT_FALSE(Insert(0, 0, L"y"));
+    EXPECT_FALSE(buffer.DeleteText(nullptr, 0, 0, 0, 1));
+    EXPECT_FALSE(buffer.InsertTextCore(nullptr, 0, 0, L"y", endLine, endChar));
+    EXPECT_FALSE(buffer.DeleteTextCore(nullptr, 0, 0, 0, 1));
+    EXPECT_FALSE(buffer.Undo(cursor));
+    buffer.TransformSelection(nullptr, CaseUpper, POINT{0, 0}, POINT{4, 0});
+    EXPECT_EQ(L"xabc", BufferText(buffer));
+}
+
+TEST_F(TextBufferEdit, SeparateStepsUndoSeparatelyAndGroupsUndoTogether)
+{
+    FillBuffer(buffer, {L""});
+    Type(L"a");
+    Type(L"b");
+    ASSERT_TRUE(buffer.Undo(cursor));
+    EXPECT_EQ(L"a", BufferText(buffer));
+    EXPECT_EQ((POINT{1, 0}), cursor);
+
+    buffer.OpenUndoGroup();
+    Type(L"c");
+    Type(L"d");
+    buffer.CloseUndoGroup(nullptr);
+    EXPECT_EQ(L"acd", BufferText(buffer));
+    ASSERT_TRUE(buffer.Undo(cursor));
+    EXPECT_EQ(L"a", BufferText(buffer));
+    EXPECT_TRUE(buffer.CanRedo());
+    ASSERT_TRUE(buffer.Redo(cursor));
+    EXPECT_EQ(L"acd", BufferText(buffer));
+    EXPECT_FALSE(buffer.CanRedo());
+    // A new step drops what could have been redone.
+    buffer.Undo(cursor);
+    Type(L"x");
+    EXPECT_FALSE(buffer.CanRedo());
+    EXPECT_EQ(L"ax", BufferText(buffer));
+}
+
+TEST_F(TextBufferEdit, MergeOpensGroupThatJoinsTheLastOne)
+{
+    FillBuffer(buffer, {L""});
+    Type(L"a");
+    Type(L"b");
+    buffer.OpenUndoGroup(TRUE);
+    Type(L"c");
+    buffer.CloseUndoGroup(nullptr);
+    buffer.Undo(cursor);
+    EXPECT_EQ(L"a", BufferText(buffer));
+}
+
+TEST_F(TextBufferEdit, CloseUndoGroupHandsTheLastStepToTheViewWhoseStepsGroupApart)
+{
+    FillBuffer(buffer, {L"abc"});
+    Attach();
+    // The view indents after a typed line break, from inside the hook, as its own group.
+    view.onAfterEdit = [this] {
+        if (view.afterEdits.back().second == L"\r\n")
+            buffer.InsertText(&view, endLine, endChar, L"    ", endLine, endChar, EditActionAutoIndent);
+    };
+    ASSERT_TRUE(buffer.InsertText(&view, 0, 3, L"\r\n", endLine, endChar, EditActionTyping));
+    ASSERT_EQ(1u, view.afterEdits.size());
+    EXPECT_EQ(EditActionTyping, view.afterEdits[0].first);
+    EXPECT_EQ(L"abc\n    ", BufferText(buffer));
+    EXPECT_FALSE(buffer.IsUndoGroupOpen());
+    CString name;
+    buffer.GetUndoMenuText(name);
+    EXPECT_EQ(L"<Autoindent>", name.Str());
+    buffer.Undo(cursor);
+    EXPECT_EQ(L"abc\n", BufferText(buffer));
+    buffer.GetUndoMenuText(name);
+    EXPECT_EQ(L"<Typing>", name.Str());
+    buffer.Undo(cursor);
+    EXPECT_EQ(L"abc", BufferText(buffer));
+    buffer.GetRedoMenuText(name);
+    EXPECT_EQ(L"<Typing>", name.Str());
+}
+
+TEST_F(TextBufferEdit, ActionNamesComeFromTheStringTable)
+{
+    CString name;
+    EXPECT_TRUE(buffer.GetUndoActionName(EditActionTyping, name));
+    EXPECT_EQ(L"<Typing>", name.Str());
+    EXPECT_TRUE(buffer.GetUndoActionName(EditActionUnknown, name));
+    EXPECT_EQ(L"<Unknown>", name.Str());
+    EXPECT_TRUE(buffer.GetUndoActionName(EditActionWrapText, name));
+    EXPECT_EQ(L"<Wrap Text>", name.Str());
+    EXPECT_FALSE(buffer.GetUndoActionName(17, name));
+    EXPECT_FALSE(buffer.GetUndoActionName(-1, name));
+
+    FillBuffer(buffer, {L"x"});
+    Insert(0, 0, L"y", 42);
+    buffer.GetUndoMenuText(name);
+    EXPECT_EQ(L"", name.Str());
+}
+
+TEST_F(TextBufferEdit, LimitDropsTheOldestGroupAndKeepsTheListAtTheLimit)
+{
+    FillBuffer(buffer, {L""});
+    for (int i = 0; i < CUndoHistory::kDefaultLimit; ++i)
+        Type(L"a");
+    Type(L"b");
+    int undone = 0;
+    while (buffer.CanUndo())
+    {
+        buffer.Undo(cursor);
+        ++undone;
+    }
+    EXPECT_EQ(CUndoHistory::kDefaultLimit, undone);
+    // The first "a" was dropped with its record and stays.
+    EXPECT_EQ(L"a", BufferText(buffer));
+}
+
+TEST_F(TextBufferEdit, GroupBeingRecordedIsNeverCutAtTheLimit)
+{
+    FillBuffer(buffer, {L""});
+    Type(L"x");
+    buffer.OpenUndoGroup();
+    for (int i = 0; i < CUndoHistory::kDefaultLimit + 100; ++i)
+        Type(L"a");
+    buffer.CloseUndoGroup(nullptr);
+    ASSERT_TRUE(buffer.Undo(cursor));
+    EXPECT_EQ(L"", BufferText(buffer).substr(1));
+    EXPECT_FALSE(buffer.CanUndo());
+    ASSERT_TRUE(buffer.Redo(cursor));
+    EXPECT_EQ(static_cast<int>(CUndoHistory::kDefaultLimit + 101), buffer.GetLineLength(0));
+    // Once closed, the big group goes as a whole when room is needed.
+    Type(L"b");
+    buffer.Undo(cursor);
+    EXPECT_FALSE(buffer.CanUndo());
+}
+
+TEST_F(TextBufferEdit, UndoToTheSavedPositionClearsModifiedAndPastItSetsIt)
+{
+    FillBuffer(buffer, {L""});
+    Attach();
+    Type(L"a");
+    EXPECT_TRUE(buffer.IsModified());
+    Type(L"b");
+    buffer.MarkSaved();
+    buffer.SetModified(FALSE);
+    Type(L"c");
+    EXPECT_TRUE(buffer.IsModified());
+    buffer.Undo(cursor);
+    EXPECT_FALSE(buffer.IsModified());
+    buffer.Undo(cursor);
+    EXPECT_TRUE(buffer.IsModified());
+    buffer.Redo(cursor);
+    EXPECT_FALSE(buffer.IsModified());
+    buffer.Redo(cursor);
+    EXPECT_TRUE(buffer.IsModified());
+    EXPECT_EQ((std::vector<BOOL>{TRUE, FALSE, TRUE, FALSE, TRUE, FALSE, TRUE}), view.modifiedStates);
+}
+
+TEST_F(TextBufferEdit, SavedStateCutOffWithTheRedoTailIsNeverReachedAgain)
+{
+    FillBuffer(buffer, {L""});
+    Type(L"a");
+    Type(L"b");
+    buffer.MarkSaved();
+    buffer.SetModified(FALSE);
+    buffer.Undo(cursor);
+    buffer.Undo(cursor);
+    // Two new steps bring the undo position back to 2, but the text is not the saved one.
+    Type(L"x");
+    Type(L"y");
+    buffer.Undo(cursor);
+    buffer.Redo(cursor);
+    EXPECT_EQ(L"xy", BufferText(buffer));
+    EXPECT_TRUE(buffer.IsModified());
+}
+
+TEST_F(TextBufferEdit, SavedPositionFollowsRecordsDroppedAtTheLimit)
+{
+    // Saved after 10 steps, then enough steps that the oldest are dropped: undoing back to
+    // the saved text must still report "not modified".
+    FillBuffer(buffer, {L""});
+    for (int i = 0; i < 10; ++i)
+        Type(L"s");
+    buffer.MarkSaved();
+    buffer.SetModified(FALSE);
+    const int extra = CUndoHistory::kDefaultLimit - 5;
+    for (int i = 0; i < extra; ++i)
+        Type(L"e");
+    for (int i = 0; i < extra; ++i)
+        buffer.Undo(cursor);
+    EXPECT_EQ(L"ssssssssss", BufferText(buffer));
+    EXPECT_FALSE(buffer.IsModified());
+
+    // Now drop the saved state itself: no position is "not modified" any more.
+    for (int i = 0; i < CUndoHistory::kDefaultLimit + 20; ++i)
+        Type(L"f");
+    while (buffer.CanUndo())
+    {
+        buffer.Undo(cursor);
+        EXPECT_TRUE(buffer.IsModified());
+    }
+    while (buffer.CanRedo())
+    {
+        buffer.Redo(cursor);
+        EXPECT_TRUE(buffer.IsModified());
+    }
+}
+
+TEST_F(TextBufferEdit, EditMarksAreForgottenWhenEveryChangeIsUndone)
+{
+    FillBuffer(buffer, {L"abc", L"def"});
+    view.editMarks = 0x3;
+    Attach();
+    Insert(1, 0, L"x");
+    EXPECT_TRUE(buffer.GetLineFlags(1) & LineFlagModified);
+    view.calls.clear();
+    buffer.Undo(cursor);
+    EXPECT_FALSE(buffer.GetLineFlags(1) & LineFlagModified);
+    // The view was asked to repaint, naming itself as the source.
+    bool repainted = false;
+    for (const auto& call : view.calls)
+        repainted |= call.source == &view && call.flags == 0 && call.line == -1;
+    EXPECT_TRUE(repainted);
+
+    // Without the second option bit the marks stay.
+    view.editMarks = 0x1;
+    Insert(1, 0, L"x");
+    buffer.Undo(cursor);
+    EXPECT_TRUE(buffer.GetLineFlags(1) & LineFlagModified);
+}
+
+TEST_F(TextBufferEdit, EditMarksStayWhenTheStartingTextIsBeyondTheLimit)
+{
+    // Once the oldest step is dropped, undoing everything left does not bring back the
+    // loaded text, so its lines are still changed.
+    FillBuffer(buffer, {L"abc", L"def"});
+    view.editMarks = 0x3;
+    Attach();
+    Insert(0, 0, L"changed for good");
+    for (int i = 0; i < CUndoHistory::kDefaultLimit; ++i)
+        Insert(1, 0, L"x");
+    for (int i = 0; i < CUndoHistory::kDefaultLimit - 1; ++i)
+        buffer.Undo(cursor);
+    ASSERT_EQ(L"changed for goodabc\nxdef", BufferText(buffer));
+    // Saved here, so that the last undo makes the buffer modified again.
+    buffer.MarkSaved();
+    buffer.SetModified(FALSE);
+    ASSERT_TRUE(buffer.Undo(cursor));
+    EXPECT_FALSE(buffer.CanUndo());
+    EXPECT_EQ(L"changed for goodabc\ndef", BufferText(buffer));
+    EXPECT_TRUE(buffer.IsModified());
+    EXPECT_TRUE(buffer.GetLineFlags(0) & LineFlagModified);
+}
+
+TEST_F(TextBufferEdit, UndoRestoresDeletedTextWithNulCharacters)
+{
+    buffer.InitEmpty();
+    buffer.AppendToLine(0, L"ab\0cd", 5);
+    buffer.AddLine(L"ef");
+    ASSERT_TRUE(buffer.DeleteText(nullptr, 0, 1, 1, 1));
+    EXPECT_EQ(L"af", BufferText(buffer));
+    buffer.Undo(cursor);
+    EXPECT_EQ(std::wstring(L"ab\0cd\nef", 8), BufferText(buffer));
+}
+
+TEST_F(TextBufferEdit, CaseChanges)
+{
+    struct Case
+    {
+        int kind;
+        const wchar_t* before;
+        const wchar_t* after;
+    } cases[] = {
+        {CaseUpper, L"abc \x00E9\x00E2\x00E7 xyz", L"ABC \x00C9\x00E2\x00E7 XYZ"},
+        {CaseLower, L"ABC \x00C9\x00D1\x00C2 XYZ", L"abc \x00E9\x00F1\x00C2 xyz"},
+        {CaseInvert, L"aBc \x00E9\x00C9", L"AbC \x00C9\x00E9"},
+        {CaseTitle, L"hello wORLD-x", L"Hello World-X"},
+        {CaseTitle, L"x2b a_b", L"X2b A_B"},
+        {CasePhrase, L"one. two, three", L"One. Two, three"},
+        {CasePhrase, L"  , hello! WHAT? 1st", L"  , hello! What? 1st"},
+    };
+    for (const Case& c : cases)
+    {
+        FillBuffer(buffer, {c.before});
+        const int length = buffer.GetLineLength(0);
+        buffer.TransformSelection(nullptr, c.kind, POINT{0, 0}, POINT{length, 0});
+        EXPECT_EQ(c.after, BufferText(buffer)) << "kind " << c.kind;
+    }
+}
+
+TEST_F(TextBufferEdit, CaseChangeIsOneUndoGroupAndRunsAcrossLines)
+{
+    FillBuffer(buffer, {L"first. line", L"second line", L"third"});
+    Attach();
+    buffer.TransformSelection(&view, CasePhrase, POINT{7, 0}, POINT{3, 2});
+    EXPECT_EQ(L"first. Line\nsecond line\nthird", BufferText(buffer));
+    EXPECT_TRUE(buffer.IsModified());
+    buffer.TransformSelection(&view, CaseUpper, POINT{7, 0}, POINT{3, 2});
+    EXPECT_EQ(L"first. LINE\nSECOND LINE\nTHIrd", BufferText(buffer));
+    for (int line = 0; line < 3; ++line)
+        EXPECT_TRUE(buffer.GetLineFlags(line) & LineFlagModified);
+    CString name;
+    buffer.GetUndoMenuText(name);
+    EXPECT_EQ(L"<Case>", name.Str());
+    buffer.Undo(cursor);
+    EXPECT_EQ(L"first. Line\nsecond line\nthird", BufferText(buffer));
+    buffer.Undo(cursor);
+    EXPECT_EQ(L"first. line\nsecond line\nthird", BufferText(buffer));
+    EXPECT_FALSE(buffer.CanUndo());
+    // Nothing to change records nothing.
+    buffer.TransformSelection(&view, CaseLower, POINT{0, 1}, POINT{6, 1});
+    EXPECT_FALSE(buffer.CanUndo());
+}

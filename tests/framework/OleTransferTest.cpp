@@ -1,0 +1,136 @@
+// Data sources and data objects inside the process, and drops on a registered view.
+#include "ShellParts.h"
+#include "TestSupport.h"
+#include "WindowTestSupport.h"
+
+#include "framework/ole/Ole.h"
+
+#include <gtest/gtest.h>
+
+TEST(OleDataTransfer, TextRoundTripsFromSourceToObject)
+{
+    ASSERT_TRUE(AfxOleInit());
+    COleDataSource source;
+    const CString text = L"Grüße, \x4E16\x754C\r\nline two";
+    ASSERT_TRUE(source.CacheText(text));
+
+    COleDataObject object;
+    object.Attach(source.GetDataObject(), FALSE);
+    EXPECT_TRUE(object.IsDataAvailable(CF_UNICODETEXT));
+    EXPECT_TRUE(object.IsDataAvailable(CF_TEXT));
+    EXPECT_FALSE(object.IsDataAvailable(CF_HDROP));
+    EXPECT_EQ(nullptr, object.GetGlobalData(CF_BITMAP));
+    CString received;
+    ASSERT_TRUE(object.GetText(received));
+    EXPECT_EQ(text, received);
+
+    // Caching a format again replaces it; emptying removes all.
+    source.CacheText(L"second");
+    ASSERT_TRUE(object.GetText(received));
+    EXPECT_EQ(L"second", received);
+    source.Empty();
+    EXPECT_FALSE(object.IsDataAvailable(CF_UNICODETEXT));
+    EXPECT_FALSE(object.GetText(received));
+}
+
+TEST(OleDataTransfer, ObjectKeepsItsReferenceToTheData)
+{
+    ASSERT_TRUE(AfxOleInit());
+    COleDataObject object;
+    {
+        COleDataSource source;
+        source.CacheText(L"kept");
+        IDataObject* data = source.GetDataObject();
+        data->AddRef();
+        object.Attach(data); // takes over that reference
+    }
+    CString received;
+    ASSERT_TRUE(object.GetText(received));
+    EXPECT_EQ(L"kept", received);
+}
+
+namespace
+{
+class DropTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(AfxOleInit());
+        ShellAddTextTemplate(app);
+        frame = ShellCreateMainFrame(app);
+        ASSERT_NE(nullptr, frame);
+        app.OnFileNew();
+        doc = dynamic_cast<CShellTextDoc*>(frame->GetActiveDocument());
+        ASSERT_NE(nullptr, doc);
+        view = frame->GetActiveView();
+        ASSERT_TRUE(target.Register(view));
+    }
+    void TearDown() override
+    {
+        target.Revoke();
+        ShellDestroyMainFrame(app, frame);
+    }
+    POINTL ScreenPoint() const
+    {
+        POINT p{5, 5};
+        ::ClientToScreen(view->m_hWnd, &p);
+        return {p.x, p.y};
+    }
+
+    qvtest::AnsweringApp app;
+    CShellMainFrame* frame = nullptr;
+    CShellTextDoc* doc = nullptr;
+    CView* view = nullptr;
+    COleDropTarget target;
+};
+}
+
+TEST_F(DropTest, TextDroppedOnAViewReachesItsDocument)
+{
+    COleDataSource source;
+    source.CacheText(L"dropped");
+    IDropTarget* drop = target.GetDropTarget();
+    ASSERT_NE(nullptr, drop);
+
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(S_OK, drop->DragEnter(source.GetDataObject(), MK_LBUTTON, ScreenPoint(), &effect));
+    EXPECT_EQ(DWORD(DROPEFFECT_COPY), effect);
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(S_OK, drop->Drop(source.GetDataObject(), 0, ScreenPoint(), &effect));
+    EXPECT_EQ(DWORD(DROPEFFECT_COPY), effect);
+    EXPECT_EQ(std::vector<CString>({L"dropped"}), doc->m_lines);
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(DropTest, DataWithoutTextOrAnOfferWithoutCopyIsRefused)
+{
+    COleDataSource empty;
+    IDropTarget* drop = target.GetDropTarget();
+    DWORD effect = DROPEFFECT_COPY;
+    drop->DragEnter(empty.GetDataObject(), MK_LBUTTON, ScreenPoint(), &effect);
+    EXPECT_EQ(DWORD(DROPEFFECT_NONE), effect);
+    drop->DragLeave();
+
+    // The view only copies: a source that offers nothing but a move gets no drop.
+    COleDataSource text;
+    text.CacheText(L"x");
+    effect = DROPEFFECT_MOVE;
+    drop->Drop(text.GetDataObject(), 0, ScreenPoint(), &effect);
+    EXPECT_EQ(DWORD(DROPEFFECT_NONE), effect);
+    EXPECT_TRUE(doc->m_lines.empty());
+}
+
+TEST_F(DropTest, RevokedTargetAnswersNothing)
+{
+    IDropTarget* drop = target.GetDropTarget();
+    drop->AddRef();
+    target.Revoke();
+    COleDataSource source;
+    source.CacheText(L"late");
+    DWORD effect = DROPEFFECT_COPY;
+    EXPECT_EQ(S_OK, drop->Drop(source.GetDataObject(), 0, ScreenPoint(), &effect));
+    EXPECT_EQ(DWORD(DROPEFFECT_NONE), effect);
+    EXPECT_TRUE(doc->m_lines.empty());
+    drop->Release();
+}

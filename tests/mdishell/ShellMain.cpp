@@ -1,0 +1,71 @@
+// The test MDI shell: opens the files named on its command line, each in an MDI child.
+#include "ShellParts.h"
+
+#include "framework/ole/Ole.h"
+#include "framework/res/FrameworkRes.h"
+
+#include <shellapi.h>
+
+#include <vector>
+
+namespace
+{
+// The children next to each other, so a picture of the shell shows them all.
+void PlaceSideBySide(CMDIFrameWnd& frame)
+{
+    std::vector<HWND> children;
+    for (HWND h = ::GetTopWindow(frame.m_hWndMDIClient); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        children.push_back(h);
+    RECT client;
+    ::GetClientRect(frame.m_hWndMDIClient, &client);
+    int width = children.empty() ? 0 : client.right / static_cast<int>(children.size());
+    for (size_t i = 0; i < children.size(); ++i)
+        ::MoveWindow(children[children.size() - 1 - i], static_cast<int>(i) * width, 0, width, client.bottom, TRUE);
+}
+
+class CShellApp : public CWinApp
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    CShellApp() : CWinApp(L"Quilvern MDI Shell") {}
+    BOOL InitInstance() override
+    {
+        AfxOleInit();
+        ShellAddTextTemplate(*this);
+        CShellMainFrame* frame = ShellCreateMainFrame(*this);
+        if (!frame)
+            return FALSE;
+        frame->MoveWindow(0, 0, 1000, 720);
+        frame->ShowWindow(SW_SHOW);
+        frame->DragAcceptFiles();
+        int argc = 0;
+        LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
+        for (int i = 1; argv && i < argc; ++i)
+            OpenDocumentFile(argv[i]);
+        if (argv)
+            ::LocalFree(argv);
+        if (argc <= 1)
+            OnFileNew();
+        PlaceSideBySide(*frame);
+        return TRUE;
+    }
+    int ExitInstance() override
+    {
+        int code = CWinApp::ExitInstance();
+        AfxOleTerm();
+        return code;
+    }
+};
+
+BEGIN_MESSAGE_MAP(CShellApp, CWinApp)
+    ON_COMMAND(ID_FILE_NEW, OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+END_MESSAGE_MAP()
+
+CShellApp theApp;
+}
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR cmdLine, int show)
+{
+    return AfxWinMain(instance, previous, cmdLine, show);
+}
