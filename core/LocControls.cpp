@@ -40,7 +40,12 @@ int CLocListCtrl::InsertColumnString(int nCol, LPCTSTR lpszHeading, int nFormat,
 
 BOOL CLocListCtrl::Localize()
 {
-    HWND header = m_hWnd ? ListView_GetHeader(m_hWnd) : nullptr;
+    return LocalizeListHeadings(m_hWnd);
+}
+
+BOOL LocalizeListHeadings(HWND hList)
+{
+    HWND header = hList ? ListView_GetHeader(hList) : nullptr;
     if (!header)
         return FALSE;
     const int count = Header_GetItemCount(header);

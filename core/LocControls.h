@@ -72,3 +72,7 @@ private:
 
 // Every live CLocToolTipCtrl in the order of construction.
 extern std::vector<CLocToolTipCtrl*> g_locToolTipCtrls;
+
+// Re-texts the headings of a list control's columns inserted by id (CLocListCtrl::InsertColumn);
+// FALSE when the list has no header control.
+BOOL LocalizeListHeadings(HWND hList);

@@ -26,16 +26,15 @@ const CLangPack* CurrentPack()
 {
     return g_pLangManager ? &g_pLangManager->GetCurrentPack() : nullptr;
 }
+}
 
-// The pack section of a dialog template: "DLG_<number>", or the template's name.
-CString SectionOfTemplate(LPCTSTR lpszTemplateName)
+CString LocTemplateSection(LPCTSTR lpszTemplateName)
 {
     if (lpszTemplateName && !IS_INTRESOURCE(lpszTemplateName))
         return lpszTemplateName;
     CString section;
     section.Format(L"DLG_%d", static_cast<int>(reinterpret_cast<UINT_PTR>(lpszTemplateName)));
     return section;
-}
 }
 
 // --- dialogs
@@ -52,7 +51,7 @@ BOOL CLocDialog::Localize()
     const CLangPack* pack = CurrentPack();
     if (!m_hWnd || !pack)
         return FALSE;
-    return pack->LocalizeWindowSection(SectionOfTemplate(m_lpszTemplateName), this);
+    return pack->LocalizeWindowSection(LocTemplateSection(m_lpszTemplateName), this);
 }
 
 LRESULT CLocDialog::OnLocalizeSelf(WPARAM, LPARAM)
@@ -82,7 +81,7 @@ CString CLocPropertyPage::CurrentCaption() const
     if (m_nIDCaption)
         return LoadStringById(m_nIDCaption);
     const CLangPack* pack = CurrentPack();
-    return pack ? CString(pack->GetValue(SectionOfTemplate(m_lpszTemplateName), L"CAPTION")) : CString();
+    return pack ? CString(pack->GetValue(LocTemplateSection(m_lpszTemplateName), L"CAPTION")) : CString();
 }
 
 void CLocPropertyPage::TakeCaption(const CString& caption)
@@ -107,7 +106,7 @@ BOOL CLocPropertyPage::Localize()
     // A page is a child window: its section gives control texts only, never a caption.
     const CLangPack* pack = CurrentPack();
     if (m_hWnd && pack && m_lpszTemplateName)
-        pack->LocalizeWindowSection(SectionOfTemplate(m_lpszTemplateName), this);
+        pack->LocalizeWindowSection(LocTemplateSection(m_lpszTemplateName), this);
     TakeCaption(CurrentCaption());
     return TRUE;
 }

@@ -78,3 +78,6 @@ public:
 protected:
     LRESULT OnLocalizeSelf(WPARAM, LPARAM);
 };
+
+// The pack section of a dialog template: "DLG_<number>" for a number (null: 0), else the name.
+CString LocTemplateSection(LPCTSTR lpszTemplateName);

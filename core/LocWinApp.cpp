@@ -1,6 +1,7 @@
 #include "core/LocWinApp.h"
 
 #include "core/LocControls.h"
+#include "framework/docview/DocTemplate.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/FrameWnd.h"
 
@@ -45,6 +46,10 @@ BOOL CLocWinApp::ApplyLanguage()
             pFrame->SetMessageText(idle);
         }
     }
+    // The menus the document windows share.
+    for (POSITION pos = GetFirstDocTemplatePosition(); pos;)
+        if (auto* pTemplate = DYNAMIC_DOWNCAST(CMultiDocTemplate, GetNextDocTemplate(pos)))
+            m_langManager.GetCurrentPack().LocalizeMenuHandle(pTemplate->m_hMenuShared);
     CLocToolTipCtrl::LocalizeAll();
     return TRUE;
 }

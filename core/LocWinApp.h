@@ -29,7 +29,8 @@ public:
     CLangManager& GetLangManager() { return m_langManager; }
 
     // Offers WM_LOCALIZE_SELF to every window below the main window, sets the idle text of a
-    // main frame's status bar, and re-texts every localising tooltip. TRUE.
+    // main frame's status bar, re-texts the shared menus of the multi-document templates and
+    // every localising tooltip. TRUE.
     virtual BOOL ApplyLanguage();
 
 private:

@@ -23,7 +23,8 @@ const char kFrench[] =
     "[STRINGTABLE]\r\nID57345=Pret\r\nID64932=Parametres\r\nID64933=Premier\r\nID64934=Nom\r\nID64936=Nouvelle astuce\r\n"
     "[DLG_64910]\r\nCAPTION=Titre\r\nID1615=Texte statique\r\n"
     "[DLG_64930]\r\nID1615=Page un\r\n"
-    "[DLG_64931]\r\nCAPTION=Deuxieme\r\nID1615=Page deux\r\n";
+    "[DLG_64931]\r\nCAPTION=Deuxieme\r\nID1615=Page deux\r\n"
+    "[MENU]\r\nPID57600=&Fichier\r\n";
 }
 
 LocTestApp::LocTestApp()

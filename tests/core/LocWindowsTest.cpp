@@ -5,6 +5,10 @@
 #include "core/LocControls.h"
 #include "core/LocDialogs.h"
 #include "core/LocMenu.h"
+#include "core/LocViews.h"
+#include "framework/docview/DocTemplate.h"
+#include "framework/docview/Document.h"
+#include "framework/docview/MDIFrame.h"
 #include "framework/win/FrameWnd.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +180,42 @@ TEST(LocWinApp, ApplyLanguageReachesEveryWindowBelowTheMainWindowAndEveryTooltip
     app.m_pMainWnd = nullptr;
     tip.DestroyWindow();
     main->DestroyWindow();
+}
+
+TEST(LocViews, FormAndListViewsAndTemplateMenusFollowTheLanguage)
+{
+    LocTestApp app;
+    ASSERT_TRUE(app.SetLanguage(1031));
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, L"main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr));
+    app.m_pMainWnd = &main;
+
+    auto* form = new CLocFormView(IDD_TEST_LOCALIZE); // views delete themselves with their window
+    ASSERT_TRUE(form->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 300, 200), &main, 1));
+    form->SendMessage(WM_INITIALUPDATE);
+    EXPECT_EQ(L"Statischer Text", ItemTextOf(*form, IDC_TEST_STATIC));
+    EXPECT_EQ(L"main", TextOf(main)); // a form is a child: no caption anywhere
+
+    auto* list = new CLocListView;
+    ASSERT_TRUE(list->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW | LVS_REPORT, CRect(0, 0, 300, 200), &main, 2));
+    EXPECT_EQ(0, list->GetListCtrl().InsertColumn(0, IDS_TEST_HEADING, LVCFMT_LEFT, 80));
+    EXPECT_EQ(L"Name (de)", HeadingOf(list->GetListCtrl(), 0));
+
+    auto* docTemplate = new CMultiDocTemplate(IDR_TEST_MENU, RUNTIME_CLASS(CDocument), RUNTIME_CLASS(CMDIChildWnd),
+                                              RUNTIME_CLASS(CLocListView));
+    app.AddDocTemplate(docTemplate);
+    EXPECT_EQ(L"&Datei", CMenu::FromHandle(docTemplate->m_hMenuShared)->GetMenuString(0, MF_BYPOSITION));
+
+    ASSERT_TRUE(app.SetLanguage(1036));
+    EXPECT_TRUE(app.ApplyLanguage());
+    EXPECT_EQ(L"Texte statique", ItemTextOf(*form, IDC_TEST_STATIC));
+    EXPECT_EQ(L"Nom", HeadingOf(list->GetListCtrl(), 0));
+    EXPECT_EQ(L"&Fichier", CMenu::FromHandle(docTemplate->m_hMenuShared)->GetMenuString(0, MF_BYPOSITION));
+    EXPECT_EQ(1, form->SendMessage(WM_LOCALIZE_SELF));
+    EXPECT_EQ(1, list->SendMessage(WM_LOCALIZE_SELF));
+
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
 }
 
 TEST(LocWinApp, HelpFileFollowsTheLanguage)
