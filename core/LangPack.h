@@ -16,6 +16,8 @@
 #include <memory>
 
 class CIniFile;
+class CMenu;
+class CWnd;
 
 // Asks a window to re-apply the current language to itself; a localising window answers 1,
 // any other window 0 (then the caller localises it from outside).
@@ -67,17 +69,25 @@ public:
     // thread only.
     // Applies a section to a window: the caption of a top-level window ("CAPTION", else
     // the "STRINGTABLE" key named like the section), the texts of buttons, statics and links
-    // ("ID<control id>"), the items of combo and list boxes (";"-separated, else the string
-    // of the control id); then every child is offered WM_LOCALIZE_SELF and walked the same
-    // way when it does not answer 1.
+    // ("ID<control id>"), the items of combo and list boxes (";"-separated, else, in a named
+    // section, the string of the control id); then every child is offered WM_LOCALIZE_SELF
+    // and walked the same way when it does not answer 1.
     BOOL LocalizeWindowTree(LPCWSTR section, HWND hwnd) const;
     // The section "DLG_<templateId>".
     BOOL LocalizeDialogHwnd(UINT templateId, HWND hwnd) const;
+    // The same for window objects (no object: no window, FALSE).
+    BOOL LocalizeWindowSection(LPCWSTR section, const CWnd* pWnd) const;
+    BOOL LocalizeDialog(UINT templateId, const CWnd* pWnd) const;
+    // Only the walk: every descendant is offered WM_LOCALIZE_SELF; no text is changed
+    // here, not even the items of combo and list boxes, which outside a dialog section
+    // hold the user's own entries (histories, choices).
+    BOOL LocalizeChildWindows(const CWnd* pWnd) const;
     // Applies a section to a menu and its popups: "PID<first command>" for a popup, "ID<id>"
     // for a command; separators stay.
     BOOL LocalizeMenuTree(LPCWSTR section, HMENU menu) const;
     // The section "MENU".
     BOOL LocalizeMenuHandle(HMENU menu) const { return LocalizeMenuTree(L"MENU", menu); }
+    BOOL LocalizeMenu(const CMenu* pMenu) const;
 
     const CLocString& GetName() const { return m_strName; }
     const CLocString& GetPath() const { return m_strPath; }

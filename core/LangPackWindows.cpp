@@ -1,6 +1,8 @@
 // The language pack applied to windows and menus by their handles.
 #include "core/LangPack.h"
 
+#include "framework/win/Wnd.h"
+
 namespace
 {
 CString ClassNameOf(HWND hwnd)
@@ -56,7 +58,7 @@ BOOL CLangPack::LocalizeWindowTree(LPCWSTR section, HWND hwnd) const
             key.Format(L"ID%d", id);
             text = GetValue(sectionName, key);
         }
-        if (text.IsEmpty() && (combo || list))
+        if (text.IsEmpty() && (combo || list) && !sectionName.IsEmpty())
             text = GetString(static_cast<UINT>(id));
         if (!text.IsEmpty())
         {
@@ -76,6 +78,26 @@ BOOL CLangPack::LocalizeDialogHwnd(UINT templateId, HWND hwnd) const
     CString section;
     section.Format(L"DLG_%d", static_cast<int>(templateId));
     return LocalizeWindowTree(section, hwnd);
+}
+
+BOOL CLangPack::LocalizeWindowSection(LPCWSTR section, const CWnd* pWnd) const
+{
+    return pWnd ? LocalizeWindowTree(section, pWnd->GetSafeHwnd()) : FALSE;
+}
+
+BOOL CLangPack::LocalizeDialog(UINT templateId, const CWnd* pWnd) const
+{
+    return pWnd ? LocalizeDialogHwnd(templateId, pWnd->GetSafeHwnd()) : FALSE;
+}
+
+BOOL CLangPack::LocalizeChildWindows(const CWnd* pWnd) const
+{
+    return LocalizeWindowSection(L"", pWnd);
+}
+
+BOOL CLangPack::LocalizeMenu(const CMenu* pMenu) const
+{
+    return pMenu ? LocalizeMenuHandle(pMenu->GetSafeHmenu()) : FALSE;
 }
 
 BOOL CLangPack::LocalizeMenuTree(LPCWSTR section, HMENU menu) const

@@ -1,6 +1,6 @@
 // Bookmarks (kept in the registry per file), find marks and the edit-mark walks.
 #include "hexedit/BinaryBuffer.h"
-#include "hexedit/BookmarkRegKey.h"
+#include "core/RegKeyEx.h"
 
 #include <algorithm>
 
@@ -43,7 +43,7 @@ void CBinaryBuffer::ClearBookmarks()
 
 BOOL CBinaryBuffer::SaveBookmarks(HKEY root, LPCWSTR keyPath, LPCWSTR valueName) const
 {
-    CBookmarkRegKey key;
+    CRegKeyEx key;
     if (key.Create(root, keyPath) != ERROR_SUCCESS)
         return FALSE;
     std::vector<BYTE> data;
@@ -57,7 +57,7 @@ BOOL CBinaryBuffer::SaveBookmarks(HKEY root, LPCWSTR keyPath, LPCWSTR valueName)
     }
     if (data.empty())
         return key.DeleteValue(valueName) == ERROR_SUCCESS;
-    return key.SetBinaryValue(valueName, data.data(), static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
+    return key.SetBinaryValue(valueName, data.data(), static_cast<ULONG>(data.size())) == ERROR_SUCCESS;
 }
 
 BOOL CBinaryBuffer::LoadBookmarks(HKEY root, LPCWSTR keyPath, LPCWSTR valueName)
@@ -65,9 +65,18 @@ BOOL CBinaryBuffer::LoadBookmarks(HKEY root, LPCWSTR keyPath, LPCWSTR valueName)
     m_bookmarks.clear();
     for (BYTE& attribute : m_attributes)
         attribute &= ~ByteBookmarked;
-    CBookmarkRegKey key;
+    CRegKeyEx key;
+    ULONG size = 0;
     std::vector<BYTE> data;
-    if (key.Open(root, keyPath) != ERROR_SUCCESS || key.QueryValue(valueName, data) != ERROR_SUCCESS)
+    bool read = key.Open(root, keyPath, KEY_READ) == ERROR_SUCCESS &&
+                key.QueryValue(valueName, nullptr, nullptr, &size) == ERROR_SUCCESS;
+    if (read)
+    {
+        data.resize(size);
+        read = key.QueryValue(valueName, nullptr, data.data(), &size) == ERROR_SUCCESS;
+        data.resize(size);
+    }
+    if (!read)
     {
         NotifyViews(0, 0);
         return FALSE;

@@ -17,3 +17,13 @@
 #define IDR_TEST_MENU 64920
 #define ID_TEST_NEW 57600
 #define ID_TEST_ITEM 64921
+
+// The localising window bases: pages of a sheet, a named dialog, texts by id.
+#define IDD_TEST_PAGE1 64930
+#define IDD_TEST_PAGE2 64931
+#define IDS_TEST_SHEET 64932         // "Settings"
+#define IDS_TEST_PAGE_CAPTION 64933  // "First"
+#define IDS_TEST_HEADING 64934       // "Name"
+#define IDS_TEST_TIP_OLD 64935       // "Old tip"
+#define IDS_TEST_TIP_NEW 64936       // "New tip"
+#define IDS_TEST_SIZE 64937          // "Size"

@@ -1,6 +1,6 @@
 // Bookmarks (and their registry value), find marks and edit marks of the byte buffer.
 #include "HexTestSupport.h"
-#include "hexedit/BookmarkRegKey.h"
+#include "core/RegKeyEx.h"
 
 #include <gtest/gtest.h>
 
@@ -106,9 +106,9 @@ TEST_F(BinaryBufferMarks, OffsetListedTwiceInTheRegistryCancelsOut)
     const UINT offsets[] = {12, 34, 12, 56}; // little-endian 32-bit entries, plus a stray byte
     std::vector<BYTE> value(reinterpret_cast<const BYTE*>(offsets), reinterpret_cast<const BYTE*>(offsets) + 16);
     value.push_back(0xFF);
-    CBookmarkRegKey writer;
+    CRegKeyEx writer;
     ASSERT_EQ(ERROR_SUCCESS, writer.Create(HKEY_CURRENT_USER, key.Path()));
-    ASSERT_EQ(ERROR_SUCCESS, writer.SetBinaryValue(L"f", value.data(), static_cast<DWORD>(value.size())));
+    ASSERT_EQ(ERROR_SUCCESS, writer.SetBinaryValue(L"f", value.data(), static_cast<ULONG>(value.size())));
 
     ASSERT_TRUE(buffer.LoadBookmarks(HKEY_CURRENT_USER, key.Path(), L"f"));
     EXPECT_FALSE(buffer.IsBookmark(12));
