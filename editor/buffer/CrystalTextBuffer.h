@@ -8,6 +8,9 @@
 // buffer never owns them. The buffer owns its lines, find marks and undo records.
 // Threads: the user-interface thread only (the regular-expression engine it shares with the
 // other buffers is not re-entrant).
+// Files and bookmarks: loading and saving return FALSE on failure and, when asked to, tell
+// the user why through the buffer's CTextBufferHost; a failed save leaves the old file as it
+// was and the buffer modified. Bookmark storage gives FALSE on a registry failure, nothing else.
 // Failure: a line index outside the buffer (or a character position outside its line, or a
 // range whose end comes before its start) raises the framework's invalid-argument exception;
 // memory exhaustion raises CMemoryException (std::bad_alloc from the few standard containers
@@ -19,6 +22,7 @@
 
 #include "core/TextEncoding.h"
 #include "editor/buffer/LineStore.h"
+#include "editor/buffer/TextBufferHost.h"
 #include "editor/buffer/TextBufferTypes.h"
 #include "editor/buffer/TextBufferView.h"
 #include "editor/buffer/UndoHistory.h"
@@ -75,6 +79,30 @@ public:
     // This buffer becomes a copy of the other's lines (without flags and find marks), path
     // and line ends, as a new text.
     void CopyFrom(const CCrystalTextBuffer& other);
+
+    // --- files (CrystalTextBufferFile.cpp)
+    // Fills the buffer from a local file or an http/ftp URL: the file's encoding and line
+    // ends, read-only as the file (an http URL always, an ftp URL never), not modified, empty
+    // undo history; the views reset themselves. The path is not taken (the owner sets it).
+    // showMessages FALSE keeps quiet about a missing file or a failed transfer; a file that
+    // exists but cannot be read is always reported. A cancelled transfer fails quietly.
+    BOOL LoadFromFile(LPCWSTR path, BOOL showMessages = TRUE);
+    // Writes every line, each with a line end (lineEndMode -1: the buffer's own), in the
+    // buffer's encoding, to a local file or an ftp URL. A local file is written beside the
+    // target and replaces it only once complete. With clearModified a successful save clears
+    // the modified flag and makes this the saved state. Access denied on Vista or later
+    // offers (showMessages TRUE) the elevated copy.
+    BOOL SaveToFile(LPCWSTR path, int lineEndMode = -1, BOOL clearModified = TRUE, BOOL showMessages = TRUE);
+    // The host used for URLs, elevation and messages; nullptr: CTextBufferHost::Current().
+    void SetHost(CTextBufferHost* host) { m_host = host; }
+
+    // --- bookmarks kept in the registry (CrystalTextBufferBookmarks.cpp): one REG_BINARY
+    // value named by the path under the key, pairs of 32-bit line index and bookmark bits.
+    // Sets the stored bookmarks on the lines; TRUE when the value was read.
+    BOOL LoadBookmarks(HKEY root, LPCWSTR keyPath);
+    // Stores the bookmarks of at most 512 lines, or deletes the value when there are none;
+    // TRUE when the registry accepted it.
+    BOOL SaveBookmarks(HKEY root, LPCWSTR keyPath) const;
 
     // --- lines (an index outside 0..GetLineCount()-1 raises CInvalidArgException)
     int GetLineCount() const { return m_lines.GetCount(); }
@@ -179,7 +207,14 @@ public:
     size_t GetLineStorageBytes() const { return m_lines.GetReservedBytes(); }
 
 private:
+    CTextBufferHost& Host() const { return m_host ? *m_host : CTextBufferHost::Current(); }
     void ResetState(int lineEndMode);
+    // File helpers (CrystalTextBufferFile.cpp).
+    void ReadLinesFrom(const CString& localPath);
+    void WriteLinesTo(const CString& localPath, int lineEndMode) const;
+    BOOL WriteFile(const CString& path, int kind, int lineEndMode);
+    BOOL SaveAsAdministrator(const CString& path, int lineEndMode, BOOL clearModified);
+    void ShowSaveFailure(BOOL showMessages) const;
     void CheckPosition(int line, int pos) const;
     // The full text of a range (NUL characters included), lines joined with the separator.
     std::wstring GetTextExact(POINT start, POINT end, const wchar_t* separator = L"\r\n") const;
@@ -210,4 +245,5 @@ private:
     CLineStore m_lines;
     CUndoHistory m_undo;
     std::vector<ITextBufferView*> m_views;
+    CTextBufferHost* m_host = nullptr;
 };

@@ -1,0 +1,268 @@
+// Loading the buffer from a file or URL and saving it back. A local save writes a new file
+// beside the target and swaps it in only once complete, so a failure (full disk, lost
+// network share) leaves the old file as it was.
+#include "editor/buffer/CrystalTextBuffer.h"
+
+#include "core/FileUtil.h"
+#include "core/LocString.h"
+#include "core/TempFileGuard.h"
+#include "core/TextFileRead.h"
+#include "core/TextFileWrite.h"
+#include "framework/base/Exception.h"
+
+#include "res/resource.h"
+
+#include <new>
+#include <string>
+
+namespace
+{
+CString FullPathOf(const CString& path)
+{
+    wchar_t full[MAX_PATH * 4];
+    const DWORD n = ::GetFullPathNameW(path, _countof(full), full, nullptr);
+    return n > 0 && n < _countof(full) ? CString(full) : path;
+}
+
+[[noreturn]] void ThrowLastError(const CString& path)
+{
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_SUCCESS)
+        AfxThrowFileException(CFileException::genericException, -1, path);
+    CFileException::ThrowOsError(static_cast<LONG>(error), path);
+}
+
+// A new empty file for a copy that is sent elsewhere: in the temporary folder, or in the
+// current folder when the system names none.
+CString MakeTransferTempFile()
+{
+    CString folder = GetTempFolder();
+    if (folder.IsEmpty())
+        folder = L".";
+    return CreateTempFile(L"CRE", folder);
+}
+
+// Puts the complete new file in the target's place. ReplaceFileW keeps what the target
+// carries besides its bytes (security, creation time); the attributes (hidden, system) are
+// set again because not every system carries them over.
+void ReplaceTarget(const CString& newFile, const CString& target, DWORD targetAttributes)
+{
+    if (targetAttributes == INVALID_FILE_ATTRIBUTES)
+    {
+        if (!::MoveFileExW(newFile, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            ThrowLastError(target);
+        return;
+    }
+    if (!::ReplaceFileW(target, newFile, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+        ThrowLastError(target);
+    ::SetFileAttributesW(target, targetAttributes);
+}
+}
+
+// --- Load ---------------------------------------------------------------------------------
+
+void CCrystalTextBuffer::ReadLinesFrom(const CString& localPath)
+{
+    CTextFileRead file(localPath);
+    m_lines.Clear();
+    std::wstring line;
+    while (file.ReadLine(line))
+        AddLine(line.data(), static_cast<int>(line.size()));
+    file.Close();
+    m_lineEndMode = file.GetLineEndMode() == LineEndUnknown ? LineEndCrLf : file.GetLineEndMode();
+    m_encoding = file.GetEncoding();
+}
+
+BOOL CCrystalTextBuffer::LoadFromFile(LPCWSTR path, BOOL showMessages)
+{
+    const CString source(path ? path : L"");
+    CString localPath = source;
+    BOOL remote = FALSE;
+    BOOL loaded = FALSE;
+    try
+    {
+        const int kind = Host().DownloadUrlToTempFile(source, localPath);
+        remote = kind == TextPathFtp || kind == TextPathHttp;
+        CTempFileGuard downloaded(remote ? localPath : CString());
+        BOOL readOnly = kind == TextPathHttp;
+        const DWORD attributes = kind == TextPathLocal ? ::GetFileAttributesW(source) : 0;
+        if (kind == TextPathUrlFailed || attributes == INVALID_FILE_ATTRIBUTES)
+        {
+            if (showMessages)
+            {
+                CLocString text;
+                text.Format(IDS_CANNOT_OPEN_FILE, source.GetString());
+                Host().ShowMessage(text, MB_ICONWARNING);
+            }
+        }
+        else
+        {
+            if (kind == TextPathLocal)
+                readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+            ReadLinesFrom(localPath);
+            if (GetLineCount() == 0)
+                AddLine(L"", 0);
+            const int lineEndMode = m_lineEndMode;
+            ResetState(lineEndMode);
+            m_readOnly = readOnly;
+            NotifyViews(nullptr, nullptr, UpdateReset, -1);
+            loaded = TRUE;
+        }
+    }
+    catch (CFileException& e)
+    {
+        if (!remote && Host().GetUrlServiceType(source) == TextPathLocal)
+            Host().ReportFileError(e);
+    }
+    catch (CException&)
+    {
+        // The user cancelled the transfer.
+    }
+    m_lastEditPos = POINT{-1, -1};
+    return loaded;
+}
+
+// --- Save ---------------------------------------------------------------------------------
+
+void CCrystalTextBuffer::WriteLinesTo(const CString& localPath, int lineEndMode) const
+{
+    CTextFileWrite file(localPath, m_encoding, static_cast<LineEndMode>(lineEndMode));
+    for (int line = 0; line < GetLineCount(); ++line)
+    {
+        const int length = GetLineLength(line);
+        if (length > 0)
+            file.WriteString(GetLineText(line), static_cast<size_t>(length));
+        file.WriteEndOfLine();
+    }
+    file.Close();
+}
+
+// Writes the lines to their destination; FALSE for a failure that has no file error of its
+// own (no temporary file, a failed upload). File errors and a cancel are thrown.
+BOOL CCrystalTextBuffer::WriteFile(const CString& path, int kind, int lineEndMode)
+{
+    if (kind == TextPathLocal)
+    {
+        const CString target = FullPathOf(path);
+        const DWORD attributes = ::GetFileAttributesW(target);
+        const BOOL exists = attributes != INVALID_FILE_ATTRIBUTES;
+        // Renaming over a read-only file or a folder could succeed where writing it would not.
+        if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+            CFileException::ThrowOsError(ERROR_ACCESS_DENIED, path);
+        const CString temp = CreateTempFile(L"CRE", GetPathFolder(target));
+        if (temp.IsEmpty())
+            ThrowLastError(path);
+        CTempFileGuard guard(temp);
+        try
+        {
+            WriteLinesTo(temp, lineEndMode);
+        }
+        catch (CFileException& e)
+        {
+            // The user knows the file being saved, not the new file beside it.
+            e.m_strFileName = path;
+            throw;
+        }
+        ReplaceTarget(temp, target, attributes);
+        guard.Release();
+        return TRUE;
+    }
+
+    const CString temp = MakeTransferTempFile();
+    if (temp.IsEmpty())
+        return FALSE;
+    CTempFileGuard guard(temp);
+    WriteLinesTo(temp, lineEndMode);
+    // Nothing is sent to an http URL; the caller refuses it before.
+    return kind != TextPathFtp || Host().UploadFileToUrl(temp, path);
+}
+
+BOOL CCrystalTextBuffer::SaveToFile(LPCWSTR path, int lineEndMode, BOOL clearModified, BOOL showMessages)
+{
+    const CString target(path ? path : L"");
+    const int kind = Host().GetUrlServiceType(target);
+    if (lineEndMode == -1)
+        lineEndMode = m_lineEndMode;
+    if (kind == TextPathHttp)
+    {
+        // Nothing can be sent to an http address: refuse rather than count it saved.
+        if (showMessages)
+        {
+            CLocString text;
+            text.Format(IDS_HEX_CANNOT_SAVE_HTTP, target.GetString());
+            Host().ShowMessage(text, MB_ICONWARNING);
+        }
+        return FALSE;
+    }
+
+    BOOL written = FALSE;
+    try
+    {
+        written = WriteFile(target, kind, lineEndMode);
+    }
+    catch (CFileException& e)
+    {
+        if (!showMessages)
+            return FALSE;
+        if (e.m_cause == CFileException::accessDenied && kind == TextPathLocal && Host().CanElevate())
+            return SaveAsAdministrator(target, lineEndMode, clearModified);
+        Host().ReportFileError(e);
+        return FALSE;
+    }
+    catch (CUserException&)
+    {
+        return FALSE; // the user cancelled the upload
+    }
+    catch (CMemoryException&)
+    {
+    }
+    catch (std::bad_alloc&)
+    {
+    }
+    if (!written)
+    {
+        ShowSaveFailure(showMessages);
+        return FALSE;
+    }
+    if (clearModified)
+    {
+        SetModified(FALSE);
+        MarkSaved();
+    }
+    return TRUE;
+}
+
+BOOL CCrystalTextBuffer::SaveAsAdministrator(const CString& path, int lineEndMode, BOOL clearModified)
+{
+    CLocString prompt;
+    prompt.Format(IDS_SAVE_AS_ADMIN_PROMPT, path.GetString());
+    if (Host().ShowMessage(prompt, MB_ICONWARNING | MB_YESNO) != IDYES)
+        return FALSE;
+    const CString temp = CreateTempFile(L"qvx", GetTempFolder());
+    if (temp.IsEmpty())
+    {
+        ShowSaveFailure(TRUE);
+        return FALSE;
+    }
+    CTempFileGuard guard(temp);
+    // The buffer counts as saved only once the copy has reached the file.
+    if (!SaveToFile(temp, lineEndMode, FALSE, FALSE))
+    {
+        ShowSaveFailure(TRUE);
+        return FALSE;
+    }
+    if (!Host().SaveFileAsAdministrator(temp, path))
+        return FALSE;
+    if (clearModified)
+    {
+        SetModified(FALSE);
+        MarkSaved();
+    }
+    return TRUE;
+}
+
+void CCrystalTextBuffer::ShowSaveFailure(BOOL showMessages) const
+{
+    if (showMessages)
+        Host().ShowMessage(LoadStringById(IDS_CANNOT_SAVE_FILE), MB_OK);
+}
