@@ -214,6 +214,7 @@ private:
     void WriteLinesTo(const CString& localPath, int lineEndMode) const;
     BOOL WriteFile(const CString& path, int kind, int lineEndMode);
     BOOL SaveAsAdministrator(const CString& path, int lineEndMode, BOOL clearModified);
+    void ShowCannotOpen(const CString& path, BOOL showMessages) const;
     void ShowSaveFailure(BOOL showMessages) const;
     void CheckPosition(int line, int pos) const;
     // The full text of a range (NUL characters included), lines joined with the separator.

@@ -64,7 +64,10 @@ void ReplaceTarget(const CString& newFile, const CString& target, DWORD targetAt
 void CCrystalTextBuffer::ReadLinesFrom(const CString& localPath)
 {
     CTextFileRead file(localPath);
+    // From here on the old text is gone: its undo records must not be replayed on the new
+    // lines, even when reading fails half-way and the owner keeps the buffer by mistake.
     m_lines.Clear();
+    m_undo.Reset();
     std::wstring line;
     while (file.ReadLine(line))
         AddLine(line.data(), static_cast<int>(line.size()));
@@ -88,12 +91,7 @@ BOOL CCrystalTextBuffer::LoadFromFile(LPCWSTR path, BOOL showMessages)
         const DWORD attributes = kind == TextPathLocal ? ::GetFileAttributesW(source) : 0;
         if (kind == TextPathUrlFailed || attributes == INVALID_FILE_ATTRIBUTES)
         {
-            if (showMessages)
-            {
-                CLocString text;
-                text.Format(IDS_CANNOT_OPEN_FILE, source.GetString());
-                Host().ShowMessage(text, MB_ICONWARNING);
-            }
+            ShowCannotOpen(source, showMessages);
         }
         else
         {
@@ -102,8 +100,7 @@ BOOL CCrystalTextBuffer::LoadFromFile(LPCWSTR path, BOOL showMessages)
             ReadLinesFrom(localPath);
             if (GetLineCount() == 0)
                 AddLine(L"", 0);
-            const int lineEndMode = m_lineEndMode;
-            ResetState(lineEndMode);
+            ResetState(m_lineEndMode);
             m_readOnly = readOnly;
             NotifyViews(nullptr, nullptr, UpdateReset, -1);
             loaded = TRUE;
@@ -113,6 +110,11 @@ BOOL CCrystalTextBuffer::LoadFromFile(LPCWSTR path, BOOL showMessages)
     {
         if (!remote && Host().GetUrlServiceType(source) == TextPathLocal)
             Host().ReportFileError(e);
+    }
+    catch (CMemoryException&)
+    {
+        // Too large to hold: say so rather than fail without a word.
+        ShowCannotOpen(source, showMessages);
     }
     catch (CException&)
     {
@@ -259,6 +261,15 @@ BOOL CCrystalTextBuffer::SaveAsAdministrator(const CString& path, int lineEndMod
         MarkSaved();
     }
     return TRUE;
+}
+
+void CCrystalTextBuffer::ShowCannotOpen(const CString& path, BOOL showMessages) const
+{
+    if (!showMessages)
+        return;
+    CLocString text;
+    text.Format(IDS_CANNOT_OPEN_FILE, path.GetString());
+    Host().ShowMessage(text, MB_ICONWARNING);
 }
 
 void CCrystalTextBuffer::ShowSaveFailure(BOOL showMessages) const
