@@ -325,6 +325,11 @@ TEST_F(TextBufferFile, FtpSaveUploadsAndHttpSaveIsRefused)
     EXPECT_EQ(Formatted(IDS_HEX_CANNOT_SAVE_HTTP, L"http://host/b.txt").Str(), host.messages[1].Str());
     EXPECT_TRUE(buffer.IsModified());
     EXPECT_EQ(0u, host.remoteFiles.count(L"http://host/b.txt"));
+
+    // The local copies sent are gone, whether the upload worked or not.
+    ASSERT_EQ(3u, host.uploads.size());
+    for (const CString& copy : host.uploads)
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(copy));
 }
 
 TEST(TextBufferHostDefault, RefusesUrlsWithTheUsualMessages)

@@ -34,6 +34,7 @@ public:
     }
     BOOL UploadFileToUrl(const CString& localPath, const CString& url) override
     {
+        uploads.push_back(localPath);
         if (cancelTransfers)
             AfxThrowUserException();
         if (!uploadWorks)
@@ -60,6 +61,7 @@ public:
     CString downloadFolder;
     std::map<std::wstring, std::string> remoteFiles; // URL -> bytes
     std::vector<CString> downloads;                  // temporary copies handed out
+    std::vector<CString> uploads;                    // local files sent
     std::vector<CString> elevatedCopies;             // targets of elevated copies
     std::vector<CString> messages;
     std::vector<int> fileErrors;                     // CFileException causes
