@@ -176,7 +176,7 @@ private:
     void AdoptFile(std::unique_ptr<CFile> file);
     void ReportSaveFailure(BOOL reportErrors);
 
-    CBinaryBufferHost& Host() const { return m_pHost ? *m_pHost : CBinaryBufferHost::Default(); }
+    CBinaryBufferHost& Host() const { return m_pHost ? *m_pHost : CBinaryBufferHost::Current(); }
 
     std::unique_ptr<CFile> m_pFile;
     std::vector<BYTE> m_cache;

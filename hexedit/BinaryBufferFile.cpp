@@ -46,7 +46,15 @@ BOOL CBinaryBuffer::LoadFromFile(const CString& path, BOOL reportErrors)
 {
     ReleaseAll();
     CString localPath = path;
-    int kind = Host().DownloadUrlToTempFile(path, localPath);
+    int kind = kUrlFailed;
+    try
+    {
+        kind = Host().DownloadUrlToTempFile(path, localPath);
+    }
+    catch (CUserException&)
+    {
+        return FALSE; // the user cancelled the transfer: a quiet stop
+    }
     BOOL remote = kind == kUrlFtp || kind == kUrlHttp;
     DWORD attributes = ::GetFileAttributesW(path);
     if (kind == kUrlFailed || (kind == kLocalPath && attributes == INVALID_FILE_ATTRIBUTES))
@@ -201,7 +209,16 @@ BOOL CBinaryBuffer::SaveToFileOrThrow(const CString& path, BOOL markSaved, int k
         }
         else
         {
-            if (!Host().UploadFileToUrl(tempPath, path))
+            BOOL uploaded = FALSE;
+            try
+            {
+                uploaded = Host().UploadFileToUrl(tempPath, path);
+            }
+            catch (CUserException&)
+            {
+                // The user cancelled the upload: a quiet stop, the document stays modified.
+            }
+            if (!uploaded)
                 return FALSE;
             std::unique_ptr<CFile> file = OpenShared(tempPath, FALSE);
             guard.Release();
