@@ -207,7 +207,7 @@ BOOL CLangDownloader::DownloadFile(LPCWSTR url, LPCWSTR langFolder, LPCWSTR help
         file.Close();
     }
     if (archive)
-        return UnpackLangArchive(temp, langFolder, helpFolder);
+        return UnpackLangArchive(temp, langFolder, helpFolder, kMaxLangArchiveBytes, name);
 
     CString target = langFolder;
     AddBackslash(target);

@@ -52,12 +52,12 @@ UINT MessageOf(ZipResult result)
     }
 }
 
-std::string ReadWholeFile(LPCWSTR path, size_t maxBytes)
+std::string ReadWholeFile(LPCWSTR path, const CString& displayName, size_t maxBytes)
 {
     CFile file(path, CFile::modeRead | CFile::shareDenyWrite);
     ULONGLONG length = file.GetLength();
     if (length > maxBytes)
-        throw CDownloadException(IDS_LANGDL_TOO_LARGE, GetPathFileName(path));
+        throw CDownloadException(IDS_LANGDL_TOO_LARGE, displayName);
     std::string bytes(static_cast<size_t>(length), '\0');
     size_t done = 0;
     while (done < bytes.size())
@@ -119,11 +119,12 @@ bool IsPlainFileName(const CString& name)
     return true;
 }
 
-BOOL UnpackLangArchive(LPCWSTR archivePath, LPCWSTR langFolder, LPCWSTR helpFolder, size_t maxBytes)
+BOOL UnpackLangArchive(LPCWSTR archivePath, LPCWSTR langFolder, LPCWSTR helpFolder, size_t maxBytes,
+                       LPCWSTR displayName)
 {
-    CString archiveName = GetPathFileName(archivePath);
+    CString archiveName = displayName ? CString(displayName) : GetPathFileName(archivePath);
     CZipReader reader;
-    ZipResult result = reader.Open(ReadWholeFile(archivePath, maxBytes));
+    ZipResult result = reader.Open(ReadWholeFile(archivePath, archiveName, maxBytes));
     if (result != ZipResult::Ok)
         throw CDownloadException(MessageOf(result), archiveName);
 

@@ -18,9 +18,9 @@
 const size_t kMaxLangArchiveBytes = 64 * 1024 * 1024;
 
 // TRUE when at least one ".lng" file was written. helpFolder may be null or empty: help
-// files are then skipped.
+// files are then skipped. Messages name the archive by displayName (null: its file name).
 BOOL UnpackLangArchive(LPCWSTR archivePath, LPCWSTR langFolder, LPCWSTR helpFolder,
-                       size_t maxBytes = kMaxLangArchiveBytes);
+                       size_t maxBytes = kMaxLangArchiveBytes, LPCWSTR displayName = nullptr);
 
 // A name that Windows keeps as it is, in the folder it is given: no folder part, drive or
 // stream, no wildcard or control characters, no trailing dot or blank, no device name.

@@ -101,6 +101,8 @@ void MemoryFetcher::Fetch(LPCWSTR url, LPCWSTR extraHeaders, CFile& target, ULON
 {
     requested.push_back(url);
     headers.push_back(extraHeaders ? extraHeaders : L"");
+    if (accessDenied == url)
+        AfxThrowFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, target.GetFilePath());
     auto found = bodies.find(url);
     if (found == bodies.end())
         throw CDownloadException(IDS_LANGDL_CONNECTION_FAILED, url, 12029); // cannot connect

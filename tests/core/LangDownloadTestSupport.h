@@ -31,6 +31,8 @@ public:
     std::map<std::wstring, std::string> bodies;
     // A body for this url is cut after half its bytes, then the transfer fails.
     std::wstring failHalfway;
+    // Writing this url's target is refused (access denied).
+    std::wstring accessDenied;
     std::vector<std::wstring> requested;
     std::vector<std::wstring> headers;
 
