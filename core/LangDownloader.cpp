@@ -45,22 +45,26 @@ int LeadingNumber(const CString& text)
     return value;
 }
 
+// Cuts a text at each separator into count trimmed fields; missing trailing fields stay empty.
+void SplitFields(const CString& text, wchar_t separator, CString* fields, int count)
+{
+    int start = 0;
+    for (int i = 0; i < count && start <= text.GetLength(); ++i)
+    {
+        int end = text.Find(separator, start);
+        if (end < 0)
+            end = text.GetLength();
+        fields[i] = text.Mid(start, end - start);
+        fields[i].Trim();
+        start = end + 1;
+    }
+}
+
 bool ParseDate(const CString& text, time_t& date)
 {
-    int parts[3] = {};
-    int start = 0;
-    for (int& part : parts)
-    {
-        if (start > text.GetLength())
-            break;
-        int dash = text.Find(L'-', start);
-        if (dash < 0)
-            dash = text.GetLength();
-        CString piece = text.Mid(start, dash - start);
-        piece.Trim();
-        part = LeadingNumber(piece);
-        start = dash + 1;
-    }
+    CString pieces[3];
+    SplitFields(text, L'-', pieces, 3);
+    int parts[3] = {LeadingNumber(pieces[0]), LeadingNumber(pieces[1]), LeadingNumber(pieces[2])};
     if (parts[0] < 1900 || parts[1] < 1 || parts[1] > 12 || parts[2] < 1 || parts[2] > 31)
         return false;
     struct tm day = {};
@@ -98,18 +102,7 @@ CLocString CLangDownloader::GetListUrl()
 CLangDownloader::LineResult CLangDownloader::ParseLine(const CString& line, const CString& urlPrefix, FileInfo& info)
 {
     CString fields[6];
-    int start = 0;
-    for (CString& field : fields)
-    {
-        if (start > line.GetLength())
-            break;
-        int semicolon = line.Find(L';', start);
-        if (semicolon < 0)
-            semicolon = line.GetLength();
-        field = line.Mid(start, semicolon - start);
-        field.Trim();
-        start = semicolon + 1;
-    }
+    SplitFields(line, L';', fields, 6);
 
     int id = 0;
     if (!ParseHex(fields[0], id) || id == 0 || fields[1].IsEmpty() || fields[2].IsEmpty())

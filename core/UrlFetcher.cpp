@@ -99,7 +99,7 @@ void CWinInetFetcher::Fetch(LPCWSTR url, LPCWSTR extraHeaders, CFile& target, UL
 {
     if (!IsFetchableUrl(url))
         throw CDownloadException(IDS_LANGDL_BAD_URL, url);
-    if (m_bCancel)
+    if (m_bCancel.exchange(false))
         AfxThrowUserException();
 
     wchar_t host[INTERNET_MAX_HOST_NAME_LENGTH + 1] = {};
@@ -155,7 +155,7 @@ void CWinInetFetcher::Fetch(LPCWSTR url, LPCWSTR extraHeaders, CFile& target, UL
     ULONGLONG total = 0;
     for (;;)
     {
-        if (m_bCancel)
+        if (m_bCancel.exchange(false))
             AfxThrowUserException();
         DWORD read = 0;
         if (!::InternetReadFile(request.Get(), block, sizeof(block), &read))

@@ -6,7 +6,7 @@
 // formatted with one text (%1), optionally followed by the system's text of an error code.
 //
 // Threads: a fetcher is used by one thread at a time; Cancel may be called from any thread
-// and stops the running or the next fetch. Failures are thrown: CDownloadException for the
+// and stops the running fetch (or the next one) at its next block. Failures are thrown: CDownloadException for the
 // network, the server's answer, a bad URL or a body over the limit, CFileException for
 // the target file, CUserException after Cancel.
 #pragma once
