@@ -1,0 +1,137 @@
+#include "editor/dialogs/InsertDateDlg.h"
+
+#include "core/LocDDX.h"
+#include "core/LocMenu.h"
+#include "core/TimeCodes.h"
+#include "editor/dialogs/ComboHistory.h"
+#include "framework/base/Time.h"
+#include "res/resource.h"
+
+IMPLEMENT_DYNAMIC(CInsertDateDlg, CLocDialog)
+
+BEGIN_MESSAGE_MAP(CInsertDateDlg, CLocDialog)
+    ON_CBN_EDITCHANGE(IDC_DATE_FORMAT, OnFormatEdited)
+    ON_CBN_SELCHANGE(IDC_DATE_FORMAT, OnFormatSelected)
+    ON_BN_CLICKED(IDC_DATE_CODES, OnCodesMenu)
+END_MESSAGE_MAP()
+
+namespace
+{
+const wchar_t kHistorySection[] = L"CustomizedDateHistory";
+const wchar_t kHistoryPrefix[] = L"CustomizedDate";
+const int kCodesPopup = 2;
+
+CComboHistory HistoryOf(const CString& keyPath)
+{
+    return CComboHistory(HKEY_CURRENT_USER, keyPath, kHistoryPrefix);
+}
+}
+
+CInsertDateDlg::CInsertDateDlg(CWnd* pParent, LPCWSTR settingsKey) : CLocDialog(IDD_INSERT_DATE, pParent)
+{
+    m_strHistoryKey = settingsKey ? CString(settingsKey) : LoadBuiltInString(IDS_APP_REG_KEY);
+    m_strHistoryKey += L"\\";
+    m_strHistoryKey += kHistorySection;
+}
+
+LPCWSTR CInsertDateDlg::CodeOfCommand(UINT nCommand)
+{
+    static const struct
+    {
+        UINT command;
+        LPCWSTR code;
+    } kCodes[] = {
+        {ID_DATECODE_LOCALE_DATE, L"%x"},       {ID_DATECODE_LOCALE_LONG_DATE, L"%D"},
+        {ID_DATECODE_DAY, L"%d"},               {ID_DATECODE_MONTH, L"%m"},
+        {ID_DATECODE_MONTH_SHORT, L"%b"},       {ID_DATECODE_MONTH_LONG, L"%B"},
+        {ID_DATECODE_YEAR_SHORT, L"%y"},        {ID_DATECODE_YEAR, L"%Y"},
+        {ID_DATECODE_WEEKDAY_SHORT, L"%a"},     {ID_DATECODE_WEEKDAY_LONG, L"%A"},
+        {ID_DATECODE_WEEKDAY_NUMBER, L"%w"},    {ID_DATECODE_WEEK_OF_YEAR, L"%W"},
+        {ID_DATECODE_DAY_OF_YEAR, L"%j"},       {ID_DATECODE_PERCENT, L"%%"},
+    };
+    for (const auto& entry : kCodes)
+        if (entry.command == nCommand)
+            return entry.code;
+    return nullptr;
+}
+
+void CInsertDateDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CLocDialog::DoDataExchange(pDX);
+    LocDDX_TextString(pDX, IDC_DATE_FORMAT, m_strFormat);
+}
+
+BOOL CInsertDateDlg::OnInitDialog()
+{
+    CLocDialog::OnInitDialog();
+    // The history decides the text: the last format used wins over a preset one.
+    HistoryOf(m_strHistoryKey).Load(::GetDlgItem(m_hWnd, IDC_DATE_FORMAT));
+    CString format;
+    GetDlgItemText(IDC_DATE_FORMAT, format);
+    RefreshSample(format);
+    return TRUE;
+}
+
+void CInsertDateDlg::RefreshSample(const CString& format)
+{
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), !format.IsEmpty());
+    SetDlgItemText(IDC_DATE_SAMPLE, format.IsEmpty() ? CString() : FormatTimeCodes(CTime::GetCurrentTime(), format));
+}
+
+void CInsertDateDlg::OnFormatEdited()
+{
+    CString format;
+    GetDlgItemText(IDC_DATE_FORMAT, format);
+    RefreshSample(format);
+}
+
+void CInsertDateDlg::OnFormatSelected()
+{
+    // While the selection changes the edit still shows the old text: read the entry.
+    HWND combo = ::GetDlgItem(m_hWnd, IDC_DATE_FORMAT);
+    const LRESULT index = ::SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    CString format;
+    if (index != CB_ERR)
+    {
+        const int length = static_cast<int>(::SendMessageW(combo, CB_GETLBTEXTLEN, index, 0));
+        if (length > 0)
+        {
+            ::SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(format.GetBufferSetLength(length + 1)));
+            format.ReleaseBuffer();
+        }
+    }
+    RefreshSample(format);
+}
+
+void CInsertDateDlg::AppendCode(UINT nCommand)
+{
+    LPCWSTR code = CodeOfCommand(nCommand);
+    if (!code)
+        return;
+    CString format;
+    GetDlgItemText(IDC_DATE_FORMAT, format);
+    format += code;
+    SetDlgItemText(IDC_DATE_FORMAT, format);
+    RefreshSample(format);
+}
+
+void CInsertDateDlg::OnCodesMenu()
+{
+    CLocMenu menu;
+    if (!menu.LoadMenu(IDR_CODE_MENUS))
+        return;
+    CMenu* popup = menu.GetSubMenu(kCodesPopup);
+    if (!popup)
+        return;
+    RECT button;
+    ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_DATE_CODES), &button);
+    const UINT command = static_cast<UINT>(
+        popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, button.right, button.top, this));
+    AppendCode(command);
+}
+
+void CInsertDateDlg::OnOK()
+{
+    HistoryOf(m_strHistoryKey).Save(::GetDlgItem(m_hWnd, IDC_DATE_FORMAT));
+    CLocDialog::OnOK();
+}

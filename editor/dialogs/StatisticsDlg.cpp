@@ -1,0 +1,75 @@
+#include "editor/dialogs/StatisticsDlg.h"
+
+#include "core/FileTimes.h"
+#include "editor/buffer/CrystalTextBuffer.h"
+#include "editor/dialogs/TextStatistics.h"
+#include "framework/dialogs/DataExchange.h"
+#include "res/resource.h"
+
+IMPLEMENT_DYNAMIC(CStatisticsDlg, CLocDialog)
+
+CStatisticsDlg::CStatisticsDlg(const CCrystalTextBuffer& buffer, POINT selStart, POINT selEnd, int nSelection,
+                               CWnd* pParent)
+    : CLocDialog(IDD_STATISTICS, pParent), m_nSelection(nSelection), m_buffer(buffer), m_ptSelStart(selStart),
+      m_ptSelEnd(selEnd)
+{
+}
+
+void CStatisticsDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CLocDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_STATISTICS_LIST, m_list);
+}
+
+void CStatisticsDlg::AddRow(UINT nLabelId, const CString& value)
+{
+    const int row = m_list.InsertItem(m_list.GetItemCount(), LoadStringById(nLabelId));
+    m_list.SetItemText(row, 1, value);
+}
+
+BOOL CStatisticsDlg::OnInitDialog()
+{
+    CLocDialog::OnInitDialog();
+    m_list.InsertColumn(0, 0u, LVCFMT_LEFT, 150);
+    m_list.InsertColumn(1, 0u, LVCFMT_LEFT, 100);
+
+    POINT start, end;
+    if (m_nSelection)
+    {
+        start = m_ptSelStart;
+        end = m_ptSelEnd;
+    }
+    else
+        WholeBufferRange(m_buffer, start, end);
+    const STextStatistics stats = CountTextStatistics(m_buffer, start, end);
+
+    CString created, accessed, written;
+    if (!m_buffer.GetPath().IsEmpty() &&
+        GetFileTimesText(m_buffer.GetPath(), &created, &accessed, &written, TRUE, TRUE, FALSE, TRUE))
+    {
+        AddRow(IDS_STAT_CREATION_TIME, created);
+        AddRow(IDS_STAT_LAST_ACCESS_TIME, accessed);
+        AddRow(IDS_STAT_LAST_WRITE_TIME, written);
+    }
+
+    const struct
+    {
+        UINT label;
+        int value;
+    } rows[] = {
+        {IDS_STAT_LINES, stats.m_nLines},
+        {IDS_STAT_EMPTY_LINES, stats.m_nEmptyLines},
+        {IDS_STAT_WORDS, stats.m_nWords},
+        {IDS_STAT_CHARACTERS, stats.m_nCharacters},
+        {IDS_STAT_CHARACTERS_NO_BLANKS, stats.m_nNonBlankCharacters},
+        {IDS_STAT_BLANK_CHARACTERS, stats.m_nBlankCharacters},
+        {IDS_STAT_LARGER_LINE, stats.m_nLongestLine},
+    };
+    for (const auto& row : rows)
+    {
+        CString value;
+        value.Format(L"%d", row.value);
+        AddRow(row.label, value);
+    }
+    return TRUE;
+}

@@ -1,0 +1,81 @@
+// The input box: prompt and value both ways, the application's name as caption, number and
+// password modes, the browse button shown on request and the path it brings back.
+#include "EditDialogTestSupport.h"
+#include "editor/dialogs/InputDialog.h"
+#include "res/resource.h"
+
+#include <gtest/gtest.h>
+
+using qvtest::Driven;
+using qvtest::ItemText;
+
+namespace
+{
+DWORD StyleOf(HWND dialog, int id)
+{
+    return static_cast<DWORD>(::GetWindowLongPtrW(::GetDlgItem(dialog, id), GWL_STYLE));
+}
+}
+
+TEST(InputDialog, ShowsPromptAndValueAndReturnsTheTextTyped)
+{
+    qvtest::PromptAnsweringApp app;
+    Driven<CInputDialog> dlg;
+    dlg.m_strPrompt = L"Enter new name:";
+    dlg.m_strValue = L"old name";
+    dlg.onInit = [](CWnd& d) {
+        CString caption;
+        d.GetWindowText(caption);
+        EXPECT_EQ(L"QuilvernTest", caption);
+        EXPECT_EQ(L"Enter new name:", ItemText(d, IDC_INPUT_PROMPT));
+        EXPECT_EQ(L"old name", ItemText(d, IDC_INPUT_VALUE));
+        EXPECT_FALSE(StyleOf(d, IDC_INPUT_VALUE) & (ES_NUMBER | ES_PASSWORD));
+        EXPECT_FALSE(StyleOf(d, IDC_INPUT_BROWSE) & WS_VISIBLE);
+        EXPECT_TRUE(::SendDlgItemMessageW(d, IDC_INPUT_ICON, STM_GETICON, 0, 0));
+        d.SetDlgItemText(IDC_INPUT_VALUE, L"new name");
+        qvtest::PostCommand(d, IDOK);
+    };
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(L"new name", dlg.m_strValue);
+}
+
+TEST(InputDialog, PasswordBoxOpensEmptyHidesItsTextAndReturnsIt)
+{
+    qvtest::PromptAnsweringApp app;
+    Driven<CInputDialog> dlg;
+    dlg.m_strPrompt = L"Enter password:";
+    dlg.m_strValue = L"preset secret";
+    dlg.m_bPassword = TRUE;
+    dlg.onInit = [](CWnd& d) {
+        HWND edit = ::GetDlgItem(d, IDC_INPUT_VALUE);
+        ASSERT_NE(nullptr, edit);
+        EXPECT_EQ(L"", ItemText(d, IDC_INPUT_VALUE));
+        EXPECT_TRUE(StyleOf(d, IDC_INPUT_VALUE) & ES_PASSWORD);
+        EXPECT_TRUE(::GetWindowLongPtrW(edit, GWL_STYLE) & WS_VISIBLE);
+        d.SetDlgItemText(IDC_INPUT_VALUE, L"typed");
+        qvtest::PostCommand(d, IDOK);
+    };
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(L"typed", dlg.m_strValue);
+}
+
+TEST(InputDialog, NumberModeAndBrowseButtonOnRequest)
+{
+    qvtest::PromptAnsweringApp app;
+    Driven<CInputDialog> dlg;
+    dlg.m_strPrompt = L"Enter parameters:";
+    dlg.m_bNumberOnly = TRUE;
+    dlg.m_bShowBrowse = TRUE;
+    dlg.onInit = [&](CWnd& d) {
+        EXPECT_TRUE(StyleOf(d, IDC_INPUT_VALUE) & ES_NUMBER);
+        EXPECT_TRUE(StyleOf(d, IDC_INPUT_BROWSE) & WS_VISIBLE);
+        // What the browse button does once a path is chosen.
+        d.SetDlgItemText(IDC_INPUT_PROMPT, L"changed");
+        dlg.TakeBrowsedPath(L"C:\\tools\\run.exe");
+        EXPECT_EQ(L"C:\\tools\\run.exe", ItemText(d, IDC_INPUT_VALUE));
+        EXPECT_EQ(L"Enter parameters:", ItemText(d, IDC_INPUT_PROMPT));
+        qvtest::PostCommand(d, IDOK);
+    };
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(L"C:\\tools\\run.exe", dlg.m_strValue);
+}
