@@ -1,30 +1,15 @@
-// Helpers of the editing-dialog tests: an application object that answers message boxes
-// itself (so no prompt ever waits), and a wrapper that runs a test step once a modal dialog
-// has initialised, where the step plays the user and ends with a posted command.
+// Helpers of the editing-dialog tests: a wrapper that runs a test step once a modal dialog
+// has initialised, where the step plays the user and ends with a posted command; prompts are
+// answered by the window tests' AnsweringApp, so none ever waits.
 #pragma once
 
-#include "framework/win/WinApp.h"
+#include "framework/WindowTestSupport.h" // AnsweringApp: answers prompts without showing them
 
 #include <functional>
 #include <vector>
 
 namespace qvtest
 {
-class PromptAnsweringApp : public CWinApp
-{
-public:
-    PromptAnsweringApp() : CWinApp(L"QuilvernTest") {}
-    std::vector<CString> prompts;
-    std::function<void(const CString&)> onPrompt;
-    int DoMessageBox(LPCTSTR lpszPrompt, UINT, UINT) override
-    {
-        prompts.push_back(lpszPrompt);
-        if (onPrompt)
-            onPrompt(lpszPrompt);
-        return IDOK;
-    }
-};
-
 // D with a hook after OnInitDialog.
 template <class D>
 class Driven : public D

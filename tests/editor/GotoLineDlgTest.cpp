@@ -11,7 +11,7 @@ using qvtest::ItemText;
 
 TEST(GotoLineDlg, ShowsTheCallersTextsAndReturnsTheLineTyped)
 {
-    qvtest::PromptAnsweringApp app;
+    qvtest::AnsweringApp app;
     Driven<CGotoLineDlg> dlg;
     dlg.m_strCurrentLine = L"7";
     dlg.m_strLineCount = L"120";
@@ -39,7 +39,7 @@ TEST(GotoLineDlg, AcceptsOnlyLinesFromOneToTheLineCount)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(CStringA(c.typed).GetString());
-        qvtest::PromptAnsweringApp app;
+        qvtest::AnsweringApp app;
         Driven<CGotoLineDlg> dlg;
         dlg.m_strLineCount = L"120";
         app.onPrompt = [&](const CString&) {
@@ -48,6 +48,7 @@ TEST(GotoLineDlg, AcceptsOnlyLinesFromOneToTheLineCount)
             EXPECT_EQ(::GetDlgItem(dlg, IDC_GOTO_LINE), ::GetFocus());
             dlg.SetDlgItemText(IDC_GOTO_LINE, L"60");
             qvtest::PostCommand(dlg, IDOK);
+            return IDOK;
         };
         dlg.onInit = [&](CWnd& d) {
             d.SetDlgItemText(IDC_GOTO_LINE, c.typed);

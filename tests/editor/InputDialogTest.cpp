@@ -19,7 +19,7 @@ DWORD StyleOf(HWND dialog, int id)
 
 TEST(InputDialog, ShowsPromptAndValueAndReturnsTheTextTyped)
 {
-    qvtest::PromptAnsweringApp app;
+    qvtest::AnsweringApp app;
     Driven<CInputDialog> dlg;
     dlg.m_strPrompt = L"Enter new name:";
     dlg.m_strValue = L"old name";
@@ -41,7 +41,7 @@ TEST(InputDialog, ShowsPromptAndValueAndReturnsTheTextTyped)
 
 TEST(InputDialog, PasswordBoxOpensEmptyHidesItsTextAndReturnsIt)
 {
-    qvtest::PromptAnsweringApp app;
+    qvtest::AnsweringApp app;
     Driven<CInputDialog> dlg;
     dlg.m_strPrompt = L"Enter password:";
     dlg.m_strValue = L"preset secret";
@@ -61,7 +61,7 @@ TEST(InputDialog, PasswordBoxOpensEmptyHidesItsTextAndReturnsIt)
 
 TEST(InputDialog, NumberModeAndBrowseButtonOnRequest)
 {
-    qvtest::PromptAnsweringApp app;
+    qvtest::AnsweringApp app;
     Driven<CInputDialog> dlg;
     dlg.m_strPrompt = L"Enter parameters:";
     dlg.m_bNumberOnly = TRUE;

@@ -51,7 +51,7 @@ TEST(InsertDateDlg, OpensWithTheLastFormatItsSampleAndTheHistory)
 {
     ScratchRegKey key;
     StoreHistory(key, {L"%Y", L"%d.%m.%Y"}, L"%d.%m.%Y");
-    qvtest::PromptAnsweringApp app;
+    qvtest::AnsweringApp app;
     Driven<CInsertDateDlg> dlg(nullptr, key.Path());
     dlg.onInit = [](CWnd& d) {
         EXPECT_EQ(2, ::SendDlgItemMessageW(d, IDC_DATE_FORMAT, CB_GETCOUNT, 0, 0));
@@ -73,7 +73,7 @@ TEST(InsertDateDlg, OpensWithTheLastFormatItsSampleAndTheHistory)
 TEST(InsertDateDlg, EmptyFormatDisablesOkAndMenuCodesAreAppended)
 {
     ScratchRegKey key;
-    qvtest::PromptAnsweringApp app;
+    qvtest::AnsweringApp app;
     Driven<CInsertDateDlg> dlg(nullptr, key.Path());
     dlg.onInit = [&](CWnd& d) {
         EXPECT_EQ(L"", ItemText(d, IDC_DATE_FORMAT)); // no history yet
@@ -121,7 +121,7 @@ TEST(InsertDateDlg, OkPutsTheTrimmedFormatFirstInTheHistory)
 {
     ScratchRegKey key;
     StoreHistory(key, {L"f0", L"f1", L"f2", L"f3", L"%m-%d", L"f5", L"f6", L"f7", L"f8", L"f9"}, L"f0");
-    qvtest::PromptAnsweringApp app;
+    qvtest::AnsweringApp app;
     Driven<CInsertDateDlg> dlg(nullptr, key.Path());
     dlg.onInit = [](CWnd& d) {
         qvtest::TypeInto(d, IDC_DATE_FORMAT, L"  %m-%d ", CBN_EDITCHANGE);

@@ -11,7 +11,7 @@ using qvtest::ItemText;
 
 TEST(InsertSeqDlg, ExchangesEveryFieldBothWays)
 {
-    qvtest::PromptAnsweringApp app;
+    qvtest::AnsweringApp app;
     Driven<CInsertSeqDlg> dlg;
     dlg.m_nInitial = 5;
     dlg.m_nIncrement = 3;
@@ -46,7 +46,7 @@ TEST(InsertSeqDlg, IncrementOfZeroOrLessBecomesOne)
     for (const wchar_t* typed : {L"0", L"-4", L""})
     {
         SCOPED_TRACE(CStringA(typed).GetString());
-        qvtest::PromptAnsweringApp app;
+        qvtest::AnsweringApp app;
         Driven<CInsertSeqDlg> dlg;
         dlg.onInit = [&](CWnd& d) {
             d.SetDlgItemText(IDC_SEQ_INCREMENT, typed);
@@ -59,12 +59,13 @@ TEST(InsertSeqDlg, IncrementOfZeroOrLessBecomesOne)
 
 TEST(InsertSeqDlg, FieldThatIsNoNumberKeepsTheDialogOpen)
 {
-    qvtest::PromptAnsweringApp app;
+    qvtest::AnsweringApp app;
     Driven<CInsertSeqDlg> dlg;
     app.onPrompt = [&](const CString&) {
         EXPECT_TRUE(::IsWindow(dlg));
         dlg.SetDlgItemText(IDC_SEQ_FINAL, L"9");
         qvtest::PostCommand(dlg, IDOK);
+        return IDOK;
     };
     dlg.onInit = [](CWnd& d) {
         d.SetDlgItemText(IDC_SEQ_FINAL, L"ten");

@@ -58,7 +58,7 @@ std::vector<CString> RowsOf(HWND dialog)
 
 std::vector<CString> ShownRows(const CCrystalTextBuffer& buffer, POINT start, POINT end, int nSelection)
 {
-    qvtest::PromptAnsweringApp app;
+    qvtest::AnsweringApp app;
     std::vector<CString> rows;
     Driven<CStatisticsDlg> dlg(buffer, start, end, nSelection);
     dlg.onInit = [&](CWnd& d) {

@@ -49,7 +49,7 @@ TEST(WrapTextDlg, ShowsAndStoresTheWidthOrTheEditorWidth)
     {
         SCOPED_TRACE(testing::Message() << "initial " << c.initial << ", typed " << CStringA(c.typed).GetString());
         ScratchRegKey key;
-        qvtest::PromptAnsweringApp app;
+        qvtest::AnsweringApp app;
         Driven<CWrapTextDlg> dlg(nullptr, key.Path());
         dlg.m_nWidth = c.initial;
         dlg.onInit = [&](CWnd& d) {
@@ -69,12 +69,13 @@ TEST(WrapTextDlg, ShowsAndStoresTheWidthOrTheEditorWidth)
 TEST(WrapTextDlg, BadWidthIsRefusedAndCancelStoresNothing)
 {
     ScratchRegKey key;
-    qvtest::PromptAnsweringApp app;
+    qvtest::AnsweringApp app;
     {
         Driven<CWrapTextDlg> dlg(nullptr, key.Path());
         app.onPrompt = [&](const CString&) {
             EXPECT_EQ(kMissing, StoredWidth(key));
             qvtest::PostCommand(dlg, IDCANCEL);
+            return IDOK;
         };
         dlg.onInit = [&](CWnd& d) {
             d.SetDlgItemText(IDC_WRAP_WIDTH, L"wide");
