@@ -63,6 +63,8 @@ CString CComboHistory::Load(HWND combo) const
 {
     CString current;
     const std::vector<CString> entries = ReadEntries(current);
+    if (current.IsEmpty())
+        current = TextOf(combo); // nothing remembered: the caller's text stays
     Fill(combo, entries, current);
     return current;
 }

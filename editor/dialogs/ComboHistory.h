@@ -23,7 +23,8 @@ public:
     // The stored entries (up to the first empty or missing value) and the current text.
     std::vector<CString> ReadEntries(CString& current) const;
     // Fills the combo with the entries and selects the current text (or writes it into the
-    // edit when it is not in the list); returns the current text.
+    // edit when it is not in the list); without a remembered text the combo's own text
+    // stays. Returns the text the combo ends with.
     CString Load(HWND combo) const;
     // Adds the combo's text first, refills the combo the same way and writes everything.
     BOOL Save(HWND combo) const;

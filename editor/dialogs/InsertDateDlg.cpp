@@ -64,7 +64,7 @@ void CInsertDateDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CInsertDateDlg::OnInitDialog()
 {
     CLocDialog::OnInitDialog();
-    // The history decides the text: the last format used wins over a preset one.
+    // The last format used wins over a preset one; without history the preset stays.
     HistoryOf(m_strHistoryKey).Load(::GetDlgItem(m_hWnd, IDC_DATE_FORMAT));
     CString format;
     GetDlgItemText(IDC_DATE_FORMAT, format);

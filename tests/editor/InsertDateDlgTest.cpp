@@ -70,6 +70,21 @@ TEST(InsertDateDlg, OpensWithTheLastFormatItsSampleAndTheHistory)
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
 }
 
+TEST(InsertDateDlg, WithoutHistoryTheCallersFormatStays)
+{
+    ScratchRegKey key;
+    qvtest::AnsweringApp app;
+    Driven<CInsertDateDlg> dlg(nullptr, key.Path());
+    dlg.m_strFormat = L"%H:%M";
+    dlg.onInit = [](CWnd& d) {
+        EXPECT_EQ(L"%H:%M", ItemText(d, IDC_DATE_FORMAT));
+        EXPECT_TRUE(OkEnabled(d));
+        qvtest::PostCommand(d, IDOK);
+    };
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(L"%H:%M", dlg.m_strFormat);
+}
+
 TEST(InsertDateDlg, EmptyFormatDisablesOkAndMenuCodesAreAppended)
 {
     ScratchRegKey key;
