@@ -33,3 +33,20 @@
 #define IDS_CANNOT_SAVE_FILE 5094
 #define IDS_HEX_FILE_TOO_LARGE 5800
 #define IDS_HEX_CANNOT_SAVE_HTTP 5801
+
+// Editor documents: naming, questions on open, save and close (res/Document.rc).
+#define IDS_DOC_UNTITLED 5033
+#define IDS_DOC_READ_ONLY_OPEN 5092
+#define IDS_DOC_SAVE_CHANGES 5107
+#define IDS_DOC_RELOAD_LOSES_CHANGES 5137
+#define IDS_DOC_FILE_FILTERS 5194
+#define IDS_DOC_READ_ONLY_SAVE 5235
+
+// Commands of the editor documents.
+#define ID_FILE_RELOAD 32820
+#define ID_FILE_PROPERTIES 32863
+#define ID_FILE_SAVE_FTP 33080
+#define ID_FILE_COPY_PATH 33097
+#define ID_FILE_OPEN_IN_BROWSER 33449
+#define ID_FILE_COPY_NAME 33538
+#define ID_FILE_SWITCH_TO_HEX 33281
