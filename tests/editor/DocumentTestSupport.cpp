@@ -4,6 +4,20 @@
 
 namespace doctest
 {
+PromptApp::PromptApp()
+{
+    onPrompt = [this](const CString& prompt) {
+        if (answers.empty())
+        {
+            ADD_FAILURE() << "unexpected message box: " << CStringA(prompt).GetString();
+            return IDCANCEL;
+        }
+        int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    };
+}
+
 DocumentTest::DocumentTest()
 {
     host.settingsKey = reg.Path();

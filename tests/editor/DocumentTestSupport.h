@@ -1,11 +1,12 @@
 // Fixture of the document tests: an application object that answers every message box from a
-// queue (and fails the test when asked more than it was told), a document host over a scratch
+// queue, a document host over a scratch
 // settings key and a scratch state folder that records what the shell would be asked, a text
 // template the documents belong to, and a view that shows a text buffer without a window.
 #pragma once
 
 #include "core/ScratchRegKey.h"
 #include "TestSupport.h"
+#include "framework/WindowTestSupport.h"
 #include "editor/document/DocumentHost.h"
 #include "editor/document/TextDocumentView.h"
 #include "editor/document/TextEditDoc.h"
@@ -24,24 +25,13 @@
 
 namespace doctest
 {
-class PromptApp : public CWinApp
+// The framework tests' answering application, answering from a queue: a message box the test
+// did not expect fails it and gets Cancel.
+class PromptApp : public qvtest::AnsweringApp
 {
 public:
-    PromptApp() : CWinApp(L"QuilvernDocTest") {}
-    std::vector<CString> prompts;
+    PromptApp();
     std::deque<int> answers;
-    int DoMessageBox(LPCTSTR lpszPrompt, UINT, UINT) override
-    {
-        prompts.push_back(lpszPrompt);
-        if (answers.empty())
-        {
-            ADD_FAILURE() << "unexpected message box: " << CStringA(lpszPrompt).GetString();
-            return IDCANCEL;
-        }
-        int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
 };
 
 class TestDocHost : public CDocumentHost
