@@ -3,9 +3,11 @@
 #include "core/FileUtil.h"
 #include "core/FileTimes.h"
 #include "editor/document/DocumentHost.h"
+#include "editor/document/SimpleMail.h"
 #include "editor/document/TextDocumentView.h"
 #include "framework/docview/View.h"
 #include "framework/win/CmdUI.h"
+#include "framework/win/Menu.h"
 #include "res/resource.h"
 
 #include <algorithm>
@@ -15,6 +17,8 @@ IMPLEMENT_DYNCREATE(CTextEditDoc, CQuilvernDoc)
 BEGIN_MESSAGE_MAP(CTextEditDoc, CQuilvernDoc)
     ON_COMMAND(ID_FILE_SWITCH_TO_HEX, OnSwitchToHexEditor)
     ON_UPDATE_COMMAND_UI(ID_FILE_SWITCH_TO_HEX, OnUpdateSwitchToHexEditor)
+    ON_COMMAND(ID_FILE_SEND_MAIL_TEXT, OnSendMailText)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SEND_MAIL_TEXT, OnUpdateSendMailText)
 END_MESSAGE_MAP()
 
 CTextEditDoc::~CTextEditDoc() = default;
@@ -320,4 +324,27 @@ void CTextEditDoc::OnSwitchToHexEditor()
         doc->m_timeOpened = opened;
     }
     host.EnableRecentFiles(TRUE);
+}
+
+// --- sending the text by mail
+
+void CTextEditDoc::OnUpdateSendMailText(CCmdUI* pCmdUI)
+{
+    if (IsSimpleMailAvailable())
+        pCmdUI->Enable(TRUE);
+    else if (pCmdUI->m_pMenu)
+        ::DeleteMenu(pCmdUI->m_pMenu->GetSafeHmenu(), pCmdUI->m_nID, MF_BYCOMMAND);
+    else
+        pCmdUI->Enable(FALSE);
+}
+
+void CTextEditDoc::OnSendMailText()
+{
+    if (!m_pDocBuffer)
+        return;
+    const int last = m_pDocBuffer->GetLineCount() - 1;
+    CString text;
+    if (last >= 0)
+        m_pDocBuffer->GetText(0, 0, last, m_pDocBuffer->GetLineLength(last), text, L"\r\n");
+    SendTextByMail(text);
 }

@@ -2,7 +2,8 @@
 // open, released by DeleteContents), keeps the syntax definition that colours it (owned by
 // the shell's syntax list, not here), and implements for text the base document's new, open,
 // save, reload, recovery copy, modified and read-only states; it keeps each file's bookmarks
-// across runs when "SaveBookmarks" is set and switches a document to the hexadecimal editor.
+// across runs when "SaveBookmarks" is set, switches a document to the hexadecimal editor and
+// sends its text by mail.
 // Views are any CView; those that implement ITextDocumentView are connected to the buffer.
 // User-interface thread only. Load and save failures are reported by the buffer and returned
 // as FALSE; a failed reload keeps the old text, a failed save the modified flag.
@@ -61,6 +62,8 @@ protected:
 
     void OnSwitchToHexEditor();
     void OnUpdateSwitchToHexEditor(CCmdUI* pCmdUI);
+    void OnSendMailText();
+    void OnUpdateSendMailText(CCmdUI* pCmdUI);
 
 private:
     // Every view of the document that can show a text buffer.

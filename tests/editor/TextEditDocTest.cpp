@@ -3,6 +3,7 @@
 #include "DocumentTestSupport.h"
 
 #include "core/FileUtil.h"
+#include "editor/document/SimpleMail.h"
 #include "res/resource.h"
 
 #include <string>
@@ -210,5 +211,20 @@ TEST_F(TextEditDocTest, SwitchingToTheHexEditorCarriesTheDocumentOver)
     doc->OnCmdMsg(ID_FILE_SWITCH_TO_HEX, CN_COMMAND, nullptr, nullptr);
     ASSERT_TRUE(IsOpen(doc));
     EXPECT_EQ(L"disk?", TextOf(doc));
+}
+
+TEST(SimpleMailText, CharactersTheCodePageLacksBecomeQuestionMarksNotLookAlikes)
+{
+    struct Case
+    {
+        LPCWSTR text;
+        std::string bytes;
+    } cases[] = {
+        {L"a\u20AC\r\nb", "a\x80\r\nb"},
+        {L"\u0101\u0436", "??"}, // a best-fit mapping would give "a?"
+        {L"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.bytes, MailTextToAnsi(c.text));
 }
 }
