@@ -114,3 +114,26 @@
 #define IDS_STAT_LAST_ACCESS_TIME 5222
 #define IDS_SEQ_FORMAT_DECIMAL 5900
 #define IDS_SEQ_FORMAT_HEXADECIMAL 5901
+
+// Editor documents: naming, questions on open, save and close (res/Document.rc).
+#define IDS_DOC_UNTITLED 5033
+#define IDS_DOC_READ_ONLY_OPEN 5092
+#define IDS_DOC_SAVE_CHANGES 5107
+#define IDS_DOC_RELOAD_LOSES_CHANGES 5137
+#define IDS_DOC_FILE_FILTERS 5194
+#define IDS_DOC_READ_ONLY_SAVE 5235
+
+// Commands of the editor documents.
+#define ID_FILE_RELOAD 32820
+#define ID_FILE_PROPERTIES 32863
+#define ID_FILE_SAVE_FTP 33080
+#define ID_FILE_COPY_PATH 33097
+#define ID_FILE_OPEN_IN_BROWSER 33449
+#define ID_FILE_COPY_NAME 33538
+#define ID_FILE_SWITCH_TO_HEX 33281
+#define ID_FILE_SEND_MAIL_TEXT 33443
+
+// Sending a text by simple mail.
+#define IDS_MAIL_CANNOT_LOAD 61840
+#define IDS_MAIL_DLL_INVALID 61841
+#define IDS_MAIL_SEND_FAILED 61842

@@ -13,8 +13,12 @@
 #define ID_FILE_CLOSE 0xE102
 #define ID_FILE_SAVE 0xE103
 #define ID_FILE_SAVE_AS 0xE104
+#define ID_FILE_PAGE_SETUP 0xE105
+#define ID_FILE_PRINT_SETUP 0xE106
 #define ID_FILE_PRINT 0xE107
-#define ID_FILE_PRINT_DIRECT 0xE10C
+#define ID_FILE_PRINT_DIRECT 0xE108   // print at once, without the print dialog
+#define ID_FILE_PRINT_PREVIEW 0xE109
+#define ID_FILE_SEND_MAIL 0xE10C      // send the document as an e-mail attachment
 #define ID_WINDOW_NEW 0xE130
 #define ID_WINDOW_ARRANGE 0xE131
 #define ID_WINDOW_CASCADE 0xE132

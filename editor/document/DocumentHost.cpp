@@ -1,0 +1,91 @@
+#include "editor/document/DocumentHost.h"
+
+#include "core/FileUtil.h"
+#include "core/LocString.h"
+#include "framework/base/Handle.h"
+#include "editor/document/SaveAsDialog.h"
+#include "res/resource.h"
+
+#include <shlobj.h>
+
+namespace
+{
+CDocumentHost g_standAloneHost;
+CDocumentHost* g_installedHost = nullptr;
+UINT g_autoSaveCounter = 5;
+}
+
+CDocumentHost& CDocumentHost::Current()
+{
+    return g_installedHost ? *g_installedHost : g_standAloneHost;
+}
+
+void CDocumentHost::Install(CDocumentHost* host)
+{
+    g_installedHost = host;
+}
+
+CString CDocumentHost::GetSettingsKey()
+{
+    return LoadStringById(IDS_APP_REG_KEY);
+}
+
+CString CDocumentHost::GetAppDataFolder(LPCWSTR sub)
+{
+    CString folder = GetSpecialFolder(CSIDL_APPDATA);
+    if (folder.IsEmpty())
+        return folder;
+    folder += L"Brasmoor\\Quilvern";
+    if (sub && *sub)
+    {
+        folder += L"\\";
+        folder += sub;
+    }
+    return CreateFolderTree(folder) ? folder : CString();
+}
+
+UINT CDocumentHost::AddAutoSaveTimer(BOOL)
+{
+    return ++g_autoSaveCounter;
+}
+
+int CDocumentHost::MessageBoxDontAskAgain(UINT textId, UINT, UINT type, LPCWSTR, DWORD)
+{
+    // Without the shell there is nowhere to remember the answer: ask every time.
+    return LocMessageBox(textId, type);
+}
+
+BOOL CDocumentHost::CopyTextToClipboard(const CString& text)
+{
+    if (!::OpenClipboard(nullptr))
+        return FALSE;
+    ::EmptyClipboard();
+    BOOL done = FALSE;
+    const SIZE_T bytes = (static_cast<SIZE_T>(text.GetLength()) + 1) * sizeof(wchar_t);
+    CGlobalHandle memory(::GlobalAlloc(GMEM_MOVEABLE, bytes));
+    if (memory)
+    {
+        {
+            CGlobalLock lock(memory.Get());
+            if (lock.Get())
+                memcpy(lock.Get(), static_cast<LPCWSTR>(text), bytes);
+        }
+        // The clipboard owns the memory once it accepted it.
+        if (::SetClipboardData(CF_UNICODETEXT, memory.Get()))
+        {
+            memory.Release();
+            done = TRUE;
+        }
+    }
+    ::CloseClipboard();
+    return done;
+}
+
+BOOL CDocumentHost::AskSaveAsPath(CDocument*, const CString& initialPath, CString& path)
+{
+    CSaveAsDialog dialog(initialPath, LoadStringById(IDS_DOC_FILE_FILTERS));
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    path = dialog.GetPathName();
+    return TRUE;
+}

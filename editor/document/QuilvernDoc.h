@@ -1,0 +1,106 @@
+// CQuilvernDoc: the base of every editor document (text, binary, quick view, comparison).
+// It adds to the framework's document what all editors share: untitled naming, the read-only
+// question on open, the backup copy made when a file is saved over itself, the crash-recovery
+// copy, the auto-save timer id, the close prompt ruled by "OnClose", the automatic saving of
+// untitled documents on close, Save, Save As, Save to an FTP server, and the file commands
+// (properties, copy path or name, open the folder in the file browser).
+// It holds no content: derived documents own their buffers, call OnOpenDocument and
+// OnSaveDocument first and load or write only when these return TRUE.
+// What it needs of the shell goes through CDocumentHost::Current().
+// User-interface thread only. Failures reach the user as message boxes and return FALSE; a
+// failed backup copy, recovery-copy deletion or attribute change is silent.
+#pragma once
+
+#include "core/LocString.h"
+#include "framework/base/Time.h"
+#include "framework/docview/Document.h"
+
+class CCmdUI;
+class CDocumentHost;
+
+class CQuilvernDoc : public CDocument
+{
+    DECLARE_DYNCREATE(CQuilvernDoc)
+    DECLARE_MESSAGE_MAP()
+public:
+    CQuilvernDoc() = default;
+
+    // --- framework overrides
+    void SetTitle(LPCTSTR lpszTitle) override;
+    // Keeps the path as given (no full-path conversion); the title is its last part.
+    void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
+    BOOL OnNewDocument() override;
+    // The shared part of opening (read-only question, timer, times); reads nothing.
+    BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+    // The shared preparation of a save (read-only question, backup copy); writes nothing.
+    BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
+    void OnCloseDocument() override;
+    BOOL CanCloseFrame(CFrameWnd* pFrame) override;
+
+    // --- editor operations
+    virtual BOOL Reload(BOOL askFirst) { return TRUE; }
+    // Saves to the path, or Save As without one; FALSE when not modified.
+    virtual BOOL Save();
+    virtual BOOL SaveAs();
+    virtual BOOL SaveToFtpServer();
+    // Closes by command: auto-names a modified untitled document when asked, then "OnClose".
+    virtual void Close();
+    virtual void ShowProperties();
+    virtual void SetDocType(LPCTSTR type) { m_strDocType = type; }
+    virtual void SetModified(BOOL modified) { SetModifiedFlag(modified); }
+    virtual void SetReadOnly(BOOL readOnly) {}
+    virtual BOOL IsReadOnly() { return FALSE; }
+    virtual void WriteRecoveryCopy();
+
+    // A free recovery-copy path in the recovery folder, named after the title.
+    CLocString GetRecoveryFileName();
+    void DeleteRecoveryFile();
+    // TRUE when the title's extension is an entry of the comma-separated list (any case).
+    BOOL MatchFileTypes(LPCWSTR list) const;
+
+    UINT m_nAutoSaveTimerId = 0;
+    __time64_t m_timeOpened = 0;
+    __time64_t m_timeFileWrite = 0;
+    CLocString m_strRecoveryPath;
+    CLocString m_strDocType;
+
+protected:
+    // Kinds of document that change the shared behaviour.
+    virtual BOOL IsBinaryDocument() const { return FALSE; }
+    virtual BOOL IsQuickViewDocument() const { return FALSE; }
+    // Quick view and comparison documents never ask about read-only files.
+    virtual BOOL AsksReadOnlyQuestion() const { return !IsQuickViewDocument(); }
+    // TRUE when path names this document's own file (the save goes over it).
+    BOOL IsOwnPath(LPCWSTR path) const;
+    // Reads the file's last-write time into m_timeFileWrite (unchanged when unreadable).
+    void ReadFileWriteTime(LPCWSTR path);
+    // The frame state icon of the modified and read-only states, for every view.
+    void ShowStateIcon();
+
+    void OnFileSave() { Save(); }
+    void OnFileSaveAs() { SaveAs(); }
+    void OnFileClose() { Close(); }
+    void OnFileReload() { Reload(TRUE); }
+    void OnFileSaveFtp() { SaveToFtpServer(); }
+    void OnFileProperties() { ShowProperties(); }
+    void OnCopyFilePath();
+    void OnCopyFileName();
+    void OnOpenFolderInBrowser();
+    void OnUpdateFileSave(CCmdUI* pCmdUI);
+    void OnUpdateNeedsPath(CCmdUI* pCmdUI);
+
+private:
+    // The answer of the close prompt (or the "OnClose" setting): IDYES save, IDNO discard,
+    // IDCANCEL keep open.
+    int AskSaveOnClose();
+    // The document the tab menu names, else this one.
+    CDocument* CommandTarget();
+};
+
+// The folder of the recovery copies ("Recovery" in the per-user state folder).
+CLocString GetRecoveryFolder();
+// The backup name of path by the setting "CreateBackup"; empty for no backup.
+CLocString GetBackupFileName(LPCWSTR path);
+// A DWORD or string of the settings key (the host's).
+int ReadDocSetting(LPCWSTR name, int defaultValue);
+CString ReadDocSettingString(LPCWSTR name, LPCWSTR defaultValue);

@@ -1,0 +1,350 @@
+#include "editor/document/TextEditDoc.h"
+
+#include "core/FileUtil.h"
+#include "core/FileTimes.h"
+#include "editor/document/DocumentHost.h"
+#include "editor/document/SimpleMail.h"
+#include "editor/document/TextDocumentView.h"
+#include "framework/docview/View.h"
+#include "framework/win/CmdUI.h"
+#include "framework/win/Menu.h"
+#include "res/resource.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CTextEditDoc, CQuilvernDoc)
+
+BEGIN_MESSAGE_MAP(CTextEditDoc, CQuilvernDoc)
+    ON_COMMAND(ID_FILE_SWITCH_TO_HEX, OnSwitchToHexEditor)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SWITCH_TO_HEX, OnUpdateSwitchToHexEditor)
+    ON_COMMAND(ID_FILE_SEND_MAIL_TEXT, OnSendMailText)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SEND_MAIL_TEXT, OnUpdateSendMailText)
+END_MESSAGE_MAP()
+
+CTextEditDoc::~CTextEditDoc() = default;
+
+template <typename F>
+void CTextEditDoc::ForEachTextView(F&& visit)
+{
+    // A copy: connecting may make a view detach or reattach itself.
+    std::vector<CView*> views = m_viewList;
+    for (CView* view : views)
+        if (auto* textView = dynamic_cast<ITextDocumentView*>(view))
+            visit(view, textView);
+}
+
+CString CTextEditDoc::BookmarksKey() const
+{
+    return CDocumentHost::Current().GetSettingsKey() + L"\\Bookmarks";
+}
+
+void CTextEditDoc::NotifyViewsRecount()
+{
+    if (m_pDocBuffer)
+        m_pDocBuffer->NotifyViews(nullptr, nullptr, UpdateHorzRange | UpdateVertRange, -1);
+}
+
+// --- path, type and syntax
+
+void CTextEditDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
+{
+    CQuilvernDoc::SetPathName(lpszPathName, bAddToMRU);
+    if (m_pDocBuffer)
+        m_pDocBuffer->SetPath(m_strPathName);
+    SelectSyntaxColoring();
+}
+
+void CTextEditDoc::SetDocType(LPCTSTR type)
+{
+    CQuilvernDoc::SetDocType(type);
+    SelectSyntaxColoring();
+}
+
+void CTextEditDoc::SelectSyntaxColoring()
+{
+    CString name = m_strPathName;
+    if (name.IsEmpty() && !m_strDocType.IsEmpty())
+    {
+        // The type is an extension with or without its dot; the lookup wants a file name.
+        name = m_strDocType[0] == L'.' ? CString(m_strDocType) : L"." + m_strDocType;
+    }
+    m_pSyntaxColoring = CDocumentHost::Current().FindSyntaxColoring(name);
+    NotifyViewsRecount();
+}
+
+// --- states
+
+BOOL CTextEditDoc::IsModified()
+{
+    return m_pDocBuffer ? m_pDocBuffer->IsModified() : FALSE;
+}
+
+BOOL CTextEditDoc::IsReadOnly()
+{
+    return m_pDocBuffer ? m_pDocBuffer->IsReadOnly() : FALSE;
+}
+
+void CTextEditDoc::SetModified(BOOL modified)
+{
+    CQuilvernDoc::SetModified(modified);
+    if (m_pDocBuffer && m_pDocBuffer->IsModified() != modified)
+        m_pDocBuffer->SetModified(modified);
+    ShowStateIcon();
+}
+
+void CTextEditDoc::SetReadOnly(BOOL readOnly)
+{
+    if (m_pDocBuffer)
+        m_pDocBuffer->SetReadOnly(readOnly);
+    ShowStateIcon();
+}
+
+// --- contents
+
+void CTextEditDoc::DeleteContents()
+{
+    ForEachTextView([](CView*, ITextDocumentView* view) { view->ConnectBuffer(nullptr); });
+    m_pDocBuffer.reset();
+    DeleteRecoveryFile();
+}
+
+BOOL CTextEditDoc::OnNewDocument()
+{
+    if (!CQuilvernDoc::OnNewDocument())
+        return FALSE;
+    auto buffer = std::make_unique<CTextBuffer>();
+    buffer->InitEmpty(LineEndCrLf);
+    m_pDocBuffer = std::move(buffer);
+    ForEachTextView([this](CView*, ITextDocumentView* view) { view->ConnectBuffer(m_pDocBuffer.get()); });
+    if (!m_strPathName.IsEmpty())
+        m_pDocBuffer->SetPath(m_strPathName);
+    int encoding = ReadDocSetting(L"DefaultEncoding", 0);
+    if (encoding < 0 || encoding > 4)
+        encoding = 0; // a value written by others: fall back to the code page
+    m_pDocBuffer->SetEncoding(static_cast<TextEncoding>(encoding));
+    return TRUE;
+}
+
+BOOL CTextEditDoc::OnOpenDocument(LPCTSTR lpszPathName)
+{
+    if (!CQuilvernDoc::OnOpenDocument(lpszPathName))
+        return FALSE;
+    auto buffer = std::make_unique<CTextBuffer>();
+    if (!buffer->LoadFromFile(lpszPathName, ShowsLoadMessages()))
+        return FALSE;
+    buffer->SetPath(lpszPathName);
+    m_pDocBuffer = std::move(buffer);
+
+    ForEachTextView([this](CView*, ITextDocumentView* view) { view->ConnectBuffer(m_pDocBuffer.get()); });
+    if (ReadDocSetting(L"SaveBookmarks", 0))
+    {
+        m_pDocBuffer->LoadBookmarks(HKEY_CURRENT_USER, BookmarksKey());
+        ForEachTextView([](CView*, ITextDocumentView* view) { view->UpdateBookmarkState(); });
+    }
+    if (m_pDocBuffer->IsReadOnly())
+        ShowStateIcon();
+    CDocumentHost::Current().RecalcLayout(this);
+    return TRUE;
+}
+
+void CTextEditDoc::UpdateEditMarksAfterSave()
+{
+    ForEachTextView([this](CView* view, ITextDocumentView* textView) {
+        const DWORD options = textView->GetEditMarkOptions();
+        if (!(options & 0x1))
+            return;
+        if (options & 0x100)
+            m_pDocBuffer->ClearAllEditMarks();
+        else
+        {
+            for (int line = 0; line < m_pDocBuffer->GetLineCount(); ++line)
+            {
+                if (m_pDocBuffer->GetLineFlags(line) & LineFlagModified)
+                {
+                    m_pDocBuffer->ChangeLineFlags(line, LineFlagModified, FALSE);
+                    m_pDocBuffer->ChangeLineFlags(line, LineFlagModifiedSaved, TRUE);
+                }
+            }
+        }
+        if (view->m_hWnd)
+            view->Invalidate();
+    });
+}
+
+BOOL CTextEditDoc::OnSaveDocument(LPCTSTR lpszPathName)
+{
+    if (!m_pDocBuffer)
+        return FALSE;
+    const CString path = lpszPathName && *lpszPathName ? CString(lpszPathName) : m_pDocBuffer->GetPath();
+    const BOOL wasModified = IsModified();
+    if (!CQuilvernDoc::OnSaveDocument(path))
+        return FALSE;
+    if (!m_pDocBuffer->SaveToFile(path, -1, TRUE, TRUE))
+    {
+        SetModified(wasModified);
+        return FALSE;
+    }
+    ReadFileWriteTime(path);
+    UpdateEditMarksAfterSave();
+    // The file now holds the text: the crash-recovery copy is no longer needed.
+    if (IsOwnPath(path))
+        DeleteRecoveryFile();
+    SetModified(FALSE);
+    return TRUE;
+}
+
+void CTextEditDoc::OnCloseDocument()
+{
+    if (m_pDocBuffer && !m_pDocBuffer->GetPath().IsEmpty() && ReadDocSetting(L"SaveBookmarks", 0))
+    {
+        m_pDocBuffer->SetPath(m_strPathName);
+        m_pDocBuffer->SaveBookmarks(HKEY_CURRENT_USER, BookmarksKey());
+    }
+    CQuilvernDoc::OnCloseDocument();
+}
+
+BOOL CTextEditDoc::Save()
+{
+    return CQuilvernDoc::Save() ? TRUE : FALSE;
+}
+
+// --- reload
+
+BOOL CTextEditDoc::Reload(BOOL askFirst)
+{
+    if (m_strPathName.IsEmpty())
+        return FALSE;
+    if (IsModified() && askFirst)
+    {
+        CString prompt;
+        prompt.Format(static_cast<LPCWSTR>(LoadStringById(IDS_DOC_RELOAD_LOSES_CHANGES)),
+                      static_cast<LPCWSTR>(m_strPathName));
+        if (LocMessageBoxString(prompt, MB_YESNO | MB_ICONWARNING) != IDYES)
+        {
+            // The same change on disk is not reported again.
+            ReadFileWriteTime(m_strPathName);
+            return FALSE;
+        }
+    }
+    auto buffer = std::make_unique<CTextBuffer>();
+    if (!buffer->LoadFromFile(m_strPathName, TRUE))
+        return FALSE;
+    buffer->SetPath(m_strPathName);
+    ReadFileWriteTime(m_strPathName);
+
+    ForEachTextView([&buffer](CView*, ITextDocumentView* view) {
+        ITextDocumentView::SPosition position = view->GetPosition();
+        const int lastLine = buffer->GetLineCount() - 1;
+        position.topLine = std::clamp(position.topLine, 0, lastLine);
+        position.offsetChar = std::max(0, std::min(position.offsetChar, buffer->GetLineLength(position.topLine) - 1));
+        position.caret.y = std::clamp(static_cast<int>(position.caret.y), 0, lastLine);
+        position.caret.x = std::clamp(static_cast<int>(position.caret.x), 0, buffer->GetLineLength(position.caret.y));
+        view->ConnectBuffer(buffer.get());
+        view->SetPosition(position);
+    });
+    for (CView* view : m_viewList)
+        if (view->m_hWnd)
+            view->Invalidate();
+
+    const BOOL wasReadOnly = IsReadOnly();
+    m_pDocBuffer = std::move(buffer);
+    SetReadOnly(wasReadOnly ? TRUE : m_pDocBuffer->IsReadOnly());
+    SetModified(FALSE);
+    return TRUE;
+}
+
+// --- recovery copy
+
+void CTextEditDoc::WriteRecoveryCopy()
+{
+    if (!IsModified() || !m_pDocBuffer)
+        return;
+    if (m_strRecoveryPath.IsEmpty())
+        m_strRecoveryPath = GetRecoveryFileName();
+    if (!m_pDocBuffer->SaveToFile(m_strRecoveryPath, -1, FALSE, FALSE))
+        DeleteRecoveryFile();
+}
+
+// --- switching to the hexadecimal editor
+
+void CTextEditDoc::OnUpdateSwitchToHexEditor(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!IsQuickViewDocument());
+}
+
+void CTextEditDoc::OnSwitchToHexEditor()
+{
+    if (IsQuickViewDocument() || !m_pDocBuffer)
+        return;
+    CDocumentHost& host = CDocumentHost::Current();
+    const CString path = m_strPathName;
+    const CString title = m_strTitle;
+    const BOOL modified = IsModified();
+    const __time64_t opened = m_timeOpened;
+
+    // Unsaved text goes over in a temporary copy; the file on disk if that cannot be written.
+    CString fileToOpen = path;
+    CString tempCopy;
+    if (modified || path.IsEmpty())
+    {
+        tempCopy = CreateTempFile(L"qvd", GetTempFolder());
+        if (!tempCopy.IsEmpty() && m_pDocBuffer->SaveToFile(tempCopy, -1, FALSE, FALSE))
+            fileToOpen = tempCopy;
+        else if (!tempCopy.IsEmpty())
+        {
+            ::DeleteFileW(tempCopy);
+            tempCopy.Empty();
+        }
+    }
+    if (fileToOpen.IsEmpty())
+        return; // nothing on disk to show: keep the text where it is
+
+    // The hexadecimal document opens before this one closes: when it cannot be opened the text
+    // stays here instead of being lost.
+    host.EnableRecentFiles(FALSE);
+    CDocument* hexDoc = host.OpenInHexEditor(fileToOpen);
+    if (!tempCopy.IsEmpty())
+        ::DeleteFileW(tempCopy);
+    if (hexDoc)
+    {
+        const BOOL wasClosing = host.IsClosing();
+        host.SetClosing(TRUE);
+        OnCloseDocument(); // deletes this
+        host.SetClosing(wasClosing);
+    }
+    if (auto* doc = dynamic_cast<CQuilvernDoc*>(hexDoc))
+    {
+        doc->SetPathName(path);
+        doc->SetTitle(title);
+        doc->SetModified(modified);
+        doc->m_timeFileWrite = 0;
+        CTime lastWrite;
+        if (!path.IsEmpty() && GetFileTimes(path, nullptr, nullptr, &lastWrite))
+            doc->m_timeFileWrite = lastWrite.GetTime();
+        doc->m_timeOpened = opened;
+    }
+    host.EnableRecentFiles(TRUE);
+}
+
+// --- sending the text by mail
+
+void CTextEditDoc::OnUpdateSendMailText(CCmdUI* pCmdUI)
+{
+    if (IsSimpleMailAvailable())
+        pCmdUI->Enable(TRUE);
+    else if (pCmdUI->m_pMenu)
+        ::DeleteMenu(pCmdUI->m_pMenu->GetSafeHmenu(), pCmdUI->m_nID, MF_BYCOMMAND);
+    else
+        pCmdUI->Enable(FALSE);
+}
+
+void CTextEditDoc::OnSendMailText()
+{
+    if (!m_pDocBuffer)
+        return;
+    const int last = m_pDocBuffer->GetLineCount() - 1;
+    CString text;
+    if (last >= 0)
+        m_pDocBuffer->GetText(0, 0, last, m_pDocBuffer->GetLineLength(last), text, L"\r\n");
+    SendTextByMail(text);
+}

@@ -1,0 +1,76 @@
+// CTextEditDoc: the document of every text file. It owns one text buffer (made by new and
+// open, released by DeleteContents), keeps the syntax definition that colours it (owned by
+// the shell's syntax list, not here), and implements for text the base document's new, open,
+// save, reload, recovery copy, modified and read-only states; it keeps each file's bookmarks
+// across runs when "SaveBookmarks" is set, switches a document to the hexadecimal editor and
+// sends its text by mail.
+// Views are any CView; those that implement ITextDocumentView are connected to the buffer.
+// User-interface thread only. Load and save failures are reported by the buffer and returned
+// as FALSE; a failed reload keeps the old text, a failed save the modified flag.
+#pragma once
+
+#include "editor/buffer/CrystalTextBuffer.h"
+#include "editor/document/QuilvernDoc.h"
+
+#include <memory>
+
+class CSyntaxColoring;
+class ITextDocumentView;
+
+class CTextEditDoc : public CQuilvernDoc
+{
+    DECLARE_DYNCREATE(CTextEditDoc)
+    DECLARE_MESSAGE_MAP()
+public:
+    // The document's buffer: its lines are freed before the base class goes.
+    class CTextBuffer : public CCrystalTextBuffer
+    {
+    public:
+        ~CTextBuffer() override { ReleaseAll(); }
+    };
+
+    CTextEditDoc() = default;
+    ~CTextEditDoc() override;
+
+    CCrystalTextBuffer* GetTextBuffer() const { return m_pDocBuffer.get(); }
+    // Chooses the syntax definition by the path, or by the document type without one.
+    void SelectSyntaxColoring();
+
+    void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
+    BOOL IsModified() override;
+    void DeleteContents() override;
+    BOOL OnNewDocument() override;
+    BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+    // A null or empty path saves to the buffer's own.
+    BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
+    void OnCloseDocument() override;
+
+    BOOL Reload(BOOL askFirst) override;
+    BOOL Save() override;
+    void SetDocType(LPCTSTR type) override;
+    void SetModified(BOOL modified) override;
+    void SetReadOnly(BOOL readOnly) override;
+    BOOL IsReadOnly() override;
+    void WriteRecoveryCopy() override;
+
+    CSyntaxColoring* m_pSyntaxColoring = nullptr;
+    std::unique_ptr<CTextBuffer> m_pDocBuffer;
+
+protected:
+    // Quick view opens files without the load messages and cannot switch editors.
+    BOOL ShowsLoadMessages() const { return !IsQuickViewDocument(); }
+
+    void OnSwitchToHexEditor();
+    void OnUpdateSwitchToHexEditor(CCmdUI* pCmdUI);
+    void OnSendMailText();
+    void OnUpdateSendMailText(CCmdUI* pCmdUI);
+
+private:
+    // Every view of the document that can show a text buffer.
+    template <typename F>
+    void ForEachTextView(F&& visit);
+    void NotifyViewsRecount();
+    // After a save: unsaved-change marks become saved-change marks (or all go, by option).
+    void UpdateEditMarksAfterSave();
+    CString BookmarksKey() const;
+};
