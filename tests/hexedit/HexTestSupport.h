@@ -3,6 +3,7 @@
 #pragma once
 
 #include "TestSupport.h"
+#include "editor/TextBufferHostSupport.h"
 #include "hexedit/BinaryBuffer.h"
 
 #include <gtest/gtest.h>
@@ -12,33 +13,12 @@
 
 namespace hextest
 {
-// Answers questions with `answer`, remembers every message; can elevate when told to, and
-// then copies the file the way the elevated helper would.
-class CRecordingHost : public CBinaryBufferHost
+// The text buffer's recording host (the two buffers share one host), able to elevate by
+// default.
+class CRecordingHost : public qvtest::CRecordingTextHost
 {
 public:
-    int ShowMessage(const CString& text, UINT type) override
-    {
-        messages.push_back(text);
-        return answer;
-    }
-    void ReportFileError(const CFileException& error) override { fileErrors.push_back(error.m_cause); }
-    BOOL CanElevate() override { return canElevate; }
-    BOOL SaveFileAsAdministrator(const CString& source, const CString& target) override
-    {
-        elevatedCopies.push_back(target);
-        if (!elevationWorks)
-            return FALSE;
-        ::SetFileAttributesW(target, FILE_ATTRIBUTE_NORMAL);
-        return ::CopyFileW(source, target, FALSE);
-    }
-
-    std::vector<CString> messages;
-    std::vector<int> fileErrors;
-    std::vector<CString> elevatedCopies;
-    int answer = IDNO;
-    BOOL canElevate = TRUE;
-    BOOL elevationWorks = TRUE;
+    CRecordingHost() { canElevate = TRUE; }
 };
 
 class CRecordingView : public IBinaryBufferView
