@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/res/FrameworkRes.h"
+#include "TextViewRes.h"
 
 #define IDR_MAINFRAME 128
 #define IDS_APP_REG_KEY 5172
