@@ -1,7 +1,8 @@
 // Text view benchmark: switching word wrap on for a document of 100,000 generated lines,
 // beside a plain pass over the same characters; Page Down near the start and near the end
 // of that document under word wrap; Ctrl+End and Line Down in a document of 1,000,000 lines
-// against one of 10,000 (with and without word wrap). The view is a hidden window, so the
+// against one of 10,000 (with and without word wrap), and the view following a typed
+// character and line break there. The view is a hidden window, so the
 // figures are the view's own work without painting. Prints "name: value unit" lines.
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/view/CrystalTextView.h"
@@ -158,6 +159,7 @@ struct SMoves
 {
     double documentEnd;
     double lineDown;
+    double typing; // a character typed into a line near the middle, and a line break
 };
 
 SMoves Moves(int lineCount, BOOL wrap)
@@ -180,6 +182,19 @@ SMoves Moves(int lineCount, BOOL wrap)
                 view->GoToTextPos(lineCount / 2, 3);
         },
         [&] { view->CaretDown(FALSE); });
+    // The view following a one-character insertion and a new line (the buffer notifies it).
+    moves.typing = PerOperation(
+        200,
+        [&](int, int i) {
+            if (i == 0)
+                view->GoToTextPos(lineCount / 2, 0);
+        },
+        [&] {
+            int endLine = 0, endChar = 0;
+            const CPoint caret = view->GetCaretTextPos();
+            buffer.InsertText(view, caret.y, caret.x, L"x", endLine, endChar);
+            buffer.InsertText(view, endLine, endChar, L"\r\n", endLine, endChar);
+        });
     view->DestroyWindow();
     buffer.ReleaseAll();
     return moves;
@@ -203,6 +218,12 @@ void LargeAgainstSmall(BOOL wrap)
     Print(name, large.lineDown, "us");
     std::snprintf(name, sizeof(name), "line_down_%s_1000000_vs_10000", kind);
     Print(name, large.lineDown / small.lineDown, "x");
+    std::snprintf(name, sizeof(name), "typing_%s_10000_lines", kind);
+    Print(name, small.typing, "us");
+    std::snprintf(name, sizeof(name), "typing_%s_1000000_lines", kind);
+    Print(name, large.typing, "us");
+    std::snprintf(name, sizeof(name), "typing_%s_1000000_vs_10000", kind);
+    Print(name, large.typing / small.typing, "x");
 }
 }
 
