@@ -200,30 +200,25 @@ SMoves Moves(int lineCount, BOOL wrap)
     return moves;
 }
 
+void PrintAgainst(const char* what, const char* kind, double small, double large)
+{
+    char name[96];
+    std::snprintf(name, sizeof(name), "%s_%s_10000_lines", what, kind);
+    Print(name, small, "us");
+    std::snprintf(name, sizeof(name), "%s_%s_1000000_lines", what, kind);
+    Print(name, large, "us");
+    std::snprintf(name, sizeof(name), "%s_%s_1000000_vs_10000", what, kind);
+    Print(name, large / small, "x");
+}
+
 void LargeAgainstSmall(BOOL wrap)
 {
     const SMoves small = Moves(10000, wrap);
     const SMoves large = Moves(1000000, wrap);
     const char* kind = wrap ? "wrapped" : "unwrapped";
-    char name[96];
-    std::snprintf(name, sizeof(name), "ctrl_end_%s_10000_lines", kind);
-    Print(name, small.documentEnd, "us");
-    std::snprintf(name, sizeof(name), "ctrl_end_%s_1000000_lines", kind);
-    Print(name, large.documentEnd, "us");
-    std::snprintf(name, sizeof(name), "ctrl_end_%s_1000000_vs_10000", kind);
-    Print(name, large.documentEnd / small.documentEnd, "x");
-    std::snprintf(name, sizeof(name), "line_down_%s_10000_lines", kind);
-    Print(name, small.lineDown, "us");
-    std::snprintf(name, sizeof(name), "line_down_%s_1000000_lines", kind);
-    Print(name, large.lineDown, "us");
-    std::snprintf(name, sizeof(name), "line_down_%s_1000000_vs_10000", kind);
-    Print(name, large.lineDown / small.lineDown, "x");
-    std::snprintf(name, sizeof(name), "typing_%s_10000_lines", kind);
-    Print(name, small.typing, "us");
-    std::snprintf(name, sizeof(name), "typing_%s_1000000_lines", kind);
-    Print(name, large.typing, "us");
-    std::snprintf(name, sizeof(name), "typing_%s_1000000_vs_10000", kind);
-    Print(name, large.typing / small.typing, "x");
+    PrintAgainst("ctrl_end", kind, small.documentEnd, large.documentEnd);
+    PrintAgainst("line_down", kind, small.lineDown, large.lineDown);
+    PrintAgainst("typing", kind, small.typing, large.typing);
 }
 }
 

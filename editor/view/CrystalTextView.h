@@ -343,6 +343,8 @@ protected:
     void FinishCaretMove(BOOL extend, BOOL keepIdeal = FALSE);
     // The screen rows minus one, at least one.
     int GetPageRows();
+    // Page Down (rows > 0) or Page Up: the window and the caret move by the rows.
+    void CaretPageBy(int rows, BOOL extend);
     // The display width of a line counted from its characters.
     int ComputeLineDisplayWidth(int line);
     // Makes the width cache for the current line count when it is missing or stale.

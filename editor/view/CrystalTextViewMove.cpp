@@ -235,9 +235,18 @@ void CCrystalTextView::CaretDown(BOOL extend)
 
 void CCrystalTextView::CaretPageDown(BOOL extend)
 {
-    const int page = GetPageRows();
+    CaretPageBy(GetPageRows(), extend);
+}
+
+void CCrystalTextView::CaretPageUp(BOOL extend)
+{
+    CaretPageBy(-GetPageRows(), extend);
+}
+
+void CCrystalTextView::CaretPageBy(int rows, BOOL extend)
+{
     const int lastRow = GetScreenRowCount() - 1;
-    const int top = std::min(m_nTopRow + page, lastRow);
+    const int top = std::clamp(m_nTopRow + rows, 0, std::max(0, lastRow));
     if (top != m_nTopRow)
     {
         ScrollToTopLine(top);
@@ -248,7 +257,7 @@ void CCrystalTextView::CaretPageDown(BOOL extend)
         const CPoint screenPos = CharPosToScreenPos(GetCaretTextPos(TRUE));
         int line = 0;
         int row = 0;
-        ScreenRowToLine(std::min(static_cast<int>(screenPos.y) + page, lastRow), line, row);
+        ScreenRowToLine(std::clamp(static_cast<int>(screenPos.y) + rows, 0, std::max(0, lastRow)), line, row);
         // A row's end is the next row's start: on rows before the last the caret stays
         // on its own row.
         const int rowLength = GetRowLength(line, row);
@@ -257,37 +266,7 @@ void CCrystalTextView::CaretPageDown(BOOL extend)
     }
     else
     {
-        m_ptCaret.y = std::min(static_cast<int>(m_ptCaret.y) + page, GetLineCount() - 1);
-        if (!m_bColumnMode)
-            m_ptCaret.x = std::min(static_cast<int>(m_ptCaret.x), GetLineLength(m_ptCaret.y));
-    }
-    if (!m_bColumnMode)
-        m_ptCaret = SnapToCharStart(m_ptCaret);
-    FinishCaretMove(extend);
-}
-
-void CCrystalTextView::CaretPageUp(BOOL extend)
-{
-    const int page = GetPageRows();
-    const int top = std::max(0, m_nTopRow - page);
-    if (top != m_nTopRow)
-    {
-        ScrollToTopLine(top);
-        SyncSiblingViews(TRUE);
-    }
-    if (m_bWrapOn)
-    {
-        const CPoint screenPos = CharPosToScreenPos(GetCaretTextPos(TRUE));
-        int line = 0;
-        int row = 0;
-        ScreenRowToLine(std::max(0, static_cast<int>(screenPos.y) - page), line, row);
-        const int rowLength = GetRowLength(line, row);
-        const int limit = row < GetRowCount(line) - 1 ? std::max(0, rowLength - 1) : rowLength;
-        m_ptCaret = CPoint(GetRowStart(line, row) + std::min(static_cast<int>(screenPos.x), limit), line);
-    }
-    else
-    {
-        m_ptCaret.y = std::max(0, static_cast<int>(m_ptCaret.y) - page);
+        m_ptCaret.y = std::clamp(static_cast<int>(m_ptCaret.y) + rows, 0, GetLineCount() - 1);
         if (!m_bColumnMode)
             m_ptCaret.x = std::min(static_cast<int>(m_ptCaret.x), GetLineLength(m_ptCaret.y));
     }
