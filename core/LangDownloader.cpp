@@ -6,7 +6,7 @@
 #include "core/TextFileRead.h"
 #include "core/UrlFetcher.h"
 #include "framework/base/File.h"
-#include "res/resource.h"
+#include "core/res/CoreRes.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "core/UrlFetcher.h"
 #include "core/ZipReader.h"
 #include "framework/base/File.h"
-#include "res/resource.h"
+#include "core/res/CoreRes.h"
 
 #include <algorithm>
 #include <vector>

@@ -15,7 +15,7 @@ CBinaryBuffer::~CBinaryBuffer()
     ReleaseAll();
 }
 
-void CBinaryBuffer::SetHost(CBinaryBufferHost* host)
+void CBinaryBuffer::SetHost(CBufferHost* host)
 {
     m_pHost = host;
 }

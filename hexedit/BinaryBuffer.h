@@ -12,10 +12,11 @@
 // Offsets and lengths are unsigned 32-bit: a file of 4 GB or more is refused at load.
 // Failures: edits return FALSE (read-only buffer, offset past the end, data reaching 4 GB);
 // GetData returns none after a read error, which it reports; LoadFromFile and SaveToFile
-// return FALSE and, when asked to, tell the user why through the host (CBinaryBufferHost).
+// return FALSE and, when asked to, tell the user why through the host (CBufferHost).
 #pragma once
 
-#include "hexedit/BinaryBufferHost.h"
+#include "core/BufferHost.h"
+#include "hexedit/BinaryBufferView.h"
 #include "hexedit/ByteEditMap.h"
 
 #include "framework/base/File.h"
@@ -73,7 +74,7 @@ public:
     CBinaryBuffer& operator=(const CBinaryBuffer&) = delete;
 
     // The host for transfers, the elevated save and messages (not owned; none = default).
-    void SetHost(CBinaryBufferHost* host);
+    void SetHost(CBufferHost* host);
 
     // --- Data ---
     // A pointer into the window at offset, count cut to the bytes available there; none at or
@@ -176,7 +177,7 @@ private:
     void AdoptFile(std::unique_ptr<CFile> file);
     void ReportSaveFailure(BOOL reportErrors);
 
-    CBinaryBufferHost& Host() const { return m_pHost ? *m_pHost : CBinaryBufferHost::Current(); }
+    CBufferHost& Host() const { return m_pHost ? *m_pHost : CBufferHost::Current(); }
 
     std::unique_ptr<CFile> m_pFile;
     std::vector<BYTE> m_cache;
@@ -199,5 +200,5 @@ private:
     CByteEditMap m_map; // what each data offset holds
     BOOL m_windowValid = FALSE;
     UINT m_baseGeneration = 0; // changes whenever the base file or its content changes
-    CBinaryBufferHost* m_pHost = nullptr;
+    CBufferHost* m_pHost = nullptr;
 };

@@ -46,7 +46,7 @@ BOOL CBinaryBuffer::LoadFromFile(const CString& path, BOOL reportErrors)
 {
     ReleaseAll();
     CString localPath = path;
-    int kind = kUrlFailed;
+    int kind = PathUrlFailed;
     try
     {
         kind = Host().DownloadUrlToTempFile(path, localPath);
@@ -55,9 +55,9 @@ BOOL CBinaryBuffer::LoadFromFile(const CString& path, BOOL reportErrors)
     {
         return FALSE; // the user cancelled the transfer: a quiet stop
     }
-    BOOL remote = kind == kUrlFtp || kind == kUrlHttp;
+    BOOL remote = kind == PathFtp || kind == PathHttp;
     DWORD attributes = ::GetFileAttributesW(path);
-    if (kind == kUrlFailed || (kind == kLocalPath && attributes == INVALID_FILE_ATTRIBUTES))
+    if (kind == PathUrlFailed || (kind == PathLocal && attributes == INVALID_FILE_ATTRIBUTES))
     {
         if (reportErrors)
         {
@@ -80,7 +80,7 @@ BOOL CBinaryBuffer::LoadFromFile(const CString& path, BOOL reportErrors)
         if (!file->Open(localPath, CFile::modeReadWrite | CFile::shareDenyNone, &error))
         {
             // A file the user may only read stays editable where the save can be elevated.
-            if (!(error.m_cause == CFileException::accessDenied && kind != kUrlFtp && Host().CanElevate()))
+            if (!(error.m_cause == CFileException::accessDenied && kind != PathFtp && Host().CanElevate()))
                 readOnly = TRUE;
             file = OpenShared(localPath, FALSE);
         }
@@ -129,7 +129,7 @@ void CBinaryBuffer::AdoptFile(std::unique_ptr<CFile> file)
 BOOL CBinaryBuffer::SaveToFile(const CString& path, BOOL markSaved, BOOL reportErrors)
 {
     int kind = Host().GetUrlServiceType(path);
-    if (kind == kUrlHttp)
+    if (kind == PathHttp)
     {
         // Nothing can be uploaded to an http address: refuse rather than count it saved.
         if (reportErrors)
@@ -149,7 +149,7 @@ BOOL CBinaryBuffer::SaveToFile(const CString& path, BOOL markSaved, BOOL reportE
     }
     catch (CFileException& e)
     {
-        if (reportErrors && e.m_cause == CFileException::accessDenied && kind != kUrlFtp && Host().CanElevate())
+        if (reportErrors && e.m_cause == CFileException::accessDenied && kind != PathFtp && Host().CanElevate())
             return SaveAsAdministrator(path, markSaved);
         if (reportErrors)
             Host().ReportFileError(e);
@@ -179,8 +179,8 @@ void CBinaryBuffer::ReportSaveFailure(BOOL reportErrors)
 
 BOOL CBinaryBuffer::SaveToFileOrThrow(const CString& path, BOOL markSaved, int kind)
 {
-    CString fullPath = kind == kLocalPath ? FullPathOf(path) : path;
-    BOOL inPlace = m_pFile && kind == kLocalPath && GetFilePath().CompareNoCase(fullPath) == 0 &&
+    CString fullPath = kind == PathLocal ? FullPathOf(path) : path;
+    BOOL inPlace = m_pFile && kind == PathLocal && GetFilePath().CompareNoCase(fullPath) == 0 &&
                    m_map.IsInPlace(m_pFile->GetLength());
     if (inPlace)
     {
@@ -192,11 +192,11 @@ BOOL CBinaryBuffer::SaveToFileOrThrow(const CString& path, BOOL markSaved, int k
     }
     else
     {
-        CString tempPath = WriteTempCopy(kind == kLocalPath ? GetPathFolder(fullPath) : GetTempFolder());
+        CString tempPath = WriteTempCopy(kind == PathLocal ? GetPathFolder(fullPath) : GetTempFolder());
         if (tempPath.IsEmpty())
             return FALSE;
         CTempFileGuard guard(tempPath);
-        if (kind == kLocalPath)
+        if (kind == PathLocal)
         {
             ReplaceResult result = ReplaceWithTemp(tempPath, fullPath);
             if (result != ReplaceResult::Replaced)
@@ -343,7 +343,7 @@ BOOL CBinaryBuffer::SaveAsAdministrator(const CString& path, BOOL markSaved)
 BOOL CBinaryBuffer::WriteCopyToFile(const CString& path, BOOL reportErrors)
 {
     CString fullPath = FullPathOf(path);
-    if (Host().GetUrlServiceType(path) != kLocalPath || (m_pFile && GetFilePath().CompareNoCase(fullPath) == 0))
+    if (Host().GetUrlServiceType(path) != PathLocal || (m_pFile && GetFilePath().CompareNoCase(fullPath) == 0))
     {
         ReportSaveFailure(reportErrors);
         return FALSE;

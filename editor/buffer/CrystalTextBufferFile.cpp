@@ -85,17 +85,17 @@ BOOL CCrystalTextBuffer::LoadFromFile(LPCWSTR path, BOOL showMessages)
     try
     {
         const int kind = Host().DownloadUrlToTempFile(source, localPath);
-        remote = kind == TextPathFtp || kind == TextPathHttp;
+        remote = kind == PathFtp || kind == PathHttp;
         CTempFileGuard downloaded(remote ? localPath : CString());
-        BOOL readOnly = kind == TextPathHttp;
-        const DWORD attributes = kind == TextPathLocal ? ::GetFileAttributesW(source) : 0;
-        if (kind == TextPathUrlFailed || attributes == INVALID_FILE_ATTRIBUTES)
+        BOOL readOnly = kind == PathHttp;
+        const DWORD attributes = kind == PathLocal ? ::GetFileAttributesW(source) : 0;
+        if (kind == PathUrlFailed || attributes == INVALID_FILE_ATTRIBUTES)
         {
             ShowCannotOpen(source, showMessages);
         }
         else
         {
-            if (kind == TextPathLocal)
+            if (kind == PathLocal)
                 readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
             ReadLinesFrom(localPath);
             if (GetLineCount() == 0)
@@ -108,7 +108,7 @@ BOOL CCrystalTextBuffer::LoadFromFile(LPCWSTR path, BOOL showMessages)
     }
     catch (CFileException& e)
     {
-        if (!remote && Host().GetUrlServiceType(source) == TextPathLocal)
+        if (!remote && Host().GetUrlServiceType(source) == PathLocal)
             Host().ReportFileError(e);
     }
     catch (CMemoryException&)
@@ -143,7 +143,7 @@ void CCrystalTextBuffer::WriteLinesTo(const CString& localPath, int lineEndMode)
 // own (no temporary file, a failed upload). File errors and a cancel are thrown.
 BOOL CCrystalTextBuffer::WriteFile(const CString& path, int kind, int lineEndMode)
 {
-    if (kind == TextPathLocal)
+    if (kind == PathLocal)
     {
         const CString target = FullPathOf(path);
         const DWORD attributes = ::GetFileAttributesW(target);
@@ -176,7 +176,7 @@ BOOL CCrystalTextBuffer::WriteFile(const CString& path, int kind, int lineEndMod
     CTempFileGuard guard(temp);
     WriteLinesTo(temp, lineEndMode);
     // Nothing is sent to an http URL; the caller refuses it before.
-    return kind != TextPathFtp || Host().UploadFileToUrl(temp, path);
+    return kind != PathFtp || Host().UploadFileToUrl(temp, path);
 }
 
 BOOL CCrystalTextBuffer::SaveToFile(LPCWSTR path, int lineEndMode, BOOL clearModified, BOOL showMessages)
@@ -185,7 +185,7 @@ BOOL CCrystalTextBuffer::SaveToFile(LPCWSTR path, int lineEndMode, BOOL clearMod
     const int kind = Host().GetUrlServiceType(target);
     if (lineEndMode == -1)
         lineEndMode = m_lineEndMode;
-    if (kind == TextPathHttp)
+    if (kind == PathHttp)
     {
         // Nothing can be sent to an http address: refuse rather than count it saved.
         if (showMessages)
@@ -206,7 +206,7 @@ BOOL CCrystalTextBuffer::SaveToFile(LPCWSTR path, int lineEndMode, BOOL clearMod
     {
         if (!showMessages)
             return FALSE;
-        if (e.m_cause == CFileException::accessDenied && kind == TextPathLocal && Host().CanElevate())
+        if (e.m_cause == CFileException::accessDenied && kind == PathLocal && Host().CanElevate())
             return SaveAsAdministrator(target, lineEndMode, clearModified);
         Host().ReportFileError(e);
         return FALSE;
