@@ -213,3 +213,23 @@ TEST_F(TextViewTest, RowsFollowRandomEditsLikeAFreshWrap)
     }
     fresh->DestroyWindow();
 }
+
+TEST_F(TextViewTest, PositionUnderWrapNamesTheLineOfTheTopRow)
+{
+    Show({L"abcd efgh ijkl", L"abcd efgh ijkl", L"abcd efgh ijkl", L"abcd efgh ijkl", L"end"});
+    view->SetWordWrap(TRUE);
+    SetClientSize(ClientWidthForWrap(8), 3 * rh);
+    view->ScrollToTopLine(4); // the second row of line 1
+    ASSERT_EQ(4, view->GetTopLine());
+    view->GoToTextPos(2, 6);
+    ITextDocumentView::SPosition position = view->GetPosition();
+    EXPECT_EQ(1, position.topLine);
+    EXPECT_EQ(CPoint(6, 2), CPoint(position.caret));
+
+    position.topLine = 2;
+    position.caret = CPoint(1, 3);
+    view->SetPosition(position);
+    EXPECT_EQ(6, view->GetTopLine()); // the first row of line 2
+    EXPECT_EQ(CPoint(1, 3), view->GetCaretTextPos());
+    EXPECT_FALSE(view->IsSelection());
+}
