@@ -341,6 +341,9 @@ protected:
     // The common end of every caret move: ideal column (unless keepIdeal), scrolled into
     // view, caret placed, anchor moved unless extending, selection from anchor to caret.
     void FinishCaretMove(BOOL extend, BOOL keepIdeal = FALSE);
+    // A caret left outside the text by a caller goes back inside it (its line, and outside
+    // column mode its character).
+    void KeepCaretInText();
     // The screen rows minus one, at least one.
     int GetPageRows();
     // Page Down (rows > 0) or Page Up: the window and the caret move by the rows.

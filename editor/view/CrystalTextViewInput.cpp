@@ -116,12 +116,11 @@ void CCrystalTextView::OnBufferChanged(ITextBufferView* source, CUpdateContext* 
     const int count = m_pTextBuffer ? m_pTextBuffer->GetLineCount() : 0;
     if (line >= 0 && line < count)
     {
-        // A mark set on the line shows at once; a mark removed needs a look at every line.
+        // A mark set on the line shows at once. Whether the last mark of the text went is
+        // not looked up here: that would read every line at every keystroke.
         const DWORD lineFlags = m_pTextBuffer->GetLineFlags(line);
         if (lineFlags & LineFlagBookmarkMask)
             m_bHasBookmarks = TRUE;
-        else if ((flags & UpdateFlagsOnly) && m_bHasBookmarks)
-            UpdateBookmarkState();
         if (lineFlags & LineFlagEditMarkMask)
             m_bHasEditMarks = TRUE;
     }

@@ -29,8 +29,16 @@ int CCrystalTextView::GetPageRows()
 
 // --- characters and words
 
+void CCrystalTextView::KeepCaretInText()
+{
+    m_ptCaret.y = std::clamp(static_cast<int>(m_ptCaret.y), 0, GetLineCount() - 1);
+    if (!m_bColumnMode)
+        m_ptCaret.x = std::clamp(static_cast<int>(m_ptCaret.x), 0, GetLineLength(m_ptCaret.y));
+}
+
 void CCrystalTextView::CaretLeft(BOOL extend)
 {
+    KeepCaretInText();
     if (IsSelection() && !extend)
     {
         NormalizeSelection();
@@ -55,6 +63,7 @@ void CCrystalTextView::CaretLeft(BOOL extend)
 
 void CCrystalTextView::CaretRight(BOOL extend)
 {
+    KeepCaretInText();
     if (IsSelection() && !extend)
     {
         NormalizeSelection();

@@ -47,6 +47,13 @@ TEST_F(TextViewTest, CharacterMovesCrossLineEnds)
     view->GoToTextPos(0, 0);
     Press(VK_LEFT);
     EXPECT_EQ(CPoint(0, 0), view->GetCaretTextPos());
+    // A caret a caller left outside the text comes back inside before it moves.
+    view->m_ptCaret = CPoint(9, 7);
+    Press(VK_LEFT);
+    EXPECT_EQ(CPoint(1, 1), view->GetCaretTextPos());
+    view->m_ptCaret = CPoint(9, 7);
+    Press(VK_RIGHT);
+    EXPECT_EQ(CPoint(2, 1), view->GetCaretTextPos());
 }
 
 TEST_F(TextViewTest, RightAtTheEndOfTheLastLineStaysUnlessInColumnMode)
