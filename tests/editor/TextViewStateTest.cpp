@@ -355,3 +355,22 @@ TEST_F(TextViewDocumentTest, TheBuffersModifiedStateReachesTheDocument)
     doc->OnCloseDocument();
     view->DestroyWindow();
 }
+
+TEST_F(TextViewTest, LinesDeletedAboveTheWindowKeepTheSameTextInView)
+{
+    Show({L"x"}, 400, 0);
+    buffer.InitEmpty();
+    for (int line = 1; line < 100; ++line)
+        buffer.AddLine(L"line");
+    view->ConnectBuffer(&buffer);
+    SetClientSize(400, 10 * rh);
+    view->GoToTextPos(55, 2);
+    view->ScrollToTopLine(50);
+    buffer.DeleteText(nullptr, 10, 0, 20, 0);
+    EXPECT_EQ(40, view->GetTopLine());
+    EXPECT_EQ(CPoint(2, 45), view->GetCaretTextPos());
+    int endLine = 0, endChar = 0;
+    buffer.InsertText(nullptr, 0, 0, L"a\r\nb\r\n", endLine, endChar);
+    EXPECT_EQ(42, view->GetTopLine());
+    EXPECT_EQ(CPoint(2, 47), view->GetCaretTextPos());
+}
