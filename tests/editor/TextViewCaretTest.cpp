@@ -329,12 +329,7 @@ TEST_F(TextViewTest, KeysOfTheKeyDownTable)
 
 TEST_F(TextViewTest, PagesMoveTheWindowAndTheCaretTogether)
 {
-    Show({L"x"}, 400, 0);
-    buffer.InitEmpty();
-    for (int line = 1; line < 100; ++line)
-        buffer.AddLine(L"line");
-    view->ConnectBuffer(&buffer);
-    SetClientSize(400, 10 * rh);
+    ShowLines(100, 400, 10);
     view->GoToTextPos(5, 2);
     Press(VK_NEXT);
     EXPECT_EQ(9, view->GetTopLine());
@@ -389,12 +384,7 @@ TEST_F(TextViewTest, ScreenRowCommandsUnderWordWrap)
 
 TEST_F(TextViewTest, EndOfDocumentScrollsTheCaretIntoView)
 {
-    Show({L"x"}, 400, 0);
-    buffer.InitEmpty();
-    for (int line = 1; line < 50; ++line)
-        buffer.AddLine(line == 49 ? L"a rather long last line that needs the window to scroll sideways"
-                                  : L"line");
-    view->ConnectBuffer(&buffer);
+    ShowLines(50, 400, 10, L"a rather long last line that needs the window to scroll sideways");
     SetClientSize(20 * cw + view->GetMarginWidth(), 10 * rh);
     Press(VK_END, Ctrl);
     EXPECT_EQ(40, view->GetTopLine());

@@ -106,10 +106,7 @@ TEST_F(TextViewTest, MarginWidthFromItsParts)
     view->SetShowLineNumbers(FALSE);
     EXPECT_EQ(3, view->GetMarginWidth());
 
-    buffer.InitEmpty();
-    for (int line = 1; line < 1234; ++line)
-        buffer.AddLine(L"line");
-    view->ConnectBuffer(&buffer);
+    FillLines(1234);
     view->m_bMarkerArea = TRUE;
     view->m_dwEditMarks = 1;
     view->SetShowLineNumbers(TRUE);
@@ -358,12 +355,7 @@ TEST_F(TextViewDocumentTest, TheBuffersModifiedStateReachesTheDocument)
 
 TEST_F(TextViewTest, LinesDeletedAboveTheWindowKeepTheSameTextInView)
 {
-    Show({L"x"}, 400, 0);
-    buffer.InitEmpty();
-    for (int line = 1; line < 100; ++line)
-        buffer.AddLine(L"line");
-    view->ConnectBuffer(&buffer);
-    SetClientSize(400, 10 * rh);
+    ShowLines(100, 400, 10);
     view->GoToTextPos(55, 2);
     view->ScrollToTopLine(50);
     buffer.DeleteText(nullptr, 10, 0, 20, 0);

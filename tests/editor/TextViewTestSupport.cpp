@@ -42,6 +42,23 @@ ProbeView& TextViewTest::Show(std::initializer_list<const wchar_t*> lines, int c
     return *view;
 }
 
+void TextViewTest::FillLines(int count, const wchar_t* last)
+{
+    buffer.InitEmpty();
+    buffer.AppendToLine(0, count == 1 ? last : L"line");
+    for (int line = 1; line < count; ++line)
+        buffer.AddLine(line == count - 1 ? last : L"line");
+    view->ConnectBuffer(&buffer);
+}
+
+ProbeView& TextViewTest::ShowLines(int count, int clientWidth, int rows, const wchar_t* last)
+{
+    Show({L""}, clientWidth, 0);
+    FillLines(count, last);
+    SetClientSize(clientWidth, rows * rh);
+    return *view;
+}
+
 void TextViewTest::SetClientSize(int width, int height)
 {
     // Scroll bars may come or go with the size: a few rounds settle it.

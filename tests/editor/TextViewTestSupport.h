@@ -54,6 +54,10 @@ protected:
     // Fills the buffer with the lines and shows them in a new hidden view of the given
     // client size (the test font, default colours, caret at (0, 0)).
     ProbeView& Show(std::initializer_list<const wchar_t*> lines, int clientWidth = 640, int clientHeight = 400);
+    // The buffer becomes count lines "line" (the last one last) and the view shows them.
+    void FillLines(int count, const wchar_t* last = L"line");
+    // A new view of count such lines whose client area is rows rows high.
+    ProbeView& ShowLines(int count, int clientWidth, int rows, const wchar_t* last = L"line");
     // Resizes the view so that its client area has the size (scroll bars come and go).
     void SetClientSize(int width, int height);
     // The client width that gives a wrap width of columns.
