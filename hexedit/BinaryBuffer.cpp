@@ -236,6 +236,7 @@ BOOL CBinaryBuffer::InitEmpty(UINT size)
 void CBinaryBuffer::ReleaseAll()
 {
     m_pFile.reset();
+    m_baseScratch.Delete();
     m_cache.clear();
     m_attributes.clear();
     m_windowSize = m_length = m_windowStart = 0;

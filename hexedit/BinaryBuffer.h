@@ -19,6 +19,7 @@
 #include "hexedit/BinaryBufferView.h"
 #include "hexedit/ByteEditMap.h"
 
+#include "framework/base/AtomicFileWriter.h"
 #include "framework/base/File.h"
 
 #include <map>
@@ -170,15 +171,16 @@ private:
     // Saving (BinaryBufferFile.cpp).
     BOOL SaveToFileOrThrow(const CString& path, BOOL markSaved, int kind);
     void WriteDataTo(CFile& target, BOOL onlyChanged);
-    CString WriteTempCopy(const CString& folder);
-    enum class ReplaceResult { Replaced, Failed, FailedTempIsBase };
-    ReplaceResult ReplaceWithTemp(const CString& tempPath, const CString& path);
+    BOOL ReplaceThroughWriter(const CString& fullPath);
     BOOL SaveAsAdministrator(const CString& path, BOOL markSaved);
-    void AdoptFile(std::unique_ptr<CFile> file);
+    // file becomes the base; scratchPath names it when it is a temporary file of ours, which
+    // is deleted once the buffer no longer reads it.
+    void AdoptFile(std::unique_ptr<CFile> file, const CString& scratchPath = CString());
     void ReportSaveFailure(BOOL reportErrors);
 
     CBufferHost& Host() const { return m_pHost ? *m_pHost : CBufferHost::Current(); }
 
+    CScratchFile m_baseScratch; // the base when it is a temporary file of ours
     std::unique_ptr<CFile> m_pFile;
     std::vector<BYTE> m_cache;
     std::vector<BYTE> m_attributes;
