@@ -103,7 +103,6 @@ BOOL CBinaryBuffer::LoadFromFile(const CString& path, BOOL reportErrors)
     // The downloaded copy stays open as the base, and goes when the buffer lets it go.
     AdoptFile(std::move(file), remote ? localPath : CString());
     downloaded.Release();
-    m_undoLimit = kDefaultUndoLimit;
     SetModified(FALSE);
     NotifyViews(0, m_length);
     return TRUE;
@@ -180,6 +179,8 @@ BOOL CBinaryBuffer::SaveToFileOrThrow(const CString& path, BOOL markSaved, int k
     CString fullPath = kind == PathLocal ? GetFullFilePath(path) : path;
     BOOL inPlace = m_pFile && kind == PathLocal && GetFilePath().CompareNoCase(fullPath) == 0 &&
                    m_map.IsInPlace(m_pFile->GetLength());
+    // Whatever route: the base file is about to change under the records' references.
+    KeepOldBytesOfRecords();
     if (inPlace)
     {
         // The file's bytes change under the recorded runs, whether or not all blocks get written.
@@ -222,16 +223,17 @@ BOOL CBinaryBuffer::SaveToFileOrThrow(const CString& path, BOOL markSaved, int k
         temp.Release();
     }
 
-    for (int i = 0; i < m_undoPosition; ++i)
+    for (int i = 0; i < m_undo.GetUndoPosition(); ++i)
     {
-        m_records[static_cast<size_t>(i)].written = TRUE;
-        m_records[static_cast<size_t>(i)].oldRuns.clear();
+        SUndoRecord& record = m_undo.GetRecord(i);
+        record.written = TRUE;
+        record.oldRuns.clear(); // the base they referred to has changed; oldBytes hold them
     }
     ++m_baseGeneration;
     InvalidateWindow();
     if (markSaved)
     {
-        m_savedPosition = m_undoPosition;
+        m_undo.MarkSaved();
         SetModified(FALSE);
     }
     NotifyViews(0, 0);
@@ -328,7 +330,7 @@ BOOL CBinaryBuffer::SaveAsAdministrator(const CString& path, BOOL markSaved)
     if (!saved && markSaved)
     {
         // The copy is not the document's file: nothing undoes back to a saved state.
-        m_savedPosition = -1;
+        m_undo.ForgetSavedPosition();
         SetModified(TRUE);
     }
     return saved;
