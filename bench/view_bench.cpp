@@ -157,48 +157,79 @@ void WrapAndPages()
 
 struct SMoves
 {
-    double documentEnd;
-    double lineDown;
-    double typing; // a character typed into a line near the middle, and a line break
+    double documentEnd = 1e18;
+    double lineDown = 1e18;
+    double typing = 1e18; // a character typed into a line near the middle, and a line break
+    double conversion = 1e18; // a position to its screen row and back, without window calls
 };
 
-SMoves Moves(int lineCount, BOOL wrap)
+// A document and its view, kept while the two sizes are measured in turns (so that a busy
+// machine slows both alike).
+struct SDocument
 {
-    const std::vector<std::wstring> lines = MakeLines(lineCount, 7);
+    SDocument(int lines, BOOL wrap) : lineCount(lines)
+    {
+        Fill(buffer, MakeLines(lines, 7));
+        view = MakeView(buffer);
+        view->SetWordWrap(wrap);
+        view->GetMaxLineWidth(); // the widest line is measured once, when the document opens
+    }
+    ~SDocument()
+    {
+        view->DestroyWindow();
+        buffer.ReleaseAll();
+    }
+    // One round of every figure; each keeps its best.
+    void Measure(SMoves& moves)
+    {
+        // Ctrl+End from the start each time.
+        moves.documentEnd = std::min(moves.documentEnd,
+                                     PerOperation(200, [&](int, int) { view->CaretDocumentStart(FALSE); },
+                                                  [&] { view->CaretDocumentEnd(FALSE); }));
+        // Line Down from the middle.
+        moves.lineDown = std::min(moves.lineDown, PerOperation(
+                                                      2000,
+                                                      [&](int, int i) {
+                                                          if (i == 0)
+                                                              view->GoToTextPos(lineCount / 2, 3);
+                                                      },
+                                                      [&] { view->CaretDown(FALSE); }));
+        // The view following a one-character insertion and a new line (the buffer notifies it).
+        moves.typing = std::min(moves.typing, PerOperation(
+                                                  200,
+                                                  [&](int, int i) {
+                                                      if (i == 0)
+                                                          view->GoToTextPos(lineCount / 2, 0);
+                                                  },
+                                                  [&] {
+                                                      int endLine = 0, endChar = 0;
+                                                      const CPoint caret = view->GetCaretTextPos();
+                                                      buffer.InsertText(view, caret.y, caret.x, L"x", endLine,
+                                                                        endChar);
+                                                      buffer.InsertText(view, endLine, endChar, L"\r\n", endLine,
+                                                                        endChar);
+                                                  }));
+        // The conversions every caret move makes, on lines all over the document.
+        std::mt19937 random(3);
+        std::vector<int> lines(1000);
+        for (int& line : lines)
+            line = std::uniform_int_distribution<int>(0, lineCount - 1)(random);
+        moves.conversion = std::min(moves.conversion, PerOperation(
+                                                          static_cast<int>(lines.size()), [](int, int) {},
+                                                          [&, i = 0]() mutable {
+                                                              const int line = lines[static_cast<size_t>(i++ % 1000)];
+                                                              const CPoint screen = view->CharPosToScreenPos(CPoint(5, line));
+                                                              int back = 0, row = 0;
+                                                              view->ScreenRowToLine(screen.y, back, row);
+                                                              if (back != line)
+                                                                  std::printf("conversion went wrong\n");
+                                                          }));
+    }
+
+    int lineCount;
     CCrystalTextBuffer buffer;
-    Fill(buffer, lines);
-    CCrystalTextView* view = MakeView(buffer);
-    view->SetWordWrap(wrap);
-    view->GetMaxLineWidth(); // the widest line is measured once, when the document opens
-    SMoves moves{};
-    // Ctrl+End from the start each time.
-    moves.documentEnd = PerOperation(
-        200, [&](int, int) { view->CaretDocumentStart(FALSE); }, [&] { view->CaretDocumentEnd(FALSE); });
-    // Line Down from the middle.
-    moves.lineDown = PerOperation(
-        2000,
-        [&](int, int i) {
-            if (i == 0)
-                view->GoToTextPos(lineCount / 2, 3);
-        },
-        [&] { view->CaretDown(FALSE); });
-    // The view following a one-character insertion and a new line (the buffer notifies it).
-    moves.typing = PerOperation(
-        200,
-        [&](int, int i) {
-            if (i == 0)
-                view->GoToTextPos(lineCount / 2, 0);
-        },
-        [&] {
-            int endLine = 0, endChar = 0;
-            const CPoint caret = view->GetCaretTextPos();
-            buffer.InsertText(view, caret.y, caret.x, L"x", endLine, endChar);
-            buffer.InsertText(view, endLine, endChar, L"\r\n", endLine, endChar);
-        });
-    view->DestroyWindow();
-    buffer.ReleaseAll();
-    return moves;
-}
+    CCrystalTextView* view = nullptr;
+};
 
 void PrintAgainst(const char* what, const char* kind, double small, double large)
 {
@@ -213,12 +244,20 @@ void PrintAgainst(const char* what, const char* kind, double small, double large
 
 void LargeAgainstSmall(BOOL wrap)
 {
-    const SMoves small = Moves(10000, wrap);
-    const SMoves large = Moves(1000000, wrap);
+    SDocument smallDocument(10000, wrap);
+    SDocument largeDocument(1000000, wrap);
+    SMoves small;
+    SMoves large;
+    for (int turn = 0; turn < 3; ++turn)
+    {
+        smallDocument.Measure(small);
+        largeDocument.Measure(large);
+    }
     const char* kind = wrap ? "wrapped" : "unwrapped";
     PrintAgainst("ctrl_end", kind, small.documentEnd, large.documentEnd);
     PrintAgainst("line_down", kind, small.lineDown, large.lineDown);
     PrintAgainst("typing", kind, small.typing, large.typing);
+    PrintAgainst("row_conversion", kind, small.conversion, large.conversion);
 }
 }
 
