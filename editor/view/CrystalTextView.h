@@ -166,6 +166,13 @@ public:
     static constexpr wchar_t kSpaceSymbol = 0x2022;
 
 protected:
+    // The colours and font of the cells being laid down.
+    struct SCellStyle
+    {
+        COLORREF m_crText = 0;
+        COLORREF m_crBack = 0xFFFFFF;
+        HFONT m_hFont = nullptr;
+    };
     // One segment of a row expanded to display cells: characters [m_nStart, m_nStart +
     // m_nCount) of the line, starting at visual column m_nColumn of their row; m_pCells holds
     // m_nCells cells (more than the characters take when a column block pads the line).
@@ -189,10 +196,14 @@ protected:
     // Cells [from, to) of the segment with the line's find marks on their colours.
     void DrawTextWithFindMarks(CDC* pDC, CPoint& origin, const CRect& clip, const SDisplaySegment& segment, int from,
                                int to, int line);
-    // Display cells drawn one fixed cell each (ExtTextOutW with explicit advances) on the
-    // DC's background colour; cells left of clip are skipped and drawing stops one cell past
-    // its right edge. origin moves on by every cell.
+    // Display cells laid down one fixed cell each in m_cellStyle for the row's drawing; cells
+    // left of clip are skipped and the run stops one cell past its right edge. origin moves
+    // on by every cell.
     void DrawTextRun(CDC* pDC, CPoint& origin, const CRect& clip, const wchar_t* cells, int count);
+    // A row starts empty, then draws the cells laid down: the backgrounds, then the text
+    // (ExtTextOutW with explicit advances), one call per text colour and font.
+    void BeginRowCells(const CRect& clip);
+    void DrawRowCells(CDC* pDC, const CRect& clip);
     // A return arrow pointing left, in a box one character wide.
     void DrawWrapMark(CDC* pDC, COLORREF colour, const CRect& rect);
     // The line's find marks in list order; nullptr when it has none.
@@ -209,6 +220,8 @@ protected:
     int PositionToCharIndex(const CPoint& pos, BOOL visual);
     // The display cells of [start, start + count) from visual column column on.
     void ExpandCells(LPCTSTR lineText, int start, int count, int column, std::wstring& out) const;
+    // How many cells those characters take.
+    int DisplayWidthOf(LPCTSTR lineText, int start, int count, int column) const;
     // The off-screen bitmap compatible with pDC, at least rows rows high; FALSE when it
     // cannot be made.
     BOOL EnsureOffscreenBitmap(CDC* pDC, int width, int rows);
@@ -217,7 +230,19 @@ protected:
 
     std::vector<SColourRun> m_aRuns;  // the runs of the row being drawn
     std::wstring m_strDisplayCells;   // the display cells of the segment being drawn
-    std::vector<INT> m_anCellAdvances; // one cell width per drawn character
+    // The visible cells of the row being drawn, by their place from the row's left edge.
+    struct SRowCell
+    {
+        wchar_t m_ch = L' ';
+        SCellStyle m_style;
+        bool m_bUsed = false;
+        bool m_bDrawn = false;
+    };
+    std::vector<SRowCell> m_aRowCells;
+    int m_nRowCells = 0;
+    SCellStyle m_cellStyle;            // what DrawTextRun gives the cells it lays down
+    std::wstring m_strRowText;         // the characters of one text colour
+    std::vector<INT> m_anRowAdvances;  // and their advances
     // === end of drawing ================================================================
 
     // === Printing (CrystalTextViewPrint.cpp) ===========================================

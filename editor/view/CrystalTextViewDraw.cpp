@@ -4,7 +4,10 @@
 //
 // Every character takes one fixed cell of the character width, so any font draws as a grid
 // and visual columns map to pixels directly. Under word wrap the columns of a row count from
-// the row's start, as the caret's do.
+// the row's start, as the caret's do. The runs, selection, find marks and bracket of a row
+// lay their visible cells down with their colours; the row is then drawn at once: each
+// stretch of one background filled, and all characters of one text colour and font in one
+// ExtTextOutW whose advances step over the others' cells.
 #include "editor/view/CrystalTextView.h"
 
 #include "editor/buffer/CrystalTextBuffer.h"
@@ -175,16 +178,26 @@ void CCrystalTextView::PaintTextLine(CDC* pDC, const CRect& rect, int line)
     CRect clipBox;
     pDC->GetClipBox(&clipBox);
     CSelectObject selectFont(*pDC, *GetFont());
-    const COLORREF oldBack = pDC->GetBkColor();
     const COLORREF oldText = pDC->GetTextColor();
-    const int oldMode = pDC->SetBkMode(OPAQUE);
+    const int oldMode = pDC->SetBkMode(TRANSPARENT);
 
-    // Draws characters [from, to) of the line in the colours of run colour.
+    // Draws characters [from, to) of the line in the colours of run colour. A piece wholly
+    // left of the row only moves the origin, unless a column block may pad it into view.
     auto drawPiece = [&](CPoint& origin, const CRect& rowRect, int colour, int from, int to) {
-        COLORREF back = GetLineBackground(line, colour);
-        pDC->SetBkColor(back == kNoColour ? background : back);
-        pDC->SetTextColor(lineText != kNoColour ? lineText : GetColourOfIndex(colour));
-        ::SelectObject(pDC->m_hDC, GetFont(IsBoldColour(colour), IsItalicColour(colour))->m_hObject);
+        if (origin.x < rowRect.left && (!columns || to < length))
+        {
+            const int column = (origin.x - rowRect.left) / cw + m_nFirstColumn;
+            const int width = DisplayWidthOf(text, from, to - from, column);
+            if (origin.x + width * cw <= rowRect.left)
+            {
+                origin.x += width * cw;
+                return;
+            }
+        }
+        const COLORREF back = GetLineBackground(line, colour);
+        m_cellStyle.m_crBack = back == kNoColour ? background : back;
+        m_cellStyle.m_crText = lineText != kNoColour ? lineText : GetColourOfIndex(colour);
+        m_cellStyle.m_hFont = static_cast<HFONT>(GetFont(IsBoldColour(colour), IsItalicColour(colour))->m_hObject);
         DrawTextSegment(pDC, origin, rowRect, colour, text, from, to - from, line);
     };
 
@@ -213,6 +226,7 @@ void CCrystalTextView::PaintTextLine(CDC* pDC, const CRect& rect, int line)
             continue;
 
         pDC->FillSolidRect(&rowRect, background);
+        BeginRowCells(rowRect);
         CPoint origin(originX, rowRect.top);
         const int rowEnd = rowStart + rowLength;
         if (runCount == 0)
@@ -223,7 +237,8 @@ void CCrystalTextView::PaintTextLine(CDC* pDC, const CRect& rect, int line)
         {
             if (runs[0].m_nStart > 0)
                 drawPiece(origin, rowRect, TextColourNormal, rowStart, rowStart + std::min(runs[0].m_nStart, rowLength));
-            for (int i = 0; i < runCount; ++i)
+            // Past the row's right edge nothing more shows.
+            for (int i = 0; i < runCount && origin.x < rowRect.right; ++i)
             {
                 const int from = rowStart + std::clamp(runs[i].m_nStart, 0, rowLength);
                 const int to = i + 1 < runCount ? rowStart + std::clamp(runs[i + 1].m_nStart, 0, rowLength) : rowEnd;
@@ -232,6 +247,7 @@ void CCrystalTextView::PaintTextLine(CDC* pDC, const CRect& rect, int line)
                     drawPiece(origin, rowRect, runs[i].m_nColour, from, std::max(from, to));
             }
         }
+        DrawRowCells(pDC, rowRect);
 
         if (origin.x < rowRect.right)
         {
@@ -250,7 +266,6 @@ void CCrystalTextView::PaintTextLine(CDC* pDC, const CRect& rect, int line)
                          CRect(rowRect.right - 2 - cw, rowRect.top, rowRect.right - 2, rowRect.bottom));
     }
     pDC->SetBkMode(oldMode);
-    pDC->SetBkColor(oldBack);
     pDC->SetTextColor(oldText);
 }
 
@@ -334,21 +349,20 @@ void CCrystalTextView::DrawTextSegment(CDC* pDC, CPoint& origin, const CRect& cl
     DrawTextWithFindMarks(pDC, origin, clip, segment, 0, selFrom, line);
     if (selTo > selFrom)
     {
-        const COLORREF oldBack = pDC->GetBkColor();
-        const COLORREF oldText = pDC->GetTextColor();
+        const SCellStyle saved = m_cellStyle;
         if (bracket)
         {
-            pDC->SetBkColor(GetColourOfIndex(TextColourBracketBackground));
-            pDC->SetTextColor(GetColourOfIndex(TextColourBracketText));
+            m_cellStyle.m_crBack = GetColourOfIndex(TextColourBracketBackground);
+            m_cellStyle.m_crText = GetColourOfIndex(TextColourBracketText);
         }
         else
         {
-            pDC->SetBkColor(GetColourOfIndex(m_bSelWhenInactive ? TextColourSelBackgroundInactive : TextColourSelBackground));
-            pDC->SetTextColor(GetColourOfIndex(m_bSelWhenInactive ? TextColourSelTextInactive : TextColourSelText));
+            m_cellStyle.m_crBack =
+                GetColourOfIndex(m_bSelWhenInactive ? TextColourSelBackgroundInactive : TextColourSelBackground);
+            m_cellStyle.m_crText = GetColourOfIndex(m_bSelWhenInactive ? TextColourSelTextInactive : TextColourSelText);
         }
         DrawTextRun(pDC, origin, clip, segment.m_pCells + selFrom, selTo - selFrom);
-        pDC->SetBkColor(oldBack);
-        pDC->SetTextColor(oldText);
+        m_cellStyle = saved;
     }
     DrawTextWithFindMarks(pDC, origin, clip, segment, selTo, segment.m_nCells, line);
 }
@@ -364,7 +378,7 @@ void CCrystalTextView::DrawTextWithFindMarks(CDC* pDC, CPoint& origin, const CRe
         DrawTextRun(pDC, origin, clip, segment.m_pCells + from, to - from);
         return;
     }
-    const COLORREF savedBack = pDC->GetBkColor();
+    const COLORREF savedBack = m_cellStyle.m_crBack;
     int position = from;
     for (const LINEFINDMARK& mark : *marks)
     {
@@ -376,13 +390,20 @@ void CCrystalTextView::DrawTextWithFindMarks(CDC* pDC, CPoint& origin, const CRe
             continue;
         const int overlapFrom = std::max(markFrom, position);
         DrawTextRun(pDC, origin, clip, segment.m_pCells + position, overlapFrom - position);
-        pDC->SetBkColor(mark.crBack ? mark.crBack : GetColourOfIndex(TextColourFindMarkBackground));
+        m_cellStyle.m_crBack = mark.crBack ? mark.crBack : GetColourOfIndex(TextColourFindMarkBackground);
         DrawTextRun(pDC, origin, clip, segment.m_pCells + overlapFrom, markTo - overlapFrom);
-        pDC->SetBkColor(savedBack);
+        m_cellStyle.m_crBack = savedBack;
         position = markTo;
     }
     DrawTextRun(pDC, origin, clip, segment.m_pCells + position, to - position);
-    pDC->SetBkColor(savedBack);
+}
+
+void CCrystalTextView::BeginRowCells(const CRect& clip)
+{
+    const size_t slots = static_cast<size_t>(std::max<LONG>(0, clip.Width()) / GetCharWidth() + 2);
+    if (m_aRowCells.size() < slots)
+        m_aRowCells.resize(slots);
+    m_nRowCells = 0;
 }
 
 void CCrystalTextView::DrawTextRun(CDC* pDC, CPoint& origin, const CRect& clip, const wchar_t* cells, int count)
@@ -390,23 +411,95 @@ void CCrystalTextView::DrawTextRun(CDC* pDC, CPoint& origin, const CRect& clip, 
     if (count <= 0)
         return;
     const int cw = GetCharWidth();
-    if (static_cast<int>(m_anCellAdvances.size()) != kMaxCellsPerCall || m_anCellAdvances.front() != cw)
-        m_anCellAdvances.assign(kMaxCellsPerCall, cw);
     // Cells wholly left of the clip rectangle give the same pixels undrawn; drawing stops one
     // cell past its right edge.
     const int first = origin.x < clip.left ? std::min(count, static_cast<int>((clip.left - origin.x) / cw)) : 0;
     const int last = std::min(count, std::max(0, static_cast<int>((clip.right - origin.x) / cw) + 2));
-    for (int i = first; i < last; i += kMaxCellsPerCall)
+    for (int i = first; i < last; ++i)
     {
-        const int n = std::min(kMaxCellsPerCall, last - i);
-        const int x = origin.x + i * cw;
-        CRect piece(x, clip.top, x + n * cw, clip.bottom);
-        piece.IntersectRect(&piece, &clip);
-        if (!piece.IsRectEmpty())
-            ::ExtTextOutW(pDC->m_hDC, x, origin.y, ETO_CLIPPED | ETO_OPAQUE, &piece, cells + i, static_cast<UINT>(n),
-                          m_anCellAdvances.data());
+        const int slot = (origin.x + i * cw - clip.left) / cw;
+        if (slot < 0 || slot >= static_cast<int>(m_aRowCells.size()))
+            continue;
+        // Slots skipped by a piece that laid nothing down stay empty.
+        for (; m_nRowCells < slot; ++m_nRowCells)
+            m_aRowCells[static_cast<size_t>(m_nRowCells)].m_bUsed = false;
+        SRowCell& cell = m_aRowCells[static_cast<size_t>(slot)];
+        cell.m_ch = cells[i];
+        cell.m_style = m_cellStyle;
+        cell.m_bUsed = true;
+        m_nRowCells = std::max(m_nRowCells, slot + 1);
     }
     origin.x += count * cw;
+}
+
+void CCrystalTextView::DrawRowCells(CDC* pDC, const CRect& clip)
+{
+    const int cw = GetCharWidth();
+    const int count = m_nRowCells;
+    // Backgrounds: one fill per stretch of one colour.
+    for (int i = 0; i < count;)
+    {
+        if (!m_aRowCells[static_cast<size_t>(i)].m_bUsed)
+        {
+            ++i;
+            continue;
+        }
+        const COLORREF back = m_aRowCells[static_cast<size_t>(i)].m_style.m_crBack;
+        int j = i + 1;
+        while (j < count && m_aRowCells[static_cast<size_t>(j)].m_bUsed &&
+               m_aRowCells[static_cast<size_t>(j)].m_style.m_crBack == back)
+            ++j;
+        CRect fill(clip.left + i * cw, clip.top, clip.left + j * cw, clip.bottom);
+        fill.IntersectRect(&fill, &clip);
+        pDC->FillSolidRect(&fill, back);
+        i = j;
+    }
+    // Text: every character of one colour and font in one call, its advance reaching the
+    // next character of the same kind. Blanks draw nothing on their background.
+    for (int i = 0; i < count; ++i)
+        m_aRowCells[static_cast<size_t>(i)].m_bDrawn = !m_aRowCells[static_cast<size_t>(i)].m_bUsed ||
+                                                       m_aRowCells[static_cast<size_t>(i)].m_ch == L' ';
+    const HGDIOBJ oldFont = ::GetCurrentObject(pDC->m_hDC, OBJ_FONT);
+    HGDIOBJ font = oldFont;
+    for (int i = 0; i < count; ++i)
+    {
+        if (m_aRowCells[static_cast<size_t>(i)].m_bDrawn)
+            continue;
+        const SCellStyle style = m_aRowCells[static_cast<size_t>(i)].m_style;
+        m_strRowText.clear();
+        m_anRowAdvances.clear();
+        int previous = i;
+        for (int j = i; j < count; ++j)
+        {
+            SRowCell& cell = m_aRowCells[static_cast<size_t>(j)];
+            if (cell.m_bDrawn || cell.m_style.m_crText != style.m_crText || cell.m_style.m_hFont != style.m_hFont)
+                continue;
+            if (!m_strRowText.empty())
+                m_anRowAdvances.push_back((j - previous) * cw);
+            m_strRowText += cell.m_ch;
+            previous = j;
+            cell.m_bDrawn = true;
+        }
+        m_anRowAdvances.push_back(cw);
+        if (style.m_hFont != font)
+        {
+            ::SelectObject(pDC->m_hDC, style.m_hFont);
+            font = style.m_hFont;
+        }
+        pDC->SetTextColor(style.m_crText);
+        for (size_t k = 0; k < m_strRowText.size(); k += kMaxCellsPerCall)
+        {
+            const size_t n = std::min<size_t>(kMaxCellsPerCall, m_strRowText.size() - k);
+            int x = clip.left + i * cw;
+            for (size_t a = 0; a < k; ++a)
+                x += m_anRowAdvances[a];
+            ::ExtTextOutW(pDC->m_hDC, x, clip.top, ETO_CLIPPED, &clip, m_strRowText.c_str() + k, static_cast<UINT>(n),
+                          m_anRowAdvances.data() + k);
+        }
+    }
+    if (font != oldFont)
+        ::SelectObject(pDC->m_hDC, oldFont);
+    m_nRowCells = 0;
 }
 
 void CCrystalTextView::DrawWrapMark(CDC* pDC, COLORREF colour, const CRect& rect)
@@ -426,6 +519,14 @@ void CCrystalTextView::DrawWrapMark(CDC* pDC, COLORREF colour, const CRect& rect
 }
 
 // --- display strings
+
+int CCrystalTextView::DisplayWidthOf(LPCTSTR lineText, int start, int count, int column) const
+{
+    int end = column;
+    for (int i = start; i < start + count; ++i)
+        end += lineText[i] == L'\t' ? m_nTabWidth - end % m_nTabWidth : 1;
+    return end - column;
+}
 
 void CCrystalTextView::ExpandCells(LPCTSTR lineText, int start, int count, int column, std::wstring& out) const
 {

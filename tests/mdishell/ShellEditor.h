@@ -6,8 +6,8 @@
 // thread only.
 #pragma once
 
-#include "editor/syntax/SyntaxTextSource.h"
 #include "editor/view/CrystalTextView.h"
+#include "editor/view/ViewSyntaxSource.h"
 #include "framework/docview/DocTemplate.h"
 #include "framework/win/WinApp.h"
 
@@ -36,27 +36,7 @@ protected:
     int OnCreate(LPCREATESTRUCT lpcs) override;
 
 private:
-    // The view's lines and rows as the line parser reads them; the shell view never lets the
-    // parser correct keywords.
-    class CSyntaxSource : public ISyntaxTextSource
-    {
-    public:
-        explicit CSyntaxSource(CCrystalTextView& view) : m_view(view) {}
-        int GetLineLength(int nLine) override { return m_view.GetLineLength(nLine); }
-        LPCTSTR GetLineText(int nLine) override { return m_view.GetLineText(nLine); }
-        int GetRowCount(int nLine) override { return m_view.GetRowCount(nLine); }
-        int GetRowStart(int nLine, int nRow) override { return m_view.GetRowStart(nLine, nRow); }
-        int GetRowLength(int nLine, int nRow) override { return m_view.GetRowLength(nLine, nRow); }
-        LPCTSTR GetRowText(int nLine, int nRow) override { return m_view.GetRowText(nLine, nRow); }
-        BOOL CanCorrectText() override { return FALSE; }
-        POINT GetCaretTextPos() override { return m_view.GetCaretTextPos(); }
-        void OverwriteText(int, int, LPCTSTR, int) override {}
-
-    private:
-        CCrystalTextView& m_view;
-    };
-
-    CSyntaxSource m_syntaxSource;
+    CViewSyntaxSource m_syntaxSource;
     CSyntaxColoring* m_pSyntax = nullptr;
 };
 
