@@ -68,7 +68,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
     }
 }
 
-UINT_PTR CALLBACK CFileDialog::HookProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam)
+UINT_PTR CALLBACK CFileDialog::HookProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam) noexcept
 {
     try
     {
@@ -266,7 +266,7 @@ INT_PTR CColorDialog::DoModal()
 
 namespace
 {
-int CALLBACK BrowseCallback(HWND hWnd, UINT message, LPARAM, LPARAM lpData)
+int CALLBACK BrowseCallback(HWND hWnd, UINT message, LPARAM, LPARAM lpData) noexcept
 {
     if (message == BFFM_INITIALIZED && lpData)
         ::SendMessageW(hWnd, BFFM_SETSELECTIONW, TRUE, lpData);
