@@ -80,21 +80,6 @@ std::vector<CString> ListNames(const CString& folder, LPCWSTR prefix)
 }
 }
 
-CString GetFullFilePath(LPCWSTR path)
-{
-    if (!path || !*path)
-        return CString();
-    const DWORD needed = ::GetFullPathNameW(path, 0, nullptr, nullptr);
-    if (needed == 0)
-        return CString(path);
-    std::wstring full(needed, L'\0');
-    const DWORD n = ::GetFullPathNameW(path, needed, &full[0], nullptr);
-    if (n == 0 || n >= needed)
-        return CString(path);
-    full.resize(n);
-    return CString(full.c_str());
-}
-
 void CScratchFile::Delete() noexcept
 {
     if (m_path.IsEmpty())
