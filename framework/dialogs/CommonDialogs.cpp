@@ -113,6 +113,7 @@ INT_PTR CFileDialog::DoModal()
     // The buffer may have been replaced by a derived class (a larger one for multi-select).
     BOOL ok = m_bOpenFileDialog ? ::GetOpenFileNameW(&m_ofn) : ::GetSaveFileNameW(&m_ofn);
     m_hWndExplorer = nullptr;
+    AfxShowPendingReports(); // a failure in the hook, now that the system's dialog is gone
     return ok ? IDOK : IDCANCEL;
 }
 
