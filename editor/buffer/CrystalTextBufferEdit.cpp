@@ -405,11 +405,9 @@ BOOL CCrystalTextBuffer::GetUndoActionName(int action, CString& name) const
 void CCrystalTextBuffer::GetUndoMenuText(CString& text) const
 {
     text.Empty();
-    int position = m_undo.GetUndoPosition() - 1;
-    if (position < 0)
+    if (!m_undo.CanUndo())
         return;
-    while (position > 0 && !m_undo.GetRecord(position).StartsGroup())
-        --position;
+    const int position = m_undo.GetGroupStart(m_undo.GetUndoPosition());
     if (!GetUndoActionName(m_undo.GetRecord(position).m_nAction, text))
         text.Empty();
 }
