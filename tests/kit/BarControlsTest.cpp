@@ -14,65 +14,12 @@
 
 using kittest::KitShellTest;
 
-namespace
-{
-// The control of a command on a bar, or null.
-CXTPControl* Find(CXTPCommandBar* pBar, UINT nId)
-{
-    return pBar ? pBar->GetControls()->FindControl(xtpControlError, nId, FALSE, TRUE) : nullptr;
-}
-
-// A click on a toolbar button as the mouse makes it.
-void ClickButton(CXTPToolBar* pBar, CXTPControl* pControl)
-{
-    CRect rect = pBar->GetControlRect(pControl);
-    ASSERT_FALSE(rect.IsRectEmpty());
-    LPARAM at = MAKELPARAM(rect.left + 4, rect.CenterPoint().y);
-    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-    pBar->SendMessage(WM_LBUTTONUP, 0, at);
-    kittest::Pump();
-}
-
-BYTE ButtonState(CXTPToolBar* pBar, UINT nId)
-{
-    return static_cast<BYTE>(pBar->SendMessage(TB_GETSTATE, pBar->ButtonIdOf(Find(pBar, nId))));
-}
-
-// The popup of the active menu bar whose caption starts with text.
-CXTPCommandBar* MenuPopup(CXTPCommandBars* pBars, LPCWSTR lpszCaption)
-{
-    CXTPMenuBar* menuBar = pBars->GetActiveMenuBar();
-    for (int i = 0; i < menuBar->GetControlCount(); ++i)
-        if (menuBar->GetControl(i)->GetCaption() == lpszCaption)
-            return menuBar->GetControl(i)->GetCommandBar();
-    return nullptr;
-}
-
-// The text of the native menu item of a control.
-CString ItemText(CXTPCommandBar* pPopup, UINT nId)
-{
-    HMENU menu = pPopup->GetNativeMenu();
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
-    {
-        if (pPopup->GetNativeItem(i) && pPopup->GetNativeItem(i)->GetID() == nId)
-        {
-            wchar_t text[128] = {};
-            ::GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
-            return text;
-        }
-    }
-    return CString();
-}
-
-UINT ItemState(CXTPCommandBar* pPopup, UINT nId)
-{
-    HMENU menu = pPopup->GetNativeMenu();
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
-        if (pPopup->GetNativeItem(i) && pPopup->GetNativeItem(i)->GetID() == nId)
-            return ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-    return 0xFFFFFFFF;
-}
-}
+using kittest::ButtonState;
+using kittest::ClickButton;
+using kittest::Find;
+using kittest::ItemState;
+using kittest::ItemText;
+using kittest::MenuPopup;
 
 TEST_F(KitShellTest, CreateControlAnswersGiveSplitButtonsOwnCombosAndDefaults)
 {
@@ -152,8 +99,8 @@ TEST_F(KitShellTest, UpdateHandlersEnableTickAndReTextButtonsAndItems)
     CXTPCommandBar* edit = MenuPopup(Bars(), L"&Edit");
     CXTPCommandBar* formatMenu = MenuPopup(Bars(), L"F&ormat");
     ASSERT_TRUE(edit && formatMenu);
-    frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit->GetNativeMenu()), 1);
-    frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(formatMenu->GetNativeMenu()), 2);
+    kittest::OpenMenu(frame, edit);
+    kittest::OpenMenu(frame, formatMenu);
     EXPECT_TRUE(ItemState(edit, ID_KS_PASTE) & MF_GRAYED);
     EXPECT_FALSE(ItemState(edit, ID_KS_CUT) & MF_GRAYED);
     EXPECT_TRUE(ItemState(formatMenu, ID_KS_BOLD) & MF_CHECKED);

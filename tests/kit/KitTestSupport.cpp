@@ -1,6 +1,9 @@
 #include "KitTestSupport.h"
 
 #include "kit/CommandBars.h"
+#include "kit/MenuBar.h"
+
+#include <commctrl.h>
 
 #include <atomic>
 
@@ -65,6 +68,88 @@ void PostKeys(CWnd* pWnd, std::initializer_list<UINT> keys)
 void PostChar(CWnd* pWnd, wchar_t ch)
 {
     pWnd->PostMessage(WM_CHAR, ch, 0);
+}
+
+CXTPControl* Find(CXTPCommandBar* pBar, UINT nId)
+{
+    return pBar ? pBar->GetControls()->FindControl(xtpControlError, nId, FALSE, TRUE) : nullptr;
+}
+
+void ClickButton(CXTPToolBar* pBar, CXTPControl* pControl)
+{
+    CRect rect = pBar->GetControlRect(pControl);
+    ASSERT_FALSE(rect.IsRectEmpty());
+    LPARAM at = MAKELPARAM(rect.left + 4, rect.CenterPoint().y);
+    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    pBar->SendMessage(WM_LBUTTONUP, 0, at);
+    Pump();
+}
+
+BYTE ButtonState(CXTPToolBar* pBar, UINT nId)
+{
+    return static_cast<BYTE>(pBar->SendMessage(TB_GETSTATE, pBar->ButtonIdOf(Find(pBar, nId))));
+}
+
+CXTPCommandBar* MenuPopup(CXTPCommandBars* pBars, LPCWSTR lpszCaption)
+{
+    CXTPMenuBar* menuBar = pBars->GetActiveMenuBar();
+    for (int i = 0; i < menuBar->GetControlCount(); ++i)
+        if (menuBar->GetControl(i)->GetCaption() == lpszCaption)
+            return menuBar->GetControl(i)->GetCommandBar();
+    return nullptr;
+}
+
+void OpenMenu(CFrameWnd* pFrame, CXTPCommandBar* pPopup)
+{
+    pFrame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(pPopup->GetNativeMenu()), 0);
+}
+
+namespace
+{
+int ItemPosition(CXTPCommandBar* pPopup, UINT nId)
+{
+    HMENU menu = pPopup->GetNativeMenu();
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
+        if (pPopup->GetNativeItem(i) && pPopup->GetNativeItem(i)->GetID() == nId)
+            return i;
+    return -1;
+}
+}
+
+CString ItemText(CXTPCommandBar* pPopup, UINT nId)
+{
+    int pos = ItemPosition(pPopup, nId);
+    wchar_t text[128] = {};
+    if (pos >= 0)
+        ::GetMenuStringW(pPopup->GetNativeMenu(), static_cast<UINT>(pos), text, 128, MF_BYPOSITION);
+    return text;
+}
+
+UINT ItemState(CXTPCommandBar* pPopup, UINT nId)
+{
+    int pos = ItemPosition(pPopup, nId);
+    return pos < 0 ? 0xFFFFFFFF : ::GetMenuState(pPopup->GetNativeMenu(), static_cast<UINT>(pos), MF_BYPOSITION);
+}
+
+CString TooltipOf(CXTPToolBar* pBar, UINT nId)
+{
+    wchar_t text[128] = {};
+    NMTBGETINFOTIPW tip{};
+    tip.hdr.hwndFrom = pBar->m_hWnd;
+    tip.hdr.code = TBN_GETINFOTIPW;
+    tip.pszText = text;
+    tip.cchTextMax = 128;
+    tip.iItem = static_cast<int>(pBar->ButtonIdOf(Find(pBar, nId)));
+    pBar->GetParent()->SendMessage(WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
+    return text;
+}
+
+CString PaneShownText(CWnd* pStatusBar, int nPane)
+{
+    wchar_t text[256] = {};
+    if (LOWORD(pStatusBar->SendMessage(SB_GETTEXTLENGTHW, nPane)) < 256)
+        pStatusBar->SendMessage(SB_GETTEXTW, nPane, reinterpret_cast<LPARAM>(text));
+    return text;
 }
 
 void KitShellTest::SetUp()

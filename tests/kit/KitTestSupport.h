@@ -39,6 +39,26 @@ void PostKeys(CWnd* pWnd, std::initializer_list<UINT> keys);
 // A typed character for the next menu (its mnemonics).
 void PostChar(CWnd* pWnd, wchar_t ch);
 
+// The control of a command on a bar (looking into its popups), or null.
+CXTPControl* Find(CXTPCommandBar* pBar, UINT nId);
+// A click on a toolbar button as the mouse makes it.
+void ClickButton(CXTPToolBar* pBar, CXTPControl* pControl);
+// The native state of a toolbar button (TBSTATE_...).
+BYTE ButtonState(CXTPToolBar* pBar, UINT nId);
+// The popup of the active menu bar with this caption, or null.
+CXTPCommandBar* MenuPopup(CXTPCommandBars* pBars, LPCWSTR lpszCaption);
+// Opens a popup of the frame's menu bar as the system does (WM_INITMENUPOPUP).
+void OpenMenu(CFrameWnd* pFrame, CXTPCommandBar* pPopup);
+// The text and the state (MF_...) of the native menu item of a command; 0xFFFFFFFF when
+// the menu has no item of it.
+CString ItemText(CXTPCommandBar* pPopup, UINT nId);
+UINT ItemState(CXTPCommandBar* pPopup, UINT nId);
+
+// The tooltip a toolbar button shows (asked as the native tooltip asks).
+CString TooltipOf(CXTPToolBar* pBar, UINT nId);
+// The text a native status-bar pane shows.
+CString PaneShownText(CWnd* pStatusBar, int nPane);
+
 class KitShellTest : public testing::Test
 {
 protected:

@@ -5,6 +5,9 @@
 
 #include "kit/CommandBars.h"
 #include "kit/DockBar.h"
+#include "kit/MenuBar.h"
+
+#include <algorithm>
 
 using kittest::KitShellTest;
 
@@ -34,4 +37,21 @@ TEST_F(KitShellTest, RowsAndDockRightOfPlaceBarsAndTheClientTakesTheRest)
     EXPECT_EQ(status.top, client.bottom);
     EXPECT_EQ(frameClient.bottom, status.bottom);
     EXPECT_EQ(frameClient.Width(), client.Width());
+}
+
+TEST_F(KitShellTest, AMaximisedChildKeepsOnlyItsCloseButtonInTheMenuBar)
+{
+    frame->MDIMaximize(frame->MDIGetActive());
+    kittest::IdleUpdate(frame);
+    HMENU menu = ::GetMenu(frame->m_hWnd);
+    std::vector<UINT> ids;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
+        ids.push_back(::GetMenuItemID(menu, i));
+    auto has = [&](UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    EXPECT_TRUE(has(SC_CLOSE));
+    EXPECT_FALSE(has(SC_MINIMIZE));
+    EXPECT_FALSE(has(SC_RESTORE));
+    // The document's menu is the kit's menu bar made from the template's menu.
+    EXPECT_EQ(Bars()->GetActiveMenuBar()->GetNativeMenu(), menu);
+    EXPECT_NE(Bars()->GetMenuBar(), Bars()->GetActiveMenuBar());
 }
