@@ -3,6 +3,7 @@
 // of 10,000-character lines scrolled to column 5,000; beside each, the same rows drawn
 // plainly with one ExtTextOutW per row, and the line parser's share (the runs of those rows
 // without drawing). Prints "name: value unit" lines.
+#include "bench/BenchViewSupport.h"
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/syntax/SyntaxList.h"
 #include "editor/view/CrystalTextView.h"
@@ -73,24 +74,6 @@ std::vector<std::wstring> MakeCpp(int count, int minLength, unsigned seed)
     return lines;
 }
 
-void Fill(CCrystalTextBuffer& buffer, const std::vector<std::wstring>& lines)
-{
-    buffer.InitEmpty();
-    buffer.AppendToLine(0, lines[0].c_str(), static_cast<int>(lines[0].size()));
-    for (size_t i = 1; i < lines.size(); ++i)
-        buffer.AddLine(lines[i].c_str(), static_cast<int>(lines[i].size()));
-}
-
-LOGFONTW BenchFont()
-{
-    LOGFONTW lf{};
-    lf.lfHeight = -13;
-    lf.lfWeight = FW_NORMAL;
-    lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-    wcscpy_s(lf.lfFaceName, L"Courier New");
-    return lf;
-}
-
 // A hidden view with line numbers over the buffer, its client area 60 rows by 200 columns
 // of text beside the margin.
 CColouredView* MakeView(CCrystalTextBuffer& buffer, CSyntaxColoring* syntax)
@@ -98,7 +81,7 @@ CColouredView* MakeView(CCrystalTextBuffer& buffer, CSyntaxColoring* syntax)
     auto* view = new CColouredView(syntax);
     view->CreateEx(0, nullptr, L"bench", WS_POPUP | WS_VSCROLL | WS_HSCROLL, 0, 0, 400, 300, nullptr, nullptr);
     view->m_colors = STextColors();
-    view->SetFont(BenchFont());
+    view->SetFont(BenchViewFont());
     view->SetShowLineNumbers(TRUE);
     view->ConnectBuffer(&buffer);
     for (int round = 0; round < 4; ++round)
@@ -218,7 +201,7 @@ int main()
     }
     {
         CCrystalTextBuffer buffer;
-        Fill(buffer, MakeCpp(kRows + 20, kColumns + 20, 118));
+        FillBufferWithLines(buffer, MakeCpp(kRows + 20, kColumns + 20, 118));
         CColouredView* view = MakeView(buffer, cpp);
         MeasureScreen("screen_60x200", *view);
         view->SetWordWrap(TRUE);
@@ -228,7 +211,7 @@ int main()
     }
     {
         CCrystalTextBuffer buffer;
-        Fill(buffer, MakeCpp(kRows + 20, 10000, 119));
+        FillBufferWithLines(buffer, MakeCpp(kRows + 20, 10000, 119));
         CColouredView* view = MakeView(buffer, cpp);
         view->ScrollToColumn(5000);
         MeasureScreen("screen_10000_char_lines_at_5000", *view);

@@ -257,46 +257,38 @@ void CCrystalLineMarker::DrawShape(CDC* pDC, const CRect& rect, CFont* pFont)
         break;
     case 12:
     case 13:
-        DrawMarkerBox(pDC, cx, cy, r1, m_crOutline, m_crFill);
-        DrawMarkerPlus(pDC, cx, cy, r1, m_crOutline);
-        if (kind == 13)
-        {
-            Line(pDC, cx, cy + r1, cx, B);
-            Line(pDC, cx, T, cx, cy - r1);
-        }
-        break;
     case 14:
     case 15:
-        DrawMarkerBox(pDC, cx, cy, r1, m_crOutline, m_crFill);
-        DrawMarkerMinus(pDC, cx, cy, r1, m_crOutline);
-        Line(pDC, cx, cy + r1, cx, B);
-        if (kind == 15)
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    {
+        // Folding symbols: a box (12 to 15) or a circle (18 to 21) holding a plus (the first
+        // two) or a minus, with the tree line below (all but the first) and above (the second
+        // and the fourth).
+        const bool circle = kind >= 18;
+        const int variant = kind - (circle ? 18 : 12);
+        if (circle)
+            DrawMarkerCircle(pDC, cx, cy, r1, m_crOutline, m_crFill);
+        else
+            DrawMarkerBox(pDC, cx, cy, r1, m_crOutline, m_crFill);
+        if (variant < 2)
+            DrawMarkerPlus(pDC, cx, cy, r1, m_crOutline);
+        else
+            DrawMarkerMinus(pDC, cx, cy, r1, m_crOutline);
+        if (variant != 0)
+            Line(pDC, cx, cy + r1, cx, B);
+        if (variant == 1 || variant == 3)
             Line(pDC, cx, T, cx, cy - r1);
         break;
+    }
     case 16:
         Polyline(pDC, {{cx, T}, {cx, t1 + r - 3}, {cx + 3, t1 + r}, {R - 1, t1 + r}});
         break;
     case 17:
         Line(pDC, cx, T, cx, B);
         Polyline(pDC, {{cx, t1 + r - 3}, {cx + 3, t1 + r}, {R - 1, t1 + r}});
-        break;
-    case 18:
-    case 19:
-        DrawMarkerCircle(pDC, cx, cy, r1, m_crOutline, m_crFill);
-        DrawMarkerPlus(pDC, cx, cy, r1, m_crOutline);
-        if (kind == 19)
-        {
-            Line(pDC, cx, cy + r1, cx, B);
-            Line(pDC, cx, T, cx, cy - r1);
-        }
-        break;
-    case 20:
-    case 21:
-        DrawMarkerCircle(pDC, cx, cy, r1, m_crOutline, m_crFill);
-        DrawMarkerMinus(pDC, cx, cy, r1, m_crOutline);
-        Line(pDC, cx, cy + r1, cx, B);
-        if (kind == 21)
-            Line(pDC, cx, T, cx, cy - r1);
         break;
     default:
         if (kind >= KindCharFirst && kind <= KindCharLast)

@@ -21,6 +21,13 @@ int HundredthsOfMmToPixels(int hundredths, int pixelsPerInch)
 {
     return ::MulDiv(hundredths, pixelsPerInch, 2540);
 }
+
+// A header or footer: one line centred in its band, at its top or bottom; nothing when empty.
+void DrawCentredLine(CDC* pDC, const CString& text, CRect band, UINT vertical)
+{
+    if (!text.IsEmpty())
+        pDC->DrawText(text, &band, DT_CENTER | vertical | DT_SINGLELINE | DT_NOPREFIX);
+}
 }
 
 // --- the page-setup margins
@@ -216,20 +223,17 @@ void CCrystalTextView::DrawPageHeader(CDC* pDC, int page)
 {
     CString text;
     GetPageHeaderText(page, text);
-    if (text.IsEmpty())
-        return;
     const int band = m_nPrinterRowHeight + m_nPrinterRowHeight / 2;
-    CRect box(m_rcPrintText.left, m_rcPrintText.top - band, m_rcPrintText.right, m_rcPrintText.top);
-    pDC->DrawText(text, &box, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    DrawCentredLine(pDC, text, CRect(m_rcPrintText.left, m_rcPrintText.top - band, m_rcPrintText.right, m_rcPrintText.top),
+                    DT_TOP);
 }
 
 void CCrystalTextView::DrawPageFooter(CDC* pDC, int page)
 {
     CString text;
     GetPageFooterText(page, text);
-    if (text.IsEmpty())
-        return;
     const int band = m_nPrinterRowHeight + m_nPrinterRowHeight / 2;
-    CRect box(m_rcPrintText.left, m_rcPrintText.bottom, m_rcPrintText.right, m_rcPrintText.bottom + band);
-    pDC->DrawText(text, &box, DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
+    DrawCentredLine(pDC, text,
+                    CRect(m_rcPrintText.left, m_rcPrintText.bottom, m_rcPrintText.right, m_rcPrintText.bottom + band),
+                    DT_BOTTOM);
 }

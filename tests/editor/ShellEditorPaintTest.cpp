@@ -1,12 +1,9 @@
 // The test shell's editor mode paints a C++ file in syntax colours with line numbers, and its
 // set-up switches put bookmarks and a selection on the view: the shell opens the fixture in
 // an MDI child and the view paints into a memory DC.
-#include "ShellEditor.h"
-#include "ShellParts.h"
-#include "framework/WindowTestSupport.h"
+#include "ShellEditorTestSupport.h"
 
 #include "editor/buffer/CrystalTextBuffer.h"
-#include "editor/document/TextEditDoc.h"
 #include "editor/syntax/SyntaxColoring.h"
 
 #include <gtest/gtest.h>
@@ -16,25 +13,10 @@
 
 namespace
 {
-class ShellEditorPaintTest : public testing::Test
+class ShellEditorPaintTest : public ShellEditorTest
 {
 protected:
-    void SetUp() override
-    {
-        ShellAddEditorTemplate(app);
-        frame = ShellCreateMainFrame(app);
-        ASSERT_NE(nullptr, frame);
-        frame->MoveWindow(0, 0, 800, 600);
-        frame->ShowWindow(SW_SHOW);
-        doc = dynamic_cast<CTextEditDoc*>(app.OpenDocumentFile(L"fixtures\\shell\\sample.cc"));
-        ASSERT_NE(nullptr, doc);
-        view = dynamic_cast<CShellEditView*>(doc->GetViews().front());
-        ASSERT_NE(nullptr, view);
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
-            app.PumpMessage();
-    }
-    void TearDown() override { ShellDestroyMainFrame(app, app.m_pMainWnd ? frame : nullptr); }
+    const wchar_t* FixturePath() const override { return L"fixtures\\shell\\sample.cc"; }
 
     void Paint()
     {
@@ -57,10 +39,6 @@ protected:
         return count;
     }
 
-    qvtest::AnsweringApp app;
-    CShellMainFrame* frame = nullptr;
-    CTextEditDoc* doc = nullptr;
-    CShellEditView* view = nullptr;
     std::unique_ptr<CMemDC> memory;
 };
 
