@@ -188,9 +188,9 @@ protected:
     // The cell of the segment where character index (of the line) begins; indexes past the
     // segment's end count one cell each.
     int SegmentCellOf(const SDisplaySegment& segment, int index) const;
-    // Characters [start, start + count) of the line, drawn at origin (which moves on by the
-    // cells drawn) inside the row rectangle clip, with the selection, the matching bracket
-    // and the find marks; the DC's colours and font are those of the run.
+    // Characters [start, start + count) of the line, laid down at origin (which moves on by
+    // the cells they take) inside the row rectangle clip in the run's style (m_cellStyle),
+    // with the selection, the matching bracket and the find marks.
     void DrawTextSegment(CDC* pDC, CPoint& origin, const CRect& clip, int colourIndex, LPCTSTR lineText, int start,
                          int count, int line);
     // Cells [from, to) of the segment with the line's find marks on their colours.

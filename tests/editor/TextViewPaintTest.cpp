@@ -305,6 +305,19 @@ TEST_F(PaintTest, ExpandLineForDisplayShowsTabsAndSpaces)
     }
 }
 
+TEST_F(PaintTest, TabAndSpaceSymbolsHaveGlyphsInTheViewFont)
+{
+    ShowPaint({L""});
+    CClientDC dc(nullptr);
+    CSelectObject select(dc, *view->GetFont());
+    const wchar_t symbols[] = {CCrystalTextView::kTabSymbol, CCrystalTextView::kSpaceSymbol, 0x0095};
+    WORD glyphs[3] = {};
+    ASSERT_EQ(3u, ::GetGlyphIndicesW(dc.m_hDC, symbols, 3, glyphs, GGI_MARK_NONEXISTING_GLYPHS));
+    EXPECT_NE(0xFFFF, glyphs[0]);
+    EXPECT_NE(0xFFFF, glyphs[1]);
+    EXPECT_EQ(0xFFFF, glyphs[2]) << "the control character U+0095 would show nothing";
+}
+
 TEST_F(PaintTest, TabsAndSpacesDrawTheirSymbolsInTheirCells)
 {
     ShowPaint({L"\tx y"});
