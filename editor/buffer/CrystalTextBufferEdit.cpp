@@ -252,7 +252,7 @@ void CCrystalTextBuffer::CloseUndoGroup(ITextBufferView* source)
         const std::wstring text = last.m_text;
         source->AfterTextEdit(last.m_nAction, text.c_str());
     }
-    m_undo.CloseGroup();
+    m_undo.CloseGroup(false);
 }
 
 void CCrystalTextBuffer::PushUndoRecord(BOOL insert, POINT start, POINT end, const wchar_t* text, int action)

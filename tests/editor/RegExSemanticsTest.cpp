@@ -6,8 +6,8 @@
 #include "TestSupport.h"
 #include "editor/search/RegExHelper.h"
 #include "editor/search/SearchFlag.h"
-#include "editor/search/TextBufferIterator.h"
-#include "editor/search/TextRegExHelper.h"
+#include "editor/buffer/TextBufferIterator.h"
+#include "editor/buffer/TextRegExHelper.h"
 
 #include <gtest/gtest.h>
 
