@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -151,39 +152,38 @@ class CFileLines : public IDiffLineSource
 public:
     explicit CFileLines(const std::wstring& path) : m_path(path.c_str())
     {
-        std::string bytes;
         CFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
         LARGE_INTEGER size = {};
         if (!file || !::GetFileSizeEx(file.Get(), &size))
             return;
-        bytes.resize(static_cast<size_t>(size.QuadPart));
+        // Neither buffer is cleared first: every byte and character is written before it is read.
+        const size_t count = static_cast<size_t>(size.QuadPart);
+        std::unique_ptr<char[]> bytes(new char[count + 1]);
         DWORD read = 0;
-        if (!bytes.empty() && !::ReadFile(file.Get(), &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr))
+        if (count && (!::ReadFile(file.Get(), bytes.get(), static_cast<DWORD>(count), &read, nullptr) || read != count))
             return;
-        if (!DecodeAsciiLines(bytes))
-            DecodeUtf8Lines(bytes);
+        m_text.reset(new wchar_t[count + 1]);
+        if (!DecodeAsciiLines(bytes.get(), count))
+            DecodeUtf8Lines(bytes.get(), count);
     }
     int GetLineCount() const override { return static_cast<int>(m_lines.size()); }
-    const wchar_t* GetLineChars(int line) const override { return m_text.data() + m_lines[static_cast<size_t>(line)].start; }
+    const wchar_t* GetLineChars(int line) const override { return m_text.get() + m_lines[static_cast<size_t>(line)].start; }
     int GetLineLength(int line) const override { return m_lines[static_cast<size_t>(line)].length; }
     CString GetFileName() const override { return m_path; }
 
 private:
     // The common case in one pass: plain ASCII widened while the lines are found. FALSE, with
-    // nothing kept, at the first byte above 0x7F.
-    bool DecodeAsciiLines(const std::string& bytes)
+    // no lines kept, at the first byte above 0x7F.
+    bool DecodeAsciiLines(const char* bytes, size_t count)
     {
-        m_text.resize(bytes.size());
-        m_lines.reserve(bytes.size() / 16);
-        wchar_t* const text = &m_text[0];
-        const size_t count = bytes.size();
+        m_lines.reserve(count / 16);
+        wchar_t* const text = m_text.get();
         size_t start = 0;
         for (size_t i = 0; i < count; ++i)
         {
             const unsigned char ch = static_cast<unsigned char>(bytes[i]);
             if (ch >= 0x80)
             {
-                m_text.clear();
                 m_lines.clear();
                 return false;
             }
@@ -202,21 +202,21 @@ private:
         return true;
     }
 
-    void DecodeUtf8Lines(const std::string& bytes)
+    void DecodeUtf8Lines(const char* bytes, size_t byteCount)
     {
-        m_text.resize(bytes.size());
-        const int length = ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), &m_text[0],
-                                                 static_cast<int>(m_text.size()));
-        m_text.resize(static_cast<size_t>(length > 0 ? length : 0));
-        const size_t count = m_text.size();
+        const int length = byteCount ? ::MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(byteCount),
+                                                             m_text.get(), static_cast<int>(byteCount))
+                                     : 0;
+        const size_t count = static_cast<size_t>(length > 0 ? length : 0);
+        const wchar_t* const text = m_text.get();
         size_t start = 0;
         for (size_t i = 0; i < count; ++i)
         {
-            const wchar_t ch = m_text[i];
+            const wchar_t ch = text[i];
             if (ch != L'\n' && ch != L'\r')
                 continue;
             m_lines.push_back(Span{start, static_cast<int>(i - start)});
-            if (ch == L'\r' && i + 1 < count && m_text[i + 1] == L'\n')
+            if (ch == L'\r' && i + 1 < count && text[i + 1] == L'\n')
                 ++i;
             start = i + 1;
         }
@@ -225,7 +225,7 @@ private:
     }
 
     CString m_path;
-    std::wstring m_text;
+    std::unique_ptr<wchar_t[]> m_text;
     struct Span
     {
         size_t start;

@@ -10,15 +10,19 @@ namespace
 {
 // Numbers the distinct normalised lines of both sides: equal lines get equal numbers. An open
 // hash table over the partitions' line keys, checked against the texts, so that two texts
-// that share a key still get numbers of their own. The table starts small and doubles as
-// numbers are given out: fresh memory is costly, and edited versions of one text share most
-// of their lines.
+// that share a key still get numbers of their own. The table starts at a quarter of the lines
+// and doubles as numbers are given out: fresh memory is costly, and texts repeat many lines.
 class CLineClasses
 {
 public:
     CLineClasses(const CFilePartition& left, const CFilePartition& right) : m_sides{&left, &right}
     {
-        Resize(12);
+        const size_t lines = static_cast<size_t>(left.GetLineCount()) + static_cast<size_t>(right.GetLineCount());
+        int bits = 12;
+        while ((size_t{1} << bits) < lines / 4)
+            ++bits;
+        m_representatives.reserve(size_t{1} << (bits - 1));
+        Resize(bits);
     }
 
     // side 0 is the left partition, 1 the right one.
