@@ -200,6 +200,28 @@ private:
 };
 }
 
+namespace
+{
+// The lines of a sequence whose class both sides hold, with their indexes; the others are
+// marked changed at once.
+void KeepLinesOnBothSides(const std::vector<int>& lines, const std::vector<unsigned char>& onSides,
+                          std::vector<int>& kept, std::vector<int>& index, std::vector<char>& changed)
+{
+    kept.reserve(lines.size());
+    index.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        if (onSides[static_cast<size_t>(lines[i])] == 3)
+        {
+            kept.push_back(lines[i]);
+            index.push_back(static_cast<int>(i));
+        }
+        else
+            changed[i] = 1;
+    }
+}
+}
+
 int DefaultAlignmentCostLimit(size_t linesA, size_t linesB)
 {
     const double root = std::sqrt(static_cast<double>(linesA + linesB));
@@ -226,30 +248,8 @@ void AlignLines(const std::vector<int>& a, const std::vector<int>& b, std::vecto
         onSides[static_cast<size_t>(c)] |= 2;
 
     std::vector<int> keptA, keptB, indexA, indexB;
-    keptA.reserve(a.size());
-    indexA.reserve(a.size());
-    for (size_t i = 0; i < a.size(); ++i)
-    {
-        if (onSides[static_cast<size_t>(a[i])] == 3)
-        {
-            keptA.push_back(a[i]);
-            indexA.push_back(static_cast<int>(i));
-        }
-        else
-            changedA[i] = 1;
-    }
-    keptB.reserve(b.size());
-    indexB.reserve(b.size());
-    for (size_t j = 0; j < b.size(); ++j)
-    {
-        if (onSides[static_cast<size_t>(b[j])] == 3)
-        {
-            keptB.push_back(b[j]);
-            indexB.push_back(static_cast<int>(j));
-        }
-        else
-            changedB[j] = 1;
-    }
+    KeepLinesOnBothSides(a, onSides, keptA, indexA, changedA);
+    KeepLinesOnBothSides(b, onSides, keptB, indexB, changedB);
 
     std::vector<char> keptChangedA(keptA.size(), 0), keptChangedB(keptB.size(), 0);
     CAligner aligner(keptA, keptB, keptChangedA, keptChangedB, limits.nCostLimit);

@@ -198,9 +198,9 @@ TEST(RegExSemantics, FindAllAndReplaceAllSeeLineStartsOnlyAtLineStarts)
 TEST(RegExSemantics, FindAllAgreesWithGrepAndWithALineByLineSearch)
 {
     const std::string sample = qvtest::ReadBytes(L"fixtures\\regex\\sample.txt");
-    const std::string answers = qvtest::ReadBytes(L"fixtures\\regex\\grep-answers.txt");
+    const std::vector<qvtest::SGrepAnswer> answers = qvtest::ReadGrepAnswers(L"fixtures\\regex\\grep-answers.txt");
     ASSERT_FALSE(sample.empty());
-    ASSERT_FALSE(answers.empty());
+    ASSERT_GE(answers.size(), 25u);
     std::vector<std::wstring> lines;
     {
         std::istringstream in(sample);
@@ -210,22 +210,11 @@ TEST(RegExSemantics, FindAllAgreesWithGrepAndWithALineByLineSearch)
     }
 
     CCrystalTextBuffer buffer;
-    std::istringstream in(answers);
-    std::string record;
-    int patterns = 0;
-    while (std::getline(in, record))
+    for (const qvtest::SGrepAnswer& answer : answers)
     {
-        if (record.empty() || record[0] == '#')
-            continue;
-        const size_t tab = record.find('\t');
-        ASSERT_NE(std::string::npos, tab);
-        const std::wstring pattern(record.begin() + static_cast<std::ptrdiff_t>(tab) + 1, record.end());
-        std::set<int> grepLines;
-        std::istringstream numbers(record.substr(0, tab));
-        for (int n; numbers >> n;)
-            grepLines.insert(n - 1);
-        SCOPED_TRACE(std::string(record.begin() + static_cast<std::ptrdiff_t>(tab) + 1, record.end()));
-        ++patterns;
+        const std::wstring& pattern = answer.pattern;
+        const std::set<int>& grepLines = answer.lines;
+        SCOPED_TRACE(testing::PrintToString(pattern));
 
         // The same engine, one line at a time: no line end to cross, nothing before the line.
         std::vector<POINT> lineByLine;
@@ -257,7 +246,6 @@ TEST(RegExSemantics, FindAllAgreesWithGrepAndWithALineByLineSearch)
                     << "match " << k << " mode " << mode;
         }
     }
-    EXPECT_GE(patterns, 25);
 }
 
 // A backward search runs the engine again after every match; the whole call shares one work

@@ -248,9 +248,10 @@ TEST_F(ByteRegexSearch, TextBeforeTheStartIsContextNotALineStart)
 TEST_F(ByteRegexSearch, FindAllAgreesWithGrep)
 {
     const std::string sample = qvtest::ReadBytes(L"..\\editor\\fixtures\\regex\\sample.txt");
-    const std::string answers = qvtest::ReadBytes(L"..\\editor\\fixtures\\regex\\grep-answers.txt");
+    const std::vector<qvtest::SGrepAnswer> answers =
+        qvtest::ReadGrepAnswers(L"..\\editor\\fixtures\\regex\\grep-answers.txt");
     ASSERT_FALSE(sample.empty());
-    ASSERT_FALSE(answers.empty());
+    ASSERT_GE(answers.size(), 25u);
     Load(sample);
     std::vector<UINT> lineStarts{0};
     for (size_t i = 0; i < sample.size(); ++i)
@@ -260,23 +261,10 @@ TEST_F(ByteRegexSearch, FindAllAgreesWithGrep)
         return static_cast<int>(std::upper_bound(lineStarts.begin(), lineStarts.end(), offset) - lineStarts.begin()) - 1;
     };
 
-    std::istringstream in(answers);
-    std::string record;
-    int patterns = 0;
-    while (std::getline(in, record))
+    for (const qvtest::SGrepAnswer& answer : answers)
     {
-        if (record.empty() || record[0] == '#')
-            continue;
-        const size_t tab = record.find('\t');
-        ASSERT_NE(std::string::npos, tab);
-        const std::wstring pattern(record.begin() + static_cast<std::ptrdiff_t>(tab) + 1, record.end());
-        std::set<int> grepLines;
-        std::istringstream numbers(record.substr(0, tab));
-        for (int n; numbers >> n;)
-            grepLines.insert(n - 1);
-        SCOPED_TRACE(record.substr(tab + 1));
-        ++patterns;
-
+        const std::wstring& pattern = answer.pattern;
+        SCOPED_TRACE(testing::PrintToString(pattern));
         std::set<int> forward, backward;
         const UINT count = static_cast<UINT>(pattern.size());
         UINT from = 0, start = 0, length = 0;
@@ -293,8 +281,7 @@ TEST_F(ByteRegexSearch, FindAllAgreesWithGrep)
             backward.insert(lineOf(start));
             from = start;
         }
-        EXPECT_EQ(grepLines, forward);
-        EXPECT_EQ(grepLines, backward);
+        EXPECT_EQ(answer.lines, forward);
+        EXPECT_EQ(answer.lines, backward);
     }
-    EXPECT_GE(patterns, 25);
 }
