@@ -81,9 +81,10 @@ public:
     void CopyFrom(const CCrystalTextBuffer& other);
 
     // --- files (CrystalTextBufferFile.cpp)
-    // Fills the buffer from a local file or an http/ftp URL: the file's encoding and line
-    // ends, read-only as the file (an http URL always, an ftp URL never), not modified, empty
-    // undo history; the views reset themselves. The path is not taken (the owner sets it).
+    // Fills the buffer from a local file or an http/ftp URL: the file's encoding, line ends
+    // and final line end (or its lack), read-only as the file (an http URL always, an ftp URL
+    // never), not modified, empty undo history; the views reset themselves. Undecodable
+    // bytes are noted (HasReplacedBytes). The path is not taken (the owner sets it).
     // showMessages FALSE keeps quiet about a missing file or a failed transfer; a file that
     // exists but cannot be read is always reported. A cancelled transfer fails quietly.
     BOOL LoadFromFile(LPCWSTR path, BOOL showMessages = TRUE);

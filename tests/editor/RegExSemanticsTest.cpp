@@ -142,6 +142,7 @@ TEST(RegExSemantics, TextBeforeTheStartIsContextNotALineStart)
         {L"^\\s*//", {0, 2}, SearchBackward, "0,1-6,1"},
         {L"\\Abar|x", {10, 2}, SearchBackward, "0,0-1,0"},
         {L"\\Abar", {10, 2}, SearchBackward, "none"},
+        {L"\\Anote|o", {10, 2}, SearchBackward, "2,2-3,2"}, // the runs after the first still search
         {L"(?<=foo)bar", {10, 2}, SearchBackward, "3,2-6,2"},
         {L"^.", {10, 2}, SearchBackward, "0,2-1,2"},
     };
