@@ -24,6 +24,7 @@
 #define ID_WINDOW_CASCADE 0xE132
 #define ID_WINDOW_TILE_HORZ 0xE133
 #define ID_WINDOW_TILE_VERT 0xE134
+#define ID_APP_ABOUT 0xE140
 #define ID_APP_EXIT 0xE141
 
 // Application strings
