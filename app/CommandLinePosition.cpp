@@ -2,6 +2,7 @@
 
 #include "app/UrlService.h"
 #include "core/PathString.h"
+#include "framework/base/File.h"
 
 #include <shlwapi.h>
 
@@ -76,8 +77,5 @@ CString MakeAbsolutePath(const CString& path, const CString& folder)
         return path;
     CPathString joined(folder, 0);
     joined.Append(path);
-    const CString combined = joined.GetString();
-    wchar_t full[MAX_PATH * 4];
-    const DWORD length = ::GetFullPathNameW(combined, _countof(full), full, nullptr);
-    return length > 0 && length < _countof(full) ? CString(full) : combined;
+    return GetFullFilePath(joined.GetString());
 }

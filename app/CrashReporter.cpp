@@ -136,7 +136,7 @@ void ShowCrashMessage(const CString& folder)
 
 // Writes the report, tells the user and ends the process. A second crash on the way (or on
 // another thread meanwhile) ends the process at once.
-void ReportAndEnd(EXCEPTION_POINTERS* exception, DWORD threadId, DWORD code)
+void ReportAndEnd(EXCEPTION_POINTERS* exception, DWORD threadId, DWORD code) noexcept
 {
     if (::InterlockedExchange(&g_reporting, 1) == 0 && g_settings)
     {
@@ -161,7 +161,7 @@ void ReportAndEnd(EXCEPTION_POINTERS* exception, DWORD threadId, DWORD code)
 }
 
 // A crash that raised no exception: a report of the calling thread as it is now.
-void ReportWithoutException(DWORD code)
+void ReportWithoutException(DWORD code) noexcept
 {
     CONTEXT context{};
     ::RtlCaptureContext(&context);
@@ -172,7 +172,7 @@ void ReportWithoutException(DWORD code)
     ReportAndEnd(&pointers, ::GetCurrentThreadId(), code);
 }
 
-LONG WINAPI CrashFilter(EXCEPTION_POINTERS* exception)
+LONG WINAPI CrashFilter(EXCEPTION_POINTERS* exception) noexcept
 {
     const DWORD code = exception && exception->ExceptionRecord ? exception->ExceptionRecord->ExceptionCode : 0;
     if (code == EXCEPTION_STACK_OVERFLOW && g_reportThread)
@@ -187,7 +187,7 @@ LONG WINAPI CrashFilter(EXCEPTION_POINTERS* exception)
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
-DWORD WINAPI ReportThread(LPVOID)
+DWORD WINAPI ReportThread(LPVOID) noexcept
 {
     ::WaitForSingleObject(g_reportRequest.Get(), INFINITE);
     if (g_stopReportThread)
@@ -199,22 +199,22 @@ DWORD WINAPI ReportThread(LPVOID)
     return 0;
 }
 
-void __cdecl InvalidParameterHandler(const wchar_t*, const wchar_t*, const wchar_t*, unsigned, uintptr_t)
+void __cdecl InvalidParameterHandler(const wchar_t*, const wchar_t*, const wchar_t*, unsigned, uintptr_t) noexcept
 {
     ReportWithoutException(kCodeInvalidParameter);
 }
 
-void __cdecl PureCallHandler()
+void __cdecl PureCallHandler() noexcept
 {
     ReportWithoutException(kCodePureCall);
 }
 
-void TerminateHandler()
+void TerminateHandler() noexcept
 {
     ReportWithoutException(kCodeTerminate);
 }
 
-void __cdecl AbortHandler(int)
+void __cdecl AbortHandler(int) noexcept
 {
     ReportWithoutException(kCodeAbort);
 }

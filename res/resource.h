@@ -4,6 +4,7 @@
 
 #include "core/res/CoreRes.h"
 #include "AppRes.h"
+#include "TextViewRes.h"
 
 #define IDR_MAINFRAME 128
 

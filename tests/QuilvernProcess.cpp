@@ -22,7 +22,7 @@ struct WindowSearch
     HWND found;
 };
 
-BOOL CALLBACK FindVisibleTopWindow(HWND window, LPARAM param)
+BOOL CALLBACK FindVisibleTopWindow(HWND window, LPARAM param) noexcept
 {
     auto* search = reinterpret_cast<WindowSearch*>(param);
     DWORD owner = 0;

@@ -323,6 +323,7 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCmdShow)
     catch (...)
     {
         AfxReportHandlerException();
+        AfxShowPendingReports(); // the loop is over: show it now
         return -1;
     }
 }
@@ -365,6 +366,7 @@ int CWinThread::Run()
                 // An update handler that fails must not end the program's loop.
                 AfxReportHandlerException();
             }
+            AfxShowPendingReports();
             if (!more)
                 bIdle = FALSE;
         }
@@ -408,6 +410,7 @@ BOOL CWinThread::PumpMessage()
         ::TranslateMessage(&m_msgCur);
         ::DispatchMessageW(&m_msgCur);
     }
+    AfxShowPendingReports();
     return TRUE;
 }
 
