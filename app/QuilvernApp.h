@@ -106,7 +106,10 @@ private:
     // Closes the active window's document when it is untitled and untouched (never the
     // quick view, nor a comparison unless binaryOpen).
     void CloseUntouchedUntitled(BOOL binaryOpen);
-    void SelectInFileBrowser(const CString& path);
+    // A folder goes to the file browser: TRUE when path names one.
+    BOOL BrowseIfFolder(const CString& path);
+    // Opens path (none: a new document) with the template, then lets the file browser follow.
+    CDocument* OpenWithTemplate(CMultiDocTemplate* docTemplate, const CString& path);
     void ApplyPosition(CDocument* doc, const CString& position);
 
     CShellDocumentHost m_documentHost;

@@ -69,12 +69,24 @@ void CQuilvernApp::CloseUntouchedUntitled(BOOL binaryOpen)
     frame->m_bClosing = FALSE;
 }
 
-void CQuilvernApp::SelectInFileBrowser(const CString& path)
+BOOL CQuilvernApp::BrowseIfFolder(const CString& path)
 {
+    if (!IsFolderPath(path))
+        return FALSE;
+    if (CMainFrame* frame = GetMainFrame())
+        frame->GetFileBrowser().GoToFolder(path);
+    return TRUE;
+}
+
+CDocument* CQuilvernApp::OpenWithTemplate(CMultiDocTemplate* docTemplate, const CString& path)
+{
+    CDocument* doc = docTemplate ? docTemplate->OpenDocumentFile(path.IsEmpty() ? nullptr : path.GetString(), TRUE)
+                                 : nullptr;
+    // The file browser follows the file even when it could not be opened.
     CMainFrame* frame = GetMainFrame();
-    if (!frame || path.IsEmpty() || GetUrlServiceType(path) != PathLocal || !ReadAppSetting(L"SelectFolderOnOpen", 0))
-        return;
-    frame->GetFileBrowser().SelectFile(path, !ReadAppSetting(L"SelectFileOnOpen", 0));
+    if (frame && !path.IsEmpty() && GetUrlServiceType(path) == PathLocal && ReadAppSetting(L"SelectFolderOnOpen", 0))
+        frame->GetFileBrowser().SelectFile(path, !ReadAppSetting(L"SelectFileOnOpen", 0));
+    return doc;
 }
 
 CDocument* CQuilvernApp::OpenDocumentFile(LPCTSTR lpszFileName)
@@ -94,21 +106,13 @@ CDocument* CQuilvernApp::OpenDocumentFile(LPCTSTR lpszFileName)
             }
             return doc;
         }
-        if (IsFolderPath(path))
-        {
-            if (frame)
-                frame->GetFileBrowser().GoToFolder(path);
+        if (BrowseIfFolder(path))
             return nullptr;
-        }
         // Project and find-results files open as text until their panes take them.
     }
     CloseUntouchedUntitled(FALSE);
-    CMultiDocTemplate* docTemplate =
-        m_pHexDocTemplate && !path.IsEmpty() && IsBinaryFile(path) ? m_pHexDocTemplate : m_pTextDocTemplate;
-    CDocument* doc = docTemplate ? docTemplate->OpenDocumentFile(path.IsEmpty() ? nullptr : path.GetString(), TRUE)
-                                 : nullptr;
-    SelectInFileBrowser(path);
-    return doc;
+    return OpenWithTemplate(
+        m_pHexDocTemplate && !path.IsEmpty() && IsBinaryFile(path) ? m_pHexDocTemplate : m_pTextDocTemplate, path);
 }
 
 CDocument* CQuilvernApp::OpenDocumentFileAsBinary(LPCTSTR lpszFileName, BOOL replaceUntitled)
@@ -129,18 +133,12 @@ CDocument* CQuilvernApp::OpenDocumentFileAsBinary(LPCTSTR lpszFileName, BOOL rep
             }
             return doc;
         }
-        if (IsFolderPath(path))
-        {
-            if (frame)
-                frame->GetFileBrowser().GoToFolder(path);
+        if (BrowseIfFolder(path))
             return nullptr;
-        }
     }
     if (replaceUntitled)
         CloseUntouchedUntitled(TRUE);
-    CDocument* doc = m_pHexDocTemplate->OpenDocumentFile(path.IsEmpty() ? nullptr : path.GetString(), TRUE);
-    SelectInFileBrowser(path);
-    return doc;
+    return OpenWithTemplate(m_pHexDocTemplate, path);
 }
 
 void CQuilvernApp::OpenUntitledWhenNoneOpen()

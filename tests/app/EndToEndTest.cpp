@@ -48,27 +48,27 @@ TEST_F(EndToEndTest, OpensTheCommandLineFilesAtTheirPositions)
     const qvtest::ProbeReport report = program.Probe();
     ASSERT_TRUE(report.complete);
 
-    const auto documents = report.OfKind(L"document");
-    EXPECT_EQ(5u, documents.size());
+    EXPECT_EQ(5u, report.OfKind(L"document").size());
     EXPECT_EQ(nullptr, report.Find(L"document", L"path", L""));
-    for (const wchar_t* name : {L"a.txt", L"d b\\b.txt", L"c.txt", L"data.bin", L"rel.txt"})
-        EXPECT_NE(nullptr, report.Find(L"document", L"path", dir / name)) << CStringA(name).GetString();
-
-    const qvtest::ProbeRecord* b = report.Find(L"document", L"path", dir / L"d b\\b.txt");
-    ASSERT_NE(nullptr, b);
-    EXPECT_EQ(CString(L"11"), b->Get(L"line"));
-    EXPECT_EQ(CString(L"0"), b->Get(L"column"));
-    const qvtest::ProbeRecord* c = report.Find(L"document", L"path", dir / L"c.txt");
-    ASSERT_NE(nullptr, c);
-    EXPECT_EQ(CString(L"2"), c->Get(L"line"));
-    EXPECT_EQ(CString(L"4"), c->Get(L"column"));
-    const qvtest::ProbeRecord* data = report.Find(L"document", L"path", dir / L"data.bin");
-    ASSERT_NE(nullptr, data);
-    EXPECT_EQ(CString(L"binary"), data->Get(L"template"));
-    EXPECT_EQ(CString(L"4096"), data->Get(L"offset"));
-    const qvtest::ProbeRecord* rel = report.Find(L"document", L"path", dir / L"rel.txt");
-    ASSERT_NE(nullptr, rel);
-    EXPECT_EQ(CString(L"1"), rel->Get(L"active"));
+    // Every path absolute, the positions applied, the last file active.
+    const struct
+    {
+        const wchar_t* name;
+        std::vector<std::pair<const wchar_t*, const wchar_t*>> fields;
+    } expected[] = {
+        {L"a.txt", {{L"template", L"text"}, {L"line", L"0"}, {L"column", L"0"}}},
+        {L"d b\\b.txt", {{L"line", L"11"}, {L"column", L"0"}}},
+        {L"c.txt", {{L"line", L"2"}, {L"column", L"4"}}},
+        {L"data.bin", {{L"template", L"binary"}, {L"offset", L"4096"}}},
+        {L"rel.txt", {{L"active", L"1"}, {L"modified", L"0"}}},
+    };
+    for (const auto& document : expected)
+    {
+        const qvtest::ProbeRecord* record = report.Find(L"document", L"path", dir / document.name);
+        ASSERT_NE(nullptr, record) << CStringA(document.name).GetString();
+        for (const auto& field : document.fields)
+            EXPECT_EQ(CString(field.second), record->Get(field.first)) << CStringA(document.name).GetString();
+    }
 
     CObjectHandle running(::OpenMutexW(SYNCHRONIZE, FALSE, L"QuilvernApp"));
     EXPECT_TRUE(running.IsValid());
