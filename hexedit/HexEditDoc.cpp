@@ -28,6 +28,7 @@ BOOL CHexEditDoc::OnNewDocument()
         return FALSE;
     m_pBuffer = std::move(buffer);
     AttachViews();
+    ShowStateIcon();
     return TRUE;
 }
 
@@ -40,6 +41,7 @@ BOOL CHexEditDoc::OnOpenDocument(LPCTSTR lpszPathName)
         return FALSE;
     m_pBuffer = std::move(buffer);
     AttachViews();
+    ShowStateIcon();
     return TRUE;
 }
 

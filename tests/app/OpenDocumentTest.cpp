@@ -59,6 +59,7 @@ TEST_F(ShellTest, OpeningReplacesAnUntouchedUntitledDocumentOnly)
 
     CDocument* quickView = app.m_pQuickViewDocTemplate->OpenDocumentFile(nullptr);
     ASSERT_NE(nullptr, quickView);
+    EXPECT_EQ(2, static_cast<CChildFrame*>(Frame()->MDIGetActive())->GetStateIcon());
     ASSERT_EQ(quickView, Frame()->MDIGetActive()->GetActiveDocument());
     const CString c = MakeFile(L"c.txt", kText);
     app.OpenDocumentFile(c);
@@ -125,6 +126,7 @@ TEST_F(ShellTest, BinaryFileOpensInTheHexadecimalEditor)
     EXPECT_EQ(std::vector<CDocument*>{doc}, DocumentsOf(app.m_pHexDocTemplate));
     CHexEditView* view = Frame()->GetActiveHexView();
     ASSERT_NE(nullptr, view);
+    EXPECT_EQ(4, static_cast<CChildFrame*>(view->GetParentFrame())->GetStateIcon());
     EXPECT_EQ(nullptr, Frame()->GetActiveTextView());
     EXPECT_EQ(doc, Frame()->GetActiveEditorDoc());
     view->GoToOffset(4096);
