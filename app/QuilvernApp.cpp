@@ -152,8 +152,9 @@ BOOL CQuilvernApp::InitInstance()
     CStartupLock startupLock;
     if (!CreateMainFrame())
         return FALSE;
-    m_appMutex.Reset(::CreateMutexW(nullptr, FALSE, L"QuilvernApp"));
-    m_bOtherInstanceRunning = m_appMutex && ::GetLastError() == ERROR_ALREADY_EXISTS;
+    HANDLE appMutex = ::CreateMutexW(nullptr, FALSE, L"QuilvernApp");
+    m_bOtherInstanceRunning = appMutex && ::GetLastError() == ERROR_ALREADY_EXISTS;
+    m_appMutex.Reset(appMutex);
     CMainFrame* frame = GetMainFrame();
     frame->DragAcceptFiles(TRUE);
     frame->ShowWithSavedPlacement(m_nCmdShow);
