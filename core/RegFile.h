@@ -30,6 +30,9 @@ CString GetRootKeyName(HKEY root);
 // Creates (or empties) the file and writes the export of root\keyPath into it. A file
 // that cannot be created raises the text writer's CFileException.
 void ExportRegFile(HKEY root, LPCWSTR keyPath, LPCWSTR filePath);
+// The same without the listed subkeys (paths relative to keyPath, any case) and everything
+// below them: the crash report leaves out the keys that hold passwords and addresses.
+void ExportRegFile(HKEY root, LPCWSTR keyPath, LPCWSTR filePath, const std::vector<CString>& excludedSubKeys);
 // Appends the block of the key and those of all its subkeys (depth first) to an open
 // writer, in the form that the writer's encoding implies (ANSI: REGEDIT4).
 void ExportRegKey(HKEY root, LPCWSTR keyPath, CTextFileWrite& file);

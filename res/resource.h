@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/res/CoreRes.h"
+#include "AppRes.h"
 #include "TextViewRes.h"
 
 #define IDR_MAINFRAME 128
