@@ -70,6 +70,7 @@ public:
     virtual void RecalcLayout();
     // The bar lays itself out again when the thread is next idle.
     virtual void DelayLayout();
+    BOOL IsLayoutPending() const { return m_bLayoutPending; }
     // Sets the state of the visible controls from the target's update handlers.
     virtual void OnUpdateCmdUI(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
     // The control under a point of the bar's client area (toolbars), else null.
