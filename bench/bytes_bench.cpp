@@ -1,7 +1,10 @@
 // Byte buffer benchmark: a 2 GB sparse file with a 16-byte pattern only at its end.
 // Prints the time to open it, to read 10,000 random 16-byte windows, to search the pattern
 // (MB/s, with and without case folding) and to save after 1,000 scattered overwrites; then
-// the same search by "grep -c" on the same file, and the ratio of the two search speeds.
+// the same search by "grep -c" on the same file, and the ratio of the two search speeds;
+// then the peak memory of deleting 1 GB of the file and of undoing that delete (counted by
+// this program's own allocator, and as the process's peak resident size where the system
+// shows it).
 #include "framework/base/File.h"
 #include "framework/base/Handle.h"
 #include "hexedit/BinaryBuffer.h"
@@ -9,9 +12,50 @@
 
 #include <winioctl.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
+
+// Every allocation of the program is counted: the bytes held now and the most held since the
+// last reset.
+namespace
+{
+std::atomic<size_t> g_heldBytes{0};
+std::atomic<size_t> g_peakBytes{0};
+
+void* CountedAlloc(size_t size)
+{
+    auto* block = static_cast<size_t*>(std::malloc(size + 16));
+    if (!block)
+        throw std::bad_alloc();
+    *block = size;
+    const size_t held = g_heldBytes += size;
+    size_t peak = g_peakBytes.load();
+    while (held > peak && !g_peakBytes.compare_exchange_weak(peak, held))
+    {
+    }
+    return reinterpret_cast<char*>(block) + 16;
+}
+
+void CountedFree(void* p)
+{
+    if (!p)
+        return;
+    auto* block = reinterpret_cast<size_t*>(static_cast<char*>(p) - 16);
+    g_heldBytes -= *block;
+    std::free(block);
+}
+}
+
+void* operator new(size_t size) { return CountedAlloc(size); }
+void* operator new[](size_t size) { return CountedAlloc(size); }
+void operator delete(void* p) noexcept { CountedFree(p); }
+void operator delete[](void* p) noexcept { CountedFree(p); }
+void operator delete(void* p, size_t) noexcept { CountedFree(p); }
+void operator delete[](void* p, size_t) noexcept { CountedFree(p); }
 
 namespace
 {
@@ -51,6 +95,35 @@ bool MakeSparseFile(const CString& path)
     {
         return false;
     }
+}
+
+// The process's peak resident size in KB from the host's /proc (Wine maps it on Z:), or -1.
+long PeakResidentKb()
+{
+    FILE* status = _wfopen(L"Z:\\proc\\self\\status", L"r");
+    if (!status)
+        return -1;
+    char line[256];
+    long kb = -1;
+    while (fgets(line, sizeof line, status))
+        if (strncmp(line, "VmHWM:", 6) == 0)
+            kb = strtol(line + 6, nullptr, 10);
+    fclose(status);
+    return kb;
+}
+
+// Peak heap growth (and resident growth) while one operation runs.
+template <typename F>
+void PrintPeakMemory(const char* name, F operation)
+{
+    const long residentBefore = PeakResidentKb();
+    const size_t heldBefore = g_heldBytes.load();
+    g_peakBytes = heldBefore;
+    operation();
+    printf("%s, peak heap growth: %.1f KB\n", name, static_cast<double>(g_peakBytes.load() - heldBefore) / 1024.0);
+    const long residentAfter = PeakResidentKb();
+    if (residentBefore >= 0 && residentAfter >= 0)
+        printf("%s, peak resident growth: %ld KB\n", name, residentAfter - residentBefore);
 }
 
 std::string UnixPath(const CString& path)
@@ -204,6 +277,23 @@ int main()
             double grepSpeed = megabytes / grepSeconds;
             printf("grep -c search: %.0f MB/s (%.3f s, count %s)\n", grepSpeed, grepSeconds, grepOutput.c_str());
             printf("search speed ratio (buffer / grep): %.2f\n", searchSpeed / grepSpeed);
+        }
+    }
+    {
+        // Deleted bytes that still lie in the file stay references: the cost must not grow
+        // with the size deleted.
+        CBinaryBuffer buffer;
+        if (buffer.LoadFromFile(path, FALSE))
+        {
+            const UINT gigabyte = 1u << 30;
+            PrintPeakMemory("delete 1 GB of the 2 GB file", [&] { buffer.DeleteData(gigabyte / 2, gigabyte); });
+            PrintPeakMemory("delete 16 MB of the 2 GB file", [&] { buffer.DeleteData(0, 16u << 20); });
+            PrintPeakMemory("undo both deletes", [&] {
+                buffer.Undo();
+                buffer.Undo();
+            });
+            if (buffer.GetLength() != kFileSize)
+                result = 1;
         }
     }
     ::DeleteFileW(path);

@@ -7,7 +7,7 @@
 #include "core/TimeCodes.h"
 #include "framework/dialogs/DataExchange.h"
 #include "framework/win/WinApp.h"
-#include "res/resource.h"
+#include "core/res/CoreRes.h"
 
 #include <shellapi.h>
 

@@ -3,6 +3,7 @@
 #include "core/FileUtil.h"
 #include "core/TextFileRead.h"
 #include "core/TextFileWrite.h"
+#include "framework/base/AtomicFileWriter.h"
 
 #include <cwchar>
 
@@ -168,38 +169,24 @@ BOOL CIniFile::WriteTo(LPCTSTR path) const
     }
 }
 
-// The contents go to a new file beside the old one, which replaces the old file only once
-// it is complete: a full disk or a broken write never leaves half a file.
+// The contents go through the atomic writer: a full disk or a broken write never leaves half
+// a file, and the old one stays as it was.
 BOOL CIniFile::Write()
 {
     if (!m_bChanged)
         return TRUE;
-    CString temp;
-    wchar_t full[MAX_PATH];
-    DWORD n = ::GetFullPathNameW(m_strPath, MAX_PATH, full, nullptr);
-    if (n > 0 && n < MAX_PATH)
+    BOOL written = FALSE;
+    try
     {
-        CString folder(full);
-        folder.Truncate(folder.ReverseFind(L'\\') + 1);
-        temp = CreateTempFile(L"qvi", folder);
-    }
-    BOOL written;
-    if (temp.IsEmpty())
-    {
-        // Nowhere to put a new file beside it: write in place, as the only way left.
-        written = WriteTo(m_strPath);
-    }
-    else
-    {
-        written = WriteTo(temp);
-        if (written)
+        CAtomicFileWriter writer(m_strPath, L"qvi");
+        if (WriteTo(writer.GetTempPath()))
         {
-            written = ::GetFileAttributesW(m_strPath) == INVALID_FILE_ATTRIBUTES
-                          ? ::MoveFileExW(temp, m_strPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)
-                          : ::ReplaceFileW(m_strPath, temp, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+            writer.Commit();
+            written = TRUE;
         }
-        if (!written)
-            ::DeleteFileW(temp);
+    }
+    catch (CFileException&)
+    {
     }
     if (written)
         m_bChanged = FALSE;

@@ -2,11 +2,11 @@
 
 #include "core/FileUtil.h"
 #include "core/LangPackArchive.h"
-#include "core/TempFileGuard.h"
+#include "framework/base/AtomicFileWriter.h"
 #include "core/TextFileRead.h"
 #include "core/UrlFetcher.h"
 #include "framework/base/File.h"
-#include "res/resource.h"
+#include "core/res/CoreRes.h"
 
 #include <string>
 
@@ -135,7 +135,7 @@ BOOL CLangDownloader::GetLanguageList(LPCWSTR listUrl, FileList& list)
 {
     list.clear();
     CString temp = CreateTempFile(L"qvllanglist");
-    CTempFileGuard guard(temp);
+    CScratchFile guard(temp);
     try
     {
         if (temp.IsEmpty())
@@ -187,27 +187,27 @@ BOOL CLangDownloader::DownloadFile(LPCWSTR url, LPCWSTR langFolder, LPCWSTR help
     if (!CreateFolderTree(langFolder))
         ThrowLastError(langFolder);
 
-    // An archive waits in the temporary folder; a pack beside its target, so that only a
-    // whole one takes the pack's name.
-    bool archive = extension == L"zip";
-    CString temp = archive ? CreateTempFile(L"qvl") : CreateTempFile(L"qvl", langFolder);
-    if (temp.IsEmpty())
-        ThrowLastError(archive ? GetTempFolder() : CString(langFolder));
-    CTempFileGuard guard(temp);
+    if (extension == L"zip")
     {
-        CFile file(temp, CFile::modeWrite | CFile::shareExclusive);
-        m_pFetcher->Fetch(url, nullptr, file, kMaxPackBytes);
-        file.Close();
+        // An archive waits in the temporary folder and is always deleted.
+        CScratchFile archive(CreateTempFile(L"qvl"));
+        if (archive.GetPath().IsEmpty())
+            ThrowLastError(GetTempFolder());
+        {
+            CFile file(archive.GetPath(), CFile::modeWrite | CFile::shareExclusive);
+            m_pFetcher->Fetch(url, nullptr, file, kMaxPackBytes);
+            file.Close();
+        }
+        return UnpackLangArchive(archive.GetPath(), langFolder, helpFolder, kMaxLangArchiveBytes, name);
     }
-    if (archive)
-        return UnpackLangArchive(temp, langFolder, helpFolder, kMaxLangArchiveBytes, name);
 
+    // A pack goes through the atomic writer, so that only a whole one takes the pack's name.
     CString target = langFolder;
     AddBackslash(target);
     target += name;
-    if (!::MoveFileExW(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        ThrowLastError(target);
-    guard.Release();
+    CAtomicFileWriter writer(target, L"qvl");
+    m_pFetcher->Fetch(url, nullptr, writer.GetFile(), kMaxPackBytes);
+    writer.Commit();
     return FALSE;
 }
 

@@ -1,11 +1,11 @@
 #include "core/LangPackArchive.h"
 
 #include "core/FileUtil.h"
-#include "core/TempFileGuard.h"
+#include "framework/base/AtomicFileWriter.h"
 #include "core/UrlFetcher.h"
 #include "core/ZipReader.h"
 #include "framework/base/File.h"
-#include "res/resource.h"
+#include "core/res/CoreRes.h"
 
 #include <algorithm>
 #include <vector>
@@ -71,25 +71,16 @@ std::string ReadWholeFile(LPCWSTR path, const CString& displayName, size_t maxBy
     return bytes;
 }
 
-// Written beside the target first, so that a failure never leaves half a file under its name.
+// Through the atomic writer, so that a failure never leaves half a file under its name.
 void WriteReplacing(const CString& folder, const CString& name, const std::string& bytes)
 {
     CString target = folder;
     AddBackslash(target);
     target += name;
-    CString temp = CreateTempFile(L"qvl", folder);
-    if (temp.IsEmpty())
-        CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), target);
-    CTempFileGuard guard(temp);
-    {
-        CFile file(temp, CFile::modeWrite | CFile::shareExclusive);
-        if (!bytes.empty())
-            file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-        file.Close();
-    }
-    if (!::MoveFileExW(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), target);
-    guard.Release();
+    CAtomicFileWriter writer(target, L"qvl");
+    if (!bytes.empty())
+        writer.GetFile().Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    writer.Commit();
 }
 }
 

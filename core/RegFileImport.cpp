@@ -6,7 +6,7 @@
 #include "core/StringHelpers.h"
 #include "framework/base/File.h"
 #include "framework/base/Resources.h"
-#include "res/resource.h"
+#include "core/res/CoreRes.h"
 
 #include <cwctype>
 

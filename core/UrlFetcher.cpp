@@ -3,7 +3,7 @@
 #include "core/LocString.h"
 #include "framework/base/File.h"
 #include "framework/base/Handle.h"
-#include "res/resource.h"
+#include "core/res/CoreRes.h"
 
 #include <wininet.h>
 

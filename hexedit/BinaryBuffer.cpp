@@ -1,5 +1,8 @@
 #include "hexedit/BinaryBuffer.h"
 
+#include "core/LocString.h"
+#include "framework/res/FrameworkRes.h"
+
 #include <algorithm>
 
 namespace
@@ -15,7 +18,7 @@ CBinaryBuffer::~CBinaryBuffer()
     ReleaseAll();
 }
 
-void CBinaryBuffer::SetHost(CBinaryBufferHost* host)
+void CBinaryBuffer::SetHost(CBufferHost* host)
 {
     m_pHost = host;
 }
@@ -132,38 +135,71 @@ BOOL CBinaryBuffer::ApplyLiveEdit(EditKind kind, UINT offset, const BYTE* bytes,
     if (!count)
         return TRUE;
 
-    BOOL ownGroup = !m_bGroupOpen;
-    if (ownGroup)
+    // The record is built and prepared first, the edit made second and the record committed
+    // last: running out of memory on the way leaves the data, the flags and the open group
+    // as they were.
+    const DWORD flag = kind == EditKind::Insert ? UndoInsert : kind == EditKind::Delete ? UndoDelete : UndoOverwrite;
+    const bool wasOpen = m_undo.IsGroupOpen();
+    const bool nextStartedGroup = m_undo.NextStartsGroup();
+    try
     {
-        m_bGroupOpen = TRUE;
-        m_bGroupStartPending = TRUE;
+        if (!wasOpen)
+            m_undo.OpenGroup(false); // a group of one record
+        m_undo.Prepare(MakeUndoRecord(offset, count, bytes, flag));
+        ApplyToMap(kind, m_undo.GetRecord(m_undo.GetCount()));
     }
-    DWORD flag = kind == EditKind::Insert ? UndoInsert : kind == EditKind::Delete ? UndoDelete : UndoOverwrite;
-    PushUndoRecord(offset, count, bytes, flag);
-    if (ownGroup)
-        m_bGroupOpen = FALSE;
-
-    const SUndoRecord& record = m_records.back();
-    switch (kind)
+    catch (const std::bad_alloc&)
     {
-    case EditKind::Insert:
-        m_map.Insert(offset, {MakeNewBytesRun(record)});
-        m_length += count;
-        ShiftMarksForInsert(offset, count);
-        break;
-    case EditKind::Delete:
-        m_map.Erase(offset, count);
-        m_length -= count;
-        ShiftMarksForDelete(offset, count);
-        break;
-    case EditKind::Overwrite:
-        m_map.Replace(offset, count, {MakeNewBytesRun(record)});
-        break;
+        UndoPreparedEdit(wasOpen, nextStartedGroup);
+        return FALSE;
     }
+    catch (CMemoryException&)
+    {
+        UndoPreparedEdit(wasOpen, nextStartedGroup);
+        return FALSE;
+    }
+    m_undo.Commit();
+    if (!wasOpen)
+        m_undo.CloseGroup(false);
     InvalidateWindow();
     SetModified(TRUE);
     NotifyViews(offset, count);
     return TRUE;
+}
+
+// The moved marks are built aside, then the map changes (it stays as it was when it throws),
+// then the marks are swapped in.
+void CBinaryBuffer::ApplyToMap(EditKind kind, const SUndoRecord& record)
+{
+    SMarks marks;
+    switch (kind)
+    {
+    case EditKind::Insert:
+        marks = MarksAfterInsert(record.offset, record.length);
+        m_map.Insert(record.offset, {MakeNewBytesRun(record)});
+        m_length += record.length;
+        break;
+    case EditKind::Delete:
+        marks = MarksAfterDelete(record.offset, record.length);
+        m_map.Erase(record.offset, record.length);
+        m_length -= record.length;
+        break;
+    case EditKind::Overwrite:
+        m_map.Replace(record.offset, record.length, {MakeNewBytesRun(record)});
+        return;
+    }
+    m_bookmarks.swap(marks.bookmarks);
+    m_findMarks.swap(marks.findMarks);
+}
+
+// An edit that ran out of memory: the prepared record goes, the group flags are as before,
+// and the user is told.
+void CBinaryBuffer::UndoPreparedEdit(bool groupWasOpen, bool nextStartedGroup)
+{
+    m_undo.Abandon();
+    m_undo.RestoreGroupState(groupWasOpen, nextStartedGroup);
+    InvalidateWindow();
+    Host().ShowMessage(LoadStringById(AFX_IDP_FAILED_MEMORY_ALLOC), MB_OK | MB_ICONEXCLAMATION);
 }
 
 SByteRun CBinaryBuffer::MakeNewBytesRun(const SUndoRecord& record)
@@ -175,14 +211,13 @@ SByteRun CBinaryBuffer::MakeNewBytesRun(const SUndoRecord& record)
     return run;
 }
 
-void CBinaryBuffer::ShiftMarksForInsert(UINT offset, UINT count)
+CBinaryBuffer::SMarks CBinaryBuffer::MarksAfterInsert(UINT offset, UINT count) const
 {
-    std::map<UINT, int> moved;
+    SMarks result;
+    std::map<UINT, int>& moved = result.bookmarks;
     for (const auto& mark : m_bookmarks)
         moved.emplace(mark.first >= offset ? mark.first + count : mark.first, mark.second);
-    m_bookmarks.swap(moved);
-
-    std::vector<SFindMark> kept;
+    std::vector<SFindMark>& kept = result.findMarks;
     for (SFindMark mark : m_findMarks)
     {
         if (mark.offset >= offset)
@@ -191,13 +226,14 @@ void CBinaryBuffer::ShiftMarksForInsert(UINT offset, UINT count)
             continue; // the insertion splits it
         kept.push_back(mark);
     }
-    m_findMarks.swap(kept);
+    return result;
 }
 
-void CBinaryBuffer::ShiftMarksForDelete(UINT offset, UINT count)
+CBinaryBuffer::SMarks CBinaryBuffer::MarksAfterDelete(UINT offset, UINT count) const
 {
+    SMarks result;
     UINT end = offset + count;
-    std::map<UINT, int> moved;
+    std::map<UINT, int>& moved = result.bookmarks;
     for (const auto& mark : m_bookmarks)
     {
         if (mark.first < offset)
@@ -205,9 +241,7 @@ void CBinaryBuffer::ShiftMarksForDelete(UINT offset, UINT count)
         else if (mark.first >= end)
             moved.emplace(mark.first - count, mark.second);
     }
-    m_bookmarks.swap(moved);
-
-    std::vector<SFindMark> kept;
+    std::vector<SFindMark>& kept = result.findMarks;
     for (SFindMark mark : m_findMarks)
     {
         ULONGLONG markEnd = static_cast<ULONGLONG>(mark.offset) + std::max(mark.length, 0);
@@ -217,7 +251,7 @@ void CBinaryBuffer::ShiftMarksForDelete(UINT offset, UINT count)
             continue; // overlaps the deleted range
         kept.push_back(mark);
     }
-    m_findMarks.swap(kept);
+    return result;
 }
 
 // --- Life cycle and views -----------------------------------------------------------------
@@ -229,23 +263,20 @@ BOOL CBinaryBuffer::InitEmpty(UINT size)
     ReleaseAll();
     m_map.ResetToZeros(size);
     m_length = size;
-    m_undoLimit = kDefaultUndoLimit;
     return TRUE;
 }
 
 void CBinaryBuffer::ReleaseAll()
 {
     m_pFile.reset();
+    m_baseScratch.Delete();
     m_cache.clear();
     m_attributes.clear();
     m_windowSize = m_length = m_windowStart = 0;
     m_windowValid = FALSE;
     m_bReadOnly = m_bModified = FALSE;
-    m_undoPosition = m_savedPosition = 0;
-    m_undoLimit = kDefaultUndoLimit;
-    m_bGroupOpen = m_bGroupStartPending = FALSE;
+    m_undo.Reset();
     m_views.clear();
-    m_records.clear();
     m_bookmarks.clear();
     m_findMarks.clear();
     m_map.Clear();

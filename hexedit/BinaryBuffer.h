@@ -12,12 +12,15 @@
 // Offsets and lengths are unsigned 32-bit: a file of 4 GB or more is refused at load.
 // Failures: edits return FALSE (read-only buffer, offset past the end, data reaching 4 GB);
 // GetData returns none after a read error, which it reports; LoadFromFile and SaveToFile
-// return FALSE and, when asked to, tell the user why through the host (CBinaryBufferHost).
+// return FALSE and, when asked to, tell the user why through the host (CBufferHost).
 #pragma once
 
-#include "hexedit/BinaryBufferHost.h"
+#include "core/BufferHost.h"
+#include "core/UndoLog.h"
+#include "hexedit/BinaryBufferView.h"
 #include "hexedit/ByteEditMap.h"
 
+#include "framework/base/AtomicFileWriter.h"
 #include "framework/base/File.h"
 
 #include <map>
@@ -53,14 +56,20 @@ public:
         UINT offset = 0; // in the data as it was when the edit was made
         UINT length = 0;
         std::shared_ptr<const std::vector<BYTE>> newBytes; // inserted or written bytes
-        std::vector<BYTE> oldBytes; // what a delete removed or an overwrite replaced
-        BOOL written = FALSE;       // a save has stored this record's effect in the file
-        // The replaced bytes as runs of the map (keeps their attributes and file origin);
-        // usable while the base file is the one they were taken from (generation).
+        // What a delete removed or an overwrite replaced, as runs of the map: stretches of
+        // the base file stay references (deleting 1 GB copies nothing), and keep their
+        // attributes. Usable while the base file is the one they were taken from
+        // (generation); before a save changes the base they are read into oldBytes.
         CByteRuns oldRuns;
         UINT runsGeneration = 0;
+        std::vector<BYTE> oldBytes;
+        BOOL written = FALSE;       // a save has stored this record's effect in the file
         BOOL noBytes = FALSE;       // the edit carried no bytes (zeros)
+
+        bool StartsGroup() const { return (flags & UndoGroupStart) != 0; }
+        void SetGroupStart() { flags |= UndoGroupStart; }
     };
+    using CUndo = CUndoLog<SUndoRecord>;
     struct SFindMark
     {
         UINT offset = 0;
@@ -73,7 +82,7 @@ public:
     CBinaryBuffer& operator=(const CBinaryBuffer&) = delete;
 
     // The host for transfers, the elevated save and messages (not owned; none = default).
-    void SetHost(CBinaryBufferHost* host);
+    void SetHost(CBufferHost* host);
 
     // --- Data ---
     // A pointer into the window at offset, count cut to the bytes available there; none at or
@@ -110,17 +119,17 @@ public:
     UINT GetWindowStart() const { return m_windowStart; }
     UINT GetWindowSize() const { return m_windowSize; }
 
-    // --- Undo (BinaryBufferUndo.cpp) ---
+    // --- Undo (BinaryBufferUndo.cpp): the shared undo log (core/UndoLog.h), 1024 steps ---
     void OpenUndoGroup(BOOL merge);
     void CloseUndoGroup(BOOL close);
-    BOOL CanUndo() const { return m_undoPosition > 0; }
-    BOOL CanRedo() const { return m_undoPosition < static_cast<int>(m_records.size()); }
+    BOOL CanUndo() const { return m_undo.CanUndo(); }
+    BOOL CanRedo() const { return m_undo.CanRedo(); }
     void Undo();
     void Redo();
-    int GetUndoLimit() const { return m_undoLimit; }
-    const std::vector<SUndoRecord>& GetUndoRecords() const { return m_records; }
-    int GetUndoPosition() const { return m_undoPosition; }
-    int GetSavedPosition() const { return m_savedPosition; }
+    int GetUndoLimit() const { return m_undo.GetLimit(); }
+    const CUndo& GetUndoLog() const { return m_undo; }
+    int GetUndoPosition() const { return m_undo.GetUndoPosition(); }
+    int GetSavedPosition() const { return m_undo.GetSavedPosition(); }
 
     // --- Bookmarks and marks (BinaryBufferMarks.cpp) ---
     void ToggleBookmark(UINT offset);
@@ -155,12 +164,21 @@ public:
 private:
     enum class EditKind { Insert, Delete, Overwrite };
     BOOL ApplyLiveEdit(EditKind kind, UINT offset, const BYTE* bytes, UINT count);
-    void PushUndoRecord(UINT offset, UINT count, const BYTE* bytes, DWORD kind);
+    void ApplyToMap(EditKind kind, const SUndoRecord& record);
+    SUndoRecord MakeUndoRecord(UINT offset, UINT count, const BYTE* bytes, DWORD kind) const;
+    // Before the base file changes: the old bytes that records still take from it are read
+    // into memory. Throws CFileException when they cannot be read.
+    void KeepOldBytesOfRecords();
     static SByteRun MakeNewBytesRun(const SUndoRecord& record);
     CByteRuns RestoredRuns(const SUndoRecord& record, BYTE attribute) const;
-    void DropOldestGroup();
-    void ShiftMarksForInsert(UINT offset, UINT count);
-    void ShiftMarksForDelete(UINT offset, UINT count);
+    void UndoPreparedEdit(bool groupWasOpen, bool nextStartedGroup);
+    struct SMarks
+    {
+        std::map<UINT, int> bookmarks;
+        std::vector<SFindMark> findMarks;
+    };
+    SMarks MarksAfterInsert(UINT offset, UINT count) const;
+    SMarks MarksAfterDelete(UINT offset, UINT count) const;
     void InvalidateWindow() { m_windowSize = 0; m_windowValid = FALSE; }
     BOOL RefillWindow(UINT offset, UINT count);
     void UpdateModifiedFromPositions();
@@ -169,15 +187,16 @@ private:
     // Saving (BinaryBufferFile.cpp).
     BOOL SaveToFileOrThrow(const CString& path, BOOL markSaved, int kind);
     void WriteDataTo(CFile& target, BOOL onlyChanged);
-    CString WriteTempCopy(const CString& folder);
-    enum class ReplaceResult { Replaced, Failed, FailedTempIsBase };
-    ReplaceResult ReplaceWithTemp(const CString& tempPath, const CString& path);
+    BOOL ReplaceThroughWriter(const CString& fullPath);
     BOOL SaveAsAdministrator(const CString& path, BOOL markSaved);
-    void AdoptFile(std::unique_ptr<CFile> file);
+    // file becomes the base; scratchPath names it when it is a temporary file of ours, which
+    // is deleted once the buffer no longer reads it.
+    void AdoptFile(std::unique_ptr<CFile> file, const CString& scratchPath = CString());
     void ReportSaveFailure(BOOL reportErrors);
 
-    CBinaryBufferHost& Host() const { return m_pHost ? *m_pHost : CBinaryBufferHost::Current(); }
+    CBufferHost& Host() const { return m_pHost ? *m_pHost : CBufferHost::Current(); }
 
+    CScratchFile m_baseScratch; // the base when it is a temporary file of ours
     std::unique_ptr<CFile> m_pFile;
     std::vector<BYTE> m_cache;
     std::vector<BYTE> m_attributes;
@@ -186,12 +205,7 @@ private:
     UINT m_windowStart = 0;
     BOOL m_bReadOnly = FALSE;
     BOOL m_bModified = FALSE;
-    int m_undoLimit = kDefaultUndoLimit;
-    std::vector<SUndoRecord> m_records;
-    int m_undoPosition = 0;
-    int m_savedPosition = 0; // -1 when the saved state has left the history
-    BOOL m_bGroupOpen = FALSE;
-    BOOL m_bGroupStartPending = FALSE;
+    CUndo m_undo{kDefaultUndoLimit};
     std::vector<IBinaryBufferView*> m_views;
     std::map<UINT, int> m_bookmarks;
     std::vector<SFindMark> m_findMarks;
@@ -199,5 +213,5 @@ private:
     CByteEditMap m_map; // what each data offset holds
     BOOL m_windowValid = FALSE;
     UINT m_baseGeneration = 0; // changes whenever the base file or its content changes
-    CBinaryBufferHost* m_pHost = nullptr;
+    CBufferHost* m_pHost = nullptr;
 };

@@ -1,9 +1,10 @@
 // Loading and saving the byte buffer: in place by 4 KB blocks when only bytes were
-// overwritten, otherwise through a temporary file that replaces the target once complete.
+// overwritten, otherwise through the atomic writer (a temporary file that replaces the
+// target once complete and on disk).
 #include "hexedit/BinaryBuffer.h"
 
 #include "core/FileUtil.h"
-#include "core/TempFileGuard.h"
+#include "framework/base/AtomicFileWriter.h"
 
 #include "res/resource.h"
 
@@ -15,13 +16,6 @@ namespace
 const UINT kSaveBlock = 0x1000;
 const UINT kCopyChunk = 0x10000;
 const ULONGLONG kMaxFileLength = 0xFFFFFFFF;
-
-CString FullPathOf(const CString& path)
-{
-    wchar_t full[MAX_PATH * 4];
-    DWORD n = ::GetFullPathNameW(path, _countof(full), full, nullptr);
-    return n > 0 && n < _countof(full) ? CString(full) : path;
-}
 
 std::unique_ptr<CFile> OpenShared(const CString& path, BOOL preferWrite)
 {
@@ -46,7 +40,7 @@ BOOL CBinaryBuffer::LoadFromFile(const CString& path, BOOL reportErrors)
 {
     ReleaseAll();
     CString localPath = path;
-    int kind = kUrlFailed;
+    int kind = PathUrlFailed;
     try
     {
         kind = Host().DownloadUrlToTempFile(path, localPath);
@@ -55,9 +49,9 @@ BOOL CBinaryBuffer::LoadFromFile(const CString& path, BOOL reportErrors)
     {
         return FALSE; // the user cancelled the transfer: a quiet stop
     }
-    BOOL remote = kind == kUrlFtp || kind == kUrlHttp;
+    BOOL remote = kind == PathFtp || kind == PathHttp;
     DWORD attributes = ::GetFileAttributesW(path);
-    if (kind == kUrlFailed || (kind == kLocalPath && attributes == INVALID_FILE_ATTRIBUTES))
+    if (kind == PathUrlFailed || (kind == PathLocal && attributes == INVALID_FILE_ATTRIBUTES))
     {
         if (reportErrors)
         {
@@ -67,7 +61,7 @@ BOOL CBinaryBuffer::LoadFromFile(const CString& path, BOOL reportErrors)
         }
         return FALSE;
     }
-    CTempFileGuard downloaded(remote ? localPath : CString());
+    CScratchFile downloaded(remote ? localPath : CString());
 
     // A URL has no attributes to read: documents opened from one start read-only.
     BOOL readOnly = attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY);
@@ -80,7 +74,7 @@ BOOL CBinaryBuffer::LoadFromFile(const CString& path, BOOL reportErrors)
         if (!file->Open(localPath, CFile::modeReadWrite | CFile::shareDenyNone, &error))
         {
             // A file the user may only read stays editable where the save can be elevated.
-            if (!(error.m_cause == CFileException::accessDenied && kind != kUrlFtp && Host().CanElevate()))
+            if (!(error.m_cause == CFileException::accessDenied && kind != PathFtp && Host().CanElevate()))
                 readOnly = TRUE;
             file = OpenShared(localPath, FALSE);
         }
@@ -105,19 +99,22 @@ BOOL CBinaryBuffer::LoadFromFile(const CString& path, BOOL reportErrors)
         return FALSE;
     }
 
-    if (remote)
-        downloaded.Release(); // the downloaded copy stays open as the base
     m_bReadOnly = readOnly;
-    AdoptFile(std::move(file));
-    m_undoLimit = kDefaultUndoLimit;
+    // The downloaded copy stays open as the base, and goes when the buffer lets it go.
+    AdoptFile(std::move(file), remote ? localPath : CString());
+    downloaded.Release();
     SetModified(FALSE);
     NotifyViews(0, m_length);
     return TRUE;
 }
 
-void CBinaryBuffer::AdoptFile(std::unique_ptr<CFile> file)
+void CBinaryBuffer::AdoptFile(std::unique_ptr<CFile> file, const CString& scratchPath)
 {
     m_pFile = std::move(file);
+    // A temporary base of ours (a download, a copy uploaded or handed to the elevated save)
+    // is deleted once no longer read; the new base may be the same file.
+    if (m_baseScratch.GetPath().CompareNoCase(scratchPath) != 0)
+        m_baseScratch.Assign(scratchPath);
     m_map.ResetToFile(m_pFile ? static_cast<UINT>(m_pFile->GetLength()) : 0);
     m_length = m_map.GetLength();
     ++m_baseGeneration;
@@ -129,7 +126,7 @@ void CBinaryBuffer::AdoptFile(std::unique_ptr<CFile> file)
 BOOL CBinaryBuffer::SaveToFile(const CString& path, BOOL markSaved, BOOL reportErrors)
 {
     int kind = Host().GetUrlServiceType(path);
-    if (kind == kUrlHttp)
+    if (kind == PathHttp)
     {
         // Nothing can be uploaded to an http address: refuse rather than count it saved.
         if (reportErrors)
@@ -149,7 +146,7 @@ BOOL CBinaryBuffer::SaveToFile(const CString& path, BOOL markSaved, BOOL reportE
     }
     catch (CFileException& e)
     {
-        if (reportErrors && e.m_cause == CFileException::accessDenied && kind != kUrlFtp && Host().CanElevate())
+        if (reportErrors && e.m_cause == CFileException::accessDenied && kind != PathFtp && Host().CanElevate())
             return SaveAsAdministrator(path, markSaved);
         if (reportErrors)
             Host().ReportFileError(e);
@@ -179,9 +176,11 @@ void CBinaryBuffer::ReportSaveFailure(BOOL reportErrors)
 
 BOOL CBinaryBuffer::SaveToFileOrThrow(const CString& path, BOOL markSaved, int kind)
 {
-    CString fullPath = kind == kLocalPath ? FullPathOf(path) : path;
-    BOOL inPlace = m_pFile && kind == kLocalPath && GetFilePath().CompareNoCase(fullPath) == 0 &&
+    CString fullPath = kind == PathLocal ? GetFullFilePath(path) : path;
+    BOOL inPlace = m_pFile && kind == PathLocal && GetFilePath().CompareNoCase(fullPath) == 0 &&
                    m_map.IsInPlace(m_pFile->GetLength());
+    // Whatever route: the base file is about to change under the records' references.
+    KeepOldBytesOfRecords();
     if (inPlace)
     {
         // The file's bytes change under the recorded runs, whether or not all blocks get written.
@@ -190,52 +189,51 @@ BOOL CBinaryBuffer::SaveToFileOrThrow(const CString& path, BOOL markSaved, int k
         m_pFile->Flush();
         m_map.ResetToFile(m_length);
     }
+    else if (kind == PathLocal)
+    {
+        if (!ReplaceThroughWriter(fullPath))
+            return FALSE;
+    }
     else
     {
-        CString tempPath = WriteTempCopy(kind == kLocalPath ? GetPathFolder(fullPath) : GetTempFolder());
-        if (tempPath.IsEmpty())
+        CString folder = GetTempFolder();
+        CScratchFile temp(CreateTempFile(L"CRE", folder.IsEmpty() ? CString(L".") : folder));
+        if (temp.GetPath().IsEmpty())
             return FALSE;
-        CTempFileGuard guard(tempPath);
-        if (kind == kLocalPath)
         {
-            ReplaceResult result = ReplaceWithTemp(tempPath, fullPath);
-            if (result != ReplaceResult::Replaced)
-            {
-                if (result == ReplaceResult::FailedTempIsBase)
-                    guard.Release();
-                return FALSE;
-            }
-            guard.Release();
+            CFile out(temp.GetPath(), CFile::modeWrite | CFile::shareDenyNone);
+            WriteDataTo(out, FALSE);
+            out.Flush();
+            out.Close();
         }
-        else
+        BOOL uploaded = FALSE;
+        try
         {
-            BOOL uploaded = FALSE;
-            try
-            {
-                uploaded = Host().UploadFileToUrl(tempPath, path);
-            }
-            catch (CUserException&)
-            {
-                // The user cancelled the upload: a quiet stop, the document stays modified.
-            }
-            if (!uploaded)
-                return FALSE;
-            std::unique_ptr<CFile> file = OpenShared(tempPath, FALSE);
-            guard.Release();
-            AdoptFile(std::move(file));
+            uploaded = Host().UploadFileToUrl(temp.GetPath(), path);
         }
+        catch (CUserException&)
+        {
+            // The user cancelled the upload: a quiet stop, the document stays modified.
+        }
+        if (!uploaded)
+            return FALSE;
+        // The sent copy becomes the base; it goes when the buffer no longer reads it.
+        std::unique_ptr<CFile> file = OpenShared(temp.GetPath(), FALSE);
+        AdoptFile(std::move(file), temp.GetPath());
+        temp.Release();
     }
 
-    for (int i = 0; i < m_undoPosition; ++i)
+    for (int i = 0; i < m_undo.GetUndoPosition(); ++i)
     {
-        m_records[static_cast<size_t>(i)].written = TRUE;
-        m_records[static_cast<size_t>(i)].oldRuns.clear();
+        SUndoRecord& record = m_undo.GetRecord(i);
+        record.written = TRUE;
+        record.oldRuns.clear(); // the base they referred to has changed; oldBytes hold them
     }
     ++m_baseGeneration;
     InvalidateWindow();
     if (markSaved)
     {
-        m_savedPosition = m_undoPosition;
+        m_undo.MarkSaved();
         SetModified(FALSE);
     }
     NotifyViews(0, 0);
@@ -276,46 +274,40 @@ void CBinaryBuffer::WriteDataTo(CFile& target, BOOL onlyChanged)
     }
 }
 
-CString CBinaryBuffer::WriteTempCopy(const CString& folder)
+BOOL CBinaryBuffer::ReplaceThroughWriter(const CString& fullPath)
 {
-    CString tempPath = CreateTempFile(L"CRE", folder);
-    if (tempPath.IsEmpty())
-        return tempPath;
-    CTempFileGuard guard(tempPath);
-    CFile out(tempPath, CFile::modeWrite | CFile::shareDenyNone);
-    WriteDataTo(out, FALSE);
-    out.Flush();
-    out.Close();
-    guard.Release();
-    return tempPath;
-}
+    CAtomicFileWriter writer(fullPath, L"CRE");
+    WriteDataTo(writer.GetFile(), FALSE);
 
-CBinaryBuffer::ReplaceResult CBinaryBuffer::ReplaceWithTemp(const CString& tempPath, const CString& fullPath)
-{
-    CString basePath = GetFilePath();
-    BOOL closeBase = m_pFile && basePath.CompareNoCase(fullPath) == 0;
+    // The buffer lets go of the target while it is replaced, and reads it again afterwards.
+    const CString basePath = GetFilePath();
+    const BOOL closeBase = m_pFile && basePath.CompareNoCase(fullPath) == 0;
     if (closeBase)
         m_pFile.reset();
-    if (!::MoveFileExW(tempPath, fullPath, MOVEFILE_REPLACE_EXISTING))
+    try
     {
-        // The target keeps its old content; the buffer goes back to reading it.
+        writer.Commit();
+    }
+    catch (CFileException&)
+    {
+        // The new file could not take the target's place (reported as a failed save).
         if (closeBase)
         {
             try
             {
-                m_pFile = OpenShared(basePath, !m_bReadOnly);
+                m_pFile = OpenShared(basePath, !m_bReadOnly); // the target kept its old content
             }
             catch (CFileException&)
             {
                 // The old file cannot be read again: the complete copy becomes the base.
-                AdoptFile(OpenShared(tempPath, FALSE));
-                return ReplaceResult::FailedTempIsBase;
+                const CString copy = writer.DetachTemp();
+                AdoptFile(OpenShared(copy, FALSE), copy);
             }
         }
-        return ReplaceResult::Failed;
+        return FALSE;
     }
     AdoptFile(OpenShared(fullPath, TRUE));
-    return ReplaceResult::Replaced;
+    return TRUE;
 }
 
 BOOL CBinaryBuffer::SaveAsAdministrator(const CString& path, BOOL markSaved)
@@ -324,17 +316,23 @@ BOOL CBinaryBuffer::SaveAsAdministrator(const CString& path, BOOL markSaved)
     text.Format(IDS_SAVE_AS_ADMIN_PROMPT, path.GetString());
     if (Host().ShowMessage(text, MB_ICONWARNING | MB_YESNO) != IDYES)
         return FALSE;
-    CString tempPath = CreateTempFile(L"qvx", GetTempFolder());
-    if (tempPath.IsEmpty() || !SaveToFile(tempPath, markSaved, FALSE))
+    CScratchFile temp(CreateTempFile(L"qvx", GetTempFolder()));
+    if (temp.GetPath().IsEmpty() || !SaveToFile(temp.GetPath(), markSaved, FALSE))
         return FALSE;
-    BOOL saved = Host().SaveFileAsAdministrator(tempPath, path);
+    const CString copy = temp.GetPath();
+    // The copy is now the buffer's base: it stays while read and goes when the buffer lets it go.
+    if (GetFilePath().CompareNoCase(GetFullFilePath(copy)) == 0)
+    {
+        m_baseScratch.Assign(copy);
+        temp.Release();
+    }
+    BOOL saved = Host().SaveFileAsAdministrator(copy, path);
     if (!saved && markSaved)
     {
         // The copy is not the document's file: nothing undoes back to a saved state.
-        m_savedPosition = -1;
+        m_undo.ForgetSavedPosition();
         SetModified(TRUE);
     }
-    ::DeleteFileW(tempPath); // fails while the buffer reads from it; it then stays
     return saved;
 }
 
@@ -342,30 +340,27 @@ BOOL CBinaryBuffer::SaveAsAdministrator(const CString& path, BOOL markSaved)
 
 BOOL CBinaryBuffer::WriteCopyToFile(const CString& path, BOOL reportErrors)
 {
-    CString fullPath = FullPathOf(path);
-    if (Host().GetUrlServiceType(path) != kLocalPath || (m_pFile && GetFilePath().CompareNoCase(fullPath) == 0))
+    CString fullPath = GetFullFilePath(path);
+    if (Host().GetUrlServiceType(path) != PathLocal || (m_pFile && GetFilePath().CompareNoCase(fullPath) == 0))
     {
         ReportSaveFailure(reportErrors);
         return FALSE;
     }
     try
     {
-        CString tempPath = WriteTempCopy(GetPathFolder(fullPath));
-        if (!tempPath.IsEmpty())
-        {
-            CTempFileGuard guard(tempPath);
-            if (::MoveFileExW(tempPath, fullPath, MOVEFILE_REPLACE_EXISTING))
-            {
-                guard.Release();
-                return TRUE;
-            }
-        }
-        ReportSaveFailure(reportErrors);
+        CAtomicFileWriter writer(fullPath, L"CRE");
+        WriteDataTo(writer.GetFile(), FALSE);
+        writer.Commit();
+        return TRUE;
     }
     catch (CFileException& e)
     {
         if (reportErrors)
             Host().ReportFileError(e);
+    }
+    catch (CMemoryException&)
+    {
+        ReportSaveFailure(reportErrors);
     }
     return FALSE;
 }

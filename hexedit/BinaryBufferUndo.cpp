@@ -1,76 +1,70 @@
-// Undo groups, undo and redo of the byte buffer's edit records.
+// Undo groups, undo and redo of the byte buffer's edit records. The list, its groups, the
+// limit and the saved position are the shared undo log; this file says how a record is made,
+// reverted and applied again.
 #include "hexedit/BinaryBuffer.h"
 
 #include <algorithm>
 
 void CBinaryBuffer::OpenUndoGroup(BOOL merge)
 {
-    m_bGroupOpen = TRUE;
-    if (!(merge && m_undoPosition > 0))
-        m_bGroupStartPending = TRUE;
+    m_undo.OpenGroup(merge != FALSE);
 }
 
 void CBinaryBuffer::CloseUndoGroup(BOOL close)
 {
-    m_bGroupOpen = FALSE;
-    if (close && m_undoPosition > 0)
-        m_bGroupStartPending = TRUE;
+    m_undo.CloseGroup(close != FALSE);
 }
 
-void CBinaryBuffer::PushUndoRecord(UINT offset, UINT count, const BYTE* bytes, DWORD kind)
+CBinaryBuffer::SUndoRecord CBinaryBuffer::MakeUndoRecord(UINT offset, UINT count, const BYTE* bytes, DWORD kind) const
 {
-    // A new edit ends the redo tail. When the saved state lay in it, no undo position
-    // matches the file any more.
-    if (m_savedPosition > m_undoPosition)
-        m_savedPosition = -1;
-    m_records.erase(m_records.begin() + m_undoPosition, m_records.end());
-
-    if (static_cast<int>(m_records.size()) >= m_undoLimit)
-        DropOldestGroup();
-
+    CheckByteFault(ByteFaultPoint::Allocate);
     SUndoRecord record;
     record.flags = kind;
-    if (m_bGroupStartPending)
-    {
-        m_bGroupStartPending = FALSE;
-        record.flags |= UndoGroupStart;
-    }
     record.offset = offset;
     record.length = count;
     record.noBytes = bytes == nullptr;
-    record.newBytes = bytes ? std::make_shared<const std::vector<BYTE>>(bytes, bytes + count)
-                            : std::make_shared<const std::vector<BYTE>>(count, BYTE(0));
+    if (kind != UndoDelete)
+        record.newBytes = bytes ? std::make_shared<const std::vector<BYTE>>(bytes, bytes + count)
+                                : std::make_shared<const std::vector<BYTE>>(count, BYTE(0));
     if (kind != UndoInsert)
     {
+        // References to what is there now; nothing is read.
         record.oldRuns = m_map.Copy(offset, count);
         record.runsGeneration = m_baseGeneration;
-        record.oldBytes.assign(count, 0);
-        try
-        {
-            m_map.Read(m_pFile.get(), offset, count, record.oldBytes.data(), nullptr);
-        }
-        catch (CFileException&)
-        {
-            // Zeros stand in; undo takes the runs while the base file stays the same.
-        }
     }
-    m_records.push_back(std::move(record));
-    m_undoPosition = static_cast<int>(m_records.size());
+    return record;
 }
 
-void CBinaryBuffer::DropOldestGroup()
+void CBinaryBuffer::KeepOldBytesOfRecords()
 {
-    // The dropped records leave the history only: their effect stays in the data.
-    size_t end = 1;
-    while (end < m_records.size() && !(m_records[end].flags & UndoGroupStart))
-        ++end;
-    m_records.erase(m_records.begin(), m_records.begin() + static_cast<std::ptrdiff_t>(end));
-    int dropped = static_cast<int>(end);
-    m_undoPosition -= dropped;
-    // The saved state moves with the records; once it has left the history, nothing
-    // undoes back to it.
-    if (m_savedPosition >= 0)
-        m_savedPosition = m_savedPosition >= dropped ? m_savedPosition - dropped : -1;
+    for (int i = 0; i < m_undo.GetUndoPosition(); ++i)
+    {
+        SUndoRecord& record = m_undo.GetRecord(i);
+        if (record.oldRuns.empty() || record.runsGeneration != m_baseGeneration || !record.oldBytes.empty())
+            continue;
+        bool kept = true;
+        try
+        {
+            std::vector<BYTE> bytes(record.length);
+            ReadRuns(m_pFile.get(), record.oldRuns, bytes.data());
+            record.oldBytes = std::move(bytes);
+        }
+        catch (const std::bad_alloc&)
+        {
+            kept = false;
+        }
+        catch (CMemoryException&)
+        {
+            kept = false;
+        }
+        if (!kept)
+        {
+            // Too much to hold in memory: the history no longer reaches back past this
+            // record. The records left have moved to the front: start over.
+            m_undo.DropThrough(i);
+            i = -1;
+        }
+    }
 }
 
 CByteRuns CBinaryBuffer::RestoredRuns(const SUndoRecord& record, BYTE attribute) const
@@ -83,9 +77,10 @@ CByteRuns CBinaryBuffer::RestoredRuns(const SUndoRecord& record, BYTE attribute)
 
 void CBinaryBuffer::Undo()
 {
-    while (m_undoPosition > 0)
+    int position = m_undo.GetUndoPosition();
+    while (position > 0)
     {
-        SUndoRecord& record = m_records[static_cast<size_t>(--m_undoPosition)];
+        SUndoRecord& record = m_undo.GetRecord(--position);
         if (record.flags & UndoInsert)
         {
             m_map.Erase(record.offset, record.length);
@@ -100,10 +95,11 @@ void CBinaryBuffer::Undo()
         {
             m_map.Replace(record.offset, record.length, RestoredRuns(record, ByteOverwritten));
         }
+        m_undo.SetUndoPosition(position);
         record.written = FALSE;
         InvalidateWindow();
         NotifyViews(record.offset, record.length);
-        if (record.flags & UndoGroupStart)
+        if (record.StartsGroup())
             break;
     }
     UpdateModifiedFromPositions();
@@ -111,9 +107,10 @@ void CBinaryBuffer::Undo()
 
 void CBinaryBuffer::Redo()
 {
-    while (m_undoPosition < static_cast<int>(m_records.size()))
+    int position = m_undo.GetUndoPosition();
+    while (position < m_undo.GetCount())
     {
-        SUndoRecord& record = m_records[static_cast<size_t>(m_undoPosition)];
+        SUndoRecord& record = m_undo.GetRecord(position);
         if (record.flags & UndoInsert)
         {
             m_map.Insert(record.offset, {MakeNewBytesRun(record)});
@@ -122,8 +119,7 @@ void CBinaryBuffer::Redo()
         else
         {
             // Take the replaced bytes again: the base file may have changed since.
-            record.oldRuns = m_map.Copy(record.offset, record.length);
-            record.runsGeneration = m_baseGeneration;
+            CByteRuns oldRuns = m_map.Copy(record.offset, record.length);
             if (record.flags & UndoDelete)
             {
                 m_map.Erase(record.offset, record.length);
@@ -133,13 +129,15 @@ void CBinaryBuffer::Redo()
             {
                 m_map.Replace(record.offset, record.length, {MakeNewBytesRun(record)});
             }
+            record.oldRuns = std::move(oldRuns);
+            record.runsGeneration = m_baseGeneration;
+            record.oldBytes.clear();
         }
         record.written = FALSE;
         InvalidateWindow();
         NotifyViews(record.offset, record.length);
-        ++m_undoPosition;
-        if (m_undoPosition < static_cast<int>(m_records.size()) &&
-            (m_records[static_cast<size_t>(m_undoPosition)].flags & UndoGroupStart))
+        m_undo.SetUndoPosition(++position);
+        if (position < m_undo.GetCount() && m_undo.GetRecord(position).StartsGroup())
             break;
     }
     UpdateModifiedFromPositions();
@@ -147,7 +145,7 @@ void CBinaryBuffer::Redo()
 
 void CBinaryBuffer::UpdateModifiedFromPositions()
 {
-    BOOL modified = m_undoPosition != m_savedPosition;
+    BOOL modified = !m_undo.IsAtSavedPosition();
     if (modified != m_bModified)
         SetModified(modified);
 }

@@ -8,6 +8,59 @@
 namespace
 {
 const size_t kMaxRunsPerChunk = 512;
+ByteFaultHook g_faultHook = nullptr;
+}
+
+void SetByteFaultHook(ByteFaultHook hook)
+{
+    g_faultHook = hook;
+}
+
+void CheckByteFault(ByteFaultPoint point)
+{
+    if (g_faultHook)
+        g_faultHook(point);
+}
+
+void ReadRuns(CFile* file, const CByteRuns& runs, BYTE* out)
+{
+    CByteEditMap map;
+    map.Insert(0, runs);
+    const UINT length = map.GetLength();
+    if (map.Read(file, 0, length, out, nullptr) != length)
+        AfxThrowFileException(CFileException::endOfFile, -1, file ? file->GetFilePath() : CString());
+}
+
+template <typename F>
+void CByteEditMap::Transact(UINT from, ULONGLONG to, F mutate)
+{
+    size_t first = 0, last = 0;
+    if (!m_chunks.empty())
+    {
+        first = Locate(std::min(from, m_length)).chunk;
+        last = Locate(static_cast<UINT>(std::min<ULONGLONG>(to, m_length))).chunk + 1;
+    }
+    // Everything that can fail before the map changes: the copies, and room for the chunks
+    // an edit may add, so that putting the copies back cannot fail.
+    std::vector<SChunk> saved(m_chunks.begin() + static_cast<std::ptrdiff_t>(first),
+                              m_chunks.begin() + static_cast<std::ptrdiff_t>(last));
+    m_chunks.reserve(m_chunks.size() + 4);
+    const size_t tail = m_chunks.size() - last;
+    const UINT length = m_length;
+    try
+    {
+        mutate();
+    }
+    catch (...)
+    {
+        const size_t end = m_chunks.size() - tail;
+        m_chunks.erase(m_chunks.begin() + static_cast<std::ptrdiff_t>(first),
+                       m_chunks.begin() + static_cast<std::ptrdiff_t>(end));
+        m_chunks.insert(m_chunks.begin() + static_cast<std::ptrdiff_t>(first), std::make_move_iterator(saved.begin()),
+                        std::make_move_iterator(saved.end()));
+        m_length = length;
+        throw;
+    }
 }
 
 SByteRun MakeMemoryRun(std::shared_ptr<const std::vector<BYTE>> bytes, BYTE attribute)
@@ -150,6 +203,24 @@ CByteRuns CByteEditMap::Copy(UINT offset, UINT count) const
 
 void CByteEditMap::Insert(UINT offset, const CByteRuns& runs)
 {
+    Transact(offset, offset, [&] { InsertRaw(offset, runs); });
+}
+
+void CByteEditMap::Erase(UINT offset, UINT count)
+{
+    Transact(offset, static_cast<ULONGLONG>(offset) + count, [&] { EraseRaw(offset, count); });
+}
+
+void CByteEditMap::Replace(UINT offset, UINT count, const CByteRuns& runs)
+{
+    Transact(offset, static_cast<ULONGLONG>(offset) + count, [&] {
+        EraseRaw(offset, count);
+        InsertRaw(offset, runs);
+    });
+}
+
+void CByteEditMap::InsertRaw(UINT offset, const CByteRuns& runs)
+{
     UINT added = 0;
     for (const SByteRun& run : runs)
         added += run.length;
@@ -158,6 +229,7 @@ void CByteEditMap::Insert(UINT offset, const CByteRuns& runs)
     if (m_chunks.empty())
         m_chunks.emplace_back();
     SPosition at = SplitAt(std::min(offset, m_length));
+    CheckByteFault(ByteFaultPoint::Allocate);
     CByteRuns& target = m_chunks[at.chunk].runs;
     auto where = target.begin() + static_cast<std::ptrdiff_t>(at.run);
     for (const SByteRun& run : runs)
@@ -168,12 +240,13 @@ void CByteEditMap::Insert(UINT offset, const CByteRuns& runs)
     SplitChunkIfLarge(at.chunk);
 }
 
-void CByteEditMap::Erase(UINT offset, UINT count)
+void CByteEditMap::EraseRaw(UINT offset, UINT count)
 {
     if (offset >= m_length || count == 0)
         return;
     count = std::min(count, m_length - offset);
     SplitAt(offset + count); // a run boundary at the end, so that whole runs go below
+    CheckByteFault(ByteFaultPoint::Allocate);
     UINT remaining = count;
     while (remaining)
     {
@@ -193,11 +266,6 @@ void CByteEditMap::Erase(UINT offset, UINT count)
     }
 }
 
-void CByteEditMap::Replace(UINT offset, UINT count, const CByteRuns& runs)
-{
-    Erase(offset, count);
-    Insert(offset, runs);
-}
 
 UINT CByteEditMap::Read(CFile* file, UINT offset, UINT count, BYTE* bytes, BYTE* attributes) const
 {
@@ -218,6 +286,7 @@ UINT CByteEditMap::Read(CFile* file, UINT offset, UINT count, BYTE* bytes, BYTE*
             UINT got = 0;
             if (file)
             {
+                CheckByteFault(ByteFaultPoint::Read);
                 file->Seek(static_cast<LONGLONG>(source), CFile::begin);
                 while (got < n)
                 {

@@ -5,6 +5,8 @@
 // the history. Runs are kept in order in chunks of a few hundred, so that an edit costs a
 // walk over the chunks and work inside one chunk, not a pass over every run.
 // Owned by one CBinaryBuffer; user-interface thread only. Read throws CFileException.
+// Insert, Erase and Replace are strongly exception-safe: when memory runs out on the way the
+// map is as it was before the call.
 #pragma once
 
 #include "framework/base/AfxBase.h"
@@ -95,6 +97,12 @@ private:
     void ForEachRun(UINT from, UINT to, F f) const;
     template <typename Pred>
     std::vector<std::pair<UINT, UINT>> Ranges(Pred wanted) const;
+    // Runs mutate, which may touch only the chunks that hold [from, to]; puts them back as
+    // they were when it throws.
+    template <typename F>
+    void Transact(UINT from, ULONGLONG to, F mutate);
+    void InsertRaw(UINT offset, const CByteRuns& runs);
+    void EraseRaw(UINT offset, UINT count);
 
     std::vector<SChunk> m_chunks;
     UINT m_length = 0;
@@ -103,3 +111,18 @@ private:
 
 // A run of new bytes kept in memory, with the given edit attribute.
 SByteRun MakeMemoryRun(std::shared_ptr<const std::vector<BYTE>> bytes, BYTE attribute);
+
+// Fills out with the bytes of runs (their file stretches read from file); throws
+// CFileException when the file cannot be read or is shorter than the runs expect.
+void ReadRuns(CFile* file, const CByteRuns& runs, BYTE* out);
+
+// Test seam: where a byte-buffer edit allocates or reads its base file, this hook is called
+// first and may throw to stand for a failure there. None in the program.
+enum class ByteFaultPoint
+{
+    Allocate,
+    Read,
+};
+using ByteFaultHook = void (*)(ByteFaultPoint point);
+void SetByteFaultHook(ByteFaultHook hook);
+void CheckByteFault(ByteFaultPoint point);

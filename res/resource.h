@@ -1,11 +1,11 @@
 // Resource ids of the program (dialogs, menus, strings, icons). The framework's own ids are
-// in framework/res/FrameworkRes.h.
+// in framework/res/FrameworkRes.h, those of the core services in core/res/CoreRes.h.
 #pragma once
 
-#include "framework/res/FrameworkRes.h"
+#include "core/res/CoreRes.h"
+#include "TextViewRes.h"
 
 #define IDR_MAINFRAME 128
-#define IDS_APP_REG_KEY 5172
 
 // Text buffer: names of undo steps in the Undo and Redo menu items (res/TextBuffer.rc).
 #define IDS_EDIT_OP_UNKNOWN 5005
@@ -33,29 +33,6 @@
 #define IDS_CANNOT_SAVE_FILE 5094
 #define IDS_HEX_FILE_TOO_LARGE 5800
 #define IDS_HEX_CANNOT_SAVE_HTTP 5801
-
-// Language download (res/LangDownload.rc).
-#define IDD_DOWNLOAD_LANGUAGES 240
-#define IDC_LANGUAGE_LIST 1187
-#define IDC_DOWNLOAD_LANGUAGES_PROMPT 1615
-#define IDS_DATE 18
-#define IDS_LANGDL_LIST_OBJECT 19
-#define IDS_LANGDL_NEWER_VERSION 20
-#define IDS_LANGDL_LIST_FAILED 22
-#define IDS_LANGDL_ACCESS_DENIED 23
-#define IDS_LANGDL_SERVER 5021
-#define IDS_LANGUAGE 5270
-#define IDS_VERSION 5272
-#define IDS_AUTHOR 5274
-#define IDS_LANGDL_CONNECTION_FAILED 5810
-#define IDS_LANGDL_SERVER_REFUSED 5811
-#define IDS_LANGDL_BAD_URL 5812
-#define IDS_LANGDL_BAD_NAME 5813
-#define IDS_LANGDL_TOO_LARGE 5814
-#define IDS_LANGDL_ZIP_DAMAGED 5815
-#define IDS_LANGDL_ZIP_UNSUPPORTED 5816
-#define IDS_LANGDL_ZIP_UNSAFE 5817
-#define IDS_LANGDL_BAD_DATE 5818
 
 // Editing dialogs (res/EditDialogs.rc).
 #define IDD_INPUT_DIALOG 209

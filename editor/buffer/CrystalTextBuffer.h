@@ -9,7 +9,7 @@
 // Threads: the user-interface thread only (the regular-expression engine it shares with the
 // other buffers is not re-entrant).
 // Files and bookmarks: loading and saving return FALSE on failure and, when asked to, tell
-// the user why through the buffer's CTextBufferHost; a failed save leaves the old file as it
+// the user why through the buffer's CBufferHost; a failed save leaves the old file as it
 // was and the buffer modified. Bookmark storage gives FALSE on a registry failure, nothing else.
 // Failure: a line index outside the buffer (or a character position outside its line, or a
 // range whose end comes before its start) raises the framework's invalid-argument exception;
@@ -22,7 +22,7 @@
 
 #include "core/TextEncoding.h"
 #include "editor/buffer/LineStore.h"
-#include "editor/buffer/TextBufferHost.h"
+#include "core/BufferHost.h"
 #include "editor/buffer/TextBufferTypes.h"
 #include "editor/buffer/TextBufferView.h"
 #include "editor/buffer/UndoHistory.h"
@@ -93,8 +93,8 @@ public:
     // the modified flag and makes this the saved state. Access denied on Vista or later
     // offers (showMessages TRUE) the elevated copy.
     BOOL SaveToFile(LPCWSTR path, int lineEndMode = -1, BOOL clearModified = TRUE, BOOL showMessages = TRUE);
-    // The host used for URLs, elevation and messages; nullptr: CTextBufferHost::Current().
-    void SetHost(CTextBufferHost* host) { m_host = host; }
+    // The host used for URLs, elevation and messages; nullptr: CBufferHost::Current().
+    void SetHost(CBufferHost* host) { m_host = host; }
 
     // --- bookmarks kept in the registry (CrystalTextBufferBookmarks.cpp): one REG_BINARY
     // value named by the path under the key, pairs of 32-bit line index and bookmark bits.
@@ -207,7 +207,7 @@ public:
     size_t GetLineStorageBytes() const { return m_lines.GetReservedBytes(); }
 
 private:
-    CTextBufferHost& Host() const { return m_host ? *m_host : CTextBufferHost::Current(); }
+    CBufferHost& Host() const { return m_host ? *m_host : CBufferHost::Current(); }
     void ResetState(int lineEndMode);
     // File helpers (CrystalTextBufferFile.cpp).
     void ReadLinesFrom(const CString& localPath);
@@ -225,8 +225,9 @@ private:
                              bool exactText, int& endLine, int& endChar);
     // Tells the views, marks the buffer and the lines changed and keeps the position.
     void FinishInsert(ITextBufferView* source, int line, int pos, int endLine, int endChar, bool newLines);
-    void RecordStep(ITextBufferView* source, bool insert, bool exactText, POINT start, POINT end,
-                    const wchar_t* text, size_t length, int action);
+    template <typename Change>
+    BOOL RecordStep(ITextBufferView* source, bool insert, bool exactText, POINT start, const wchar_t* text,
+                    size_t length, int action, Change change);
     void RevertRecord(const SUndoRecord& record, POINT& cursor);
     void ApplyRecord(const SUndoRecord& record, POINT& cursor);
     void UpdateModifiedAfterUndo();
@@ -246,5 +247,5 @@ private:
     CLineStore m_lines;
     CUndoHistory m_undo;
     std::vector<ITextBufferView*> m_views;
-    CTextBufferHost* m_host = nullptr;
+    CBufferHost* m_host = nullptr;
 };

@@ -1,13 +1,12 @@
-// Loading the buffer from a file or URL and saving it back. A local save writes a new file
-// beside the target and swaps it in only once complete, so a failure (full disk, lost
-// network share) leaves the old file as it was.
+// Loading the buffer from a file or URL and saving it back. A local save goes through the
+// atomic writer, so a failure (full disk, lost network share) leaves the old file as it was.
 #include "editor/buffer/CrystalTextBuffer.h"
 
 #include "core/FileUtil.h"
 #include "core/LocString.h"
-#include "core/TempFileGuard.h"
 #include "core/TextFileRead.h"
 #include "core/TextFileWrite.h"
+#include "framework/base/AtomicFileWriter.h"
 #include "framework/base/Exception.h"
 
 #include "res/resource.h"
@@ -17,21 +16,6 @@
 
 namespace
 {
-CString FullPathOf(const CString& path)
-{
-    wchar_t full[MAX_PATH * 4];
-    const DWORD n = ::GetFullPathNameW(path, _countof(full), full, nullptr);
-    return n > 0 && n < _countof(full) ? CString(full) : path;
-}
-
-[[noreturn]] void ThrowLastError(const CString& path)
-{
-    const DWORD error = ::GetLastError();
-    if (error == ERROR_SUCCESS)
-        AfxThrowFileException(CFileException::genericException, -1, path);
-    CFileException::ThrowOsError(static_cast<LONG>(error), path);
-}
-
 // A new empty file for a copy that is sent elsewhere: in the temporary folder, or in the
 // current folder when the system names none.
 CString MakeTransferTempFile()
@@ -40,22 +24,6 @@ CString MakeTransferTempFile()
     if (folder.IsEmpty())
         folder = L".";
     return CreateTempFile(L"CRE", folder);
-}
-
-// Puts the complete new file in the target's place. ReplaceFileW keeps what the target
-// carries besides its bytes (security, creation time); the attributes (hidden, system) are
-// set again because not every system carries them over.
-void ReplaceTarget(const CString& newFile, const CString& target, DWORD targetAttributes)
-{
-    if (targetAttributes == INVALID_FILE_ATTRIBUTES)
-    {
-        if (!::MoveFileExW(newFile, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            ThrowLastError(target);
-        return;
-    }
-    if (!::ReplaceFileW(target, newFile, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
-        ThrowLastError(target);
-    ::SetFileAttributesW(target, targetAttributes);
 }
 }
 
@@ -85,17 +53,17 @@ BOOL CCrystalTextBuffer::LoadFromFile(LPCWSTR path, BOOL showMessages)
     try
     {
         const int kind = Host().DownloadUrlToTempFile(source, localPath);
-        remote = kind == TextPathFtp || kind == TextPathHttp;
-        CTempFileGuard downloaded(remote ? localPath : CString());
-        BOOL readOnly = kind == TextPathHttp;
-        const DWORD attributes = kind == TextPathLocal ? ::GetFileAttributesW(source) : 0;
-        if (kind == TextPathUrlFailed || attributes == INVALID_FILE_ATTRIBUTES)
+        remote = kind == PathFtp || kind == PathHttp;
+        CScratchFile downloaded(remote ? localPath : CString());
+        BOOL readOnly = kind == PathHttp;
+        const DWORD attributes = kind == PathLocal ? ::GetFileAttributesW(source) : 0;
+        if (kind == PathUrlFailed || attributes == INVALID_FILE_ATTRIBUTES)
         {
             ShowCannotOpen(source, showMessages);
         }
         else
         {
-            if (kind == TextPathLocal)
+            if (kind == PathLocal)
                 readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
             ReadLinesFrom(localPath);
             if (GetLineCount() == 0)
@@ -108,7 +76,7 @@ BOOL CCrystalTextBuffer::LoadFromFile(LPCWSTR path, BOOL showMessages)
     }
     catch (CFileException& e)
     {
-        if (!remote && Host().GetUrlServiceType(source) == TextPathLocal)
+        if (!remote && Host().GetUrlServiceType(source) == PathLocal)
             Host().ReportFileError(e);
     }
     catch (CMemoryException&)
@@ -143,21 +111,12 @@ void CCrystalTextBuffer::WriteLinesTo(const CString& localPath, int lineEndMode)
 // own (no temporary file, a failed upload). File errors and a cancel are thrown.
 BOOL CCrystalTextBuffer::WriteFile(const CString& path, int kind, int lineEndMode)
 {
-    if (kind == TextPathLocal)
+    if (kind == PathLocal)
     {
-        const CString target = FullPathOf(path);
-        const DWORD attributes = ::GetFileAttributesW(target);
-        const BOOL exists = attributes != INVALID_FILE_ATTRIBUTES;
-        // Renaming over a read-only file or a folder could succeed where writing it would not.
-        if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
-            CFileException::ThrowOsError(ERROR_ACCESS_DENIED, path);
-        const CString temp = CreateTempFile(L"CRE", GetPathFolder(target));
-        if (temp.IsEmpty())
-            ThrowLastError(path);
-        CTempFileGuard guard(temp);
+        CAtomicFileWriter writer(path, L"CRE");
         try
         {
-            WriteLinesTo(temp, lineEndMode);
+            WriteLinesTo(writer.GetTempPath(), lineEndMode);
         }
         catch (CFileException& e)
         {
@@ -165,18 +124,17 @@ BOOL CCrystalTextBuffer::WriteFile(const CString& path, int kind, int lineEndMod
             e.m_strFileName = path;
             throw;
         }
-        ReplaceTarget(temp, target, attributes);
-        guard.Release();
+        writer.Commit();
         return TRUE;
     }
 
     const CString temp = MakeTransferTempFile();
     if (temp.IsEmpty())
         return FALSE;
-    CTempFileGuard guard(temp);
+    CScratchFile guard(temp);
     WriteLinesTo(temp, lineEndMode);
     // Nothing is sent to an http URL; the caller refuses it before.
-    return kind != TextPathFtp || Host().UploadFileToUrl(temp, path);
+    return kind != PathFtp || Host().UploadFileToUrl(temp, path);
 }
 
 BOOL CCrystalTextBuffer::SaveToFile(LPCWSTR path, int lineEndMode, BOOL clearModified, BOOL showMessages)
@@ -185,7 +143,7 @@ BOOL CCrystalTextBuffer::SaveToFile(LPCWSTR path, int lineEndMode, BOOL clearMod
     const int kind = Host().GetUrlServiceType(target);
     if (lineEndMode == -1)
         lineEndMode = m_lineEndMode;
-    if (kind == TextPathHttp)
+    if (kind == PathHttp)
     {
         // Nothing can be sent to an http address: refuse rather than count it saved.
         if (showMessages)
@@ -206,7 +164,7 @@ BOOL CCrystalTextBuffer::SaveToFile(LPCWSTR path, int lineEndMode, BOOL clearMod
     {
         if (!showMessages)
             return FALSE;
-        if (e.m_cause == CFileException::accessDenied && kind == TextPathLocal && Host().CanElevate())
+        if (e.m_cause == CFileException::accessDenied && kind == PathLocal && Host().CanElevate())
             return SaveAsAdministrator(target, lineEndMode, clearModified);
         Host().ReportFileError(e);
         return FALSE;
@@ -246,7 +204,7 @@ BOOL CCrystalTextBuffer::SaveAsAdministrator(const CString& path, int lineEndMod
         ShowSaveFailure(TRUE);
         return FALSE;
     }
-    CTempFileGuard guard(temp);
+    CScratchFile guard(temp);
     // The buffer counts as saved only once the copy has reached the file.
     if (!SaveToFile(temp, lineEndMode, FALSE, FALSE))
     {

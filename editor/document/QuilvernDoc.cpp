@@ -4,7 +4,7 @@
 #include "core/FileUtil.h"
 #include "core/PathString.h"
 #include "core/RegKeyEx.h"
-#include "editor/buffer/TextBufferHost.h"
+#include "core/BufferHost.h"
 #include "editor/document/DocumentHost.h"
 #include "framework/docview/DocTemplate.h"
 #include "framework/docview/View.h"
@@ -44,7 +44,7 @@ int NameStart(const CString& path)
 
 BOOL IsLocalPath(LPCWSTR path)
 {
-    return CTextBufferHost::Current().GetUrlServiceType(path) == TextPathLocal;
+    return CBufferHost::Current().GetUrlServiceType(path) == PathLocal;
 }
 
 // Read-only files on network and CD-ROM drives cannot be unprotected from here.

@@ -2,7 +2,7 @@
 
 #include "editor/syntax/SyntaxColoring.h"
 
-#include "core/TempFileGuard.h"
+#include "framework/base/AtomicFileWriter.h"
 
 #include "editor/syntax/SyntaxFileHeader.h"
 #include "editor/syntax/SyntaxFolder.h"
@@ -54,12 +54,6 @@ CString GetField(const char (&field)[Width])
     const void* zero = std::memchr(field, 0, Width);
     size_t length = zero ? static_cast<size_t>(static_cast<const char*>(zero) - field) : Width;
     return FromFileText(field, length);
-}
-
-CString FolderOf(const CString& path)
-{
-    int slash = path.ReverseFind(L'\\');
-    return slash >= 0 ? path.Left(slash) : CString(L".");
 }
 }
 
@@ -183,27 +177,11 @@ BOOL CSyntaxColoring::WriteToFile(CFileException* pError)
             }
         }
 
-        // A read-only definition is not replaced (renaming over it would succeed where
-        // opening it for writing would not).
-        DWORD attributes = ::GetFileAttributesW(path);
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-            CFileException::ThrowOsError(ERROR_ACCESS_DENIED, path);
-
-        // Write beside the old file, then replace it in one step: a failure on the way leaves
-        // the old definition intact.
-        wchar_t temp[MAX_PATH + 1] = {};
-        if (!::GetTempFileNameW(FolderOf(path), L"syn", 0, temp))
-            CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), path);
-        CTempFileGuard guard(temp);
-        {
-            CFile file(temp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
-            file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-            file.Flush();
-            file.Close();
-        }
-        if (!::MoveFileExW(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), path);
-        guard.Release();
+        // Through the atomic writer: a failure on the way leaves the old definition intact
+        // (a read-only definition is refused, as writing it in place would be).
+        CAtomicFileWriter writer(path, L"syn");
+        writer.GetFile().Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        writer.Commit();
         return TRUE;
     }
     catch (CFileException& e)

@@ -1,5 +1,6 @@
 #include "framework/docview/Document.h"
 
+#include "framework/base/AtomicFileWriter.h"
 #include "framework/base/Exception.h"
 #include "framework/base/File.h"
 #include "framework/base/Resources.h"
@@ -40,9 +41,7 @@ void CDocument::SetTitle(LPCTSTR lpszTitle)
 
 void CDocument::SetPathName(LPCTSTR lpszPathName, BOOL)
 {
-    wchar_t full[MAX_PATH * 4];
-    DWORD n = ::GetFullPathNameW(lpszPathName, _countof(full), full, nullptr);
-    m_strPathName = (n > 0 && n < _countof(full)) ? CString(full) : CString(lpszPathName);
+    m_strPathName = GetFullFilePath(lpszPathName);
     SetTitle(::PathFindFileNameW(m_strPathName));
 }
 
@@ -150,28 +149,15 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
 
 BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
 {
-    // Write beside the target and swap it in at the end: the old file survives any failure.
-    CString folder = lpszPathName;
-    int slash = std::max(folder.ReverseFind(L'\\'), folder.ReverseFind(L'/'));
-    folder = slash >= 0 ? folder.Left(slash + 1) : CString(L".");
-    wchar_t temp[MAX_PATH];
-    if (!::GetTempFileNameW(folder, L"qv", 0, temp))
-    {
-        CFileException error(CFileException::OsErrorToException(::GetLastError()), ::GetLastError(), lpszPathName);
-        ReportSaveLoadException(lpszPathName, &error, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
-        return FALSE;
-    }
+    // The atomic writer: the old file survives any failure.
     try
     {
-        CFile file(temp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
-        SaveContents(file);
-        file.Close();
-        if (!::MoveFileExW(temp, lpszPathName, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
-            AfxThrowFileException(CFileException::OsErrorToException(::GetLastError()), ::GetLastError(), lpszPathName);
+        CAtomicFileWriter writer(lpszPathName);
+        SaveContents(writer.GetFile());
+        writer.Commit();
     }
     catch (CException& e)
     {
-        ::DeleteFileW(temp);
         ReportSaveLoadException(lpszPathName, &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     }

@@ -3,9 +3,8 @@
 // reach it from its active view. A document is created by its template, belongs to that
 // template's list and, with m_bAutoDelete (the default), deletes itself when its last view
 // goes away. Loading and saving the bytes is the derived class's work (LoadContents /
-// SaveContents); the base makes a save safe: it writes a temporary file beside the target and
-// replaces the target only when everything was written, so a failed save leaves the old file
-// intact and the document modified. Failures are reported to the user as message boxes and
+// SaveContents); the base saves through the atomic writer (framework/base/AtomicFileWriter.h),
+// so a failed save leaves the old file intact and the document modified. Failures are reported to the user as message boxes and
 // returned as FALSE. User-interface thread only.
 #pragma once
 

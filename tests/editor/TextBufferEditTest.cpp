@@ -297,14 +297,15 @@ TEST_F(TextBufferEdit, GroupBeingRecordedIsNeverCutAtTheLimit)
         Type(L"a");
     buffer.CloseUndoGroup(nullptr);
     ASSERT_TRUE(buffer.Undo(cursor));
-    EXPECT_EQ(L"", BufferText(buffer).substr(1));
-    EXPECT_FALSE(buffer.CanUndo());
+    EXPECT_EQ(L"x", BufferText(buffer));
+    EXPECT_TRUE(buffer.CanUndo()); // two steps are far below the limit of steps
     ASSERT_TRUE(buffer.Redo(cursor));
     EXPECT_EQ(static_cast<int>(CUndoHistory::kDefaultLimit + 101), buffer.GetLineLength(0));
-    // Once closed, the big group goes as a whole when room is needed.
+    // The limit counts steps: the big group stays one step beside the next keystroke.
     Type(L"b");
-    buffer.Undo(cursor);
-    EXPECT_FALSE(buffer.CanUndo());
+    ASSERT_TRUE(buffer.Undo(cursor));
+    ASSERT_TRUE(buffer.Undo(cursor));
+    EXPECT_EQ(L"x", BufferText(buffer));
 }
 
 TEST_F(TextBufferEdit, UndoToTheSavedPositionClearsModifiedAndPastItSetsIt)

@@ -341,9 +341,9 @@ TEST(TextBufferHostDefault, RefusesUrlsWithTheUsualMessages)
     EXPECT_EQ(0, buffer.GetLineCount());
     buffer.InitEmpty();
     EXPECT_FALSE(buffer.SaveToFile(L"ftp://host/a.txt", -1, TRUE, FALSE));
-    CTextBufferHost host;
-    EXPECT_EQ(TextPathFtp, host.GetUrlServiceType(L"FTP://host/a"));
-    EXPECT_EQ(TextPathHttp, host.GetUrlServiceType(L"https://host/a"));
-    EXPECT_EQ(TextPathLocal, host.GetUrlServiceType(L"C:\\ftp\\a.txt"));
+    CBufferHost host;
+    EXPECT_EQ(PathFtp, host.GetUrlServiceType(L"FTP://host/a"));
+    EXPECT_EQ(PathHttp, host.GetUrlServiceType(L"https://host/a"));
+    EXPECT_EQ(PathLocal, host.GetUrlServiceType(L"C:\\ftp\\a.txt"));
     EXPECT_FALSE(host.SaveFileAsAdministrator(L"a", L"b"));
 }

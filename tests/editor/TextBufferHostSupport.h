@@ -3,7 +3,7 @@
 #pragma once
 
 #include "TestSupport.h"
-#include "editor/buffer/TextBufferHost.h"
+#include "core/BufferHost.h"
 #include "framework/base/Exception.h"
 
 #include <map>
@@ -12,19 +12,19 @@
 
 namespace qvtest
 {
-class CRecordingTextHost : public CTextBufferHost
+class CRecordingTextHost : public CBufferHost
 {
 public:
     int DownloadUrlToTempFile(const CString& path, CString& localPath) override
     {
         const int kind = GetUrlServiceType(path);
-        if (kind == TextPathLocal)
+        if (kind == PathLocal)
             return kind;
         if (cancelTransfers)
             AfxThrowUserException();
         auto remote = remoteFiles.find(path.Str());
         if (remote == remoteFiles.end())
-            return TextPathUrlFailed;
+            return PathUrlFailed;
         wchar_t temp[MAX_PATH];
         ::GetTempFileNameW(downloadFolder, L"qvt", 0, temp);
         localPath = temp;

@@ -5,8 +5,8 @@
 #include "editor/search/PlainTextMatcher.h"
 #include "editor/search/RegExHelper.h"
 #include "editor/search/SearchFlag.h"
-#include "editor/search/TextBufferIterator.h"
-#include "editor/search/TextRegExHelper.h"
+#include "editor/buffer/TextBufferIterator.h"
+#include "editor/buffer/TextRegExHelper.h"
 #include "editor/search/WordCharacters.h"
 
 #include <gtest/gtest.h>

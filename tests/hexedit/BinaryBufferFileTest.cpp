@@ -71,7 +71,7 @@ TEST_F(BinaryBufferSave, OverwritesAreSavedInPlaceBlockByBlock)
     EXPECT_EQ(id, FileId(path));
     EXPECT_FALSE(buffer.IsModified());
     EXPECT_EQ(0u, buffer.GetEditFlags(0, 0));
-    EXPECT_TRUE(buffer.GetUndoRecords().back().written);
+    EXPECT_TRUE(buffer.GetUndoLog().GetRecord(buffer.GetUndoLog().GetCount() - 1).written);
     EXPECT_EQ(0, StrayFiles());
 }
 
@@ -124,7 +124,7 @@ TEST_F(BinaryBufferSave, RecoveryCopyLeavesTheBufferAsItWas)
     EXPECT_TRUE(buffer.IsModified());
     EXPECT_EQ(0, buffer.GetFilePath().CompareNoCase(path));
     EXPECT_EQ(2, buffer.GetUndoPosition());
-    EXPECT_FALSE(buffer.GetUndoRecords()[0].written);
+    EXPECT_FALSE(buffer.GetUndoLog().GetRecord(0).written);
     buffer.Undo();
     buffer.Undo();
     EXPECT_TRUE(SameBytes(original, ReadAll(buffer)));
@@ -151,7 +151,7 @@ TEST_F(BinaryBufferSave, FailedReplaceOfATargetInUseKeepsTheOldFile)
                       L"rights over the file."),
               host.messages[0]);
     EXPECT_TRUE(buffer.IsModified());
-    EXPECT_FALSE(buffer.GetUndoRecords()[0].written);
+    EXPECT_FALSE(buffer.GetUndoLog().GetRecord(0).written);
     EXPECT_EQ(0, StrayFiles());
     EXPECT_TRUE(SameBytes(expected, ReadAll(buffer))); // still reads the old file under its edits
 
@@ -208,7 +208,7 @@ TEST_F(BinaryBufferSave, SaveToAnHttpAddressIsRefused)
     ASSERT_EQ(1u, host.messages.size());
     EXPECT_EQ(FormatWithPath(IDS_HEX_CANNOT_SAVE_HTTP, url), host.messages[0]);
     EXPECT_TRUE(buffer.IsModified());
-    EXPECT_FALSE(buffer.GetUndoRecords()[0].written);
+    EXPECT_FALSE(buffer.GetUndoLog().GetRecord(0).written);
 }
 
 TEST_F(BinaryBufferSave, MissingFileOrFailedDownloadIsReported)

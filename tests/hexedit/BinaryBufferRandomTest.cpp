@@ -79,8 +79,8 @@ void RunRandomEdits(unsigned seed, int steps, UINT savePercent, bool longEdits)
             }
             states.resize(before + 1); // the redo tail goes
             states.push_back(reference);
-            // The history keeps its last 1024 edits: forget the states that fell off the front.
-            size_t held = buffer.GetUndoRecords().size() + 1;
+            // The history keeps its last 1024 steps: forget the states that fell off the front.
+            size_t held = static_cast<size_t>(buffer.GetUndoLog().GetGroupCount()) + 1;
             if (states.size() > held)
                 states.erase(states.begin(), states.begin() + static_cast<std::ptrdiff_t>(states.size() - held));
         }

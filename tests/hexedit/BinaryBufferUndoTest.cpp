@@ -11,13 +11,7 @@ class BinaryBufferUndo : public BufferOverFileTest
 {
 protected:
     void SetUp() override { Open(20000); }
-    int GroupCount() const
-    {
-        int groups = 0;
-        for (const auto& record : buffer.GetUndoRecords())
-            groups += (record.flags & CBinaryBuffer::UndoGroupStart) ? 1 : 0;
-        return groups;
-    }
+    int GroupCount() const { return buffer.GetUndoLog().GetGroupCount(); }
 };
 }
 
@@ -103,7 +97,7 @@ TEST_F(BinaryBufferUndo, NewEditDiscardsTheRedoTail)
     EXPECT_TRUE(buffer.CanRedo());
     ASSERT_TRUE(buffer.OverwriteData(2, Bytes("c"), 1));
     EXPECT_FALSE(buffer.CanRedo());
-    EXPECT_EQ(2u, buffer.GetUndoRecords().size());
+    EXPECT_EQ(2, buffer.GetUndoLog().GetCount());
 }
 
 TEST_F(BinaryBufferUndo, NewEditAfterUndoingPastTheSaveStaysModified)
@@ -119,17 +113,20 @@ TEST_F(BinaryBufferUndo, NewEditAfterUndoingPastTheSaveStaysModified)
 
 TEST_F(BinaryBufferUndo, FullHistoryDropsTheOldestGroupButKeepsItsEdit)
 {
+    // The limit counts steps: a group of 5 records and 1023 single steps fill it.
     buffer.OpenUndoGroup(FALSE);
     for (UINT i = 0; i < 5; ++i)
         ASSERT_TRUE(buffer.OverwriteData(i, Bytes("G"), 1));
     buffer.CloseUndoGroup(TRUE);
-    for (UINT i = 0; i < 1019; ++i)
+    for (UINT i = 0; i < 1023; ++i)
         ASSERT_TRUE(buffer.OverwriteData(100 + i, Bytes("s"), 1));
-    ASSERT_EQ(1024u, buffer.GetUndoRecords().size());
+    ASSERT_EQ(1024, GroupCount());
+    ASSERT_EQ(1028, buffer.GetUndoLog().GetCount());
 
     ASSERT_TRUE(buffer.InsertData(0, Bytes("N"), 1));
-    EXPECT_EQ(1020u, buffer.GetUndoRecords().size());
-    EXPECT_EQ(1020, buffer.GetUndoPosition());
+    EXPECT_EQ(1024, GroupCount());
+    EXPECT_EQ(1024, buffer.GetUndoLog().GetCount());
+    EXPECT_EQ(1024, buffer.GetUndoPosition());
     EXPECT_EQ(-1, buffer.GetSavedPosition()); // the loaded state cannot be reached any more
 
     while (buffer.CanUndo())

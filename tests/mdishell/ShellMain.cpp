@@ -1,4 +1,7 @@
 // The test MDI shell: opens the files named on its command line, each in an MDI child.
+// With "/edit" first it runs in editor mode: the editor's text document and text view stand
+// in for the program until it has a main frame of its own.
+#include "ShellEditor.h"
 #include "ShellParts.h"
 
 #include "framework/ole/Ole.h"
@@ -31,20 +34,34 @@ public:
     BOOL InitInstance() override
     {
         AfxOleInit();
-        ShellAddTextTemplate(*this);
+        int argc = 0;
+        LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
+        int first = 1;
+        const bool editor = argv && argc > 1 && (::lstrcmpiW(argv[1], L"/edit") == 0 || ::lstrcmpiW(argv[1], L"-edit") == 0);
+        if (editor)
+        {
+            ShellAddEditorTemplate(*this);
+            first = 2;
+        }
+        else
+        {
+            ShellAddTextTemplate(*this);
+        }
         CShellMainFrame* frame = ShellCreateMainFrame(*this);
         if (!frame)
+        {
+            if (argv)
+                ::LocalFree(argv);
             return FALSE;
+        }
         frame->MoveWindow(0, 0, 1000, 720);
         frame->ShowWindow(SW_SHOW);
         frame->DragAcceptFiles();
-        int argc = 0;
-        LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
-        for (int i = 1; argv && i < argc; ++i)
+        for (int i = first; argv && i < argc; ++i)
             OpenDocumentFile(argv[i]);
         if (argv)
             ::LocalFree(argv);
-        if (argc <= 1)
+        if (argc <= first)
             OnFileNew();
         PlaceSideBySide(*frame);
         return TRUE;

@@ -1,4 +1,4 @@
-#include "editor/search/TextBufferIterator.h"
+#include "editor/buffer/TextBufferIterator.h"
 
 #include "core/TextEncoding.h"
 #include "editor/buffer/CrystalTextBuffer.h"

@@ -1,7 +1,7 @@
-#include "editor/search/TextRegExHelper.h"
+#include "editor/buffer/TextRegExHelper.h"
 
 #include "editor/search/RegExHelper.h"
-#include "editor/search/TextBufferIterator.h"
+#include "editor/buffer/TextBufferIterator.h"
 
 CRegExHelper<CTextBufferIterator>& GetTextRegExHelper()
 {

@@ -1,5 +1,5 @@
-// CTextBufferHost: what a text buffer's loading and saving needs from the application
-// shell: transfers by http and ftp URL, the elevated copy into a protected folder and the
+// CBufferHost: what the text and byte buffers' loading and saving need from the application
+// shell (one host for both editors): transfers by http and ftp URL, the elevated copy into a protected folder and the
 // message boxes. The base class is the stand-alone behaviour: local files only (every URL
 // transfer fails, so the buffer reports it with its usual message), no elevation, and the
 // program's message boxes. The shell installs its own host for every buffer with Install;
@@ -14,24 +14,24 @@
 class CFileException;
 
 // Kinds of path, as the URL helpers answer them.
-enum TextPathKind : int
+enum PathServiceKind : int
 {
-    TextPathUrlFailed = 0,
-    TextPathFtp = 1,
-    TextPathHttp = 3,
-    TextPathLocal = 0x1001,
+    PathUrlFailed = 0,
+    PathFtp = 1,
+    PathHttp = 3,
+    PathLocal = 0x1001,
 };
 
-class CTextBufferHost
+class CBufferHost
 {
 public:
-    virtual ~CTextBufferHost() = default;
+    virtual ~CBufferHost() = default;
 
-    // TextPathFtp or TextPathHttp for a URL, TextPathLocal for anything else.
+    // PathFtp or PathHttp for a URL, PathLocal for anything else.
     virtual int GetUrlServiceType(const CString& path);
     // For a URL: copies the remote file to a new local temporary file named in localPath and
-    // returns its kind, or TextPathUrlFailed (after the transfer's own message, if any). For
-    // a local path: TextPathLocal, localPath unchanged. A cancel raises CUserException.
+    // returns its kind, or PathUrlFailed (after the transfer's own message, if any). For
+    // a local path: PathLocal, localPath unchanged. A cancel raises CUserException.
     virtual int DownloadUrlToTempFile(const CString& path, CString& localPath);
     // Sends a local file to an ftp URL; TRUE when it arrived. A cancel raises CUserException.
     virtual BOOL UploadFileToUrl(const CString& localPath, const CString& url);
@@ -46,7 +46,7 @@ public:
     virtual void ReportFileError(const CFileException& error);
 
     // The host of every buffer that was given none: the installed one, else the stand-alone.
-    static CTextBufferHost& Current();
+    static CBufferHost& Current();
     // Makes host the one of every buffer without its own; nullptr goes back to the default.
-    static void Install(CTextBufferHost* host);
+    static void Install(CBufferHost* host);
 };

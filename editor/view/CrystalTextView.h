@@ -1,0 +1,440 @@
+// CCrystalTextView: the read-only text view at the base of every text window (the edit view,
+// the program's text view, comparison sides, output panes). It shows the lines of one
+// CCrystalTextBuffer with a margin, colours, selection, caret and word wrap, and turns text
+// positions into rows, visual columns and pixels and back. Editing is added by derived views.
+//
+// Sources by concern: CrystalTextView.cpp (state, buffer attachment, window plumbing),
+// ...Settings.cpp (display settings, colours), ...Metrics.cpp (fonts, metrics, line access,
+// per-line caches), ...Rows.cpp (rows, word wrap, conversions), ...Caret.cpp (caret and
+// selection), ...Move.cpp (caret movement commands and keys), ...Scroll.cpp (scrolling),
+// ...Input.cpp (buffer changes, focus, mouse, clipboard and bracket hooks), ...Draw.cpp
+// (painting and printing hooks).
+//
+// Ownership: the view owns its fonts, off-screen bitmap, caches, wrap data, margin painter,
+// print font and page table. It never owns the buffer: it registers itself with the buffer
+// it shows (ConnectBuffer) and leaves it when it connects to another one, disconnects or is
+// destroyed; the buffer's owner keeps it alive meanwhile.
+// Threads: the user-interface thread only.
+// Failures: without a buffer the view shows one empty line (neutral answers everywhere);
+// metrics asked for before the window exists answer 0 columns; a font that cannot be made
+// is replaced by the window's font for that use. Line indexes outside the buffer raise the
+// framework's invalid-argument exception from the buffer. Memory exhaustion raises.
+//
+// Cost: with word wrap the rows of each line are kept with prefix sums, so caret moves and
+// conversions cost a lookup, never a pass over the document; caches follow edits by blocks
+// of lines and a "computed up to" mark for parse states.
+//
+// Text positions are CPoint (x character index, or visual column where said; y line), both
+// from 0. Under word wrap m_nTopRow is a screen row, otherwise a line.
+#pragma once
+
+#include "editor/buffer/TextBufferView.h"
+#include "editor/document/TextDocumentView.h"
+#include "editor/syntax/ColourRun.h"
+#include "editor/syntax/LineParseState.h"
+#include "editor/view/TextColors.h"
+#include "editor/view/ViewLineCaches.h"
+#include "framework/docview/View.h"
+
+#include <memory>
+#include <vector>
+
+class CCrystalLineMarker;
+class CCrystalTextBuffer;
+
+class CCrystalTextView : public CView, public ITextBufferView, public ITextDocumentView
+{
+    DECLARE_DYNCREATE(CCrystalTextView)
+    DECLARE_MESSAGE_MAP()
+
+public:
+    // Fixed sizes of the margin (pixels) and the auto-scroll timer.
+    static constexpr int kMarkerAreaWidth = 20;
+    static constexpr int kEditMarkWidth = 3;
+    static constexpr UINT_PTR kAutoScrollTimerId = 1001;
+
+    CCrystalTextView();
+    ~CCrystalTextView() override;
+
+    // --- framework view
+    void OnDraw(CDC* pDC) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    void OnInitialUpdate() override;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+
+    // --- buffer attachment (ITextDocumentView, ITextBufferView)
+    // Leaves the old buffer, shows buffer (nullptr: QueryTextBuffer()) and resets the view.
+    void ConnectBuffer(CCrystalTextBuffer* buffer) override;
+    void DisconnectBuffer();
+    CCrystalTextBuffer* GetTextBuffer() const { return m_pTextBuffer; }
+    void OnBufferChanged(ITextBufferView* source, CUpdateContext* context, DWORD flags, int line) override;
+    BOOL GetWordWrap() const override { return m_bWrapOn; }
+    void AfterTextEdit(int action, const wchar_t* text) override {}
+    DWORD GetEditMarks() const override { return m_dwEditMarks; }
+    // The buffer's modified state goes to the document when it is an editor document.
+    void OnBufferModified(BOOL modified) override;
+    void UpdateBookmarkState() override;
+    DWORD GetEditMarkOptions() const override { return m_dwEditMarks; }
+    // Caret (as a character index), first visible line and first visible column.
+    SPosition GetPosition() const override;
+    void SetPosition(const SPosition& position) override;
+
+    // --- view state
+    virtual void ResetViewState();
+    virtual int GetCaretWidth() { return 2; }
+
+    // --- printing hooks
+    virtual void DrawPageHeader(CDC* pDC, int page) {}
+    virtual void DrawPageFooter(CDC* pDC, int page) {}
+    virtual void GetPageHeaderText(int page, CString& text) { text.Empty(); }
+    virtual void GetPageFooterText(int page, CString& text) { text.Empty(); }
+
+    // --- rows (word wrap)
+    // Rows of the line: 1 without wrap data, for a null entry or a line outside the data.
+    virtual int GetRowCount(int line);
+    // Screen rows of the whole document (the line count without word wrap).
+    virtual int GetScreenRowCount();
+    virtual LPCTSTR GetRowText(int line, int row);
+    virtual int GetRowStart(int line, int row);
+    virtual int GetRowLength(int line, int row);
+
+    // --- splitter panes
+    // Tells the other text views of the splitter row (vertical) or column to follow this one.
+    virtual void SyncSiblingViews(BOOL vertical);
+    virtual void OnSiblingScroll(CCrystalTextView* source, BOOL vertical);
+    // The text view at that place of the parent splitter; nullptr without one.
+    CCrystalTextView* GetSiblingView(int row, int column);
+
+    // --- clipboard and drag source
+    virtual BOOL IsClipboardFormatAvailable();
+    virtual BOOL CopyTextToClipboard(const CString& text);
+    virtual BOOL ReadClipboardText(CString& text);
+    // The selected text in new movable global memory (the caller owns it); null when the
+    // selection is empty.
+    virtual HGLOBAL MakeDragDataAnsi();
+    virtual HGLOBAL MakeDragDataUnicode();
+    // Copy (1) only; the edit view also offers a move.
+    virtual DWORD QueryDropEffect() { return 1; }
+    virtual void OnDragFinished(DWORD effect) {}
+
+    // --- colours and fonts
+    virtual COLORREF GetColourOfIndex(int colourIndex);
+    // The background of the line's colour set, or -1 when the line has none.
+    virtual COLORREF GetLineBackground(int line, int colourIndex);
+    // The colours of a whole line: background and text (-1 for none), and whether white
+    // space symbols are drawn on it.
+    virtual void GetLineColourSet(int line, COLORREF& background, COLORREF& text, BOOL& drawWhitespace);
+    virtual BOOL IsBoldColour(int colourIndex) { return FALSE; }
+    virtual BOOL IsItalicColour(int colourIndex) { return FALSE; }
+    // Font number italic + 2 x bold, made from m_lfViewFont on first use.
+    CFont* GetFont(BOOL bold = FALSE, BOOL italic = FALSE);
+
+    // --- drawing
+    virtual void PaintTextLine(CDC* pDC, const CRect& rect, int line);
+    virtual void PaintMargin(CDC* pDC, const CRect& rect, int line);
+    virtual HINSTANCE GetResourceModule();
+    // Runs of one row (or, for ColourLine, of the whole line) from the parse state at its
+    // start; the state at its end. The base view colours nothing.
+    virtual LineParseState ColourRow(LineParseState state, int line, int row, SColourRun* runs, int* count);
+    virtual LineParseState ColourLine(LineParseState state, int line, SColourRun* runs, int* count);
+
+    // --- line access (neutral answers without a buffer)
+    // The buffer's lines, or with screen and word wrap the screen rows of all lines.
+    virtual int GetLineCount(BOOL screen = FALSE);
+    // Characters of the line; with visual, its display width with tabs expanded.
+    virtual int GetLineLength(int line, BOOL visual = FALSE);
+    virtual int GetLineDisplayWidth(int line);
+    virtual LPCTSTR GetLineText(int line);
+    virtual DWORD GetLineFlags(int line);
+    int GetMaxLineWidth();
+
+    // --- text of ranges
+    // The text between two positions: lines joined with CR LF; asColumns takes the block
+    // between the two visual columns from every line.
+    virtual void GetText(const CPoint& start, const CPoint& end, CString& text, BOOL asColumns = FALSE);
+    virtual CCrystalTextBuffer* QueryTextBuffer() { return nullptr; }
+
+    // --- buffer changes and scrolling
+    virtual void ScrollToColumn(int column, BOOL noSmooth = FALSE, BOOL trackScrollBar = TRUE);
+    virtual void ScrollToTopLine(int row, BOOL noSmooth = FALSE, BOOL trackScrollBar = TRUE);
+    virtual void HighlightMatchingBracket() {}
+
+    // --- metrics
+    // With line < 0 the height of one row, else of all rows of the line.
+    int GetLineHeight(int line = -1);
+    int GetCharWidth();
+    int GetWindowRowCount();
+    // forView: the columns of the client area; otherwise the wrap width (at least 1 once the
+    // window has room for a margin and a scroll bar). 0 without a window.
+    int GetWindowColumnCount(BOOL forView = TRUE);
+    int GetMarginWidth();
+    int GetTopLine() const { return m_nTopRow; }
+    int GetFirstColumn() const { return m_nFirstColumn; }
+    // The state of the line parser at the end of line (at the start of line + 1); 0 for
+    // line < 0.
+    LineParseState GetLineStartState(int line);
+    // Drawing stores the state it met at the end of a line.
+    void SetLineEndState(int line, LineParseState state);
+    // Recomputes the width of the line-number column from the line count; TRUE when it
+    // changed (the screen columns and wrap width are then forgotten).
+    BOOL UpdateLineNumberWidth();
+
+    // --- settings (each does nothing when the value does not change)
+    void SetTabSize(int tabSize);
+    int GetTabSize() const { return m_nTabWidth; }
+    void SetShowTabs(BOOL on);
+    BOOL GetShowTabs() const { return m_bShowTabs; }
+    void SetShowSpaces(BOOL on);
+    BOOL GetShowSpaces() const { return m_bShowSpaces; }
+    void SetShowLineNumbers(BOOL on);
+    BOOL GetShowLineNumbers() const { return m_bShowLineNumbers; }
+    void SetMarkCurrentLine(BOOL on);
+    BOOL GetMarkCurrentLine() const { return m_bMarkCurrentLine; }
+    void SetWordWrap(BOOL on);
+    void SetWordWrapMarksVisible(BOOL on);
+    BOOL GetWordWrapMarksVisible() const { return m_bWordWrapMarks; }
+    void SetFont(const LOGFONTW& logFont);
+    const LOGFONTW& GetViewFont() const { return m_lfViewFont; }
+    void SetColumnMode(BOOL on);
+    BOOL IsColumnMode() const { return m_bColumnMode; }
+    // Column (block) selection: column mode, or Alt held at the last selection change.
+    BOOL IsColumnSelection() const { return m_bColumnMode || m_bAltColumnSelection; }
+    void SetHasEditMarks(BOOL on);
+    BOOL HasBookmarks() const { return m_bHasBookmarks; }
+    BOOL HasEditMarks() const { return m_bHasEditMarks; }
+
+    // --- rows and conversions
+    // (offset in the row, row) of a text position; unchanged without word wrap.
+    CPoint CharPosToRowPos(const CPoint& pos);
+    // (offset in the row, screen row) of a text position; unchanged without word wrap.
+    CPoint CharPosToScreenPos(const CPoint& pos);
+    void ScreenRowToLine(int screenRow, int& line, int& row);
+    // The screen rows of lines 0 to count - 1.
+    int LineToScreenRow(int count);
+    // The visual column of character x inside its row.
+    int CharPosToRowColumn(int line, int x);
+    // The character index (in the line) for a visual column on a screen row (or, without
+    // word wrap, on a line).
+    int RowColumnToCharPos(int screenRowOrLine, int column);
+    // (visual column from the line start, line).
+    CPoint CharPosToColumn(const CPoint& pos);
+    // The character index whose cells hold the visual column pos.x.
+    int ColumnToCharPos(const CPoint& pos, BOOL anyColumn = FALSE);
+    CPoint ClientToTextPos(const CPoint& point, BOOL asColumn = FALSE);
+    CPoint TextPosToClient(const CPoint& pos, BOOL asColumn = FALSE);
+    // The point moved right by half a character, so that it lands on the nearest boundary.
+    CPoint AdjustToNearestChar(const CPoint& point);
+    void WrapLine(int line);
+    void WrapLines(int first, int last);
+
+    // --- selection and caret
+    void SetSelectionRange(const CPoint& start, const CPoint& end);
+    void SetSelectionAnchor(const CPoint& pos) { m_ptSelAnchor = pos; }
+    CPoint GetSelectionAnchor() const { return m_ptSelAnchor; }
+    void SetCaretTextPos(const CPoint& pos);
+    CPoint GetCaretTextPos(BOOL clamp = FALSE);
+    void GoToTextPos(int line, int x);
+    void InvalidateLineRange(int first, int last);
+    void NormalizeSelection();
+    BOOL IsSelection() const;
+    BOOL IsPosInSelection(const CPoint& pos);
+    BOOL IsInsideSelectionNow(const CPoint& pos);
+    void GetSelectionRange(CPoint& start, CPoint& end, BOOL toChars = FALSE);
+    void GetSelectedText(CString& text);
+    CPoint ClampTextPos(const CPoint& pos);
+    void SelectAll();
+    CPoint WordStartAt(const CPoint& pos);
+    CPoint WordEndAt(const CPoint& pos);
+    // Places the system caret (hidden without focus, while hidden on purpose, or left of
+    // the first visible column).
+    void UpdateCaret();
+    void HideCaretTemporarily();
+    void RestoreCaret();
+    // The ideal caret column of the current caret: its visual column in its row, or its x
+    // in column selection.
+    int ComputeIdealColumn();
+
+    // --- caret movement (extend keeps the anchor and extends the selection)
+    void CaretLeft(BOOL extend);
+    void CaretRight(BOOL extend);
+    void CaretWordLeft(BOOL extend);
+    void CaretWordRight(BOOL extend);
+    void CaretUp(BOOL extend);
+    void CaretDown(BOOL extend);
+    void CaretPageUp(BOOL extend);
+    void CaretPageDown(BOOL extend);
+    void CaretLineHome(BOOL extend);
+    void CaretLineEnd(BOOL extend);
+    void CaretDocumentStart(BOOL extend);
+    void CaretDocumentEnd(BOOL extend);
+    void CaretRowHome();
+    void CaretRowEnd();
+
+    // --- scrolling
+    void UpdateVertScrollBar(BOOL positionOnly = FALSE);
+    void UpdateHorzScrollBar(BOOL positionOnly = FALSE);
+    void ScrollIntoView(const CPoint& pos, BOOL centre = FALSE);
+    void ScrollLineUp();
+    void ScrollLineDown();
+    void ScrollColumnLeft();
+    void ScrollColumnRight();
+
+    // The colour and flag table; written by the settings loader and the options pages.
+    STextColors m_colors = STextColors::Blank();
+
+    // Word characters of caret moves and word selection (not those of searching or of the
+    // syntax definitions).
+    static BOOL IsWordChar(wchar_t c);
+    static BOOL IsWhiteSpace(wchar_t c);
+
+protected:
+    // --- window plumbing
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    int OnCreate(LPCREATESTRUCT lpcs) override;
+    void OnDestroy() override;
+    BOOL OnEraseBkgnd(CDC* pDC) override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    void OnSysColorChange() override;
+    void OnSetFocus(CWnd* pOldWnd) override;
+    void OnKillFocus(CWnd* pNewWnd) override;
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+
+    // --- command handlers
+    void OnCharLeft() { CaretLeft(FALSE); }
+    void OnExtCharLeft() { CaretLeft(TRUE); }
+    void OnCharRight() { CaretRight(FALSE); }
+    void OnExtCharRight() { CaretRight(TRUE); }
+    void OnWordLeft() { CaretWordLeft(FALSE); }
+    void OnExtWordLeft() { CaretWordLeft(TRUE); }
+    void OnWordRight() { CaretWordRight(FALSE); }
+    void OnExtWordRight() { CaretWordRight(TRUE); }
+    void OnLineUp() { CaretUp(FALSE); }
+    void OnExtLineUp() { CaretUp(TRUE); }
+    void OnLineDown() { CaretDown(FALSE); }
+    void OnExtLineDown() { CaretDown(TRUE); }
+    void OnPageUp() { CaretPageUp(FALSE); }
+    void OnExtPageUp() { CaretPageUp(TRUE); }
+    void OnPageDown() { CaretPageDown(FALSE); }
+    void OnExtPageDown() { CaretPageDown(TRUE); }
+    void OnLineEnd() { CaretLineEnd(FALSE); }
+    void OnExtLineEnd() { CaretLineEnd(TRUE); }
+    void OnHome() { CaretLineHome(FALSE); }
+    void OnExtHome() { CaretLineHome(TRUE); }
+    void OnTextBegin() { CaretDocumentStart(FALSE); }
+    void OnExtTextBegin() { CaretDocumentStart(TRUE); }
+    void OnTextEnd() { CaretDocumentEnd(FALSE); }
+    void OnExtTextEnd() { CaretDocumentEnd(TRUE); }
+    void OnRowHome() { CaretRowHome(); }
+    void OnRowEnd() { CaretRowEnd(); }
+    void OnUpdateRowMove(CCmdUI*) {}
+    void OnScrollUp() { ScrollLineUp(); }
+    void OnScrollDown() { ScrollLineDown(); }
+    void OnEditSelectAll() { SelectAll(); }
+    void OnToggleWordWrap() { SetWordWrap(!m_bWrapOn); }
+    void OnUpdateToggleWordWrap(CCmdUI* pCmdUI);
+
+    // --- helpers shared by the sources
+    // The common end of every caret move: ideal column (unless keepIdeal), scrolled into
+    // view, caret placed, anchor moved unless extending, selection from anchor to caret.
+    void FinishCaretMove(BOOL extend, BOOL keepIdeal = FALSE);
+    // A caret left outside the text by a caller goes back inside it (its line, and outside
+    // column mode its character).
+    void KeepCaretInText();
+    // The screen rows minus one, at least one.
+    int GetPageRows();
+    // Page Down (rows > 0) or Page Up: the window and the caret move by the rows.
+    void CaretPageBy(int rows, BOOL extend);
+    // The display width of a line counted from its characters.
+    int ComputeLineDisplayWidth(int line);
+    // Makes the width cache for the current line count when it is missing or stale.
+    void EnsureLineWidths();
+    // Drops every per-line cache (parse states, widths, wrap data).
+    void DropLineCaches();
+    // Keeps the per-line caches in step with a buffer change of line (see OnBufferChanged).
+    void AdjustLineCaches(CUpdateContext* context, DWORD flags, int line);
+    // The wrap width in effect: the cached wrap width, at least 1; -1 when the window has no
+    // room for wrapping (no window, or narrower than the margin and a scroll bar).
+    int GetEffectiveWrapWidth();
+    // A position inside a surrogate pair moves to the pair's start.
+    CPoint SnapToCharStart(const CPoint& pos);
+    // Measures row height and character width when not yet measured.
+    void CalcMetrics();
+    // Forgets the screen lines, columns and wrap width.
+    void ForgetWindowMetrics();
+    BOOL HasWindow() const { return m_hWnd && ::IsWindow(m_hWnd); }
+    // The rows of a line under word wrap, or nullptr.
+    const CWrapRowList* GetWrapRows(int line);
+
+    // --- fields (the view's data model)
+    DWORD m_dwEditMarks = 1; // 0x1 show edit marks, 0x2 forget them when all is undone, 0x100 clear on save
+    BOOL m_bCaretHidden = FALSE;
+    std::unique_ptr<CBitmap> m_pOffscreenBitmap;
+    int m_nBitmapRows = 0;
+    int m_nRowHeight = -1;
+    int m_nCellWidth = -1;
+    int m_nTabWidth = 4;
+    BOOL m_bShowTabs = FALSE;
+    BOOL m_bShowSpaces = FALSE;
+    BOOL m_bMarkerArea = TRUE;
+    int m_nWindowRows = -1;
+    int m_nWindowColumns = -1;
+    int m_nWrapWidth = -1; // may be negative: the window has no room for wrapping
+    int m_nMaxLineWidth = -1;
+    int m_nIdealCaretColumn = -1;
+    BOOL m_bHasFocus = FALSE;
+    CPoint m_ptSelAnchor;
+    LOGFONTW m_lfViewFont{};
+    std::unique_ptr<CFont> m_apFontCache[4];
+    // Parse states at the end of each line; entries below m_nParseStatesValid are known.
+    std::vector<LineParseState> m_pnParseStates;
+    int m_nParseStatesSize = 0;
+    int m_nParseStatesValid = 0;
+    int m_nWidthsSize = 0;
+    std::unique_ptr<CLineWidthCache> m_pnLineWidths;
+    BOOL m_bDragPending = FALSE;
+    BOOL m_bDragInProgress = FALSE;
+    BOOL m_bMouseSelecting = FALSE;
+    BOOL m_bSelectingWords = FALSE;
+    BOOL m_bSelectingLines = FALSE;
+    UINT_PTR m_nAutoScrollTimer = 0;
+    CPoint m_ptOrderedSelStart, m_ptOrderedSelEnd;
+    CPoint m_ptCaret;
+    CPoint m_ptSelFrom, m_ptSelTo;
+    CPoint m_ptMatchBracket{0, -1};
+    int m_nLineNumberWidth = 50;
+    BOOL m_bHasBookmarks = FALSE;
+    BOOL m_bHasEditMarks = FALSE;
+    BOOL m_bShowLineNumbers = FALSE;
+    BOOL m_bMarkCurrentLine = FALSE;
+    std::unique_ptr<CCrystalLineMarker> m_pLineMarker;
+    BOOL m_bColumnMode = FALSE;
+    BOOL m_bAltColumnSelection = FALSE;
+    BOOL m_bWrapOn = FALSE;
+    BOOL m_bWordWrapMarks = TRUE;
+    // The rows of every line while word wrap is on; rebuilt when the wrap width or the tab
+    // size it was made for changes.
+    std::unique_ptr<CWrapData> m_pWrapData;
+    int m_nWrapDataWidth = -1;
+    int m_nWrapDataTab = -1;
+    BOOL m_bSuppressHorzUpdate = FALSE;
+    CPoint m_ptDraggedStart, m_ptDraggedEnd;
+    BOOL m_bDraggedColumn = FALSE;
+    BOOL m_bSelWhenInactive = TRUE;
+    int m_nPageTotal = 0;
+    std::vector<int> m_pnPageFirstLines;
+    std::unique_ptr<CFont> m_pPrinterFont;
+    int m_nPrinterRowHeight = 0;
+    BOOL m_bPageHeaderOn = FALSE;
+    BOOL m_bPageFooterOn = TRUE;
+    CRect m_rcPageBody;
+    CRect m_rcPrintText;
+    int m_nTopRow = 0;
+    int m_nFirstColumn = 0;
+
+private:
+    CCrystalTextBuffer* m_pTextBuffer = nullptr;
+};

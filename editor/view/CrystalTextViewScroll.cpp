@@ -1,0 +1,276 @@
+// CCrystalTextView: scrolling, the scroll bars, keeping the caret in view and the panes of a
+// splitter window following each other.
+#include "editor/view/CrystalTextView.h"
+
+#include "editor/buffer/CrystalTextBuffer.h"
+#include "framework/docview/Splitter.h"
+
+#include <algorithm>
+
+// --- scrolling
+
+void CCrystalTextView::ScrollToTopLine(int row, BOOL noSmooth, BOOL trackScrollBar)
+{
+    if (row == m_nTopRow)
+        return;
+    const int rows = GetScreenRowCount();
+    const int lines = GetWindowRowCount();
+    if (row >= rows - lines)
+        row = rows - lines;
+    row = std::max(0, row);
+    if (row == m_nTopRow)
+        return;
+    const int old = m_nTopRow;
+    m_nTopRow = row;
+    if (!HasWindow())
+        return;
+    ScrollWindow(0, (old - row) * GetLineHeight());
+    UpdateWindow();
+    if (trackScrollBar)
+        UpdateVertScrollBar(TRUE);
+}
+
+void CCrystalTextView::ScrollToColumn(int column, BOOL noSmooth, BOOL trackScrollBar)
+{
+    if (column == m_nFirstColumn)
+        return;
+    const int widest = GetMaxLineWidth();
+    const int columns = GetWindowColumnCount();
+    if (column >= widest - columns)
+        column = widest - columns;
+    column = std::max(0, column);
+    if (column == m_nFirstColumn)
+        return;
+    const int old = m_nFirstColumn;
+    m_nFirstColumn = column;
+    if (!HasWindow())
+        return;
+    // The margin stays where it is.
+    CRect text;
+    GetClientRect(&text);
+    text.left = GetMarginWidth();
+    ScrollWindow((old - column) * GetCharWidth(), 0, &text, &text);
+    UpdateWindow();
+    if (trackScrollBar)
+        UpdateHorzScrollBar(TRUE);
+    if (m_ptSelFrom.x != m_ptSelTo.x)
+        InvalidateLineRange(m_ptSelFrom.y, m_ptSelTo.y);
+}
+
+void CCrystalTextView::UpdateVertScrollBar(BOOL positionOnly)
+{
+    if (!HasWindow())
+        return;
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    if (positionOnly)
+    {
+        info.fMask = SIF_POS;
+        info.nPos = m_nTopRow;
+        SetScrollInfo(SB_VERT, &info);
+        return;
+    }
+    if (m_bWrapOn)
+    {
+        // The rows follow every change of a line as it happens; all of them are made anew
+        // only when what they rest on changed: the wrap width, the tab size, the lines.
+        const int lineCount = m_pTextBuffer ? m_pTextBuffer->GetLineCount() : 0;
+        if (!m_pWrapData || m_pWrapData->GetCount() != lineCount || GetEffectiveWrapWidth() != m_nWrapDataWidth ||
+            m_nTabWidth != m_nWrapDataTab)
+            WrapLines(0, -1);
+    }
+    else
+    {
+        m_pWrapData.reset();
+        m_nWrapDataWidth = -1;
+        m_nWrapDataTab = -1;
+    }
+    const int rows = GetScreenRowCount();
+    const int lines = GetWindowRowCount();
+    if (rows <= lines && m_nTopRow > 0)
+    {
+        m_nTopRow = 0;
+        Invalidate(FALSE);
+        UpdateCaret();
+    }
+    info.fMask = SIF_DISABLENOSCROLL | SIF_PAGE | SIF_POS | SIF_RANGE;
+    info.nMin = 0;
+    info.nMax = std::max(0, rows - 1);
+    info.nPage = static_cast<UINT>(std::max(0, lines));
+    info.nPos = m_nTopRow;
+    SetScrollInfo(SB_VERT, &info);
+}
+
+void CCrystalTextView::UpdateHorzScrollBar(BOOL positionOnly)
+{
+    if (!HasWindow())
+        return;
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    if (positionOnly)
+    {
+        info.fMask = SIF_POS;
+        info.nPos = m_nFirstColumn;
+        SetScrollInfo(SB_HORZ, &info);
+        return;
+    }
+    const int columns = GetWindowColumnCount();
+    const int widest = GetMaxLineWidth();
+    if (columns >= widest && m_nFirstColumn > 0)
+    {
+        m_nFirstColumn = 0;
+        Invalidate(FALSE);
+        UpdateCaret();
+    }
+    info.fMask = SIF_PAGE | SIF_POS | SIF_RANGE;
+    info.nMin = 0;
+    info.nPos = m_nFirstColumn;
+    if (!m_bWrapOn)
+    {
+        info.fMask |= SIF_DISABLENOSCROLL;
+        info.nMax = std::max(0, widest - 1);
+        info.nPage = static_cast<UINT>(columns);
+    }
+    else
+    {
+        // Nothing scrolls sideways under word wrap.
+        const int wrapWidth = std::max(1, GetWindowColumnCount(FALSE));
+        info.nMax = wrapWidth - 1;
+        info.nPage = static_cast<UINT>(wrapWidth);
+    }
+    SetScrollInfo(SB_HORZ, &info);
+}
+
+void CCrystalTextView::ScrollIntoView(const CPoint& pos, BOOL centre)
+{
+    CPoint clamped = pos;
+    clamped.y = std::clamp(static_cast<int>(clamped.y), 0, GetLineCount() - 1);
+    const int length = GetLineLength(clamped.y);
+    if (clamped.x > length)
+        clamped.x = std::max(0, length - 1);
+    clamped.x = std::max(0, static_cast<int>(clamped.x));
+    const CPoint screenPos = m_bWrapOn ? CharPosToScreenPos(clamped) : clamped;
+
+    const int lines = GetWindowRowCount();
+    int top = m_nTopRow;
+    if (screenPos.y >= top + lines)
+        top = screenPos.y - lines + 1 + (centre ? lines / 2 : 0);
+    else if (screenPos.y < top)
+        top = screenPos.y - (centre ? lines / 2 : 0);
+    top = std::clamp(top, 0, std::max(0, GetScreenRowCount() - 1));
+    if (top != m_nTopRow)
+    {
+        ScrollToTopLine(top, FALSE, TRUE);
+        SyncSiblingViews(TRUE);
+    }
+
+    if (m_bWrapOn)
+        return;
+    // A column caret may stand past the line's end; its own column counts.
+    const int column = IsColumnSelection() ? std::max(0, static_cast<int>(pos.x)) : CharPosToColumn(clamped).x;
+    const int columns = GetWindowColumnCount();
+    int first = m_nFirstColumn;
+    if (column > first + columns)
+        first = column - columns;
+    else if (column < first)
+        first = column;
+    first = std::clamp(first, 0, std::max(0, GetMaxLineWidth() - 1));
+    if (first != m_nFirstColumn)
+    {
+        ScrollToColumn(first, FALSE, TRUE);
+        UpdateCaret();
+        SyncSiblingViews(FALSE);
+    }
+}
+
+void CCrystalTextView::ScrollLineUp()
+{
+    if (m_nTopRow <= 0)
+        return;
+    ScrollToTopLine(m_nTopRow - 1);
+    SyncSiblingViews(TRUE);
+}
+
+void CCrystalTextView::ScrollLineDown()
+{
+    if (m_nTopRow >= GetScreenRowCount() - 1)
+        return;
+    ScrollToTopLine(m_nTopRow + 1);
+    SyncSiblingViews(TRUE);
+}
+
+void CCrystalTextView::ScrollColumnLeft()
+{
+    if (m_nFirstColumn <= 0)
+        return;
+    ScrollToColumn(m_nFirstColumn - 1);
+    UpdateCaret();
+}
+
+void CCrystalTextView::ScrollColumnRight()
+{
+    if (m_nFirstColumn >= GetMaxLineWidth() - 1)
+        return;
+    ScrollToColumn(m_nFirstColumn + 1);
+    UpdateCaret();
+}
+
+// --- splitter panes
+
+CCrystalTextView* CCrystalTextView::GetSiblingView(int row, int column)
+{
+    auto* splitter = HasWindow() ? dynamic_cast<CSplitterWnd*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd))) : nullptr;
+    if (!splitter || row < 0 || column < 0 || row >= splitter->GetRowCount() || column >= splitter->GetColumnCount())
+        return nullptr;
+    CWnd* pane = splitter->GetPane(row, column);
+    return pane ? dynamic_cast<CCrystalTextView*>(CWnd::FromHandlePermanent(pane->m_hWnd)) : nullptr;
+}
+
+void CCrystalTextView::SyncSiblingViews(BOOL vertical)
+{
+    auto* splitter = HasWindow() ? dynamic_cast<CSplitterWnd*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd))) : nullptr;
+    int row = 0;
+    int column = 0;
+    if (!splitter || !splitter->IsChildPane(this, &row, &column))
+        return;
+    const int count = vertical ? splitter->GetColumnCount() : splitter->GetRowCount();
+    for (int i = 0; i < count; ++i)
+    {
+        CCrystalTextView* sibling = vertical ? GetSiblingView(row, i) : GetSiblingView(i, column);
+        if (sibling && sibling != this)
+            sibling->OnSiblingScroll(this, vertical);
+    }
+}
+
+void CCrystalTextView::OnSiblingScroll(CCrystalTextView* source, BOOL vertical)
+{
+    if (!source || source == this)
+        return;
+    // Every pane has scroll bars of its own here, so they follow as well.
+    if (vertical)
+    {
+        if (source->m_nTopRow != m_nTopRow)
+            ScrollToTopLine(source->m_nTopRow, TRUE, TRUE);
+    }
+    else if (source->m_nFirstColumn != m_nFirstColumn)
+    {
+        ScrollToColumn(source->m_nFirstColumn, TRUE, TRUE);
+    }
+    UpdateCaret();
+}
+
+void CCrystalTextView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    auto* splitter = dynamic_cast<CSplitterWnd*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
+    int row = 0;
+    int column = 0;
+    if (!splitter || !splitter->IsChildPane(this, &row, &column))
+        return;
+    if (row > 0)
+        if (CCrystalTextView* above = GetSiblingView(0, column))
+            ScrollToColumn(above->m_nFirstColumn);
+    if (column > 0)
+        if (CCrystalTextView* left = GetSiblingView(row, 0))
+            ScrollToTopLine(left->m_nTopRow);
+}

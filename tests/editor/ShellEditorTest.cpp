@@ -1,0 +1,133 @@
+// End to end through the test MDI shell's editor mode: a fixture opens in an MDI child, keys
+// go to the view through the application's message loop (accelerators first), and the
+// caret, the selection and word wrap are read back from the view.
+#include "ShellEditor.h"
+#include "ShellParts.h"
+#include "TestSupport.h"
+#include "framework/WindowTestSupport.h"
+
+#include "editor/buffer/CrystalTextBuffer.h"
+#include "editor/document/TextEditDoc.h"
+#include "framework/docview/MDIFrame.h"
+#include "framework/win/CmdUI.h"
+#include "res/resource.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+class ShellEditorTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ShellAddEditorTemplate(app);
+        frame = ShellCreateMainFrame(app);
+        ASSERT_NE(nullptr, frame);
+        frame->MoveWindow(0, 0, 700, 500);
+        frame->ShowWindow(SW_SHOW);
+        doc = dynamic_cast<CTextEditDoc*>(app.OpenDocumentFile(L"fixtures\\shell\\editor.txt"));
+        ASSERT_NE(nullptr, doc);
+        ASSERT_FALSE(doc->GetViews().empty());
+        view = dynamic_cast<CShellEditView*>(doc->GetViews().front());
+        ASSERT_NE(nullptr, view);
+        Pump();
+    }
+    void TearDown() override
+    {
+        BYTE keys[256] = {};
+        ::SetKeyboardState(keys);
+        ShellDestroyMainFrame(app, app.m_pMainWnd ? frame : nullptr);
+    }
+
+    // Everything queued goes through the application's message loop.
+    void Pump()
+    {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
+            app.PumpMessage();
+    }
+    // A key pressed with the modifiers held, posted to the view as the keyboard would.
+    void Key(UINT vk, bool shift = false, bool ctrl = false)
+    {
+        BYTE keys[256] = {};
+        if (shift)
+            keys[VK_SHIFT] = keys[VK_LSHIFT] = 0x80;
+        if (ctrl)
+            keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
+        ::SetKeyboardState(keys);
+        view->PostMessage(WM_KEYDOWN, vk, 1);
+        Pump();
+        std::memset(keys, 0, sizeof(keys));
+        ::SetKeyboardState(keys);
+    }
+    CString Selected()
+    {
+        CString text;
+        view->GetSelectedText(text);
+        return text;
+    }
+
+    qvtest::AnsweringApp app;
+    CShellMainFrame* frame = nullptr;
+    CTextEditDoc* doc = nullptr;
+    CShellEditView* view = nullptr;
+};
+}
+
+TEST_F(ShellEditorTest, KeysMoveTheCaretAndExtendTheSelection)
+{
+    ASSERT_EQ(4, view->GetLineCount());
+    EXPECT_EQ(CString(L"Courier New"), CString(view->GetViewFont().lfFaceName));
+    EXPECT_EQ(STextColors()[STextColors::Background], view->m_colors[STextColors::Background]);
+
+    Key(VK_DOWN);
+    Key(VK_END); // the accelerator's end of the screen row
+    EXPECT_EQ(CPoint(25, 1), view->GetCaretTextPos());
+    Key(VK_HOME); // begin of the screen row: smart home on an unwrapped line
+    EXPECT_EQ(CPoint(4, 1), view->GetCaretTextPos());
+    Key(VK_RIGHT, false, true);
+    Key(VK_RIGHT, true, true);
+    EXPECT_EQ(CPoint(18, 1), view->GetCaretTextPos());
+    EXPECT_EQ(CString(L"line "), Selected());
+    Key(VK_LEFT, true);
+    EXPECT_EQ(CString(L"line"), Selected());
+    Key(VK_HOME, true, true);
+    EXPECT_EQ(CPoint(0, 0), view->GetCaretTextPos());
+    EXPECT_EQ(CString(L"Quilvern shell fixture\r\n    indented "), Selected());
+    Key(VK_END, false, true); // Ctrl+End through the accelerator
+    EXPECT_EQ(CPoint(4, 3), view->GetCaretTextPos());
+    EXPECT_FALSE(view->IsSelection());
+    Key('A', false, true);
+    EXPECT_EQ(CPoint(4, 3), view->GetCaretTextPos());
+    EXPECT_TRUE(view->IsSelection());
+    EXPECT_EQ(doc->GetTextBuffer(), view->GetTextBuffer());
+}
+
+TEST_F(ShellEditorTest, WordWrapCommandSentToTheFrameSwitchesTheActiveView)
+{
+    ASSERT_EQ(1, view->GetRowCount(2));
+    frame->SendMessage(WM_COMMAND, ID_VIEW_WORD_WRAP);
+    Pump();
+    EXPECT_TRUE(view->GetWordWrap());
+    EXPECT_GT(view->GetRowCount(2), 1);
+    EXPECT_EQ(view->GetLineCount() - 1 + view->GetRowCount(2), view->GetScreenRowCount());
+
+    CTestCmdUI ui;
+    ui.m_nID = ID_VIEW_WORD_WRAP;
+    ASSERT_TRUE(frame->OnCmdMsg(ID_VIEW_WORD_WRAP, CN_UPDATE_COMMAND_UI, &ui, nullptr));
+    EXPECT_EQ(1, ui.m_nCheck);
+
+    // End on a wrapped line stops at the end of the screen row.
+    view->GoToTextPos(2, 0);
+    Key(VK_END);
+    const int firstRowEnd = view->GetRowLength(2, 0) - 1;
+    EXPECT_EQ(CPoint(firstRowEnd, 2), view->GetCaretTextPos());
+
+    frame->SendMessage(WM_COMMAND, ID_VIEW_WORD_WRAP);
+    Pump();
+    EXPECT_FALSE(view->GetWordWrap());
+    EXPECT_EQ(1, view->GetRowCount(2));
+}
