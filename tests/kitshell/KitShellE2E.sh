@@ -38,6 +38,23 @@ check() { # check <what> <expected> <actual>
 }
 probe() { "$wine_run" "$prefix" --desktop "$probe_exe" "$@" 2>/dev/null | tr -d '\r' | tail -n1; }
 logged() { grep -c -- "$1" "$log" 2>/dev/null || true; }
+# The answer of a reader once it gives the expected one (a busy machine may need a moment),
+# else its last answer after about ten seconds.
+settle() { # settle <expected> <command...>
+    local expected=$1 answer=
+    shift
+    for _ in $(seq 20); do
+        answer=$("$@")
+        [ "$answer" = "$expected" ] && break
+        sleep 0.5
+    done
+    echo "$answer"
+}
+expect() { # expect <what> <expected> <command...>
+    local what=$1 expected=$2
+    shift 2
+    check "$what" "$expected" "$(settle "$expected" "$@")"
+}
 
 start_shell() {
     : >"$log"
@@ -62,25 +79,25 @@ stop_shell() {
 keys() { xdotool key --delay 150 "$@"; sleep 0.8; }
 
 start_shell
-check "the shell started" 1 "$(logged '^ready')"
-check "focus in the view at start" view "$(probe focus)"
+expect "the shell started" 1 logged '^ready'
+expect "focus in the view at start" view probe focus
 
 # Alt+F opens File, arrows move, Esc closes the popup and then the menu bar.
 keys alt+f
-check "Alt+F opens a menu" open "$(probe menu)"
+expect "Alt+F opens a menu" open probe menu
 keys Down Down Right Left
 keys Escape Escape
-check "Esc closes the menus" closed "$(probe menu)"
-check "focus back in the view after Esc" view "$(probe focus)"
+expect "Esc closes the menus" closed probe menu
+expect "focus back in the view after Esc" view probe focus
 
 # F10 selects the menu bar; Down opens its first menu.
 keys F10 Down
-check "F10 then Down opens a menu" open "$(probe menu)"
+expect "F10 then Down opens a menu" open probe menu
 keys Escape Escape
-check "focus in the view after F10 and Esc" view "$(probe focus)"
+expect "focus in the view after F10 and Esc" view probe focus
 
 keys ctrl+s
-check "Ctrl+S reaches the document's save" 1 "$(logged '^doc:save')"
+expect "Ctrl+S reaches the document's save" 1 logged '^doc:save'
 
 # The picture: both toolbar rows, the Format menu open by keyboard (icons, mnemonics,
 # shortcuts) and the highlighted item's description in the status bar.
@@ -94,18 +111,18 @@ read -r left top right bottom <<<"$(probe rect Standard)"
 xdotool mousemove $((right - 6)) $(((top + bottom) / 2)) click 3
 sleep 1
 keys Down Down Return
-check "Search hidden through the menu" hidden "$(probe bar Search)"
+expect "Search hidden through the menu" hidden probe bar Search
 # Add or Remove Buttons of the Standard toolbar: hide Cut (the fourth button).
 xdotool mousemove $((right - 6)) $(((top + bottom) / 2)) click 3
 sleep 1
 keys Down Down Down Down Down Right Down Down Down Return
-check "Cut hidden through Add or Remove Buttons" hidden "$(probe button Standard 31203)"
+expect "Cut hidden through Add or Remove Buttons" hidden probe button Standard 31203
 stop_shell
 
 start_shell
-check "Search still hidden after a restart" hidden "$(probe bar Search)"
-check "Cut still hidden after a restart" hidden "$(probe button Standard 31203)"
-check "Format still shown after a restart" shown "$(probe bar Format)"
+expect "Search still hidden after a restart" hidden probe bar Search
+expect "Cut still hidden after a restart" hidden probe button Standard 31203
+expect "Format still shown after a restart" shown probe bar Format
 stop_shell
 
 # The prefix's server must end with this display, before the display goes.
