@@ -4,6 +4,7 @@
 // against one of 10,000 (with and without word wrap), and the view following a typed
 // character and line break there. The view is a hidden window, so the
 // figures are the view's own work without painting. Prints "name: value unit" lines.
+#include "bench/BenchViewSupport.h"
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/view/CrystalTextView.h"
 #include "framework/win/WinApp.h"
@@ -49,25 +50,12 @@ std::vector<std::wstring> MakeLines(int count, unsigned seed)
     return lines;
 }
 
-void Fill(CCrystalTextBuffer& buffer, const std::vector<std::wstring>& lines)
-{
-    buffer.InitEmpty();
-    buffer.AppendToLine(0, lines[0].c_str(), static_cast<int>(lines[0].size()));
-    for (size_t i = 1; i < lines.size(); ++i)
-        buffer.AddLine(lines[i].c_str(), static_cast<int>(lines[i].size()));
-}
-
 // A hidden view of 800 x 600 pixels in "Courier New" over the buffer.
 CCrystalTextView* MakeView(CCrystalTextBuffer& buffer)
 {
     auto* view = new CCrystalTextView;
     view->CreateEx(0, nullptr, L"bench", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr);
-    LOGFONTW lf{};
-    lf.lfHeight = -13;
-    lf.lfWeight = FW_NORMAL;
-    lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-    wcscpy_s(lf.lfFaceName, L"Courier New");
-    view->SetFont(lf);
+    view->SetFont(BenchViewFont());
     view->ConnectBuffer(&buffer);
     return view;
 }
@@ -102,7 +90,7 @@ void WrapAndPages()
 {
     const std::vector<std::wstring> lines = MakeLines(100000, 116);
     CCrystalTextBuffer buffer;
-    Fill(buffer, lines);
+    FillBufferWithLines(buffer, lines);
     CCrystalTextView* view = MakeView(buffer);
 
     double wrapBest = 1e9;
@@ -169,7 +157,7 @@ struct SDocument
 {
     SDocument(int lines, BOOL wrap) : lineCount(lines)
     {
-        Fill(buffer, MakeLines(lines, 7));
+        FillBufferWithLines(buffer, MakeLines(lines, 7));
         view = MakeView(buffer);
         view->SetWordWrap(wrap);
         view->GetMaxLineWidth(); // the widest line is measured once, when the document opens
