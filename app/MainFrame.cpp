@@ -2,22 +2,24 @@
 
 #include "app/Probe.h"
 #include "app/QuilvernApp.h"
-#include "core/TextFileRead.h"
 #include "editor/IntelliSenseOptions.h"
 #include "editor/document/QuilvernDoc.h"
 #include "editor/view/TextEditView.h"
 #include "framework/docview/DocTemplate.h"
 #include "framework/win/WndMsgMap.h"
 #include "hexedit/HexEditView.h"
+#include "kit/CommandBars.h"
+#include "kit/DockBar.h"
+#include "kit/ToolBar.h"
 
-IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
+IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
 
 namespace
 {
 UINT g_probeMessage = GetProbeMessage();
 }
 
-BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
     ON_REGISTERED_MESSAGE(g_probeMessage, OnProbe)
@@ -32,16 +34,6 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame() = default;
 
-int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
-{
-    if (CMDIFrameWnd::OnCreate(lpcs) == -1)
-        return -1;
-    if (!ReadAppSetting(L"MultipleInstances", 0) && HandOverToRunningInstance())
-        return -1;
-    g_bAutoDetectUTF8 = ReadAppSetting(L"AutoDetectUTF8", 1);
-    return 0;
-}
-
 BOOL CMainFrame::HandOverToRunningInstance()
 {
     // Every start runs as an instance of its own until the hand-over by DDE exists.
@@ -53,7 +45,7 @@ void CMainFrame::OnClose()
     // The documents that close with the frame must not open an untitled one in their place.
     const HWND self = m_hWnd;
     m_bClosing = TRUE;
-    CMDIFrameWnd::OnClose();
+    CXTPMDIFrameWnd::OnClose();
     if (::IsWindow(self) && CWnd::FromHandlePermanent(self) == this)
         m_bClosing = FALSE; // the close was cancelled
 }
@@ -132,6 +124,30 @@ void CMainFrame::AddDocumentsToProbe(CProbeReport& report)
     }
 }
 
+void CMainFrame::AddBarsToProbe(CProbeReport& report)
+{
+    CXTPCommandBars* bars = GetCommandBars();
+    for (int i = 0; bars && i < bars->GetCount(); ++i)
+    {
+        CXTPCommandBar* bar = bars->GetAt(i);
+        CString id, row;
+        id.Format(L"%u", bar->GetBarID());
+        auto* toolBar = dynamic_cast<CXTPToolBar*>(bar);
+        row.Format(L"%d", toolBar && toolBar->GetDockBar() ? toolBar->GetDockBar()->GetBarRow(toolBar) : -1);
+        report.AddLine(L"bar", {{L"id", id},
+                                {L"title", bar->GetTitle()},
+                                {L"visible", bar->IsVisible() ? L"1" : L"0"},
+                                {L"row", row}});
+    }
+    CString panes;
+    panes.Format(L"%d", m_wndStatusBar.GetCount());
+    report.AddLine(L"statusbar", {{L"visible", m_wndStatusBar.IsWindowVisible() ? L"1" : L"0"},
+                                  {L"panes", panes},
+                                  {L"text", m_wndStatusBar.GetCount() ? m_wndStatusBar.GetPaneText(0) : CString()}});
+    const BOOL topmost = (GetExStyle() & WS_EX_TOPMOST) != 0;
+    report.AddLine(L"frame", {{L"topmost", topmost ? L"1" : L"0"}});
+}
+
 LRESULT CMainFrame::OnProbe(WPARAM, LPARAM)
 {
     const CString path = GetProbeFile();
@@ -141,6 +157,7 @@ LRESULT CMainFrame::OnProbe(WPARAM, LPARAM)
     const CQuilvernApp* app = GetQuilvernApp();
     report.AddLine(L"application", {{L"started", app && app->m_bStartupDone ? L"1" : L"0"}});
     AddDocumentsToProbe(report);
+    AddBarsToProbe(report);
     WriteProbeSections(report);
     return report.WriteTo(path) ? 1 : 0;
 }

@@ -1,24 +1,33 @@
-// CMainFrame: the program's single MDI main window. It holds what the documents and the
-// application read across the program: the syntax definitions, the closing and
-// exit-requested flags, the tab-menu document, the auto-save timer counter, the file browser
-// seam and the lookups of the active child's document and views. Its creation reads the
-// settings it needs, tries the hand-over to a running instance and sets the text reader's
-// UTF-8 detection; command bars, panes, status bar, tray icons and timers join it as the
-// shell grows. It also answers the probe (Probe.h).
-// Created on the heap by the application, which it outlives by nothing: it deletes itself
-// when its window is destroyed. User-interface thread only.
+// CMainFrame: the program's single MDI main window, on the toolkit's MDI frame. Its creation
+// builds the status bar, the command bars (the menu bar from menu 128 and six toolbars),
+// applies the looks the settings choose and the saved layout; the documents' menus 129 and
+// 130 show in the menu bar while their windows are active. It holds what the documents and
+// the application read across the program: the syntax definitions, the closing and
+// exit-requested flags, the tab-menu document, the auto-save timer counter, the file
+// browser seam and the lookups of the active child's document and views. It also answers
+// the probe (Probe.h).
+//
+// The frame's work is split by concern: MainFrame.cpp (members, routing, lookups, probe),
+// MainFrameCreate.cpp (WM_CREATE and the bars), MainFrameLayout.cpp (the saved layout and
+// the looks), MainFrameCommands.cpp (update handlers and keyboard routing).
+// Created on the heap by the application; it deletes itself when its window is destroyed.
+// User-interface thread only. A failed creation step makes WM_CREATE answer -1 (start-up
+// then ends without a message); a saved layout that cannot be read leaves the defaults.
 #pragma once
 
 #include "app/FileBrowserSeam.h"
+#include "app/FrameThemes.h"
+#include "app/StatusBarEx.h"
 #include "editor/syntax/SyntaxList.h"
-#include "framework/docview/MDIFrame.h"
+#include "kit/FrameWndBase.h"
 
 class CQuilvernDoc;
 class CHexEditView;
 class CTextEditView;
 class CProbeReport;
+class CXTPToolBar;
 
-class CMainFrame : public CMDIFrameWnd
+class CMainFrame : public CXTPMDIFrameWnd
 {
     DECLARE_DYNCREATE(CMainFrame)
     DECLARE_MESSAGE_MAP()
@@ -41,11 +50,35 @@ public:
     // The pane plugs itself in (not owned; nullptr unplugs it).
     void SetFileBrowser(CFileBrowserSeam* browser) { m_pFileBrowser = browser; }
 
+    // --- bars and layout (MainFrameCreate.cpp, MainFrameLayout.cpp)
+    // The toolbar made from a toolbar resource (136 is the Search bar), or nullptr.
+    CXTPToolBar* GetToolBarOfResource(UINT nIDResource) const;
+    // Applies the saved command-bar options and state, the always-on-top state and whether
+    // the status bar shows. Also after an import of settings.
+    void LoadLayout();
+    // Docks the bar in its neighbour's row, right of the neighbour.
+    void DockRightOf(CXTPToolBar* pBar, CXTPToolBar* pNeighbour);
+    // The look of the document tabs (kind 0 to 5 as "TabTheme", value "DisableLunaColors").
+    void ApplyTabTheme(int nKind, int nValue);
+    const STabTheme& GetTabTheme() const { return m_tabTheme; }
+    // The user's keyboard shortcuts ("Accelerators") replace the built-in table when there
+    // are any (start-up, once the frame exists).
+    void LoadUserShortcuts();
+    // Insert without modifiers runs the hexadecimal editor's insert mode (start-up).
+    void AddInsertModeKey();
+
     // Shows the window with the start-up show command.
     void ShowWithSavedPlacement(int nCmdShow);
 
-    // Every open document as "document" lines of a probe report.
+    CStatusBarEx& GetStatusBar() { return m_wndStatusBar; }
+
+    // Every open document as "document" lines of a probe report, then the frame's bars.
     void AddDocumentsToProbe(CProbeReport& report);
+    void AddBarsToProbe(CProbeReport& report);
+
+    // Where the command bars keep their state; empty (the default) is "CommandBars" in the
+    // per-user state folder. Set before the frame is created.
+    CString m_strCommandBarsFile;
 
     CSyntaxList m_syntaxList;
     UINT m_nAutoSaveTimerCounter = 5;
@@ -55,8 +88,15 @@ public:
     BOOL m_bExitRequested = FALSE;
     // While the context menu of an MDI tab is open, the document of that tab.
     CQuilvernDoc* m_pTabMenuDoc = nullptr;
+    // Mirror of "KeepWindowVisible": the window stays in front of the others.
+    int m_nAlwaysOnTop = 0;
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override {}
 
 protected:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT lpcs) override;
     void OnClose() override;
     // Hands the command line to an instance that already runs; TRUE when it took it.
@@ -64,6 +104,20 @@ protected:
     LRESULT OnProbe(WPARAM wParam, LPARAM lParam);
 
 private:
+    // Creation steps (MainFrameCreate.cpp).
+    BOOL CreateStatusBar();
+    BOOL CreateCommandBars();
+    BOOL CreateBars();
+    void ApplyThemes();
+    // The docking panes and the pane windows made with the frame.
+    void CreateDockingPanes() {}
+    // Places the frame topmost or not, as m_nAlwaysOnTop says (neither moved nor sized).
+    void ApplyAlwaysOnTop();
+    // The state file of the command bars.
+    CString GetCommandBarsFile() const;
+
+    CStatusBarEx m_wndStatusBar;
+    STabTheme m_tabTheme;
     CFileBrowserSeam m_noFileBrowser;
     CFileBrowserSeam* m_pFileBrowser = nullptr;
 };

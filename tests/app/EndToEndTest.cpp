@@ -2,6 +2,7 @@
 // running-instance mutex and the exit code.
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
+#include "app/AppDataFolder.h"
 #include "app/ElevatedCopy.h"
 #include "core/RegKeyEx.h"
 
@@ -24,7 +25,11 @@ std::string NumberedLines(int count)
 class EndToEndTest : public testing::Test
 {
 protected:
-    EndToEndTest() { ::RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey); }
+    EndToEndTest()
+    {
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
+        ::DeleteFileW(GetAppDataFolderOfUser(L"CommandBars"));
+    }
     ~EndToEndTest() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey); }
 
     qvtest::ScratchDir dir;
@@ -87,6 +92,48 @@ TEST_F(EndToEndTest, StartsWithOneUntitledDocument)
     EXPECT_EQ(CString(L"text"), documents.front().Get(L"template"));
     EXPECT_TRUE(documents.front().Get(L"path").IsEmpty());
     EXPECT_EQ(CString(L"1"), documents.front().Get(L"active"));
+    // By default the status bar shows, saying "Ready" once start-up's message arrived.
+    qvtest::ProbeReport report;
+    for (int i = 0; i < 100 && !report.Find(L"statusbar", L"text", L"Ready"); ++i, ::Sleep(100))
+        report = program.Probe();
+    const qvtest::ProbeRecord* statusBar = report.Find(L"statusbar", L"text", L"Ready");
+    ASSERT_NE(nullptr, statusBar);
+    EXPECT_EQ(CString(L"1"), statusBar->Get(L"visible"));
+    EXPECT_EQ(nullptr, report.Find(L"frame", L"topmost", L"1"));
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit());
+}
+
+TEST_F(EndToEndTest, ShowsItsBarsAndKeepsTheWindowOnTopWithoutTheStatusBarWhenAsked)
+{
+    ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, kSettingsKey, L"ShowStatusBar", 0));
+    ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, kSettingsKey, L"KeepWindowVisible", 1));
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(CString(), dir.Path()));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+    EXPECT_TRUE(::GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+    const qvtest::ProbeReport report = program.Probe();
+    ASSERT_TRUE(report.complete);
+    const struct
+    {
+        const wchar_t* id;
+        const wchar_t* visible;
+    } bars[] = {{L"5252", L"1"}, {L"5253", L"1"}, {L"5254", L"1"}, {L"5277", L"1"},
+                {L"14", L"0"},   {L"5255", L"0"}, {L"5280", L"0"}};
+    EXPECT_EQ(7u, report.OfKind(L"bar").size());
+    for (const auto& bar : bars)
+    {
+        const qvtest::ProbeRecord* record = report.Find(L"bar", L"id", bar.id);
+        ASSERT_NE(nullptr, record) << CStringA(bar.id).GetString();
+        EXPECT_EQ(CString(bar.visible), record->Get(L"visible")) << CStringA(bar.id).GetString();
+    }
+    const qvtest::ProbeRecord* statusBar = report.Find(L"statusbar", L"panes", L"10");
+    ASSERT_NE(nullptr, statusBar);
+    EXPECT_EQ(CString(L"0"), statusBar->Get(L"visible"));
+    EXPECT_NE(nullptr, report.Find(L"frame", L"topmost", L"1"));
+
     program.Close();
     EXPECT_EQ(0, program.WaitForExit());
 }
