@@ -19,6 +19,7 @@
 #define ID_FILE_PRINT_DIRECT 0xE108   // print at once, without the print dialog
 #define ID_FILE_PRINT_PREVIEW 0xE109
 #define ID_FILE_SEND_MAIL 0xE10C      // send the document as an e-mail attachment
+#define ID_EDIT_COPY 0xE122
 #define ID_EDIT_SELECT_ALL 0xE12A
 #define ID_WINDOW_NEW 0xE130
 #define ID_WINDOW_ARRANGE 0xE131
@@ -26,6 +27,9 @@
 #define ID_WINDOW_TILE_HORZ 0xE133
 #define ID_WINDOW_TILE_VERT 0xE134
 #define ID_APP_EXIT 0xE141
+
+// Status-bar indicators (their strings are the pane texts)
+#define ID_INDICATOR_OVR 0xE704 // "OVR"
 
 // Application strings
 #define AFX_IDS_APP_TITLE 57344     // "Quilvern"
