@@ -4,6 +4,7 @@
 
 #include "core/res/CoreRes.h"
 #include "TextViewRes.h"
+#include "TextViewInputRes.h"
 
 #define IDR_MAINFRAME 128
 
