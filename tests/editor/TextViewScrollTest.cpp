@@ -246,3 +246,25 @@ TEST_F(TextViewTest, AViewOutsideASplitterHasNoSiblings)
     EXPECT_EQ(nullptr, view->GetSiblingView(0, 0));
     view->SyncSiblingViews(TRUE); // nothing to follow it
 }
+
+TEST_F(TextViewTest, LineAndColumnScrollingStopsAtTheEnds)
+{
+    const std::wstring wide(100, L'x');
+    ShowLines(20, 400, 10, wide.c_str());
+    Command(ID_EDIT_SCROLL_UP);
+    EXPECT_EQ(0, view->GetTopLine());
+    for (int i = 0; i < 15; ++i)
+        Command(ID_EDIT_SCROLL_DOWN);
+    EXPECT_EQ(10, view->GetTopLine());
+
+    view->ScrollColumnLeft();
+    EXPECT_EQ(0, view->GetFirstColumn());
+    view->ScrollColumnRight();
+    view->ScrollColumnRight();
+    EXPECT_EQ(2, view->GetFirstColumn());
+    view->ScrollColumnLeft();
+    EXPECT_EQ(1, view->GetFirstColumn());
+    for (int i = 0; i < 200; ++i)
+        view->ScrollColumnRight();
+    EXPECT_EQ(100 - view->GetWindowColumnCount(), view->GetFirstColumn());
+}
