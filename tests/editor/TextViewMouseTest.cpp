@@ -236,3 +236,29 @@ TEST_F(TextViewTest, AMoveAfterPressingInsideTheSelectionStartsADrag)
     EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_COPY), view->dragFinishedEffect);
     EXPECT_FALSE(buffer.IsUndoGroupOpen());
 }
+
+TEST_F(TextViewTest, TheCursorIsTheMarginArrowTheArrowOverTheSelectionElseTheIBeam)
+{
+    Show({L"0123456789"});
+    view->SetWindowPos(nullptr, 100, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Select(CPoint(2, 0), CPoint(6, 0));
+    const HCURSOR margin = ::LoadCursorW(view->GetResourceModule(), MAKEINTRESOURCEW(IDC_MARGIN_CURSOR));
+    ASSERT_NE(nullptr, margin);
+    const struct
+    {
+        CPoint point;
+        HCURSOR cursor;
+    } cases[] = {
+        {CPoint(4, 4), margin},
+        {CellPoint(4, 0), ::LoadCursorW(nullptr, IDC_ARROW)},
+        {CellPoint(8, 0), ::LoadCursorW(nullptr, IDC_IBEAM)},
+    };
+    for (const auto& c : cases)
+    {
+        CPoint screen = c.point;
+        view->ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        EXPECT_TRUE(view->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(view->m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+        EXPECT_EQ(c.cursor, ::GetCursor()) << c.point.x;
+    }
+}
