@@ -4,7 +4,7 @@
 
 namespace
 {
-LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept
 {
     switch (msg)
     {
@@ -12,10 +12,17 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     {
         PAINTSTRUCT ps;
         HDC dc = ::BeginPaint(hwnd, &ps);
-        CString ready(MAKEINTRESOURCEW(AFX_IDS_IDLEMESSAGE));
-        RECT rc;
-        ::GetClientRect(hwnd, &rc);
-        ::DrawTextW(dc, ready, ready.GetLength(), &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        try
+        {
+            CString ready(MAKEINTRESOURCEW(AFX_IDS_IDLEMESSAGE));
+            RECT rc;
+            ::GetClientRect(hwnd, &rc);
+            ::DrawTextW(dc, ready, ready.GetLength(), &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
+        catch (...)
+        {
+            // Nothing may cross into the system; an unpainted window is the lesser harm.
+        }
         ::EndPaint(hwnd, &ps);
         return 0;
     }

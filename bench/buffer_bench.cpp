@@ -125,6 +125,7 @@ EditFigures RandomEdits(CCrystalTextBuffer& buffer, int edits, int window)
     const int linesBefore = buffer.GetLineCount();
     const std::wstring lastLineBefore(buffer.GetLineText(linesBefore - 1),
                                       static_cast<size_t>(buffer.GetLineLength(linesBefore - 1)));
+    const bool couldUndoBefore = buffer.CanUndo() != FALSE;
     const auto start = Clock::now();
     buffer.OpenUndoGroup();
     for (int i = 0; i < edits; ++i)
@@ -157,7 +158,8 @@ EditFigures RandomEdits(CCrystalTextBuffer& buffer, int edits, int window)
     buffer.Undo(cursor);
     figures.undoSeconds = SecondsSince(undoStart);
     const int last = buffer.GetLineCount() - 1;
-    figures.restored = buffer.GetLineCount() == linesBefore && !buffer.CanUndo() &&
+    // One step back: the steps before the group are still there to undo.
+    figures.restored = buffer.GetLineCount() == linesBefore && (buffer.CanUndo() != FALSE) == couldUndoBefore &&
                        std::wstring(buffer.GetLineText(last), static_cast<size_t>(buffer.GetLineLength(last))) ==
                            lastLineBefore;
     return figures;

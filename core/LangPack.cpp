@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "core/StringHelpers.h"
 #include "core/TextFileRead.h"
+#include "core/res/CoreRes.h"
 #include "framework/base/File.h"
 
 #include <oleauto.h>
@@ -274,8 +275,16 @@ time_t CLangPack::GetLastUpdated() const
     return LocalMidnight(status.m_mtime.GetYear(), status.m_mtime.GetMonth(), status.m_mtime.GetDay());
 }
 
+bool IsLanguageNeutralString(UINT nId)
+{
+    // Where settings live and where packs come from: a pack must not be able to move them.
+    return nId == IDS_APP_REG_KEY || nId == IDS_LANGDL_SERVER || nId == IDS_LANGDL_LIST_OBJECT;
+}
+
 CLocString CLangPack::GetPackString(UINT nId) const
 {
+    if (IsLanguageNeutralString(nId))
+        return CLocString();
     CString key;
     key.Format(L"ID%u", nId);
     CLocString text = GetStringTableValue(key);

@@ -106,3 +106,7 @@ CLocString UnescapeLangValue(const CString& value);
 
 // Drive and folder of the program file, without a trailing backslash.
 CLocString GetProgramFolder();
+
+// Ids whose text configures the program (the settings root, the language server and list):
+// never taken from a pack.
+bool IsLanguageNeutralString(UINT nId);

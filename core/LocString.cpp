@@ -1,6 +1,5 @@
 #include "core/LocString.h"
 
-#include "core/LangManager.h"
 #include "framework/base/Exception.h"
 #include "framework/base/Resources.h"
 
@@ -32,7 +31,7 @@ CLocString::CLocString(LPCWSTR psz)
 CLocString::CLocString(LPCSTR psz)
 {
     if (IsId(psz))
-        CString::operator=(LoadBuiltInString(IdOf(psz)));
+        LoadString(IdOf(psz));
     else if (psz)
         CString::operator=(AfxCodePageToWide(psz, -1, CP_THREAD_ACP));
 }
@@ -52,7 +51,7 @@ CLocString::CLocString(char ch, int nRepeat)
 CLocString& CLocString::operator=(LPCWSTR psz)
 {
     if (IsId(psz))
-        CString::operator=(LoadBuiltInString(IdOf(psz)));
+        LoadString(IdOf(psz));
     else
         CString::operator=(psz);
     return *this;
@@ -60,11 +59,9 @@ CLocString& CLocString::operator=(LPCWSTR psz)
 
 BOOL CLocString::LoadString(UINT nId)
 {
-    if (g_pLangManager)
-        CString::operator=(g_pLangManager->GetString(nId));
-    else
-        CString::operator=(LoadBuiltInString(nId));
-    return !IsEmpty();
+    // The one loading path of the program: the framework's, which asks the installed
+    // language manager (with its format check) and then the program's own table.
+    return AfxLoadString(nId, *this);
 }
 
 BOOL CLocString::LoadStringFromModule(HINSTANCE hModule, UINT nId)

@@ -5,8 +5,10 @@
 // Lookup order of LoadString/Format(id): the current pack's "STRINGTABLE" entry "ID<id>"
 // when it is not empty and has the same format conversions as the built-in text (a pack
 // is outside input), else the program's own entry, else the empty text (FALSE).
-// A pointer below 0x10000 passed where text is expected is an id too, but that loads the
-// program's own table directly, without the pack.
+// A pointer below 0x10000 passed where text is expected is an id too, loaded the same way;
+// CString's id constructor gives the same text (both go through AfxLoadString). Texts that
+// configure rather than speak (the settings root, the language server) never come from a
+// pack (IsLanguageNeutralString); other key paths are read with LoadBuiltInString.
 //
 // Threads: lookups may run on worker threads (the language manager guards its current
 // pack); the language is changed on the user-interface thread only.

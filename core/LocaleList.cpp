@@ -5,13 +5,23 @@
 namespace
 {
 thread_local std::vector<CLanguageInfo>* t_pFilling = nullptr;
+thread_local bool t_fillFailed = false;
 
-BOOL CALLBACK AddLocale(LPWSTR text)
+// Called by the system for each locale: nothing may escape into it.
+BOOL CALLBACK AddLocale(LPWSTR text) noexcept
 {
-    CLanguageInfo info;
-    info.m_lcid = static_cast<LCID>(wcstoul(text, nullptr, 16));
-    t_pFilling->push_back(info);
-    return TRUE;
+    try
+    {
+        CLanguageInfo info;
+        info.m_lcid = static_cast<LCID>(wcstoul(text, nullptr, 16));
+        t_pFilling->push_back(info);
+        return TRUE;
+    }
+    catch (...)
+    {
+        t_fillFailed = true; // out of memory: stop the walk and fail the listing
+        return FALSE;
+    }
 }
 }
 
@@ -27,7 +37,8 @@ BOOL EnumSupportedLocales(std::vector<CLanguageInfo>& list)
 {
     std::vector<CLanguageInfo>* previous = t_pFilling;
     t_pFilling = &list;
-    BOOL result = ::EnumSystemLocalesW(AddLocale, LCID_SUPPORTED);
+    t_fillFailed = false;
+    BOOL result = ::EnumSystemLocalesW(AddLocale, LCID_SUPPORTED) && !t_fillFailed;
     t_pFilling = previous;
     return result;
 }

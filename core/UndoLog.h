@@ -18,7 +18,9 @@
 // Adding a record is strongly exception-safe: Prepare appends it without touching anything
 // else (the only step that allocates), Commit makes it part of the history and never throws,
 // Abandon takes a prepared record back. A buffer prepares the record, makes its edit, then
-// commits, so a failure leaves its data, flags and open group as they were.
+// commits, so a failure leaves its data, flags and open group as they were. At most one
+// record is prepared at a time: a buffer does not record a new edit from inside the change
+// it is recording (views only move their carets when told of a change).
 //
 // Record needs: bool StartsGroup() const; void SetGroupStart(); a move that never throws.
 // Owned by one buffer; not thread-safe. Memory exhaustion raises std::bad_alloc.

@@ -3,7 +3,14 @@
 
 #include "framework/base/String.h"
 
+#include <ostream>
 #include <string>
+
+// Shows strings as text in test failures.
+inline void PrintTo(const CString& text, std::ostream* os)
+{
+    *os << '"' << CStringA(AfxWideToCodePage(text.GetString(), text.GetLength(), CP_UTF8)).GetString() << '"';
+}
 
 namespace qvtest
 {

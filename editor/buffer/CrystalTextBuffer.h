@@ -228,8 +228,9 @@ private:
                              bool exactText, int& endLine, int& endChar);
     // Tells the views, marks the buffer and the lines changed and keeps the position.
     void FinishInsert(ITextBufferView* source, int line, int pos, int endLine, int endChar, bool newLines);
-    void RecordStep(ITextBufferView* source, bool insert, bool exactText, POINT start, POINT end,
-                    const wchar_t* text, size_t length, int action);
+    template <typename Change>
+    BOOL RecordStep(ITextBufferView* source, bool insert, bool exactText, POINT start, const wchar_t* text,
+                    size_t length, int action, Change change);
     void RevertRecord(const SUndoRecord& record, POINT& cursor);
     void ApplyRecord(const SUndoRecord& record, POINT& cursor);
     void UpdateModifiedAfterUndo();

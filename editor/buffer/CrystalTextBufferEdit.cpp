@@ -197,15 +197,39 @@ BOOL CCrystalTextBuffer::DeleteTextCore(ITextBufferView* source, int startLine, 
     return TRUE;
 }
 
-void CCrystalTextBuffer::RecordStep(ITextBufferView* source, bool insert, bool exactText, POINT start, POINT end,
-                                    const wchar_t* text, size_t length, int action)
+// The record is prepared before the text changes and committed after, so that running out
+// of memory on the way leaves neither a change without its record nor a record without its
+// change, and the group flags as they were.
+template <typename Change>
+BOOL CCrystalTextBuffer::RecordStep(ITextBufferView* source, bool insert, bool exactText, POINT start,
+                                    const wchar_t* text, size_t length, int action, Change change)
 {
     const bool openedHere = !m_undo.IsGroupOpen();
+    const bool nextStartedGroup = m_undo.NextStartsGroup();
     if (openedHere)
         OpenUndoGroup(FALSE);
-    m_undo.Push(insert, exactText, start, end, text, length, action);
+    POINT end = start;
+    try
+    {
+        m_undo.Prepare(insert, exactText, start, start, text, length, action);
+        if (!change(end))
+        {
+            m_undo.Abandon();
+            m_undo.RestoreGroupState(!openedHere, nextStartedGroup);
+            return FALSE;
+        }
+    }
+    catch (...)
+    {
+        m_undo.Abandon();
+        m_undo.RestoreGroupState(!openedHere, nextStartedGroup);
+        throw;
+    }
+    m_undo.GetRecord(m_undo.GetCount()).m_ptEndPos = end; // the prepared record
+    m_undo.Commit();
     if (openedHere)
         CloseUndoGroup(source);
+    return TRUE;
 }
 
 BOOL CCrystalTextBuffer::InsertText(ITextBufferView* source, int line, int pos, const wchar_t* text, int& endLine,
@@ -214,10 +238,12 @@ BOOL CCrystalTextBuffer::InsertText(ITextBufferView* source, int line, int pos, 
     if (m_readOnly)
         return FALSE;
     const size_t length = text ? std::wcslen(text) : 0;
-    if (!InsertTextCoreExact(source, line, pos, text, length, false, endLine, endChar))
-        return FALSE;
-    RecordStep(source, true, false, MakePoint(pos, line), MakePoint(endChar, endLine), text, length, action);
-    return TRUE;
+    return RecordStep(source, true, false, MakePoint(pos, line), text, length, action, [&](POINT& end) {
+        if (!InsertTextCoreExact(source, line, pos, text, length, false, endLine, endChar))
+            return false;
+        end = MakePoint(endChar, endLine);
+        return true;
+    });
 }
 
 BOOL CCrystalTextBuffer::DeleteText(ITextBufferView* source, int startLine, int startChar, int endLine, int endChar,
@@ -227,11 +253,11 @@ BOOL CCrystalTextBuffer::DeleteText(ITextBufferView* source, int startLine, int 
         return FALSE;
     // The record keeps the exact text, NUL characters included, so that undo restores it.
     const std::wstring deleted = GetTextExact(MakePoint(startChar, startLine), MakePoint(endChar, endLine));
-    if (!DeleteTextCore(source, startLine, startChar, endLine, endChar))
-        return FALSE;
-    RecordStep(source, false, true, MakePoint(startChar, startLine), MakePoint(endChar, endLine), deleted.data(),
-               deleted.size(), action);
-    return TRUE;
+    return RecordStep(source, false, true, MakePoint(startChar, startLine), deleted.data(), deleted.size(), action,
+                      [&](POINT& end) {
+                          end = MakePoint(endChar, endLine);
+                          return DeleteTextCore(source, startLine, startChar, endLine, endChar) != FALSE;
+                      });
 }
 
 // --- undo groups and records
@@ -379,11 +405,9 @@ BOOL CCrystalTextBuffer::GetUndoActionName(int action, CString& name) const
 void CCrystalTextBuffer::GetUndoMenuText(CString& text) const
 {
     text.Empty();
-    int position = m_undo.GetUndoPosition() - 1;
-    if (position < 0)
+    if (!m_undo.CanUndo())
         return;
-    while (position > 0 && !m_undo.GetRecord(position).StartsGroup())
-        --position;
+    const int position = m_undo.GetGroupStart(m_undo.GetUndoPosition());
     if (!GetUndoActionName(m_undo.GetRecord(position).m_nAction, text))
         text.Empty();
 }

@@ -7,6 +7,13 @@
 void CUndoHistory::Push(bool insert, bool exactText, POINT start, POINT end, const wchar_t* text, size_t length,
                         int action)
 {
+    Prepare(insert, exactText, start, end, text, length, action);
+    Commit();
+}
+
+void CUndoHistory::Prepare(bool insert, bool exactText, POINT start, POINT end, const wchar_t* text, size_t length,
+                           int action)
+{
     try
     {
         SUndoRecord record;
@@ -19,7 +26,7 @@ void CUndoHistory::Push(bool insert, bool exactText, POINT start, POINT end, con
             record.m_dwFlags |= SUndoRecord::RecordInsert;
         if (exactText)
             record.m_dwFlags |= SUndoRecord::RecordExactText;
-        CUndoLog<STextUndoRecord>::Push(std::move(record));
+        CUndoLog<STextUndoRecord>::Prepare(std::move(record));
     }
     catch (const std::bad_alloc&)
     {

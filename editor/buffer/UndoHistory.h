@@ -42,4 +42,7 @@ public:
     // Builds a record and adds it (strongly exception-safe: the framework's memory exception
     // when it cannot be held, with nothing changed).
     void Push(bool insert, bool exactText, POINT start, POINT end, const wchar_t* text, size_t length, int action);
+    // Builds a record and prepares it (see CUndoLog::Prepare); the same failure.
+    void Prepare(bool insert, bool exactText, POINT start, POINT end, const wchar_t* text, size_t length,
+                 int action);
 };

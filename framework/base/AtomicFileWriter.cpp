@@ -80,21 +80,6 @@ std::vector<CString> ListNames(const CString& folder, LPCWSTR prefix)
 }
 }
 
-CString GetFullFilePath(LPCWSTR path)
-{
-    if (!path || !*path)
-        return CString();
-    const DWORD needed = ::GetFullPathNameW(path, 0, nullptr, nullptr);
-    if (needed == 0)
-        return CString(path);
-    std::wstring full(needed, L'\0');
-    const DWORD n = ::GetFullPathNameW(path, needed, &full[0], nullptr);
-    if (n == 0 || n >= needed)
-        return CString(path);
-    full.resize(n);
-    return CString(full.c_str());
-}
-
 void CScratchFile::Delete() noexcept
 {
     if (m_path.IsEmpty())
@@ -198,9 +183,14 @@ void CAtomicFileWriter::ReplaceTarget()
         {
             if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
                 ThrowError(ERROR_ACCESS_DENIED, m_target);
+            // The old file steps aside under a name of ours while the new one takes its place,
+            // so that whatever step fails, we know where the old content is.
+            const CString backup = GetTempPath() + L".old";
             const std::vector<CString> before = ListNames(folder, L"rf");
-            if (::ReplaceFileW(m_target, GetTempPath(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+            if (::ReplaceFileW(m_target, GetTempPath(), backup, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
             {
+                ::SetFileAttributesW(backup, FILE_ATTRIBUTE_NORMAL);
+                ::DeleteFileW(backup);
                 // Not every system carries the attributes over (hidden, system, archive).
                 if (::GetFileAttributesW(m_target) != attributes)
                     ::SetFileAttributesW(m_target, attributes);
@@ -210,13 +200,13 @@ void CAtomicFileWriter::ReplaceTarget()
             for (const CString& name : ListNames(folder, L"rf"))
                 if (std::find(before.begin(), before.end(), name) == before.end())
                     ::DeleteFileW(folder + name);
-            if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+            if (::GetFileAttributesW(backup) != INVALID_FILE_ATTRIBUTES &&
+                ::GetFileAttributesW(m_target) == INVALID_FILE_ATTRIBUTES)
             {
-                // The old file is gone and the new one did not take its name: put it there
-                // rather than leave the target missing.
-                if (::MoveFileExW(GetTempPath(), m_target, MOVEFILE_WRITE_THROUGH))
-                    return;
-                error = ::GetLastError();
+                // The old file moved aside but the new one could not take its name: the old
+                // one goes back, and the save fails with the target as it was. (Should both
+                // names exist, the aside copy stays: it may be the only old content.)
+                ::MoveFileExW(backup, m_target, MOVEFILE_WRITE_THROUGH);
             }
         }
         if (!IsSharingError(error) || attempt >= g_sharingRetries)

@@ -83,6 +83,3 @@ private:
     std::unique_ptr<CFile> m_file;
     bool m_committed = false;
 };
-
-// The full path of path (any length); path itself when the system cannot resolve it.
-CString GetFullFilePath(LPCWSTR path);

@@ -4,6 +4,8 @@
 
 #include <shlwapi.h>
 
+#include <string>
+
 IMPLEMENT_DYNAMIC(CFile, CObject)
 
 const HANDLE CFile::hFileNull = INVALID_HANDLE_VALUE;
@@ -40,9 +42,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
         return FALSE;
     }
 
-    wchar_t full[MAX_PATH * 4];
-    DWORD n = ::GetFullPathNameW(lpszFileName, _countof(full), full, nullptr);
-    m_strFileName = (n > 0 && n < _countof(full)) ? CString(full) : CString(lpszFileName);
+    m_strFileName = GetFullFilePath(lpszFileName);
 
     DWORD access = 0;
     switch (nOpenFlags & 3)
@@ -291,4 +291,19 @@ void CFile::Remove(LPCTSTR lpszFileName)
 {
     if (!::DeleteFileW(lpszFileName))
         CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), lpszFileName);
+}
+
+CString GetFullFilePath(LPCWSTR path)
+{
+    if (!path || !*path)
+        return CString();
+    const DWORD needed = ::GetFullPathNameW(path, 0, nullptr, nullptr);
+    if (needed == 0)
+        return CString(path);
+    std::wstring full(needed, L'\0');
+    const DWORD n = ::GetFullPathNameW(path, needed, &full[0], nullptr);
+    if (n == 0 || n >= needed)
+        return CString(path);
+    full.resize(n);
+    return CString(full.c_str());
 }

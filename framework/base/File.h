@@ -98,3 +98,7 @@ protected:
     BOOL m_bCloseOnDelete;
     CString m_strFileName;
 };
+
+// The full path of path (any length, no fixed buffer); path itself when the system cannot
+// resolve it.
+CString GetFullFilePath(LPCWSTR path);

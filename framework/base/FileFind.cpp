@@ -1,5 +1,7 @@
 #include "framework/base/FileFind.h"
 
+#include "framework/base/File.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CFileFind, CObject)
@@ -14,9 +16,7 @@ BOOL CFileFind::FindFile(LPCTSTR pstrName, DWORD)
     m_hasNext = TRUE;
 
     // The root is the folder part of the pattern, made absolute.
-    wchar_t full[MAX_PATH * 4];
-    DWORD n = ::GetFullPathNameW(pattern, _countof(full), full, nullptr);
-    m_root = (n > 0 && n < _countof(full)) ? CString(full) : pattern;
+    m_root = GetFullFilePath(pattern);
     int slash = std::max(m_root.ReverseFind(L'\\'), m_root.ReverseFind(L'/'));
     m_root = slash >= 0 ? m_root.Left(slash) : CString();
     if (m_root.GetLength() == 2 && m_root[1] == L':')

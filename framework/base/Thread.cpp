@@ -1,5 +1,7 @@
 #include "framework/base/Thread.h"
 
+#include "framework/base/BoundaryException.h"
+
 #include <process.h>
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
@@ -28,7 +30,7 @@ void CWinThread::Delete()
         delete this;
 }
 
-unsigned __stdcall CWinThread::ThreadEntry(void* self)
+unsigned __stdcall CWinThread::ThreadEntry(void* self) noexcept
 {
     auto* thread = static_cast<CWinThread*>(self);
     t_currentThread = thread;
@@ -44,11 +46,22 @@ unsigned __stdcall CWinThread::ThreadEntry(void* self)
     catch (...)
     {
         // A worker's failure must not take the whole program down with an unhandled
-        // exception; it ends the thread with a failure code its owner can read.
+        // exception: it ends the thread with a failure code, and its text goes to the thread
+        // that started it, whose message loop shows it.
         exitCode = static_cast<UINT>(-1);
+        BOOL quiet = FALSE;
+        const CString text = AfxDescribeCurrentException(quiet);
+        if (!quiet && thread->m_nCreatorThreadID)
+            AfxQueueThreadFailure(thread->m_nCreatorThreadID, text);
     }
     t_currentThread = nullptr;
-    thread->Delete();
+    try
+    {
+        thread->Delete();
+    }
+    catch (...)
+    {
+    }
     return exitCode;
 }
 
@@ -63,6 +76,7 @@ BOOL CWinThread::CreateThread(DWORD dwCreateFlags, UINT nStackSize, LPSECURITY_A
         return FALSE;
     m_hThread = reinterpret_cast<HANDLE>(h);
     m_nThreadID = id;
+    m_nCreatorThreadID = ::GetCurrentThreadId();
     if (!(dwCreateFlags & CREATE_SUSPENDED))
         ::ResumeThread(m_hThread);
     return TRUE;

@@ -52,6 +52,8 @@ public:
 
     HANDLE m_hThread = nullptr;
     DWORD m_nThreadID = 0;
+    // The thread that started this one: an exception that ends the thread is reported there.
+    DWORD m_nCreatorThreadID = 0;
     BOOL m_bAutoDelete = TRUE;
 
 protected:
@@ -59,7 +61,7 @@ protected:
     LPVOID m_pThreadParams = nullptr;
 
 private:
-    static unsigned __stdcall ThreadEntry(void* self);
+    static unsigned __stdcall ThreadEntry(void* self) noexcept;
 };
 
 // Starts a worker thread; nullptr when it cannot be created.

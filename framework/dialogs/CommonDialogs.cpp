@@ -68,7 +68,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
     }
 }
 
-UINT_PTR CALLBACK CFileDialog::HookProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam)
+UINT_PTR CALLBACK CFileDialog::HookProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam) noexcept
 {
     try
     {
@@ -113,6 +113,7 @@ INT_PTR CFileDialog::DoModal()
     // The buffer may have been replaced by a derived class (a larger one for multi-select).
     BOOL ok = m_bOpenFileDialog ? ::GetOpenFileNameW(&m_ofn) : ::GetSaveFileNameW(&m_ofn);
     m_hWndExplorer = nullptr;
+    AfxShowPendingReports(); // a failure in the hook, now that the system's dialog is gone
     return ok ? IDOK : IDCANCEL;
 }
 
@@ -266,7 +267,7 @@ INT_PTR CColorDialog::DoModal()
 
 namespace
 {
-int CALLBACK BrowseCallback(HWND hWnd, UINT message, LPARAM, LPARAM lpData)
+int CALLBACK BrowseCallback(HWND hWnd, UINT message, LPARAM, LPARAM lpData) noexcept
 {
     if (message == BFFM_INITIALIZED && lpData)
         ::SendMessageW(hWnd, BFFM_SETSELECTIONW, TRUE, lpData);

@@ -65,7 +65,7 @@ protected:
     HWND m_hWndExplorer = nullptr; // the dialog's own window while it is open
 
 private:
-    static UINT_PTR CALLBACK HookProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static UINT_PTR CALLBACK HookProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 };
 
 class CFontDialog : public CCommonDialog

@@ -12,13 +12,24 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
 END_MESSAGE_MAP()
 
-INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
+INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM) noexcept
 {
     if (message != WM_INITDIALOG)
         return FALSE;
-    // Exceptions stop at AfxWndProc, which is on the stack above this procedure.
-    auto* pDlg = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hWnd));
-    return pDlg ? pDlg->OnInitDialog() : TRUE;
+    // The system's dialog procedure lies between this one and AfxWndProc: nothing may pass it.
+    try
+    {
+        auto* pDlg = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hWnd));
+        return pDlg ? pDlg->OnInitDialog() : TRUE;
+    }
+    catch (...)
+    {
+        // A dialog that could not set itself up is not shown half-ready.
+        AfxReportHandlerException();
+        if (auto* pDlg = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hWnd)))
+            pDlg->EndModalLoop(-1);
+        return TRUE;
+    }
 }
 
 CDialog::CDialog() = default;
@@ -179,6 +190,7 @@ INT_PTR CDialog::DoModal()
         m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
         AfxReportHandlerException();
     }
+    AfxShowPendingReports();
     m_nFlags &= ~WF_CONTINUEMODAL;
     ownerLock.Release(m_hWnd);
     if (m_hWnd)

@@ -87,4 +87,4 @@ private:
 
 // The dialog procedure of every CDialog: it runs OnInitDialog; everything else goes through
 // the window procedure and the message map.
-INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;

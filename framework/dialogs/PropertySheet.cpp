@@ -9,7 +9,7 @@ IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
 
 // --- pages
 
-INT_PTR CALLBACK AfxPropPageDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam)
+INT_PTR CALLBACK AfxPropPageDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam) noexcept
 {
     if (message != WM_INITDIALOG)
         return FALSE;
@@ -372,6 +372,7 @@ INT_PTR CPropertySheet::DoModal()
         m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
         AfxReportHandlerException();
     }
+    AfxShowPendingReports();
     ownerLock.Release(m_hWnd);
     if (m_hWnd)
         DestroyWindow();

@@ -1,5 +1,7 @@
 #include "framework/docview/DocTemplate.h"
 
+#include "framework/base/File.h"
+
 #include "framework/base/Exception.h"
 #include "framework/base/Resources.h"
 #include "framework/dialogs/CommonDialogs.h"
@@ -286,9 +288,7 @@ CDocument* CDocManager::OpenDocumentFile(LPCTSTR lpszFileName, BOOL)
 {
     if (!lpszFileName || !*lpszFileName || m_templateList.empty())
         return nullptr;
-    wchar_t full[MAX_PATH * 4];
-    DWORD n = ::GetFullPathNameW(lpszFileName, _countof(full), full, nullptr);
-    CString path = (n > 0 && n < _countof(full)) ? CString(full) : CString(lpszFileName);
+    CString path = GetFullFilePath(lpszFileName);
 
     CDocTemplate* best = nullptr;
     CDocTemplate::Confidence bestMatch = CDocTemplate::noAttempt;

@@ -41,9 +41,7 @@ void CDocument::SetTitle(LPCTSTR lpszTitle)
 
 void CDocument::SetPathName(LPCTSTR lpszPathName, BOOL)
 {
-    wchar_t full[MAX_PATH * 4];
-    DWORD n = ::GetFullPathNameW(lpszPathName, _countof(full), full, nullptr);
-    m_strPathName = (n > 0 && n < _countof(full)) ? CString(full) : CString(lpszPathName);
+    m_strPathName = GetFullFilePath(lpszPathName);
     SetTitle(::PathFindFileNameW(m_strPathName));
 }
 

@@ -16,7 +16,7 @@ END_MESSAGE_MAP()
 namespace
 {
 // The dialog procedure of forms: the dialog class does the rest.
-INT_PTR CALLBACK FormDlgProc(HWND, UINT message, WPARAM, LPARAM)
+INT_PTR CALLBACK FormDlgProc(HWND, UINT message, WPARAM, LPARAM) noexcept
 {
     return message == WM_INITDIALOG ? TRUE : FALSE;
 }

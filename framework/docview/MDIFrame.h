@@ -34,7 +34,8 @@ public:
     void MDINext() { ::SendMessageW(m_hWndMDIClient, WM_MDINEXT, 0, 0); }
     void MDIPrev() { ::SendMessageW(m_hWndMDIClient, WM_MDINEXT, 0, 1); }
     // Shows hMenu (with its window menu) in the frame; nullptr puts the default menu back.
-    void MDISetMenu(HMENU hMenu, HMENU hWindowMenu);
+    // A frame whose menus are built by a toolkit shows its own menu for hMenu instead.
+    virtual void MDISetMenu(HMENU hMenu, HMENU hWindowMenu);
 
     CFrameWnd* GetActiveFrame() override;
     CView* GetActiveView() const override;

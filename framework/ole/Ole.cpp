@@ -83,7 +83,7 @@ class ComObject : public I
 public:
     explicit ComObject(REFIID iid) : m_iid(iid) {}
     virtual ~ComObject() = default;
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) noexcept override
     {
         if (!ppv)
             return E_POINTER;
@@ -96,8 +96,8 @@ public:
         *ppv = nullptr;
         return E_NOINTERFACE;
     }
-    STDMETHODIMP_(ULONG) AddRef() override { return ::InterlockedIncrement(&m_refs); }
-    STDMETHODIMP_(ULONG) Release() override
+    STDMETHODIMP_(ULONG) AddRef() noexcept override { return ::InterlockedIncrement(&m_refs); }
+    STDMETHODIMP_(ULONG) Release() noexcept override
     {
         LONG refs = ::InterlockedDecrement(&m_refs);
         if (refs == 0)
@@ -158,7 +158,7 @@ public:
         return nullptr;
     }
 
-    STDMETHODIMP GetData(FORMATETC* f, STGMEDIUM* medium) override
+    STDMETHODIMP GetData(FORMATETC* f, STGMEDIUM* medium) noexcept override
     {
         if (!f || !medium)
             return E_INVALIDARG;
@@ -173,27 +173,34 @@ public:
         medium->pUnkForRelease = nullptr;
         return S_OK;
     }
-    STDMETHODIMP GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-    STDMETHODIMP QueryGetData(FORMATETC* f) override { return f && Find(f) ? S_OK : DV_E_FORMATETC; }
-    STDMETHODIMP GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override
+    STDMETHODIMP GetDataHere(FORMATETC*, STGMEDIUM*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP QueryGetData(FORMATETC* f) noexcept override { return f && Find(f) ? S_OK : DV_E_FORMATETC; }
+    STDMETHODIMP GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) noexcept override
     {
         if (out)
             out->ptd = nullptr;
         return DATA_S_SAMEFORMATETC;
     }
-    STDMETHODIMP SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-    STDMETHODIMP EnumFormatEtc(DWORD direction, IEnumFORMATETC** ppEnum) override
+    STDMETHODIMP SetData(FORMATETC*, STGMEDIUM*, BOOL) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP EnumFormatEtc(DWORD direction, IEnumFORMATETC** ppEnum) noexcept override
     {
         if (direction != DATADIR_GET)
             return E_NOTIMPL;
-        std::vector<FORMATETC> formats;
-        for (const Entry& e : entries)
-            formats.push_back(e.format);
-        return ::SHCreateStdEnumFmtEtc(static_cast<UINT>(formats.size()), formats.data(), ppEnum);
+        try
+        {
+            std::vector<FORMATETC> formats;
+            for (const Entry& e : entries)
+                formats.push_back(e.format);
+            return ::SHCreateStdEnumFmtEtc(static_cast<UINT>(formats.size()), formats.data(), ppEnum);
+        }
+        catch (...)
+        {
+            return E_OUTOFMEMORY; // nothing may escape into the caller's COM code
+        }
     }
-    STDMETHODIMP DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
-    STDMETHODIMP DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
-    STDMETHODIMP EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
+    STDMETHODIMP DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) noexcept override { return OLE_E_ADVISENOTSUPPORTED; }
+    STDMETHODIMP DUnadvise(DWORD) noexcept override { return OLE_E_ADVISENOTSUPPORTED; }
+    STDMETHODIMP EnumDAdvise(IEnumSTATDATA**) noexcept override { return OLE_E_ADVISENOTSUPPORTED; }
 };
 
 namespace
@@ -202,7 +209,7 @@ class DropSource final : public ComObject<IDropSource>
 {
 public:
     DropSource() : ComObject(IID_IDropSource) {}
-    STDMETHODIMP QueryContinueDrag(BOOL escapePressed, DWORD keyState) override
+    STDMETHODIMP QueryContinueDrag(BOOL escapePressed, DWORD keyState) noexcept override
     {
         if (escapePressed)
             return DRAGDROP_S_CANCEL;
@@ -210,7 +217,7 @@ public:
             return DRAGDROP_S_DROP;
         return S_OK;
     }
-    STDMETHODIMP GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+    STDMETHODIMP GiveFeedback(DWORD) noexcept override { return DRAGDROP_S_USEDEFAULTCURSORS; }
 };
 }
 
@@ -373,20 +380,20 @@ public:
     HWND hWnd = nullptr;
     CComPointer<IDataObject> current; // the data being dragged over the window
 
-    STDMETHODIMP DragEnter(IDataObject* data, DWORD keyState, POINTL pt, DWORD* effect) override
+    STDMETHODIMP DragEnter(IDataObject* data, DWORD keyState, POINTL pt, DWORD* effect) noexcept override
     {
         current = CComPointer<IDataObject>(data);
         return Call(effect, [&](CWnd* wnd, COleDataObject* object) {
             return owner->OnDragEnter(wnd, object, keyState, ClientPoint(pt));
         });
     }
-    STDMETHODIMP DragOver(DWORD keyState, POINTL pt, DWORD* effect) override
+    STDMETHODIMP DragOver(DWORD keyState, POINTL pt, DWORD* effect) noexcept override
     {
         return Call(effect, [&](CWnd* wnd, COleDataObject* object) {
             return owner->OnDragOver(wnd, object, keyState, ClientPoint(pt));
         });
     }
-    STDMETHODIMP DragLeave() override
+    STDMETHODIMP DragLeave() noexcept override
     {
         DWORD ignored = 0;
         HRESULT hr = Call(&ignored, [&](CWnd* wnd, COleDataObject*) {
@@ -396,7 +403,7 @@ public:
         current.Reset();
         return hr;
     }
-    STDMETHODIMP Drop(IDataObject* data, DWORD keyState, POINTL pt, DWORD* effect) override
+    STDMETHODIMP Drop(IDataObject* data, DWORD keyState, POINTL pt, DWORD* effect) noexcept override
     {
         current = CComPointer<IDataObject>(data);
         DWORD offered = effect ? *effect : DROPEFFECT_NONE;

@@ -2,7 +2,9 @@
 #pragma once
 
 // Control ids of frame parts
+#define AFX_IDW_TOOLBAR 0xE800      // a frame's (first) toolbar
 #define AFX_IDW_STATUS_BAR 0xE801   // the frame's status bar, which shows WM_SETMESSAGESTRING texts
+#define AFX_IDW_DOCKBAR_TOP 0xE81B  // the area at the top of a frame that holds its toolbars
 #define AFX_IDW_PANE_FIRST 0xE900   // the first view of a frame (a splitter's panes follow: + 16 * row + column)
 #define AFX_IDW_PANE_LAST 0xE9FF
 #define AFX_IDM_FIRST_MDICHILD 0xFF00 // the window menu's list of MDI children
@@ -26,10 +28,15 @@
 #define ID_WINDOW_CASCADE 0xE132
 #define ID_WINDOW_TILE_HORZ 0xE133
 #define ID_WINDOW_TILE_VERT 0xE134
+#define ID_APP_ABOUT 0xE140
 #define ID_APP_EXIT 0xE141
 
-// Status-bar indicators (their strings are the pane texts)
-#define ID_INDICATOR_OVR 0xE704 // "OVR"
+// Status-bar indicators (their strings give the panes' widths and texts)
+#define ID_SEPARATOR 0
+#define ID_INDICATOR_CAPS 0xE701
+#define ID_INDICATOR_NUM 0xE702
+#define ID_INDICATOR_SCRL 0xE703
+#define ID_INDICATOR_OVR 0xE704
 
 // Application strings
 #define AFX_IDS_APP_TITLE 57344     // "Quilvern"

@@ -57,6 +57,9 @@ public:
                            CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
     BOOL LoadAccelTable(LPCTSTR lpszResourceName);
     HACCEL GetDefaultAccelerator() const { return m_hAccelTable; }
+    // Puts another table in place of the frame's own; not owned: whoever made it keeps it
+    // alive while the frame uses it (the toolkit's shortcut manager does).
+    void SetDefaultAccelerator(HACCEL hAccel) { m_hAccelTable = hAccel; }
 
     // The window that gets commands first (a view); not owned. A view clears it
     // (SetActiveViewWindow(nullptr)) before it is destroyed.

@@ -297,6 +297,7 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCmdShow)
     catch (...)
     {
         AfxReportHandlerException();
+        AfxShowPendingReports(); // the loop is over: show it now
         return -1;
     }
 }
@@ -339,6 +340,7 @@ int CWinThread::Run()
                 // An update handler that fails must not end the program's loop.
                 AfxReportHandlerException();
             }
+            AfxShowPendingReports();
             if (!more)
                 bIdle = FALSE;
         }
@@ -382,6 +384,7 @@ BOOL CWinThread::PumpMessage()
         ::TranslateMessage(&m_msgCur);
         ::DispatchMessageW(&m_msgCur);
     }
+    AfxShowPendingReports();
     return TRUE;
 }
 

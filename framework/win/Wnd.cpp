@@ -1,5 +1,6 @@
 #include "framework/win/Wnd.h"
 
+#include "framework/base/BoundaryException.h"
 #include "framework/base/Resources.h"
 #include "framework/base/TempHandleMap.h"
 #include "framework/base/Thread.h"
@@ -26,6 +27,10 @@ struct WindowThreadState
     int hookDepth = 0;
     MSG lastSentMsg{};
     UINT ctlColorKind = 0;
+    int wndProcDepth = 0;      // AfxWndProc calls on the stack
+    CString pendingReport;     // the first failure not shown yet
+    bool reportPending = false;
+    bool showingReport = false; // failures while a report is up are not shown again
 };
 
 WindowThreadState& State()
@@ -53,38 +58,58 @@ UINT AfxCtlColorKind()
     return State().ctlColorKind;
 }
 
-void AfxReportHandlerException()
+void AfxReportHandlerException() noexcept
 {
+    BOOL quiet = FALSE;
+    const CString text = AfxDescribeCurrentException(quiet);
+    WindowThreadState& state = State();
+    if (quiet || state.showingReport || state.reportPending)
+        return; // one report at a time: the first failure is the one the user needs
     try
     {
-        throw;
-    }
-    catch (CUserException&)
-    {
-        // the user stopped the operation and has been told already
-    }
-    catch (CException& e)
-    {
-        e.ReportError(MB_ICONEXCLAMATION, AFX_IDP_COMMAND_FAILURE);
-    }
-    catch (std::bad_alloc&)
-    {
-        AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC, MB_ICONEXCLAMATION);
+        state.pendingReport = text;
+        state.reportPending = true;
     }
     catch (...)
     {
-        AfxMessageBox(AFX_IDP_COMMAND_FAILURE, MB_ICONEXCLAMATION);
     }
+}
+
+void AfxShowPendingReports() noexcept
+{
+    WindowThreadState& state = State();
+    if (state.showingReport)
+        return;
+    try
+    {
+        for (const CString& failure : AfxTakeThreadFailures())
+            if (!state.reportPending)
+            {
+                state.pendingReport = failure;
+                state.reportPending = true;
+            }
+        if (!state.reportPending)
+            return;
+        const CString text = state.pendingReport;
+        state.reportPending = false;
+        state.showingReport = true;
+        AfxMessageBox(text, MB_ICONEXCLAMATION);
+    }
+    catch (...)
+    {
+    }
+    state.showingReport = false;
 }
 
 // --- window procedure and creation hook
 
-LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
     WindowThreadState& state = State();
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
     if (!pWnd)
         return ::DefWindowProcW(hWnd, message, wParam, lParam);
+    ++state.wndProcDepth;
 
     MSG saved = state.lastSentMsg;
     state.lastSentMsg = MSG{hWnd, message, wParam, lParam, 0, {0, 0}};
@@ -100,6 +125,8 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
             result = -1;
         else if (message == WM_NCCREATE)
             result = FALSE;
+        else if (message == WM_PAINT)
+            ::ValidateRect(hWnd, nullptr); // or the failing paint comes straight back
         AfxReportHandlerException();
     }
     state.lastSentMsg = saved;
@@ -127,10 +154,13 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
             AfxReportHandlerException();
         }
     }
+    // The failing message has returned: the report may be shown now, outside any handler.
+    if (--state.wndProcDepth == 0)
+        AfxShowPendingReports();
     return result;
 }
 
-LRESULT CALLBACK AfxCbtFilterHook(int code, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK AfxCbtFilterHook(int code, WPARAM wParam, LPARAM lParam) noexcept
 {
     WindowThreadState& state = State();
     if (code == HCBT_CREATEWND && state.pWndInit)
@@ -142,8 +172,19 @@ LRESULT CALLBACK AfxCbtFilterHook(int code, WPARAM wParam, LPARAM lParam)
         if (lstrcmpiW(cls, L"IME") != 0 && lstrcmpiW(cls, L"MSCTFIME UI") != 0)
         {
             CWnd* pWnd = std::exchange(state.pWndInit, nullptr);
-            pWnd->Attach(hWnd);
-            pWnd->PreSubclassWindow();
+            try
+            {
+                pWnd->Attach(hWnd);
+                pWnd->PreSubclassWindow();
+            }
+            catch (...)
+            {
+                // The object could not take the window: the creation fails.
+                if (pWnd->m_hWnd == hWnd)
+                    pWnd->Detach();
+                AfxReportHandlerException();
+                return 1;
+            }
             auto old = reinterpret_cast<WNDPROC>(
                 ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
             pWnd->m_pfnSuper = old != &AfxWndProc ? old : &::DefWindowProcW;
@@ -570,6 +611,7 @@ BOOL PumpOneMessage(MSG* pMsg)
         ::TranslateMessage(pMsg);
         ::DispatchMessageW(pMsg);
     }
+    AfxShowPendingReports();
     return TRUE;
 }
 

@@ -341,8 +341,8 @@ protected:
     static BOOL UnhookWindowCreate();
 
 private:
-    friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
-    friend LRESULT CALLBACK AfxCbtFilterHook(int, WPARAM, LPARAM);
+    friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM) noexcept;
+    friend LRESULT CALLBACK AfxCbtFilterHook(int, WPARAM, LPARAM) noexcept;
     BOOL HandleControlColor(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     BOOL HandleReflectedFirst(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 };
@@ -353,11 +353,18 @@ private:
 MSG& AfxCurrentMessage();
 
 // The window procedure of every window with a CWnd object.
-LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 // Registers (once) a window class with AfxWndProc-compatible defaults; returns its name.
 LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr, HICON hIcon = nullptr);
-// Reports an exception that reached a window procedure, the way commands report failures.
-void AfxReportHandlerException();
+// Called inside a catch block at a boundary with Windows (window, dialog and hook procedures,
+// COM methods, the message loop): keeps the failure's text to be shown once, after the failing
+// message has returned. Later failures are dropped while one waits or is shown, so a failing
+// paint cannot stack boxes. The user's cancel is not reported.
+void AfxReportHandlerException() noexcept;
+// Shows the kept failure (and the failures of worker threads this thread started), if any;
+// the message loops call it after each message, the window procedure when its outermost call
+// returns.
+void AfxShowPendingReports() noexcept;
 
 // A scroll bar control (also the type of the scroll-bar argument of OnHScroll/OnVScroll).
 class CScrollBar : public CWnd

@@ -97,6 +97,19 @@ TEST_F(LangFolder, SelectedPackLocalisesTextsWithSafeFallbacks)
     EXPECT_STREQ(L"%2 wurde aus %1 kopiert.", LoadStringById(IDS_TEST_MESSAGE).GetString());
     // Registry paths never come from a pack.
     EXPECT_STREQ(L"Software\\Brasmoor\\Quilvern", CLocString(MAKEINTRESOURCEW(IDS_APP_REG_KEY)).GetString());
+    // Every way of loading by id gives the same text: the pack's, checked, or the built-in one.
+    for (UINT id : {UINT(AFX_IDS_APP_TITLE), UINT(IDS_TEST_FORMAT), UINT(IDS_APP_REG_KEY), UINT(IDS_TEST_PLAIN)})
+    {
+        const CString expected = LoadStringById(id);
+        EXPECT_EQ(expected, CString(MAKEINTRESOURCEW(id))) << id;
+        EXPECT_EQ(expected, CLocString(MAKEINTRESOURCEW(id))) << id;
+        EXPECT_EQ(expected, CLocString(reinterpret_cast<LPCSTR>(MAKEINTRESOURCEW(id)))) << id;
+        CLocString assigned;
+        assigned = MAKEINTRESOURCEW(id);
+        EXPECT_EQ(expected, assigned) << id;
+    }
+    EXPECT_STREQ(L"Quilvern DE", CLocString(MAKEINTRESOURCEW(AFX_IDS_APP_TITLE)).GetString());
+    EXPECT_STREQ(L"Line %d of %s", CLocString(MAKEINTRESOURCEW(IDS_TEST_FORMAT)).GetString());
     EXPECT_STREQ(L"x", ReadRegStringById(HKEY_CURRENT_USER, IDS_TEST_MISSING, L"v", L"x").GetString());
 
     EXPECT_FALSE(m_manager.SelectLanguage(1040));

@@ -10,12 +10,6 @@
 #include <string>
 #include <vector>
 
-// Shows strings as text in test failures.
-inline void PrintTo(const CString& text, std::ostream* os)
-{
-    *os << '"' << CStringA(AfxWideToCodePage(text.GetString(), text.GetLength(), CP_UTF8)).GetString() << '"';
-}
-
 namespace qvtest
 {
 // Points the syntax folder at a fresh scratch folder while it lives.

@@ -1,0 +1,147 @@
+// CXTPCommandBars: all command bars of one frame (its site): the menu bar, the toolbars in
+// the dock bar at the top, the popup bars they open, the user's options, the shortcuts and
+// customise mode. The frame makes it in WM_CREATE (CXTPFrameWndBase::InitCommandBars),
+// adds its bars, and passes its messages through (OnFrameWndMsg, PreTranslateFrameMessage,
+// RepositionBars, UpdateCommandBars at idle).
+//
+// Requests to the site while bars are made: WM_CREATE_COMMAND_BAR before each bar (an
+// answer may supply the bar), WM_CREATE_BAR_CONTROL for each control of a menu or toolbar
+// resource (an answer may supply the control or change its type); see KitMessages.h.
+//
+// State: SaveBarState writes the toolbars' visibility, rows and order, the buttons the user
+// hid and the controls of bars the user changed (by runtime class) to the customisation
+// file the frame names (SetCustomizationDataFileName), replacing it whole or not at all;
+// LoadBarState applies such a file to the bars that exist, so loading again changes
+// nothing more. A file that is not the kit's, truncated, corrupt, or naming a class that is
+// not a control leaves every bar as it is. SaveOptions/LoadOptions keep the options in a
+// profile section. Nothing here deletes profile values the kit did not write.
+// User-interface thread only.
+#pragma once
+
+#include "kit/CommandBarsDefs.h"
+#include "kit/CommandBarsOptions.h"
+
+#include "framework/base/CmdTarget.h"
+#include "framework/base/String.h"
+#include "framework/gdi/Types.h"
+
+#include <memory>
+#include <vector>
+
+class CFrameWnd;
+class CMenu;
+class CWnd;
+class CXTPCommandBar;
+class CXTPControl;
+class CXTPDockBar;
+class CXTPImageManager;
+class CXTPMenuBar;
+class CXTPPaintManager;
+class CXTPPopupBar;
+class CXTPShortcutManager;
+class CXTPToolBar;
+
+class CXTPCommandBars : public CCmdTarget
+{
+    DECLARE_DYNCREATE(CXTPCommandBars)
+public:
+    CXTPCommandBars();
+    ~CXTPCommandBars() override;
+    CXTPCommandBars(const CXTPCommandBars&) = delete;
+    CXTPCommandBars& operator=(const CXTPCommandBars&) = delete;
+
+    // The frame the bars belong to; makes the dock bar and takes over the frame's
+    // accelerators. FALSE when the dock bar cannot be made.
+    BOOL SetSite(CFrameWnd* pSite);
+    CFrameWnd* GetSite() const { return m_pSite; }
+    // The sides bars may dock on (CBRS_ALIGN_...); the top is the one the kit lays out.
+    void EnableDocking(DWORD dwDockStyle = CBRS_ALIGN_ANY) { m_dwDockStyle = dwDockStyle; }
+
+    // --- bars
+    // The frame's menu bar from a menu resource (replacing the frame's own menu).
+    CXTPMenuBar* SetMenu(LPCTSTR lpszName, UINT nIDMenu);
+    CXTPMenuBar* GetMenuBar() const { return m_pMenuBar; }
+    // The menu bar shown for a document template's menu (made on first use); null or the
+    // frame's own menu give the frame's menu bar. Returns the native menu to show.
+    HMENU SwitchMenu(HMENU hSourceMenu);
+    CXTPMenuBar* GetActiveMenuBar() const { return m_pActiveMenuBar ? m_pActiveMenuBar : m_pMenuBar; }
+    // A new toolbar docked at the top on a row of its own (pToolbarClass must derive from
+    // CXTPToolBar); null when it cannot be made.
+    CXTPToolBar* Add(LPCTSTR lpszName, XTPBarPosition barPosition = xtpBarTop,
+                     const CRuntimeClass* pToolbarClass = nullptr);
+    // The menu bar first, then the toolbars in the order added.
+    int GetCount() const;
+    CXTPCommandBar* GetAt(int nIndex) const;
+    CXTPToolBar* GetToolBar(UINT nBarID) const;
+    CXTPDockBar* GetDockBar() const { return m_pDockBar.get(); }
+    // Docks the bar at the rectangle (screen coordinates) of the dock bar.
+    BOOL DockCommandBar(CXTPToolBar* pBar, LPCRECT lpRect, CXTPDockBar* pDockBar = nullptr);
+    // Shows or hides a toolbar and lays the frame out.
+    void ShowCommandBar(CXTPToolBar* pBar, BOOL bShow);
+    void RecalcFrameLayout();
+    // Gives the dock bar its place at the top of rcClient and takes it from the rectangle.
+    void RepositionBars(CRect& rcClient);
+
+    // --- options, shortcuts, pictures, look
+    CXTPCommandBarsOptions* GetCommandBarsOptions() { return &m_options; }
+    CXTPShortcutManager* GetShortcutManager() const { return m_pShortcutManager.get(); }
+    CXTPImageManager* GetImageManager() const;
+    CXTPPaintManager* GetPaintManager() const;
+    void SetTheme(int nTheme);
+
+    // --- customising
+    void SetCustomizeMode(BOOL bMode);
+    BOOL IsCustomizeMode() const { return m_bCustomizeMode; }
+    // Moves (or copies) a control to a bar before nBefore (-1: at the end), when the
+    // control's drop test allows that bar. TRUE when it was dropped.
+    BOOL DropControl(CXTPControl* pControl, CXTPCommandBar* pTarget, int nBefore, BOOL bCopy,
+                     CPoint point = CPoint(0, 0));
+    // The bar area's menu: the toolbars with ticks, Add or Remove Buttons of pBar (when
+    // given), Customize... (XTP_ID_CUSTOMIZE, sent to the site).
+    void ContextMenu(CXTPToolBar* pBar, CPoint ptScreen);
+    // The popup of the bar area's menu (the caller releases it); shown by ContextMenu.
+    CXTPPopupBar* CreateContextMenuBar(CXTPToolBar* pBar);
+
+    // --- popups for the site: pMenu as a bar of these command bars (see CXTPPopupBar).
+    UINT TrackPopupMenu(CMenu* pMenu, UINT nFlags, int x, int y, CWnd* pWnd = nullptr, LPCRECT rcExclude = nullptr,
+                        CWnd* pWndOwner = nullptr);
+
+    // --- the frame's messages
+    BOOL OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    BOOL PreTranslateFrameMessage(MSG* pMsg);
+    // Idle time: pending layouts, the menu bar's MDI buttons.
+    void UpdateCommandBars();
+    // The frame is going: its menu is given back and the bars' windows are destroyed.
+    void OnFrameDestroy();
+    // Re-texts every bar from the current language.
+    BOOL Localize();
+
+    // --- state
+    void SetCustomizationDataFileName(LPCTSTR lpszPath) { m_strCustomizationFile = lpszPath ? lpszPath : L""; }
+    const CString& GetCustomizationDataFileName() const { return m_strCustomizationFile; }
+    BOOL SaveBarState(LPCTSTR lpszProfileName);
+    BOOL LoadBarState(LPCTSTR lpszProfileName, BOOL bSilent = TRUE);
+    BOOL SaveOptions(LPCTSTR lpszSection) { return m_options.Save(lpszSection); }
+    BOOL LoadOptions(LPCTSTR lpszSection);
+
+    // --- told by the parts
+    void OnDockBarHeightChanged();
+    void OnShortcutsChanged();
+
+private:
+    void ApplyMdiButtonFlags();
+    std::vector<BYTE> SerializeState(LPCTSTR lpszProfileName) const;
+
+    CFrameWnd* m_pSite = nullptr;
+    DWORD m_dwDockStyle = 0;
+    std::unique_ptr<CXTPDockBar> m_pDockBar;
+    CXTPMenuBar* m_pMenuBar = nullptr;       // one reference
+    CXTPMenuBar* m_pActiveMenuBar = nullptr; // not owned; the frame's or one of m_mdiMenuBars
+    std::vector<CXTPMenuBar*> m_mdiMenuBars; // one reference each
+    std::vector<CXTPToolBar*> m_toolBars;    // one reference each
+    CXTPCommandBarsOptions m_options;
+    std::unique_ptr<CXTPShortcutManager> m_pShortcutManager;
+    BOOL m_bCustomizeMode = FALSE;
+    BOOL m_bInFrameLayout = FALSE;
+    CString m_strCustomizationFile;
+};

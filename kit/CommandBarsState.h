@@ -1,0 +1,58 @@
+// The command-bar state file of CXTPCommandBars (the kit's own format).
+//
+//   "QVCB", WORD version 1, WORD 0, DWORD payload length, DWORD CRC-32 of the payload;
+//   payload: the profile name, then per toolbar its id, title, visibility, row start,
+//   band order and width, and either the indexes of the buttons the user hid or, for a
+//   bar the user changed, its controls (runtime class name, type, id, flags, texts...,
+//   popups nested).
+// The file is outside input (settings packages carry it): ParseBarState checks every size,
+// count and string, and that every class named is a dynamically creatable control class;
+// anything else gives FALSE and no record. Little-endian, strings as UTF-16 with a length.
+#pragma once
+
+#include "kit/CommandBarsDefs.h"
+
+#include "framework/base/String.h"
+
+#include <string>
+#include <vector>
+
+struct CXTPControlState
+{
+    std::string className;
+    const struct CRuntimeClass* pClass = nullptr;
+    XTPControlType type = xtpControlButton;
+    UINT nId = 0;
+    DWORD dwFlags = 0;
+    DWORD dwHideFlags = 0;
+    BOOL bBeginGroup = FALSE;
+    XTPButtonStyle style = xtpButtonAutomatic;
+    int nIconId = 0;
+    int nWidth = 0;
+    CString strCaption;
+    CString strParameter;
+    BOOL bHasPopup = FALSE;
+    std::vector<CXTPControlState> popup;
+};
+
+struct CXTPBarState
+{
+    UINT nBarId = 0;
+    CString strTitle;
+    BOOL bVisible = TRUE;
+    BOOL bNewRow = TRUE;
+    int nOrder = 0;
+    int cx = 0;
+    BOOL bCustomized = FALSE;
+    std::vector<UINT> hiddenIndexes;         // bars the user did not change
+    std::vector<CXTPControlState> controls;  // bars the user changed
+};
+
+struct CXTPCommandBarsState
+{
+    CString strProfileName;
+    std::vector<CXTPBarState> bars;
+};
+
+std::vector<BYTE> SerializeBarState(const CXTPCommandBarsState& state);
+BOOL ParseBarState(const BYTE* pData, size_t nBytes, CXTPCommandBarsState& state);

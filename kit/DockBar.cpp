@@ -1,0 +1,316 @@
+#include "kit/DockBar.h"
+
+#include "kit/CommandBars.h"
+#include "kit/ToolBar.h"
+
+#include "core/LangPack.h"
+#include "framework/res/FrameworkRes.h"
+#include "framework/win/FrameWnd.h"
+#include "framework/win/WndMsgMap.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <climits>
+
+IMPLEMENT_DYNAMIC(CXTPDockBar, CWnd)
+
+BEGIN_MESSAGE_MAP(CXTPDockBar, CWnd)
+    ON_WM_RBUTTONUP()
+    ON_MESSAGE(WM_LOCALIZE_SELF, OnLocalizeSelf)
+END_MESSAGE_MAP()
+
+namespace
+{
+REBARBANDINFOW BandInfo(UINT fMask)
+{
+    REBARBANDINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = fMask;
+    return info;
+}
+
+// Room for a band's gripper and edges beside its toolbar.
+const int kBandChrome = 12;
+
+UINT IdealWidth(const CXTPToolBar* pBar)
+{
+    return static_cast<UINT>(pBar->CalcSize().cx + kBandChrome);
+}
+}
+
+CXTPDockBar::CXTPDockBar(CXTPCommandBars* pCommandBars) : m_pCommandBars(pCommandBars)
+{
+}
+
+BOOL CXTPDockBar::Create(CWnd* pFrame)
+{
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | RBS_VARHEIGHT | RBS_BANDBORDERS |
+                  CCS_NODIVIDER | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_TOP;
+    if (!CreateEx(0, REBARCLASSNAMEW, nullptr, style, CRect(0, 0, 0, 0), pFrame, AFX_IDW_DOCKBAR_TOP))
+        return FALSE;
+    REBARINFO info{};
+    info.cbSize = sizeof(info);
+    SendMessage(RB_SETBARINFO, 0, reinterpret_cast<LPARAM>(&info));
+    return TRUE;
+}
+
+int CXTPDockBar::BandIndexOf(const CXTPToolBar* pBar) const
+{
+    if (!m_hWnd || !pBar || !pBar->m_hWnd)
+        return -1;
+    int count = static_cast<int>(SendMessage(RB_GETBANDCOUNT));
+    for (int i = 0; i < count; ++i)
+    {
+        REBARBANDINFOW info = BandInfo(RBBIM_CHILD);
+        if (SendMessage(RB_GETBANDINFOW, i, reinterpret_cast<LPARAM>(&info)) && info.hwndChild == pBar->m_hWnd)
+            return i;
+    }
+    return -1;
+}
+
+BOOL CXTPDockBar::AddBar(CXTPToolBar* pBar, BOOL bNewRow)
+{
+    if (!m_hWnd || !pBar || !pBar->m_hWnd)
+        return FALSE;
+    CSize size = pBar->CalcSize();
+    REBARBANDINFOW info = BandInfo(RBBIM_STYLE | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_ID | RBBIM_IDEALSIZE);
+    info.fStyle = RBBS_CHILDEDGE | RBBS_GRIPPERALWAYS | (bNewRow ? RBBS_BREAK : 0);
+    info.hwndChild = pBar->m_hWnd;
+    info.cxMinChild = static_cast<UINT>(size.cx);
+    info.cyMinChild = static_cast<UINT>(size.cy);
+    info.cx = static_cast<UINT>(size.cx + kBandChrome);
+    info.cxIdeal = static_cast<UINT>(size.cx);
+    info.wID = m_nNextBandId++;
+    return SendMessage(RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&info)) != 0;
+}
+
+void CXTPDockBar::RemoveBar(CXTPToolBar* pBar)
+{
+    int index = BandIndexOf(pBar);
+    if (index < 0)
+        return;
+    // The next band of the same row starts the row in its place.
+    std::vector<BandLayout> layout = GetLayout();
+    if (index + 1 < static_cast<int>(layout.size()) && layout[index].bNewRow && !layout[index + 1].bNewRow)
+    {
+        REBARBANDINFOW info = BandInfo(RBBIM_STYLE);
+        SendMessage(RB_GETBANDINFOW, index + 1, reinterpret_cast<LPARAM>(&info));
+        info.fStyle |= RBBS_BREAK;
+        SendMessage(RB_SETBANDINFOW, index + 1, reinterpret_cast<LPARAM>(&info));
+    }
+    SendMessage(RB_DELETEBAND, index);
+}
+
+void CXTPDockBar::ShowBar(CXTPToolBar* pBar, BOOL bShow)
+{
+    int index = BandIndexOf(pBar);
+    if (index >= 0)
+        SendMessage(RB_SHOWBAND, index, bShow ? TRUE : FALSE);
+}
+
+BOOL CXTPDockBar::IsBarShown(const CXTPToolBar* pBar) const
+{
+    int index = BandIndexOf(pBar);
+    if (index < 0)
+        return FALSE;
+    REBARBANDINFOW info = BandInfo(RBBIM_STYLE);
+    SendMessage(RB_GETBANDINFOW, index, reinterpret_cast<LPARAM>(&info));
+    return !(info.fStyle & RBBS_HIDDEN);
+}
+
+void CXTPDockBar::UpdateBarSize(CXTPToolBar* pBar)
+{
+    int index = BandIndexOf(pBar);
+    if (index < 0)
+        return;
+    CSize size = pBar->CalcSize();
+    REBARBANDINFOW info = BandInfo(RBBIM_CHILDSIZE | RBBIM_IDEALSIZE | RBBIM_SIZE);
+    SendMessage(RB_GETBANDINFOW, index, reinterpret_cast<LPARAM>(&info));
+    if (info.cxMinChild == static_cast<UINT>(size.cx) && info.cyMinChild == static_cast<UINT>(size.cy))
+        return;
+    info.fMask = RBBIM_CHILDSIZE | RBBIM_IDEALSIZE | RBBIM_SIZE;
+    info.cxMinChild = static_cast<UINT>(size.cx);
+    info.cyMinChild = static_cast<UINT>(size.cy);
+    info.cxIdeal = static_cast<UINT>(size.cx);
+    info.cx = static_cast<UINT>(size.cx + kBandChrome);
+    SendMessage(RB_SETBANDINFOW, index, reinterpret_cast<LPARAM>(&info));
+}
+
+std::vector<CXTPDockBar::BandLayout> CXTPDockBar::GetLayout() const
+{
+    std::vector<BandLayout> layout;
+    if (!m_hWnd)
+        return layout;
+    int count = static_cast<int>(SendMessage(RB_GETBANDCOUNT));
+    for (int i = 0; i < count; ++i)
+    {
+        REBARBANDINFOW info = BandInfo(RBBIM_CHILD | RBBIM_STYLE | RBBIM_SIZE);
+        if (!SendMessage(RB_GETBANDINFOW, i, reinterpret_cast<LPARAM>(&info)))
+            continue;
+        BandLayout band;
+        band.pBar = dynamic_cast<CXTPToolBar*>(CWnd::FromHandlePermanent(info.hwndChild));
+        band.bNewRow = i == 0 || (info.fStyle & RBBS_BREAK) != 0;
+        band.bVisible = !(info.fStyle & RBBS_HIDDEN);
+        band.cx = static_cast<int>(info.cx);
+        if (band.pBar)
+            layout.push_back(band);
+    }
+    return layout;
+}
+
+void CXTPDockBar::ApplyLayout(const std::vector<BandLayout>& layout)
+{
+    if (!m_hWnd)
+        return;
+    SetRedraw(FALSE);
+    int target = 0;
+    for (const BandLayout& band : layout)
+    {
+        int index = BandIndexOf(band.pBar);
+        if (index < 0)
+            continue;
+        if (index != target)
+            SendMessage(RB_MOVEBAND, index, target);
+        REBARBANDINFOW info = BandInfo(RBBIM_STYLE);
+        SendMessage(RB_GETBANDINFOW, target, reinterpret_cast<LPARAM>(&info));
+        info.fStyle = band.bNewRow ? (info.fStyle | RBBS_BREAK) : (info.fStyle & ~RBBS_BREAK);
+        info.fMask = RBBIM_STYLE;
+        if (band.cx != 0)
+        {
+            info.fMask |= RBBIM_SIZE;
+            info.cx = band.cx > 0 ? static_cast<UINT>(band.cx) : IdealWidth(band.pBar);
+        }
+        SendMessage(RB_SETBANDINFOW, target, reinterpret_cast<LPARAM>(&info));
+        SendMessage(RB_SHOWBAND, target, band.bVisible ? TRUE : FALSE);
+        ++target;
+    }
+    SetRedraw(TRUE);
+    Invalidate();
+}
+
+int CXTPDockBar::GetBarRow(const CXTPToolBar* pBar) const
+{
+    int row = -1;
+    for (const BandLayout& band : GetLayout())
+    {
+        if (band.bNewRow)
+            ++row;
+        if (band.pBar == pBar)
+            return row;
+    }
+    return -1;
+}
+
+BOOL CXTPDockBar::DockBar(CXTPToolBar* pBar, LPCRECT lpRectScreen)
+{
+    if (!lpRectScreen || BandIndexOf(pBar) < 0)
+        return FALSE;
+    CRect target(*lpRectScreen);
+    ScreenToClient(&target);
+    std::vector<BandLayout> layout = GetLayout();
+    // Take the bar out; the band after it starts its row when the bar did.
+    size_t own = 0;
+    while (own < layout.size() && layout[own].pBar != pBar)
+        ++own;
+    BandLayout moved = layout[own];
+    if (own + 1 < layout.size() && moved.bNewRow && !layout[own + 1].bNewRow)
+        layout[own + 1].bNewRow = TRUE;
+    layout.erase(layout.begin() + static_cast<std::ptrdiff_t>(own));
+
+    // The rows and their vertical extents, from the visible bands.
+    struct Row
+    {
+        size_t first = 0;
+        size_t end = 0;
+        int top = INT_MAX;
+        int bottom = INT_MIN;
+    };
+    std::vector<Row> rows;
+    for (size_t i = 0; i < layout.size(); ++i)
+    {
+        if (layout[i].bNewRow || rows.empty())
+        {
+            rows.push_back(Row());
+            rows.back().first = i;
+        }
+        rows.back().end = i + 1;
+        CRect band;
+        if (layout[i].bVisible && SendMessage(RB_GETRECT, BandIndexOf(layout[i].pBar), reinterpret_cast<LPARAM>(&band)))
+        {
+            rows.back().top = std::min<int>(rows.back().top, band.top);
+            rows.back().bottom = std::max<int>(rows.back().bottom, band.bottom);
+        }
+    }
+    const int y = target.top + 1;
+    size_t insertAt = layout.size();
+    BOOL newRow = TRUE;
+    for (const Row& row : rows)
+    {
+        if (row.top == INT_MAX || y < row.top || y >= row.bottom)
+            continue;
+        insertAt = row.first;
+        newRow = TRUE;
+        for (size_t i = row.first; i < row.end; ++i)
+        {
+            CRect band;
+            if (!layout[i].bVisible ||
+                !SendMessage(RB_GETRECT, BandIndexOf(layout[i].pBar), reinterpret_cast<LPARAM>(&band)))
+                continue;
+            if (band.left <= target.left)
+            {
+                insertAt = i + 1;
+                newRow = FALSE;
+            }
+        }
+        if (newRow && insertAt < layout.size())
+            layout[insertAt].bNewRow = FALSE; // the bar starts the row before the old first
+        // The bands of the row take their own widths again (the last one fills the row).
+        for (size_t i = row.first; i < row.end; ++i)
+            layout[i].cx = -1;
+        break;
+    }
+    moved.bNewRow = newRow;
+    moved.cx = -1;
+    layout.insert(layout.begin() + static_cast<std::ptrdiff_t>(insertAt), moved);
+    ApplyLayout(layout);
+    return TRUE;
+}
+
+int CXTPDockBar::GetBarHeight() const
+{
+    if (!m_hWnd)
+        return 0;
+    BOOL anyShown = FALSE;
+    for (const BandLayout& band : GetLayout())
+        anyShown = anyShown || band.bVisible;
+    return anyShown ? static_cast<int>(SendMessage(RB_GETBARHEIGHT)) : 0;
+}
+
+BOOL CXTPDockBar::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message == WM_NOTIFY)
+    {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header->code == RBN_HEIGHTCHANGE)
+        {
+            m_pCommandBars->OnDockBarHeightChanged();
+            *pResult = 0;
+            return TRUE;
+        }
+    }
+    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+}
+
+void CXTPDockBar::OnRButtonUp(UINT, CPoint point)
+{
+    ClientToScreen(&point);
+    m_pCommandBars->ContextMenu(nullptr, point);
+}
+
+LRESULT CXTPDockBar::OnLocalizeSelf(WPARAM, LPARAM)
+{
+    // The dock bar answers for every bar of its command bars, the menu bars included.
+    m_pCommandBars->Localize();
+    return 1;
+}

@@ -1,0 +1,797 @@
+#include "kit/ToolBar.h"
+
+#include "kit/CommandBars.h"
+#include "kit/ControlButton.h"
+#include "kit/ControlComboBox.h"
+#include "kit/DockBar.h"
+#include "kit/ImageManager.h"
+#include "kit/MenuHost.h"
+#include "kit/PaintManager.h"
+#include "kit/PopupBar.h"
+#include "kit/ShortcutManager.h"
+
+#include "core/DpiScaler.h"
+#include "core/LangPack.h"
+#include "core/LocString.h"
+#include "framework/res/FrameworkRes.h"
+#include "framework/win/FrameWnd.h"
+#include "framework/win/WndMsgMap.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CXTPToolBar, CXTPCommandBar)
+
+namespace
+{
+// Lays a toolbar out once the thread is idle again (private to the kit's toolbars).
+const UINT WM_XTP_DELAYLAYOUT = WM_APP + 0x3A1;
+const BYTE kStateMask = TBSTATE_ENABLED | TBSTATE_CHECKED | TBSTATE_HIDDEN;
+
+CString StripMnemonic(const CString& caption)
+{
+    CString text;
+    for (int i = 0; i < caption.GetLength(); ++i)
+    {
+        wchar_t ch = caption[i];
+        if (ch == L'&')
+        {
+            if (i + 1 < caption.GetLength() && caption[i + 1] == L'&')
+            {
+                text += L'&';
+                ++i;
+            }
+            continue;
+        }
+        text += ch;
+    }
+    return text;
+}
+
+BOOL IsDropDownType(XTPControlType type)
+{
+    return type == xtpControlPopup || type == xtpControlButtonPopup;
+}
+}
+
+BEGIN_MESSAGE_MAP(CXTPToolBar, CXTPCommandBar)
+    ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONUP()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_CAPTURECHANGED()
+    ON_WM_DESTROY()
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+    ON_MESSAGE(WM_XTP_DELAYLAYOUT, OnDelayLayout)
+    ON_MESSAGE(WM_LOCALIZE_SELF, OnLocalizeSelf)
+END_MESSAGE_MAP()
+
+CXTPToolBar::CXTPToolBar()
+{
+    m_barType = xtpBarTypeNormal;
+}
+
+CXTPToolBar::~CXTPToolBar()
+{
+    if (m_hWnd)
+        DestroyWindow();
+    FreeButtons();
+    if (m_hImages)
+        ImageList_Destroy(m_hImages);
+    if (m_hDisabledImages)
+        ImageList_Destroy(m_hDisabledImages);
+}
+
+BOOL CXTPToolBar::CreateToolBar(DWORD dwStyle, CWnd* pParentWnd, UINT nID)
+{
+    if (!pParentWnd || m_hWnd)
+        return FALSE;
+    m_bStandalone = m_pDockBar == nullptr;
+    DWORD style = (dwStyle & 0xFFFF0000u) | WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | TBSTYLE_FLAT | TBSTYLE_LIST |
+                  TBSTYLE_TRANSPARENT | CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN;
+    if (dwStyle & CBRS_TOOLTIPS)
+        style |= TBSTYLE_TOOLTIPS;
+    if (!CreateEx(0, TOOLBARCLASSNAMEW, m_strTitle, style, CRect(0, 0, 0, 0), pParentWnd, nID))
+        return FALSE;
+    SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
+    SendMessage(TB_SETEXTENDEDSTYLE, 0,
+                TBSTYLE_EX_DRAWDDARROWS | TBSTYLE_EX_MIXEDBUTTONS | TBSTYLE_EX_HIDECLIPPEDBUTTONS);
+    m_nIconSize = XTPGetIconSize(m_hWnd);
+    SendMessage(TB_SETBITMAPSIZE, 0, MAKELONG(m_nIconSize, m_nIconSize));
+    SyncButtons();
+    return TRUE;
+}
+
+void CXTPToolBar::SetTitle(LPCTSTR lpszTitle)
+{
+    CXTPCommandBar::SetTitle(lpszTitle);
+}
+
+// --- buttons from ids
+
+BOOL CXTPToolBar::LoadToolBar(UINT nIDResource, BOOL bLoadIcons)
+{
+    std::vector<UINT> ids;
+    if (!XTPLoadToolBarResource(nIDResource, ids))
+        return FALSE;
+    if (bLoadIcons)
+        XTPImageManager()->SetIcons(nIDResource);
+    m_nIDResource = nIDResource;
+    m_originalIds = ids;
+    return SetButtonsFromIds(ids);
+}
+
+BOOL CXTPToolBar::SetButtons(const UINT* pIds, int nCount)
+{
+    if (!pIds && nCount > 0)
+        return FALSE;
+    m_nIDResource = 0;
+    m_originalIds.assign(pIds, pIds + nCount);
+    return SetButtonsFromIds(m_originalIds);
+}
+
+BOOL CXTPToolBar::SetButtonsFromIds(const std::vector<UINT>& ids)
+{
+    m_pControls->RemoveAll();
+    BOOL beginGroup = FALSE;
+    int index = 0;
+    for (UINT id : ids)
+    {
+        if (id == 0)
+        {
+            beginGroup = TRUE;
+            continue;
+        }
+        CXTPControl* control = CreateControlForId(id, xtpControlButton, TRUE, index++, nullptr);
+        CString prompt = LoadStringById(id), tip;
+        int newline = prompt.Find(L'\n');
+        if (newline >= 0)
+        {
+            tip = prompt.Mid(newline + 1);
+            prompt = prompt.Left(newline);
+        }
+        if (control->GetCaption().IsEmpty())
+            control->SetCaption(tip.IsEmpty() ? prompt : tip);
+        if (control->GetTooltip().IsEmpty())
+            control->SetTooltip(tip);
+        if (control->GetDescription().IsEmpty())
+            control->SetDescription(prompt);
+        control->SetBeginGroup(beginGroup);
+        beginGroup = FALSE;
+        m_pControls->Add(control, id);
+    }
+    m_bCustomized = FALSE;
+    RecalcLayout();
+    return TRUE;
+}
+
+void CXTPToolBar::Reset()
+{
+    SetButtonsFromIds(m_originalIds);
+}
+
+// --- visibility and layout
+
+BOOL CXTPToolBar::IsVisible() const
+{
+    return m_bVisible;
+}
+
+void CXTPToolBar::SetVisible(BOOL bVisible)
+{
+    m_bVisible = bVisible ? TRUE : FALSE;
+    if (m_pDockBar)
+        m_pDockBar->ShowBar(this, m_bVisible);
+    else if (m_hWnd)
+        ShowWindow(m_bVisible ? SW_SHOWNA : SW_HIDE);
+}
+
+void CXTPToolBar::DelayLayout()
+{
+    m_bLayoutPending = TRUE;
+    if (m_hWnd && !m_bLayoutPosted && !m_bInLayout && !m_bSyncing)
+        m_bLayoutPosted = PostMessage(WM_XTP_DELAYLAYOUT);
+}
+
+LRESULT CXTPToolBar::OnDelayLayout(WPARAM, LPARAM)
+{
+    m_bLayoutPosted = FALSE;
+    if (m_bLayoutPending)
+    {
+        RecalcLayout();
+        if (CXTPCommandBars* bars = GetCommandBars())
+            bars->RecalcFrameLayout();
+    }
+    return 0;
+}
+
+void CXTPToolBar::RecalcLayout()
+{
+    if (m_bInLayout || m_bSyncing)
+        return;
+    CXTPCommandBar::RecalcLayout();
+    if (m_hWnd)
+        SyncButtons();
+}
+
+void CXTPToolBar::OnControlsChanged()
+{
+    CXTPCommandBar::OnControlsChanged();
+}
+
+BYTE CXTPToolBar::StateOf(CXTPControl* pControl) const
+{
+    BYTE state = 0;
+    if (pControl->GetEnabled() || IsCustomizeMode())
+        state |= TBSTATE_ENABLED;
+    if (pControl->GetChecked())
+        state |= TBSTATE_CHECKED;
+    if (!pControl->IsVisible())
+        state |= TBSTATE_HIDDEN;
+    return state;
+}
+
+void CXTPToolBar::OnControlChanged(CXTPControl* pControl, BOOL bLayout)
+{
+    CXTPCommandBar::OnControlChanged(pControl, bLayout);
+    if (bLayout || !m_hWnd || m_bSyncing)
+        return;
+    // A state change redraws that one button, and only when it differs.
+    if (auto* combo = dynamic_cast<CXTPControlComboBox*>(pControl))
+    {
+        if (CComboBox* box = combo->GetComboBoxCtrl())
+            if (box->IsWindowEnabled() != pControl->GetEnabled())
+                box->EnableWindow(pControl->GetEnabled());
+        return;
+    }
+    UINT id = ButtonIdOf(pControl);
+    if (!id)
+        return;
+    LRESULT current = SendMessage(TB_GETSTATE, id);
+    if (current == -1)
+        return;
+    BYTE state = static_cast<BYTE>((static_cast<BYTE>(current) & ~kStateMask) | StateOf(pControl));
+    if (state != static_cast<BYTE>(current))
+        SendMessage(TB_SETSTATE, id, MAKELONG(state, 0));
+}
+
+CString CXTPToolBar::SignatureOf() const
+{
+    CString signature;
+    signature.Format(L"%d|%d|", m_nIconSize, IsCustomizeMode());
+    for (int i = 0; i < m_pControls->GetCount(); ++i)
+    {
+        CXTPControl* control = m_pControls->GetAt(i);
+        CString part;
+        part.Format(L"%u:%u:%d:%d:%d:%d:%d:%d:%p:%d:", control->GetSerial(), control->GetID(), control->IsVisible(),
+                    control->GetType(), control->GetStyle(), control->GetWidth(), control->GetBeginGroup(),
+                    control->GetIconId(), static_cast<void*>(control->GetCustomIcon()),
+                    XTPImageManager()->HasControlIcon(control));
+        signature += part + control->GetCaption() + L"\x1F";
+    }
+    return signature;
+}
+
+void CXTPToolBar::FreeButtons()
+{
+    for (const ButtonInfo& info : m_buttons)
+        if (info.bAlias)
+            CXTPMenuHost::FreeItemId(info.nButtonId);
+    m_buttons.clear();
+    m_serialByButton.clear();
+}
+
+void CXTPToolBar::SyncButtons()
+{
+    if (!m_hWnd)
+        return;
+    m_nIconSize = XTPGetIconSize(m_hWnd);
+    CString signature = SignatureOf();
+    if (signature == m_strSignature)
+        return;
+    m_bSyncing = TRUE;
+    m_strSignature = signature;
+    SetRedraw(FALSE);
+    for (int i = static_cast<int>(SendMessage(TB_BUTTONCOUNT)) - 1; i >= 0; --i)
+        SendMessage(TB_DELETEBUTTON, i);
+    FreeButtons();
+
+    const int size = m_nIconSize;
+    HIMAGELIST images = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 8, 8);
+    HIMAGELIST disabled =
+        XTPPaintManager()->m_bUseDisabledIcons ? ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 8, 8) : nullptr;
+    std::vector<TBBUTTON> buttons;
+    std::vector<CString> texts;
+    texts.reserve(static_cast<size_t>(m_pControls->GetCount()));
+    BOOL visibleSeen = FALSE;
+    CDpiScaler scaler(m_hWnd);
+    for (int i = 0; i < m_pControls->GetCount(); ++i)
+    {
+        CXTPControl* control = m_pControls->GetAt(i);
+        const BOOL visible = control->IsVisible();
+        if (visible && control->GetBeginGroup() && visibleSeen)
+        {
+            TBBUTTON sep{};
+            sep.fsStyle = BTNS_SEP;
+            buttons.push_back(sep);
+            m_buttons.push_back(ButtonInfo());
+        }
+        ButtonInfo info;
+        info.nSerial = control->GetSerial();
+        UINT id = control->GetID();
+        if (id == 0 || m_serialByButton.count(id))
+        {
+            // Another button has the id already: this one gets an id of its own.
+            UINT alias = CXTPMenuHost::AllocItemId(control->GetSerial());
+            if (alias)
+            {
+                id = alias;
+                info.bAlias = TRUE;
+            }
+        }
+        info.nButtonId = id;
+        TBBUTTON button{};
+        button.idCommand = static_cast<int>(id);
+        button.fsState = StateOf(control);
+        button.dwData = control->GetSerial();
+        if (control->GetType() == xtpControlComboBox)
+        {
+            button.fsStyle = BTNS_SEP;
+            button.iBitmap = scaler.Scale(control->GetWidth(), FALSE);
+        }
+        else
+        {
+            const XTPButtonStyle style = control->GetStyle();
+            HICON icon = style != xtpButtonCaption ? XTPImageManager()->GetControlIcon(control, size, FALSE) : nullptr;
+            const BOOL showText = style == xtpButtonCaption || style == xtpButtonIconAndCaption ||
+                                  (style == xtpButtonAutomatic && !icon) || control->GetType() == xtpControlLabel;
+            button.iBitmap = I_IMAGENONE;
+            if (icon)
+            {
+                button.iBitmap = ImageList_ReplaceIcon(images, -1, icon);
+                if (disabled)
+                {
+                    HICON gray = XTPImageManager()->GetControlIcon(control, size, TRUE);
+                    ImageList_ReplaceIcon(disabled, -1, gray ? gray : icon);
+                }
+            }
+            button.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE | (showText ? BTNS_SHOWTEXT : 0);
+            if (control->GetType() == xtpControlSplitButtonPopup)
+                button.fsStyle |= BTNS_DROPDOWN;
+            else if (IsDropDownType(control->GetType()))
+                button.fsStyle |= BTNS_WHOLEDROPDOWN;
+            texts.push_back(StripMnemonic(control->GetCaption()));
+            button.iString = reinterpret_cast<INT_PTR>(texts.back().GetString());
+        }
+        buttons.push_back(button);
+        m_buttons.push_back(info);
+        m_serialByButton[id] = control->GetSerial();
+        visibleSeen = visibleSeen || visible;
+    }
+    SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
+    SendMessage(TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(disabled));
+    if (m_hImages)
+        ImageList_Destroy(m_hImages);
+    if (m_hDisabledImages)
+        ImageList_Destroy(m_hDisabledImages);
+    m_hImages = images;
+    m_hDisabledImages = disabled;
+    SendMessage(TB_SETBITMAPSIZE, 0, MAKELONG(size, size));
+    if (!buttons.empty())
+        SendMessage(TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
+    SendMessage(TB_AUTOSIZE);
+    PlaceCombos();
+    SetRedraw(TRUE);
+    Invalidate();
+    m_bSyncing = FALSE;
+    m_bLayoutPending = FALSE;
+    UpdateSize();
+}
+
+void CXTPToolBar::PlaceCombos()
+{
+    for (size_t i = 0; i < m_buttons.size(); ++i)
+    {
+        auto* combo = dynamic_cast<CXTPControlComboBox*>(CXTPControl::FromSerial(m_buttons[i].nSerial));
+        if (!combo)
+            continue;
+        CRect item;
+        if (!combo->IsVisible() || !SendMessage(TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item)))
+        {
+            if (CComboBox* box = combo->GetComboBoxCtrl())
+                box->ShowWindow(SW_HIDE);
+            continue;
+        }
+        CXTPComboBoxWnd* box = combo->CreateWnd(this, item);
+        if (!box)
+            continue;
+        CRect closed;
+        box->GetWindowRect(&closed);
+        int top = item.top + std::max<int>(0, (item.Height() - closed.Height()) / 2);
+        box->SetWindowPos(nullptr, item.left, top, item.Width(), 200, SWP_NOZORDER | SWP_NOACTIVATE);
+        box->ShowWindow(SW_SHOWNA);
+        box->EnableWindow(combo->GetEnabled());
+    }
+}
+
+CSize CXTPToolBar::CalcSize() const
+{
+    if (!m_hWnd)
+        return CSize(0, 0);
+    SIZE size{};
+    SendMessage(TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&size));
+    int buttonHeight = HIWORD(SendMessage(TB_GETBUTTONSIZE));
+    return CSize(size.cx, std::max<int>(size.cy, buttonHeight));
+}
+
+void CXTPToolBar::UpdateSize()
+{
+    if (m_pDockBar)
+    {
+        m_pDockBar->UpdateBarSize(this);
+        return;
+    }
+    CSize size = CalcSize();
+    CRect current;
+    GetWindowRect(&current);
+    SetWindowPos(nullptr, 0, 0, std::max<int>(size.cx, current.Width()), size.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// --- lookups
+
+CXTPControl* CXTPToolBar::ControlFromButtonId(UINT nButtonId) const
+{
+    auto it = m_serialByButton.find(nButtonId);
+    return it == m_serialByButton.end() ? nullptr : CXTPControl::FromSerial(it->second);
+}
+
+UINT CXTPToolBar::ButtonIdOf(const CXTPControl* pControl) const
+{
+    if (!pControl)
+        return 0;
+    for (const ButtonInfo& info : m_buttons)
+        if (info.nSerial == pControl->GetSerial())
+            return info.nButtonId;
+    return 0;
+}
+
+CRect CXTPToolBar::GetControlRect(CXTPControl* pControl) const
+{
+    CRect rect(0, 0, 0, 0);
+    UINT id = ButtonIdOf(pControl);
+    if (!id || !m_hWnd || !pControl->IsVisible())
+        return rect;
+    int index = static_cast<int>(SendMessage(TB_COMMANDTOINDEX, id));
+    if (index < 0 || !SendMessage(TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rect)))
+        return CRect(0, 0, 0, 0);
+    return rect;
+}
+
+CXTPControl* CXTPToolBar::HitTest(CPoint point) const
+{
+    if (!m_hWnd)
+        return nullptr;
+    for (int i = 0; i < m_pControls->GetCount(); ++i)
+    {
+        auto* combo = dynamic_cast<CXTPControlComboBox*>(m_pControls->GetAt(i));
+        CComboBox* box = combo ? combo->GetComboBoxCtrl() : nullptr;
+        if (!box || !box->IsWindowVisible())
+            continue;
+        CRect rect;
+        box->GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        if (rect.PtInRect(point))
+            return combo;
+    }
+    POINT pt = point;
+    int index = static_cast<int>(SendMessage(TB_HITTEST, 0, reinterpret_cast<LPARAM>(&pt)));
+    if (index < 0)
+        return nullptr;
+    TBBUTTON button{};
+    if (!SendMessage(TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&button)) || (button.fsStyle & BTNS_SEP))
+        return nullptr;
+    return ControlFromButtonId(static_cast<UINT>(button.idCommand));
+}
+
+// --- popups
+
+BOOL CXTPToolBar::ShowControlPopup(CXTPControl* pControl)
+{
+    auto* bar = dynamic_cast<CXTPPopupBar*>(pControl ? pControl->GetCommandBar() : nullptr);
+    if (!bar || !m_hWnd)
+        return FALSE;
+    CRect rect = GetControlRect(pControl);
+    if (rect.IsRectEmpty())
+        return FALSE;
+    ClientToScreen(&rect);
+    UINT id = ButtonIdOf(pControl);
+    const BOOL whole = IsDropDownType(pControl->GetType());
+    if (whole)
+        SendMessage(TB_PRESSBUTTON, id, TRUE);
+    CXTPPopupBar::TrackPopupMenu(bar, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL, rect.left, rect.bottom, GetSite(),
+                                 &rect);
+    if (m_hWnd && whole)
+        SendMessage(TB_PRESSBUTTON, id, FALSE);
+    return TRUE;
+}
+
+// --- notifications (reflected by the parent)
+
+BOOL CXTPToolBar::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message == WM_COMMAND && reinterpret_cast<HWND>(lParam) == m_hWnd)
+    {
+        *pResult = 0;
+        return OnButtonCommand(LOWORD(wParam));
+    }
+    if (message == WM_NOTIFY)
+    {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header->hwndFrom == m_hWnd)
+        {
+            switch (header->code)
+            {
+            case TBN_DROPDOWN:
+                return OnDropDown(reinterpret_cast<NMTOOLBARW*>(lParam), pResult);
+            case TBN_GETINFOTIPW:
+                *pResult = 0;
+                return OnGetInfoTip(reinterpret_cast<NMTBGETINFOTIPW*>(lParam));
+            case TBN_HOTITEMCHANGE:
+                OnHotItemChange(reinterpret_cast<NMTBHOTITEM*>(lParam));
+                *pResult = 0;
+                return TRUE;
+            case NM_CLICK:
+            case NM_DBLCLK:
+            case NM_RCLICK:
+            case NM_RDBLCLK:
+                // The toolbar's own mouse clicks: buttons run by their commands.
+                *pResult = TRUE;
+                return TRUE;
+            default:
+                break;
+            }
+        }
+    }
+    return CXTPCommandBar::OnChildNotify(message, wParam, lParam, pResult);
+}
+
+BOOL CXTPToolBar::OnButtonCommand(UINT nButtonId)
+{
+    CXTPControl* control = ControlFromButtonId(nButtonId);
+    if (!control)
+        return FALSE;
+    if (IsCustomizeMode())
+        return TRUE;
+    control->InternalAddRef();
+    if (auto* popup = dynamic_cast<CXTPControlPopup*>(control))
+        popup->OnClick();
+    else
+        control->Execute();
+    control->InternalRelease();
+    return TRUE;
+}
+
+BOOL CXTPToolBar::OnDropDown(NMTOOLBARW* pNotify, LRESULT* pResult)
+{
+    CXTPControl* control = ControlFromButtonId(static_cast<UINT>(pNotify->iItem));
+    if (!control || IsCustomizeMode() || !control->GetEnabled())
+    {
+        *pResult = TBDDRET_NODEFAULT;
+        return TRUE;
+    }
+    control->InternalAddRef();
+    ShowControlPopup(control);
+    control->InternalRelease();
+    *pResult = TBDDRET_DEFAULT;
+    return TRUE;
+}
+
+BOOL CXTPToolBar::OnGetInfoTip(NMTBGETINFOTIPW* pNotify)
+{
+    CXTPControl* control = ControlFromButtonId(static_cast<UINT>(pNotify->iItem));
+    if (!control || !pNotify->pszText || pNotify->cchTextMax <= 0)
+        return TRUE;
+    CString tip = !control->GetTooltip().IsEmpty() ? control->GetTooltip() : StripMnemonic(control->GetCaption());
+    CXTPCommandBars* bars = GetCommandBars();
+    if (bars && bars->GetCommandBarsOptions()->bToolBarAccelTips && bars->GetShortcutManager())
+    {
+        CString shortcut = bars->GetShortcutManager()->GetShortcutText(control->GetID());
+        if (!shortcut.IsEmpty())
+            tip += L" (" + shortcut + L")";
+    }
+    wcsncpy_s(pNotify->pszText, static_cast<size_t>(pNotify->cchTextMax), tip, _TRUNCATE);
+    return TRUE;
+}
+
+BOOL CXTPToolBar::OnHotItemChange(NMTBHOTITEM* pNotify)
+{
+    CFrameWnd* frame = GetTopLevelFrame();
+    if (!frame)
+        return FALSE;
+    CXTPControl* control = (pNotify->dwFlags & HICF_LEAVING) ? nullptr
+                                                             : ControlFromButtonId(static_cast<UINT>(pNotify->idNew));
+    if (control)
+        frame->SetMessageText(CXTPMenuHost::GetStatusText(control));
+    else
+        frame->SetMessageText(LoadStringById(AFX_IDS_IDLEMESSAGE));
+    return FALSE;
+}
+
+// --- mouse
+
+void CXTPToolBar::OnRButtonDown(UINT, CPoint)
+{
+    Default();
+}
+
+void CXTPToolBar::OnRButtonUp(UINT, CPoint point)
+{
+    if (CXTPControl* control = HitTest(point))
+    {
+        BOOL handled = FALSE;
+        control->InternalAddRef();
+        try
+        {
+            handled = control->OnRButtonUp(point);
+        }
+        catch (...)
+        {
+            AfxReportHandlerException();
+        }
+        control->InternalRelease();
+        if (handled)
+            return;
+    }
+    CXTPCommandBars* bars = GetCommandBars();
+    if (!bars)
+    {
+        Default();
+        return;
+    }
+    ClientToScreen(&point);
+    bars->ContextMenu(this, point);
+}
+
+void CXTPToolBar::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    if (!IsCustomizeMode())
+    {
+        Default();
+        return;
+    }
+    CXTPControl* control = HitTest(point);
+    if (!control || (control->GetFlags() & xtpFlagNoMovable))
+        return;
+    control->InternalAddRef();
+    m_pDragControl = control;
+    m_ptDragStart = point;
+    m_bDragging = FALSE;
+    SetCapture();
+}
+
+void CXTPToolBar::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (!m_pDragControl)
+    {
+        Default();
+        return;
+    }
+    if (!m_bDragging && (std::abs(point.x - m_ptDragStart.x) > ::GetSystemMetrics(SM_CXDRAG) ||
+                         std::abs(point.y - m_ptDragStart.y) > ::GetSystemMetrics(SM_CYDRAG)))
+        m_bDragging = TRUE;
+    if (!m_bDragging)
+        return;
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    int index = -1;
+    CXTPToolBar* target = DropTargetAt(screen, &index);
+    DROPEFFECT effect = (nFlags & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+    BOOL allowed = target && m_pDragControl->IsCustomizeDragOverAvail(target, screen, effect) && effect != DROPEFFECT_NONE;
+    ::SetCursor(::LoadCursorW(nullptr, allowed ? IDC_ARROW : IDC_NO));
+}
+
+void CXTPToolBar::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (!m_pDragControl)
+    {
+        Default();
+        return;
+    }
+    CXTPControl* control = m_pDragControl;
+    BOOL dragging = m_bDragging;
+    m_pDragControl = nullptr;
+    m_bDragging = FALSE;
+    ::ReleaseCapture();
+    if (dragging)
+    {
+        CPoint screen = point;
+        ClientToScreen(&screen);
+        int index = -1;
+        CXTPCommandBars* bars = GetCommandBars();
+        if (CXTPToolBar* target = DropTargetAt(screen, &index))
+        {
+            if (bars)
+                bars->DropControl(control, target, index, (nFlags & MK_CONTROL) != 0, screen);
+        }
+        else if (CXTPCommandBar* source = control->GetParent())
+        {
+            // Dragged off every bar: the user takes the button away.
+            source->GetControls()->Remove(control);
+            source->SetCustomized(TRUE);
+            source->RecalcLayout();
+            if (bars)
+                bars->RecalcFrameLayout();
+        }
+    }
+    control->InternalRelease();
+}
+
+void CXTPToolBar::OnCaptureChanged(CWnd* pWnd)
+{
+    if (m_pDragControl && (!pWnd || pWnd->m_hWnd != m_hWnd))
+    {
+        m_pDragControl->InternalRelease();
+        m_pDragControl = nullptr;
+        m_bDragging = FALSE;
+    }
+    Default();
+}
+
+CXTPToolBar* CXTPToolBar::DropTargetAt(CPoint ptScreen, int* pIndex)
+{
+    *pIndex = -1;
+    CXTPToolBar* target = nullptr;
+    for (HWND hWnd = ::WindowFromPoint(ptScreen); hWnd && !target; hWnd = ::GetParent(hWnd))
+        target = dynamic_cast<CXTPToolBar*>(CWnd::FromHandlePermanent(hWnd));
+    if (!target)
+        return nullptr;
+    CPoint client = ptScreen;
+    target->ScreenToClient(&client);
+    if (CXTPControl* control = target->HitTest(client))
+    {
+        int index = control->GetIndex();
+        CRect rect = target->GetControlRect(control);
+        if (!rect.IsRectEmpty() && client.x > rect.CenterPoint().x)
+            ++index;
+        *pIndex = index;
+    }
+    return target;
+}
+
+// --- messages
+
+LRESULT CXTPToolBar::OnIdleUpdateCmdUI(WPARAM, LPARAM)
+{
+    if (!IsVisible() || !IsWindowVisible())
+        return 0;
+    if (m_bLayoutPending)
+        RecalcLayout();
+    CWnd* site = GetSite();
+    auto* frame = dynamic_cast<CFrameWnd*>(site);
+    OnUpdateCmdUI(site, frame ? frame->m_bAutoMenuEnable : TRUE);
+    return 0;
+}
+
+LRESULT CXTPToolBar::OnLocalizeSelf(WPARAM, LPARAM)
+{
+    Localize();
+    RecalcLayout();
+    return 1;
+}
+
+void CXTPToolBar::OnDestroy()
+{
+    for (int i = 0; i < m_pControls->GetCount(); ++i)
+        if (auto* combo = dynamic_cast<CXTPControlComboBox*>(m_pControls->GetAt(i)))
+            if (combo->GetWnd() && ::GetParent(combo->GetWnd()->m_hWnd) == m_hWnd)
+                combo->DestroyWnd();
+    if (m_pDragControl)
+    {
+        m_pDragControl->InternalRelease();
+        m_pDragControl = nullptr;
+    }
+    Default();
+}
