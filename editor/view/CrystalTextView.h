@@ -389,6 +389,8 @@ protected:
     virtual DWORD RunDragLoop(COleDataSource& source, DWORD allowedEffects);
     // Starts a drag of the selection (see the drag source above).
     void BeginDrag();
+    // The drag data in a clipboard format (CF_TEXT or CF_UNICODETEXT).
+    HGLOBAL MakeDragData(UINT format);
     // Mouse selection: capture and the auto-scroll timer, and their end.
     void StartMouseSelection();
     void EndMouseSelection();

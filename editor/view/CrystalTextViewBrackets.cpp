@@ -45,6 +45,34 @@ struct SQuoteParity
     }
     bool Outside() const { return !doubleQuote && !apostrophe; }
 };
+
+// The walk from a bracket towards its partner: brackets of the same kind outside quotes nest.
+struct SBracketWalk
+{
+    wchar_t bracket;
+    wchar_t partner;
+    int depth = 0;
+
+    // TRUE when c is the partner; quotes on the line so far are in quotes.
+    bool IsPartner(wchar_t c, SQuoteParity& quotes)
+    {
+        if (c == bracket && quotes.Outside())
+        {
+            ++depth;
+        }
+        else if (c == partner && quotes.Outside())
+        {
+            if (depth == 0)
+                return true;
+            --depth;
+        }
+        else
+        {
+            quotes.Toggle(c);
+        }
+        return false;
+    }
+};
 }
 
 void CCrystalTextView::HighlightMatchingBracket()
@@ -89,7 +117,7 @@ void CCrystalTextView::HighlightMatchingBracket()
 
         if (partner && before.Outside())
         {
-            int depth = 0;
+            SBracketWalk walk{bracket, partner};
             if (opens)
             {
                 // Forwards to the end of the document; quotes count from each line's start.
@@ -97,32 +125,13 @@ void CCrystalTextView::HighlightMatchingBracket()
                 {
                     const wchar_t* chars = GetLineText(line);
                     const int length = GetLineLength(line);
-                    SQuoteParity quotes;
-                    int x = 0;
-                    if (line == caret.y)
+                    SQuoteParity quotes = line == caret.y ? before : SQuoteParity();
+                    for (int x = line == caret.y ? caret.x : 0; x < length; ++x)
                     {
-                        quotes = before;
-                        x = caret.x;
-                    }
-                    for (; x < length; ++x)
-                    {
-                        const wchar_t c = chars[x];
-                        if (c == bracket && quotes.Outside())
+                        if (walk.IsPartner(chars[x], quotes))
                         {
-                            ++depth;
-                        }
-                        else if (c == partner && quotes.Outside())
-                        {
-                            if (depth == 0)
-                            {
-                                m_ptMatchBracket = CPoint(x, line);
-                                break;
-                            }
-                            --depth;
-                        }
-                        else
-                        {
-                            quotes.Toggle(c);
+                            m_ptMatchBracket = CPoint(x, line);
+                            break;
                         }
                     }
                 }
@@ -140,23 +149,10 @@ void CCrystalTextView::HighlightMatchingBracket()
                         quotes.Toggle(chars[x]);
                     for (int x = from; x >= 0; --x)
                     {
-                        const wchar_t c = chars[x];
-                        if (c == bracket && quotes.Outside())
+                        if (walk.IsPartner(chars[x], quotes))
                         {
-                            ++depth;
-                        }
-                        else if (c == partner && quotes.Outside())
-                        {
-                            if (depth == 0)
-                            {
-                                m_ptMatchBracket = CPoint(x, line);
-                                break;
-                            }
-                            --depth;
-                        }
-                        else
-                        {
-                            quotes.Toggle(c);
+                            m_ptMatchBracket = CPoint(x, line);
+                            break;
                         }
                     }
                 }

@@ -58,7 +58,7 @@ void CCrystalTextView::OnUpdateEditCopy(CCmdUI* pCmdUI)
 
 // --- drag source
 
-HGLOBAL CCrystalTextView::MakeDragDataAnsi()
+HGLOBAL CCrystalTextView::MakeDragData(UINT format)
 {
     CPoint start;
     CPoint end;
@@ -70,22 +70,17 @@ HGLOBAL CCrystalTextView::MakeDragDataAnsi()
     m_bDraggedColumn = IsColumnSelection();
     CString text;
     GetSelectedText(text);
-    return AfxGlobalFromText(text, CF_TEXT);
+    return AfxGlobalFromText(text, static_cast<CLIPFORMAT>(format));
+}
+
+HGLOBAL CCrystalTextView::MakeDragDataAnsi()
+{
+    return MakeDragData(CF_TEXT);
 }
 
 HGLOBAL CCrystalTextView::MakeDragDataUnicode()
 {
-    CPoint start;
-    CPoint end;
-    GetSelectionRange(start, end);
-    if (start == end)
-        return nullptr;
-    m_ptDraggedStart = start;
-    m_ptDraggedEnd = end;
-    m_bDraggedColumn = IsColumnSelection();
-    CString text;
-    GetSelectedText(text);
-    return AfxGlobalFromText(text, CF_UNICODETEXT);
+    return MakeDragData(CF_UNICODETEXT);
 }
 
 DWORD CCrystalTextView::RunDragLoop(COleDataSource& source, DWORD allowedEffects)
