@@ -8,6 +8,7 @@
 // 1,000,000 lines (the matching bracket is sought through the whole document). The views are
 // hidden windows, so the figures are their own work without painting. Prints "name: value
 // unit" lines.
+#include "bench/BenchViewSupport.h"
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/view/CrystalTextView.h"
 #include "framework/win/WinApp.h"
@@ -53,25 +54,12 @@ std::vector<std::wstring> MakeLines(int count, unsigned seed)
     return lines;
 }
 
-void Fill(CCrystalTextBuffer& buffer, const std::vector<std::wstring>& lines)
-{
-    buffer.InitEmpty();
-    buffer.AppendToLine(0, lines[0].c_str(), static_cast<int>(lines[0].size()));
-    for (size_t i = 1; i < lines.size(); ++i)
-        buffer.AddLine(lines[i].c_str(), static_cast<int>(lines[i].size()));
-}
-
 // A hidden view of 800 x 600 pixels in "Courier New" over the buffer.
 CCrystalTextView* MakeView(CCrystalTextBuffer& buffer)
 {
     auto* view = new CCrystalTextView;
     view->CreateEx(0, nullptr, L"bench", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr);
-    LOGFONTW lf{};
-    lf.lfHeight = -13;
-    lf.lfWeight = FW_NORMAL;
-    lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-    wcscpy_s(lf.lfFaceName, L"Courier New");
-    view->SetFont(lf);
+    view->SetFont(BenchViewFont());
     view->ConnectBuffer(&buffer);
     return view;
 }
@@ -106,7 +94,7 @@ void WrapAndPages()
 {
     const std::vector<std::wstring> lines = MakeLines(100000, 116);
     CCrystalTextBuffer buffer;
-    Fill(buffer, lines);
+    FillBufferWithLines(buffer, lines);
     CCrystalTextView* view = MakeView(buffer);
 
     double wrapBest = 1e9;
@@ -173,7 +161,7 @@ struct SDocument
 {
     SDocument(int lines, BOOL wrap) : lineCount(lines)
     {
-        Fill(buffer, MakeLines(lines, 7));
+        FillBufferWithLines(buffer, MakeLines(lines, 7));
         view = MakeView(buffer);
         view->SetWordWrap(wrap);
         view->GetMaxLineWidth(); // the widest line is measured once, when the document opens
@@ -273,8 +261,8 @@ struct SChangeDocument
     explicit SChangeDocument(int lines) : lineCount(lines)
     {
         const std::vector<std::wstring> text = MakeLines(lines, 11);
-        Fill(withViews, text);
-        Fill(alone, text);
+        FillBufferWithLines(withViews, text);
+        FillBufferWithLines(alone, text);
         for (auto& view : views)
         {
             view = MakeView(withViews);
@@ -382,7 +370,7 @@ void BracketSearch()
     std::vector<std::wstring> lines = MakeLines(1000000, 5);
     lines[0] = L"(" + lines[0];
     CCrystalTextBuffer buffer;
-    Fill(buffer, lines);
+    FillBufferWithLines(buffer, lines);
     auto* view = new CFocusedView;
     view->CreateEx(0, nullptr, L"bench", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr);
     view->m_colors = STextColors();

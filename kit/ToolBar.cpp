@@ -104,11 +104,6 @@ BOOL CXTPToolBar::CreateToolBar(DWORD dwStyle, CWnd* pParentWnd, UINT nID)
     return TRUE;
 }
 
-void CXTPToolBar::SetTitle(LPCTSTR lpszTitle)
-{
-    CXTPCommandBar::SetTitle(lpszTitle);
-}
-
 // --- buttons from ids
 
 BOOL CXTPToolBar::LoadToolBar(UINT nIDResource, BOOL bLoadIcons)
@@ -214,11 +209,6 @@ void CXTPToolBar::RecalcLayout()
     CXTPCommandBar::RecalcLayout();
     if (m_hWnd)
         SyncButtons();
-}
-
-void CXTPToolBar::OnControlsChanged()
-{
-    CXTPCommandBar::OnControlsChanged();
 }
 
 BYTE CXTPToolBar::StateOf(CXTPControl* pControl) const

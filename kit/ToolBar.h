@@ -53,12 +53,10 @@ public:
     CXTPDockBar* GetDockBar() const { return m_pDockBar; }
     void SetDockBar(CXTPDockBar* pDockBar) { m_pDockBar = pDockBar; }
 
-    void SetTitle(LPCTSTR lpszTitle) override;
     void RecalcLayout() override;
     void DelayLayout() override;
     CXTPControl* HitTest(CPoint point) const override;
     void OnControlChanged(CXTPControl* pControl, BOOL bLayout) override;
-    void OnControlsChanged() override;
 
     // The rectangle of a shown control (client coordinates); empty when hidden.
     CRect GetControlRect(CXTPControl* pControl) const;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/res/CoreRes.h"
+#include "AppRes.h"
 #include "TextViewRes.h"
 #include "TextViewInputRes.h"
 
@@ -115,3 +116,6 @@
 #define IDS_MAIL_CANNOT_LOAD 61840
 #define IDS_MAIL_DLL_INVALID 61841
 #define IDS_MAIL_SEND_FAILED 61842
+
+// Guards of the user's text (res/TextIntegrity.rc).
+#include "res/TextIntegrityRes.h"

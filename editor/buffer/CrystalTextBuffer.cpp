@@ -30,6 +30,7 @@ void CCrystalTextBuffer::ResetState(int lineEndMode)
     m_modified = FALSE;
     m_undo.Reset();
     m_lastEditPos = POINT{-1, -1};
+    m_replacedBytesSource.Empty();
 }
 
 BOOL CCrystalTextBuffer::InitEmpty(int lineEndMode)
@@ -39,6 +40,7 @@ BOOL CCrystalTextBuffer::InitEmpty(int lineEndMode)
     ReleaseAll();
     AddLine(L"", 0);
     ResetState(lineEndMode);
+    m_finalLineEnd = TRUE;
     NotifyViews(nullptr, nullptr, UpdateReset, -1);
     return TRUE;
 }
@@ -54,6 +56,7 @@ void CCrystalTextBuffer::CopyFrom(const CCrystalTextBuffer& other)
 {
     ReleaseAll();
     ResetState(other.m_lineEndMode);
+    m_finalLineEnd = other.m_finalLineEnd;
     std::vector<SLineInfo> batch;
     batch.reserve(static_cast<size_t>(std::min(other.GetLineCount(), kCopyBatchLines)));
     for (int line = 0; line < other.GetLineCount();)

@@ -5,6 +5,7 @@
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/document/QuilvernDoc.h"
 #include "editor/view/CrystalLineMarker.h"
+#include "framework/res/FrameworkRes.h"
 #include "framework/win/CmdUI.h"
 #include "framework/win/WndMsgMap.h"
 #include "res/resource.h"
@@ -84,6 +85,8 @@ BEGIN_MESSAGE_MAP(CCrystalTextView, CView)
     ON_COMMAND(ID_EDIT_SELECT_ALL, OnEditSelectAll)
     ON_COMMAND(ID_VIEW_WORD_WRAP, OnToggleWordWrap)
     ON_UPDATE_COMMAND_UI(ID_VIEW_WORD_WRAP, OnUpdateToggleWordWrap)
+    // Printing: Page Setup here; Print and Print Direct are the framework view's.
+    ON_COMMAND(ID_FILE_PAGE_SETUP, OnFilePageSetup)
 END_MESSAGE_MAP()
 
 CCrystalTextView::CCrystalTextView()

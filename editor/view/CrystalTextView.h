@@ -10,8 +10,9 @@
 // bars, wheel, splitter panes), ...Input.cpp (buffer changes, focus), ...Mouse.cpp (clicks,
 // mouse selection, auto-scroll, cursor), ...Clipboard.cpp (copy, clipboard, drag source),
 // ...Brackets.cpp (matching bracket), ...Bookmarks.cpp (bookmarks, edit marks), ...Search.cpp
-// (search entry points), ...Status.cpp (status panes), ...Draw.cpp (painting and printing
-// hooks).
+// (search entry points), ...Status.cpp (status panes), ...Draw.cpp (painting of the text
+// rows), ...Margin.cpp (margin symbols, line numbers, line colours), ...Print.cpp (the
+// printing hooks and Page Setup).
 //
 // Ownership: the view owns its fonts, off-screen bitmap, caches, wrap data, margin painter,
 // print font and page table. It never owns the buffer: it registers itself with the buffer
@@ -31,6 +32,7 @@
 // from 0. Under word wrap m_nTopRow is a screen row, otherwise a line.
 #pragma once
 
+#include "editor/buffer/TextBufferTypes.h"
 #include "editor/buffer/TextBufferView.h"
 #include "editor/document/TextDocumentView.h"
 #include "editor/syntax/ColourRun.h"
@@ -39,7 +41,10 @@
 #include "editor/view/ViewLineCaches.h"
 #include "framework/docview/View.h"
 
+#include <commdlg.h>
+
 #include <memory>
+#include <string>
 #include <vector>
 
 class CCrystalLineMarker;
@@ -90,11 +95,13 @@ public:
     virtual void ResetViewState();
     virtual int GetCaretWidth() { return 2; }
 
-    // --- printing hooks
-    virtual void DrawPageHeader(CDC* pDC, int page) {}
-    virtual void DrawPageFooter(CDC* pDC, int page) {}
-    virtual void GetPageHeaderText(int page, CString& text) { text.Empty(); }
-    virtual void GetPageFooterText(int page, CString& text) { text.Empty(); }
+    // --- printing hooks (CrystalTextViewPrint.cpp)
+    // Header and footer of a printed page: their text, centred above and below the text area;
+    // nothing for an empty text. The base header is empty, the base footer "page/count".
+    virtual void DrawPageHeader(CDC* pDC, int page);
+    virtual void DrawPageFooter(CDC* pDC, int page);
+    virtual void GetPageHeaderText(int page, CString& text);
+    virtual void GetPageFooterText(int page, CString& text);
 
     // --- rows (word wrap)
     // Rows of the line: 1 without wrap data, for a null entry or a line outside the data.
@@ -125,7 +132,10 @@ public:
     CFont* GetFont(BOOL bold = FALSE, BOOL italic = FALSE);
 
     // --- drawing
+    // Every row of the line in rect (its top row at rect.top); line -1 paints the
+    // background below the last line.
     virtual void PaintTextLine(CDC* pDC, const CRect& rect, int line);
+    // Marker area and edit-mark strip of the line; line -1 paints an empty margin.
     virtual void PaintMargin(CDC* pDC, const CRect& rect, int line);
     virtual HINSTANCE GetResourceModule();
     // Runs of one row (or, for ColourLine, of the whole line) from the parse state at its
@@ -133,6 +143,130 @@ public:
     virtual LineParseState ColourRow(LineParseState state, int line, int row, SColourRun* runs, int* count);
     virtual LineParseState ColourLine(LineParseState state, int line, SColourRun* runs, int* count);
 
+    // === Drawing (CrystalTextViewDraw.cpp, CrystalTextViewMargin.cpp) =====================
+    // The colour that means "none" in the colour sets of lines and runs.
+    static constexpr COLORREF kNoColour = static_cast<COLORREF>(-1);
+    // The number of the line (line + 1) in its field; line -1 paints an empty field.
+    virtual void DrawLineNumber(CDC* pDC, const CRect& rect, int line);
+    // The display string of characters [start, start + count) of a line (lineText is the
+    // line's first character): tabs expanded to the next multiple of the tab size counted
+    // from the line start, their first cell the tab symbol while tabs are shown; spaces
+    // become the space symbol while spaces are shown. Answers the length of out.
+    int ExpandLineForDisplay(LPCTSTR lineText, int start, int count, CString& out);
+    // The symbols of shown tabs and spaces.
+    static constexpr wchar_t kTabSymbol = 0x00BB;
+    static constexpr wchar_t kSpaceSymbol = 0x2022;
+
+protected:
+    // The colours and font of the cells being laid down.
+    struct SCellStyle
+    {
+        COLORREF m_crText = 0;
+        COLORREF m_crBack = 0xFFFFFF;
+        HFONT m_hFont = nullptr;
+    };
+    // One segment of a row expanded to display cells: characters [m_nStart, m_nStart +
+    // m_nCount) of the line, starting at visual column m_nColumn of their row; m_pCells holds
+    // m_nCells cells (more than the characters take when a column block pads the line).
+    struct SDisplaySegment
+    {
+        LPCTSTR m_pText = nullptr; // the line's first character
+        int m_nStart = 0;
+        int m_nCount = 0;
+        int m_nColumn = 0;
+        const wchar_t* m_pCells = nullptr;
+        int m_nCells = 0;
+    };
+    // The cell of the segment where character index (of the line) begins; indexes past the
+    // segment's end count one cell each.
+    int SegmentCellOf(const SDisplaySegment& segment, int index) const;
+    // Characters [start, start + count) of the line, laid down at origin (which moves on by
+    // the cells they take) inside the row rectangle clip in the run's style (m_cellStyle),
+    // with the selection, the matching bracket and the find marks.
+    void DrawTextSegment(CDC* pDC, CPoint& origin, const CRect& clip, int colourIndex, LPCTSTR lineText, int start,
+                         int count, int line);
+    // Cells [from, to) of the segment with the line's find marks on their colours.
+    void DrawTextWithFindMarks(CDC* pDC, CPoint& origin, const CRect& clip, const SDisplaySegment& segment, int from,
+                               int to, int line);
+    // Display cells laid down one fixed cell each in m_cellStyle for the row's drawing; cells
+    // left of clip are skipped and the run stops one cell past its right edge. origin moves
+    // on by every cell.
+    void DrawTextRun(CDC* pDC, CPoint& origin, const CRect& clip, const wchar_t* cells, int count);
+    // A row starts empty, then draws the cells laid down: the backgrounds, then the text
+    // (ExtTextOutW with explicit advances), one call per text colour and font.
+    void BeginRowCells(const CRect& clip);
+    void DrawRowCells(CDC* pDC, const CRect& clip);
+    // A return arrow pointing left, in a box one character wide.
+    void DrawWrapMark(CDC* pDC, COLORREF colour, const CRect& rect);
+    // The line's find marks in list order; nullptr when it has none.
+    const CFindMarkList* GetLineFindMarks(int line);
+    // Room for three runs per character of a row of length characters.
+    SColourRun* GetRunArray(int length);
+    // Drops the matching bracket when it, or the character before the caret, lies in a run
+    // of another colour than normal text (a string, a comment, a keyword...).
+    void CancelBracketInColouredRun();
+    // TRUE when character x of the line lies in a run whose colour is not normal text.
+    BOOL IsInColouredRun(int line, int x);
+    // The character index of a bracket or caret position (x a visual column when visual);
+    // -1 for a line outside the text.
+    int PositionToCharIndex(const CPoint& pos, BOOL visual);
+    // The display cells of [start, start + count) from visual column column on.
+    void ExpandCells(LPCTSTR lineText, int start, int count, int column, std::wstring& out) const;
+    // How many cells those characters take.
+    int DisplayWidthOf(LPCTSTR lineText, int start, int count, int column) const;
+    // The off-screen bitmap compatible with pDC, at least rows rows high; FALSE when it
+    // cannot be made.
+    BOOL EnsureOffscreenBitmap(CDC* pDC, int width, int rows);
+    // The vertical bar at the left edge of a column block.
+    void DrawColumnBlockEdge(CDC* pDC, const CRect& client);
+
+    std::vector<SColourRun> m_aRuns;  // the runs of the row being drawn
+    std::wstring m_strDisplayCells;   // the display cells of the segment being drawn
+    // The visible cells of the row being drawn, by their place from the row's left edge.
+    struct SRowCell
+    {
+        wchar_t m_ch = L' ';
+        SCellStyle m_style;
+        bool m_bUsed = false;
+        bool m_bDrawn = false;
+    };
+    std::vector<SRowCell> m_aRowCells;
+    int m_nRowCells = 0;
+    SCellStyle m_cellStyle;            // what DrawTextRun gives the cells it lays down
+    std::wstring m_strRowText;         // the characters of one text colour
+    std::vector<INT> m_anRowAdvances;  // and their advances
+    // === end of drawing ================================================================
+
+    // === Printing (CrystalTextViewPrint.cpp) ===========================================
+    // The page-setup margins in hundredths of a millimetre: profile section "PageSetup",
+    // values "LeftMargin", "TopMargin", "RightMargin" and "BottomMargin", 1000 (10 mm) each
+    // when missing.
+    struct SPageMargins
+    {
+        int m_nLeft = 1000;
+        int m_nTop = 1000;
+        int m_nRight = 1000;
+        int m_nBottom = 1000;
+    };
+    static SPageMargins LoadPageMargins();
+    static void SavePageMargins(const SPageMargins& margins);
+    // The height of the line on the page: the printed line height for an empty line, else
+    // the height of its display text broken into words in the width of m_rcPrintText.
+    int GetPrintLineHeight(CDC* pDC, int line);
+    // Lays the page out (m_rcPageBody, m_rcPrintText, m_nPrinterRowHeight) and makes the
+    // page table: each page holds the lines that fit below the previous ones; a line taller
+    // than the text area has a page of its own.
+    void PaginateForPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // File > Page Setup: the system's page-setup dialog on the profile's margins (paper and
+    // orientation disabled); on OK the four margins are written back.
+    void OnFilePageSetup();
+    // Shows the page-setup dialog; TRUE when the user confirmed. Tests replace it.
+    virtual BOOL RunPageSetupDialog(PAGESETUPDLGW& setup);
+
+    HGDIOBJ m_hPrinterOldFont = nullptr; // the printer DC's font before the printer font
+    // === end of printing ===============================================================
+
+public:
     // --- line access (neutral answers without a buffer)
     // The buffer's lines, or with screen and word wrap the screen rows of all lines.
     virtual int GetLineCount(BOOL screen = FALSE);
@@ -408,6 +542,9 @@ protected:
     void AdjustColumnPoint(CUpdateContext* context, CPoint& pos);
     // Makes m_bHasBookmarks and m_bHasEditMarks follow the buffer's marked-line counts.
     void UpdateMarkState();
+    // The partner of the bracket before caret (a character index inside a line), searched
+    // through the whole document; y = -1 for none.
+    CPoint FindMatchingBracket(const CPoint& caret);
 
     // --- command handlers
     void OnCharLeft() { CaretLeft(FALSE); }
@@ -548,8 +685,10 @@ protected:
     // The caret position (character index, line) the last bracket search ran for; y = -1
     // when the next placement must search (the text changed, the view was reset...).
     CPoint m_ptBracketSearchedAt{0, -1};
-    // The match found for it, as a character index.
+    // The match found for it, as a character index, and whether m_ptMatchBracket was made
+    // from it in column mode.
     CPoint m_ptMatchBracketChars{0, -1};
+    BOOL m_bMatchBracketInColumns = FALSE;
 
 private:
     CCrystalTextBuffer* m_pTextBuffer = nullptr;

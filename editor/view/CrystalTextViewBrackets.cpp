@@ -75,20 +75,69 @@ struct SBracketWalk
 };
 }
 
+CPoint CCrystalTextView::FindMatchingBracket(const CPoint& caret)
+{
+    const CPoint none(0, -1);
+    const wchar_t* text = GetLineText(caret.y);
+    const int bracketAt = caret.x - 1;
+    bool opens = false;
+    const wchar_t bracket = text[bracketAt];
+    const wchar_t partner = PartnerOf(bracket, opens);
+    if (!partner)
+        return none;
+    // A bracket after an odd number of quotes on its line is quoted: it has no partner.
+    SQuoteParity before;
+    for (int i = 0; i < bracketAt; ++i)
+        before.Toggle(text[i]);
+    if (!before.Outside())
+        return none;
+
+    SBracketWalk walk{bracket, partner};
+    const int lineCount = GetLineCount();
+    if (opens)
+    {
+        // Forwards to the end of the document; quotes count from each line's start.
+        for (int line = caret.y; line < lineCount; ++line)
+        {
+            const wchar_t* chars = GetLineText(line);
+            const int length = GetLineLength(line);
+            SQuoteParity quotes = line == caret.y ? before : SQuoteParity();
+            for (int x = line == caret.y ? caret.x : 0; x < length; ++x)
+                if (walk.IsPartner(chars[x], quotes))
+                    return CPoint(x, line);
+        }
+        return none;
+    }
+    // Backwards to the start of the document; quotes count from each line's end.
+    for (int line = caret.y; line >= 0; --line)
+    {
+        const wchar_t* chars = GetLineText(line);
+        const int length = GetLineLength(line);
+        const int from = line == caret.y ? bracketAt - 1 : length - 1;
+        SQuoteParity quotes;
+        for (int x = length - 1; x > from; --x)
+            quotes.Toggle(chars[x]);
+        for (int x = from; x >= 0; --x)
+            if (walk.IsPartner(chars[x], quotes))
+                return CPoint(x, line);
+    }
+    return none;
+}
+
 void CCrystalTextView::HighlightMatchingBracket()
 {
     if (!m_colors[STextColors::HighlightBrackets])
         return;
     const CPoint oldMatch = m_ptMatchBracket;
     const int lineCount = m_pTextBuffer ? GetLineCount() : 0;
-    const BOOL columns = IsColumnSelection();
 
-    // The caret as a character index; y = -1 when no search can run.
+    // The caret as a character index (it holds a visual column in column selection); y = -1
+    // when no search can run.
     CPoint caret(0, -1);
     if (m_ptCaret.y >= 0 && m_ptCaret.y < lineCount)
     {
         caret = m_ptCaret;
-        if (columns)
+        if (IsColumnSelection())
             caret.x = m_ptCaret.x > GetLineDisplayWidth(m_ptCaret.y) ? -1 : ColumnToCharPos(m_ptCaret);
         if (caret.x <= 0 || caret.x > GetLineLength(caret.y) || !m_bHasFocus ||
             !m_colors[STextColors::SyntaxHighlighting])
@@ -98,84 +147,33 @@ void CCrystalTextView::HighlightMatchingBracket()
     if (caret.y < 0)
     {
         m_ptMatchBracket = CPoint(0, -1);
+        m_ptMatchBracketChars = CPoint(0, -1);
         m_ptBracketSearchedAt = CPoint(0, -1);
-    }
-    else if (caret != m_ptBracketSearchedAt)
-    {
-        m_ptBracketSearchedAt = caret;
-        m_ptMatchBracket = CPoint(0, -1);
-        const wchar_t* text = GetLineText(caret.y);
-        const int bracketAt = caret.x - 1;
-        bool opens = false;
-        const wchar_t bracket = text[bracketAt];
-        const wchar_t partner = PartnerOf(bracket, opens);
-
-        // A bracket after an odd number of quotes on its line is quoted: it has no partner.
-        SQuoteParity before;
-        for (int i = 0; i < bracketAt; ++i)
-            before.Toggle(text[i]);
-
-        if (partner && before.Outside())
-        {
-            SBracketWalk walk{bracket, partner};
-            if (opens)
-            {
-                // Forwards to the end of the document; quotes count from each line's start.
-                for (int line = caret.y; line < lineCount && m_ptMatchBracket.y < 0; ++line)
-                {
-                    const wchar_t* chars = GetLineText(line);
-                    const int length = GetLineLength(line);
-                    SQuoteParity quotes = line == caret.y ? before : SQuoteParity();
-                    for (int x = line == caret.y ? caret.x : 0; x < length; ++x)
-                    {
-                        if (walk.IsPartner(chars[x], quotes))
-                        {
-                            m_ptMatchBracket = CPoint(x, line);
-                            break;
-                        }
-                    }
-                }
-            }
-            else
-            {
-                // Backwards to the start of the document; quotes count from each line's end.
-                for (int line = caret.y; line >= 0 && m_ptMatchBracket.y < 0; --line)
-                {
-                    const wchar_t* chars = GetLineText(line);
-                    const int length = GetLineLength(line);
-                    const int from = line == caret.y ? bracketAt - 1 : length - 1;
-                    SQuoteParity quotes;
-                    for (int x = length - 1; x > from; --x)
-                        quotes.Toggle(chars[x]);
-                    for (int x = from; x >= 0; --x)
-                    {
-                        if (walk.IsPartner(chars[x], quotes))
-                        {
-                            m_ptMatchBracket = CPoint(x, line);
-                            break;
-                        }
-                    }
-                }
-            }
-        }
     }
     else
     {
-        // The same caret over the same text: the match found for it last time still holds.
-        // It is kept as a character index here and turned into a column below.
+        // The same caret over the same text needs no new search, and nothing changes (also
+        // not when the drawing has dropped the match since).
+        if (caret == m_ptBracketSearchedAt && !m_bMatchBracketInColumns == !m_bColumnMode)
+            return;
+        if (caret != m_ptBracketSearchedAt)
+        {
+            m_ptMatchBracketChars = FindMatchingBracket(caret);
+            m_ptBracketSearchedAt = caret;
+        }
+        // In column mode the match is kept as a visual column.
         m_ptMatchBracket = m_ptMatchBracketChars;
+        if (m_bColumnMode && m_ptMatchBracket.y >= 0)
+            m_ptMatchBracket = CharPosToColumn(m_ptMatchBracket);
+        m_bMatchBracketInColumns = m_bColumnMode;
     }
-    m_ptMatchBracketChars = m_ptMatchBracket;
-    if (columns && m_ptMatchBracket.y >= 0)
-        m_ptMatchBracket = CharPosToColumn(m_ptMatchBracket);
 
     // Repaint where the highlight changes (also when it moves within one line). The
     // refreshes are no change of the text: the search made for this caret stays valid.
     if (m_ptMatchBracket == oldMatch)
         return;
     const CPoint searchedAt = m_ptBracketSearchedAt;
-    const int newLine = m_ptMatchBracket.y;
-    const int refreshed = newLine >= 0 ? newLine : oldMatch.y;
+    const int refreshed = m_ptMatchBracket.y >= 0 ? static_cast<int>(m_ptMatchBracket.y) : static_cast<int>(oldMatch.y);
     if (refreshed >= 0 && refreshed < lineCount)
         OnBufferChanged(nullptr, nullptr, UpdateSingleLine, refreshed);
     if (oldMatch.y >= 0 && oldMatch.y != refreshed && oldMatch.y < lineCount)

@@ -31,7 +31,7 @@ TextViewTest::~TextViewTest()
 ProbeView& TextViewTest::Show(std::initializer_list<const wchar_t*> lines, int clientWidth, int clientHeight)
 {
     qvtest::FillBuffer(buffer, lines);
-    view = new ProbeView;
+    view = MakeView();
     EXPECT_TRUE(view->CreateEx(0, nullptr, L"view", WS_POPUP, 0, 0, clientWidth, clientHeight, nullptr, nullptr));
     view->m_colors = STextColors();
     view->SetFont(TestFont());

@@ -78,6 +78,9 @@ protected:
     TextViewTest();
     ~TextViewTest() override;
 
+    // The view Show makes; fixtures of derived views make theirs.
+    virtual ProbeView* MakeView() { return new ProbeView; }
+
     // Fills the buffer with the lines and shows them in a new hidden view of the given
     // client size (the test font, default colours, caret at (0, 0)).
     ProbeView& Show(std::initializer_list<const wchar_t*> lines, int clientWidth = 640, int clientHeight = 400);
