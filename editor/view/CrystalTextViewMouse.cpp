@@ -175,7 +175,12 @@ void CCrystalTextView::OnMouseMove(UINT nFlags, CPoint point)
     CView::OnMouseMove(nFlags, point);
     if (m_bDragPending)
     {
-        BeginDrag();
+        // Only with the button still down: a release the view never saw (outside the window)
+        // must not turn the next move into a drag that drops at once.
+        if (nFlags & MK_LBUTTON)
+            BeginDrag();
+        else
+            m_bDragPending = FALSE;
         return;
     }
     if (!m_bMouseSelecting)

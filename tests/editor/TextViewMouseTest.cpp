@@ -235,6 +235,17 @@ TEST_F(TextViewTest, AMoveAfterPressingInsideTheSelectionStartsADrag)
     EXPECT_EQ(1, view->dragFinishedCalls);
     EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_COPY), view->dragFinishedEffect);
     EXPECT_FALSE(buffer.IsUndoGroupOpen());
+
+    // The button released outside the window: the next move starts nothing.
+    int loops = 0;
+    view->dragLoop = [&](COleDataSource&, DWORD) {
+        ++loops;
+        return static_cast<DWORD>(DROPEFFECT_COPY);
+    };
+    Mouse(WM_LBUTTONDOWN, CellPoint(5, 0));
+    view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(CellPoint(6, 0).x, CellPoint(6, 0).y));
+    EXPECT_EQ(0, loops);
+    EXPECT_FALSE(view->m_bDragPending);
 }
 
 TEST_F(TextViewTest, TheCursorIsTheMarginArrowTheArrowOverTheSelectionElseTheIBeam)
