@@ -79,6 +79,12 @@ public:
     void ConnectBuffer(CCrystalTextBuffer* buffer) override;
     void DisconnectBuffer();
     CCrystalTextBuffer* GetTextBuffer() const { return m_pTextBuffer; }
+    // A change of the buffer (CrystalTextViewInput.cpp): caches follow the changed lines,
+    // caret, selection, anchor, dragged range and top row move with the text (column
+    // positions stay on their columns), the bookmark and edit-mark states follow the buffer's
+    // counts. Flags-only changes repaint their line and notifications without text bits
+    // (flags 0) repaint only; neither touches a cache. An edit's cost does not grow with the
+    // document; a change of everything (line -1 with text bits) drops every cache.
     void OnBufferChanged(ITextBufferView* source, CUpdateContext* context, DWORD flags, int line) override;
     BOOL GetWordWrap() const override { return m_bWrapOn; }
     void AfterTextEdit(int action, const wchar_t* text) override {}
@@ -417,7 +423,7 @@ public:
     // Replaces the clipboard's contents by the text as CF_UNICODETEXT and as CF_TEXT (the ANSI
     // code page, characters without a mapping as "?"), owned by this window, with the wait
     // cursor shown meanwhile. FALSE for an empty text, when the clipboard cannot be opened or
-    // a format was refused.
+    // did not take the Unicode text (the ANSI copy is left out when memory is short).
     virtual BOOL CopyTextToClipboard(const CString& text);
     // The clipboard's text: CF_UNICODETEXT, else CF_TEXT from the ANSI code page, read up to
     // its terminator but never past its memory block. FALSE (text empty) when the clipboard
