@@ -2,8 +2,8 @@
 // pictures, the status-bar indicators and tips, the tray icons, and the commands of the main
 // menus (menus 128 to 130 in res/MainMenus.rc, their prompts in res/MainPrompts.rc).
 // Commands that the framework names (ID_FILE_NEW, ID_EDIT_COPY...) are in
-// framework/res/FrameworkRes.h; those of the documents and views in resource.h and the
-// headers it includes.
+// framework/res/FrameworkRes.h; those of the documents and views (bookmarks, edit marks...)
+// in resource.h and the headers it includes.
 #pragma once
 
 // --- bars: each bar's id is the id of its title string
@@ -30,18 +30,16 @@
 #define IDI_TRAY_FIRST 187
 #define IDI_TRAY_LAST 200
 
-// --- status bar: indicator ids (their strings set the panes' widths) and pane tips
-#define ID_INDICATOR_LINE_ENDS 33016
-#define ID_INDICATOR_POSITION 33017
+// --- status bar: indicator ids (their strings set the panes' widths) and pane tips; the
+// position and line-end panes are the text view's (TextViewInputRes.h)
 #define ID_INDICATOR_CLOCK 33039
 #define ID_INDICATOR_ELAPSED 33040
 #define ID_INDICATOR_ENCODING 33257
 #define IDS_TIP_CLOCK 33041
 #define IDS_TIP_ELAPSED 33042
 
-// --- commands of the bars' special controls
-#define ID_EDIT_TOGGLE_BOOKMARK 10 // also the split button of the numbered bookmarks
-#define ID_EDIT_GOTO_NEXT_BOOKMARK 11 // also the split button of going to them
+// --- commands of the bars' special controls (10 and 11, the bookmark split buttons, are the
+// text view's commands in TextViewInputRes.h)
 #define ID_FILE_NEW_SPLIT 12
 #define ID_FILE_OPEN_SPLIT 13
 #define ID_FIND_BOX 33088
@@ -72,7 +70,6 @@
 
 // --- Edit
 #define ID_EDIT_CUT_APPEND 32851
-#define ID_EDIT_COPY_APPEND 32852
 #define ID_EDIT_COPY_ALL 33551
 #define ID_EDIT_PASTE_LINE_ENDS 33377
 #define ID_EDIT_PASTE_NEXT_CLIPBOARD 33330
@@ -151,16 +148,6 @@
 #define ID_FIND_SELECTED_PREVIOUS 33434
 #define ID_EDIT_GOTO_LINE 32819
 #define ID_EDIT_GOTO_LAST_CHANGE 33194
-#define ID_EDIT_GOTO_PREV_BOOKMARK 33010
-#define ID_EDIT_CLEAR_BOOKMARKS 33011
-#define ID_EDIT_TOGGLE_BOOKMARK0 32985 // to 32994 for bookmark 9
-#define ID_EDIT_TOGGLE_BOOKMARK9 32994
-#define ID_EDIT_GO_BOOKMARK0 32995 // to 33004 for bookmark 9
-#define ID_EDIT_GO_BOOKMARK9 33004
-#define ID_EDIT_TOGGLE_EDITMARK 33190
-#define ID_EDIT_NEXT_EDITMARK 33191
-#define ID_EDIT_PREV_EDITMARK 33192
-#define ID_EDIT_CLEAR_EDITMARKS 33193
 #define ID_CLEAR_FIND_HISTORY 33332
 #define ID_CLEAR_SEARCH_BAR_HISTORY 33333
 #define ID_CLEAR_FIND_IN_FILES_HISTORY 33334

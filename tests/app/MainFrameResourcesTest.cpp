@@ -170,10 +170,10 @@ TEST_F(ShellTest, ACommandIsEitherCarriedOutOrListedAsNotBuilt)
         EXPECT_TRUE(commands.count(id)) << "listed command " << id << " is in no menu or toolbar";
 
     // The frame shows a listed command disabled; one with a handler keeps its own state.
-    CTestCmdUI copy;
-    copy.m_nID = ID_EDIT_COPY;
-    copy.DoUpdate(Frame(), FALSE);
-    EXPECT_FALSE(copy.m_bEnabled);
+    CTestCmdUI cut;
+    cut.m_nID = ID_EDIT_CUT;
+    cut.DoUpdate(Frame(), FALSE);
+    EXPECT_FALSE(cut.m_bEnabled);
     CTestCmdUI newDocument;
     newDocument.m_nID = ID_FILE_NEW;
     newDocument.DoUpdate(Frame(), FALSE);
