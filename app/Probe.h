@@ -7,8 +7,12 @@
 //   application	started=1
 //   document	template=text	path=C:\a.txt	line=11	column=0	modified=0	active=1
 //   document	template=binary	path=C:\data.bin	offset=4096	modified=0	active=0
-// and a last line "end". The main frame writes whether start-up has finished and the
-// documents (one "document" line each);
+//   bar	id=5254	title=Search Bar	visible=1	row=0
+//   statusbar	visible=1	panes=10	text=Ready
+//   frame	topmost=0
+// and a last line "end". The main frame writes whether start-up has finished, the
+// documents (one "document" line each), its command bars, its status bar and whether it is
+// topmost;
 // other parts of the program add their own kinds of line with AddProbeSection.
 // User-interface thread only; a file that cannot be written is answered with 0.
 #pragma once

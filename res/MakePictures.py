@@ -11,11 +11,11 @@ here from simple shapes; run the script again after changing a toolbar's list.
 import math
 import os
 import re
-import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(HERE)
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), 'tools'))
+from picture_files import write_bmp_strip, write_icon  # noqa: E402
 MAGENTA = (255, 0, 255)
 
 BLACK, WHITE = (0, 0, 0), (255, 255, 255)
@@ -1096,24 +1096,6 @@ def toolbars():
 
 # --- writing
 
-def write_strip(path, pictures):
-    width, height = 16 * len(pictures), 16
-    stride = (width * 3 + 3) & ~3
-    rows = []
-    for y in range(height - 1, -1, -1):
-        row = bytearray()
-        for pic in pictures:
-            for (r, g, b) in pic.px[y]:
-                row += bytes((b, g, r))
-        row += b'\0' * (stride - len(row))
-        rows.append(bytes(row))
-    data = b''.join(rows)
-    header = struct.pack('<2sIHHI', b'BM', 54 + len(data), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(os.path.join(HERE, path), 'wb') as f:
-        f.write(header + info + data)
-
-
 def tray_icon(path, paper, ink, quill):
     """The program's page with a quill, in the given colours, at 16 and 32 pixels."""
     def draw(size):
@@ -1140,28 +1122,7 @@ def tray_icon(path, paper, ink, quill):
                         put(int(x + dx), int(y + dy), quill)
         return px
 
-    def dib(size):
-        px = draw(size)
-        header = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-        rows = b''.join(bytes((b, g, r, a)) for y in reversed(range(size)) for (r, g, b, a) in px[y])
-        stride = ((size + 31) // 32) * 4
-        mask = b''
-        for y in reversed(range(size)):
-            bits = bytearray(stride)
-            for x in range(size):
-                if px[y][x][3] == 0:
-                    bits[x // 8] |= 0x80 >> (x % 8)
-            mask += bytes(bits)
-        return header + rows + mask
-
-    images = [dib(16), dib(32)]
-    out = struct.pack('<HHH', 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    for size, data in zip((16, 32), images):
-        out += struct.pack('<BBBBHHII', size, size, 0, 0, 1, 32, len(data), offset)
-        offset += len(data)
-    with open(os.path.join(HERE, path), 'wb') as f:
-        f.write(out + b''.join(images))
+    write_icon(os.path.join(HERE, path), [draw(16), draw(32)])
 
 
 TRAY_COLOURS = [  # paper, text lines, quill
@@ -1178,7 +1139,7 @@ def main():
         missing = [n for n in names if n not in PICTURES]
         if missing:
             sys.exit('no picture for ' + ', '.join(missing))
-        write_strip(path, [PICTURES[n]() for n in names])
+        write_bmp_strip(os.path.join(HERE, path), [PICTURES[n]() for n in names])
     for i, colours in enumerate(TRAY_COLOURS, 1):
         tray_icon('pictures/Tray%02d.ico' % i, *colours)
 

@@ -294,23 +294,27 @@ TEST_F(MainFrameTest, StateOrOptionsWrittenByOthersGiveTheDefaults)
 
 TEST_F(MainFrameTest, StoredShortcutsReplaceTheBuiltInTableAndInsertStaysWithTheHexEditor)
 {
+    // Start-up's steps: the user's shortcuts, then Insert; the frame's table afterwards.
+    auto startWith = [&](const std::vector<BYTE>* stored) {
+        if (stored)
+            EXPECT_TRUE(app.WriteProfileBinary(L"", L"Accelerators", const_cast<BYTE*>(stored->data()),
+                                               static_cast<UINT>(stored->size())));
+        Recreate();
+        Frame()->LoadUserShortcuts();
+        Frame()->AddInsertModeKey();
+        return TableOf(Frame()->GetDefaultAccelerator());
+    };
+
     // Without "Accelerators": the built-in table and Insert.
-    Frame()->LoadUserShortcuts();
-    Frame()->AddInsertModeKey();
-    std::vector<ACCEL> table = TableOf(Frame()->GetDefaultAccelerator());
+    std::vector<ACCEL> table = startWith(nullptr);
     EXPECT_EQ(static_cast<UINT>(ID_FILE_OPEN), CommandOfKey(table, FCONTROL, 'O'));
     EXPECT_EQ(static_cast<UINT>(ID_FILE_SAVE), CommandOfKey(table, FCONTROL, 'S'));
     EXPECT_EQ(static_cast<UINT>(ID_HEX_INSERT_MODE), CommandOfKey(table, 0, VK_INSERT));
 
     // A stored array replaces the table; Insert is still added.
-    const std::vector<ACCEL> stored = {Key(FCONTROL, 'Q', ID_FILE_NEW), Key(FSHIFT, VK_INSERT, ID_EDIT_PASTE)};
-    const std::vector<BYTE> bytes = CXTPShortcutManager::SerializeAccelerators(stored);
-    ASSERT_TRUE(app.WriteProfileBinary(L"", L"Accelerators", const_cast<BYTE*>(bytes.data()),
-                                       static_cast<UINT>(bytes.size())));
-    Recreate();
-    Frame()->LoadUserShortcuts();
-    Frame()->AddInsertModeKey();
-    table = TableOf(Frame()->GetDefaultAccelerator());
+    const std::vector<BYTE> stored = CXTPShortcutManager::SerializeAccelerators(
+        {Key(FCONTROL, 'Q', ID_FILE_NEW), Key(FSHIFT, VK_INSERT, ID_EDIT_PASTE)});
+    table = startWith(&stored);
     EXPECT_EQ(3u, table.size());
     EXPECT_EQ(static_cast<UINT>(ID_FILE_NEW), CommandOfKey(table, FCONTROL, 'Q'));
     EXPECT_EQ(0u, CommandOfKey(table, FCONTROL, 'O'));
@@ -319,12 +323,7 @@ TEST_F(MainFrameTest, StoredShortcutsReplaceTheBuiltInTableAndInsertStaysWithThe
     // A value that is no table (7 bytes, or an entry without a command) leaves the built-in one.
     for (const std::vector<BYTE>& garbage : {std::vector<BYTE>(7, 1), std::vector<BYTE>{1, 0, 'Q', 0, 0, 0}})
     {
-        ASSERT_TRUE(app.WriteProfileBinary(L"", L"Accelerators", const_cast<BYTE*>(garbage.data()),
-                                           static_cast<UINT>(garbage.size())));
-        Recreate();
-        Frame()->LoadUserShortcuts();
-        Frame()->AddInsertModeKey();
-        table = TableOf(Frame()->GetDefaultAccelerator());
+        table = startWith(&garbage);
         EXPECT_EQ(static_cast<UINT>(ID_FILE_OPEN), CommandOfKey(table, FCONTROL, 'O'));
         EXPECT_EQ(static_cast<UINT>(ID_HEX_INSERT_MODE), CommandOfKey(table, 0, VK_INSERT));
     }
