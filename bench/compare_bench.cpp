@@ -7,7 +7,7 @@
 // building the two partitions, and CompareTextPartitions; the lines we mark (one per deleted
 // or added line, two per changed pair) beside the lines "diff --minimal" marks ("<" and ">"
 // lines of its output). GNU diff runs on the same files, with and without --minimal, its
-// output sent to a file, timed from its start to its end. Times are the best of three runs.
+// output sent to a file, timed from its start to its end. Times are the best of five runs.
 #include "compare/DiffLineSource.h"
 #include "compare/FilePartition.h"
 #include "compare/LineCompare.h"
@@ -164,24 +164,27 @@ public:
         m_text.reset(new wchar_t[count + 1]);
         if (!ReadAsciiLines(file.Get(), count))
         {
-            m_lines.clear();
+            m_starts.assign(1, 0);
             ReadUtf8Lines(file.Get(), count);
         }
     }
-    int GetLineCount() const override { return static_cast<int>(m_lines.size()); }
-    const wchar_t* GetLineChars(int line) const override { return m_text.get() + m_lines[static_cast<size_t>(line)].start; }
-    int GetLineLength(int line) const override { return m_lines[static_cast<size_t>(line)].length; }
+    int GetLineCount() const override { return static_cast<int>(m_starts.size()) - 1; }
+    const wchar_t* GetLineChars(int line) const override { return m_text.get() + m_starts[static_cast<size_t>(line)]; }
+    int GetLineLength(int line) const override
+    {
+        return static_cast<int>(m_starts[static_cast<size_t>(line) + 1] - m_starts[static_cast<size_t>(line)]);
+    }
     CString GetFileName() const override { return m_path; }
 
 private:
-    // The common case in one pass: plain ASCII widened while the lines are found. FALSE at
-    // the first byte above 0x7F.
+    // The common case in one pass: plain ASCII widened while the lines are found, the line
+    // ends left out as the text buffer leaves them out. FALSE at the first byte above 0x7F.
     bool ReadAsciiLines(HANDLE file, size_t count)
     {
-        m_lines.reserve(count / 16);
+        m_starts.reserve(count / 16);
         wchar_t* const text = m_text.get();
         unsigned char block[64 * 1024];
-        size_t at = 0, start = 0;
+        size_t at = 0, written = 0;
         bool afterCr = false;
         while (at < count)
         {
@@ -194,24 +197,18 @@ private:
                 const unsigned char ch = block[k];
                 if (ch >= 0x80)
                     return false;
-                // The line end is widened too, so that the text stays aligned with the bytes.
-                text[at] = ch;
-                if (afterCr && ch == '\n')
-                {
-                    afterCr = false;
-                    start = at + 1;
-                    continue;
-                }
+                const bool lfOfCrLf = afterCr && ch == '\n';
                 afterCr = ch == '\r';
+                if (lfOfCrLf)
+                    continue;
                 if (ch == '\n' || ch == '\r')
-                {
-                    m_lines.push_back(Span{start, static_cast<int>(at - start)});
-                    start = at + 1;
-                }
+                    m_starts.push_back(written);
+                else
+                    text[written++] = ch;
             }
         }
-        if (start < at)
-            m_lines.push_back(Span{start, static_cast<int>(at - start)});
+        if (m_starts.back() < written)
+            m_starts.push_back(written);
         return true;
     }
 
@@ -227,30 +224,29 @@ private:
                                                              m_text.get(), static_cast<int>(byteCount))
                                      : 0;
         const size_t count = static_cast<size_t>(length > 0 ? length : 0);
-        const wchar_t* const text = m_text.get();
-        size_t start = 0;
+        wchar_t* const text = m_text.get();
+        size_t written = 0;
         for (size_t i = 0; i < count; ++i)
         {
             const wchar_t ch = text[i];
             if (ch != L'\n' && ch != L'\r')
+            {
+                text[written++] = ch;
                 continue;
-            m_lines.push_back(Span{start, static_cast<int>(i - start)});
+            }
+            m_starts.push_back(written);
             if (ch == L'\r' && i + 1 < count && text[i + 1] == L'\n')
                 ++i;
-            start = i + 1;
         }
-        if (start < count)
-            m_lines.push_back(Span{start, static_cast<int>(count - start)});
+        if (m_starts.back() < written)
+            m_starts.push_back(written);
     }
 
     CString m_path;
+    // The lines one after another without their line ends; line i is [m_starts[i],
+    // m_starts[i + 1]).
     std::unique_ptr<wchar_t[]> m_text;
-    struct Span
-    {
-        size_t start;
-        int length;
-    };
-    std::vector<Span> m_lines;
+    std::vector<size_t> m_starts{0};
 };
 
 // FNV-1a over the rows of both results (status, then text), so that a change of the
@@ -429,7 +425,7 @@ void Measure(const char* name, const Lines& left, const Lines& right, const std:
     OurRun best, program;
     double minimalBest = -1, plainBest = -1;
     int minimalMarked = -1;
-    for (int round = 0; round < 3; ++round)
+    for (int round = 0; round < 5; ++round)
     {
         const OurRun run = CompareFiles(leftPath, rightPath);
         if (round == 0 || run.Total() < best.Total())

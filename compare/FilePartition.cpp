@@ -379,6 +379,8 @@ bool CFilePartition::SpansEqual(const NormalizedSpan& a, const NormalizedSpan& b
     const int length = a.text.length;
     if (length != b.text.length)
         return false;
+    if (length == 0)
+        return true; // an empty text may have no characters to point at
     if (!a.lowerCase && !b.lowerCase && a.text.wide == b.text.wide)
         return std::memcmp(a.text.chars, b.text.chars, static_cast<size_t>(length) * (a.text.wide ? 2 : 1)) == 0;
     // A wide line may still equal a narrow one: the character that made it wide may have

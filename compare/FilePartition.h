@@ -1,11 +1,13 @@
 // A line partition: the lines of one side of a comparison. A source partition is built from a
 // text or a folder listing and holds one hash per line under its options; a result partition
 // is filled by a comparison, one row per displayed line with its DiffLineStatus.
-// CFilePartition owns a copy of the texts added to it (in a CLineTextStore: a byte per
+// CFilePartition owns a copy of the texts added to it, in a CLineTextStore (one byte per
 // character where a line allows it); a result partition shares the stores of its source
-// partitions and keeps them alive, so a row costs eight bytes and no text is copied twice. It
-// is not thread-safe: the user-interface thread builds and compares partitions. Nothing
-// throws except on memory exhaustion.
+// partitions and keeps them alive, and keeps its rows as runs (CPartitionRows), so a result
+// costs its changes rather than its lines and no text is copied twice. It is not
+// thread-safe, not even for reading from two threads at once (reading rows moves a cache):
+// the user-interface thread builds and compares partitions. Nothing throws except on memory
+// exhaustion.
 #pragma once
 
 #include "compare/DiffStringArray.h"
