@@ -175,6 +175,9 @@ public:
         return static_cast<int>(m_starts[static_cast<size_t>(line) + 1] - m_starts[static_cast<size_t>(line)]);
     }
     CString GetFileName() const override { return m_path; }
+    // FALSE when the file could not be read whole.
+    bool Loaded() const { return m_loaded; }
+    const IDiffLineSource& Lines() const { return *this; }
 
 private:
     // The common case in one pass: plain ASCII widened while the lines are found, the line
@@ -209,6 +212,7 @@ private:
         }
         if (m_starts.back() < written)
             m_starts.push_back(written);
+        m_loaded = at == count;
         return true;
     }
 
@@ -240,6 +244,7 @@ private:
         }
         if (m_starts.back() < written)
             m_starts.push_back(written);
+        m_loaded = byteCount == 0 || length > 0;
     }
 
     CString m_path;
@@ -247,6 +252,7 @@ private:
     // m_starts[i + 1]).
     std::unique_ptr<wchar_t[]> m_text;
     std::vector<size_t> m_starts{0};
+    bool m_loaded = false;
 };
 
 // FNV-1a over the rows of both results (status, then text), so that a change of the
@@ -278,6 +284,25 @@ struct OurRun
     double Total() const { return read + partition + compare; }
 };
 
+// A file loaded into a text buffer as a document loads it: the program's own path, whose load
+// is the editor's rather than the comparison's; it is timed so that the stand-in reader
+// above can be judged.
+class CLoadedBuffer
+{
+public:
+    explicit CLoadedBuffer(const std::wstring& path) { m_loaded = m_buffer.LoadFromFile(path.c_str(), FALSE) != FALSE; }
+    bool Loaded() const { return m_loaded; }
+    const CCrystalTextBuffer& Lines() const { return m_buffer; }
+
+private:
+    CCrystalTextBuffer m_buffer;
+    bool m_loaded = false;
+};
+
+// Both files read into lines by Lines (CFileLines or CLoadedBuffer), the two source partitions
+// built from them, and CompareTextPartitions, each step timed; the figures of a failed read
+// stay 0.
+template <typename Lines>
 OurRun CompareFiles(const std::wstring& left, const std::wstring& right)
 {
     OurRun run;
@@ -286,10 +311,12 @@ OurRun CompareFiles(const std::wstring& left, const std::wstring& right)
     CFilePartition leftSource, rightSource, leftResult, rightResult;
     const double start = Now();
     {
-        const CFileLines leftLines(left), rightLines(right);
+        const Lines leftLines(left), rightLines(right);
+        if (!leftLines.Loaded() || !rightLines.Loaded())
+            return OurRun();
         const double read = Now();
-        leftSource.BuildFromBuffer(leftLines, options);
-        rightSource.BuildFromBuffer(rightLines, options);
+        leftSource.BuildFromBuffer(leftLines.Lines(), options);
+        rightSource.BuildFromBuffer(rightLines.Lines(), options);
         run.read = read - start;
         run.partition = Now() - read;
     }
@@ -302,34 +329,6 @@ OurRun CompareFiles(const std::wstring& left, const std::wstring& right)
     run.markedLines = changed + deleted;
     rightResult.GetStatusCounts(added, changed, deleted);
     run.markedLines += changed + added;
-    run.digest = RowsDigest(leftResult, rightResult);
-    return run;
-}
-
-// The same through the program's own path: both files loaded into text buffers as a document
-// loads them, the partitions built from the buffers. The buffer's load is the editor's, not
-// the comparison's; it is shown so that the stand-in reader above can be judged.
-OurRun CompareBuffers(const std::wstring& left, const std::wstring& right)
-{
-    OurRun run;
-    CDiffStringArray options;
-    options.Add(L"trailwhitespaces;no");
-    CFilePartition leftSource, rightSource, leftResult, rightResult;
-    const double start = Now();
-    {
-        CCrystalTextBuffer leftBuffer, rightBuffer;
-        if (!leftBuffer.LoadFromFile(left.c_str(), FALSE) || !rightBuffer.LoadFromFile(right.c_str(), FALSE))
-            return OurRun();
-        const double read = Now();
-        leftSource.BuildFromBuffer(leftBuffer, options);
-        rightSource.BuildFromBuffer(rightBuffer, options);
-        run.read = read - start;
-        run.partition = Now() - read;
-    }
-    const double built = Now();
-    CompareTextPartitions(leftSource, rightSource, leftResult, rightResult);
-    run.compare = Now() - built;
-    run.rows = leftResult.GetLineCount();
     run.digest = RowsDigest(leftResult, rightResult);
     return run;
 }
@@ -427,10 +426,10 @@ void Measure(const char* name, const Lines& left, const Lines& right, const std:
     int minimalMarked = -1;
     for (int round = 0; round < 5; ++round)
     {
-        const OurRun run = CompareFiles(leftPath, rightPath);
+        const OurRun run = CompareFiles<CFileLines>(leftPath, rightPath);
         if (round == 0 || run.Total() < best.Total())
             best = run;
-        const OurRun buffers = CompareBuffers(leftPath, rightPath);
+        const OurRun buffers = CompareFiles<CLoadedBuffer>(leftPath, rightPath);
         if (round == 0 || buffers.Total() < program.Total())
             program = buffers;
         const double minimal = RunGnuDiff(leftPath, rightPath, outputPath, "--minimal");

@@ -69,22 +69,27 @@ void TrimText(CLineTextStore::Text& text, const DiffNormalization& normalization
     text.length = end - first;
 }
 
+// Hands the folded code units of a text to `four`, four at a time, and the last few to `one`.
+template <typename Char, typename Four, typename One>
+void ForEachCodeUnit(const Char* chars, int length, bool lowerCase, Four four, One one)
+{
+    int i = 0;
+    for (; i + 4 <= length; i += 4)
+        four(static_cast<uint16_t>(Fold(chars[i], lowerCase)), static_cast<uint16_t>(Fold(chars[i + 1], lowerCase)),
+             static_cast<uint16_t>(Fold(chars[i + 2], lowerCase)), static_cast<uint16_t>(Fold(chars[i + 3], lowerCase)));
+    for (; i < length; ++i)
+        one(static_cast<uint16_t>(Fold(chars[i], lowerCase)));
+}
+
 // The line hash h = h * 3 + c, taken four code units at a time (3^4 = 81).
 template <typename Char>
 uint32_t HashChars(const Char* chars, int length, bool lowerCase)
 {
     uint32_t hash = 0;
-    int i = 0;
-    for (; i + 4 <= length; i += 4)
-    {
-        const uint32_t c0 = static_cast<uint16_t>(Fold(chars[i], lowerCase));
-        const uint32_t c1 = static_cast<uint16_t>(Fold(chars[i + 1], lowerCase));
-        const uint32_t c2 = static_cast<uint16_t>(Fold(chars[i + 2], lowerCase));
-        const uint32_t c3 = static_cast<uint16_t>(Fold(chars[i + 3], lowerCase));
-        hash = hash * 81u + (c0 * 27u + c1 * 9u + c2 * 3u + c3);
-    }
-    for (; i < length; ++i)
-        hash = hash * 3u + static_cast<uint16_t>(Fold(chars[i], lowerCase));
+    ForEachCodeUnit(
+        chars, length, lowerCase,
+        [&hash](uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3) { hash = hash * 81u + (c0 * 27u + c1 * 9u + c2 * 3u + c3); },
+        [&hash](uint32_t c) { hash = hash * 3u + c; });
     return hash;
 }
 
@@ -96,17 +101,10 @@ uint32_t KeyChars(const Char* chars, int length, bool lowerCase)
 {
     constexpr uint64_t m1 = 0x9E3779B97F4A7C15ull, m2 = m1 * m1, m3 = m2 * m1, m4 = m3 * m1;
     uint64_t poly = 0;
-    int i = 0;
-    for (; i + 4 <= length; i += 4)
-    {
-        const uint64_t c0 = static_cast<uint16_t>(Fold(chars[i], lowerCase));
-        const uint64_t c1 = static_cast<uint16_t>(Fold(chars[i + 1], lowerCase));
-        const uint64_t c2 = static_cast<uint16_t>(Fold(chars[i + 2], lowerCase));
-        const uint64_t c3 = static_cast<uint16_t>(Fold(chars[i + 3], lowerCase));
-        poly = poly * m4 + (c0 * m3 + c1 * m2 + c2 * m1 + c3);
-    }
-    for (; i < length; ++i)
-        poly = poly * m1 + static_cast<uint16_t>(Fold(chars[i], lowerCase));
+    ForEachCodeUnit(
+        chars, length, lowerCase,
+        [&poly](uint64_t c0, uint64_t c1, uint64_t c2, uint64_t c3) { poly = poly * m4 + (c0 * m3 + c1 * m2 + c2 * m1 + c3); },
+        [&poly](uint64_t c) { poly = poly * m1 + c; });
     uint64_t mixed = poly ^ (static_cast<uint64_t>(length) << 32);
     mixed = (mixed ^ (mixed >> 33)) * 0xFF51AFD7ED558CCDull;
     mixed = (mixed ^ (mixed >> 33)) * 0xC4CEB9FE1A85EC53ull;
