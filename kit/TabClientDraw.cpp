@@ -1,0 +1,127 @@
+// The drawing of the MDI tab client: a strip of tabs over each group, the workspace colour
+// where there is no document, the bars between groups in the dialog colour.
+#include "kit/TabClientWnd.h"
+
+#include "core/DpiScaler.h"
+#include "framework/docview/MDIFrame.h"
+
+namespace
+{
+void Fill(HDC dc, const RECT& rc, int nSysColor)
+{
+    ::FillRect(dc, &rc, ::GetSysColorBrush(nSysColor));
+}
+
+void Line(HDC dc, int x1, int y1, int x2, int y2, COLORREF color)
+{
+    CGdiHandle pen(::CreatePen(PS_SOLID, 1, color));
+    CSelectObject select(dc, pen.Get());
+    ::MoveToEx(dc, x1, y1, nullptr);
+    ::LineTo(dc, x2, y2);
+}
+}
+
+HFONT CXTPTabClientWnd::GetTabFont(BOOL bBold)
+{
+    CGdiHandle& font = bBold ? m_boldFont : m_font;
+    if (!font)
+    {
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof(metrics);
+        LOGFONTW lf{};
+        if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+            lf = metrics.lfMessageFont;
+        else
+            ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
+        if (bBold)
+            lf.lfWeight = FW_BOLD;
+        font.Reset(::CreateFontIndirectW(&lf));
+    }
+    return static_cast<HFONT>(font.Get());
+}
+
+void CXTPTabClientWnd::Paint(CDC* pDC)
+{
+    HDC dc = pDC->m_hDC;
+    CRect client;
+    GetClientRect(&client);
+    if (m_groups.empty())
+    {
+        Fill(dc, client, COLOR_APPWORKSPACE);
+        return;
+    }
+    // The bars between groups (and anything the groups leave) in the dialog colour.
+    CGdiHandle rest(::CreateRectRgnIndirect(&client));
+    for (int g = 0; g < GetGroupCount(); ++g)
+    {
+        CRect area = m_groups[g].rcStrip | m_groups[g].rcDocument;
+        CGdiHandle groupRgn(::CreateRectRgnIndirect(&area));
+        ::CombineRgn(static_cast<HRGN>(rest.Get()), static_cast<HRGN>(rest.Get()), static_cast<HRGN>(groupRgn.Get()),
+                     RGN_DIFF);
+        // A group whose document has not come yet shows the workspace.
+        Fill(dc, m_groups[g].rcDocument, COLOR_APPWORKSPACE);
+        DrawStrip(pDC, g);
+    }
+    ::FillRgn(dc, static_cast<HRGN>(rest.Get()), ::GetSysColorBrush(COLOR_BTNFACE));
+}
+
+void CXTPTabClientWnd::DrawStrip(CDC* pDC, int nGroup)
+{
+    HDC dc = pDC->m_hDC;
+    const Group& group = m_groups[nGroup];
+    CDpiScaler scaler(m_hWnd);
+    const CRect& strip = group.rcStrip;
+    Fill(dc, strip, COLOR_BTNFACE);
+    const HWND active = GetActiveChild();
+    const int activeGroup = FindGroup(active);
+    const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF light = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+    // The line the tabs stand on; the selected tab opens it.
+    Line(dc, strip.left, strip.bottom - 1, strip.right, strip.bottom - 1, shadow);
+
+    ::SetBkMode(dc, TRANSPARENT);
+    const int icon = scaler.Scale(16, FALSE);
+    const int pad = scaler.Scale(6, FALSE);
+    for (size_t i = 0; i < group.items.size(); ++i)
+    {
+        const CXTPTabManagerItem& item = *group.items[i];
+        CRect rc = item.m_rcItem;
+        const BOOL selected = item.m_hWnd == group.hSelected;
+        const BOOL hot = m_paintManager.m_bHotTracking && nGroup == m_nHotGroup && static_cast<int>(i) == m_nHotIndex;
+        if (selected)
+        {
+            CRect face(rc.left, rc.top, rc.right, rc.bottom);
+            Fill(dc, face, COLOR_WINDOW);
+            Line(dc, rc.left, rc.bottom - 1, rc.left, rc.top, light);
+            Line(dc, rc.left, rc.top, rc.right - 1, rc.top, light);
+            Line(dc, rc.right - 1, rc.top, rc.right - 1, rc.bottom, shadow);
+            if (nGroup == activeGroup)
+            {
+                // The document with the focus: a mark along the top of its tab.
+                CRect mark(rc.left + 1, rc.top, rc.right - 1, rc.top + scaler.Scale(2, FALSE));
+                Fill(dc, mark, COLOR_HIGHLIGHT);
+            }
+        }
+        else
+        {
+            if (hot)
+                Fill(dc, CRect(rc.left + 1, rc.top + 2, rc.right - 1, rc.bottom - 1), COLOR_3DLIGHT);
+            // A short line between tabs that are not selected.
+            Line(dc, rc.right - 1, rc.top + scaler.Scale(4, FALSE), rc.right - 1, rc.bottom - scaler.Scale(4, FALSE),
+                 shadow);
+        }
+        int x = rc.left + pad;
+        if (m_paintManager.m_bShowIcons && item.m_icon)
+        {
+            int y = rc.top + (rc.Height() - icon) / 2;
+            ::DrawIconEx(dc, x, y, item.m_icon.Get(), icon, icon, 0, nullptr, DI_NORMAL);
+        }
+        if (m_paintManager.m_bShowIcons)
+            x += icon + scaler.Scale(4, FALSE);
+        CRect text(x, rc.top, rc.right - pad / 2, rc.bottom);
+        CSelectObject font(dc, GetTabFont(selected && m_paintManager.m_bBoldSelected));
+        ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
+        ::DrawTextW(dc, item.m_strCaption, item.m_strCaption.GetLength(), &text,
+                    DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
+    }
+}
