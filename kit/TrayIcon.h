@@ -28,7 +28,7 @@ class CXTTrayIcon : public CWnd
     DECLARE_DYNAMIC(CXTTrayIcon)
     DECLARE_MESSAGE_MAP()
 public:
-    static const int kMaxTipLength = 126;
+    static constexpr int kMaxTipLength = 126;
 
     CXTTrayIcon();
     ~CXTTrayIcon() override;

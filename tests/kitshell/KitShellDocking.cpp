@@ -17,6 +17,20 @@
 
 #include <commctrl.h>
 
+namespace
+{
+// Picture n of a strip of 16-pixel pictures (magenta shows through); the caller owns it.
+HICON StripIcon(UINT nIDBitmap, int nIndex)
+{
+    HIMAGELIST list = ImageList_LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nIDBitmap), 16, 0,
+                                           RGB(255, 0, 255), IMAGE_BITMAP, LR_CREATEDIBSECTION);
+    HICON icon = list ? ImageList_GetIcon(list, nIndex, ILD_NORMAL) : nullptr;
+    if (list)
+        ImageList_Destroy(list);
+    return icon;
+}
+}
+
 // --- documents: tabs with state pictures
 
 IMPLEMENT_DYNCREATE(CKitShellChildFrame, CMDIChildWnd)
@@ -30,12 +44,8 @@ END_MESSAGE_MAP()
 
 void CKitShellChildFrame::LoadStateIcon()
 {
-    HIMAGELIST list = ImageList_LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_KS_DOCSTATES), 16, 0,
-                                           RGB(255, 0, 255), IMAGE_BITMAP, LR_CREATEDIBSECTION);
     // The frame destroys the picture it replaces: the tab client keeps a copy of its own.
-    m_icon.Reset(list ? ImageList_GetIcon(list, m_nState, ILD_NORMAL) : nullptr);
-    if (list)
-        ImageList_Destroy(list);
+    m_icon.Reset(StripIcon(IDR_KS_DOCSTATES, m_nState));
     if (m_hWnd)
         SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon.Get()));
 }
@@ -214,8 +224,9 @@ int CKitShellMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     CreatePanes();
     LoadPaneLayout();
 
-    if (!m_trayIcon.Create(L"Kit Shell", this, IDI_KS_TRAY, 0, ID_KS_TRAY_SHOW, 0))
+    if (!m_trayIcon.Create(L"Kit Shell", this, 0, 0, ID_KS_TRAY_SHOW, 0))
         return -1;
+    m_trayIcon.SetIcon(StripIcon(IDR_KS_DOCKING_BAR, 2));
     return 0;
 }
 

@@ -4,8 +4,7 @@
 
 #define IDR_KS_DOCSTATES 31300   // the documents' state pictures (text, modified, read-only)
 #define IDR_KS_PANEICONS 31301   // the panes' pictures, in pane id order
-#define IDI_KS_TRAY 31302
-#define IDR_KS_DOCKING_BAR 31303 // toolbar: colours, window list, panes
+#define IDR_KS_DOCKING_BAR 31303 // toolbar: colours, window list (its third picture: the tray icon)
 
 // Panes (each also the command that shows it, and its "title\nshort title")
 #define ID_KS_PANE_FILES 31310

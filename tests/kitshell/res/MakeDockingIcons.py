@@ -1,11 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the shell's documents, panes and tray icon: 16x16 images on magenta
-(the mask colour) as 24-bit BMP strips, and a 16/32-pixel icon, beside this script. Uses the
+"""Draws the pictures of the shell's documents, panes, docking toolbar and tray icon: 16x16
+images on magenta (the mask colour) as 24-bit BMP strips beside this script. Uses the
 drawing helpers of MakeIcons.py (importing it writes its strips again, unchanged)."""
-import os
-import struct
-
-import MakeIcons as mi
 from MakeIcons import Icon, BLACK, WHITE, GRAY, BLUE, NAVY, YELLOW, GREEN, RED, page, write_strip
 
 ORANGE, TEAL, PURPLE = (230, 130, 30), (30, 150, 150), (130, 60, 160)
@@ -67,47 +63,11 @@ def windows():
     i.rect(5, 6, 14, 14, WHITE, NAVY); i.rect(5, 6, 14, 7, BLUE); return i
 
 
-def tray_pixels(size):
+def tray():
     """A blue tile with a white docked pane at its left: the shell's own picture."""
-    px = [[(0, 0, 0, 0)] * size for _ in range(size)]
-    for y in range(size):
-        for x in range(size):
-            edge = x in (0, size - 1) or y in (0, size - 1)
-            px[y][x] = (20, 40, 120, 255) if edge else (40, 90, 200, 255)
-    w = size // 3
-    for y in range(2, size - 2):
-        for x in range(2, 2 + w):
-            px[y][x] = (255, 255, 255, 255)
-    for y in range(2, 2 + max(2, size // 8)):
-        for x in range(2, 2 + w):
-            px[y][x] = (240, 200, 40, 255)
-    return px
-
-
-def write_icon(name, sizes):
-    images = []
-    for size in sizes:
-        px = tray_pixels(size)
-        rows = b''
-        for y in range(size - 1, -1, -1):
-            for (r, g, b, a) in px[y]:
-                rows += bytes((b, g, r, a))
-        mask_stride = ((size + 31) // 32) * 4
-        mask = b'\0' * (mask_stride * size)
-        header = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 32, 0, len(rows) + len(mask), 0, 0, 0, 0)
-        images.append((size, header + rows + mask))
-    out = struct.pack('<HHH', 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    for size, data in images:
-        out += struct.pack('<BBBBHHII', size % 256, size % 256, 0, 0, 1, 32, len(data), offset)
-        offset += len(data)
-    for _, data in images:
-        out += data
-    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), name), 'wb') as f:
-        f.write(out)
+    i = Icon(); i.rect(0, 0, 15, 15, BLUE, NAVY); i.rect(2, 2, 6, 13, WHITE); i.rect(2, 2, 6, 3, YELLOW); return i
 
 
 write_strip('DocStates.bmp', [text_doc(), modified_doc(), readonly_doc()])
 write_strip('Panes.bmp', [folder(), tree(), console(), results(), properties(), find()])
-write_strip('Docking.bmp', [color(), windows()])
-write_icon('KitShell.ico', [16, 32])
+write_strip('Docking.bmp', [color(), windows(), tray()])
