@@ -442,6 +442,19 @@ void CKitShellMainFrame::OnDumpPanes()
     CString line;
     line.Format(L"dump:client %ld %ld %ld %ld", client.left, client.top, client.right, client.bottom);
     kitshell::Log(line);
+    CRect dock = m_paneManager.GetDockingRect();
+    line.Format(L"dump:dock %ld %ld %ld %ld", dock.left, dock.top, dock.right, dock.bottom);
+    kitshell::Log(line);
+    for (int g = 0; g < m_wndTabClient.GetGroupCount(); ++g)
+        for (int i = 0; i < m_wndTabClient.GetItemCount(g); ++i)
+        {
+            CXTPTabManagerItem* item = m_wndTabClient.GetItem(g, i);
+            CRect rc = item->GetRect();
+            m_wndTabClient.ClientToScreen(&rc);
+            line.Format(L"dump:tab %d %d %ld %ld %ld %ld %s", g, i, rc.left, rc.top, rc.right, rc.bottom,
+                        item->GetCaption().GetString());
+            kitshell::Log(line);
+        }
     for (CXTPDockingPane* pane : m_paneManager.GetPaneList())
     {
         CXTPDockingPaneTabbedContainer* group = pane->GetParentContainer();
