@@ -45,6 +45,18 @@ const SDpiFunctions& DpiFunctions()
 }
 
 constexpr POINT kPrimaryPoint = {1, 1};
+
+UINT g_overridePercent = 0; // user-interface thread only
+}
+
+void CDpiScaler::OverridePercent(UINT percent)
+{
+    g_overridePercent = percent;
+}
+
+UINT CDpiScaler::GetOverridePercent()
+{
+    return g_overridePercent;
 }
 
 int GetProcessDpiAwarenessValue()
@@ -85,7 +97,7 @@ void CDpiScaler::Init(HWND window)
 {
     m_nCurrentPercent = 0;
     m_nFirstPercent = 0;
-    m_nAwareness = GetAwareness(window);
+    m_nAwareness = g_overridePercent ? PerMonitorAware : GetAwareness(window);
 }
 
 int CDpiScaler::GetAwareness(HWND window) const
@@ -112,6 +124,13 @@ BOOL CDpiScaler::UpdateForWindow(HWND window)
 
 BOOL CDpiScaler::UpdateForPoint(POINT point)
 {
+    if (g_overridePercent)
+    {
+        m_nCurrentPercent = g_overridePercent;
+        if (m_nFirstPercent == 0)
+            m_nFirstPercent = m_nCurrentPercent;
+        return TRUE;
+    }
     UINT dpiX = 0, dpiY = 0;
     HMONITOR monitor = ::MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST);
     if (!monitor || !GetMonitorDpi(&dpiX, &dpiY, 0, monitor))

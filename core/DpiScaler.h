@@ -44,6 +44,12 @@ public:
     // exists); FALSE when Windows lacks the call or refuses.
     BOOL SetProcessAwareness(int awareness);
 
+    // For tests and pictures of other display scales (Wine always reports 96 DPI): while a
+    // percent is set, every scaler made afterwards measures that percent, as a process that
+    // is per-monitor aware on such a monitor would; 0 measures the real display again.
+    static void OverridePercent(UINT percent);
+    static UINT GetOverridePercent();
+
 protected:
     void Init(HWND window);
 

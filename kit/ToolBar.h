@@ -102,7 +102,7 @@ private:
     BOOL OnGetInfoTip(NMTBGETINFOTIPW* pNotify);
     BOOL OnHotItemChange(NMTBHOTITEM* pNotify);
     // The toolbar and insertion index under a screen point (customise drag).
-    static CXTPToolBar* DropTargetAt(CPoint ptScreen, int* pIndex);
+    CXTPToolBar* DropTargetAt(CPoint ptScreen, int* pIndex) const;
 
     UINT m_nIDResource = 0;
     std::vector<UINT> m_originalIds;

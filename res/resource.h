@@ -5,6 +5,7 @@
 #include "core/res/CoreRes.h"
 #include "AppRes.h"
 #include "TextViewRes.h"
+#include "TextViewInputRes.h"
 
 #define IDR_MAINFRAME 128
 

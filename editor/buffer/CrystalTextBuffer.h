@@ -152,6 +152,9 @@ public:
     // bits being set are first taken from the line that had them. Views are notified per
     // changed line with UpdateSingleLine | UpdateFlagsOnly.
     void ChangeLineFlags(int line, DWORD flags, BOOL set, BOOL move = FALSE);
+    // Whether some line has a bookmark bit (bookmarks TRUE) or an edit mark. Answered from
+    // counts the lines keep, without reading them.
+    BOOL HasMarkedLines(BOOL bookmarks) const;
     int FindFlaggedLine(DWORD mask) const;
     // The next (previous) line with a bookmark (bookmarks TRUE) or an edit mark, wrapping
     // once; -1 when there is none.

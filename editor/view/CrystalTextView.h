@@ -6,10 +6,13 @@
 // Sources by concern: CrystalTextView.cpp (state, buffer attachment, window plumbing),
 // ...Settings.cpp (display settings, colours), ...Metrics.cpp (fonts, metrics, line access,
 // per-line caches), ...Rows.cpp (rows, word wrap, conversions), ...Caret.cpp (caret and
-// selection), ...Move.cpp (caret movement commands and keys), ...Scroll.cpp (scrolling),
-// ...Input.cpp (buffer changes, focus, mouse, clipboard and bracket hooks), ...Draw.cpp
-// (painting of the text rows), ...Margin.cpp (margin symbols, line numbers, line colours),
-// ...Print.cpp (the printing hooks and Page Setup).
+// selection), ...Move.cpp (caret movement commands and keys), ...Scroll.cpp (scrolling, scroll
+// bars, wheel, splitter panes), ...Input.cpp (buffer changes, focus), ...Mouse.cpp (clicks,
+// mouse selection, auto-scroll, cursor), ...Clipboard.cpp (copy, clipboard, drag source),
+// ...Brackets.cpp (matching bracket), ...Bookmarks.cpp (bookmarks, edit marks), ...Search.cpp
+// (search entry points), ...Status.cpp (status panes), ...Draw.cpp (painting of the text
+// rows), ...Margin.cpp (margin symbols, line numbers, line colours), ...Print.cpp (the
+// printing hooks and Page Setup).
 //
 // Ownership: the view owns its fonts, off-screen bitmap, caches, wrap data, margin painter,
 // print font and page table. It never owns the buffer: it registers itself with the buffer
@@ -46,6 +49,7 @@
 
 class CCrystalLineMarker;
 class CCrystalTextBuffer;
+class COleDataSource;
 
 class CCrystalTextView : public CView, public ITextBufferView, public ITextDocumentView
 {
@@ -75,6 +79,12 @@ public:
     void ConnectBuffer(CCrystalTextBuffer* buffer) override;
     void DisconnectBuffer();
     CCrystalTextBuffer* GetTextBuffer() const { return m_pTextBuffer; }
+    // A change of the buffer (CrystalTextViewInput.cpp): caches follow the changed lines,
+    // caret, selection, anchor, dragged range and top row move with the text (column
+    // positions stay on their columns), the bookmark and edit-mark states follow the buffer's
+    // counts. Flags-only changes repaint their line and notifications without text bits
+    // (flags 0) repaint only; neither touches a cache. An edit's cost does not grow with the
+    // document; a change of everything (line -1 with text bits) drops every cache.
     void OnBufferChanged(ITextBufferView* source, CUpdateContext* context, DWORD flags, int line) override;
     BOOL GetWordWrap() const override { return m_bWrapOn; }
     void AfterTextEdit(int action, const wchar_t* text) override {}
@@ -114,18 +124,6 @@ public:
     virtual void OnSiblingScroll(CCrystalTextView* source, BOOL vertical);
     // The text view at that place of the parent splitter; nullptr without one.
     CCrystalTextView* GetSiblingView(int row, int column);
-
-    // --- clipboard and drag source
-    virtual BOOL IsClipboardFormatAvailable();
-    virtual BOOL CopyTextToClipboard(const CString& text);
-    virtual BOOL ReadClipboardText(CString& text);
-    // The selected text in new movable global memory (the caller owns it); null when the
-    // selection is empty.
-    virtual HGLOBAL MakeDragDataAnsi();
-    virtual HGLOBAL MakeDragDataUnicode();
-    // Copy (1) only; the edit view also offers a move.
-    virtual DWORD QueryDropEffect() { return 1; }
-    virtual void OnDragFinished(DWORD effect) {}
 
     // --- colours and fonts
     virtual COLORREF GetColourOfIndex(int colourIndex);
@@ -294,7 +292,6 @@ public:
     // --- buffer changes and scrolling
     virtual void ScrollToColumn(int column, BOOL noSmooth = FALSE, BOOL trackScrollBar = TRUE);
     virtual void ScrollToTopLine(int row, BOOL noSmooth = FALSE, BOOL trackScrollBar = TRUE);
-    virtual void HighlightMatchingBracket() {}
 
     // --- metrics
     // With line < 0 the height of one row, else of all rows of the line.
@@ -416,6 +413,74 @@ public:
     void ScrollColumnLeft();
     void ScrollColumnRight();
 
+    // ===== Input side: clipboard and drag source, brackets, search entry points, bookmarks
+    // and edit marks, status panes (CrystalTextViewClipboard.cpp, ...Brackets.cpp,
+    // ...Search.cpp, ...Bookmarks.cpp, ...Status.cpp). The edit view builds on these.
+
+    // --- clipboard. None of these shows a message; the user sees the clipboard unchanged.
+    // TRUE when the clipboard offers text (CF_TEXT, which Windows also offers for Unicode text).
+    virtual BOOL IsClipboardFormatAvailable();
+    // Replaces the clipboard's contents by the text as CF_UNICODETEXT and as CF_TEXT (the ANSI
+    // code page, characters without a mapping as "?"), owned by this window, with the wait
+    // cursor shown meanwhile. FALSE for an empty text, when the clipboard cannot be opened or
+    // did not take the Unicode text (the ANSI copy is left out when memory is short).
+    virtual BOOL CopyTextToClipboard(const CString& text);
+    // The clipboard's text: CF_UNICODETEXT, else CF_TEXT from the ANSI code page, read up to
+    // its terminator but never past its memory block. FALSE (text empty) when the clipboard
+    // holds no text or cannot be opened.
+    virtual BOOL ReadClipboardText(CString& text);
+
+    // --- drag source. A drag starts at the first mouse move after the left button went down
+    // inside the selection. Around it the buffer's undo group is open, m_bDragInProgress is
+    // set and m_ptDraggedStart / m_ptDraggedEnd (visual columns when m_bDraggedColumn) hold
+    // the dragged range, moved by every change notification, so that what a drop into this
+    // buffer and OnDragFinished change undoes as one step.
+    // The selected text (a column block in column selection) in new movable global memory,
+    // NUL-terminated, as ANSI (unmapped characters "?") or UTF-16; the caller owns it. Null
+    // when the selection is empty or memory is short. Both remember the dragged range.
+    virtual HGLOBAL MakeDragDataAnsi();
+    virtual HGLOBAL MakeDragDataUnicode();
+    // The drop effects a drag from this view allows: copy (1, DROPEFFECT_COPY) only; the
+    // edit view adds the move.
+    virtual DWORD QueryDropEffect() { return 1; }
+    // Called after a drag from this view ended with an effect other than none (still inside
+    // the undo group, m_bDragInProgress still set); the edit view deletes moved text here.
+    virtual void OnDragFinished(DWORD effect) {}
+
+    // --- matching bracket. Finds the bracket that matches the one before the caret (the
+    // whole document is searched) and repaints the lines whose highlight changes; called
+    // whenever the caret is placed. Does nothing while bracket highlighting is off; no match
+    // without focus, with syntax colouring off or for a quoted bracket. A search is not made
+    // again for the same caret position until the text changes.
+    virtual void HighlightMatchingBracket();
+    // (character index, or visual column in column mode; line); y = -1 for none.
+    CPoint GetMatchingBracket() const { return m_ptMatchBracket; }
+
+    // --- search entry points of find and replace: CCrystalTextBuffer::FindText on the
+    // attached buffer (FALSE without one). SearchText searches the block from (0, 0) to the
+    // end of the last line.
+    BOOL SearchInRange(LPCTSTR what, const CPoint& start, const CPoint& blockStart, const CPoint& blockEnd,
+                       DWORD flags, BOOL wrap, CPoint* foundStart, CPoint* foundEnd);
+    BOOL SearchText(LPCTSTR what, const CPoint& start, DWORD flags, BOOL wrap, CPoint* foundStart, CPoint* foundEnd);
+
+    // --- bookmarks and edit marks: command handlers of the caret's line, each answering TRUE
+    // (handled); without a buffer they do nothing. The line flags change through the buffer,
+    // which notifies every view.
+    BOOL ToggleBookmark(UINT id);
+    BOOL ToggleNumberedBookmark(UINT id); // ID_EDIT_TOGGLE_BOOKMARK0 + n
+    BOOL GoToNumberedBookmark(UINT id);   // ID_EDIT_GO_BOOKMARK0 + n
+    BOOL GoToNextBookmark(UINT id);
+    BOOL GoToPreviousBookmark(UINT id);
+    // Clears every bookmark for ID_EDIT_CLEAR_BOOKMARKS, every edit mark for any other id.
+    BOOL ClearAllMarks(UINT id);
+    BOOL ClearNumberedBookmarks(UINT id = 0);
+    // The edit-mark commands, routed by the edit view's message map.
+    BOOL ToggleEditMark(UINT id);
+    BOOL GoToNextEditMark(UINT id);
+    BOOL GoToPreviousEditMark(UINT id);
+    // Enables the edit-mark navigation and clearing commands while some line has an edit mark.
+    void OnUpdateEditMarkNavigation(CCmdUI* pCmdUI);
+
     // The colour and flag table; written by the settings loader and the options pages.
     STextColors m_colors = STextColors::Blank();
 
@@ -436,6 +501,56 @@ protected:
     void OnKillFocus(CWnd* pNewWnd) override;
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+
+    // ===== Input side: messages and commands (CrystalTextViewScroll.cpp, ...Mouse.cpp,
+    // ...Clipboard.cpp, ...Bookmarks.cpp, ...Status.cpp)
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
+    // SPI_SETWHEELSCROLLLINES makes every view ask for the wheel's lines again.
+    void OnSettingChange(UINT uFlags, LPCTSTR lpszSection) override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void OnTimer(UINT_PTR nIDEvent) override;
+    void OnEditCopy();
+    void OnEditCopyAppend();
+    void OnUpdateEditCopy(CCmdUI* pCmdUI);
+    void OnUpdateBookmarkNavigation(CCmdUI* pCmdUI);
+    void OnUpdateIndicatorLineEnd(CCmdUI* pCmdUI);
+    void OnUpdateIndicatorPosition(CCmdUI* pCmdUI);
+    void OnUpdateIndicatorOvr(CCmdUI* pCmdUI);
+
+    // The modal drag loop of a drag from this view: the data source's DoDragDrop with the
+    // allowed effects; the effect the target chose, DROPEFFECT_NONE when cancelled. Tests
+    // stand in for it.
+    virtual DWORD RunDragLoop(COleDataSource& source, DWORD allowedEffects);
+    // Starts a drag of the selection (see the drag source above).
+    void BeginDrag();
+    // The drag data in a clipboard format (CF_TEXT or CF_UNICODETEXT).
+    HGLOBAL MakeDragData(UINT format);
+    // Mouse selection: capture and the auto-scroll timer, and their end.
+    void StartMouseSelection();
+    void EndMouseSelection();
+    // The selection from the start of the word at the earlier of a and b to the end of the
+    // word at the later one (visual columns in and out in column selection); the caret goes
+    // to its end.
+    void SelectWordsBetween(const CPoint& a, const CPoint& b);
+    // Whole lines from the anchor's line to line, as a margin drag selects them; the caret
+    // goes to caretAtEnd ? the selection's end : (0, line).
+    void SelectLinesTo(int line, BOOL caretAtEnd);
+    // The position under a client point, rounded to the nearest character boundary; a visual
+    // column in column selection.
+    CPoint RoundedTextPos(const CPoint& point);
+    // In column selection, moves a position holding a visual column across the change.
+    void AdjustColumnPoint(CUpdateContext* context, CPoint& pos);
+    // Makes m_bHasBookmarks and m_bHasEditMarks follow the buffer's marked-line counts.
+    void UpdateMarkState();
+    // The partner of the bracket before caret (a character index inside a line), searched
+    // through the whole document; y = -1 for none.
+    CPoint FindMatchingBracket(const CPoint& caret);
 
     // --- command handlers
     void OnCharLeft() { CaretLeft(FALSE); }
@@ -568,6 +683,18 @@ protected:
     CRect m_rcPrintText;
     int m_nTopRow = 0;
     int m_nFirstColumn = 0;
+
+    // ===== Input side state
+    // Wheel movement not yet scrolled: rows x 120 with line scrolling, the wheel's delta with
+    // page scrolling.
+    int m_nWheelRemainder = 0;
+    // The caret position (character index, line) the last bracket search ran for; y = -1
+    // when the next placement must search (the text changed, the view was reset...).
+    CPoint m_ptBracketSearchedAt{0, -1};
+    // The match found for it, as a character index, and whether m_ptMatchBracket was made
+    // from it in column mode.
+    CPoint m_ptMatchBracketChars{0, -1};
+    BOOL m_bMatchBracketInColumns = FALSE;
 
 private:
     CCrystalTextBuffer* m_pTextBuffer = nullptr;

@@ -5,6 +5,7 @@
 
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "framework/docview/MDIFrame.h"
+#include "framework/ole/Ole.h"
 #include "framework/win/CmdUI.h"
 #include "res/resource.h"
 
@@ -63,4 +64,43 @@ TEST_F(ShellEditorTest, WordWrapCommandSentToTheFrameSwitchesTheActiveView)
     Pump();
     EXPECT_FALSE(view->GetWordWrap());
     EXPECT_EQ(1, view->GetRowCount(2));
+}
+
+TEST_F(ShellEditorTest, AMarginClickAndCtrlCCopyTheLineAndF2MovesBetweenBookmarks)
+{
+    // A click in the margin of the second line selects the whole line; Ctrl+C copies it.
+    const int rowHeight = view->GetLineHeight();
+    const LPARAM margin = MAKELPARAM(4, rowHeight + rowHeight / 2);
+    view->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, margin);
+    view->PostMessage(WM_LBUTTONUP, 0, margin);
+    Pump();
+    Key('C', false, true);
+    CString copied;
+    ASSERT_TRUE(AfxGetClipboardText(copied));
+    EXPECT_EQ(CString(L"    indented line of text\r\n"), copied);
+    EXPECT_EQ(CPoint(0, 2), view->GetCaretTextPos());
+
+    // Ctrl+F2 on lines 2 and 0, then F2 and Shift+F2 go round them.
+    Key(VK_F2, false, true);
+    Key(VK_UP);
+    Key(VK_UP);
+    Key(VK_F2, false, true);
+    EXPECT_EQ(static_cast<DWORD>(LineFlagBookmark), doc->GetTextBuffer()->GetLineFlags(0));
+    EXPECT_EQ(static_cast<DWORD>(LineFlagBookmark), doc->GetTextBuffer()->GetLineFlags(2));
+    Key(VK_F2);
+    EXPECT_EQ(CPoint(0, 2), view->GetCaretTextPos());
+    Key(VK_F2);
+    EXPECT_EQ(CPoint(0, 0), view->GetCaretTextPos());
+    Key(VK_F2, true);
+    EXPECT_EQ(CPoint(0, 2), view->GetCaretTextPos());
+
+    // The menu item follows: Ctrl+Shift+F2 clears them and Next Bookmark turns grey.
+    CTestCmdUI ui;
+    ui.m_nID = ID_EDIT_GOTO_NEXT_BOOKMARK;
+    ASSERT_TRUE(frame->OnCmdMsg(ID_EDIT_GOTO_NEXT_BOOKMARK, CN_UPDATE_COMMAND_UI, &ui, nullptr));
+    EXPECT_TRUE(ui.m_bEnabled);
+    Key(VK_F2, true, true);
+    EXPECT_EQ(0u, doc->GetTextBuffer()->GetLineFlags(0));
+    ASSERT_TRUE(frame->OnCmdMsg(ID_EDIT_GOTO_NEXT_BOOKMARK, CN_UPDATE_COMMAND_UI, &ui, nullptr));
+    EXPECT_FALSE(ui.m_bEnabled);
 }

@@ -114,4 +114,41 @@ void TextViewTest::Select(CPoint from, CPoint to)
     view->SetSelectionRange(from, to);
     view->SetCaretTextPos(to);
 }
+
+CPoint TextViewTest::CellPoint(int column, int row)
+{
+    return CPoint(view->GetMarginWidth() + column * cw + 1, row * rh + rh / 2);
+}
+
+void TextViewTest::Mouse(UINT message, CPoint point, unsigned modifiers)
+{
+    BYTE keys[256] = {};
+    WPARAM flags = 0;
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_MOUSEMOVE)
+        flags |= MK_LBUTTON;
+    if (modifiers & Shift)
+    {
+        flags |= MK_SHIFT;
+        keys[VK_SHIFT] = keys[VK_LSHIFT] = 0x80;
+    }
+    if (modifiers & Ctrl)
+    {
+        flags |= MK_CONTROL;
+        keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
+    }
+    if (modifiers & Alt)
+        keys[VK_MENU] = keys[VK_LMENU] = 0x80;
+    ::SetKeyboardState(keys);
+    view->SendMessage(message, flags, MAKELPARAM(point.x, point.y));
+    std::memset(keys, 0, sizeof(keys));
+    ::SetKeyboardState(keys);
+}
+
+CTestCmdUI TextViewTest::Update(UINT id)
+{
+    CTestCmdUI ui;
+    ui.m_nID = id;
+    view->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+    return ui;
+}
 }
