@@ -9,6 +9,7 @@
 #include "kit/DockingPaneLayout.h"
 #include "kit/DockingPaneTabbedContainer.h"
 #include "kit/DockingPaneWindows.h"
+#include "kit/WindowList.h"
 #include "kit/WindowPos.h"
 #include "kit/res/DockingRes.h"
 
@@ -37,6 +38,7 @@ IMPLEMENT_DYNCREATE(CKitShellChildFrame, CMDIChildWnd)
 
 BEGIN_MESSAGE_MAP(CKitShellChildFrame, CMDIChildWnd)
     ON_WM_CREATE()
+    ON_WM_CLOSE()
     ON_MESSAGE(WM_TAB_GET_ICON, OnTabGetIcon)
     ON_MESSAGE(WM_TAB_GET_TEXT, OnTabGetText)
     ON_MESSAGE(WM_TAB_GET_TOOLTIP, OnTabGetTooltip)
@@ -56,6 +58,16 @@ int CKitShellChildFrame::OnCreate(LPCREATESTRUCT lpcs)
         return -1;
     LoadStateIcon();
     return 0;
+}
+
+void CKitShellChildFrame::OnClose()
+{
+    if (m_bKeepOpen)
+    {
+        kitshell::Log(L"child:kept");
+        return;
+    }
+    CMDIChildWnd::OnClose();
 }
 
 void CKitShellChildFrame::SetStateIcon(int nIndex)
@@ -417,7 +429,8 @@ void CKitShellMainFrame::OnShowPane(UINT nID)
 
 void CKitShellMainFrame::OnWindowList()
 {
-    kitshell::Log(L"frame:windowlist");
+    CXTWindowList dialog(this);
+    dialog.DoModal();
 }
 
 void CKitShellMainFrame::OnTrayShow()

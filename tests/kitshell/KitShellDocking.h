@@ -29,9 +29,12 @@ public:
     void SetStateIcon(int nIndex);
     int GetStateIcon() const { return m_nState; }
     HICON GetStateIconHandle() const { return m_icon.Get(); }
+    // A window that will not close (as one whose document's save was cancelled).
+    BOOL m_bKeepOpen = FALSE;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpcs) override;
+    void OnClose() override;
     LRESULT OnTabGetIcon(WPARAM wParam, LPARAM lParam);
     LRESULT OnTabGetText(WPARAM wParam, LPARAM lParam);
     LRESULT OnTabGetTooltip(WPARAM wParam, LPARAM lParam);
