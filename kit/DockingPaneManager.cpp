@@ -8,6 +8,8 @@
 #include "kit/KitMessages.h"
 #include "kit/ScreenFit.h"
 
+#include "core/LangManager.h"
+
 #include "framework/win/FrameWnd.h"
 
 #include <algorithm>
@@ -579,8 +581,9 @@ void CXTPDockingPaneManager::ToggleDocking(CXTPDockingPaneBase* pPane)
 void CXTPDockingPaneManager::ToggleAutoHide(CXTPDockingPaneBase* pPane)
 {
     CXTPDockingPaneTabbedContainer* group = GroupOf(pPane, FALSE);
-    if (!group || group->m_state == xtpPaneStateFloating)
+    if (!group)
         return;
+    // A floating group collapses to the edge its docked place is nearest to.
     SetGroupState(group, group->m_state == xtpPaneStateAutoHide ? xtpPaneStateDocked : xtpPaneStateAutoHide);
     RecalcFrameLayout();
 }
@@ -782,17 +785,27 @@ void CXTPDockingPaneManager::UpdateActiveGroup()
 
 void CXTPDockingPaneManager::Localize()
 {
+    if (m_bLocalizing)
+        return;
+    m_bLocalizing = TRUE;
     for (auto& pane : m_panes)
         pane->LoadTitle();
     for (CXTPDockingPaneTabbedContainer* group : GetGroups())
     {
         group->OnPanesChanged();
-        if (group->m_pMiniWnd)
-            group->m_pMiniWnd->UpdateTitle();
+        if (CXTPDockingPaneMiniWnd* mini = group->GetMiniWnd())
+        {
+            mini->UpdateTitle();
+            // Floating windows are not the frame's children: the language reaches the panes'
+            // windows in them from here.
+            if (g_pLangManager && mini->m_hWnd)
+                g_pLangManager->GetCurrentPack().LocalizeChildWindows(mini);
+        }
     }
     for (auto& panel : m_panels)
         if (panel)
             panel->Refresh();
+    m_bLocalizing = FALSE;
 }
 
 BOOL CXTPDockingPaneManager::SetIcons(UINT nIDBitmap, const int* pIDs, int nCount, COLORREF clrMask)

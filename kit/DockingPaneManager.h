@@ -69,7 +69,7 @@ public:
     void FloatPane(CXTPDockingPaneBase* pPane, CRect rc);
     // Floating <-> docked where it was.
     void ToggleDocking(CXTPDockingPaneBase* pPane);
-    // Docked <-> collapsed to the frame's edge (the whole group).
+    // Docked or floating -> collapsed to the frame's edge (the whole group) -> docked.
     void ToggleAutoHide(CXTPDockingPaneBase* pPane);
 
     // --- showing
@@ -116,7 +116,8 @@ public:
 
     // Lays the frame out now (or once, soon, with bDelay).
     void RecalcFrameLayout(BOOL bDelay = FALSE);
-    // Titles of every pane in the current language.
+    // Titles of every pane in the current language; the windows of floating panes are
+    // offered WM_LOCALIZE_SELF (the frame's own children get it from the language walk).
     void Localize();
     // Asks the program for the windows of the panes on the screen that have none.
     void EnsurePaneWindows();
@@ -185,5 +186,6 @@ private:
     BOOL m_bInLayout = FALSE;
     BOOL m_bLayoutPosted = FALSE;
     BOOL m_bEnsuring = FALSE;
+    BOOL m_bLocalizing = FALSE;
     CXTPDockingPaneTabbedContainer* m_pActiveGroup = nullptr;
 };

@@ -622,7 +622,8 @@ LRESULT CXTPDockingPaneTabbedContainer::WindowProc(UINT message, WPARAM wParam, 
 LRESULT CXTPDockingPaneTabbedContainer::OnLocalizeSelf(WPARAM, LPARAM)
 {
     m_pManager->Localize();
-    return 1;
+    // Not answered: the language walk goes on into the panes' windows.
+    return 0;
 }
 
 LRESULT CXTPDockingPaneTabbedContainer::OnTipText(WPARAM, LPARAM lParam)

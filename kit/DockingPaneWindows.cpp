@@ -314,7 +314,7 @@ void CXTPDockingPaneMiniWnd::OnSetFocus(CWnd*)
 LRESULT CXTPDockingPaneMiniWnd::OnLocalizeSelf(WPARAM, LPARAM)
 {
     m_pManager->Localize();
-    return 1;
+    return 0;
 }
 
 // --- the bar between two docked containers

@@ -354,3 +354,58 @@ TEST_F(MainShellTest, FloatingPanesGetIdleUpdatesAndTheirKeysReachTheFrame)
     EXPECT_TRUE(translated);
     EXPECT_TRUE(Logged(L"view:bold"));
 }
+
+TEST_F(MainShellTest, ASideTabSlidesItsPaneOutAndBackAndAFloatingGroupCanCollapse)
+{
+    CXTPDockingPaneAutoHidePanel* right = Panes().GetAutoHidePanel(xtpPaneDockRight);
+    CXTPDockingPane* properties = Panes().FindPane(ID_KS_PANE_PROPERTIES);
+    const CRect tab = right->GetTabRect(properties);
+    ASSERT_FALSE(tab.IsRectEmpty());
+    EXPECT_EQ(properties, right->HitTest(tab.CenterPoint()));
+    right->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(tab.CenterPoint().x, tab.CenterPoint().y));
+    EXPECT_TRUE(GroupOf(ID_KS_PANE_PROPERTIES)->IsSlidOut());
+    EXPECT_TRUE(properties->HasFocus());
+    right->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(tab.CenterPoint().x, tab.CenterPoint().y));
+    EXPECT_FALSE(GroupOf(ID_KS_PANE_PROPERTIES)->IsSlidOut());
+
+    // The floating Find group collapses to the edge of its docked place (the right).
+    CXTPDockingPane* find = Panes().FindPane(ID_KS_PANE_FIND);
+    ASSERT_TRUE(find->IsFloating());
+    Panes().ToggleAutoHide(find);
+    Idle();
+    EXPECT_TRUE(find->IsHidden());
+    EXPECT_EQ(nullptr, GroupOf(ID_KS_PANE_FIND)->GetMiniWnd());
+    EXPECT_FALSE(right->GetTabRect(find).IsRectEmpty());
+    Panes().ToggleAutoHide(find);
+    Idle();
+    EXPECT_TRUE(find->IsDocked());
+    EXPECT_TRUE(find->IsDisplayed());
+}
+
+TEST_F(MainShellTest, PaneTitlesFollowTheLanguage)
+{
+    qvtest::WriteBytes(app->Dir() / L"lang\\French.lng",
+                       "[INFO]\r\nLanguageID=1036\r\nLanguage=Francais\r\n[STRINGTABLE]\r\n"
+                       "ID31310=Fichiers\\nFich.\r\nID31315=Chercher\\nCherch.\r\n");
+    app->RescanLanguages();
+    ASSERT_TRUE(app->SetLanguage(1036));
+    app->ApplyLanguage();
+    CXTPDockingPane* files = Panes().FindPane(ID_KS_PANE_FILES);
+    EXPECT_EQ(L"Fichiers", files->GetTitle());
+    EXPECT_EQ(L"Fich.", files->GetShortTitle());
+    EXPECT_EQ(L"Classes", Panes().FindPane(ID_KS_PANE_CLASSES)->GetTitle()); // no entry: the built-in one
+    // The floating pane's window is not the frame's child: it follows too.
+    EXPECT_EQ(L"Chercher", GroupOf(ID_KS_PANE_FIND)->GetMiniWnd()->GetWindowText());
+    // The language reaches the panes' own windows, docked and floating.
+    ASSERT_NE(nullptr, frame->m_pOutputFrame);
+    const int docked = frame->m_pOutputFrame->m_nLocalized;
+    EXPECT_GE(docked, 1);
+    Panes().FloatPane(GroupOf(ID_KS_PANE_OUTPUT), CRect(200, 200, 600, 400));
+    app->ApplyLanguage();
+    EXPECT_GT(frame->m_pOutputFrame->m_nLocalized, docked);
+    // Panes made anew by a layout read the current language.
+    CXTPDockingPaneLayout layout(&Panes());
+    Panes().GetLayout(&layout);
+    Panes().SetLayout(&layout);
+    EXPECT_EQ(L"Fichiers", Panes().FindPane(ID_KS_PANE_FILES)->GetTitle());
+}

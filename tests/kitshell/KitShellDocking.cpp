@@ -13,6 +13,7 @@
 #include "kit/WindowPos.h"
 #include "kit/res/DockingRes.h"
 
+#include "core/LangPack.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/WndMsgMap.h"
 
@@ -147,6 +148,7 @@ BEGIN_MESSAGE_MAP(CKitShellPaneFrame, CFrameWnd)
     ON_COMMAND(ID_KS_OUTPUT_CLEAR, OnClear)
     ON_COMMAND(ID_KS_OUTPUT_COPY, OnCopyOutput)
     ON_UPDATE_COMMAND_UI(ID_KS_OUTPUT_CLEAR, OnUpdateClear)
+    ON_MESSAGE(WM_LOCALIZE_SELF, OnLocalizeSelf)
 END_MESSAGE_MAP()
 
 BOOL CKitShellPaneFrame::CreatePaneFrame(CWnd* pParent)
@@ -176,6 +178,12 @@ void CKitShellPaneFrame::RepositionBars(CRect& rcClient)
     CSize size = m_wndToolBar.CalcSize();
     m_wndToolBar.MoveWindow(rcClient.left, rcClient.top, rcClient.Width(), size.cy);
     rcClient.top += size.cy;
+}
+
+LRESULT CKitShellPaneFrame::OnLocalizeSelf(WPARAM, LPARAM)
+{
+    ++m_nLocalized;
+    return 0; // its children as well
 }
 
 void CKitShellPaneFrame::OnClear()

@@ -70,8 +70,10 @@ public:
     CXTPToolBar m_wndToolBar;
     CEdit m_wndEdit;
     int m_nClears = 0;
+    int m_nLocalized = 0; // how often the language reached it
 
 protected:
+    LRESULT OnLocalizeSelf(WPARAM wParam, LPARAM lParam);
     void RepositionBars(CRect& rcClient) override;
     void OnClear();
     void OnCopyOutput();
