@@ -1,5 +1,6 @@
 #include "kit/ColorDialog.h"
 
+#include "kit/KitDraw.h"
 #include "kit/res/DockingRes.h"
 
 #include "core/DpiScaler.h"
@@ -47,12 +48,6 @@ BOOL ParseHex(CString text, COLORREF* pColor)
     *pColor = RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
     return TRUE;
 }
-
-void FillColor(HDC dc, const RECT& rc, COLORREF color)
-{
-    CGdiHandle brush(::CreateSolidBrush(color));
-    ::FillRect(dc, &rc, static_cast<HBRUSH>(brush.Get()));
-}
 }
 
 // --- preview
@@ -77,8 +72,8 @@ void CXTColorPreview::OnPaint()
     GetClientRect(&rc);
     CRect top = rc, bottom = rc;
     top.bottom = bottom.top = rc.top + rc.Height() / 2;
-    FillColor(dc, top, m_clrNew);
-    FillColor(dc, bottom, m_clrCurrent);
+    XTPFillColor(dc, top, m_clrNew);
+    XTPFillColor(dc, bottom, m_clrCurrent);
     ::FrameRect(dc, &rc, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
     ::EndPaint(m_hWnd, &ps);
 }
@@ -208,18 +203,35 @@ void CXTColorPageCustom::ShowColor(COLORREF color)
 {
     if (!m_hWnd)
         return;
-    m_bUpdating = TRUE;
+    TakeHsl(color);
+    ShowBoxes(color, TRUE, TRUE);
+}
+
+void CXTColorPageCustom::TakeHsl(COLORREF color)
+{
     WORD hue = 0, lum = 0, sat = 0;
     ::ColorRGBToHLS(color, &hue, &lum, &sat);
     m_nHue = std::min<int>(hue, kHslMax - 1);
     m_nLum = lum;
     m_nSat = sat;
-    SetDlgItemInt(XTP_IDC_COLOR_RED, GetRValue(color), FALSE);
-    SetDlgItemInt(XTP_IDC_COLOR_GREEN, GetGValue(color), FALSE);
-    SetDlgItemInt(XTP_IDC_COLOR_BLUE, GetBValue(color), FALSE);
-    SetDlgItemInt(XTP_IDC_COLOR_HUE, m_nHue, FALSE);
-    SetDlgItemInt(XTP_IDC_COLOR_SAT, m_nSat, FALSE);
-    SetDlgItemInt(XTP_IDC_COLOR_LUM, m_nLum, FALSE);
+}
+
+void CXTColorPageCustom::ShowBoxes(COLORREF color, BOOL bRgb, BOOL bHsl)
+{
+    // The boxes being typed in stay as they are; the others follow.
+    m_bUpdating = TRUE;
+    if (bRgb)
+    {
+        SetDlgItemInt(XTP_IDC_COLOR_RED, GetRValue(color), FALSE);
+        SetDlgItemInt(XTP_IDC_COLOR_GREEN, GetGValue(color), FALSE);
+        SetDlgItemInt(XTP_IDC_COLOR_BLUE, GetBValue(color), FALSE);
+    }
+    if (bHsl)
+    {
+        SetDlgItemInt(XTP_IDC_COLOR_HUE, m_nHue, FALSE);
+        SetDlgItemInt(XTP_IDC_COLOR_SAT, m_nSat, FALSE);
+        SetDlgItemInt(XTP_IDC_COLOR_LUM, m_nLum, FALSE);
+    }
     m_preview.SetColors(color, m_pSheet->GetCurrentColor());
     InvalidateRect(ItemRect(XTP_IDC_COLOR_SPECTRUM) | ItemRect(XTP_IDC_COLOR_LUMBAR), FALSE);
     m_bUpdating = FALSE;
@@ -235,19 +247,8 @@ void CXTColorPageCustom::ReadRgb()
         return;
     const COLORREF color = RGB(r, g, b);
     m_pSheet->SetNewColor(color, this);
-    // The other boxes follow, the ones being typed in stay as they are.
-    m_bUpdating = TRUE;
-    WORD hue = 0, lum = 0, sat = 0;
-    ::ColorRGBToHLS(color, &hue, &lum, &sat);
-    m_nHue = std::min<int>(hue, kHslMax - 1);
-    m_nLum = lum;
-    m_nSat = sat;
-    SetDlgItemInt(XTP_IDC_COLOR_HUE, m_nHue, FALSE);
-    SetDlgItemInt(XTP_IDC_COLOR_SAT, m_nSat, FALSE);
-    SetDlgItemInt(XTP_IDC_COLOR_LUM, m_nLum, FALSE);
-    m_preview.SetColors(color, m_pSheet->GetCurrentColor());
-    InvalidateRect(ItemRect(XTP_IDC_COLOR_LUMBAR), FALSE);
-    m_bUpdating = FALSE;
+    TakeHsl(color);
+    ShowBoxes(color, FALSE, TRUE);
 }
 
 void CXTColorPageCustom::ReadHsl()
@@ -263,13 +264,7 @@ void CXTColorPageCustom::ReadHsl()
     m_nLum = static_cast<int>(l);
     const COLORREF color = ::ColorHLSToRGB(static_cast<WORD>(h), static_cast<WORD>(l), static_cast<WORD>(s));
     m_pSheet->SetNewColor(color, this);
-    m_bUpdating = TRUE;
-    SetDlgItemInt(XTP_IDC_COLOR_RED, GetRValue(color), FALSE);
-    SetDlgItemInt(XTP_IDC_COLOR_GREEN, GetGValue(color), FALSE);
-    SetDlgItemInt(XTP_IDC_COLOR_BLUE, GetBValue(color), FALSE);
-    m_preview.SetColors(color, m_pSheet->GetCurrentColor());
-    InvalidateRect(ItemRect(XTP_IDC_COLOR_LUMBAR), FALSE);
-    m_bUpdating = FALSE;
+    ShowBoxes(color, TRUE, FALSE);
 }
 
 BOOL CXTColorPageCustom::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -304,7 +299,7 @@ void CXTColorPageCustom::OnPaint()
             const int hue = (x - field.left) * (kHslMax - 1) / std::max(1, field.Width() - 1);
             const int sat = kHslMax - (y - field.top) * kHslMax / std::max(1, field.Height() - 1);
             CRect cell(x, y, std::min<int>(x + step, field.right), std::min<int>(y + step, field.bottom));
-            FillColor(dc, cell, ::ColorHLSToRGB(static_cast<WORD>(hue), kHslMax / 2, static_cast<WORD>(std::max(0, sat))));
+            XTPFillColor(dc, cell, ::ColorHLSToRGB(static_cast<WORD>(hue), kHslMax / 2, static_cast<WORD>(std::max(0, sat))));
         }
     // The cross at the chosen hue and saturation.
     const int cx = field.left + m_nHue * std::max(1, field.Width() - 1) / (kHslMax - 1);
@@ -318,7 +313,7 @@ void CXTColorPageCustom::OnPaint()
     {
         const int lum = kHslMax - (y - bar.top) * kHslMax / std::max(1, bar.Height() - 1);
         CRect line(bar.left, y, bar.right, std::min<int>(y + 2, bar.bottom));
-        FillColor(dc, line, ::ColorHLSToRGB(static_cast<WORD>(m_nHue), static_cast<WORD>(std::max(0, lum)),
+        XTPFillColor(dc, line, ::ColorHLSToRGB(static_cast<WORD>(m_nHue), static_cast<WORD>(std::max(0, lum)),
                                             static_cast<WORD>(m_nSat)));
     }
     const int ly = bar.top + (kHslMax - m_nLum) * std::max(1, bar.Height() - 1) / kHslMax;
@@ -348,17 +343,8 @@ void CXTColorPageCustom::PickAt(CPoint point)
         return;
     const COLORREF color = ::ColorHLSToRGB(static_cast<WORD>(m_nHue), static_cast<WORD>(m_nLum), static_cast<WORD>(m_nSat));
     m_pSheet->SetNewColor(color, this);
-    const int hue = m_nHue, sat = m_nSat, lum = m_nLum;
-    ShowColor(color);
-    // The picked position stays, rather than the one the rounded colour would give.
-    m_nHue = hue;
-    m_nSat = sat;
-    m_nLum = lum;
-    m_bUpdating = TRUE;
-    SetDlgItemInt(XTP_IDC_COLOR_HUE, m_nHue, FALSE);
-    SetDlgItemInt(XTP_IDC_COLOR_SAT, m_nSat, FALSE);
-    SetDlgItemInt(XTP_IDC_COLOR_LUM, m_nLum, FALSE);
-    m_bUpdating = FALSE;
+    // The picked place stays, rather than the one the rounded colour would give.
+    ShowBoxes(color, TRUE, TRUE);
 }
 
 void CXTColorPageCustom::OnLButtonDown(UINT, CPoint point)

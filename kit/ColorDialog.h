@@ -72,6 +72,10 @@ private:
     void PickAt(CPoint point);
     void ReadRgb();
     void ReadHsl();
+    // The hue, saturation and luminance of a colour (0 to 240, hue below 240).
+    void TakeHsl(COLORREF color);
+    // Shows the colour in the red, green and blue boxes and the kept HSL in theirs, as asked.
+    void ShowBoxes(COLORREF color, BOOL bRgb, BOOL bHsl);
 
     CXTColorDialog* m_pSheet;
     CXTColorPreview m_preview;

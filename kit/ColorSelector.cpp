@@ -1,5 +1,6 @@
 #include "kit/ColorSelector.h"
 
+#include "kit/KitDraw.h"
 #include "kit/res/DockingRes.h"
 
 #include "core/DpiScaler.h"
@@ -148,8 +149,7 @@ void CXTColorSelectorCtrl::OnPaint()
             ring.DeflateRect(1, 1);
             ::FillRect(dc, &ring, ::GetSysColorBrush(COLOR_MENU));
         }
-        CGdiHandle brush(::CreateSolidBrush(kPalette[i]));
-        ::FillRect(dc, &rc, static_cast<HBRUSH>(brush.Get()));
+        XTPFillColor(dc, rc, kPalette[i]);
         ::FrameRect(dc, &rc, ::GetSysColorBrush(COLOR_BTNSHADOW));
         if (i == m_nSel && focus)
         {

@@ -3,6 +3,7 @@
 #include "kit/DockingPaneContext.h"
 #include "kit/DockingPaneManager.h"
 #include "kit/DockingPaneWindows.h"
+#include "kit/KitDraw.h"
 #include "kit/res/DockingRes.h"
 
 #include "core/DpiScaler.h"
@@ -21,19 +22,6 @@ namespace
 const UINT_PTR kSlideTimer = 1;
 const UINT kCloseTool = 1;
 const UINT kPinTool = 2;
-
-void Fill(HDC dc, const RECT& rc, int nSysColor)
-{
-    ::FillRect(dc, &rc, ::GetSysColorBrush(nSysColor));
-}
-
-void Line(HDC dc, int x1, int y1, int x2, int y2, COLORREF color, int width = 1)
-{
-    CGdiHandle pen(::CreatePen(PS_SOLID, width, color));
-    CSelectObject select(dc, pen.Get());
-    ::MoveToEx(dc, x1, y1, nullptr);
-    ::LineTo(dc, x2, y2);
-}
 }
 
 BEGIN_MESSAGE_MAP(CXTPDockingPaneTabbedContainer, CWnd)
@@ -57,10 +45,17 @@ CXTPDockingPaneTabbedContainer::CXTPDockingPaneTabbedContainer(CXTPDockingPaneMa
 
 CXTPDockingPaneTabbedContainer::~CXTPDockingPaneTabbedContainer()
 {
-    // Hosted windows are never destroyed with the group: they go back to the frame first.
-    for (CXTPDockingPane* pane : m_panes)
-        if (pane->GetParentContainer() == this)
-            pane->Detach();
+    // Hosted windows are never destroyed with the group: any still here go back to the
+    // frame, hidden. (The panes may be gone already: only the windows are looked at.)
+    CFrameWnd* site = m_pManager->GetSite();
+    if (m_hWnd && site && site->m_hWnd)
+        for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child;)
+        {
+            HWND next = ::GetWindow(child, GW_HWNDNEXT);
+            ::ShowWindow(child, SW_HIDE);
+            ::SetParent(child, site->m_hWnd);
+            child = next;
+        }
     m_toolTip.Reset();
     DestroyWindow();
     m_pMiniWnd.reset();
@@ -96,15 +91,7 @@ HFONT CXTPDockingPaneTabbedContainer::GetFont(BOOL bBold)
     CGdiHandle& font = bBold ? m_boldFont : m_font;
     if (!font)
     {
-        NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = sizeof(metrics);
-        LOGFONTW lf{};
-        if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
-            lf = metrics.lfMessageFont;
-        else
-            ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-        if (bBold)
-            lf.lfWeight = FW_BOLD;
+        const LOGFONTW lf = XTPMessageFont(bBold);
         font.Reset(::CreateFontIndirectW(&lf));
     }
     return static_cast<HFONT>(font.Get());
@@ -336,7 +323,7 @@ void CXTPDockingPaneTabbedContainer::OnPaint()
     CRect client;
     GetClientRect(&client);
     // What no pane window covers: an empty pane, the line under the caption.
-    Fill(dc, client, COLOR_BTNFACE);
+    XTPFillSysColor(dc, client, COLOR_BTNFACE);
     if (HasCaption())
         DrawCaption(dc);
     if (HasTabs())
@@ -352,10 +339,10 @@ void CXTPDockingPaneTabbedContainer::DrawCaption(HDC dc)
     CRect face = rc;
     face.DeflateRect(1, 1);
     if (m_bActive)
-        Fill(dc, face, COLOR_ACTIVECAPTION);
+        XTPFillSysColor(dc, face, COLOR_ACTIVECAPTION);
     else
     {
-        Fill(dc, face, COLOR_BTNFACE);
+        XTPFillSysColor(dc, face, COLOR_BTNFACE);
         ::FrameRect(dc, &face, ::GetSysColorBrush(COLOR_BTNSHADOW));
     }
     CXTPDockingPane* pane = m_pSelected && !m_pSelected->IsClosed() ? m_pSelected : nullptr;
@@ -380,7 +367,7 @@ void CXTPDockingPaneTabbedContainer::DrawButton(HDC dc, const CRect& rc, Part pa
         return;
     if (bHot)
     {
-        Fill(dc, rc, COLOR_3DLIGHT);
+        XTPFillSysColor(dc, rc, COLOR_3DLIGHT);
         ::FrameRect(dc, &rc, ::GetSysColorBrush(COLOR_BTNSHADOW));
     }
     const COLORREF ink = ::GetSysColor(m_bActive && !bHot ? COLOR_CAPTIONTEXT : COLOR_BTNTEXT);
@@ -388,24 +375,24 @@ void CXTPDockingPaneTabbedContainer::DrawButton(HDC dc, const CRect& rc, Part pa
     const int r = std::max(2, rc.Width() / 4);
     if (part == Part::Close)
     {
-        Line(dc, cx - r, cy - r, cx + r + 1, cy + r + 1, ink);
-        Line(dc, cx - r + 1, cy - r, cx + r + 1, cy + r, ink);
-        Line(dc, cx + r, cy - r, cx - r - 1, cy + r + 1, ink);
-        Line(dc, cx + r - 1, cy - r, cx - r - 1, cy + r, ink);
+        XTPDrawLine(dc, cx - r, cy - r, cx + r + 1, cy + r + 1, ink);
+        XTPDrawLine(dc, cx - r + 1, cy - r, cx + r + 1, cy + r, ink);
+        XTPDrawLine(dc, cx + r, cy - r, cx - r - 1, cy + r + 1, ink);
+        XTPDrawLine(dc, cx + r - 1, cy - r, cx - r - 1, cy + r, ink);
         return;
     }
     // The pin: upright while the group is docked, lying down while it is collapsed.
     if (m_state == xtpPaneStateAutoHide)
     {
-        Line(dc, cx - r - 1, cy, cx - r + 2, cy, ink);
+        XTPDrawLine(dc, cx - r - 1, cy, cx - r + 2, cy, ink);
         ::Rectangle(dc, cx - r + 2, cy - r + 1, cx + r + 1, cy + r);
-        Line(dc, cx - r + 2, cy - r - 1, cx - r + 2, cy + r + 2, ink);
+        XTPDrawLine(dc, cx - r + 2, cy - r - 1, cx - r + 2, cy + r + 2, ink);
     }
     else
     {
-        Line(dc, cx, cy + r - 1, cx, cy + r + 3, ink);
+        XTPDrawLine(dc, cx, cy + r - 1, cx, cy + r + 3, ink);
         ::Rectangle(dc, cx - r + 1, cy - r - 1, cx + r, cy + r - 1);
-        Line(dc, cx - r - 1, cy + r - 1, cx + r + 2, cy + r - 1, ink);
+        XTPDrawLine(dc, cx - r - 1, cy + r - 1, cx + r + 2, cy + r - 1, ink);
     }
 }
 
@@ -414,10 +401,10 @@ void CXTPDockingPaneTabbedContainer::DrawTabs(HDC dc)
     CRect client;
     GetClientRect(&client);
     CRect strip(client.left, client.bottom - TabHeight(), client.right, client.bottom);
-    Fill(dc, strip, COLOR_BTNFACE);
+    XTPFillSysColor(dc, strip, COLOR_BTNFACE);
     const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
     const COLORREF light = ::GetSysColor(COLOR_BTNHIGHLIGHT);
-    Line(dc, strip.left, strip.top, strip.right, strip.top, shadow);
+    XTPDrawLine(dc, strip.left, strip.top, strip.right, strip.top, shadow);
     CDpiScaler scaler(m_hWnd);
     const int icon = scaler.Scale(16, FALSE);
     CSelectObject font(dc, GetFont(FALSE));
@@ -430,13 +417,13 @@ void CXTPDockingPaneTabbedContainer::DrawTabs(HDC dc)
         const BOOL selected = pane == m_pSelected;
         if (selected)
         {
-            Fill(dc, CRect(rc.left, rc.top, rc.right, rc.bottom), COLOR_WINDOW);
-            Line(dc, rc.left, rc.top, rc.left, rc.bottom, light);
-            Line(dc, rc.left, rc.bottom - 1, rc.right - 1, rc.bottom - 1, shadow);
-            Line(dc, rc.right - 1, rc.top, rc.right - 1, rc.bottom, shadow);
+            XTPFillSysColor(dc, CRect(rc.left, rc.top, rc.right, rc.bottom), COLOR_WINDOW);
+            XTPDrawLine(dc, rc.left, rc.top, rc.left, rc.bottom, light);
+            XTPDrawLine(dc, rc.left, rc.bottom - 1, rc.right - 1, rc.bottom - 1, shadow);
+            XTPDrawLine(dc, rc.right - 1, rc.top, rc.right - 1, rc.bottom, shadow);
         }
         else
-            Line(dc, rc.right - 1, rc.top + 4, rc.right - 1, rc.bottom - 4, shadow);
+            XTPDrawLine(dc, rc.right - 1, rc.top + 4, rc.right - 1, rc.bottom - 4, shadow);
         int x = rc.left + scaler.Scale(6, FALSE);
         if (HICON picture = pane->GetIcon(icon))
             ::DrawIconEx(dc, x, rc.top + (rc.Height() - icon) / 2, picture, icon, icon, 0, nullptr, DI_NORMAL);

@@ -3,6 +3,7 @@
 #include "kit/DockingPaneContext.h"
 #include "kit/DockingPaneManager.h"
 #include "kit/DockingPaneTabbedContainer.h"
+#include "kit/KitDraw.h"
 
 #include "core/DpiScaler.h"
 #include "core/LangPack.h"
@@ -14,29 +15,6 @@
 IMPLEMENT_DYNAMIC(CXTPDockingPaneAutoHidePanel, CWnd)
 IMPLEMENT_DYNAMIC(CXTPDockingPaneMiniWnd, CWnd)
 IMPLEMENT_DYNAMIC(CXTPDockingPaneSplitterWnd, CWnd)
-
-namespace
-{
-void Line(HDC dc, int x1, int y1, int x2, int y2, COLORREF color)
-{
-    CGdiHandle pen(::CreatePen(PS_SOLID, 1, color));
-    CSelectObject select(dc, pen.Get());
-    ::MoveToEx(dc, x1, y1, nullptr);
-    ::LineTo(dc, x2, y2);
-}
-
-LOGFONTW MessageFont()
-{
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof(metrics);
-    LOGFONTW lf{};
-    if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
-        lf = metrics.lfMessageFont;
-    else
-        ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-    return lf;
-}
-}
 
 // --- the collapsed tabs at an edge
 
@@ -63,7 +41,7 @@ HFONT CXTPDockingPaneAutoHidePanel::GetFont()
 {
     if (!m_font)
     {
-        LOGFONTW lf = MessageFont();
+        LOGFONTW lf = XTPMessageFont();
         if (!IsHorizontal())
         {
             // Along the left and right edges the titles read from the top down; only outline
@@ -96,7 +74,7 @@ void CXTPDockingPaneAutoHidePanel::Refresh()
     const int pad = scaler.Scale(5, FALSE);
     const int icon = scaler.Scale(16, FALSE);
     HDC dc = ::GetDC(m_hWnd);
-    LOGFONTW lf = MessageFont();
+    LOGFONTW lf = XTPMessageFont();
     CGdiHandle measure(::CreateFontIndirectW(&lf));
     CSelectObject select(dc, measure.Get());
     int pos = scaler.Scale(2, FALSE);
@@ -194,10 +172,10 @@ void CXTPDockingPaneAutoHidePanel::OnPaint()
     // The line that parts the tabs from the frame's inside.
     switch (m_side)
     {
-    case xtpPaneDockLeft: Line(dc, client.right - 1, client.top, client.right - 1, client.bottom, shadow); break;
-    case xtpPaneDockRight: Line(dc, client.left, client.top, client.left, client.bottom, shadow); break;
-    case xtpPaneDockTop: Line(dc, client.left, client.bottom - 1, client.right, client.bottom - 1, shadow); break;
-    case xtpPaneDockBottom: Line(dc, client.left, client.top, client.right, client.top, shadow); break;
+    case xtpPaneDockLeft: XTPDrawLine(dc, client.right - 1, client.top, client.right - 1, client.bottom, shadow); break;
+    case xtpPaneDockRight: XTPDrawLine(dc, client.left, client.top, client.left, client.bottom, shadow); break;
+    case xtpPaneDockTop: XTPDrawLine(dc, client.left, client.bottom - 1, client.right, client.bottom - 1, shadow); break;
+    case xtpPaneDockBottom: XTPDrawLine(dc, client.left, client.top, client.right, client.top, shadow); break;
     }
     ::EndPaint(m_hWnd, &ps);
 }

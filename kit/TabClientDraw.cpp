@@ -2,39 +2,17 @@
 // where there is no document, the bars between groups in the dialog colour.
 #include "kit/TabClientWnd.h"
 
+#include "kit/KitDraw.h"
+
 #include "core/DpiScaler.h"
 #include "framework/docview/MDIFrame.h"
-
-namespace
-{
-void Fill(HDC dc, const RECT& rc, int nSysColor)
-{
-    ::FillRect(dc, &rc, ::GetSysColorBrush(nSysColor));
-}
-
-void Line(HDC dc, int x1, int y1, int x2, int y2, COLORREF color)
-{
-    CGdiHandle pen(::CreatePen(PS_SOLID, 1, color));
-    CSelectObject select(dc, pen.Get());
-    ::MoveToEx(dc, x1, y1, nullptr);
-    ::LineTo(dc, x2, y2);
-}
-}
 
 HFONT CXTPTabClientWnd::GetTabFont(BOOL bBold)
 {
     CGdiHandle& font = bBold ? m_boldFont : m_font;
     if (!font)
     {
-        NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = sizeof(metrics);
-        LOGFONTW lf{};
-        if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
-            lf = metrics.lfMessageFont;
-        else
-            ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-        if (bBold)
-            lf.lfWeight = FW_BOLD;
+        const LOGFONTW lf = XTPMessageFont(bBold);
         font.Reset(::CreateFontIndirectW(&lf));
     }
     return static_cast<HFONT>(font.Get());
@@ -47,7 +25,7 @@ void CXTPTabClientWnd::Paint(CDC* pDC)
     GetClientRect(&client);
     if (m_groups.empty())
     {
-        Fill(dc, client, COLOR_APPWORKSPACE);
+        XTPFillSysColor(dc, client, COLOR_APPWORKSPACE);
         return;
     }
     // The bars between groups (and anything the groups leave) in the dialog colour.
@@ -59,7 +37,7 @@ void CXTPTabClientWnd::Paint(CDC* pDC)
         ::CombineRgn(static_cast<HRGN>(rest.Get()), static_cast<HRGN>(rest.Get()), static_cast<HRGN>(groupRgn.Get()),
                      RGN_DIFF);
         // A group whose document has not come yet shows the workspace.
-        Fill(dc, m_groups[g].rcDocument, COLOR_APPWORKSPACE);
+        XTPFillSysColor(dc, m_groups[g].rcDocument, COLOR_APPWORKSPACE);
         DrawStrip(pDC, g);
     }
     ::FillRgn(dc, static_cast<HRGN>(rest.Get()), ::GetSysColorBrush(COLOR_BTNFACE));
@@ -71,13 +49,13 @@ void CXTPTabClientWnd::DrawStrip(CDC* pDC, int nGroup)
     const Group& group = m_groups[nGroup];
     CDpiScaler scaler(m_hWnd);
     const CRect& strip = group.rcStrip;
-    Fill(dc, strip, COLOR_BTNFACE);
+    XTPFillSysColor(dc, strip, COLOR_BTNFACE);
     const HWND active = GetActiveChild();
     const int activeGroup = FindGroup(active);
     const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
     const COLORREF light = ::GetSysColor(COLOR_BTNHIGHLIGHT);
     // The line the tabs stand on; the selected tab opens it.
-    Line(dc, strip.left, strip.bottom - 1, strip.right, strip.bottom - 1, shadow);
+    XTPDrawLine(dc, strip.left, strip.bottom - 1, strip.right, strip.bottom - 1, shadow);
 
     ::SetBkMode(dc, TRANSPARENT);
     const int icon = scaler.Scale(16, FALSE);
@@ -91,23 +69,23 @@ void CXTPTabClientWnd::DrawStrip(CDC* pDC, int nGroup)
         if (selected)
         {
             CRect face(rc.left, rc.top, rc.right, rc.bottom);
-            Fill(dc, face, COLOR_WINDOW);
-            Line(dc, rc.left, rc.bottom - 1, rc.left, rc.top, light);
-            Line(dc, rc.left, rc.top, rc.right - 1, rc.top, light);
-            Line(dc, rc.right - 1, rc.top, rc.right - 1, rc.bottom, shadow);
+            XTPFillSysColor(dc, face, COLOR_WINDOW);
+            XTPDrawLine(dc, rc.left, rc.bottom - 1, rc.left, rc.top, light);
+            XTPDrawLine(dc, rc.left, rc.top, rc.right - 1, rc.top, light);
+            XTPDrawLine(dc, rc.right - 1, rc.top, rc.right - 1, rc.bottom, shadow);
             if (nGroup == activeGroup)
             {
                 // The document with the focus: a mark along the top of its tab.
                 CRect mark(rc.left + 1, rc.top, rc.right - 1, rc.top + scaler.Scale(2, FALSE));
-                Fill(dc, mark, COLOR_HIGHLIGHT);
+                XTPFillSysColor(dc, mark, COLOR_HIGHLIGHT);
             }
         }
         else
         {
             if (hot)
-                Fill(dc, CRect(rc.left + 1, rc.top + 2, rc.right - 1, rc.bottom - 1), COLOR_3DLIGHT);
+                XTPFillSysColor(dc, CRect(rc.left + 1, rc.top + 2, rc.right - 1, rc.bottom - 1), COLOR_3DLIGHT);
             // A short line between tabs that are not selected.
-            Line(dc, rc.right - 1, rc.top + scaler.Scale(4, FALSE), rc.right - 1, rc.bottom - scaler.Scale(4, FALSE),
+            XTPDrawLine(dc, rc.right - 1, rc.top + scaler.Scale(4, FALSE), rc.right - 1, rc.bottom - scaler.Scale(4, FALSE),
                  shadow);
         }
         int x = rc.left + pad;

@@ -11,34 +11,8 @@
 set -uo pipefail
 shell_exe=$1 probe_exe=$2 prefix=$3 wine_run=$4
 shots=${5:-$(dirname "$shell_exe")}
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null || exit 77
-
-work=$(mktemp -d)
-xvfb_pid=
-shell_pid=
-cleanup() {
-    [ -n "$shell_pid" ] && kill "$shell_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display")
-
-winpath() { echo "Z:${1//\//\\}"; }
-state=$(winpath "$work/CommandBars")
-log="$work/events.log"
+source "$(dirname "$0")/E2ECommon.sh"
 for name in alpha beta gamma; do printf '%s first line\r\n%s second line\r\n' $name $name >"$work/$name.txt"; done
-
-failures=0
-check() { # check <what> <expected> <actual>
-    if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAILED: $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
-}
-probe() { "$wine_run" "$prefix" --desktop "$probe_exe" "$@" 2>/dev/null | tr -d '\r' | tail -n1; }
-logged() { grep -c -- "$1" "$log" 2>/dev/null || true; }
 
 # The shell writes every pane's state and its group's screen rectangle to the log:
 #   dump:pane <id> <docked|floating|hidden|closed> <selected> <left> <top> <right> <bottom>
@@ -51,26 +25,6 @@ dump() {
 pane() { grep "^dump:pane $1 " "$log" | tail -n1 | tr -d '\r' | cut -d' ' -f3-; } # state selected l t r b
 area() { grep "^dump:$1 " "$log" | tail -n1 | tr -d '\r' | cut -d' ' -f2-; }    # l t r b
 
-start_shell() {
-    : >"$log"
-    "$wine_run" "$prefix" --desktop "$shell_exe" /state "$state" /log "$(winpath "$log")" \
-        "$(winpath "$work/alpha.txt")" "$(winpath "$work/beta.txt")" "$(winpath "$work/gamma.txt")" >/dev/null 2>&1 &
-    shell_pid=$!
-    for _ in $(seq 600); do [ "$(logged '^ready')" -gt 0 ] && break; sleep 0.2; done
-    window=$(xdotool search --sync --name "^Kit Shell" 2>/dev/null | head -n1)
-    xdotool windowfocus --sync "$window" 2>/dev/null
-    sleep 1
-}
-stop_shell() {
-    probe close >/dev/null
-    for _ in $(seq 100); do kill -0 "$shell_pid" 2>/dev/null || break; sleep 0.2; done
-    if kill -0 "$shell_pid" 2>/dev/null; then
-        echo "FAILED: the shell did not close"
-        failures=$((failures + 1))
-        kill "$shell_pid" 2>/dev/null
-    fi
-    shell_pid=
-}
 # A drag with the left button, in steps, as a hand makes it.
 drag() { # drag <x0> <y0> <x1> <y1>
     xdotool mousemove "$1" "$2" mousedown 1
@@ -86,7 +40,7 @@ drag() { # drag <x0> <y0> <x1> <y1>
 
 # The shell's own arrangement: nothing kept from an earlier run in this prefix.
 "$wine_run" "$prefix" --desktop reg delete 'HKCU\Software\Brasmoor' /f >/dev/null 2>&1
-start_shell
+start_shell "$work/alpha.txt" "$work/beta.txt" "$work/gamma.txt"
 check "the shell started" 1 "$(logged '^ready')"
 dump
 read -r cl ct cr cb <<<"$(area client)"
@@ -132,7 +86,7 @@ check "Ctrl+S in the floating pane reaches the frame" 1 "$(logged '^doc:save')"
 saved_output="$ol $ot $or $ob"
 stop_shell
 
-start_shell
+start_shell "$work/alpha.txt" "$work/beta.txt" "$work/gamma.txt"
 dump
 read -r state selected fl ft fr fb <<<"$(pane 31310)"
 read -r cl ct cr cb <<<"$(area client)"
@@ -159,6 +113,5 @@ else
 fi
 stop_shell
 
-WINEPREFIX=$(realpath -m "$prefix") timeout 60 wineserver -w 2>/dev/null
 echo "screenshots: $shots/kitshell-panes.png $shots/kitshell-colors.png"
-[ "$failures" -eq 0 ]
+end_e2e

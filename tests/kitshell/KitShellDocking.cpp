@@ -518,12 +518,5 @@ CMultiDocTemplate* KitShellAddMainTemplate(CWinApp& app)
 
 CKitShellMainFrame* KitShellCreateMainFrame(CWinApp& app, LPCWSTR stateFile)
 {
-    auto* frame = new CKitShellMainFrame;
-    frame->m_strStateFile = stateFile ? stateFile : L"";
-    if (!frame->LoadFrame(IDR_KITSHELL_MAIN))
-        return nullptr; // the frame deleted itself
-    app.m_pMainWnd = frame;
-    frame->LoadShortcuts();
-    frame->SetMessageText(LoadStringById(AFX_IDS_IDLEMESSAGE));
-    return frame;
+    return static_cast<CKitShellMainFrame*>(KitShellCreateFrame(app, stateFile, new CKitShellMainFrame));
 }
