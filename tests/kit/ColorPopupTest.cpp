@@ -91,6 +91,33 @@ TEST_F(MainShellTest, AColourChosenWithTheKeysReachesTheActiveView)
     EXPECT_TRUE(Logged(L"view:color #800000"));
 }
 
+namespace
+{
+// While the drop-down runs: a click on its third colour, as the mouse makes it.
+void CALLBACK ClickThirdColour(HWND, UINT, UINT_PTR nIDEvent, DWORD)
+{
+    ::KillTimer(nullptr, nIDEvent);
+    CXTColorPopupWnd* popup = CXTColorPopupWnd::GetOpenPopup();
+    if (!popup)
+        return;
+    CXTColorSelectorCtrl& palette = popup->GetSelectorCtrl();
+    const CPoint at = palette.GetCellRect(2).CenterPoint();
+    kittest::PostMouse(palette.m_hWnd, WM_MOUSEMOVE, at);
+    kittest::PostMouse(palette.m_hWnd, WM_LBUTTONDOWN, at, MK_LBUTTON);
+    kittest::PostMouse(palette.m_hWnd, WM_LBUTTONUP, at);
+}
+}
+
+TEST_F(MainShellTest, AColourClickedInTheDropDownReachesTheActiveView)
+{
+    CXTPControlPopupColor* color = ColorControl(frame->GetCommandBars());
+    ASSERT_NE(nullptr, color);
+    ::SetTimer(nullptr, 0, 20, &ClickThirdColour);
+    color->OnClick();
+    kittest::Pump();
+    EXPECT_TRUE(Logged(L"view:color #333300"));
+}
+
 TEST_F(MainShellTest, EscOrAClickElsewhereClosesTheDropDownAndSendsNothing)
 {
     CXTPControlPopupColor* color = ColorControl(frame->GetCommandBars());
