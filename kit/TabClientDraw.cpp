@@ -50,6 +50,9 @@ void CXTPTabClientWnd::DrawStrip(CDC* pDC, int nGroup)
     CDpiScaler scaler(m_hWnd);
     const CRect& strip = group.rcStrip;
     XTPFillSysColor(dc, strip, COLOR_BTNFACE);
+    // Tabs scrolled out of the strip are not drawn over its neighbours.
+    const int saved = ::SaveDC(dc);
+    ::IntersectClipRect(dc, strip.left, strip.top, strip.right, strip.bottom);
     const HWND active = GetActiveChild();
     const int activeGroup = FindGroup(active);
     const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
@@ -102,4 +105,5 @@ void CXTPTabClientWnd::DrawStrip(CDC* pDC, int nGroup)
         ::DrawTextW(dc, item.m_strCaption, item.m_strCaption.GetLength(), &text,
                     DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
+    ::RestoreDC(dc, saved);
 }

@@ -359,6 +359,15 @@ void CXTPTabClientWnd::LayoutStrip(Group& group, CDC* pDC)
         group.items[i]->m_rcItem = CRect(x, group.rcStrip.top + scaler.Scale(2, FALSE), x + widths[i], group.rcStrip.bottom);
         x += widths[i];
     }
+    // Still too many: the strip scrolls so that the group's own document keeps its tab in view.
+    for (auto& item : group.items)
+    {
+        const int overflow = item->m_rcItem.right - (group.rcStrip.right - scaler.Scale(2, FALSE));
+        if (item->m_hWnd != group.hSelected || overflow <= 0)
+            continue;
+        for (auto& other : group.items)
+            other->m_rcItem.OffsetRect(-overflow, 0);
+    }
 }
 
 void CXTPTabClientWnd::PlaceChildren()
@@ -459,9 +468,10 @@ CRect CXTPTabClientWnd::GetDocumentRect(int nGroup) const
 CXTPTabManagerItem* CXTPTabClientWnd::HitTest(CPoint point) const
 {
     for (const Group& group : m_groups)
-        for (const auto& item : group.items)
-            if (item->m_rcItem.PtInRect(point))
-                return item.get();
+        if (group.rcStrip.PtInRect(point))
+            for (const auto& item : group.items)
+                if (item->m_rcItem.PtInRect(point))
+                    return item.get();
     return nullptr;
 }
 

@@ -212,3 +212,22 @@ TEST_F(MainShellTest, ATabDraggedOntoTheOtherGroupMovesThereAndAlongItsStripChan
     EXPECT_EQ(1, Tabs().FindGroup(c->m_hWnd));
     EXPECT_EQ(1, Tabs().GetItemCount(0));
 }
+
+TEST_F(MainShellTest, WithMoreTabsThanRoomTheActiveDocumentsTabStaysInView)
+{
+    CKitShellChildFrame* last = nullptr;
+    for (int i = 0; i < 40; ++i)
+        last = NewDocument();
+    Idle();
+    ASSERT_NE(nullptr, last);
+    CXTPTabManagerItem* item = Tabs().FindItem(last->m_hWnd);
+    ASSERT_NE(nullptr, item);
+    const CRect strip = Tabs().GetStripRect(0);
+    EXPECT_LE(item->GetRect().right, strip.right);
+    EXPECT_GE(item->GetRect().left, strip.left);
+    EXPECT_EQ(item, Tabs().HitTest(item->GetRect().CenterPoint()));
+    // Tabs pushed out of the strip are not found there.
+    CXTPTabManagerItem* first = Tabs().GetItem(0, 0);
+    ASSERT_LE(first->GetRect().right, strip.left);
+    EXPECT_EQ(nullptr, Tabs().HitTest(first->GetRect().CenterPoint()));
+}
