@@ -114,8 +114,27 @@ void CXTPControlPopupColor::Copy(CXTPControl* pControl, BOOL bRecursive)
         m_color = source->m_color;
 }
 
+void CXTPControlPopupColor::EnsureColorBar()
+{
+    if (!m_pCommandBar || dynamic_cast<CXTPPopupColorBar*>(m_pCommandBar))
+        return;
+    // A bar of another kind (a plain popup bar, or the one a saved state was read into):
+    // its controls move to a colour bar, which draws the drop-down.
+    CXTPPopupColorBar* bar = CXTPPopupColorBar::CreatePopupColorBar(GetCommandBars());
+    for (int i = 0; i < m_pCommandBar->GetControlCount(); ++i)
+        bar->GetControls()->AddClone(m_pCommandBar->GetControl(i));
+    SetCommandBar(bar);
+    bar->InternalRelease();
+}
+
+void CXTPControlPopupColor::OnCalcDynamicSize(DWORD)
+{
+    EnsureColorBar();
+}
+
 void CXTPControlPopupColor::OnClick()
 {
+    EnsureColorBar();
     auto* bar = dynamic_cast<CXTPPopupBar*>(m_pCommandBar);
     if (!bar || !m_bEnabled)
         return;

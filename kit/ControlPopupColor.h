@@ -2,8 +2,10 @@
 //   CXTPControlPopupColor     a button that drops a colour palette down (on a toolbar below
 //                             itself; chosen from a menu, at the mouse). Its bar is a
 //                             CXTPPopupColorBar holding a CXTPControlColorSelector and,
-//                             usually, a CXTPControlButtonColor. OnClick opens the drop-down:
-//                             executing the control does exactly that (no command of its own).
+//                             usually, a CXTPControlButtonColor (a bar of another kind, such
+//                             as one read back from a saved state, is turned into one before
+//                             it shows). OnClick opens the drop-down: executing the control
+//                             does exactly that (no command of its own).
 //   CXTPControlColorSelector  the palette in the drop-down; a colour chosen with the mouse or
 //                             the keys becomes its colour and the control is executed: its
 //                             site hears CBN_XTP_EXECUTE with this control (the frame routes
@@ -64,7 +66,11 @@ public:
     void SetColor(COLORREF color) { m_color = color; }
 
     void OnClick() override;
+    // Each layout of its bar: a drop-down that is not a colour bar becomes one.
+    void OnCalcDynamicSize(DWORD dwMode) override;
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
+    // Moves the controls of a drop-down of another kind into a CXTPPopupColorBar.
+    void EnsureColorBar();
 
 private:
     friend class CXTPPopupColorBar;

@@ -176,6 +176,26 @@ TEST(ColorDropDown, MoreColorsSendsItsCommandAndTheChoiceItsNotification)
     owner.DestroyWindow();
 }
 
+TEST(ColorDropDown, ADropDownOfAnotherKindBecomesAColourBarBeforeItShows)
+{
+    kittest::KitTestApp app;
+    auto* color = new CXTPControlPopupColor;
+    CXTPPopupBar* plain = CXTPPopupBar::CreatePopupBar(nullptr);
+    plain->GetControls()->Add(new CXTPControlColorSelector, 236);
+    plain->GetControls()->Add(new CXTPControlButtonColor, XTP_ID_MORE_COLORS);
+    color->SetCommandBar(plain);
+    plain->InternalRelease();
+    color->OnCalcDynamicSize(0);
+    auto* bar = dynamic_cast<CXTPPopupColorBar*>(color->GetCommandBar());
+    ASSERT_NE(nullptr, bar);
+    EXPECT_FALSE(bar->IsNativeSubmenu());
+    ASSERT_NE(nullptr, bar->GetSelector());
+    EXPECT_EQ(236u, bar->GetSelector()->GetID());
+    ASSERT_NE(nullptr, bar->GetMoreButton());
+    EXPECT_EQ(static_cast<UINT>(XTP_ID_MORE_COLORS), bar->GetMoreButton()->GetID());
+    color->InternalRelease();
+}
+
 TEST(ColorDialog, TheCustomPageSetsTheColourByRgbAndByHsl)
 {
     kittest::KitTestApp app;
