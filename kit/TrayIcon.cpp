@@ -115,8 +115,9 @@ void CXTTrayIcon::DestroyPicture()
 
 BOOL CXTTrayIcon::SetIcon(HICON hIcon)
 {
+    // The same picture again puts it back in the tray (something else may have changed it).
     if (hIcon == m_hIcon)
-        return TRUE;
+        return !m_bShowing || Notify(NIM_MODIFY);
     DestroyPicture();
     m_hIcon = hIcon;
     return !m_bShowing || Notify(NIM_MODIFY);

@@ -45,6 +45,7 @@ public:
     BOOL IsShowing() const { return m_bShowing; }
 
     // Takes over hIcon (destroying the previous picture); a shown icon is updated at once.
+    // Given the picture it has, it shows it again (after a tray locator changed it).
     BOOL SetIcon(HICON hIcon);
     BOOL SetIcon(UINT nIconID);
     HICON GetIcon() const { return m_hIcon; }

@@ -129,6 +129,15 @@ TEST_F(TrayIconTest, TipsAreCutAndANewPictureReplacesTheOldOne)
     // The first picture was the icon's: it is gone.
     ICONINFO info{};
     EXPECT_FALSE(::GetIconInfo(first, &info));
+    // The same picture again goes back to the tray, and stays the icon's.
+    Calls().clear();
+    tray.SetIcon(second);
+    ASSERT_EQ(1u, Calls().size());
+    EXPECT_EQ(static_cast<DWORD>(NIM_MODIFY), Calls()[0].message);
+    EXPECT_EQ(second, Calls()[0].icon);
+    EXPECT_TRUE(::GetIconInfo(second, &info));
+    ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
 }
 
 TEST_F(TrayIconTest, TheOwnerHearsTheMouseAndADoubleClickSendsTheDefaultCommand)
