@@ -3,7 +3,9 @@
 //                  the program)
 //   /log <file>    append what reached the handlers, one event a line
 //   any other argument is a file to open.
-#include "KitShellParts.h"
+#include "KitShellDocking.h"
+
+#include "kit/WindowPos.h"
 
 #include "framework/ole/Ole.h"
 
@@ -18,7 +20,7 @@ public:
     {
         AfxOleInit();
         SetRegistryKey(L"Brasmoor");
-        KitShellAddTemplate(*this);
+        KitShellAddMainTemplate(*this);
         CString stateFile = L"CommandBars";
         std::vector<CString> files;
         int argc = 0;
@@ -35,11 +37,14 @@ public:
         }
         if (argv)
             ::LocalFree(argv);
-        CKitShellFrame* frame = KitShellCreateFrame(*this, stateFile);
+        CKitShellMainFrame* frame = KitShellCreateMainFrame(*this, stateFile);
         if (!frame)
             return FALSE;
-        frame->MoveWindow(0, 0, 1000, 700);
-        frame->ShowWindow(SW_SHOW);
+        // Where it was closed the last time, else a size that shows everything.
+        CXTWindowPos placement;
+        if (!placement.LoadWindowPos(frame))
+            frame->MoveWindow(0, 0, 1000, 700);
+        frame->ShowWindow(placement.showCmd == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOW);
         frame->UpdateWindow();
         frame->DragAcceptFiles();
         for (const CString& file : files)
