@@ -13,6 +13,7 @@
 #include "kit/ToolBar.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
+IMPLEMENT_DYNAMIC(CMyTrayIcon, CXTTrayIcon)
 
 namespace
 {
@@ -22,6 +23,7 @@ UINT g_probeMessage = GetProbeMessage();
 BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
+    ON_WM_DESTROY()
     ON_REGISTERED_MESSAGE(g_probeMessage, OnProbe)
 END_MESSAGE_MAP()
 
@@ -48,6 +50,12 @@ void CMainFrame::OnClose()
     CXTPMDIFrameWnd::OnClose();
     if (::IsWindow(self) && CWnd::FromHandlePermanent(self) == this)
         m_bClosing = FALSE; // the close was cancelled
+}
+
+void CMainFrame::OnDestroy()
+{
+    CXTPMDIFrameWnd::OnDestroy();
+    m_wndTabClient.Detach();
 }
 
 void CMainFrame::ShowWithSavedPlacement(int nCmdShow)

@@ -1,7 +1,8 @@
 // CMainFrame: the program's single MDI main window, on the toolkit's MDI frame. Its creation
-// builds the status bar, the command bars (the menu bar from menu 128 and six toolbars),
-// applies the looks the settings choose and the saved layout; the documents' menus 129 and
-// 130 show in the menu bar while their windows are active. It holds what the documents and
+// makes the tray icon (hidden unless "ShowTrayIcon"), the status bar, the command bars (the
+// menu bar from menu 128 and six toolbars), the document tabs over the MDI client and the
+// docking-pane manager, and applies the looks the settings choose and the saved layout; the
+// documents' menus 129 and 130 show in the menu bar while their windows are active. It holds what the documents and
 // the application read across the program: the syntax definitions, the closing and
 // exit-requested flags, the tab-menu document, the auto-save timer counter, the file
 // browser seam and the lookups of the active child's document and views. It also answers
@@ -17,9 +18,12 @@
 
 #include "app/FileBrowserSeam.h"
 #include "app/FrameThemes.h"
+#include "app/MyTrayIcon.h"
 #include "app/StatusBarEx.h"
 #include "editor/syntax/SyntaxList.h"
+#include "kit/DockingPaneManager.h"
 #include "kit/FrameWndBase.h"
+#include "kit/TabClientWnd.h"
 
 class CQuilvernDoc;
 class CHexEditView;
@@ -60,7 +64,6 @@ public:
     void DockRightOf(CXTPToolBar* pBar, CXTPToolBar* pNeighbour);
     // The look of the document tabs (kind 0 to 5 as "TabTheme", value "DisableLunaColors").
     void ApplyTabTheme(int nKind, int nValue);
-    const STabTheme& GetTabTheme() const { return m_tabTheme; }
     // The user's keyboard shortcuts ("Accelerators") replace the built-in table when there
     // are any (start-up, once the frame exists).
     void LoadUserShortcuts();
@@ -71,6 +74,9 @@ public:
     void ShowWithSavedPlacement(int nCmdShow);
 
     CStatusBarEx& GetStatusBar() { return m_wndStatusBar; }
+    CMyTrayIcon& GetTrayIcon() { return m_trayIcon; }
+    CXTPTabClientWnd& GetTabClient() { return m_wndTabClient; }
+    CXTPDockingPaneManager& GetPaneManager() { return m_paneManager; }
 
     // Every open document as "document" lines of a probe report, then the frame's bars.
     void AddDocumentsToProbe(CProbeReport& report);
@@ -99,12 +105,14 @@ protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT lpcs) override;
     void OnClose() override;
+    void OnDestroy() override;
     // Hands the command line to an instance that already runs; TRUE when it took it.
     BOOL HandOverToRunningInstance();
     LRESULT OnProbe(WPARAM wParam, LPARAM lParam);
 
 private:
     // Creation steps (MainFrameCreate.cpp).
+    void CreateTrayIcon();
     BOOL CreateStatusBar();
     BOOL CreateCommandBars();
     BOOL CreateBars();
@@ -116,8 +124,11 @@ private:
     // The state file of the command bars.
     CString GetCommandBarsFile() const;
 
+    // In the order they are made; each is destroyed in the reverse order.
+    CMyTrayIcon m_trayIcon;
     CStatusBarEx m_wndStatusBar;
-    STabTheme m_tabTheme;
+    CXTPDockingPaneManager m_paneManager;
+    CXTPTabClientWnd m_wndTabClient;
     CFileBrowserSeam m_noFileBrowser;
     CFileBrowserSeam* m_pFileBrowser = nullptr;
 };

@@ -1,10 +1,13 @@
-// The creation of the main frame (WM_CREATE): the status bar, the command bars with the menu
-// bar and the six toolbars, the looks, and the saved layout.
+// The creation of the main frame (WM_CREATE): the tray icon, the status bar, the command bars
+// with the menu bar and the six toolbars, the looks, the document tabs and the docking-pane
+// manager, and the saved layout.
 #include "app/MainFrame.h"
 
 #include "app/QuilvernApp.h"
 #include "core/LocString.h"
 #include "core/TextFileRead.h"
+#include "framework/base/Resources.h"
+#include "framework/res/FrameworkRes.h"
 #include "kit/CommandBars.h"
 #include "kit/ImageManager.h"
 #include "kit/MenuBar.h"
@@ -50,8 +53,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
 {
     if (CXTPMDIFrameWnd::OnCreate(lpcs) == -1)
         return -1;
+    CreateTrayIcon();
     if (!ReadAppSetting(L"MultipleInstances", 0) && HandOverToRunningInstance())
         return -1;
+    if (ReadAppSetting(L"ShowTrayIcon", 0))
+        m_trayIcon.ShowIcon();
     if (!CreateStatusBar() || !CreateCommandBars() || !CreateBars())
         return -1;
     ApplyThemes();
@@ -62,6 +68,14 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     m_wndStatusBar.SetPaneTip(m_wndStatusBar.CommandToIndex(ID_INDICATOR_CLOCK), IDS_TIP_CLOCK);
     m_wndStatusBar.SetPaneTip(m_wndStatusBar.CommandToIndex(ID_INDICATOR_ELAPSED), IDS_TIP_ELAPSED);
     return 0;
+}
+
+void CMainFrame::CreateTrayIcon()
+{
+    // Made hidden; a frame without it still works, so a failure is no reason to stop.
+    CString caption;
+    AfxLoadString(AFX_IDS_APP_TITLE, caption);
+    m_trayIcon.Create(caption, this, TrayIconFromSetting(ReadAppSetting(L"TrayIcon", 0)), 0, ID_TRAY_SHOW, 0);
 }
 
 BOOL CMainFrame::CreateStatusBar()
@@ -126,6 +140,8 @@ void CMainFrame::ApplyThemes()
     XTPColorManager()->DisableLunaColors(disableLuna);
     GetCommandBars()->SetTheme(CommandBarThemeFromSetting(static_cast<int>(app->GetProfileInt(L"", L"Theme", 2))));
     XTPPaintManager()->m_bUseDisabledIcons = TRUE;
+    // The tabs take the look chosen for them, not the command bars' theme.
+    m_wndTabClient.SetAutoTheme(FALSE);
     ApplyTabTheme(static_cast<int>(app->GetProfileInt(L"", L"TabTheme", 2)),
                   static_cast<int>(app->GetProfileInt(L"", L"DisableLunaColors", 1)));
 
@@ -138,6 +154,12 @@ void CMainFrame::ApplyThemes()
     // The menu commands without a button take their pictures from these.
     XTPImageManager()->SetIcons(IDR_PICTURES_EDITING);
     XTPImageManager()->SetIcons(IDR_PICTURES_VIEWING);
+
+    // Document tabs in groups, with tooltips; the docking panes with their theme.
+    if (m_wndTabClient.Attach(this, TRUE))
+        m_wndTabClient.EnableToolTips(TRUE);
+    if (m_paneManager.InstallDockingPanes(this))
+        m_paneManager.SetTheme(PaneThemeFromSetting(static_cast<int>(app->GetProfileInt(L"", L"PaneTheme", 3))));
 }
 
 CXTPToolBar* CMainFrame::GetToolBarOfResource(UINT nIDResource) const

@@ -1,10 +1,12 @@
-// The main frame's saved layout and looks: the command bars' options and state, the
-// keyboard shortcuts, always on top, the status bar's visibility and the document tabs.
+// The main frame's saved layout and looks: the command bars' options and state, the docking
+// layout, the keyboard shortcuts, always on top, the status bar's visibility and the
+// document tabs.
 #include "app/MainFrame.h"
 
 #include "app/QuilvernApp.h"
 #include "core/RegKeyEx.h"
 #include "kit/CommandBars.h"
+#include "kit/DockingPaneLayout.h"
 #include "kit/ShortcutManager.h"
 #include "kit/ToolBar.h"
 #include "res/resource.h"
@@ -13,6 +15,8 @@ namespace
 {
 // The profile name of the command-bar state; its options live in "<name>-Options".
 const wchar_t kCommandBarsProfile[] = L"CommandBars";
+// The profile section of the docking layout.
+const wchar_t kDockingLayoutSection[] = L"NormalLayout";
 }
 
 void CMainFrame::LoadLayout()
@@ -25,6 +29,10 @@ void CMainFrame::LoadLayout()
         bars->LoadOptions(optionsSection);
         bars->LoadBarState(kCommandBarsProfile, TRUE);
     }
+    // A layout that does not fit the panes is not applied: they stay where they are made.
+    CXTPDockingPaneLayout layout(&m_paneManager);
+    if (layout.Load(kDockingLayoutSection))
+        m_paneManager.SetLayout(&layout);
 
     CQuilvernApp* app = GetQuilvernApp();
     CRegKeyEx key;
@@ -58,8 +66,16 @@ void CMainFrame::DockRightOf(CXTPToolBar* pBar, CXTPToolBar* pNeighbour)
 
 void CMainFrame::ApplyTabTheme(int nKind, int nValue)
 {
-    // The document tabs take the look when they are made and whenever it changes.
-    m_tabTheme = TabThemeFromSetting(nKind, nValue);
+    const STabTheme theme = TabThemeFromSetting(nKind, nValue);
+    CXTPTabPaintManager* paint = m_wndTabClient.GetPaintManager();
+    paint->SetAppearance(theme.nAppearance);
+    paint->SetColor(theme.nColorSet);
+    paint->m_bHotTracking = paint->m_bBoldSelected = theme.bOptionsAB;
+    paint->m_bDisableLunaColors = theme.bDisableLuna;
+    paint->m_bOneNoteColors = theme.bOptionC;
+    paint->m_bStaticFrame = theme.bOptionD;
+    if (m_wndTabClient.IsAttached())
+        m_wndTabClient.Refresh();
 }
 
 void CMainFrame::LoadUserShortcuts()

@@ -196,6 +196,9 @@
 #define ID_WINDOW_PREVIOUS 33053
 #define ID_WINDOW_LIST 33030
 
+// --- the tray icon's default command: the window shows again
+#define ID_TRAY_SHOW 32862
+
 // --- Help
 #define ID_HELP_HOME_PAGE 32839
 #define ID_HELP_CHECK_UPDATES 32872

@@ -10,6 +10,7 @@
 #include "kit/MenuBar.h"
 #include "kit/PaintManager.h"
 #include "kit/ShortcutManager.h"
+#include "kit/TabClientWnd.h"
 #include "kit/ToolBar.h"
 #include "core/RegKeyEx.h"
 #include "editor/document/TextEditDoc.h"
@@ -193,6 +194,19 @@ TEST_F(MainFrameTest, SettingsChooseTheLooks)
 
 TEST_F(MainFrameTest, TabThemesFollowTheirTable)
 {
+    // What the tab client's paint manager shows now.
+    auto shown = [&] {
+        CXTPTabPaintManager* paint = Frame()->GetTabClient().GetPaintManager();
+        EXPECT_EQ(paint->m_bHotTracking, paint->m_bBoldSelected);
+        STabTheme theme;
+        theme.nAppearance = paint->GetAppearance();
+        theme.nColorSet = paint->GetColor();
+        theme.bOptionsAB = paint->m_bHotTracking;
+        theme.bDisableLuna = paint->m_bDisableLunaColors;
+        theme.bOptionC = paint->m_bOneNoteColors;
+        theme.bOptionD = paint->m_bStaticFrame;
+        return theme;
+    };
     const struct
     {
         int kind;
@@ -207,14 +221,46 @@ TEST_F(MainFrameTest, TabThemesFollowTheirTable)
     };
     for (const auto& row : rows)
     {
+        EXPECT_TRUE(row.theme == TabThemeFromSetting(row.kind, row.luna)) << row.kind << " " << row.luna;
         Frame()->ApplyTabTheme(row.kind, row.luna);
-        EXPECT_TRUE(row.theme == Frame()->GetTabTheme()) << row.kind << " " << row.luna;
+        EXPECT_TRUE(row.theme == shown()) << row.kind << " " << row.luna;
     }
-    // The frame applies "TabTheme" and "DisableLunaColors" when it is made.
+    // The frame applies "TabTheme" and "DisableLunaColors" when it is made; the tabs no
+    // longer follow the command bars' theme by themselves.
     SetSetting(L"TabTheme", 3);
     SetSetting(L"DisableLunaColors", 0);
     Recreate();
-    EXPECT_TRUE(TabThemeFromSetting(3, 0) == Frame()->GetTabTheme());
+    EXPECT_TRUE(TabThemeFromSetting(3, 0) == shown());
+    EXPECT_FALSE(Frame()->GetTabClient().GetAutoTheme());
+}
+
+TEST_F(MainFrameTest, DocumentTabsInGroupsAndDockingPanesWithTheirTheme)
+{
+    CXTPTabClientWnd& tabs = Frame()->GetTabClient();
+    ASSERT_TRUE(tabs.IsAttached());
+    EXPECT_EQ(&tabs, CWnd::FromHandlePermanent(Frame()->m_hWndMDIClient));
+    // The tab groups' commands reach the tab client first.
+    AFX_CMDHANDLERINFO info{};
+    ASSERT_TRUE(Frame()->OnCmdMsg(9423, CN_COMMAND, nullptr, &info));
+    EXPECT_EQ(static_cast<CCmdTarget*>(&tabs), info.pTarget);
+    Frame()->ShowWindow(SW_SHOWNOACTIVATE);
+    ASSERT_NE(nullptr, app.OpenDocumentFile(nullptr));
+    tabs.Refresh();
+    EXPECT_EQ(1, tabs.GetItemCount(0));
+
+    EXPECT_EQ(Frame(), Frame()->GetPaneManager().GetSite());
+    EXPECT_EQ(xtpPaneThemeOffice2003, Frame()->GetPaneManager().GetCurrentTheme());
+    for (int setting : {8, 100, -1, 0, 7})
+    {
+        SetSetting(L"PaneTheme", static_cast<DWORD>(setting));
+        Recreate();
+        EXPECT_EQ(PaneThemeFromSetting(setting), Frame()->GetPaneManager().GetCurrentTheme()) << setting;
+    }
+    // A docking layout that is not one leaves the panes as they are made.
+    WriteRegString(HKEY_CURRENT_USER, reg / L"NormalLayout", L"Layout", L"garbage {{{");
+    Recreate();
+    EXPECT_TRUE(Frame()->GetTabClient().IsAttached());
+    EXPECT_EQ(Frame(), Frame()->GetPaneManager().GetSite());
 }
 
 TEST_F(MainFrameTest, LayoutKeepsTheWindowOnTopAndHidesTheStatusBar)
@@ -297,8 +343,10 @@ TEST_F(MainFrameTest, StoredShortcutsReplaceTheBuiltInTableAndInsertStaysWithThe
     // Start-up's steps: the user's shortcuts, then Insert; the frame's table afterwards.
     auto startWith = [&](const std::vector<BYTE>* stored) {
         if (stored)
+        {
             EXPECT_TRUE(app.WriteProfileBinary(L"", L"Accelerators", const_cast<BYTE*>(stored->data()),
                                                static_cast<UINT>(stored->size())));
+        }
         Recreate();
         Frame()->LoadUserShortcuts();
         Frame()->AddInsertModeKey();
