@@ -41,7 +41,7 @@ public:
 class CHistoryStore
 {
 public:
-    static const int kMaxHistory = 10;
+    static constexpr int kMaxHistory = 10;
 
     // See the top of the file. The result: the remembered current text when it is kept,
     // else the last value read (empty when fewer than kMaxHistory were stored).
