@@ -2,8 +2,15 @@
 // the time to insert it as one text, random single-character edits and their undo, a plain
 // and a regular-expression find of a word on the last line only, and the line storage's
 // bytes per line beyond the text. GNU grep searches the same text as a file for comparison
-// (under Wine, where the benchmark can start it). Prints "name: value unit" lines.
+// (under Wine, where the benchmark can start it). Then the regular-expression work budget: a
+// backward search and a whole-word search of runaway expressions over 2,000 short lines, each
+// of which runs the engine once per match, with the steps spent beside the budget of the
+// call. Prints "name: value unit" lines.
+#include "editor/search/RegExHelper.h"
+
 #include "editor/buffer/CrystalTextBuffer.h"
+#include "editor/buffer/TextBufferIterator.h"
+#include "editor/buffer/TextRegExHelper.h"
 #include "editor/search/SearchFlag.h"
 
 #include <windows.h>
@@ -269,6 +276,46 @@ void PrintFigure(const char* name, double value, const char* unit)
 {
     std::printf("%s: %.3f %s\n", name, value, unit);
 }
+
+// Runaway expressions over 2,000 short lines: the time each search call takes and the steps it
+// spent beside its budget.
+void RunawayFigures()
+{
+    const struct
+    {
+        const char* name;
+        const wchar_t* line;
+        const wchar_t* pattern;
+        DWORD flags;
+    } cases[] = {
+        {"runaway_backward_search", L"aaaaaaaaaaaaaaaaaaaac", L"(a|a)*b|c", SearchBackward},
+        {"runaway_whole_word_search", L"aaaaaaaaaaaaaaaaaaaadc", L"(a|a)*c", SearchWholeWord},
+    };
+    for (const auto& c : cases)
+    {
+        CCrystalTextBuffer buffer;
+        buffer.InitEmpty();
+        std::wstring text;
+        for (int i = 0; i < 2000; ++i)
+            text += std::wstring(c.line) + L"\r\n";
+        int endLine = 0, endChar = 0;
+        buffer.InsertText(nullptr, 0, 0, text.c_str(), endLine, endChar, EditActionPaste);
+        const int last = buffer.GetLineCount() - 1;
+        const POINT textEnd{buffer.GetLineLength(last), last};
+        const POINT start = (c.flags & SearchBackward) ? textEnd : POINT{0, 0};
+        POINT foundBegin{}, foundEnd{};
+        const Clock::time_point began = Clock::now();
+        const BOOL found = buffer.FindText(c.pattern, start, POINT{0, 0}, textEnd, c.flags | SearchRegExp, FALSE,
+                                           &foundBegin, &foundEnd);
+        const double seconds = SecondsSince(began);
+        const CRegExHelper<CTextBufferIterator>& helper = GetTextRegExHelper();
+        std::printf("%s: %.3f s\n", c.name, seconds);
+        std::printf("%s_steps: %lld steps\n", c.name, static_cast<long long>(helper.GetStepsTaken()));
+        std::printf("%s_budget: %lld steps\n", c.name,
+                    static_cast<long long>(RegExSearchBudget(buffer.GetTextLength())));
+        std::printf("%s_result: %s\n", c.name, found ? "found" : (helper.GaveUp() ? "gave up" : "not found"));
+    }
+}
 }
 
 int main()
@@ -337,6 +384,7 @@ int main()
         std::printf("error: regular-expression find did not find the word on the last line\n");
     PrintFigure("regexp_find", regExpSeconds, "s");
     PrintFigure("regexp_find_speed", fileBytes / 1e6 / regExpSeconds, "MB/s");
+    RunawayFigures();
 
     // grep reads the same text as a file.
     wchar_t tempFolder[MAX_PATH];

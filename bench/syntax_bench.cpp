@@ -2,11 +2,15 @@
 // C/C++ definition, once with runs (as drawing does) and once for states only (as the view's
 // state cache does). The peer figure is a plain pass over the same characters that only
 // classifies each one, the least any colouring must do.
+// Then single lines of 100,000 characters, drawn (with runs) by every shipped definition: for
+// each definition the slowest of several shapes of line (one letter repeated, blanks, tags,
+// keys, entities, minified markup), and the time a runaway pattern takes to give up.
 #include "editor/syntax/SyntaxLinesSource.h"
 #include "editor/syntax/SyntaxList.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -89,6 +93,72 @@ double MegabytesPerSecond(size_t bytes, double seconds)
 {
     return static_cast<double>(bytes) / (1024.0 * 1024.0) / seconds;
 }
+
+const int kLongLine = 100000;
+
+CString Repeated(const wchar_t* piece)
+{
+    CString line;
+    while (line.GetLength() < kLongLine)
+        line += piece;
+    return line.Left(kLongLine);
+}
+
+// Milliseconds of the fastest of three parses (with runs) of the one line.
+double ParseMilliseconds(CSyntaxColoring& definition, const CString& line)
+{
+    CSyntaxLinesSource source({line});
+    std::vector<SColourRun> runs(static_cast<size_t>(3 * line.GetLength()) + 1);
+    double best = 1e9;
+    for (int round = 0; round < 3; ++round)
+    {
+        int count = 0;
+        const double start = Seconds();
+        definition.ParseLine(0, 0, -1, runs.data(), &count, &source);
+        best = std::min(best, (Seconds() - start) * 1000.0);
+    }
+    return best;
+}
+
+void LongLineFigures(const CSyntaxList& list)
+{
+    const CString shapes[] = {
+        Repeated(L"a"),
+        Repeated(L" "),
+        Repeated(L"a-"),
+        Repeated(L"a a "),
+        Repeated(L"a=b "),
+        Repeated(L"<a "),
+        Repeated(L"</"),
+        Repeated(L">"),
+        Repeated(L"&a"),
+        Repeated(L"["),
+        Repeated(L"<div class=\"item\" id=\"x1\">Text &amp; more</div>"),
+        Repeated(L"int value = 42; // note "),
+    };
+    double worstOfAll = 0;
+    for (int index = 0; index < list.GetCount(); ++index)
+    {
+        CSyntaxColoring& definition = *list.GetAt(index);
+        double worst = 0;
+        for (const CString& line : shapes)
+            worst = std::max(worst, ParseMilliseconds(definition, line));
+        worstOfAll = std::max(worstOfAll, worst);
+        CStringA name(definition.m_strDescription);
+        name.Replace(' ', '_');
+        name.Replace('/', '_');
+        std::printf("long_line_100k_chars_%s_slowest_shape: %.2f ms\n", name.GetString(), worst);
+    }
+    std::printf("long_line_100k_chars_slowest_definition: %.2f ms\n", worstOfAll);
+
+    // A definition whose pattern runs away: it gives up within its work limit.
+    CSyntaxColoring runaway;
+    runaway.m_bRegExp = TRUE;
+    runaway.m_aKeywords[0] = {L"((a|a)*b)"};
+    runaway.RebuildDerivedData();
+    std::printf("long_line_100k_chars_runaway_pattern_gives_up_after: %.2f ms\n",
+                ParseMilliseconds(runaway, Repeated(L"aaaaaaaaaaaaaaaaaaaaaaaaa c ")));
+}
 }
 
 int main()
@@ -142,5 +212,6 @@ int main()
     std::printf("ratio_with_runs_to_class_pass: %.2f\n", runsRate / peerRate);
     std::printf("input: %.1f MB, %d lines, %zu runs, %zu word characters\n",
                 static_cast<double>(file.size()) / (1024.0 * 1024.0), lineCount, totalRuns, wordChars);
+    LongLineFigures(list);
     return 0;
 }

@@ -2,8 +2,13 @@
 // beside a plain pass over the same characters; Page Down near the start and near the end
 // of that document under word wrap; Ctrl+End and Line Down in a document of 1,000,000 lines
 // against one of 10,000 (with and without word wrap), and the view following a typed
-// character and line break there. The view is a hidden window, so the
-// figures are the view's own work without painting. Prints "name: value unit" lines.
+// character and line break there; the work of two attached views per buffer change (a
+// character typed, a line inserted, a line deleted) beside the buffer's own edit without
+// views, at both sizes; the caret placed after an unmatched "(" at the top of a document of
+// 1,000,000 lines (the matching bracket is sought through the whole document). The views are
+// hidden windows, so the figures are their own work without painting. Prints "name: value
+// unit" lines.
+#include "bench/BenchViewSupport.h"
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/view/CrystalTextView.h"
 #include "framework/win/WinApp.h"
@@ -49,25 +54,12 @@ std::vector<std::wstring> MakeLines(int count, unsigned seed)
     return lines;
 }
 
-void Fill(CCrystalTextBuffer& buffer, const std::vector<std::wstring>& lines)
-{
-    buffer.InitEmpty();
-    buffer.AppendToLine(0, lines[0].c_str(), static_cast<int>(lines[0].size()));
-    for (size_t i = 1; i < lines.size(); ++i)
-        buffer.AddLine(lines[i].c_str(), static_cast<int>(lines[i].size()));
-}
-
 // A hidden view of 800 x 600 pixels in "Courier New" over the buffer.
 CCrystalTextView* MakeView(CCrystalTextBuffer& buffer)
 {
     auto* view = new CCrystalTextView;
     view->CreateEx(0, nullptr, L"bench", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr);
-    LOGFONTW lf{};
-    lf.lfHeight = -13;
-    lf.lfWeight = FW_NORMAL;
-    lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-    wcscpy_s(lf.lfFaceName, L"Courier New");
-    view->SetFont(lf);
+    view->SetFont(BenchViewFont());
     view->ConnectBuffer(&buffer);
     return view;
 }
@@ -102,7 +94,7 @@ void WrapAndPages()
 {
     const std::vector<std::wstring> lines = MakeLines(100000, 116);
     CCrystalTextBuffer buffer;
-    Fill(buffer, lines);
+    FillBufferWithLines(buffer, lines);
     CCrystalTextView* view = MakeView(buffer);
 
     double wrapBest = 1e9;
@@ -169,7 +161,7 @@ struct SDocument
 {
     SDocument(int lines, BOOL wrap) : lineCount(lines)
     {
-        Fill(buffer, MakeLines(lines, 7));
+        FillBufferWithLines(buffer, MakeLines(lines, 7));
         view = MakeView(buffer);
         view->SetWordWrap(wrap);
         view->GetMaxLineWidth(); // the widest line is measured once, when the document opens
@@ -259,6 +251,155 @@ void LargeAgainstSmall(BOOL wrap)
     PrintAgainst("typing", kind, small.typing, large.typing);
     PrintAgainst("row_conversion", kind, small.conversion, large.conversion);
 }
+
+// --- buffer changes with two views attached
+
+// Two views over one buffer (the first shows the edited line, the second the top), and a
+// buffer of the same lines without views.
+struct SChangeDocument
+{
+    explicit SChangeDocument(int lines) : lineCount(lines)
+    {
+        const std::vector<std::wstring> text = MakeLines(lines, 11);
+        FillBufferWithLines(withViews, text);
+        FillBufferWithLines(alone, text);
+        for (auto& view : views)
+        {
+            view = MakeView(withViews);
+            view->GetMaxLineWidth();
+        }
+        views[0]->GoToTextPos(lines / 2, 0);
+    }
+    ~SChangeDocument()
+    {
+        for (auto* view : views)
+            view->DestroyWindow();
+        withViews.ReleaseAll();
+        alone.ReleaseAll();
+    }
+
+    int lineCount;
+    CCrystalTextBuffer withViews;
+    CCrystalTextBuffer alone;
+    CCrystalTextView* views[2] = {};
+};
+
+struct SChangeCosts
+{
+    // Microseconds per change: [0] with the views, [1] the buffer alone.
+    double typed[2] = {1e18, 1e18};
+    double inserted[2] = {1e18, 1e18};
+    double deleted[2] = {1e18, 1e18};
+};
+
+void MeasureChanges(SChangeDocument& document, SChangeCosts& costs)
+{
+    const int line = document.lineCount / 2;
+    for (int which = 0; which < 2; ++which)
+    {
+        CCrystalTextBuffer& buffer = which == 0 ? document.withViews : document.alone;
+        ITextBufferView* source = which == 0 ? document.views[0] : nullptr;
+        int endLine = 0, endChar = 0;
+        costs.typed[which] = std::min(costs.typed[which],
+                                      PerOperation(300, [](int, int) {},
+                                                   [&] { buffer.InsertText(source, line, 2, L"x", endLine, endChar); }));
+        // A line inserted and the same line deleted again, timed apart.
+        double inserted = 0;
+        double deleted = 0;
+        const int repeats = 300;
+        for (int i = 0; i < repeats; ++i)
+        {
+            auto start = Clock::now();
+            buffer.InsertText(source, line, 0, L"\r\n", endLine, endChar);
+            inserted += MillisecondsSince(start);
+            start = Clock::now();
+            buffer.DeleteText(source, line, 0, line + 1, 0);
+            deleted += MillisecondsSince(start);
+        }
+        costs.inserted[which] = std::min(costs.inserted[which], inserted * 1000.0 / repeats);
+        costs.deleted[which] = std::min(costs.deleted[which], deleted * 1000.0 / repeats);
+    }
+}
+
+void PrintChange(const char* what, const double small[2], const double large[2])
+{
+    char name[96];
+    const double shares[2] = {std::max(0.0, small[0] - small[1]), std::max(0.0, large[0] - large[1])};
+    const char* sizes[2] = {"10000", "1000000"};
+    const double* costs[2] = {small, large};
+    for (int i = 0; i < 2; ++i)
+    {
+        std::snprintf(name, sizeof(name), "%s_two_views_%s_lines", what, sizes[i]);
+        Print(name, costs[i][0], "us");
+        std::snprintf(name, sizeof(name), "%s_buffer_alone_%s_lines", what, sizes[i]);
+        Print(name, costs[i][1], "us");
+        std::snprintf(name, sizeof(name), "%s_views_share_%s_lines", what, sizes[i]);
+        Print(name, shares[i], "us");
+    }
+    std::snprintf(name, sizeof(name), "%s_views_share_1000000_vs_10000", what);
+    Print(name, shares[1] / std::max(shares[0], 0.001), "x");
+}
+
+void ChangesWithTwoViews()
+{
+    SChangeDocument small(10000);
+    SChangeDocument large(1000000);
+    SChangeCosts smallCosts;
+    SChangeCosts largeCosts;
+    for (int turn = 0; turn < 3; ++turn)
+    {
+        MeasureChanges(small, smallCosts);
+        MeasureChanges(large, largeCosts);
+    }
+    PrintChange("change_char_typed", smallCosts.typed, largeCosts.typed);
+    PrintChange("change_line_inserted", smallCosts.inserted, largeCosts.inserted);
+    PrintChange("change_line_deleted", smallCosts.deleted, largeCosts.deleted);
+}
+
+// --- the matching bracket
+
+// A view that counts as focused, as the one the user types in.
+class CFocusedView : public CCrystalTextView
+{
+public:
+    void Focus() { m_bHasFocus = TRUE; }
+};
+
+void BracketSearch()
+{
+    std::vector<std::wstring> lines = MakeLines(1000000, 5);
+    lines[0] = L"(" + lines[0];
+    CCrystalTextBuffer buffer;
+    FillBufferWithLines(buffer, lines);
+    auto* view = new CFocusedView;
+    view->CreateEx(0, nullptr, L"bench", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr);
+    view->m_colors = STextColors();
+    view->ConnectBuffer(&buffer);
+    view->Focus();
+
+    // Each time the text changed before: the whole document is read.
+    double searched = 1e18;
+    double again = 1e18;
+    for (int round = 0; round < 5; ++round)
+    {
+        view->GoToTextPos(0, 0);
+        int endLine = 0, endChar = 0;
+        buffer.InsertText(nullptr, 500000, 0, L"y", endLine, endChar);
+        auto start = Clock::now();
+        view->GoToTextPos(0, 1);
+        searched = std::min(searched, MillisecondsSince(start));
+        // Placed there again over the same text: the last search still holds.
+        start = Clock::now();
+        view->GoToTextPos(0, 1);
+        again = std::min(again, MillisecondsSince(start));
+    }
+    if (view->GetMatchingBracket().y != -1)
+        std::printf("a partner was found where there is none\n");
+    Print("caret_after_unmatched_bracket_1000000_lines", searched, "ms");
+    Print("caret_placed_again_same_text_1000000_lines", again, "ms");
+    view->DestroyWindow();
+    buffer.ReleaseAll();
+}
 }
 
 int main()
@@ -267,5 +408,7 @@ int main()
     WrapAndPages();
     LargeAgainstSmall(FALSE);
     LargeAgainstSmall(TRUE);
+    ChangesWithTwoViews();
+    BracketSearch();
     return 0;
 }

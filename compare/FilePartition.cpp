@@ -332,6 +332,20 @@ BOOL CFilePartition::FindLine(int line, const CFilePartition& other, int& pos) c
     return FALSE;
 }
 
+uint64_t CFilePartition::GetLineKey(int line) const
+{
+    if (line < 0 || line >= GetLineCount())
+        return 0;
+    return KeyOf(line);
+}
+
+BOOL CFilePartition::IsSameLine(int line, const CFilePartition& other, int otherLine) const
+{
+    if (line < 0 || line >= GetLineCount() || otherLine < 0 || otherLine >= other.GetLineCount())
+        return FALSE;
+    return SpansEqual(Normalized(line), other.Normalized(otherLine));
+}
+
 BOOL CFilePartition::BuildFromBuffer(const IDiffLineSource& source, const CDiffStringArray& options)
 {
     m_name = source.GetFileName();

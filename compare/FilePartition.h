@@ -108,6 +108,11 @@ public:
     // Answers what a forward scan would, through an index of `other` that the search builds on
     // first use and the next added line or option change discards.
     BOOL FindLine(int line, const CFilePartition& other, int& pos) const;
+    // A 64-bit key of the line's normalised text: equal texts (under each partition's own
+    // options) have equal keys; different texts rarely do. 0 outside the partition.
+    uint64_t GetLineKey(int line) const;
+    // TRUE when the normalised texts of this line and of otherLine in other are equal.
+    BOOL IsSameLine(int line, const CFilePartition& other, int otherLine) const;
 
     // name := the buffer's path; the options are appended; every line of the buffer, from the
     // first to the last, becomes a source line. Returns TRUE.

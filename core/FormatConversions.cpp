@@ -12,14 +12,24 @@ bool IsConversionType(wchar_t c)
     return c != L'\0' && wcschr(L"cCdiouxXeEfgGaAnpsSZ", c) != nullptr;
 }
 
-// One entry per printf conversion, e.g. "I64d", "*s"; a '%' that starts no valid conversion
-// gives "?" (the run time prints it as text, but a translation must not add or drop one).
-std::vector<std::wstring> PrintfConversions(LPCWSTR text)
+bool IsAsciiDigit(wchar_t c)
+{
+    return c >= L'0' && c <= L'9';
+}
+
+// The printf conversions as the C run time reads them: flags, width, precision, size and
+// type, ASCII characters only. One entry per conversion with its width, precision, size and
+// type, e.g. "I64d", "*s", "10.3f"; a '%' followed by an ASCII character that ends no
+// conversion gives "?" (the run time prints it as text, and a FormatMessage insert such as
+// "%1 " looks like that; a translation must not add or drop one). FALSE when a conversion
+// holds any other character: the run time may read a character outside ASCII by its low byte,
+// so that "%\u096Ed" would be read as "%n".
+bool ParsePrintfConversions(LPCWSTR text, std::vector<std::wstring>& result)
 {
     static const wchar_t* const kSizes[] = {L"I64", L"I32", L"ll", L"hh", L"I", L"l", L"h", L"L", L"w", L"j", L"z", L"t"};
-    std::vector<std::wstring> result;
+    result.clear();
     if (!text)
-        return result;
+        return true;
     for (const wchar_t* p = text; *p; ++p)
     {
         if (*p != L'%')
@@ -32,15 +42,17 @@ std::vector<std::wstring> PrintfConversions(LPCWSTR text)
             ++p;
         if (*p == L'*')
             spec += *p++;
-        while (iswdigit(*p))
-            ++p;
+        else
+            while (IsAsciiDigit(*p))
+                spec += *p++;
         if (*p == L'.')
         {
-            ++p;
+            spec += *p++;
             if (*p == L'*')
                 spec += *p++;
-            while (iswdigit(*p))
-                ++p;
+            else
+                while (IsAsciiDigit(*p))
+                    spec += *p++;
         }
         for (const wchar_t* size : kSizes)
         {
@@ -53,22 +65,27 @@ std::vector<std::wstring> PrintfConversions(LPCWSTR text)
             }
         }
         if (IsConversionType(*p))
-            spec += *p;
-        else
-            spec += L'?';
-        result.push_back(spec);
+        {
+            result.push_back(spec + *p);
+            continue;
+        }
+        if (*p >= 0x80)
+            return false;
+        result.push_back(L"?");
         if (!*p)
             break;
     }
-    return result;
+    return true;
 }
 
-// The distinct FormatMessage inserts, "1", "2!d!"..., sorted.
-std::vector<std::wstring> MessageInserts(LPCWSTR text)
+// The distinct FormatMessage inserts, "1", "2!d!"..., sorted. FALSE for an insert whose
+// format is not closed ("%1!n" without its second "!"), which FormatMessage would read on
+// into the text.
+bool ParseMessageInserts(LPCWSTR text, std::vector<std::wstring>& result)
 {
-    std::vector<std::wstring> result;
+    result.clear();
     if (!text)
-        return result;
+        return true;
     for (const wchar_t* p = text; *p; ++p)
     {
         if (*p != L'%')
@@ -81,28 +98,30 @@ std::vector<std::wstring> MessageInserts(LPCWSTR text)
             continue; // %%, %n, %t, %0 and the other escapes
         }
         std::wstring insert(1, *p);
-        if (iswdigit(p[1]))
+        if (IsAsciiDigit(p[1]))
             insert += *++p;
         if (p[1] == L'!')
         {
             const wchar_t* end = wcschr(p + 2, L'!');
-            if (end)
-            {
-                insert.append(p + 1, end + 1);
-                p = end;
-            }
+            if (!end)
+                return false;
+            insert.append(p + 1, end + 1);
+            p = end;
         }
         result.push_back(insert);
     }
     std::sort(result.begin(), result.end());
     result.erase(std::unique(result.begin(), result.end()), result.end());
-    return result;
+    return true;
 }
 }
 
 bool HasCountConversion(LPCWSTR text)
 {
-    for (const std::wstring& spec : PrintfConversions(text))
+    std::vector<std::wstring> conversions;
+    if (!ParsePrintfConversions(text, conversions))
+        return true; // a character that may be read as a conversion letter
+    for (const std::wstring& spec : conversions)
         if (spec.back() == L'n')
             return true;
     return false;
@@ -110,8 +129,12 @@ bool HasCountConversion(LPCWSTR text)
 
 bool FormatConversionsMatch(LPCWSTR builtIn, LPCWSTR candidate)
 {
-    if (HasCountConversion(candidate))
+    std::vector<std::wstring> builtInConversions, candidateConversions, builtInInserts, candidateInserts;
+    if (!ParsePrintfConversions(candidate, candidateConversions) || !ParseMessageInserts(candidate, candidateInserts) ||
+        !ParsePrintfConversions(builtIn, builtInConversions) || !ParseMessageInserts(builtIn, builtInInserts))
         return false;
-    return PrintfConversions(builtIn) == PrintfConversions(candidate) &&
-           MessageInserts(builtIn) == MessageInserts(candidate);
+    for (const std::wstring& spec : candidateConversions)
+        if (spec.back() == L'n')
+            return false;
+    return builtInConversions == candidateConversions && builtInInserts == candidateInserts;
 }

@@ -104,8 +104,9 @@ bool IsPlainFileName(const CString& name)
     for (const wchar_t* device : devices)
         if (base == device)
             return false;
-    if (base.GetLength() == 4 && (base.Left(3) == L"COM" || base.Left(3) == L"LPT") && base[3] >= L'0' &&
-        base[3] <= L'9')
+    // COM1-COM9 and LPT1-LPT9, and Windows also reserves them with superscript digits.
+    if (base.GetLength() == 4 && (base.Left(3) == L"COM" || base.Left(3) == L"LPT") &&
+        ((base[3] >= L'0' && base[3] <= L'9') || base[3] == L'\x00B9' || base[3] == L'\x00B2' || base[3] == L'\x00B3'))
         return false;
     return true;
 }

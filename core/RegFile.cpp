@@ -133,7 +133,23 @@ bool ValueFitsAnsi(const CString& name, DWORD type, const std::vector<BYTE>& dat
     return IsAnsiText(reinterpret_cast<const wchar_t*>(data.data()), static_cast<int>(data.size() / sizeof(wchar_t)));
 }
 
-bool TreeNeedsUnicode(HKEY root, const CString& path)
+// Subkeys left out of an export, as paths relative to the exported key (any case).
+using Exclusions = std::vector<CString>;
+
+bool IsExcluded(const CString& relative, const Exclusions& excluded)
+{
+    for (const CString& entry : excluded)
+        if (relative.CompareNoCase(entry) == 0)
+            return true;
+    return false;
+}
+
+CString JoinRelative(const CString& relative, const CString& name)
+{
+    return relative.IsEmpty() ? name : relative + L"\\" + name;
+}
+
+bool TreeNeedsUnicode(HKEY root, const CString& path, const CString& relative, const Exclusions& excluded)
 {
     CRegKeyEx key;
     if (key.Open(root, path, KEY_READ) != ERROR_SUCCESS)
@@ -151,12 +167,16 @@ bool TreeNeedsUnicode(HKEY root, const CString& path)
     }
     key.EnumSubKeys(names);
     for (const CString& name : names)
-        if (TreeNeedsUnicode(root, path + L"\\" + name))
+    {
+        const CString sub = JoinRelative(relative, name);
+        if (!IsExcluded(sub, excluded) && TreeNeedsUnicode(root, path + L"\\" + name, sub, excluded))
             return true;
+    }
     return false;
 }
 
-void AppendKeyBlocks(HKEY root, const CString& path, bool unicode, CString& out)
+void AppendKeyBlocks(HKEY root, const CString& path, const CString& relative, const Exclusions& excluded,
+                     bool unicode, CString& out)
 {
     CRegKeyEx key;
     if (key.Open(root, path, KEY_READ) != ERROR_SUCCESS)
@@ -169,7 +189,11 @@ void AppendKeyBlocks(HKEY root, const CString& path, bool unicode, CString& out)
     out += L"\r\n";
     key.EnumSubKeys(names);
     for (const CString& name : names)
-        AppendKeyBlocks(root, path + L"\\" + name, unicode, out);
+    {
+        const CString sub = JoinRelative(relative, name);
+        if (!IsExcluded(sub, excluded))
+            AppendKeyBlocks(root, path + L"\\" + name, sub, excluded, unicode, out);
+    }
 }
 }
 
@@ -202,23 +226,30 @@ CString GetRootKeyName(HKEY root)
 
 BOOL RegTreeNeedsUnicode(HKEY root, LPCWSTR keyPath)
 {
-    return TreeNeedsUnicode(root, CString(keyPath));
+    return TreeNeedsUnicode(root, CString(keyPath), CString(), Exclusions());
 }
 
 void ExportRegKey(HKEY root, LPCWSTR keyPath, CTextFileWrite& file)
 {
     CString text;
-    AppendKeyBlocks(root, CString(keyPath), file.GetEncoding() != TextEncodingAnsi, text);
+    AppendKeyBlocks(root, CString(keyPath), CString(), Exclusions(), file.GetEncoding() != TextEncodingAnsi, text);
     file.WriteString(text);
 }
 
 void ExportRegFile(HKEY root, LPCWSTR keyPath, LPCWSTR filePath)
 {
-    const bool unicode = RegTreeNeedsUnicode(root, keyPath) != FALSE;
+    ExportRegFile(root, keyPath, filePath, std::vector<CString>());
+}
+
+void ExportRegFile(HKEY root, LPCWSTR keyPath, LPCWSTR filePath, const std::vector<CString>& excludedSubKeys)
+{
+    const bool unicode = TreeNeedsUnicode(root, CString(keyPath), CString(), excludedSubKeys);
     CTextFileWrite file(filePath, unicode ? TextEncodingUtf16Le : TextEncodingAnsi, LineEndCrLf);
     file.WriteString(unicode ? L"Windows Registry Editor Version 5.00" : L"REGEDIT4");
     file.WriteEndOfLine();
     file.WriteEndOfLine();
-    ExportRegKey(root, keyPath, file);
+    CString text;
+    AppendKeyBlocks(root, CString(keyPath), CString(), excludedSubKeys, unicode, text);
+    file.WriteString(text);
     file.Close();
 }

@@ -10,7 +10,9 @@
 //
 // The import reads such a file itself (no external program) and writes only below the key
 // trees the caller allows. A file is checked whole before anything is written: a file that
-// is malformed or names any other key is refused and the registry is left as it was.
+// is malformed, names any other key or a name the registry does not take (a key name over
+// 255 characters, a value name over 16,383) is refused and the registry is left as it was.
+// When a write fails part-way all the import changed is put back.
 //
 // User-interface thread or any worker; no shared state. The export reads keys with read
 // access only; a key that cannot be opened is left out of the file silently.
@@ -28,6 +30,9 @@ CString GetRootKeyName(HKEY root);
 // Creates (or empties) the file and writes the export of root\keyPath into it. A file
 // that cannot be created raises the text writer's CFileException.
 void ExportRegFile(HKEY root, LPCWSTR keyPath, LPCWSTR filePath);
+// The same without the listed subkeys (paths relative to keyPath, any case) and everything
+// below them: the crash report leaves out the keys that hold passwords and addresses.
+void ExportRegFile(HKEY root, LPCWSTR keyPath, LPCWSTR filePath, const std::vector<CString>& excludedSubKeys);
 // Appends the block of the key and those of all its subkeys (depth first) to an open
 // writer, in the form that the writer's encoding implies (ANSI: REGEDIT4).
 void ExportRegKey(HKEY root, LPCWSTR keyPath, CTextFileWrite& file);
@@ -43,7 +48,8 @@ struct SRegKeyScope
 
 // Imports the file into the registry when every key it names lies within one of the
 // allowed scopes; FALSE (and nothing written) when the file cannot be read, is malformed
-// or names a foreign key; FALSE as well when a write fails part-way.
+// or names a foreign key; FALSE as well when a write fails part-way, after what had been
+// written was put back.
 BOOL ImportRegFileWithin(LPCWSTR filePath, const std::vector<SRegKeyScope>& allowed);
 // The program's own settings import: the settings key (the program's own string-table
 // text of IDS_APP_REG_KEY) under HKEY_CURRENT_USER, and under HKEY_LOCAL_MACHINE too when

@@ -2,6 +2,7 @@
 // scopes, and only then write.
 #include "core/RegFile.h"
 
+#include "core/RegImportJournal.h"
 #include "core/RegKeyEx.h"
 #include "core/StringHelpers.h"
 #include "framework/base/File.h"
@@ -44,6 +45,32 @@ HKEY RootFromName(const CString& name)
     if (name == L"HKEY_CURRENT_CONFIG")
         return HKEY_CURRENT_CONFIG;
     return nullptr;
+}
+
+// What the registry accepts: key names of at most 255 characters, keys at most 512 levels
+// deep, value names of at most 16,383 characters.
+const int kMaxKeyNameLength = 255;
+const int kMaxKeyDepth = 512;
+const int kMaxValueNameLength = 16383;
+
+bool NamesFitTheRegistry(const SParsedKey& key)
+{
+    int depth = 0;
+    for (int start = 0; start <= key.path.GetLength(); ++depth)
+    {
+        int end = key.path.Find(L'\\', start);
+        if (end < 0)
+            end = key.path.GetLength();
+        if (end - start < 1 || end - start > kMaxKeyNameLength)
+            return false;
+        start = end + 1;
+    }
+    if (depth > kMaxKeyDepth)
+        return false;
+    for (const SParsedValue& value : key.values)
+        if (value.name.GetLength() > kMaxValueNameLength)
+            return false;
+    return true;
 }
 
 bool SameName(const wchar_t* a, int lengthA, const wchar_t* b, int lengthB)
@@ -318,7 +345,7 @@ bool ParseRegFile(const CString& text, std::vector<SParsedKey>& keys)
     return true;
 }
 
-bool ApplyKey(const SParsedKey& parsed)
+bool ApplyKey(const SParsedKey& parsed, CRegImportJournal& journal)
 {
     if (parsed.remove)
     {
@@ -328,14 +355,19 @@ bool ApplyKey(const SParsedKey& parsed)
         if (rc == ERROR_FILE_NOT_FOUND)
             return true;
         if (rc == ERROR_SUCCESS)
+        {
+            journal.BeforeDeleteKey(parsed.root, parsed.path);
             rc = parent.RecurseDeleteKey(parsed.path.Mid(slash + 1));
+        }
         return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
     }
+    journal.BeforeCreateKey(parsed.root, parsed.path);
     CRegKeyEx key;
     if (key.Create(parsed.root, parsed.path) != ERROR_SUCCESS)
         return false;
     for (const SParsedValue& value : parsed.values)
     {
+        journal.BeforeValueChange(parsed.root, parsed.path, value.name);
         LONG rc = value.remove ? key.DeleteValue(value.name)
                                : key.SetValue(value.name, value.type, value.data.data(),
                                               static_cast<ULONG>(value.data.size()));
@@ -357,12 +389,18 @@ BOOL ImportRegFileWithin(LPCWSTR filePath, const std::vector<SRegKeyScope>& allo
         bool inside = false;
         for (const SRegKeyScope& scope : allowed)
             inside = inside || IsWithin(key, scope);
-        if (!inside)
+        if (!inside || !NamesFitTheRegistry(key))
             return FALSE;
     }
+    // A write can still fail (rights, a key another program made volatile): then everything
+    // the import changed is put back.
+    CRegImportJournal journal;
     for (const SParsedKey& key : keys)
-        if (!ApplyKey(key))
+        if (!ApplyKey(key, journal))
+        {
+            journal.Rollback();
             return FALSE;
+        }
     return TRUE;
 }
 

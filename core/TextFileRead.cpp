@@ -3,6 +3,8 @@
 #include "core/TextConvert.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 BOOL g_bAutoDetectUTF8 = TRUE;
 
@@ -57,31 +59,108 @@ void CTextFileRead::DetectEncoding()
     Rewind();
 }
 
-// Reads on from where detection stopped. One well-formed multi-byte sequence is enough;
-// malformed bytes are passed over.
+namespace
+{
+// Checks bytes for UTF-8 as they come, a sequence possibly split between two calls. Overlong
+// forms, code points past U+10FFFF and bytes no sequence uses are invalid; the three-byte
+// forms of surrogates are accepted, since older versions of this program wrote characters
+// beyond U+FFFF as two of them.
+class CUtf8Check
+{
+public:
+    // FALSE at the first invalid byte.
+    bool Feed(const BYTE* bytes, size_t count)
+    {
+        for (size_t i = 0; i < count;)
+        {
+            if (m_needed == 0)
+            {
+                // Plain ASCII eight bytes at a time.
+                while (i + 8 <= count)
+                {
+                    unsigned long long chunk;
+                    memcpy(&chunk, bytes + i, sizeof(chunk));
+                    if (chunk & 0x8080808080808080ull)
+                        break;
+                    i += 8;
+                }
+                if (i == count)
+                    break;
+                if (!StartSequence(bytes[i++]))
+                    return false;
+                continue;
+            }
+            const BYTE byte = bytes[i++];
+            if (byte < m_low || byte > m_high)
+                return false;
+            m_low = 0x80;
+            m_high = 0xBF;
+            --m_needed;
+        }
+        return true;
+    }
+
+    // Whether a sequence is still open (cut by the end of what was read).
+    bool InsideSequence() const { return m_needed != 0; }
+    bool SawMultiByte() const { return m_multiByte; }
+
+private:
+    bool StartSequence(BYTE lead)
+    {
+        if (lead < 0x80)
+            return true;
+        m_multiByte = true;
+        m_low = 0x80;
+        m_high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            m_needed = 1;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
+            m_needed = 2;
+            if (lead == 0xE0)
+                m_low = 0xA0;
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4)
+        {
+            m_needed = 3;
+            if (lead == 0xF0)
+                m_low = 0x90;
+            else if (lead == 0xF4)
+                m_high = 0x8F;
+        }
+        else
+            return false; // a continuation byte, C0, C1 or F5-FF
+        return true;
+    }
+
+    int m_needed = 0;
+    BYTE m_low = 0x80;
+    BYTE m_high = 0xBF;
+    bool m_multiByte = false;
+};
+}
+
+// Reads the file from its first byte, in large pieces, up to Utf8ScanLimit bytes: UTF-8 when
+// all of it is valid and holds a multi-byte sequence. A sequence cut by the limit counts as
+// valid, one cut by the end of the file does not.
 bool CTextFileRead::IsUtf8()
 {
-    BYTE byte;
-    for (;;)
+    m_pFile->Seek(0, CFile::begin);
+    const UINT pieceSize = 64 * 1024;
+    std::unique_ptr<BYTE[]> piece(new BYTE[pieceSize]);
+    CUtf8Check check;
+    ULONGLONG left = Utf8ScanLimit;
+    while (left > 0)
     {
-        // Bytes that cannot start a sequence are passed over inside the block.
-        while (m_nBlockIndex + 1 < m_nBlockBytes && m_block[m_nBlockIndex + 1] < 0xC0)
-            ++m_nBlockIndex;
-        if (!ReadByte(byte))
+        const UINT wanted = static_cast<UINT>(std::min<ULONGLONG>(left, pieceSize));
+        const UINT read = m_pFile->Read(piece.get(), wanted);
+        if (!check.Feed(piece.get(), read))
             return false;
-        if (byte < 0xC0)
-            continue;
-        int ones = LeadingOnes(byte);
-        bool wellFormed = true;
-        for (int i = 1; i < ones; ++i)
-        {
-            BYTE next = 0;
-            ReadByte(next);
-            wellFormed = wellFormed && IsContinuation(next);
-        }
-        if (wellFormed)
-            return true;
+        if (read < wanted)
+            return !check.InsideSequence() && check.SawMultiByte();
+        left -= read;
     }
+    return check.SawMultiByte();
 }
 
 bool CTextFileRead::ReadByteFromNextBlock(BYTE& byte)
@@ -133,27 +212,34 @@ wchar_t CTextFileRead::DecodeUtf8(BYTE lead)
     {
     case 2:
         if (!ReadContinuation(c1))
-            return ReplacementChar;
+            break;
+        // An overlong form (C0, C1) decodes as it says, but would be written back shorter.
+        if (lead < 0xC2)
+            m_bInvalidUtf8 = TRUE;
         return static_cast<wchar_t>((lead & 0x1F) << 6 | (c1 & 0x3F));
     case 3:
         // Surrogate halves written as two 3-byte sequences decode to the pair they were.
         if (!ReadContinuation(c1) || !ReadContinuation(c2))
-            return ReplacementChar;
+            break;
+        if (lead == 0xE0 && c1 < 0xA0)
+            m_bInvalidUtf8 = TRUE;
         return static_cast<wchar_t>((lead & 0x0F) << 12 | (c1 & 0x3F) << 6 | (c2 & 0x3F));
     case 4:
     {
         if (!ReadContinuation(c1) || !ReadContinuation(c2) || !ReadContinuation(c3))
-            return ReplacementChar;
+            break;
         unsigned codePoint = (lead & 0x07u) << 18 | (c1 & 0x3Fu) << 12 | (c2 & 0x3Fu) << 6 | (c3 & 0x3Fu);
         if (codePoint < 0x10000 || codePoint > 0x10FFFF)
-            return ReplacementChar;
+            break;
         codePoint -= 0x10000;
         m_pendingLow = static_cast<wchar_t>(0xDC00 | (codePoint & 0x3FF));
         return static_cast<wchar_t>(0xD800 | codePoint >> 10);
     }
     default: // a stray continuation byte, or a lead byte no Unicode text uses
-        return ReplacementChar;
+        break;
     }
+    m_bInvalidUtf8 = TRUE;
+    return ReplacementChar;
 }
 
 // The next UTF-16 unit of a file in encodings 1-4; false at the end of the file.
@@ -254,6 +340,7 @@ BOOL CTextFileRead::AssembleLine(std::basic_string<Unit>& line)
     Unit chunk[ChunkSize];
     int n = 0;
     bool any = false;
+    BOOL ended = FALSE;
     Unit unit;
     for (;;)
     {
@@ -274,10 +361,12 @@ BOOL CTextFileRead::AssembleLine(std::basic_string<Unit>& line)
         if (unit == '\n')
         {
             NoteLineEnd(LineEndLf);
+            ended = TRUE;
             break;
         }
         if (unit == '\r')
         {
+            ended = TRUE;
             Unit next;
             if (!ReadUnit(next))
                 NoteLineEnd(LineEndCr);
@@ -300,6 +389,7 @@ BOOL CTextFileRead::AssembleLine(std::basic_string<Unit>& line)
     if (!any)
         return FALSE;
     line.append(chunk, n);
+    m_bLastLineEnded = ended;
     return TRUE;
 }
 

@@ -1,9 +1,12 @@
 // CTextFileRead: reads a text file line by line. On opening it finds the encoding by the
-// byte-order mark, else (with g_bAutoDetectUTF8 set) by looking for one well-formed UTF-8
-// sequence from the third byte on, else the ANSI code page. The first line end it meets
+// byte-order mark, else (with g_bAutoDetectUTF8 set) by checking the file from its first
+// byte: it is UTF-8 when what was checked (the whole file, up to Utf8ScanLimit bytes) is
+// valid UTF-8 holding at least one multi-byte sequence; one invalid sequence makes it ANSI,
+// so that a code-page text is never turned into damaged UTF-8. The first line end it meets
 // fixes the line-end mode; every kind of line end (CR LF, LF, lone CR) ends a line.
 // Lines come back whole, however long, NUL characters included, without their line end.
-// Malformed UTF-8 never fails: what cannot be decoded becomes U+FFFD.
+// Malformed UTF-8 never fails: what cannot be decoded becomes U+FFFD, and the reader says so
+// (HadInvalidUtf8), since writing such a text back would not give the file's bytes.
 // Owns its file (shared for reading and writing with other programs). One thread at a time.
 // The constructor throws CFileException when the file cannot be opened; read errors throw
 // the same from the call that met them.
@@ -35,6 +38,17 @@ public:
     // encoding and line-end mode stay. After a rewind a byte-order mark is read as text.
     void Seek(LONGLONG offset, UINT origin);
     void Rewind() { Seek(0, CFile::begin); }
+
+    // TRUE when the last line read was ended by a line end; FALSE when the file ended inside
+    // it, and before any line was read.
+    BOOL EndsWithLineEnd() const { return m_bLastLineEnded; }
+    // TRUE once decoding UTF-8 met bytes that do not re-encode to themselves: invalid
+    // sequences (read as U+FFFD) or overlong forms.
+    BOOL HadInvalidUtf8() const { return m_bInvalidUtf8; }
+
+    // How many bytes of a file without byte-order mark the UTF-8 check reads at most. A
+    // sequence cut by this limit counts as valid.
+    static const ULONGLONG Utf8ScanLimit = 16ull << 20;
 
 private:
     void DetectEncoding();
@@ -87,6 +101,8 @@ private:
             m_nLineEndMode = mode;
     }
 
+    BOOL m_bLastLineEnded = FALSE;
+    BOOL m_bInvalidUtf8 = FALSE;
     bool m_bPushedBack = false; // the unit after a lone CR, which starts the next line
     wchar_t m_pushedBack = 0;
     wchar_t m_pendingLow = 0;   // low surrogate of a 4-byte UTF-8 sequence just decoded

@@ -2,7 +2,8 @@
 // byte presented as the 16-bit character of the same code, so that the wide-character
 // regular-expression engine can search the buffer in place (reads go through the buffer's
 // window; nothing is copied). Dereferencing yields a value, not a reference into the data.
-// At or past the end it yields 0; ++ stops at the length and -- at 0.
+// At the end it yields 0; ++ stops at the length and -- at 0; an offset past the end is taken
+// as the end.
 // Does not own the buffer; valid while the buffer lives. User-interface thread only.
 #pragma once
 
@@ -21,10 +22,14 @@ public:
     using reference = wchar_t;
 
     CBinaryBufferIterator() = default;
-    CBinaryBufferIterator(CBinaryBuffer* buffer, UINT offset) : m_pBuffer(buffer), m_offset(offset) {}
+    CBinaryBufferIterator(CBinaryBuffer* buffer, UINT offset)
+        : m_pBuffer(buffer), m_offset(buffer && offset > buffer->GetLength() ? buffer->GetLength() : offset)
+    {
+    }
 
     UINT GetOffset() const { return m_pBuffer ? m_offset : 0; }
     CBinaryBuffer* GetBuffer() const { return m_pBuffer; }
+    CBinaryBufferIterator GetBegin() const { return CBinaryBufferIterator(m_pBuffer, 0); }
     CBinaryBufferIterator GetEnd() const
     {
         return CBinaryBufferIterator(m_pBuffer, m_pBuffer ? m_pBuffer->GetLength() : 0);

@@ -193,7 +193,10 @@ BOOL FindInRange(CBinaryBuffer* buffer, const void* text, UINT count, UINT from,
 {
     if (!buffer || !text)
         return FALSE;
+    // Offsets outside the data name its end; the start position lies within the range.
     rangeEnd = std::min(rangeEnd, buffer->GetLength());
+    rangeStart = std::min(rangeStart, rangeEnd);
+    from = std::min(std::max(from, rangeStart), rangeEnd);
     if (flags & SearchRegExp)
         return FindRegex(*buffer, static_cast<const wchar_t*>(text), count, from, rangeStart, rangeEnd, flags, wrap,
                          matchStart, matchLength);

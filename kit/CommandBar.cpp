@@ -340,7 +340,6 @@ void CXTPCommandBar::ClearNativeMenu()
     for (UINT alias : m_nativeAliases)
         CXTPMenuHost::FreeItemId(alias);
     m_nativeAliases.clear();
-    m_nativeSerials.clear();
     m_bNativeMenuDirty = TRUE;
 }
 
@@ -402,7 +401,6 @@ void CXTPCommandBar::BuildNativeMenu()
             sep.fType = MFT_SEPARATOR;
             sep.dwItemData = CXTPMenuHost::MakeItemData(0);
             ::InsertMenuItemW(menu, pos++, TRUE, &sep);
-            m_nativeSerials.push_back(0);
         }
         pendingGroup = FALSE;
 
@@ -445,7 +443,6 @@ void CXTPCommandBar::BuildNativeMenu()
         }
         item.dwTypeData = const_cast<LPWSTR>(text.GetString());
         ::InsertMenuItemW(menu, pos++, TRUE, &item);
-        m_nativeSerials.push_back(control->GetSerial());
     }
     m_bNativeMenuDirty = FALSE;
     m_bNativeMenuBuilt = TRUE;

@@ -37,7 +37,7 @@ public:
     UINT GetBarID() const { return m_nBarID; }
     void SetBarID(UINT nID) { m_nBarID = nID; }
     const CString& GetTitle() const { return m_strTitle; }
-    virtual void SetTitle(LPCTSTR lpszTitle);
+    void SetTitle(LPCTSTR lpszTitle);
     DWORD GetFlags() const { return m_dwFlags; }
     void SetFlags(DWORD dwAdd, DWORD dwRemove = 0) { m_dwFlags = (m_dwFlags & ~dwRemove) | dwAdd; }
 
@@ -70,6 +70,7 @@ public:
     virtual void RecalcLayout();
     // The bar lays itself out again when the thread is next idle.
     virtual void DelayLayout();
+    BOOL IsLayoutPending() const { return m_bLayoutPending; }
     // Sets the state of the visible controls from the target's update handlers.
     virtual void OnUpdateCmdUI(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
     // The control under a point of the bar's client area (toolbars), else null.
@@ -140,10 +141,9 @@ protected:
     BOOL m_bInLayout = FALSE;
     BOOL m_bLayoutPending = FALSE;
 
-    // The native menu and what its items stand for.
+    // The native menu (its items name their controls in their item data).
     HMENU m_hNativeMenu = nullptr;
     BOOL m_bNativeMenuDirty = TRUE;
-    std::vector<UINT> m_nativeSerials; // by position; 0 for separators
     std::vector<UINT> m_nativeAliases; // item ids handed out for this menu
     BOOL m_bNativeMenuBuilt = FALSE;
 

@@ -406,8 +406,9 @@ BOOL CXTPCommandBars::PreTranslateFrameMessage(MSG*)
 
 void CXTPCommandBars::UpdateCommandBars()
 {
+    // Idle time is no layout: only bars whose controls changed are laid out again.
     for (CXTPToolBar* bar : m_toolBars)
-        if (bar->IsVisible())
+        if (bar->IsVisible() && bar->IsLayoutPending())
             bar->RecalcLayout();
     ApplyMdiButtonFlags();
 }

@@ -8,6 +8,7 @@
 #include "kit/ToolBar.h"
 
 #include "core/FileUtil.h"
+#include "framework/base/AtomicFileWriter.h"
 #include "framework/base/Handle.h"
 
 #include <zlib.h>
@@ -276,30 +277,25 @@ BOOL ReadWholeFile(const CString& path, std::vector<BYTE>& data)
            (::ReadFile(file.Get(), data.data(), static_cast<DWORD>(data.size()), &read, nullptr) && read == data.size());
 }
 
-// Writes the file beside the target first and replaces the target only with the complete
-// file, so a failed save leaves the old state.
+// Through the atomic writer: the target is replaced only by the complete new file, so a
+// failed save leaves the old state.
 BOOL WriteFileReplacing(const CString& path, const std::vector<BYTE>& data)
 {
     CString folder = GetPathFolder(path);
-    if (folder.IsEmpty())
-        folder = L".\\";
-    CreateFolderTree(folder);
-    wchar_t temp[MAX_PATH] = {};
-    if (!::GetTempFileNameW(folder, L"qcb", 0, temp))
-        return FALSE;
-    BOOL written = FALSE;
+    if (!folder.IsEmpty())
+        CreateFolderTree(folder);
+    try
     {
-        CFileHandle file(::CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        DWORD done = 0;
-        written = file && ::WriteFile(file.Get(), data.data(), static_cast<DWORD>(data.size()), &done, nullptr) &&
-                  done == data.size() && ::FlushFileBuffers(file.Get());
+        CAtomicFileWriter writer(path, L"qcb");
+        if (!data.empty())
+            writer.GetFile().Write(data.data(), static_cast<UINT>(data.size()));
+        writer.Commit();
+        return TRUE;
     }
-    if (!written || !::MoveFileExW(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    catch (CFileException&)
     {
-        ::DeleteFileW(temp);
         return FALSE;
     }
-    return TRUE;
 }
 }
 

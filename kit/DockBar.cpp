@@ -185,8 +185,32 @@ void CXTPDockBar::ApplyLayout(const std::vector<BandLayout>& layout)
         SendMessage(RB_SHOWBAND, target, band.bVisible ? TRUE : FALSE);
         ++target;
     }
+    FillRows();
     SetRedraw(TRUE);
     Invalidate();
+}
+
+void CXTPDockBar::FillRows()
+{
+    // The last shown band of each row takes the room its row has left, so the bands before
+    // it keep their toolbars' widths.
+    std::vector<BandLayout> layout = GetLayout();
+    for (size_t i = 0; i < layout.size(); ++i)
+    {
+        const BOOL lastOfRow = i + 1 == layout.size() || layout[i + 1].bNewRow;
+        if (!lastOfRow)
+            continue;
+        for (size_t j = i + 1; j-- > 0;)
+        {
+            if (layout[j].bVisible)
+            {
+                SendMessage(RB_MAXIMIZEBAND, BandIndexOf(layout[j].pBar), FALSE);
+                break;
+            }
+            if (layout[j].bNewRow)
+                break;
+        }
+    }
 }
 
 int CXTPDockBar::GetBarRow(const CXTPToolBar* pBar) const

@@ -60,6 +60,8 @@ protected:
     LRESULT OnLocalizeSelf(WPARAM wParam, LPARAM lParam);
 
 private:
+    void FillRows();
+
     CXTPCommandBars* m_pCommandBars;
     UINT m_nNextBandId = 1;
 };

@@ -5,6 +5,7 @@
 #include "core/DpiScaler.h"
 #include "framework/base/Handle.h"
 #include "framework/base/Resources.h"
+#include "framework/gdi/Gdi.h"
 
 #include <algorithm>
 
@@ -96,17 +97,9 @@ std::vector<uint32_t> DisabledPixels(const std::vector<uint32_t>& src)
 
 HICON MakeIcon(const std::vector<uint32_t>& argb, int size)
 {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = size;
-    bi.bmiHeader.biHeight = -size;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    CScreenDC dc;
-    CGdiHandle color(::CreateDIBSection(dc.hdc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!color || !bits)
+    CBitmap color;
+    if (!color.CreateDIBSection32(size, size, &bits) || !bits)
         return nullptr;
     memcpy(bits, argb.data(), argb.size() * sizeof(uint32_t));
     // The mask: one bit per pixel, rows padded to 16 bits; set where transparent.
@@ -121,7 +114,7 @@ HICON MakeIcon(const std::vector<uint32_t>& argb, int size)
         return nullptr;
     ICONINFO info{};
     info.fIcon = TRUE;
-    info.hbmColor = static_cast<HBITMAP>(color.Get());
+    info.hbmColor = static_cast<HBITMAP>(color.m_hObject);
     info.hbmMask = static_cast<HBITMAP>(mask.Get());
     return ::CreateIconIndirect(&info);
 }

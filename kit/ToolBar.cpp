@@ -104,11 +104,6 @@ BOOL CXTPToolBar::CreateToolBar(DWORD dwStyle, CWnd* pParentWnd, UINT nID)
     return TRUE;
 }
 
-void CXTPToolBar::SetTitle(LPCTSTR lpszTitle)
-{
-    CXTPCommandBar::SetTitle(lpszTitle);
-}
-
 // --- buttons from ids
 
 BOOL CXTPToolBar::LoadToolBar(UINT nIDResource, BOOL bLoadIcons)
@@ -214,11 +209,6 @@ void CXTPToolBar::RecalcLayout()
     CXTPCommandBar::RecalcLayout();
     if (m_hWnd)
         SyncButtons();
-}
-
-void CXTPToolBar::OnControlsChanged()
-{
-    CXTPCommandBar::OnControlsChanged();
 }
 
 BYTE CXTPToolBar::StateOf(CXTPControl* pControl) const
@@ -740,12 +730,24 @@ void CXTPToolBar::OnCaptureChanged(CWnd* pWnd)
     Default();
 }
 
-CXTPToolBar* CXTPToolBar::DropTargetAt(CPoint ptScreen, int* pIndex)
+CXTPToolBar* CXTPToolBar::DropTargetAt(CPoint ptScreen, int* pIndex) const
 {
     *pIndex = -1;
+    // A drop lands on one of this frame's own visible toolbars under the point. The bars are
+    // found by their rectangles rather than by the topmost window there, so that a window of
+    // another program lying over the frame cannot take or hide the drop.
     CXTPToolBar* target = nullptr;
-    for (HWND hWnd = ::WindowFromPoint(ptScreen); hWnd && !target; hWnd = ::GetParent(hWnd))
-        target = dynamic_cast<CXTPToolBar*>(CWnd::FromHandlePermanent(hWnd));
+    CXTPCommandBars* bars = GetCommandBars();
+    for (int i = 0; bars && i < bars->GetCount() && !target; ++i)
+    {
+        auto* bar = dynamic_cast<CXTPToolBar*>(bars->GetAt(i));
+        if (!bar || !bar->GetSafeHwnd() || !bar->IsWindowVisible())
+            continue;
+        CRect rect;
+        bar->GetWindowRect(&rect);
+        if (rect.PtInRect(ptScreen))
+            target = bar;
+    }
     if (!target)
         return nullptr;
     CPoint client = ptScreen;

@@ -53,12 +53,10 @@ public:
     CXTPDockBar* GetDockBar() const { return m_pDockBar; }
     void SetDockBar(CXTPDockBar* pDockBar) { m_pDockBar = pDockBar; }
 
-    void SetTitle(LPCTSTR lpszTitle) override;
     void RecalcLayout() override;
     void DelayLayout() override;
     CXTPControl* HitTest(CPoint point) const override;
     void OnControlChanged(CXTPControl* pControl, BOOL bLayout) override;
-    void OnControlsChanged() override;
 
     // The rectangle of a shown control (client coordinates); empty when hidden.
     CRect GetControlRect(CXTPControl* pControl) const;
@@ -104,7 +102,7 @@ private:
     BOOL OnGetInfoTip(NMTBGETINFOTIPW* pNotify);
     BOOL OnHotItemChange(NMTBHOTITEM* pNotify);
     // The toolbar and insertion index under a screen point (customise drag).
-    static CXTPToolBar* DropTargetAt(CPoint ptScreen, int* pIndex);
+    CXTPToolBar* DropTargetAt(CPoint ptScreen, int* pIndex) const;
 
     UINT m_nIDResource = 0;
     std::vector<UINT> m_originalIds;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "core/res/CoreRes.h"
+#include "AppRes.h"
 #include "TextViewRes.h"
+#include "TextViewInputRes.h"
 
 #define IDR_MAINFRAME 128
 
@@ -114,3 +116,6 @@
 #define IDS_MAIL_CANNOT_LOAD 61840
 #define IDS_MAIL_DLL_INVALID 61841
 #define IDS_MAIL_SEND_FAILED 61842
+
+// Guards of the user's text (res/TextIntegrity.rc).
+#include "res/TextIntegrityRes.h"

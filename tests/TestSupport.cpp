@@ -4,6 +4,7 @@
 #include "framework/base/FileFind.h"
 
 #include <atomic>
+#include <sstream>
 
 namespace qvtest
 {
@@ -78,5 +79,25 @@ void RemoveTree(const wchar_t* path)
     }
     finder.Close();
     ::RemoveDirectoryW(path);
+}
+
+std::vector<SGrepAnswer> ReadGrepAnswers(const wchar_t* path)
+{
+    std::vector<SGrepAnswer> answers;
+    std::istringstream in(ReadBytes(path));
+    std::string record;
+    while (std::getline(in, record))
+    {
+        const size_t tab = record.find('\t');
+        if (record.empty() || record[0] == '#' || tab == std::string::npos)
+            continue;
+        SGrepAnswer answer;
+        answer.pattern.assign(record.begin() + static_cast<std::ptrdiff_t>(tab) + 1, record.end());
+        std::istringstream numbers(record.substr(0, tab));
+        for (int n; numbers >> n;)
+            answer.lines.insert(n - 1);
+        answers.push_back(answer);
+    }
+    return answers;
 }
 }

@@ -4,7 +4,9 @@
 #include "framework/base/String.h"
 
 #include <ostream>
+#include <set>
 #include <string>
+#include <vector>
 
 // Shows strings as text in test failures.
 inline void PrintTo(const CString& text, std::ostream* os)
@@ -37,4 +39,14 @@ bool WriteBytes(const wchar_t* path, const std::string& bytes);
 std::string ReadBytes(const wchar_t* path);
 // Removes a folder tree (files first). Does not follow reparse points.
 void RemoveTree(const wchar_t* path);
+
+// One record of a fixture that keeps the answer of GNU grep for a pattern: the pattern and
+// the lines (from 0) in which grep found a match. The file holds one record per line, the
+// line numbers from 1 separated by blanks, a tab and the pattern; "#" starts a comment.
+struct SGrepAnswer
+{
+    std::wstring pattern;
+    std::set<int> lines;
+};
+std::vector<SGrepAnswer> ReadGrepAnswers(const wchar_t* path);
 }

@@ -30,6 +30,7 @@ void CCrystalTextBuffer::ResetState(int lineEndMode)
     m_modified = FALSE;
     m_undo.Reset();
     m_lastEditPos = POINT{-1, -1};
+    m_replacedBytesSource.Empty();
 }
 
 BOOL CCrystalTextBuffer::InitEmpty(int lineEndMode)
@@ -39,6 +40,7 @@ BOOL CCrystalTextBuffer::InitEmpty(int lineEndMode)
     ReleaseAll();
     AddLine(L"", 0);
     ResetState(lineEndMode);
+    m_finalLineEnd = TRUE;
     NotifyViews(nullptr, nullptr, UpdateReset, -1);
     return TRUE;
 }
@@ -54,6 +56,7 @@ void CCrystalTextBuffer::CopyFrom(const CCrystalTextBuffer& other)
 {
     ReleaseAll();
     ResetState(other.m_lineEndMode);
+    m_finalLineEnd = other.m_finalLineEnd;
     std::vector<SLineInfo> batch;
     batch.reserve(static_cast<size_t>(std::min(other.GetLineCount(), kCopyBatchLines)));
     for (int line = 0; line < other.GetLineCount();)
@@ -161,7 +164,7 @@ void CCrystalTextBuffer::AppendToLine(int line, const wchar_t* text, int length)
 
 void CCrystalTextBuffer::SetLineFlagsQuietly(int line, DWORD flags)
 {
-    m_lines.GetLine(line).m_dwFlags = flags;
+    m_lines.SetFlags(m_lines.GetLine(line), flags);
 }
 
 void CCrystalTextBuffer::ChangeLineFlags(int line, DWORD flags, BOOL set, BOOL move)
@@ -193,9 +196,19 @@ void CCrystalTextBuffer::ChangeLineFlags(int line, DWORD flags, BOOL set, BOOL m
     NotifyViews(nullptr, nullptr, UpdateSingleLine | UpdateFlagsOnly, line);
 }
 
+BOOL CCrystalTextBuffer::HasMarkedLines(BOOL bookmarks) const
+{
+    return (bookmarks ? m_lines.GetBookmarkedLineCount() : m_lines.GetEditMarkedLineCount()) > 0;
+}
+
 int CCrystalTextBuffer::FindFlaggedLine(DWORD mask) const
 {
     if (mask == 0)
+        return -1;
+    // Nothing to look for when no line carries a mark of the masks the mask lies within.
+    if ((mask & ~static_cast<DWORD>(LineFlagBookmarkMask)) == 0 && !HasMarkedLines(TRUE))
+        return -1;
+    if ((mask & ~static_cast<DWORD>(LineFlagEditMarkMask)) == 0 && !HasMarkedLines(FALSE))
         return -1;
     for (int line = 0; line < GetLineCount(); ++line)
         if (GetLineFlags(line) & mask)
@@ -206,7 +219,7 @@ int CCrystalTextBuffer::FindFlaggedLine(DWORD mask) const
 int CCrystalTextBuffer::FindNextMarkedLine(int line, BOOL bookmarks) const
 {
     const int count = GetLineCount();
-    if (line < 0 || line >= count)
+    if (line < 0 || line >= count || !HasMarkedLines(bookmarks))
         return -1;
     const DWORD mask = bookmarks ? LineFlagBookmarkMask : LineFlagEditMarkMask;
     const int from = (GetLineFlags(line) & mask) ? line + 1 : line;
@@ -222,7 +235,7 @@ int CCrystalTextBuffer::FindNextMarkedLine(int line, BOOL bookmarks) const
 int CCrystalTextBuffer::FindPrevMarkedLine(int line, BOOL bookmarks) const
 {
     const int count = GetLineCount();
-    if (line < 0 || line >= count)
+    if (line < 0 || line >= count || !HasMarkedLines(bookmarks))
         return -1;
     const DWORD mask = bookmarks ? LineFlagBookmarkMask : LineFlagEditMarkMask;
     const int from = (GetLineFlags(line) & mask) ? line - 1 : line;
@@ -237,7 +250,7 @@ int CCrystalTextBuffer::FindPrevMarkedLine(int line, BOOL bookmarks) const
 
 void CCrystalTextBuffer::ClearAllEditMarks()
 {
-    for (int line = 0; line < GetLineCount(); ++line)
+    for (int line = 0; line < GetLineCount() && HasMarkedLines(FALSE); ++line)
     {
         const DWORD flags = GetLineFlags(line);
         if (flags & LineFlagEditMarkMask)

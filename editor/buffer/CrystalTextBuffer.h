@@ -81,17 +81,20 @@ public:
     void CopyFrom(const CCrystalTextBuffer& other);
 
     // --- files (CrystalTextBufferFile.cpp)
-    // Fills the buffer from a local file or an http/ftp URL: the file's encoding and line
-    // ends, read-only as the file (an http URL always, an ftp URL never), not modified, empty
-    // undo history; the views reset themselves. The path is not taken (the owner sets it).
+    // Fills the buffer from a local file or an http/ftp URL: the file's encoding, line ends
+    // and final line end (or its lack), read-only as the file (an http URL always, an ftp URL
+    // never), not modified, empty undo history; the views reset themselves. Undecodable
+    // bytes are noted (HasReplacedBytes). The path is not taken (the owner sets it).
     // showMessages FALSE keeps quiet about a missing file or a failed transfer; a file that
     // exists but cannot be read is always reported. A cancelled transfer fails quietly.
     BOOL LoadFromFile(LPCWSTR path, BOOL showMessages = TRUE);
-    // Writes every line, each with a line end (lineEndMode -1: the buffer's own), in the
-    // buffer's encoding, to a local file or an ftp URL. A local file is written beside the
-    // target and replaces it only once complete. With clearModified a successful save clears
-    // the modified flag and makes this the saved state. Access denied on Vista or later
-    // offers (showMessages TRUE) the elevated copy.
+    // Writes every line, each with a line end (lineEndMode -1: the buffer's own) except the
+    // last when the text has no final line end, in the buffer's encoding, to a local file or
+    // an ftp URL. A local file is written beside the target and replaces it only once
+    // complete. With clearModified a successful save clears the modified flag and makes this
+    // the saved state. Access denied on Vista or later offers (showMessages TRUE) the
+    // elevated copy. Saving over the file the text came from while it holds replaced bytes
+    // (HasReplacedBytes) asks first, and without messages is refused: FALSE, file untouched.
     BOOL SaveToFile(LPCWSTR path, int lineEndMode = -1, BOOL clearModified = TRUE, BOOL showMessages = TRUE);
     // The host used for URLs, elevation and messages; nullptr: CBufferHost::Current().
     void SetHost(CBufferHost* host) { m_host = host; }
@@ -134,6 +137,13 @@ public:
     BOOL IsReadOnly() const { return m_readOnly; }
     void SetReadOnly(BOOL readOnly = TRUE) { m_readOnly = readOnly; }
     BOOL IsModified() const { return m_modified; }
+    // Whether the last line is followed by a line end when saved. A loaded text keeps what
+    // its file had; a new text has one. Encoding and line-end changes leave it as it is.
+    BOOL HasFinalLineEnd() const { return m_finalLineEnd; }
+    void SetFinalLineEnd(BOOL finalLineEnd) { m_finalLineEnd = finalLineEnd; }
+    // TRUE when the file the text was loaded from held bytes that could not be decoded (they
+    // read as U+FFFD): saving over that file would lose them.
+    BOOL HasReplacedBytes() const { return !m_replacedBytesSource.IsEmpty(); }
     // Where the last insertion or deletion began; (-1, -1) when there was none.
     POINT GetLastEditPos() const { return m_lastEditPos; }
 
@@ -142,6 +152,9 @@ public:
     // bits being set are first taken from the line that had them. Views are notified per
     // changed line with UpdateSingleLine | UpdateFlagsOnly.
     void ChangeLineFlags(int line, DWORD flags, BOOL set, BOOL move = FALSE);
+    // Whether some line has a bookmark bit (bookmarks TRUE) or an edit mark. Answered from
+    // counts the lines keep, without reading them.
+    BOOL HasMarkedLines(BOOL bookmarks) const;
     int FindFlaggedLine(DWORD mask) const;
     // The next (previous) line with a bookmark (bookmarks TRUE) or an edit mark, wrapping
     // once; -1 when there is none.
@@ -210,8 +223,11 @@ private:
     CBufferHost& Host() const { return m_host ? *m_host : CBufferHost::Current(); }
     void ResetState(int lineEndMode);
     // File helpers (CrystalTextBufferFile.cpp).
-    void ReadLinesFrom(const CString& localPath);
+    // Reads the lines, line ends, encoding and final line end; TRUE when bytes were replaced.
+    BOOL ReadLinesFrom(const CString& localPath);
     void WriteLinesTo(const CString& localPath, int lineEndMode) const;
+    // FALSE when saving to path would overwrite replaced bytes and the user did not agree.
+    BOOL MayOverwriteReplacedBytes(const CString& path, BOOL showMessages) const;
     BOOL WriteFile(const CString& path, int kind, int lineEndMode);
     BOOL SaveAsAdministrator(const CString& path, int lineEndMode, BOOL clearModified);
     void ShowCannotOpen(const CString& path, BOOL showMessages) const;
@@ -243,6 +259,8 @@ private:
     BOOL m_modified = FALSE;
     int m_lineEndMode = LineEndCrLf;
     TextEncoding m_encoding = TextEncodingAnsi;
+    BOOL m_finalLineEnd = TRUE;
+    CString m_replacedBytesSource; // the file whose undecodable bytes the text replaced
     POINT m_lastEditPos{-1, -1};
     CLineStore m_lines;
     CUndoHistory m_undo;

@@ -16,6 +16,14 @@
 
 namespace
 {
+// Whether two paths name the same file: compared as full paths without regard to case (a
+// URL compares as it is written).
+bool SamePath(const CString& a, const CString& b)
+{
+    const CString fullA = GetFullFilePath(a), fullB = GetFullFilePath(b);
+    return ::CompareStringOrdinal(fullA, fullA.GetLength(), fullB, fullB.GetLength(), TRUE) == CSTR_EQUAL;
+}
+
 // A new empty file for a copy that is sent elsewhere: in the temporary folder, or in the
 // current folder when the system names none.
 CString MakeTransferTempFile()
@@ -29,7 +37,7 @@ CString MakeTransferTempFile()
 
 // --- Load ---------------------------------------------------------------------------------
 
-void CCrystalTextBuffer::ReadLinesFrom(const CString& localPath)
+BOOL CCrystalTextBuffer::ReadLinesFrom(const CString& localPath)
 {
     CTextFileRead file(localPath);
     // From here on the old text is gone: its undo records must not be replayed on the new
@@ -42,6 +50,8 @@ void CCrystalTextBuffer::ReadLinesFrom(const CString& localPath)
     file.Close();
     m_lineEndMode = file.GetLineEndMode() == LineEndUnknown ? LineEndCrLf : file.GetLineEndMode();
     m_encoding = file.GetEncoding();
+    m_finalLineEnd = file.EndsWithLineEnd();
+    return file.HadInvalidUtf8();
 }
 
 BOOL CCrystalTextBuffer::LoadFromFile(LPCWSTR path, BOOL showMessages)
@@ -65,10 +75,11 @@ BOOL CCrystalTextBuffer::LoadFromFile(LPCWSTR path, BOOL showMessages)
         {
             if (kind == PathLocal)
                 readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-            ReadLinesFrom(localPath);
+            const BOOL replaced = ReadLinesFrom(localPath);
             if (GetLineCount() == 0)
                 AddLine(L"", 0);
             ResetState(m_lineEndMode);
+            m_replacedBytesSource = replaced ? source : CString();
             m_readOnly = readOnly;
             NotifyViews(nullptr, nullptr, UpdateReset, -1);
             loaded = TRUE;
@@ -97,12 +108,14 @@ BOOL CCrystalTextBuffer::LoadFromFile(LPCWSTR path, BOOL showMessages)
 void CCrystalTextBuffer::WriteLinesTo(const CString& localPath, int lineEndMode) const
 {
     CTextFileWrite file(localPath, m_encoding, static_cast<LineEndMode>(lineEndMode));
-    for (int line = 0; line < GetLineCount(); ++line)
+    const int lastLine = GetLineCount() - 1;
+    for (int line = 0; line <= lastLine; ++line)
     {
         const int length = GetLineLength(line);
         if (length > 0)
             file.WriteString(GetLineText(line), static_cast<size_t>(length));
-        file.WriteEndOfLine();
+        if (line < lastLine || m_finalLineEnd)
+            file.WriteEndOfLine();
     }
     file.Close();
 }
@@ -143,6 +156,8 @@ BOOL CCrystalTextBuffer::SaveToFile(LPCWSTR path, int lineEndMode, BOOL clearMod
     const int kind = Host().GetUrlServiceType(target);
     if (lineEndMode == -1)
         lineEndMode = m_lineEndMode;
+    if (!MayOverwriteReplacedBytes(target, showMessages))
+        return FALSE;
     if (kind == PathHttp)
     {
         // Nothing can be sent to an http address: refuse rather than count it saved.
@@ -184,6 +199,8 @@ BOOL CCrystalTextBuffer::SaveToFile(LPCWSTR path, int lineEndMode, BOOL clearMod
         ShowSaveFailure(showMessages);
         return FALSE;
     }
+    if (HasReplacedBytes() && SamePath(target, m_replacedBytesSource))
+        m_replacedBytesSource.Empty(); // the file now holds what the text shows
     if (clearModified)
     {
         SetModified(FALSE);
@@ -213,12 +230,25 @@ BOOL CCrystalTextBuffer::SaveAsAdministrator(const CString& path, int lineEndMod
     }
     if (!Host().SaveFileAsAdministrator(temp, path))
         return FALSE;
+    if (HasReplacedBytes() && SamePath(path, m_replacedBytesSource))
+        m_replacedBytesSource.Empty();
     if (clearModified)
     {
         SetModified(FALSE);
         MarkSaved();
     }
     return TRUE;
+}
+
+BOOL CCrystalTextBuffer::MayOverwriteReplacedBytes(const CString& path, BOOL showMessages) const
+{
+    if (!HasReplacedBytes() || !SamePath(path, m_replacedBytesSource))
+        return TRUE;
+    if (!showMessages)
+        return FALSE;
+    CLocString prompt;
+    prompt.Format(IDS_SAVE_REPLACES_INVALID_UTF8, path.GetString());
+    return Host().ShowMessage(prompt, MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
 void CCrystalTextBuffer::ShowCannotOpen(const CString& path, BOOL showMessages) const

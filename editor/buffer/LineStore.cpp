@@ -153,8 +153,14 @@ void CLineStore::InsertLines(int at, const SLineInfo* lines, int count)
     if (count > INT_MAX - m_count)
         AfxThrowMemoryException();
     long long addedLength = 0;
+    int addedBookmarked = 0;
+    int addedEditMarked = 0;
     for (int i = 0; i < count; ++i)
+    {
         addedLength += lines[i].m_nLength;
+        addedBookmarked += (lines[i].m_dwFlags & LineFlagBookmarkMask) ? 1 : 0;
+        addedEditMarked += (lines[i].m_dwFlags & LineFlagEditMarkMask) ? 1 : 0;
+    }
 
     if (m_blocks.empty())
     {
@@ -219,6 +225,8 @@ void CLineStore::InsertLines(int at, const SLineInfo* lines, int count)
         block->count += count;
         m_count += count;
         m_totalLength += addedLength;
+        m_bookmarkedLines += addedBookmarked;
+        m_editMarkedLines += addedEditMarked;
         for (size_t i = b + 1; i < m_firstLine.size(); ++i)
             m_firstLine[i] += count;
         return;
@@ -282,7 +290,24 @@ void CLineStore::InsertLines(int at, const SLineInfo* lines, int count)
     }
     m_count += count;
     m_totalLength += addedLength;
+    m_bookmarkedLines += addedBookmarked;
+    m_editMarkedLines += addedEditMarked;
     RenumberFrom(b);
+}
+
+void CLineStore::CountMarks(DWORD flags, int sign)
+{
+    if (flags & LineFlagBookmarkMask)
+        m_bookmarkedLines += sign;
+    if (flags & LineFlagEditMarkMask)
+        m_editMarkedLines += sign;
+}
+
+void CLineStore::SetFlags(SLineInfo& info, DWORD flags)
+{
+    CountMarks(info.m_dwFlags, -1);
+    CountMarks(flags, 1);
+    info.m_dwFlags = flags;
 }
 
 void CLineStore::FreeBlockLines(Block& block, int from, int count)
@@ -290,6 +315,7 @@ void CLineStore::FreeBlockLines(Block& block, int from, int count)
     for (int i = from; i < from + count; ++i)
     {
         m_totalLength -= block.lines[i].m_nLength;
+        CountMarks(block.lines[i].m_dwFlags, -1);
         FreeLine(block.lines[i]);
     }
 }
@@ -359,6 +385,8 @@ void CLineStore::Clear()
     m_firstLine.shrink_to_fit();
     m_count = 0;
     m_totalLength = 0;
+    m_bookmarkedLines = 0;
+    m_editMarkedLines = 0;
     m_lastBlock = 0;
     m_pool.Clear();
     m_findMarks.clear();

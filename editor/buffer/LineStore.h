@@ -26,7 +26,7 @@ public:
         wchar_t* m_pcLine = nullptr; // not NUL-terminated, no line-end characters
         int m_nLength = 0;
         int m_nMax = 0;              // characters allocated
-        DWORD m_dwFlags = 0;         // LineFlag bits
+        DWORD m_dwFlags = 0;         // LineFlag bits; written through SetFlags (which counts them)
         DWORD m_nFindMarks = 0;      // 1 + index of the line's find-mark list; 0 for none
     };
 
@@ -64,6 +64,13 @@ public:
         info.m_nLength = length;
     }
 
+    // The flag word of a line of the store. The store counts the lines that carry a bookmark
+    // bit and those that carry an edit mark, so that views learn whether any line is marked
+    // without reading the lines.
+    void SetFlags(SLineInfo& info, DWORD flags);
+    int GetBookmarkedLineCount() const { return m_bookmarkedLines; }
+    int GetEditMarkedLineCount() const { return m_editMarkedLines; }
+
     // Find marks of one line.
     const CFindMarkList* GetFindMarks(const SLineInfo& info) const;
     CFindMarkList& FindMarksOf(SLineInfo& info); // created on first use
@@ -88,11 +95,15 @@ private:
     void RemoveBlock(size_t at);
     void MergeWithNext(size_t block);
     void FreeBlockLines(Block& block, int from, int count);
+    // Adds (sign 1) or takes away (sign -1) the line's share of the marked-line counts.
+    void CountMarks(DWORD flags, int sign);
 
     std::vector<std::unique_ptr<Block>> m_blocks;
     std::vector<int> m_firstLine{0}; // first line of each block, then the line count
     int m_count = 0;
     long long m_totalLength = 0;
+    int m_bookmarkedLines = 0;
+    int m_editMarkedLines = 0;
     mutable size_t m_lastBlock = 0;
     CLineTextPool m_pool;
     std::vector<std::unique_ptr<CFindMarkList>> m_findMarks;

@@ -32,7 +32,9 @@ public:
     // (x, y); x beyond the line's length stands for a line-end character. (0, 0) without a
     // buffer.
     POINT GetPosition() const;
-    // The end of the same buffer's text: (length of the last line, last line).
+    // The start and the end of the same buffer's text: (0, 0) and (length of the last line,
+    // last line).
+    CTextBufferIterator GetBegin() const { return m_buffer ? CTextBufferIterator(m_buffer, POINT{0, 0}) : *this; }
     CTextBufferIterator GetEnd() const;
     const CCrystalTextBuffer* GetBuffer() const { return m_buffer; }
 

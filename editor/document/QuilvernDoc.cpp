@@ -173,6 +173,7 @@ BOOL CQuilvernDoc::OnNewDocument()
         candidate.Format(L"%s (%d)", static_cast<LPCWSTR>(base), n);
     }
     SetTitle(candidate);
+    ShowStateIcon();
     return TRUE;
 }
 
@@ -475,7 +476,12 @@ void CQuilvernDoc::ShowProperties()
 
 void CQuilvernDoc::ShowStateIcon()
 {
-    const int index = IsReadOnly() ? 3 : (IsModified() ? 1 : 0);
+    // Text 0 saved, 1 modified, 3 read-only, 2 quick view; hexadecimal the same from 4.
+    int index = IsReadOnly() ? 3 : (IsModified() ? 1 : 0);
+    if (IsBinaryDocument())
+        index += 4;
+    else if (IsQuickViewDocument() && index == 0)
+        index = 2;
     for (CView* view : m_viewList)
         CDocumentHost::Current().SetFrameStateIcon(view, index);
 }

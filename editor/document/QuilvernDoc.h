@@ -74,7 +74,8 @@ protected:
     BOOL IsOwnPath(LPCWSTR path) const;
     // Reads the file's last-write time into m_timeFileWrite (unchanged when unreadable).
     void ReadFileWriteTime(LPCWSTR path);
-    // The frame state icon of the modified and read-only states, for every view.
+    // The frame state icon of the document's kind and its modified and read-only states,
+    // for every view.
     void ShowStateIcon();
 
     void OnFileSave() { Save(); }

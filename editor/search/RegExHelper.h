@@ -13,27 +13,13 @@
 // happens, never from widely used headers.
 #pragma once
 
+#include "editor/search/RegExPattern.h"
+#include "editor/search/RegExWorkLimit.h"
 #include "editor/search/SearchFlag.h"
 #include "editor/search/WordCharacters.h"
 #include "framework/base/String.h"
 
-#ifdef BOOST_RE_REGEX_HPP
-#error "Include editor/search/RegExHelper.h before <boost/regex.hpp>: it sets the engine's work limit."
-#endif
-
 #include <cstddef>
-
-// How many steps the engine may take in one search before it gives up. The helper sets it
-// before each search in proportion to the text (a fixed limit would give up on an ordinary
-// expression over a large file, or let a runaway one run for minutes over a small one).
-inline std::ptrdiff_t& RegExStepBudget()
-{
-    thread_local std::ptrdiff_t budget = 10000000;
-    return budget;
-}
-#define BOOST_REGEX_MAX_STATE_COUNT (RegExStepBudget())
-#include <boost/regex.hpp>
-
 #include <exception>
 #include <iterator>
 #include <string>
@@ -62,10 +48,10 @@ public:
     CRegExHelper(const CRegExHelper&) = default;
     CRegExHelper& operator=(const CRegExHelper&) = default;
 
-    // Compiles the pattern with Perl syntax, case-insensitive unless SearchMatchCase is set.
-    // TRUE at once when pattern and flags equal the kept ones (an invalid pattern is kept
-    // too, so it finds nothing every time). FALSE for an invalid pattern; when the engine
-    // fails outright, pattern and flags are forgotten as well.
+    // Compiles the pattern with Perl syntax, case-insensitive unless SearchMatchCase is set;
+    // "." never matches a line end. TRUE at once when pattern and flags equal the kept ones
+    // (an invalid pattern is kept too, so it finds nothing every time). FALSE for an invalid
+    // pattern; when the engine fails outright, pattern and flags are forgotten as well.
     BOOL Compile(const wchar_t* pattern, DWORD searchFlags)
     {
         const CString newPattern(pattern ? pattern : L"");
@@ -76,10 +62,17 @@ public:
         m_match = boost::match_results<TIterator>();
         try
         {
-            boost::regex_constants::syntax_option_type options = boost::regex_constants::perl | boost::regex_constants::no_except;
+            boost::regex_constants::syntax_option_type options =
+                boost::regex_constants::perl | boost::regex_constants::no_except | boost::regex_constants::no_mod_s;
             if (!(searchFlags & SearchMatchCase))
                 options |= boost::regex_constants::icase;
-            m_expression.assign(m_pattern.GetString(), options);
+            // "\A" means where the search starts: the engine's "\G" in the first run, and
+            // nowhere in the runs a search makes after a match.
+            bool anchored = false;
+            m_expression.assign(ReplaceRangeStartAnchors(m_pattern.Str(), L"\\G", anchored), options);
+            m_expressionAfterStart = anchored
+                                         ? boost::wregex(ReplaceRangeStartAnchors(m_pattern.Str(), L"(?!)", anchored), options)
+                                         : boost::wregex();
             return m_expression.status() == 0;
         }
         catch (const std::exception&)
@@ -87,38 +80,55 @@ public:
             m_pattern.Empty();
             m_flags = 0;
             m_expression = boost::wregex();
+            m_expressionAfterStart = boost::wregex();
             return FALSE;
         }
     }
 
-    // Finds a non-empty match in [begin, end) by the kept flags and keeps it; the range's
-    // begin counts as the start of the text. With SearchBackward the result is the last
-    // match that starts before end (it may reach beyond end).
+    // Finds a non-empty match in [begin, end) by the kept flags and keeps it. "^", "\b",
+    // "\<" and look-behind see the text before begin; "\A" and "\`" mean begin. With
+    // SearchBackward the result is the last match that starts before end (it may reach beyond
+    // end). One call spends at most its work budget, however many engine runs it makes;
+    // when that runs out the search finds nothing.
     BOOL Search(TIterator begin, TIterator end, unsigned matchFlags = 0)
     {
-        if (m_pattern.IsEmpty())
+        m_stepsTaken = 0;
+        if (m_pattern.IsEmpty() || IsPositionBefore(end, begin))
+        {
+            m_match = boost::match_results<TIterator>();
             return FALSE;
-        // Ordinary expressions take a few steps per character; a runaway one (nested
-        // repeats) takes exponentially many and meets this limit soon.
-        RegExStepBudget() = kMinimumSteps + kStepsPerCharacter * static_cast<std::ptrdiff_t>(RegExTextLength(begin));
+        }
+        CRegExBudget budget(RegExSearchBudget(RegExTextLength(begin)));
         const auto flags = static_cast<boost::regex_constants::match_flag_type>(matchFlags) |
                            boost::regex_constants::match_not_null;
+        const TIterator textStart = begin.GetBegin();
+        m_gaveUp = false;
+        BOOL found = FALSE;
         if (!(m_flags & SearchBackward))
-            return SearchForward(begin, end, flags, m_match);
-
-        const TIterator textEnd = begin.GetEnd();
-        boost::match_results<TIterator> found;
-        bool any = false;
-        TIterator from = begin;
-        while (SearchForward(from, textEnd, flags, found) && StartsBefore(found[0].first, end))
         {
-            m_match = found;
-            any = true;
-            from = found[0].second;
+            found = SearchForward(begin, end, true, textStart, flags, m_match);
         }
-        if (!any)
+        else
+        {
+            const TIterator textEnd = begin.GetEnd();
+            boost::match_results<TIterator> candidate;
+            TIterator from = begin;
+            while (SearchForward(from, textEnd, from == begin, textStart, flags, candidate) &&
+                   StartsBefore(candidate[0].first, end))
+            {
+                m_match = candidate;
+                found = TRUE;
+                from = candidate[0].second;
+            }
+        }
+        // A search that gave up part-way cannot tell which match was the one asked for.
+        if (!found || m_gaveUp)
+        {
             m_match = boost::match_results<TIterator>();
-        return any ? TRUE : FALSE;
+            found = FALSE;
+        }
+        m_stepsTaken = budget.Spent();
+        return found;
     }
 
     // The replacement for the last match: Perl format syntax ($0 the whole match, $1-$9 the
@@ -149,11 +159,11 @@ public:
     TIterator GetMatchEnd() const { return m_match[0].second; }
     const CString& GetPattern() const { return m_pattern; }
     DWORD GetFlags() const { return m_flags; }
+    // Engine steps the last Search spent, and whether it gave up for want of them.
+    std::ptrdiff_t GetStepsTaken() const { return m_stepsTaken; }
+    bool GaveUp() const { return m_gaveUp; }
 
 private:
-    static constexpr std::ptrdiff_t kMinimumSteps = 10000000;
-    static constexpr std::ptrdiff_t kStepsPerCharacter = 50;
-
     // An iterator type may offer a cheaper IsPositionBefore of its own (found by argument-
     // dependent lookup); the distance works for any.
     static bool StartsBefore(const TIterator& position, const TIterator& end)
@@ -171,32 +181,41 @@ private:
         return !IsWordCharacter(*match[0].second);
     }
 
-    BOOL SearchForward(TIterator begin, const TIterator& end, boost::regex_constants::match_flag_type flags,
-                       boost::match_results<TIterator>& match) const
+    // Runs of the engine from begin until a match passes the whole-word rule. atRangeStart:
+    // begin is where the search started, so "\A" may match there.
+    BOOL SearchForward(TIterator begin, const TIterator& end, bool atRangeStart, const TIterator& textStart,
+                       boost::regex_constants::match_flag_type flags, boost::match_results<TIterator>& match)
     {
         try
         {
             for (;;)
             {
-                if (m_expression.empty() || m_expression.status() != 0)
+                const boost::wregex& expression =
+                    atRangeStart || m_expressionAfterStart.empty() ? m_expression : m_expressionAfterStart;
+                if (expression.empty() || expression.status() != 0)
                     break;
-                if (!boost::regex_search(begin, end, match, m_expression, flags))
+                if (!RegExSearchWithinBudget(begin, end, match, expression, flags, textStart))
                     break;
                 if (!(m_flags & SearchWholeWord) || IsWholeWord(match))
                     return TRUE;
                 begin = match[0].second;
+                atRangeStart = false;
             }
         }
         catch (const std::exception&)
         {
-            // The engine gave up (too complex, out of stack): nothing found.
+            // The engine gave up (out of steps, too complex, out of stack): nothing found.
+            m_gaveUp = true;
         }
         match = boost::match_results<TIterator>();
         return FALSE;
     }
 
     CString m_pattern;
-    boost::wregex m_expression;
+    boost::wregex m_expression;           // "\A" as the engine's "\G"
+    boost::wregex m_expressionAfterStart; // "\A" matching nowhere; empty without "\A"
     boost::match_results<TIterator> m_match;
     DWORD m_flags = 0;
+    std::ptrdiff_t m_stepsTaken = 0;
+    bool m_gaveUp = false;
 };

@@ -1,10 +1,12 @@
 #include "editor/syntax/SyntaxColoring.h"
 
 #include "core/FileUtil.h"
+#include "core/LocString.h"
 
 #include "editor/IntelliSenseOptions.h"
 #include "editor/syntax/SyntaxFolder.h"
 #include "editor/syntax/SyntaxTextSource.h"
+#include "res/resource.h"
 
 #include <cwchar>
 
@@ -61,12 +63,28 @@ void CSyntaxColoring::RebuildWordChars()
                     m_mapWordChars.Add(c);
 }
 
+void CSyntaxColoring::ReportPatternsGaveUp(ISyntaxTextSource* pView)
+{
+    if (m_bPatternsGaveUpReported || !pView)
+        return;
+    m_bPatternsGaveUpReported = TRUE; // before the report: drawing may run again meanwhile
+    pView->ReportPatternsGaveUp(*this);
+}
+
+void ISyntaxTextSource::ReportPatternsGaveUp(CSyntaxColoring& definition)
+{
+    CLocString text;
+    text.Format(IDS_SYNTAX_PATTERN_GAVE_UP, definition.m_strDescription.GetString());
+    LocMessageBoxString(text, MB_ICONWARNING);
+}
+
 void CSyntaxColoring::DropExpressions()
 {
     for (auto& list : m_aKeywordExps)
         list.clear();
     m_expPreprocessor = CSyntaxPattern();
     m_bExpressionsCompiled = FALSE;
+    m_bPatternsGaveUpReported = FALSE;
 }
 
 void CSyntaxColoring::CompileExpressions()
@@ -78,16 +96,16 @@ void CSyntaxColoring::CompileExpressions()
         m_aKeywordExps[group].clear();
         for (const CString& keyword : m_aKeywords[group])
         {
-            // The appended ".*" lets the pattern match where the scan stands and ignore the
-            // rest of the line; an invalid pattern stays in the list and never matches.
+            // Matched where the scan stands, whatever follows; an invalid pattern stays in the
+            // list and never matches.
             CSyntaxPattern pattern;
-            pattern.Compile(keyword + L".*", !m_bMatchCase);
+            pattern.Compile(keyword, !m_bMatchCase);
             m_aKeywordExps[group].push_back(std::move(pattern));
         }
     }
     m_expPreprocessor = CSyntaxPattern();
     if (!m_strPreprocessor.IsEmpty())
-        m_expPreprocessor.Compile(m_strPreprocessor + L".*", FALSE);
+        m_expPreprocessor.Compile(m_strPreprocessor, FALSE);
     m_bExpressionsCompiled = TRUE;
 }
 

@@ -7,7 +7,9 @@
 // Threads: user-interface thread only.
 // Failures: LoadFromFile answers FALSE without a message; SaveToFile shows the file error to
 // the user and WriteToFile hands it back; the parser never fails (an unusable pattern simply
-// does not match).
+// does not match). Patterns share the regular-expression work limit of a search, per parsed
+// line: when it runs out the rest of the line gets no pattern colours, and the definition is
+// reported to the user once (through the text source) until it is loaded again.
 //
 // The fields are public: views, the options page and the configuration dialog read and set
 // them. The derived data (extra word characters, keyword lookup, compiled patterns) follows
@@ -96,6 +98,8 @@ public:
     void AutoCorrectKeyword(int nLine, int nStart, int nLength, const CString& strKeyword, ISyntaxTextSource* pView);
     // Compiles the keyword and preprocessor patterns (regular-expression mode only).
     void CompileExpressions();
+    // Tells the view, the first time since loading, that a pattern gave up on a line.
+    void ReportPatternsGaveUp(ISyntaxTextSource* pView);
 
     // Rebuilds the extra word characters and the keyword lookup from the keyword groups and
     // drops the compiled patterns (they are compiled again when next needed).
@@ -115,4 +119,5 @@ private:
 
     CKeywordIndex m_keywordIndex[2];
     BOOL m_bExpressionsCompiled = FALSE;
+    BOOL m_bPatternsGaveUpReported = FALSE;
 };

@@ -1,7 +1,8 @@
 // CSyntaxLinesSource: text for the line parser that lives in plain lines rather than in a
 // view: previews, samples and measurements. Each line is one row unless row starts are
 // given; the caret and the editable switch steer keyword case correction, which overwrites
-// the line in place and marks the text modified. Owns its lines; one thread at a time.
+// the line in place and marks the text modified. Patterns that give up are counted, not shown
+// (previews and measurements have no user to tell). Owns its lines; one thread at a time.
 #pragma once
 
 #include "editor/syntax/SyntaxTextSource.h"
@@ -33,6 +34,8 @@ public:
     BOOL CanCorrectText() override { return m_bEditable; }
     POINT GetCaretTextPos() override { return m_ptCaret; }
     void OverwriteText(int nLine, int nStart, LPCTSTR pszText, int nLength) override;
+    void ReportPatternsGaveUp(CSyntaxColoring&) override { ++m_nGiveUpReports; }
+    int GetGiveUpReports() const { return m_nGiveUpReports; }
 
 private:
     std::vector<CString> m_aLines;
@@ -40,4 +43,5 @@ private:
     POINT m_ptCaret = {-1, -1};
     BOOL m_bEditable = TRUE;
     BOOL m_bModified = FALSE;
+    int m_nGiveUpReports = 0;
 };

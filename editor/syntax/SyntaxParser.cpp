@@ -1,11 +1,14 @@
 // The line parser: cuts a line (or one row of a wrapped line) into coloured runs and carries
 // the comment, string and preprocessor state from one line to the next.
+#include "editor/search/RegExWorkLimit.h"
+
 #include "editor/syntax/SyntaxColoring.h"
 
 #include "editor/IntelliSenseOptions.h"
 #include "editor/syntax/SyntaxTextSource.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace
 {
@@ -60,10 +63,12 @@ int ColourOfState(LineParseState state)
 class CLineParser
 {
 public:
-    CLineParser(CSyntaxColoring& definition, ISyntaxTextSource* pView, int nLine, int nRowStart, const wchar_t* pText,
-                int nLength, SColourRun* pRuns, int* pnCount)
-        : m_def(definition), m_pView(pView), m_nLine(nLine), m_nRowStart(nRowStart), m_pText(pText), m_nLength(nLength),
-          m_pRuns(pnCount ? pRuns : nullptr), m_pnCount(pnCount), m_nCapacity(3 * nLength)
+    // pContext: where the text's line begins (patterns see it from there), or pText.
+    CLineParser(CSyntaxColoring& definition, ISyntaxTextSource* pView, int nLine, int nRowStart, const wchar_t* pContext,
+                const wchar_t* pText, int nLength, SColourRun* pRuns, int* pnCount)
+        : m_def(definition), m_pView(pView), m_nLine(nLine), m_nRowStart(nRowStart), m_pContext(pContext),
+          m_pText(pText), m_nLength(nLength), m_pRuns(pnCount ? pRuns : nullptr), m_pnCount(pnCount),
+          m_nCapacity(3 * nLength)
     {
     }
 
@@ -99,13 +104,26 @@ private:
     ISyntaxTextSource* m_pView;
     int m_nLine;
     int m_nRowStart;
+    const wchar_t* m_pContext;
     const wchar_t* m_pText;
     int m_nLength;
     SColourRun* m_pRuns;
     int* m_pnCount;
     int m_nCapacity;
     int m_nWordStart = -1;
-    std::vector<CSyntaxPattern::SGroup> m_groups;
+    bool m_bPatternsGaveUp = false; // the line's work budget ran out: no more patterns
+    // Per pattern (the preprocessor's, then the keyword patterns of both groups in order):
+    // where it next matches from the last place it was looked for, so that each pattern
+    // searches the line once instead of being tried at every character.
+    struct SNextMatch
+    {
+        int nStart = kUnknown;
+        std::vector<CSyntaxPattern::SGroup> aGroups;
+    };
+    static const int kUnknown = -2;
+    static const int kNone = -1;
+    std::vector<SNextMatch> m_nextMatch;
+    const std::vector<CSyntaxPattern::SGroup>* MatchAt(size_t nPattern, const CSyntaxPattern& pattern, int i);
 };
 
 void CLineParser::Append(int nStart, int nColour)
@@ -150,47 +168,79 @@ bool CLineParser::CloseWord(int nEnd)
     return false;
 }
 
+// The groups of pattern nPattern when it matches at i, else null.
+const std::vector<CSyntaxPattern::SGroup>* CLineParser::MatchAt(size_t nPattern, const CSyntaxPattern& pattern, int i)
+{
+    if (m_nextMatch.size() <= nPattern)
+        m_nextMatch.resize(nPattern + 1);
+    SNextMatch& next = m_nextMatch[nPattern];
+    if (next.nStart == kUnknown || (next.nStart >= 0 && next.nStart < i))
+    {
+        int found = 0;
+        const SyntaxMatch result = pattern.Find(m_pContext, m_pText + i, m_pText + m_nLength, found, next.aGroups);
+        if (result == SyntaxMatch::GaveUp)
+        {
+            m_bPatternsGaveUp = true;
+            m_def.ReportPatternsGaveUp(m_pView);
+            return nullptr;
+        }
+        next.nStart = result == SyntaxMatch::Match ? i + found : kNone;
+    }
+    return next.nStart == i ? &next.aGroups : nullptr;
+}
+
 // Regular-expression mode at position i: the preprocessor pattern, then the keyword patterns
-// of group 1 and group 2, each matched against the rest of the text. Answers where the scan
-// goes on.
+// of group 1 and group 2, each matched where the scan stands (whatever follows it). Answers
+// where the scan goes on. Once a pattern has given up, the rest of the line is passed over.
 int CLineParser::PatternStep(int i)
 {
-    const wchar_t* rest = m_pText + i;
-    const wchar_t* end = m_pText + m_nLength;
-    if (!m_def.m_strPreprocessor.IsEmpty() && m_def.m_expPreprocessor.MatchWhole(rest, end, m_groups))
+    if (m_bPatternsGaveUp)
+        return i + 1;
+    const std::vector<CSyntaxPattern::SGroup>* groups = nullptr;
+    if (!m_def.m_strPreprocessor.IsEmpty() && (groups = MatchAt(0, m_def.m_expPreprocessor, i)) != nullptr)
     {
         Append(i, TextColourNormal);
-        int resume = i + 1;
-        // Every sub-expression that took part, or the whole match when there are none.
-        size_t first = m_groups.size() > 1 ? 1 : 0;
-        for (size_t k = first; k < m_groups.size(); ++k)
+        if (groups->size() == 1)
         {
-            if (m_groups[k].nPosition < 0)
+            // Without sub-expressions the rest of the text takes the colour.
+            Append(i, TextColourPreprocessor);
+            Append(m_nLength, TextColourNormal);
+            return m_nLength;
+        }
+        int resume = i + 1;
+        for (size_t k = 1; k < groups->size(); ++k)
+        {
+            const CSyntaxPattern::SGroup& sub = (*groups)[k];
+            if (sub.nPosition < 0)
                 continue;
-            int start = i + m_groups[k].nPosition;
+            int start = i + sub.nPosition;
             Append(start, TextColourPreprocessor);
-            Append(start + m_groups[k].nLength, TextColourNormal);
-            resume = start + m_groups[k].nLength;
+            Append(start + sub.nLength, TextColourNormal);
+            resume = start + sub.nLength;
         }
         return std::max(resume, i + 1);
     }
+    size_t nPattern = 1;
     for (int group = 0; group < 2; ++group)
     {
         int colour = group == 0 ? TextColourKeyword1 : TextColourKeyword2;
         for (const CSyntaxPattern& pattern : m_def.m_aKeywordExps[group])
         {
-            if (!pattern.MatchWhole(rest, end, m_groups))
+            if (m_bPatternsGaveUp)
+                return i + 1;
+            groups = MatchAt(nPattern++, pattern, i);
+            if (!groups)
                 continue;
             Append(i, TextColourNormal);
-            // Sub-expressions 1, 2, ... while they took part; without any, the whole match
-            // (the rest of the text) is passed over uncoloured.
-            int resume = i + m_groups[0].nPosition + m_groups[0].nLength;
-            for (size_t k = 1; k < m_groups.size() && m_groups[k].nPosition >= 0; ++k)
+            // Sub-expressions 1, 2, ... while they took part; without any, the rest of the
+            // text is passed over uncoloured.
+            int resume = m_nLength;
+            for (size_t k = 1; k < groups->size() && (*groups)[k].nPosition >= 0; ++k)
             {
-                int start = i + m_groups[k].nPosition;
+                int start = i + (*groups)[k].nPosition;
                 Append(start, colour);
-                Append(start + m_groups[k].nLength, TextColourNormal);
-                resume = start + m_groups[k].nLength;
+                Append(start + (*groups)[k].nLength, TextColourNormal);
+                resume = start + (*groups)[k].nLength;
             }
             return std::max(resume, i + 1);
         }
@@ -348,7 +398,21 @@ LineParseState CSyntaxColoring::ParseLine(LineParseState state, int nLine, int n
     if (!text || length < 0)
         length = 0;
 
-    CLineParser parser(*this, pView, nLine, rowStart, text ? text : L"", length, pRuns, pnCount);
+    if (!text)
+        text = L"";
+    // Patterns see the row's line from its start, when the row lies inside the line's text.
+    const wchar_t* context = text;
+    if (!wholeLine && rowStart > 0)
+    {
+        const wchar_t* lineText = pView->GetLineText(nLine);
+        if (lineText && lineText + rowStart == text)
+            context = lineText;
+    }
+    // The patterns of one line share the work limit of one search over it.
+    std::optional<CRegExBudget> budget;
+    if (m_bRegExp && pRuns && pnCount)
+        budget.emplace(RegExSearchBudget(length));
+    CLineParser parser(*this, pView, nLine, rowStart, context, text, length, pRuns, pnCount);
     state = parser.Run(state);
 
     // At the end of a line only multi-line comments carry over, unless a backslash continues

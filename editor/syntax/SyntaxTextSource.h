@@ -6,6 +6,8 @@
 
 #include "framework/base/AfxBase.h"
 
+class CSyntaxColoring;
+
 class ISyntaxTextSource
 {
 public:
@@ -26,4 +28,9 @@ public:
     virtual BOOL CanCorrectText() = 0;
     virtual POINT GetCaretTextPos() = 0; // x = character index, y = line
     virtual void OverwriteText(int nLine, int nStart, LPCTSTR pszText, int nLength) = 0;
+
+    // A pattern of the definition gave up on a line (once per definition until it is loaded
+    // again). The default shows the user a warning that names the definition; a view that
+    // must not show a message box while it draws overrides it and reports later.
+    virtual void ReportPatternsGaveUp(CSyntaxColoring& definition);
 };

@@ -5,6 +5,7 @@
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/document/QuilvernDoc.h"
 #include "editor/view/CrystalLineMarker.h"
+#include "framework/res/FrameworkRes.h"
 #include "framework/win/CmdUI.h"
 #include "framework/win/WndMsgMap.h"
 #include "res/resource.h"
@@ -23,6 +24,34 @@ BEGIN_MESSAGE_MAP(CCrystalTextView, CView)
     ON_WM_KILLFOCUS()
     ON_WM_SETCURSOR()
     ON_WM_KEYDOWN()
+    // Input side: scroll bars, wheel, mouse, clipboard, bookmarks, status panes.
+    ON_WM_VSCROLL()
+    ON_WM_HSCROLL()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_SETTINGCHANGE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_MOUSEMOVE()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_TIMER()
+    ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
+    ON_COMMAND(ID_EDIT_COPY_APPEND, OnEditCopyAppend)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY_APPEND, OnUpdateEditCopy)
+    ON_COMMAND_EX(ID_EDIT_TOGGLE_BOOKMARK, ToggleBookmark)
+    ON_COMMAND_EX(ID_EDIT_GOTO_NEXT_BOOKMARK, GoToNextBookmark)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_GOTO_NEXT_BOOKMARK, OnUpdateBookmarkNavigation)
+    ON_COMMAND_EX(ID_EDIT_GOTO_PREV_BOOKMARK, GoToPreviousBookmark)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_GOTO_PREV_BOOKMARK, OnUpdateBookmarkNavigation)
+    ON_COMMAND_EX(ID_EDIT_CLEAR_BOOKMARKS, ClearAllMarks)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR_BOOKMARKS, OnUpdateBookmarkNavigation)
+    ON_COMMAND_EX_RANGE(ID_EDIT_TOGGLE_BOOKMARK0, ID_EDIT_TOGGLE_BOOKMARK9, ToggleNumberedBookmark)
+    ON_COMMAND_EX_RANGE(ID_EDIT_GO_BOOKMARK0, ID_EDIT_GO_BOOKMARK9, GoToNumberedBookmark)
+    ON_COMMAND_EX(ID_EDIT_CLEAR_ALL_BOOKMARKS, ClearNumberedBookmarks)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_LINEEND, OnUpdateIndicatorLineEnd)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_POSITION, OnUpdateIndicatorPosition)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_OVR, OnUpdateIndicatorOvr)
     ON_COMMAND(ID_EDIT_CHAR_LEFT, OnCharLeft)
     ON_COMMAND(ID_EDIT_EXT_CHAR_LEFT, OnExtCharLeft)
     ON_COMMAND(ID_EDIT_CHAR_RIGHT, OnCharRight)
@@ -56,6 +85,8 @@ BEGIN_MESSAGE_MAP(CCrystalTextView, CView)
     ON_COMMAND(ID_EDIT_SELECT_ALL, OnEditSelectAll)
     ON_COMMAND(ID_VIEW_WORD_WRAP, OnToggleWordWrap)
     ON_UPDATE_COMMAND_UI(ID_VIEW_WORD_WRAP, OnUpdateToggleWordWrap)
+    // Printing: Page Setup here; Print and Print Direct are the framework view's.
+    ON_COMMAND(ID_FILE_PAGE_SETUP, OnFilePageSetup)
 END_MESSAGE_MAP()
 
 CCrystalTextView::CCrystalTextView()
@@ -106,6 +137,9 @@ void CCrystalTextView::ResetViewState()
     m_bPageHeaderOn = FALSE;
     m_bPageFooterOn = TRUE;
     m_ptMatchBracket = CPoint(0, -1);
+    m_ptBracketSearchedAt = CPoint(0, -1);
+    m_ptMatchBracketChars = CPoint(0, -1);
+    m_nWheelRemainder = 0;
 
     if (HasWindow())
         UpdateCaret();
@@ -170,7 +204,7 @@ void CCrystalTextView::OnBufferModified(BOOL modified)
 
 void CCrystalTextView::UpdateBookmarkState()
 {
-    m_bHasBookmarks = m_pTextBuffer && m_pTextBuffer->FindFlaggedLine(LineFlagBookmarkMask) >= 0;
+    m_bHasBookmarks = m_pTextBuffer && m_pTextBuffer->HasMarkedLines(TRUE);
 }
 
 ITextDocumentView::SPosition CCrystalTextView::GetPosition() const

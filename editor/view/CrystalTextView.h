@@ -6,9 +6,13 @@
 // Sources by concern: CrystalTextView.cpp (state, buffer attachment, window plumbing),
 // ...Settings.cpp (display settings, colours), ...Metrics.cpp (fonts, metrics, line access,
 // per-line caches), ...Rows.cpp (rows, word wrap, conversions), ...Caret.cpp (caret and
-// selection), ...Move.cpp (caret movement commands and keys), ...Scroll.cpp (scrolling),
-// ...Input.cpp (buffer changes, focus, mouse, clipboard and bracket hooks), ...Draw.cpp
-// (painting and printing hooks).
+// selection), ...Move.cpp (caret movement commands and keys), ...Scroll.cpp (scrolling, scroll
+// bars, wheel, splitter panes), ...Input.cpp (buffer changes, focus), ...Mouse.cpp (clicks,
+// mouse selection, auto-scroll, cursor), ...Clipboard.cpp (copy, clipboard, drag source),
+// ...Brackets.cpp (matching bracket), ...Bookmarks.cpp (bookmarks, edit marks), ...Search.cpp
+// (search entry points), ...Status.cpp (status panes), ...Draw.cpp (painting of the text
+// rows), ...Margin.cpp (margin symbols, line numbers, line colours), ...Print.cpp (the
+// printing hooks and Page Setup).
 //
 // Ownership: the view owns its fonts, off-screen bitmap, caches, wrap data, margin painter,
 // print font and page table. It never owns the buffer: it registers itself with the buffer
@@ -28,6 +32,7 @@
 // from 0. Under word wrap m_nTopRow is a screen row, otherwise a line.
 #pragma once
 
+#include "editor/buffer/TextBufferTypes.h"
 #include "editor/buffer/TextBufferView.h"
 #include "editor/document/TextDocumentView.h"
 #include "editor/syntax/ColourRun.h"
@@ -36,11 +41,15 @@
 #include "editor/view/ViewLineCaches.h"
 #include "framework/docview/View.h"
 
+#include <commdlg.h>
+
 #include <memory>
+#include <string>
 #include <vector>
 
 class CCrystalLineMarker;
 class CCrystalTextBuffer;
+class COleDataSource;
 
 class CCrystalTextView : public CView, public ITextBufferView, public ITextDocumentView
 {
@@ -70,6 +79,12 @@ public:
     void ConnectBuffer(CCrystalTextBuffer* buffer) override;
     void DisconnectBuffer();
     CCrystalTextBuffer* GetTextBuffer() const { return m_pTextBuffer; }
+    // A change of the buffer (CrystalTextViewInput.cpp): caches follow the changed lines,
+    // caret, selection, anchor, dragged range and top row move with the text (column
+    // positions stay on their columns), the bookmark and edit-mark states follow the buffer's
+    // counts. Flags-only changes repaint their line and notifications without text bits
+    // (flags 0) repaint only; neither touches a cache. An edit's cost does not grow with the
+    // document; a change of everything (line -1 with text bits) drops every cache.
     void OnBufferChanged(ITextBufferView* source, CUpdateContext* context, DWORD flags, int line) override;
     BOOL GetWordWrap() const override { return m_bWrapOn; }
     void AfterTextEdit(int action, const wchar_t* text) override {}
@@ -86,11 +101,13 @@ public:
     virtual void ResetViewState();
     virtual int GetCaretWidth() { return 2; }
 
-    // --- printing hooks
-    virtual void DrawPageHeader(CDC* pDC, int page) {}
-    virtual void DrawPageFooter(CDC* pDC, int page) {}
-    virtual void GetPageHeaderText(int page, CString& text) { text.Empty(); }
-    virtual void GetPageFooterText(int page, CString& text) { text.Empty(); }
+    // --- printing hooks (CrystalTextViewPrint.cpp)
+    // Header and footer of a printed page: their text, centred above and below the text area;
+    // nothing for an empty text. The base header is empty, the base footer "page/count".
+    virtual void DrawPageHeader(CDC* pDC, int page);
+    virtual void DrawPageFooter(CDC* pDC, int page);
+    virtual void GetPageHeaderText(int page, CString& text);
+    virtual void GetPageFooterText(int page, CString& text);
 
     // --- rows (word wrap)
     // Rows of the line: 1 without wrap data, for a null entry or a line outside the data.
@@ -108,18 +125,6 @@ public:
     // The text view at that place of the parent splitter; nullptr without one.
     CCrystalTextView* GetSiblingView(int row, int column);
 
-    // --- clipboard and drag source
-    virtual BOOL IsClipboardFormatAvailable();
-    virtual BOOL CopyTextToClipboard(const CString& text);
-    virtual BOOL ReadClipboardText(CString& text);
-    // The selected text in new movable global memory (the caller owns it); null when the
-    // selection is empty.
-    virtual HGLOBAL MakeDragDataAnsi();
-    virtual HGLOBAL MakeDragDataUnicode();
-    // Copy (1) only; the edit view also offers a move.
-    virtual DWORD QueryDropEffect() { return 1; }
-    virtual void OnDragFinished(DWORD effect) {}
-
     // --- colours and fonts
     virtual COLORREF GetColourOfIndex(int colourIndex);
     // The background of the line's colour set, or -1 when the line has none.
@@ -133,7 +138,10 @@ public:
     CFont* GetFont(BOOL bold = FALSE, BOOL italic = FALSE);
 
     // --- drawing
+    // Every row of the line in rect (its top row at rect.top); line -1 paints the
+    // background below the last line.
     virtual void PaintTextLine(CDC* pDC, const CRect& rect, int line);
+    // Marker area and edit-mark strip of the line; line -1 paints an empty margin.
     virtual void PaintMargin(CDC* pDC, const CRect& rect, int line);
     virtual HINSTANCE GetResourceModule();
     // Runs of one row (or, for ColourLine, of the whole line) from the parse state at its
@@ -141,6 +149,130 @@ public:
     virtual LineParseState ColourRow(LineParseState state, int line, int row, SColourRun* runs, int* count);
     virtual LineParseState ColourLine(LineParseState state, int line, SColourRun* runs, int* count);
 
+    // === Drawing (CrystalTextViewDraw.cpp, CrystalTextViewMargin.cpp) =====================
+    // The colour that means "none" in the colour sets of lines and runs.
+    static constexpr COLORREF kNoColour = static_cast<COLORREF>(-1);
+    // The number of the line (line + 1) in its field; line -1 paints an empty field.
+    virtual void DrawLineNumber(CDC* pDC, const CRect& rect, int line);
+    // The display string of characters [start, start + count) of a line (lineText is the
+    // line's first character): tabs expanded to the next multiple of the tab size counted
+    // from the line start, their first cell the tab symbol while tabs are shown; spaces
+    // become the space symbol while spaces are shown. Answers the length of out.
+    int ExpandLineForDisplay(LPCTSTR lineText, int start, int count, CString& out);
+    // The symbols of shown tabs and spaces.
+    static constexpr wchar_t kTabSymbol = 0x00BB;
+    static constexpr wchar_t kSpaceSymbol = 0x2022;
+
+protected:
+    // The colours and font of the cells being laid down.
+    struct SCellStyle
+    {
+        COLORREF m_crText = 0;
+        COLORREF m_crBack = 0xFFFFFF;
+        HFONT m_hFont = nullptr;
+    };
+    // One segment of a row expanded to display cells: characters [m_nStart, m_nStart +
+    // m_nCount) of the line, starting at visual column m_nColumn of their row; m_pCells holds
+    // m_nCells cells (more than the characters take when a column block pads the line).
+    struct SDisplaySegment
+    {
+        LPCTSTR m_pText = nullptr; // the line's first character
+        int m_nStart = 0;
+        int m_nCount = 0;
+        int m_nColumn = 0;
+        const wchar_t* m_pCells = nullptr;
+        int m_nCells = 0;
+    };
+    // The cell of the segment where character index (of the line) begins; indexes past the
+    // segment's end count one cell each.
+    int SegmentCellOf(const SDisplaySegment& segment, int index) const;
+    // Characters [start, start + count) of the line, laid down at origin (which moves on by
+    // the cells they take) inside the row rectangle clip in the run's style (m_cellStyle),
+    // with the selection, the matching bracket and the find marks.
+    void DrawTextSegment(CDC* pDC, CPoint& origin, const CRect& clip, int colourIndex, LPCTSTR lineText, int start,
+                         int count, int line);
+    // Cells [from, to) of the segment with the line's find marks on their colours.
+    void DrawTextWithFindMarks(CDC* pDC, CPoint& origin, const CRect& clip, const SDisplaySegment& segment, int from,
+                               int to, int line);
+    // Display cells laid down one fixed cell each in m_cellStyle for the row's drawing; cells
+    // left of clip are skipped and the run stops one cell past its right edge. origin moves
+    // on by every cell.
+    void DrawTextRun(CDC* pDC, CPoint& origin, const CRect& clip, const wchar_t* cells, int count);
+    // A row starts empty, then draws the cells laid down: the backgrounds, then the text
+    // (ExtTextOutW with explicit advances), one call per text colour and font.
+    void BeginRowCells(const CRect& clip);
+    void DrawRowCells(CDC* pDC, const CRect& clip);
+    // A return arrow pointing left, in a box one character wide.
+    void DrawWrapMark(CDC* pDC, COLORREF colour, const CRect& rect);
+    // The line's find marks in list order; nullptr when it has none.
+    const CFindMarkList* GetLineFindMarks(int line);
+    // Room for three runs per character of a row of length characters.
+    SColourRun* GetRunArray(int length);
+    // Drops the matching bracket when it, or the character before the caret, lies in a run
+    // of another colour than normal text (a string, a comment, a keyword...).
+    void CancelBracketInColouredRun();
+    // TRUE when character x of the line lies in a run whose colour is not normal text.
+    BOOL IsInColouredRun(int line, int x);
+    // The character index of a bracket or caret position (x a visual column when visual);
+    // -1 for a line outside the text.
+    int PositionToCharIndex(const CPoint& pos, BOOL visual);
+    // The display cells of [start, start + count) from visual column column on.
+    void ExpandCells(LPCTSTR lineText, int start, int count, int column, std::wstring& out) const;
+    // How many cells those characters take.
+    int DisplayWidthOf(LPCTSTR lineText, int start, int count, int column) const;
+    // The off-screen bitmap compatible with pDC, at least rows rows high; FALSE when it
+    // cannot be made.
+    BOOL EnsureOffscreenBitmap(CDC* pDC, int width, int rows);
+    // The vertical bar at the left edge of a column block.
+    void DrawColumnBlockEdge(CDC* pDC, const CRect& client);
+
+    std::vector<SColourRun> m_aRuns;  // the runs of the row being drawn
+    std::wstring m_strDisplayCells;   // the display cells of the segment being drawn
+    // The visible cells of the row being drawn, by their place from the row's left edge.
+    struct SRowCell
+    {
+        wchar_t m_ch = L' ';
+        SCellStyle m_style;
+        bool m_bUsed = false;
+        bool m_bDrawn = false;
+    };
+    std::vector<SRowCell> m_aRowCells;
+    int m_nRowCells = 0;
+    SCellStyle m_cellStyle;            // what DrawTextRun gives the cells it lays down
+    std::wstring m_strRowText;         // the characters of one text colour
+    std::vector<INT> m_anRowAdvances;  // and their advances
+    // === end of drawing ================================================================
+
+    // === Printing (CrystalTextViewPrint.cpp) ===========================================
+    // The page-setup margins in hundredths of a millimetre: profile section "PageSetup",
+    // values "LeftMargin", "TopMargin", "RightMargin" and "BottomMargin", 1000 (10 mm) each
+    // when missing.
+    struct SPageMargins
+    {
+        int m_nLeft = 1000;
+        int m_nTop = 1000;
+        int m_nRight = 1000;
+        int m_nBottom = 1000;
+    };
+    static SPageMargins LoadPageMargins();
+    static void SavePageMargins(const SPageMargins& margins);
+    // The height of the line on the page: the printed line height for an empty line, else
+    // the height of its display text broken into words in the width of m_rcPrintText.
+    int GetPrintLineHeight(CDC* pDC, int line);
+    // Lays the page out (m_rcPageBody, m_rcPrintText, m_nPrinterRowHeight) and makes the
+    // page table: each page holds the lines that fit below the previous ones; a line taller
+    // than the text area has a page of its own.
+    void PaginateForPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // File > Page Setup: the system's page-setup dialog on the profile's margins (paper and
+    // orientation disabled); on OK the four margins are written back.
+    void OnFilePageSetup();
+    // Shows the page-setup dialog; TRUE when the user confirmed. Tests replace it.
+    virtual BOOL RunPageSetupDialog(PAGESETUPDLGW& setup);
+
+    HGDIOBJ m_hPrinterOldFont = nullptr; // the printer DC's font before the printer font
+    // === end of printing ===============================================================
+
+public:
     // --- line access (neutral answers without a buffer)
     // The buffer's lines, or with screen and word wrap the screen rows of all lines.
     virtual int GetLineCount(BOOL screen = FALSE);
@@ -160,7 +292,6 @@ public:
     // --- buffer changes and scrolling
     virtual void ScrollToColumn(int column, BOOL noSmooth = FALSE, BOOL trackScrollBar = TRUE);
     virtual void ScrollToTopLine(int row, BOOL noSmooth = FALSE, BOOL trackScrollBar = TRUE);
-    virtual void HighlightMatchingBracket() {}
 
     // --- metrics
     // With line < 0 the height of one row, else of all rows of the line.
@@ -282,6 +413,74 @@ public:
     void ScrollColumnLeft();
     void ScrollColumnRight();
 
+    // ===== Input side: clipboard and drag source, brackets, search entry points, bookmarks
+    // and edit marks, status panes (CrystalTextViewClipboard.cpp, ...Brackets.cpp,
+    // ...Search.cpp, ...Bookmarks.cpp, ...Status.cpp). The edit view builds on these.
+
+    // --- clipboard. None of these shows a message; the user sees the clipboard unchanged.
+    // TRUE when the clipboard offers text (CF_TEXT, which Windows also offers for Unicode text).
+    virtual BOOL IsClipboardFormatAvailable();
+    // Replaces the clipboard's contents by the text as CF_UNICODETEXT and as CF_TEXT (the ANSI
+    // code page, characters without a mapping as "?"), owned by this window, with the wait
+    // cursor shown meanwhile. FALSE for an empty text, when the clipboard cannot be opened or
+    // did not take the Unicode text (the ANSI copy is left out when memory is short).
+    virtual BOOL CopyTextToClipboard(const CString& text);
+    // The clipboard's text: CF_UNICODETEXT, else CF_TEXT from the ANSI code page, read up to
+    // its terminator but never past its memory block. FALSE (text empty) when the clipboard
+    // holds no text or cannot be opened.
+    virtual BOOL ReadClipboardText(CString& text);
+
+    // --- drag source. A drag starts at the first mouse move after the left button went down
+    // inside the selection. Around it the buffer's undo group is open, m_bDragInProgress is
+    // set and m_ptDraggedStart / m_ptDraggedEnd (visual columns when m_bDraggedColumn) hold
+    // the dragged range, moved by every change notification, so that what a drop into this
+    // buffer and OnDragFinished change undoes as one step.
+    // The selected text (a column block in column selection) in new movable global memory,
+    // NUL-terminated, as ANSI (unmapped characters "?") or UTF-16; the caller owns it. Null
+    // when the selection is empty or memory is short. Both remember the dragged range.
+    virtual HGLOBAL MakeDragDataAnsi();
+    virtual HGLOBAL MakeDragDataUnicode();
+    // The drop effects a drag from this view allows: copy (1, DROPEFFECT_COPY) only; the
+    // edit view adds the move.
+    virtual DWORD QueryDropEffect() { return 1; }
+    // Called after a drag from this view ended with an effect other than none (still inside
+    // the undo group, m_bDragInProgress still set); the edit view deletes moved text here.
+    virtual void OnDragFinished(DWORD effect) {}
+
+    // --- matching bracket. Finds the bracket that matches the one before the caret (the
+    // whole document is searched) and repaints the lines whose highlight changes; called
+    // whenever the caret is placed. Does nothing while bracket highlighting is off; no match
+    // without focus, with syntax colouring off or for a quoted bracket. A search is not made
+    // again for the same caret position until the text changes.
+    virtual void HighlightMatchingBracket();
+    // (character index, or visual column in column mode; line); y = -1 for none.
+    CPoint GetMatchingBracket() const { return m_ptMatchBracket; }
+
+    // --- search entry points of find and replace: CCrystalTextBuffer::FindText on the
+    // attached buffer (FALSE without one). SearchText searches the block from (0, 0) to the
+    // end of the last line.
+    BOOL SearchInRange(LPCTSTR what, const CPoint& start, const CPoint& blockStart, const CPoint& blockEnd,
+                       DWORD flags, BOOL wrap, CPoint* foundStart, CPoint* foundEnd);
+    BOOL SearchText(LPCTSTR what, const CPoint& start, DWORD flags, BOOL wrap, CPoint* foundStart, CPoint* foundEnd);
+
+    // --- bookmarks and edit marks: command handlers of the caret's line, each answering TRUE
+    // (handled); without a buffer they do nothing. The line flags change through the buffer,
+    // which notifies every view.
+    BOOL ToggleBookmark(UINT id);
+    BOOL ToggleNumberedBookmark(UINT id); // ID_EDIT_TOGGLE_BOOKMARK0 + n
+    BOOL GoToNumberedBookmark(UINT id);   // ID_EDIT_GO_BOOKMARK0 + n
+    BOOL GoToNextBookmark(UINT id);
+    BOOL GoToPreviousBookmark(UINT id);
+    // Clears every bookmark for ID_EDIT_CLEAR_BOOKMARKS, every edit mark for any other id.
+    BOOL ClearAllMarks(UINT id);
+    BOOL ClearNumberedBookmarks(UINT id = 0);
+    // The edit-mark commands, routed by the edit view's message map.
+    BOOL ToggleEditMark(UINT id);
+    BOOL GoToNextEditMark(UINT id);
+    BOOL GoToPreviousEditMark(UINT id);
+    // Enables the edit-mark navigation and clearing commands while some line has an edit mark.
+    void OnUpdateEditMarkNavigation(CCmdUI* pCmdUI);
+
     // The colour and flag table; written by the settings loader and the options pages.
     STextColors m_colors = STextColors::Blank();
 
@@ -302,6 +501,56 @@ protected:
     void OnKillFocus(CWnd* pNewWnd) override;
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+
+    // ===== Input side: messages and commands (CrystalTextViewScroll.cpp, ...Mouse.cpp,
+    // ...Clipboard.cpp, ...Bookmarks.cpp, ...Status.cpp)
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
+    // SPI_SETWHEELSCROLLLINES makes every view ask for the wheel's lines again.
+    void OnSettingChange(UINT uFlags, LPCTSTR lpszSection) override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void OnTimer(UINT_PTR nIDEvent) override;
+    void OnEditCopy();
+    void OnEditCopyAppend();
+    void OnUpdateEditCopy(CCmdUI* pCmdUI);
+    void OnUpdateBookmarkNavigation(CCmdUI* pCmdUI);
+    void OnUpdateIndicatorLineEnd(CCmdUI* pCmdUI);
+    void OnUpdateIndicatorPosition(CCmdUI* pCmdUI);
+    void OnUpdateIndicatorOvr(CCmdUI* pCmdUI);
+
+    // The modal drag loop of a drag from this view: the data source's DoDragDrop with the
+    // allowed effects; the effect the target chose, DROPEFFECT_NONE when cancelled. Tests
+    // stand in for it.
+    virtual DWORD RunDragLoop(COleDataSource& source, DWORD allowedEffects);
+    // Starts a drag of the selection (see the drag source above).
+    void BeginDrag();
+    // The drag data in a clipboard format (CF_TEXT or CF_UNICODETEXT).
+    HGLOBAL MakeDragData(UINT format);
+    // Mouse selection: capture and the auto-scroll timer, and their end.
+    void StartMouseSelection();
+    void EndMouseSelection();
+    // The selection from the start of the word at the earlier of a and b to the end of the
+    // word at the later one (visual columns in and out in column selection); the caret goes
+    // to its end.
+    void SelectWordsBetween(const CPoint& a, const CPoint& b);
+    // Whole lines from the anchor's line to line, as a margin drag selects them; the caret
+    // goes to caretAtEnd ? the selection's end : (0, line).
+    void SelectLinesTo(int line, BOOL caretAtEnd);
+    // The position under a client point, rounded to the nearest character boundary; a visual
+    // column in column selection.
+    CPoint RoundedTextPos(const CPoint& point);
+    // In column selection, moves a position holding a visual column across the change.
+    void AdjustColumnPoint(CUpdateContext* context, CPoint& pos);
+    // Makes m_bHasBookmarks and m_bHasEditMarks follow the buffer's marked-line counts.
+    void UpdateMarkState();
+    // The partner of the bracket before caret (a character index inside a line), searched
+    // through the whole document; y = -1 for none.
+    CPoint FindMatchingBracket(const CPoint& caret);
 
     // --- command handlers
     void OnCharLeft() { CaretLeft(FALSE); }
@@ -434,6 +683,18 @@ protected:
     CRect m_rcPrintText;
     int m_nTopRow = 0;
     int m_nFirstColumn = 0;
+
+    // ===== Input side state
+    // Wheel movement not yet scrolled: rows x 120 with line scrolling, the wheel's delta with
+    // page scrolling.
+    int m_nWheelRemainder = 0;
+    // The caret position (character index, line) the last bracket search ran for; y = -1
+    // when the next placement must search (the text changed, the view was reset...).
+    CPoint m_ptBracketSearchedAt{0, -1};
+    // The match found for it, as a character index, and whether m_ptMatchBracket was made
+    // from it in column mode.
+    CPoint m_ptMatchBracketChars{0, -1};
+    BOOL m_bMatchBracketInColumns = FALSE;
 
 private:
     CCrystalTextBuffer* m_pTextBuffer = nullptr;

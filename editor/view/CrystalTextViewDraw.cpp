@@ -1,12 +1,44 @@
-// CCrystalTextView: painting and the printing hooks. Until the full drawing exists, every
-// visible row is written plainly (text and selection colours, no syntax colours, no margin
-// symbols) and printing uses the framework's defaults.
+// CCrystalTextView: painting. Each visible line is composed in an off-screen bitmap (margin,
+// number, rows of text in their syntax colours with selection, find marks, the matching
+// bracket and wrap marks) and copied to the window in one blit, so nothing flickers.
+//
+// Every character takes one fixed cell of the character width, so any font draws as a grid
+// and visual columns map to pixels directly. Under word wrap the columns of a row count from
+// the row's start, as the caret's do. The runs, selection, find marks and bracket of a row
+// lay their visible cells down with their colours; the row is then drawn at once: each
+// stretch of one background filled, and all characters of one text colour and font in one
+// ExtTextOutW whose advances step over the others' cells.
 #include "editor/view/CrystalTextView.h"
 
 #include "editor/buffer/CrystalTextBuffer.h"
 
 #include <algorithm>
-#include <string>
+
+namespace
+{
+// Characters handed to one ExtTextOutW call at most.
+constexpr int kMaxCellsPerCall = 4000;
+}
+
+// --- the whole window
+
+BOOL CCrystalTextView::EnsureOffscreenBitmap(CDC* pDC, int width, int rows)
+{
+    if (m_pOffscreenBitmap && m_nBitmapRows >= rows)
+    {
+        BITMAP info{};
+        if (m_pOffscreenBitmap->GetBitmap(&info) && info.bmWidth == width)
+            return TRUE;
+    }
+    m_pOffscreenBitmap.reset();
+    m_nBitmapRows = 0;
+    auto bitmap = std::make_unique<CBitmap>();
+    if (!bitmap->CreateCompatibleBitmap(pDC, width, rows * GetLineHeight()))
+        return FALSE;
+    m_pOffscreenBitmap = std::move(bitmap);
+    m_nBitmapRows = rows;
+    return TRUE;
+}
 
 void CCrystalTextView::OnDraw(CDC* pDC)
 {
@@ -14,169 +46,572 @@ void CCrystalTextView::OnDraw(CDC* pDC)
     GetClientRect(&client);
     if (client.IsRectEmpty())
         return;
+    const int lineCount = GetLineCount();
+    const int rowHeight = GetLineHeight();
+    NormalizeSelection();
     if (UpdateLineNumberWidth())
     {
         UpdateVertScrollBar();
         UpdateHorzScrollBar();
         UpdateCaret();
-        Invalidate(FALSE);
+        Invalidate(FALSE); // the rest of this pass still paints
     }
-    NormalizeSelection();
+    CancelBracketInColouredRun();
 
+    // A line taller than the window needs no more bitmap than the window shows of it.
+    const int windowRows = client.Height() / rowHeight + 2;
+    const int tallest = m_bWrapOn && m_pWrapData ? m_pWrapData->GetMaxRowCount() : 1;
     CDC memory;
-    memory.CreateCompatibleDC(pDC);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(pDC, client.Width(), client.Height());
-    CSelectObject selectBitmap(memory, bitmap);
-    CSelectObject selectFont(memory, *GetFont());
+    const BOOL offscreen = memory.CreateCompatibleDC(pDC) &&
+                           EnsureOffscreenBitmap(pDC, client.Width(), std::max(m_nBitmapRows, std::min(tallest, windowRows)));
+    std::unique_ptr<CSelectObject> selectBitmap;
+    if (offscreen)
+        selectBitmap = std::make_unique<CSelectObject>(memory, *m_pOffscreenBitmap);
 
-    const int rowHeight = GetLineHeight();
     const int margin = GetMarginWidth();
-    const int lineCount = GetLineCount();
+    const int numberWidth = m_bShowLineNumbers ? m_nLineNumberWidth : 2;
     int line = 0;
-    int row = 0;
-    ScreenRowToLine(m_nTopRow, line, row);
-    int y = -row * rowHeight;
-    while (y < client.bottom)
+    int firstRow = 0;
+    ScreenRowToLine(m_nTopRow, line, firstRow);
+    for (int y = -firstRow * rowHeight; y < client.bottom; ++line)
     {
         const int shown = line < lineCount ? line : -1;
         const int height = (shown < 0 ? 1 : GetRowCount(shown)) * rowHeight;
-        PaintMargin(&memory, CRect(0, y, margin, y + height), shown);
-        PaintTextLine(&memory, CRect(margin, y, client.right, y + height), shown);
+        const CRect lineRect(0, y, client.right, y + height);
+        if (pDC->RectVisible(&lineRect))
+        {
+            // Composed with its first visible pixel row at the bitmap's top; rows above the
+            // window fall outside the bitmap. Without a bitmap the line is drawn in place.
+            const int visibleTop = std::max(y, 0);
+            const int visibleHeight = std::min(y + height, static_cast<int>(client.bottom)) - visibleTop;
+            if (offscreen && visibleHeight > m_nBitmapRows * rowHeight)
+            {
+                selectBitmap.reset();
+                if (EnsureOffscreenBitmap(pDC, client.Width(), (visibleHeight + rowHeight - 1) / rowHeight))
+                    selectBitmap = std::make_unique<CSelectObject>(memory, *m_pOffscreenBitmap);
+            }
+            const bool composed = offscreen && selectBitmap;
+            CDC* target = composed ? &memory : pDC;
+            const int top = composed ? y - visibleTop : y;
+            PaintMargin(target, CRect(0, top, margin - numberWidth, top + height), shown);
+            const CRect numbers(margin - numberWidth, top, margin, top + height);
+            if (m_bShowLineNumbers)
+                DrawLineNumber(target, numbers, shown);
+            else
+                target->FillSolidRect(&numbers, GetColourOfIndex(TextColourBackground));
+            PaintTextLine(target, CRect(margin, top, client.right, top + height), shown);
+            if (composed)
+                pDC->BitBlt(0, visibleTop, client.Width(), visibleHeight, &memory, 0, 0, SRCCOPY);
+        }
         y += height;
-        ++line;
     }
-    pDC->BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
+    DrawColumnBlockEdge(pDC, client);
 }
 
-void CCrystalTextView::PaintMargin(CDC* pDC, const CRect& rect, int line)
+void CCrystalTextView::DrawColumnBlockEdge(CDC* pDC, const CRect& client)
 {
-    pDC->FillSolidRect(&rect, GetColourOfIndex(TextColourMargin));
-    if (!m_bShowLineNumbers || line < 0)
+    if (!m_bColumnMode || !(m_bHasFocus || m_bSelWhenInactive) || m_ptOrderedSelStart.y == m_ptOrderedSelEnd.y)
         return;
-    CRect numbers(rect.right - m_nLineNumberWidth, rect.top, rect.right - 4, rect.top + GetLineHeight());
-    pDC->FillSolidRect(&numbers, GetColourOfIndex(TextColourLineNumberBackground));
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(GetColourOfIndex(TextColourLineNumberText));
-    CString number;
-    number.Format(L"%d", line + 1);
-    pDC->DrawText(number, &numbers, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
+    const int margin = GetMarginWidth();
+    const int rowHeight = GetLineHeight();
+    const int lastLine = std::min(static_cast<int>(m_ptOrderedSelEnd.y), GetLineCount() - 1);
+    const int x = margin + (m_ptOrderedSelStart.x - m_nFirstColumn) * GetCharWidth();
+    CRect bar(x, (LineToScreenRow(m_ptOrderedSelStart.y) - m_nTopRow) * rowHeight, x + 1,
+              (LineToScreenRow(lastLine) + GetRowCount(lastLine) - m_nTopRow) * rowHeight);
+    if (bar.right < margin)
+        return;
+    bar.left = std::max(bar.left, static_cast<LONG>(margin));
+    bar.IntersectRect(&bar, &client);
+    if (bar.IsRectEmpty())
+        return;
+    pDC->FillSolidRect(&bar, GetColourOfIndex(m_bSelWhenInactive ? TextColourSelBackgroundInactive : TextColourSelBackground));
+}
+
+// --- one line of text
+
+SColourRun* CCrystalTextView::GetRunArray(int length)
+{
+    const size_t needed = static_cast<size_t>(std::max(1, length)) * 3;
+    if (m_aRuns.size() < needed)
+        m_aRuns.resize(needed);
+    return m_aRuns.data();
 }
 
 void CCrystalTextView::PaintTextLine(CDC* pDC, const CRect& rect, int line)
 {
-    pDC->FillSolidRect(&rect, GetColourOfIndex(line < 0 ? TextColourPastLineEnd : TextColourBackground));
     if (line < 0)
-        return;
-    const int rowHeight = GetLineHeight();
-    const int cellWidth = GetCharWidth();
-    const wchar_t* text = GetLineText(line);
-    pDC->SetBkMode(OPAQUE);
-    for (int row = 0; row < GetRowCount(line); ++row)
     {
-        const int start = GetRowStart(line, row);
-        const int length = GetRowLength(line, row);
-        // Cells of the row, tabs expanded from the row start; cellOf[i] is where character
-        // start + i begins.
-        std::wstring cells;
-        std::vector<int> cellOf(static_cast<size_t>(length) + 1);
-        for (int i = 0; i < length; ++i)
-        {
-            cellOf[static_cast<size_t>(i)] = static_cast<int>(cells.size());
-            const wchar_t c = text[start + i];
-            if (c == L'\t')
-                cells.append(static_cast<size_t>(m_nTabWidth - static_cast<int>(cells.size()) % m_nTabWidth), L' ');
-            else
-                cells += c;
-        }
-        cellOf[static_cast<size_t>(length)] = static_cast<int>(cells.size());
+        pDC->FillSolidRect(&rect, GetColourOfIndex(TextColourPastLineEnd));
+        return;
+    }
+    COLORREF background = kNoColour;
+    COLORREF lineText = kNoColour;
+    BOOL drawWhitespace = TRUE;
+    GetLineColourSet(line, background, lineText, drawWhitespace);
+    if (background == kNoColour)
+        background = GetColourOfIndex(TextColourBackground);
+    const COLORREF restBackground = drawWhitespace ? background : GetColourOfIndex(TextColourPastLineEnd);
+    const COLORREF selectionBox =
+        GetColourOfIndex(m_bSelWhenInactive ? TextColourSelBackgroundInactive : TextColourSelBackground);
+    const BOOL showSelection = m_bHasFocus || m_bSelWhenInactive;
+    const BOOL columns = IsColumnSelection();
+    const int cw = GetCharWidth();
+    const int rowHeight = GetLineHeight();
+    const int length = GetLineLength(line);
 
-        // The selected characters of this row.
-        int selFrom = 0;
-        int selTo = 0;
-        if (IsSelection() && line >= m_ptOrderedSelStart.y && line <= m_ptOrderedSelEnd.y)
+    if (length == 0 && (!columns || m_ptOrderedSelStart.x == m_ptOrderedSelEnd.x))
+    {
+        int x = rect.left;
+        if (!columns && m_nFirstColumn == 0 && showSelection && IsPosInSelection(CPoint(0, line)))
         {
-            if (IsColumnSelection())
-            {
-                selFrom = ColumnToCharPos(CPoint(m_ptOrderedSelStart.x, line));
-                selTo = ColumnToCharPos(CPoint(m_ptOrderedSelEnd.x, line));
-            }
-            else
-            {
-                selFrom = line == m_ptOrderedSelStart.y ? m_ptOrderedSelStart.x : 0;
-                selTo = line == m_ptOrderedSelEnd.y ? m_ptOrderedSelEnd.x : GetLineLength(line);
-            }
-            selFrom = std::clamp(selFrom - start, 0, length);
-            selTo = std::clamp(selTo - start, 0, length);
+            pDC->FillSolidRect(CRect(x, rect.top, x + cw, rect.bottom), selectionBox);
+            x += cw;
         }
-        const int top = rect.top + row * rowHeight;
-        const int origin = rect.left - m_nFirstColumn * cellWidth;
-        auto drawPiece = [&](int from, int to, bool selected) {
-            if (to <= from)
+        pDC->FillSolidRect(CRect(x, rect.top, rect.right, rect.bottom), restBackground);
+        GetLineStartState(line);
+        return;
+    }
+
+    const LPCTSTR text = GetLineText(line);
+    const int rows = GetRowCount(line);
+    LineParseState state = GetLineStartState(line - 1);
+    CRect clipBox;
+    pDC->GetClipBox(&clipBox);
+    CSelectObject selectFont(*pDC, *GetFont());
+    const COLORREF oldText = pDC->GetTextColor();
+    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+
+    // Draws characters [from, to) of the line in the colours of run colour. A piece wholly
+    // left of the row only moves the origin, unless a column block may pad it into view.
+    auto drawPiece = [&](CPoint& origin, const CRect& rowRect, int colour, int from, int to) {
+        if (origin.x < rowRect.left && (!columns || to < length))
+        {
+            const int column = (origin.x - rowRect.left) / cw + m_nFirstColumn;
+            const int width = DisplayWidthOf(text, from, to - from, column);
+            if (origin.x + width * cw <= rowRect.left)
+            {
+                origin.x += width * cw;
                 return;
-            const int firstCell = cellOf[static_cast<size_t>(from)];
-            const int lastCell = cellOf[static_cast<size_t>(to)];
-            CRect piece(origin + firstCell * cellWidth, top, origin + lastCell * cellWidth, top + rowHeight);
-            piece.IntersectRect(&piece, &rect);
-            if (piece.IsRectEmpty())
-                return;
-            pDC->SetBkColor(GetColourOfIndex(selected ? TextColourSelBackground : TextColourBackground));
-            pDC->SetTextColor(GetColourOfIndex(selected ? TextColourSelText : TextColourNormal));
-            std::vector<INT> advances(static_cast<size_t>(lastCell - firstCell), cellWidth);
-            pDC->ExtTextOut(origin + firstCell * cellWidth, top, ETO_OPAQUE | ETO_CLIPPED, &piece,
-                            cells.c_str() + firstCell, static_cast<UINT>(lastCell - firstCell), advances.data());
-        };
-        drawPiece(0, selFrom, false);
-        drawPiece(selFrom, selTo, true);
-        drawPiece(std::max(selFrom, selTo), length, false);
+            }
+        }
+        const COLORREF back = GetLineBackground(line, colour);
+        m_cellStyle.m_crBack = back == kNoColour ? background : back;
+        m_cellStyle.m_crText = lineText != kNoColour ? lineText : GetColourOfIndex(colour);
+        m_cellStyle.m_hFont = static_cast<HFONT>(GetFont(IsBoldColour(colour), IsItalicColour(colour))->m_hObject);
+        DrawTextSegment(pDC, origin, rowRect, colour, text, from, to - from, line);
+    };
+
+    CRect rowRect(rect.left, rect.top, rect.right, rect.top + rowHeight);
+    const int originX = rect.left - m_nFirstColumn * cw;
+    for (int row = 0; row < rows; ++row, rowRect.OffsetRect(0, rowHeight))
+    {
+        const int rowStart = GetRowStart(line, row);
+        const int rowLength = GetRowLength(line, row);
+        int runCount = 0;
+        SColourRun* runs = nullptr;
+        if (rowLength > 0)
+        {
+            runs = GetRunArray(rowLength);
+            state = ColourRow(state, line, row, runs, &runCount);
+            runCount = std::clamp(runCount, 0, rowLength * 3);
+        }
+        else
+        {
+            state = 0;
+        }
+        if (row == rows - 1)
+            SetLineEndState(line, state);
+        // Rows outside the DC (a line taller than the window) are parsed, not drawn.
+        if (rowRect.bottom <= clipBox.top || rowRect.top >= clipBox.bottom)
+            continue;
+
+        pDC->FillSolidRect(&rowRect, background);
+        BeginRowCells(rowRect);
+        CPoint origin(originX, rowRect.top);
+        const int rowEnd = rowStart + rowLength;
+        if (runCount == 0)
+        {
+            drawPiece(origin, rowRect, TextColourNormal, rowStart, rowEnd);
+        }
+        else
+        {
+            if (runs[0].m_nStart > 0)
+                drawPiece(origin, rowRect, TextColourNormal, rowStart, rowStart + std::min(runs[0].m_nStart, rowLength));
+            // Past the row's right edge nothing more shows.
+            for (int i = 0; i < runCount && origin.x < rowRect.right; ++i)
+            {
+                const int from = rowStart + std::clamp(runs[i].m_nStart, 0, rowLength);
+                const int to = i + 1 < runCount ? rowStart + std::clamp(runs[i + 1].m_nStart, 0, rowLength) : rowEnd;
+                // The last run is drawn even when empty: a column block may pad the line.
+                if (to > from || i + 1 == runCount)
+                    drawPiece(origin, rowRect, runs[i].m_nColour, from, std::max(from, to));
+            }
+        }
+        DrawRowCells(pDC, rowRect);
+
+        if (origin.x < rowRect.right)
+        {
+            int x = std::max(origin.x, rowRect.left);
+            if (!columns && row == rows - 1 && origin.x >= rowRect.left && showSelection &&
+                IsPosInSelection(CPoint(rowEnd, line)))
+            {
+                pDC->FillSolidRect(CRect(origin.x, rowRect.top, origin.x + cw, rowRect.bottom), selectionBox);
+                x = origin.x + cw;
+            }
+            if (x < rowRect.right)
+                pDC->FillSolidRect(CRect(x, rowRect.top, rowRect.right, rowRect.bottom), restBackground);
+        }
+        if (m_bWordWrapMarks && row < rows - 1)
+            DrawWrapMark(pDC, GetColourOfIndex(TextColourNormal),
+                         CRect(rowRect.right - 2 - cw, rowRect.top, rowRect.right - 2, rowRect.bottom));
+    }
+    pDC->SetBkMode(oldMode);
+    pDC->SetTextColor(oldText);
+}
+
+// --- segments, find marks and cells
+
+int CCrystalTextView::SegmentCellOf(const SDisplaySegment& segment, int index) const
+{
+    const int end = segment.m_nStart + segment.m_nCount;
+    const int last = std::clamp(index, segment.m_nStart, end);
+    int column = segment.m_nColumn;
+    for (int i = segment.m_nStart; i < last; ++i)
+        column += segment.m_pText[i] == L'\t' ? m_nTabWidth - column % m_nTabWidth : 1;
+    return column - segment.m_nColumn + std::max(0, index - end);
+}
+
+void CCrystalTextView::DrawTextSegment(CDC* pDC, CPoint& origin, const CRect& clip, int colourIndex, LPCTSTR lineText,
+                                       int start, int count, int line)
+{
+    const int cw = GetCharWidth();
+    SDisplaySegment segment;
+    segment.m_pText = lineText;
+    segment.m_nStart = start;
+    segment.m_nCount = std::max(0, count);
+    segment.m_nColumn = (origin.x - clip.left) / cw + m_nFirstColumn;
+    ExpandCells(lineText, start, segment.m_nCount, segment.m_nColumn, m_strDisplayCells);
+
+    int selFrom = 0;
+    int selTo = 0;
+    const BOOL inSelectionLines = line >= m_ptOrderedSelStart.y && line <= m_ptOrderedSelEnd.y;
+    if (IsColumnSelection() && inSelectionLines)
+    {
+        // Columns of the line; a block reaching past the line's end pads it with spaces so
+        // that the block's colour covers short lines.
+        const int left = std::min(m_ptOrderedSelStart.x, m_ptOrderedSelEnd.x);
+        const int right = std::max(m_ptOrderedSelStart.x, m_ptOrderedSelEnd.x);
+        const int endColumn = segment.m_nColumn + static_cast<int>(m_strDisplayCells.size());
+        if (start + segment.m_nCount >= GetLineLength(line) && right > endColumn)
+            m_strDisplayCells.append(static_cast<size_t>(right - endColumn), L' ');
+        selFrom = left - segment.m_nColumn;
+        selTo = right - segment.m_nColumn;
+    }
+    else if (!IsColumnSelection() && inSelectionLines)
+    {
+        const int from = line == m_ptOrderedSelStart.y ? static_cast<int>(m_ptOrderedSelStart.x) : 0;
+        const int to = line == m_ptOrderedSelEnd.y ? static_cast<int>(m_ptOrderedSelEnd.x) : start + segment.m_nCount;
+        selFrom = SegmentCellOf(segment, std::clamp(from, start, start + segment.m_nCount));
+        selTo = SegmentCellOf(segment, std::clamp(to, start, start + segment.m_nCount));
+    }
+    segment.m_pCells = m_strDisplayCells.c_str();
+    segment.m_nCells = static_cast<int>(m_strDisplayCells.size());
+    selFrom = std::clamp(selFrom, 0, segment.m_nCells);
+    selTo = std::clamp(selTo, selFrom, segment.m_nCells);
+
+    if (!m_bHasFocus && !m_bSelWhenInactive)
+    {
+        DrawTextWithFindMarks(pDC, origin, clip, segment, 0, segment.m_nCells, line);
+        return;
+    }
+
+    // The matching bracket, or the bracket before the caret, while a match exists: one
+    // character drawn in the bracket colours.
+    BOOL bracket = FALSE;
+    if (selFrom == selTo && m_colors[STextColors::HighlightBrackets] && m_ptMatchBracket.y >= 0)
+    {
+        auto inSegment = [&](int x) { return x >= start && x < start + segment.m_nCount; };
+        int x = -1;
+        const int match = PositionToCharIndex(m_ptMatchBracket, m_bColumnMode);
+        const int beforeCaret = PositionToCharIndex(m_ptCaret, IsColumnSelection()) - 1;
+        if (m_ptMatchBracket.y == line && inSegment(match))
+            x = match;
+        else if (m_ptCaret.y == line && inSegment(beforeCaret))
+            x = beforeCaret;
+        if (x >= 0)
+        {
+            selFrom = SegmentCellOf(segment, x);
+            selTo = SegmentCellOf(segment, x + 1);
+            bracket = TRUE;
+        }
+    }
+
+    DrawTextWithFindMarks(pDC, origin, clip, segment, 0, selFrom, line);
+    if (selTo > selFrom)
+    {
+        const SCellStyle saved = m_cellStyle;
+        if (bracket)
+        {
+            m_cellStyle.m_crBack = GetColourOfIndex(TextColourBracketBackground);
+            m_cellStyle.m_crText = GetColourOfIndex(TextColourBracketText);
+        }
+        else
+        {
+            m_cellStyle.m_crBack =
+                GetColourOfIndex(m_bSelWhenInactive ? TextColourSelBackgroundInactive : TextColourSelBackground);
+            m_cellStyle.m_crText = GetColourOfIndex(m_bSelWhenInactive ? TextColourSelTextInactive : TextColourSelText);
+        }
+        DrawTextRun(pDC, origin, clip, segment.m_pCells + selFrom, selTo - selFrom);
+        m_cellStyle = saved;
+    }
+    DrawTextWithFindMarks(pDC, origin, clip, segment, selTo, segment.m_nCells, line);
+}
+
+void CCrystalTextView::DrawTextWithFindMarks(CDC* pDC, CPoint& origin, const CRect& clip, const SDisplaySegment& segment,
+                                             int from, int to, int line)
+{
+    if (to <= from)
+        return;
+    const CFindMarkList* marks = GetLineFindMarks(line);
+    if (!marks || marks->empty())
+    {
+        DrawTextRun(pDC, origin, clip, segment.m_pCells + from, to - from);
+        return;
+    }
+    const COLORREF savedBack = m_cellStyle.m_crBack;
+    int position = from;
+    for (const LINEFINDMARK& mark : *marks)
+    {
+        const int markFrom = SegmentCellOf(segment, mark.nStart);
+        if (markFrom >= to)
+            break;
+        const int markTo = std::min(SegmentCellOf(segment, mark.nStart + mark.nLength), to);
+        if (markTo <= position)
+            continue;
+        const int overlapFrom = std::max(markFrom, position);
+        DrawTextRun(pDC, origin, clip, segment.m_pCells + position, overlapFrom - position);
+        m_cellStyle.m_crBack = mark.crBack ? mark.crBack : GetColourOfIndex(TextColourFindMarkBackground);
+        DrawTextRun(pDC, origin, clip, segment.m_pCells + overlapFrom, markTo - overlapFrom);
+        m_cellStyle.m_crBack = savedBack;
+        position = markTo;
+    }
+    DrawTextRun(pDC, origin, clip, segment.m_pCells + position, to - position);
+}
+
+void CCrystalTextView::BeginRowCells(const CRect& clip)
+{
+    const size_t slots = static_cast<size_t>(std::max<LONG>(0, clip.Width()) / GetCharWidth() + 2);
+    if (m_aRowCells.size() < slots)
+        m_aRowCells.resize(slots);
+    m_nRowCells = 0;
+}
+
+void CCrystalTextView::DrawTextRun(CDC* pDC, CPoint& origin, const CRect& clip, const wchar_t* cells, int count)
+{
+    if (count <= 0)
+        return;
+    const int cw = GetCharWidth();
+    // Cells wholly left of the clip rectangle give the same pixels undrawn; drawing stops one
+    // cell past its right edge.
+    const int first = origin.x < clip.left ? std::min(count, static_cast<int>((clip.left - origin.x) / cw)) : 0;
+    const int last = std::min(count, std::max(0, static_cast<int>((clip.right - origin.x) / cw) + 2));
+    for (int i = first; i < last; ++i)
+    {
+        const int slot = (origin.x + i * cw - clip.left) / cw;
+        if (slot < 0 || slot >= static_cast<int>(m_aRowCells.size()))
+            continue;
+        // Slots skipped by a piece that laid nothing down stay empty.
+        for (; m_nRowCells < slot; ++m_nRowCells)
+            m_aRowCells[static_cast<size_t>(m_nRowCells)].m_bUsed = false;
+        SRowCell& cell = m_aRowCells[static_cast<size_t>(slot)];
+        cell.m_ch = cells[i];
+        cell.m_style = m_cellStyle;
+        cell.m_bUsed = true;
+        m_nRowCells = std::max(m_nRowCells, slot + 1);
+    }
+    origin.x += count * cw;
+}
+
+void CCrystalTextView::DrawRowCells(CDC* pDC, const CRect& clip)
+{
+    const int cw = GetCharWidth();
+    const int count = m_nRowCells;
+    // Backgrounds: one fill per stretch of one colour.
+    for (int i = 0; i < count;)
+    {
+        if (!m_aRowCells[static_cast<size_t>(i)].m_bUsed)
+        {
+            ++i;
+            continue;
+        }
+        const COLORREF back = m_aRowCells[static_cast<size_t>(i)].m_style.m_crBack;
+        int j = i + 1;
+        while (j < count && m_aRowCells[static_cast<size_t>(j)].m_bUsed &&
+               m_aRowCells[static_cast<size_t>(j)].m_style.m_crBack == back)
+            ++j;
+        CRect fill(clip.left + i * cw, clip.top, clip.left + j * cw, clip.bottom);
+        fill.IntersectRect(&fill, &clip);
+        pDC->FillSolidRect(&fill, back);
+        i = j;
+    }
+    // Text: every character of one colour and font in one call, its advance reaching the
+    // next character of the same kind. Blanks draw nothing on their background.
+    for (int i = 0; i < count; ++i)
+        m_aRowCells[static_cast<size_t>(i)].m_bDrawn = !m_aRowCells[static_cast<size_t>(i)].m_bUsed ||
+                                                       m_aRowCells[static_cast<size_t>(i)].m_ch == L' ';
+    const HGDIOBJ oldFont = ::GetCurrentObject(pDC->m_hDC, OBJ_FONT);
+    HGDIOBJ font = oldFont;
+    for (int i = 0; i < count; ++i)
+    {
+        if (m_aRowCells[static_cast<size_t>(i)].m_bDrawn)
+            continue;
+        const SCellStyle style = m_aRowCells[static_cast<size_t>(i)].m_style;
+        m_strRowText.clear();
+        m_anRowAdvances.clear();
+        int previous = i;
+        for (int j = i; j < count; ++j)
+        {
+            SRowCell& cell = m_aRowCells[static_cast<size_t>(j)];
+            if (cell.m_bDrawn || cell.m_style.m_crText != style.m_crText || cell.m_style.m_hFont != style.m_hFont)
+                continue;
+            if (!m_strRowText.empty())
+                m_anRowAdvances.push_back((j - previous) * cw);
+            m_strRowText += cell.m_ch;
+            previous = j;
+            cell.m_bDrawn = true;
+        }
+        m_anRowAdvances.push_back(cw);
+        if (style.m_hFont != font)
+        {
+            ::SelectObject(pDC->m_hDC, style.m_hFont);
+            font = style.m_hFont;
+        }
+        pDC->SetTextColor(style.m_crText);
+        for (size_t k = 0; k < m_strRowText.size(); k += kMaxCellsPerCall)
+        {
+            const size_t n = std::min<size_t>(kMaxCellsPerCall, m_strRowText.size() - k);
+            int x = clip.left + i * cw;
+            for (size_t a = 0; a < k; ++a)
+                x += m_anRowAdvances[a];
+            ::ExtTextOutW(pDC->m_hDC, x, clip.top, ETO_CLIPPED, &clip, m_strRowText.c_str() + k, static_cast<UINT>(n),
+                          m_anRowAdvances.data() + k);
+        }
+    }
+    if (font != oldFont)
+        ::SelectObject(pDC->m_hDC, oldFont);
+    m_nRowCells = 0;
+}
+
+void CCrystalTextView::DrawWrapMark(CDC* pDC, COLORREF colour, const CRect& rect)
+{
+    CPen pen;
+    if (!pen.CreatePen(PS_SOLID, 1, colour))
+        return;
+    CSelectObject selectPen(*pDC, pen);
+    const int x = rect.left;
+    const int y = rect.top + rect.Height() / 2 - 3;
+    const POINT arrow[] = {{x + 2, y}, {x + 6, y}, {x + 6, y + 4}, {x, y + 4}};
+    pDC->Polyline(arrow, 4);
+    pDC->MoveTo(x + 2, y + 3);
+    pDC->LineTo(x + 2, y + 6);
+    pDC->MoveTo(x + 3, y + 2);
+    pDC->LineTo(x + 3, y + 7);
+}
+
+// --- display strings
+
+int CCrystalTextView::DisplayWidthOf(LPCTSTR lineText, int start, int count, int column) const
+{
+    int end = column;
+    for (int i = start; i < start + count; ++i)
+        end += lineText[i] == L'\t' ? m_nTabWidth - end % m_nTabWidth : 1;
+    return end - column;
+}
+
+void CCrystalTextView::ExpandCells(LPCTSTR lineText, int start, int count, int column, std::wstring& out) const
+{
+    out.clear();
+    if (count <= 0 || !lineText)
+        return;
+    out.reserve(static_cast<size_t>(count));
+    for (int i = start; i < start + count; ++i)
+    {
+        const wchar_t c = lineText[i];
+        if (c == L'\t')
+        {
+            const int cells = m_nTabWidth - column % m_nTabWidth;
+            out += m_bShowTabs ? kTabSymbol : L' ';
+            out.append(static_cast<size_t>(cells - 1), L' ');
+            column += cells;
+            continue;
+        }
+        out += c == L' ' && m_bShowSpaces ? kSpaceSymbol : c;
+        ++column;
     }
 }
 
-COLORREF CCrystalTextView::GetLineBackground(int line, int colourIndex)
+int CCrystalTextView::ExpandLineForDisplay(LPCTSTR lineText, int start, int count, CString& out)
 {
-    return static_cast<COLORREF>(-1);
+    out.Empty();
+    if (count <= 0 || !lineText)
+        return 0;
+    int column = 0;
+    for (int i = 0; i < start; ++i)
+        column += lineText[i] == L'\t' ? m_nTabWidth - column % m_nTabWidth : 1;
+    std::wstring cells;
+    ExpandCells(lineText, start, count, column, cells);
+    out = cells.c_str();
+    return out.GetLength();
 }
 
-void CCrystalTextView::GetLineColourSet(int line, COLORREF& background, COLORREF& text, BOOL& drawWhitespace)
+// --- the matching bracket
+
+int CCrystalTextView::PositionToCharIndex(const CPoint& pos, BOOL visual)
 {
-    background = static_cast<COLORREF>(-1);
-    text = static_cast<COLORREF>(-1);
-    drawWhitespace = FALSE;
+    if (pos.y < 0 || pos.y >= GetLineCount())
+        return -1;
+    return visual ? ColumnToCharPos(pos) : static_cast<int>(pos.x);
 }
 
-LineParseState CCrystalTextView::ColourRow(LineParseState state, int line, int row, SColourRun* runs, int* count)
+BOOL CCrystalTextView::IsInColouredRun(int line, int x)
 {
-    return 0;
+    if (line < 0 || line >= GetLineCount() || x < 0 || x >= GetLineLength(line))
+        return FALSE;
+    LineParseState state = GetLineStartState(line - 1);
+    for (int row = 0; row < GetRowCount(line); ++row)
+    {
+        const int rowStart = GetRowStart(line, row);
+        const int rowLength = GetRowLength(line, row);
+        if (rowLength <= 0)
+            continue;
+        int runCount = 0;
+        SColourRun* runs = GetRunArray(rowLength);
+        state = ColourRow(state, line, row, runs, &runCount);
+        if (x >= rowStart + rowLength)
+            continue;
+        runCount = std::clamp(runCount, 0, rowLength * 3);
+        int colour = TextColourNormal;
+        for (int i = 0; i < runCount && runs[i].m_nStart <= x - rowStart; ++i)
+            colour = runs[i].m_nColour;
+        return colour != TextColourNormal;
+    }
+    return FALSE;
 }
 
-LineParseState CCrystalTextView::ColourLine(LineParseState state, int line, SColourRun* runs, int* count)
+void CCrystalTextView::CancelBracketInColouredRun()
 {
-    return 0;
+    if (m_ptMatchBracket.y < 0)
+        return;
+    const CPoint match = m_ptMatchBracket;
+    if (IsInColouredRun(match.y, PositionToCharIndex(match, m_bColumnMode)) ||
+        IsInColouredRun(m_ptCaret.y, PositionToCharIndex(m_ptCaret, IsColumnSelection()) - 1))
+        m_ptMatchBracket.y = -1;
 }
 
-// --- printing
-
-void CCrystalTextView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+const CFindMarkList* CCrystalTextView::GetLineFindMarks(int line)
 {
-    CView::OnPrepareDC(pDC, pInfo);
-}
-
-BOOL CCrystalTextView::OnPreparePrinting(CPrintInfo* pInfo)
-{
-    return CView::OnPreparePrinting(pInfo);
-}
-
-void CCrystalTextView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
-{
-    CView::OnBeginPrinting(pDC, pInfo);
-}
-
-void CCrystalTextView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
-{
-    CView::OnPrint(pDC, pInfo);
-}
-
-void CCrystalTextView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
-{
-    CView::OnEndPrinting(pDC, pInfo);
+    const CCrystalTextBuffer* buffer = GetTextBuffer();
+    if (!buffer || line < 0 || line >= buffer->GetLineCount())
+        return nullptr;
+    return buffer->GetLineFindMarks(line);
 }

@@ -1,5 +1,4 @@
-// CCrystalTextView: changes of the buffer, focus, the mouse cursor, and the clipboard and
-// drag-source hooks.
+// CCrystalTextView: changes of the buffer (caches, positions, marks) and the focus.
 #include "editor/view/CrystalTextView.h"
 
 #include "editor/buffer/CrystalTextBuffer.h"
@@ -99,6 +98,87 @@ void CCrystalTextView::AdjustLineCaches(CUpdateContext* context, DWORD flags, in
     }
 }
 
+void CCrystalTextView::UpdateMarkState()
+{
+    // The buffer counts its marked lines as their flags change: no line is read here.
+    m_bHasBookmarks = m_pTextBuffer && m_pTextBuffer->HasMarkedLines(TRUE);
+    SetHasEditMarks(m_pTextBuffer && m_pTextBuffer->HasMarkedLines(FALSE));
+}
+
+void CCrystalTextView::AdjustColumnPoint(CUpdateContext* context, CPoint& pos)
+{
+    auto* insert = dynamic_cast<CCrystalTextBuffer::CInsertContext*>(context);
+    auto* erase = dynamic_cast<CCrystalTextBuffer::CDeleteContext*>(context);
+    if (!insert && !erase)
+    {
+        POINT point = pos;
+        context->AdjustPoint(point);
+        pos = point;
+        return;
+    }
+    const POINT start = insert ? insert->m_ptStart : erase->m_ptStart;
+    const POINT end = insert ? insert->m_ptEnd : erase->m_ptEnd;
+    // Lines before the change keep their place; lines after it move with their text.
+    if (pos.y < start.y)
+        return;
+    if (insert && pos.y > start.y)
+    {
+        pos.y += end.y - start.y;
+        return;
+    }
+    if (erase && pos.y > end.y)
+    {
+        pos.y -= end.y - start.y;
+        return;
+    }
+    // The changed line keeps its text before the change, so the column of the change's start
+    // is the same as before it.
+    const int startColumn = CharPosToColumn(CPoint(start.x, start.y)).x;
+    if (pos.y == start.y && pos.x <= startColumn)
+        return;
+    // Where the text that stood after the change now lies, and the column it began at.
+    int restLine = 0;
+    int restChar = 0;
+    int restColumn = 0;
+    if (insert)
+    {
+        restLine = end.y;
+        restChar = end.x;
+        restColumn = startColumn;
+    }
+    else
+    {
+        if (pos.y < end.y)
+        {
+            pos = CPoint(startColumn, start.y); // inside the deleted text
+            return;
+        }
+        // The deleted characters are gone; they count one column each.
+        restLine = start.y;
+        restChar = start.x;
+        restColumn = start.y == end.y ? startColumn + (end.x - start.x) : end.x;
+        if (pos.x < restColumn)
+        {
+            pos = CPoint(startColumn, start.y);
+            return;
+        }
+    }
+    // Walk the rest with its old columns to the character holding the position's column.
+    const wchar_t* text = GetLineText(restLine);
+    const int length = GetLineLength(restLine);
+    int column = restColumn;
+    int x = restChar;
+    while (x < length)
+    {
+        const int width = text[x] == L'\t' ? m_nTabWidth - column % m_nTabWidth : 1;
+        if (column + width > pos.x)
+            break;
+        column += width;
+        ++x;
+    }
+    pos = CPoint(CharPosToColumn(CPoint(x, restLine)).x + (pos.x - column), restLine);
+}
+
 void CCrystalTextView::OnBufferChanged(ITextBufferView* source, CUpdateContext* context, DWORD flags, int line)
 {
     if (flags & UpdateReset)
@@ -113,31 +193,50 @@ void CCrystalTextView::OnBufferChanged(ITextBufferView* source, CUpdateContext* 
     int topRow = 0;
     ScreenRowToLine(m_nTopRow, topLine, topRow);
 
+    UpdateMarkState();
     const int count = m_pTextBuffer ? m_pTextBuffer->GetLineCount() : 0;
-    if (line >= 0 && line < count)
+    // A change of line flags repaints the line; a notification without any of the text bits
+    // asks for a repaint (find marks, the modified state) and keeps every cache.
+    const BOOL flagsOnly = (flags & UpdateFlagsOnly) != 0;
+    const BOOL textChanged = !flagsOnly && (flags & (UpdateSingleLine | UpdateHorzRange | UpdateVertRange)) != 0;
+    if (textChanged)
     {
-        // A mark set on the line shows at once. Whether the last mark of the text went is
-        // not looked up here: that would read every line at every keystroke.
-        const DWORD lineFlags = m_pTextBuffer->GetLineFlags(line);
-        if (lineFlags & LineFlagBookmarkMask)
-            m_bHasBookmarks = TRUE;
-        if (lineFlags & LineFlagEditMarkMask)
-            m_bHasEditMarks = TRUE;
-    }
-    if (!(flags & UpdateFlagsOnly))
         AdjustLineCaches(context, flags, line);
-    InvalidateLineRange(std::max(0, line), -1);
+        m_ptBracketSearchedAt.y = -1;
+    }
+    if (flagsOnly && line >= 0)
+        InvalidateLineRange(line, line);
+    else
+        InvalidateLineRange(std::max(0, line), -1);
 
     if (context)
     {
-        context->AdjustPoint(m_ptCaret);
-        context->AdjustPoint(m_ptSelFrom);
-        context->AdjustPoint(m_ptSelTo);
-        context->AdjustPoint(m_ptSelAnchor);
+        if (IsColumnSelection())
+        {
+            AdjustColumnPoint(context, m_ptCaret);
+            AdjustColumnPoint(context, m_ptSelFrom);
+            AdjustColumnPoint(context, m_ptSelTo);
+            AdjustColumnPoint(context, m_ptSelAnchor);
+        }
+        else
+        {
+            context->AdjustPoint(m_ptCaret);
+            context->AdjustPoint(m_ptSelFrom);
+            context->AdjustPoint(m_ptSelTo);
+            context->AdjustPoint(m_ptSelAnchor);
+        }
         if (m_bDragInProgress)
         {
-            context->AdjustPoint(m_ptDraggedStart);
-            context->AdjustPoint(m_ptDraggedEnd);
+            if (m_bDraggedColumn)
+            {
+                AdjustColumnPoint(context, m_ptDraggedStart);
+                AdjustColumnPoint(context, m_ptDraggedEnd);
+            }
+            else
+            {
+                context->AdjustPoint(m_ptDraggedStart);
+                context->AdjustPoint(m_ptDraggedEnd);
+            }
         }
         POINT top{0, topLine};
         context->AdjustPoint(top);
@@ -155,7 +254,7 @@ void CCrystalTextView::OnBufferChanged(ITextBufferView* source, CUpdateContext* 
     }
 }
 
-// --- focus and cursor
+// --- focus
 
 void CCrystalTextView::OnSetFocus(CWnd* pOldWnd)
 {
@@ -172,60 +271,9 @@ void CCrystalTextView::OnKillFocus(CWnd* pNewWnd)
     m_bHasFocus = FALSE;
     UpdateCaret();
     ::DestroyCaret();
+    HighlightMatchingBracket(); // an unfocused view shows no matching bracket
     if (IsSelection())
         InvalidateLineRange(m_ptSelFrom.y, m_ptSelTo.y);
     if (m_bMouseSelecting)
-    {
-        ::ReleaseCapture();
-        if (m_nAutoScrollTimer)
-            KillTimer(m_nAutoScrollTimer);
-        m_nAutoScrollTimer = 0;
-        m_bMouseSelecting = FALSE;
-    }
-}
-
-BOOL CCrystalTextView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
-{
-    if (nHitTest != HTCLIENT)
-        return CView::OnSetCursor(pWnd, nHitTest, message);
-    CPoint point;
-    ::GetCursorPos(&point);
-    ScreenToClient(&point);
-    HCURSOR cursor = nullptr;
-    if (point.x < GetMarginWidth())
-        cursor = ::LoadCursorW(GetResourceModule(), MAKEINTRESOURCEW(142));
-    else if (IsInsideSelectionNow(ClientToTextPos(point)))
-        cursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    else
-        cursor = ::LoadCursorW(nullptr, IDC_IBEAM);
-    ::SetCursor(cursor ? cursor : ::LoadCursorW(nullptr, IDC_ARROW));
-    return TRUE;
-}
-
-// --- clipboard and drag source (filled in with the clipboard commands)
-
-BOOL CCrystalTextView::IsClipboardFormatAvailable()
-{
-    return ::IsClipboardFormatAvailable(CF_TEXT);
-}
-
-BOOL CCrystalTextView::CopyTextToClipboard(const CString& text)
-{
-    return FALSE;
-}
-
-BOOL CCrystalTextView::ReadClipboardText(CString& text)
-{
-    text.Empty();
-    return FALSE;
-}
-
-HGLOBAL CCrystalTextView::MakeDragDataAnsi()
-{
-    return nullptr;
-}
-
-HGLOBAL CCrystalTextView::MakeDragDataUnicode()
-{
-    return nullptr;
+        EndMouseSelection();
 }

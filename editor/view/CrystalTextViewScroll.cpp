@@ -1,11 +1,25 @@
-// CCrystalTextView: scrolling, the scroll bars, keeping the caret in view and the panes of a
-// splitter window following each other.
+// CCrystalTextView: scrolling, the scroll bars and the wheel, keeping the caret in view and
+// the panes of a splitter window following each other.
 #include "editor/view/CrystalTextView.h"
 
+#include "core/MouseWheel.h"
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "framework/docview/Splitter.h"
 
 #include <algorithm>
+
+namespace
+{
+// Lines per wheel notch, asked from the system once for every view; -2 until asked.
+int g_nWheelScrollLines = -2;
+
+int WheelScrollLines()
+{
+    if (g_nWheelScrollLines == -2)
+        g_nWheelScrollLines = GetMouseWheelScrollLines();
+    return g_nWheelScrollLines;
+}
+}
 
 // --- scrolling
 
@@ -182,6 +196,135 @@ void CCrystalTextView::ScrollIntoView(const CPoint& pos, BOOL centre)
         SyncSiblingViews(FALSE);
     }
 }
+
+// --- scroll bars and wheel
+
+void CCrystalTextView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    CView::OnVScroll(nSBCode, nPos, pScrollBar);
+    // The message's position has 16 bits; the scroll bar's track position has 32.
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    GetScrollInfo(SB_VERT, &info);
+    const int page = static_cast<int>(info.nPage);
+    int top = m_nTopRow;
+    switch (nSBCode)
+    {
+    case SB_LINEUP:
+        --top;
+        break;
+    case SB_LINEDOWN:
+        ++top;
+        break;
+    case SB_PAGEUP:
+        top -= page - 1;
+        break;
+    case SB_PAGEDOWN:
+        top += page - 1;
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        top = info.nTrackPos;
+        break;
+    case SB_TOP:
+        top = 0;
+        break;
+    case SB_BOTTOM:
+        top = GetScreenRowCount() - GetWindowRowCount() + 1;
+        break;
+    default:
+        return;
+    }
+    top = std::clamp(top, 0, std::max(0, GetScreenRowCount() - 1));
+    ScrollToTopLine(top, FALSE, TRUE);
+}
+
+void CCrystalTextView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    CView::OnHScroll(nSBCode, nPos, pScrollBar);
+    if (nSBCode > SB_RIGHT)
+        return;
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    GetScrollInfo(SB_HORZ, &info);
+    const int page = static_cast<int>(info.nPage);
+    const int widest = GetMaxLineWidth();
+    int first = m_nFirstColumn;
+    switch (nSBCode)
+    {
+    case SB_LINELEFT:
+        --first;
+        break;
+    case SB_LINERIGHT:
+        ++first;
+        break;
+    case SB_PAGELEFT:
+        first -= page - 1;
+        break;
+    case SB_PAGERIGHT:
+        first += page - 1;
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        first = info.nTrackPos;
+        break;
+    case SB_LEFT:
+        first = 0;
+        break;
+    case SB_RIGHT:
+        first = widest - GetWindowColumnCount() + 1;
+        break;
+    }
+    first = std::clamp(first, 0, std::max(0, widest - 1));
+    ScrollToColumn(first, FALSE, TRUE);
+    UpdateCaret();
+}
+
+BOOL CCrystalTextView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+    const int lines = WheelScrollLines();
+    if (!(nFlags & (MK_SHIFT | MK_CONTROL)) && lines != 0)
+    {
+        // High-resolution wheels and touchpads send parts of a notch (deltas below 120): the
+        // movement adds up per view until it makes whole rows (whole pages with page
+        // scrolling). A turn the other way starts afresh.
+        if ((m_nWheelRemainder > 0 && zDelta < 0) || (m_nWheelRemainder < 0 && zDelta > 0))
+            m_nWheelRemainder = 0;
+        const int screenLines = GetWindowRowCount();
+        int rows = 0;
+        if (lines == -1 || lines > screenLines)
+        {
+            m_nWheelRemainder += zDelta;
+            const int notches = m_nWheelRemainder / WHEEL_DELTA;
+            m_nWheelRemainder -= notches * WHEEL_DELTA;
+            rows = -notches * screenLines;
+        }
+        else
+        {
+            m_nWheelRemainder += zDelta * lines;
+            const int whole = m_nWheelRemainder / WHEEL_DELTA;
+            m_nWheelRemainder -= whole * WHEEL_DELTA;
+            rows = -whole;
+        }
+        if (rows != 0)
+        {
+            const int top = std::clamp(m_nTopRow + rows, 0, std::max(0, GetScreenRowCount() - 1));
+            ScrollToTopLine(top, FALSE, TRUE);
+        }
+    }
+    return CView::OnMouseWheel(nFlags, zDelta, pt);
+}
+
+void CCrystalTextView::OnSettingChange(UINT uFlags, LPCTSTR lpszSection)
+{
+    CView::OnSettingChange(uFlags, lpszSection);
+    if (uFlags == SPI_SETWHEELSCROLLLINES)
+        g_nWheelScrollLines = GetMouseWheelScrollLines();
+}
+
+// --- scrolling by commands
 
 void CCrystalTextView::ScrollLineUp()
 {

@@ -345,7 +345,12 @@ void CDocManager::OnFileNew()
 void CDocManager::OnFileOpen()
 {
     CString name;
-    if (DoPromptFileName(name, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, TRUE, nullptr))
+    if (!DoPromptFileName(name, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, TRUE, nullptr))
+        return;
+    // Through the application, which may route a path its own way.
+    if (CWinApp* app = AfxGetApp())
+        app->OpenDocumentFile(name);
+    else
         OpenDocumentFile(name);
 }
 

@@ -1,5 +1,6 @@
 #include "framework/ole/Ole.h"
 
+#include "framework/base/Handle.h"
 #include "framework/docview/View.h"
 #include "framework/win/Wnd.h"
 
@@ -245,14 +246,11 @@ void COleDataSource::CacheGlobalData(CLIPFORMAT cfFormat, HGLOBAL hGlobal)
 
 BOOL COleDataSource::CacheText(const CString& text)
 {
-    HGLOBAL wide = GlobalFromBytes(static_cast<LPCTSTR>(text), (static_cast<size_t>(text.GetLength()) + 1) * sizeof(wchar_t));
+    HGLOBAL wide = AfxGlobalFromText(text, CF_UNICODETEXT);
     if (!wide)
         return FALSE;
     CacheGlobalData(CF_UNICODETEXT, wide);
-    int n = ::WideCharToMultiByte(CP_ACP, 0, text, text.GetLength() + 1, nullptr, 0, nullptr, nullptr);
-    std::vector<char> ansi(static_cast<size_t>(n > 0 ? n : 1), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, text, text.GetLength() + 1, ansi.data(), n, nullptr, nullptr);
-    if (HGLOBAL narrow = GlobalFromBytes(ansi.data(), ansi.size()))
+    if (HGLOBAL narrow = AfxGlobalFromText(text, CF_TEXT))
         CacheGlobalData(CF_TEXT, narrow);
     return TRUE;
 }
@@ -538,35 +536,76 @@ std::vector<CString> AfxGetDroppedFileNames(HDROP hDrop)
 
 // --- the clipboard without OLE
 
-BOOL AfxGetClipboardText(CString& text)
+HGLOBAL AfxGlobalFromText(const CString& text, CLIPFORMAT format)
 {
-    if (!::IsClipboardFormatAvailable(CF_UNICODETEXT) || !::OpenClipboard(nullptr))
-        return FALSE;
-    BOOL ok = FALSE;
-    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT))
+    const int length = text.GetLength();
+    if (format == CF_UNICODETEXT)
+        return GlobalFromBytes(static_cast<LPCTSTR>(text), (static_cast<size_t>(length) + 1) * sizeof(wchar_t));
+    if (format != CF_TEXT)
+        return nullptr;
+    // No best-fit look-alikes: a character the code page lacks becomes "?". UTF-8 as the
+    // ANSI code page maps everything and takes neither option.
+    const bool utf8 = ::GetACP() == CP_UTF8;
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    const char* unmapped = utf8 ? nullptr : "?";
+    const int bytes = length > 0 ? ::WideCharToMultiByte(CP_ACP, flags, text, length, nullptr, 0, unmapped, nullptr) : 0;
+    if (length > 0 && bytes <= 0)
+        return nullptr;
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(bytes) + 1);
+    if (!memory)
+        return nullptr;
+    if (auto* to = static_cast<char*>(::GlobalLock(memory)))
     {
-        text = TextFromGlobal<wchar_t>(static_cast<HGLOBAL>(data));
-        ok = TRUE;
+        if (bytes > 0)
+            ::WideCharToMultiByte(CP_ACP, flags, text, length, to, bytes, unmapped, nullptr);
+        ::GlobalUnlock(memory);
+        return memory;
     }
+    ::GlobalFree(memory);
+    return nullptr;
+}
+
+BOOL AfxTextFromGlobal(HGLOBAL memory, CLIPFORMAT format, CString& text)
+{
+    if (!memory || (format != CF_UNICODETEXT && format != CF_TEXT))
+        return FALSE;
+    if (!CGlobalLock(memory).Get())
+        return FALSE;
+    text = format == CF_UNICODETEXT ? TextFromGlobal<wchar_t>(memory) : TextFromGlobal<char>(memory);
+    return TRUE;
+}
+
+BOOL AfxGetClipboardText(CString& text, HWND hWndOwner)
+{
+    text.Empty();
+    const CLIPFORMAT format = ::IsClipboardFormatAvailable(CF_UNICODETEXT) ? CF_UNICODETEXT
+                              : ::IsClipboardFormatAvailable(CF_TEXT)      ? CF_TEXT
+                                                                           : 0;
+    if (!format || !::OpenClipboard(hWndOwner))
+        return FALSE;
+    const BOOL ok = AfxTextFromGlobal(static_cast<HGLOBAL>(::GetClipboardData(format)), format, text);
     ::CloseClipboard();
     return ok;
 }
 
 BOOL AfxSetClipboardText(HWND hWndOwner, const CString& text)
 {
-    HGLOBAL memory = GlobalFromBytes(static_cast<LPCTSTR>(text), (static_cast<size_t>(text.GetLength()) + 1) * sizeof(wchar_t));
-    if (!memory)
-        return FALSE;
     if (!::OpenClipboard(hWndOwner))
-    {
-        ::GlobalFree(memory);
         return FALSE;
-    }
     ::EmptyClipboard();
-    // The clipboard owns the memory once SetClipboardData succeeded.
-    BOOL ok = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-    if (!ok)
-        ::GlobalFree(memory);
+    // Each format whose memory could be made; the clipboard owns a block once it took it.
+    BOOL unicodeTaken = FALSE;
+    for (CLIPFORMAT format : {static_cast<CLIPFORMAT>(CF_TEXT), static_cast<CLIPFORMAT>(CF_UNICODETEXT)})
+    {
+        HGLOBAL memory = AfxGlobalFromText(text, format);
+        if (!memory)
+            continue;
+        const BOOL taken = ::SetClipboardData(format, memory) != nullptr;
+        if (!taken)
+            ::GlobalFree(memory);
+        if (format == CF_UNICODETEXT)
+            unicodeTaken = taken;
+    }
     ::CloseClipboard();
-    return ok;
+    return unicodeTaken;
 }

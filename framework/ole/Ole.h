@@ -110,7 +110,18 @@ private:
 // The paths in a shell drop (CF_HDROP, WM_DROPFILES); the handle stays the caller's.
 std::vector<CString> AfxGetDroppedFileNames(HDROP hDrop);
 
-// The clipboard's text (Unicode); FALSE when it holds none or cannot be opened.
-BOOL AfxGetClipboardText(CString& text);
-// Puts text on the clipboard as Unicode text, owned by hWndOwner; FALSE when it failed.
+// Text in new movable global memory, NUL-terminated: CF_UNICODETEXT as UTF-16, CF_TEXT in the
+// ANSI code page with "?" for every character the code page lacks (never a best-fit
+// look-alike). The caller owns the block; nullptr for another format or when memory is short.
+HGLOBAL AfxGlobalFromText(const CString& text, CLIPFORMAT format);
+// The text of a CF_UNICODETEXT or CF_TEXT block (CF_TEXT from the ANSI code page), up to its
+// terminator and never past the block's end; FALSE for another format or a block that cannot
+// be locked.
+BOOL AfxTextFromGlobal(HGLOBAL memory, CLIPFORMAT format, CString& text);
+
+// The clipboard's text, Unicode when offered, else ANSI; FALSE (text empty) when it holds no
+// text or cannot be opened.
+BOOL AfxGetClipboardText(CString& text, HWND hWndOwner = nullptr);
+// Replaces the clipboard's contents by the text as CF_TEXT and CF_UNICODETEXT (made by
+// AfxGlobalFromText), owned by hWndOwner; TRUE when the Unicode text was taken.
 BOOL AfxSetClipboardText(HWND hWndOwner, const CString& text);

@@ -21,6 +21,7 @@
 #define ID_FILE_PRINT_DIRECT 0xE108   // print at once, without the print dialog
 #define ID_FILE_PRINT_PREVIEW 0xE109
 #define ID_FILE_SEND_MAIL 0xE10C      // send the document as an e-mail attachment
+#define ID_EDIT_COPY 0xE122
 #define ID_EDIT_SELECT_ALL 0xE12A
 #define ID_WINDOW_NEW 0xE130
 #define ID_WINDOW_ARRANGE 0xE131

@@ -44,6 +44,8 @@ class CTestCmdUI : public CCmdUI
 public:
     BOOL m_bEnabled = TRUE;
     int m_nCheck = 0;
+    CString m_strText;      // the last text a handler set
+    BOOL m_bTextSet = FALSE;
     void Enable(BOOL bOn) override
     {
         m_bEnabled = bOn;
@@ -51,7 +53,11 @@ public:
     }
     void SetCheck(int nCheck) override { m_nCheck = nCheck; }
     void SetRadio(BOOL bOn) override { m_nCheck = bOn ? 1 : 0; }
-    void SetText(LPCTSTR) override {}
+    void SetText(LPCTSTR lpszText) override
+    {
+        m_strText = lpszText ? lpszText : L"";
+        m_bTextSet = TRUE;
+    }
 };
 
 // Updates the items of a popup menu from pTarget's update handlers (items of popups are

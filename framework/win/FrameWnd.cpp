@@ -21,6 +21,8 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_QUERYENDSESSION()
     ON_WM_DROPFILES()
     ON_WM_ENDSESSION()
+    ON_WM_SETTINGCHANGE()
+    ON_WM_SYSCOLORCHANGE()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, HandleIdleUpdateCmdUI)
     ON_MESSAGE(WM_SETMESSAGESTRING, HandleSetMessageString)
 END_MESSAGE_MAP()
@@ -156,4 +158,20 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
     if (HWND bar = ::GetDlgItem(m_hWnd, AFX_IDW_STATUS_BAR))
         ::SetWindowTextW(bar, text);
     return previous;
+}
+
+// --- system changes
+
+void CFrameWnd::OnSettingChange(UINT uFlags, LPCTSTR lpszSection)
+{
+    if (!(GetStyle() & WS_CHILD))
+        SendMessageToDescendants(WM_SETTINGCHANGE, uFlags, reinterpret_cast<LPARAM>(lpszSection), TRUE);
+    CWnd::OnSettingChange(uFlags, lpszSection);
+}
+
+void CFrameWnd::OnSysColorChange()
+{
+    if (!(GetStyle() & WS_CHILD))
+        SendMessageToDescendants(WM_SYSCOLORCHANGE, 0, 0, TRUE);
+    CWnd::OnSysColorChange();
 }

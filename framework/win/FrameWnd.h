@@ -111,6 +111,10 @@ public:
     // Files dropped from the shell (after DragAcceptFiles) are opened as documents.
     void OnDropFiles(HDROP hDropInfo) override;
     void OnEndSession(BOOL bEnding) override;
+    // Windows tells only top-level windows of a changed setting or of new system colours; a
+    // top-level frame passes both on to every window inside it.
+    void OnSettingChange(UINT uFlags, LPCTSTR lpszSection) override;
+    void OnSysColorChange() override;
 
     static const CRect rectDefault;
 

@@ -57,6 +57,10 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
 
 CWinApp::~CWinApp()
 {
+    if (m_atomApp)
+        ::GlobalDeleteAtom(m_atomApp);
+    if (m_atomSystemTopic)
+        ::GlobalDeleteAtom(m_atomSystemTopic);
     delete m_pDocManager;
     if (g_app == this)
         g_app = nullptr;
@@ -128,6 +132,28 @@ int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT)
             owner = ::GetParent(owner);
     }
     return ::MessageBoxW(owner, lpszPrompt, title, nType);
+}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd && m_pMainWnd->m_hWnd)
+        m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+void CWinApp::EnableShellOpen()
+{
+    if (m_atomApp)
+        return;
+    wchar_t path[MAX_PATH * 4] = {};
+    const DWORD length = ::GetModuleFileNameW(m_hInstance, path, _countof(path));
+    if (length == 0 || length >= _countof(path))
+        return;
+    CString name = path;
+    name = name.Mid(name.ReverseFind(L'\\') + 1);
+    if (int dot = name.ReverseFind(L'.'); dot > 0)
+        name = name.Left(dot);
+    m_atomApp = ::GlobalAddAtomW(name);
+    m_atomSystemTopic = ::GlobalAddAtomW(L"system");
 }
 
 void CWinApp::DoWaitCursor(int nCode)

@@ -58,9 +58,17 @@ public:
     void CloseAllDocuments(BOOL bEndSession);
     virtual BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
                                   CDocTemplate* pTemplate);
-    // Command handlers a program maps to ID_FILE_NEW and ID_FILE_OPEN.
+    // Command handlers a program maps to ID_FILE_NEW, ID_FILE_OPEN and ID_APP_EXIT (which
+    // closes the main window, asking about modified documents there).
     void OnFileNew();
     void OnFileOpen();
+    void OnAppExit();
+
+    // --- shell open by DDE: the atoms of the application (the program file's base name)
+    // and of the topic "system"; deleted with the application object.
+    void EnableShellOpen();
+    ATOM m_atomApp = 0;
+    ATOM m_atomSystemTopic = 0;
 
     // --- settings
     void SetRegistryKey(LPCTSTR lpszCompany);

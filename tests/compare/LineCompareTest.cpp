@@ -27,7 +27,7 @@ std::vector<std::wstring> CompareTexts(const std::vector<std::wstring>& left, co
 using Lines = std::vector<std::wstring>;
 }
 
-TEST(LineCompare, GreedyLookAheadGivesTheRowsOfEachCase)
+TEST(LineCompare, LongestCommonLinesGiveTheRowsOfEachCase)
 {
     const struct
     {
@@ -42,8 +42,10 @@ TEST(LineCompare, GreedyLookAheadGivesTheRowsOfEachCase)
          {L"|c+", L"a|a", L"b|b", L"c-|"}},
         {"tie deletes on the left", {L"a", L"b"}, {L"b", L"a"}, {L"a-|", L"b|b", L"|a+"}},
         {"line found further left only", {L"x", L"y", L"a"}, {L"a", L"b"}, {L"x-|", L"y-|", L"a|a", L"|b+"}},
-        {"fewer skips on the right than on the left", {L"x", L"y", L"z", L"a"}, {L"a", L"x"},
-         {L"|a+", L"x|x", L"y-|", L"z-|", L"a-|"}},
+        // Keeping "x" or keeping "a" costs four one-sided lines either way; the comparison
+        // keeps "a" (the look-ahead of earlier versions kept "x").
+        {"equally short alternatives", {L"x", L"y", L"z", L"a"}, {L"a", L"x"},
+         {L"x-|", L"y-|", L"z-|", L"a|a", L"|x+"}},
         {"changed pair", {L"a", L"b"}, {L"a", L"x"}, {L"a|a", L"b*|x*"}},
         {"changed pairs then rest of the right", {L"p", L"q"}, {L"x", L"y", L"z"}, {L"p*|x*", L"q*|y*", L"|z+"}},
         {"blank left line never pairs with a text", {L"a", L""}, {L"a", L"b"}, {L"a|a", L"-|", L"|b+"}},

@@ -158,7 +158,9 @@ TEST(LangPackArchive, RefusesArchivesWithUnsafeNamesAndWritesNothing)
 {
     const char* names[] = {"../evil.lng",       "lang/../../evil.lng", "/evil.lng",  "\\evil.lng",
                            "C:/evil.lng",       "C:evil.lng",          "a\\..\\x.txt", "German.lng:stream",
-                           "CON.lng",           "sub/nul.chm",         "bad\x01name.lng", "what?.lng"};
+                           "CON.lng",           "sub/nul.chm",         "bad\x01name.lng", "what?.lng",
+                           // Windows reserves the device names with superscript digits too.
+                           "COM\xC2\xB9.lng",   "lpt\xC2\xB2.lng",     "LPT\xC2\xB3 .chm"};
     for (const char* name : names)
     {
         Folders f;
@@ -167,6 +169,22 @@ TEST(LangPackArchive, RefusesArchivesWithUnsafeNamesAndWritesNothing)
         EXPECT_TRUE(FilesIn(f.lang).empty()) << name;
         EXPECT_EQ(Names({L"a.zip"}), FilesIn(f.dir.Path())) << name;
     }
+}
+
+TEST(LangPackArchive, DeviceNamesAreNoPlainFileNamesWithOrWithoutExtension)
+{
+    const struct
+    {
+        const wchar_t* name;
+        bool plain;
+    } cases[] = {
+        {L"COM1", false},          {L"com9.lng", false},         {L"COM\x00B9", false},
+        {L"LPT\x00B2.txt", false}, {L"Com\x00B3.lng.lng", false}, {L"LPT\x00B9 .chm", false},
+        {L"COM\x2074.lng", true},  {L"COMA.lng", true},           {L"COM10.lng", true},
+        {L"German.lng", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.plain, IsPlainFileName(c.name)) << CStringA(c.name).GetString();
 }
 
 TEST(LangPackArchive, BrokenArchiveLeavesTheInstalledPackAsItWas)

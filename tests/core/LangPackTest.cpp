@@ -166,6 +166,30 @@ TEST_F(LangFolder, SelectingTheCurrentLanguageDoesNotReadAgainUntilRescan)
     EXPECT_STREQ(L"Clore", LoadStringById(IDS_TEST_PLAIN).GetString());
 }
 
+// Pack texts whose conversions the C run time would read otherwise than the built-in text's
+// never reach a format: a digit of another script read by its low byte as "%n" (which wrote
+// through the argument), a width that would allocate gigabytes, an insert format left open.
+TEST_F(LangFolder, HostileFormatTextsFallBackToTheBuiltInOnes)
+{
+    const char* const hostile[] = {
+        "Zeile %\xE0\xA5\xAE" "d von %s",     // U+096E
+        "Zeile %d von %-999999999s",
+        "Zeile %d von %.999999999s",
+        "Zeile %d von %s %1!n",
+    };
+    for (const char* text : hostile)
+    {
+        ASSERT_TRUE(qvtest::WriteBytes(Lang(L"Hindi.lng"), Utf8Bom(std::string("[INFO]\r\nLanguageID=1081\r\n"
+                                                                                "Language=Hindi\r\n[STRINGTABLE]\r\n"
+                                                                                "ID64902=") + text + "\r\n")));
+        ASSERT_TRUE(m_manager.Scan(m_dir / L"lang", L"*.lng"));
+        ASSERT_TRUE(m_manager.SelectLanguage(1081));
+        CLocString formatted;
+        formatted.Format(IDS_TEST_FORMAT, 3, L"a.txt");
+        EXPECT_STREQ(L"Line 3 of a.txt", formatted.GetString()) << text;
+    }
+}
+
 TEST_F(LangFolder, InfoValuesFromOutsideAreCheckedWhereTheyEnter)
 {
     CLangPack pack;

@@ -19,7 +19,16 @@ TEST(FormatConversions, TranslationMustReadTheSameArguments)
     };
     const Case cases[] = {
         {L"Line %d of %s", L"Zeile %d von %s", true},
-        {L"Line %d of %s", L"Zeile %-d von %.20s", true},   // flags and precisions read nothing
+        {L"Line %d of %s", L"Zeile %-d von %s", true},      // flags read nothing
+        {L"Line %d of %s", L"Zeile %d von %.20s", false},   // precisions must stay as they are
+        {L"Line %d of %.20s", L"Zeile %d von %.20s", true},
+        {L"File '%s'", L"Datei '%-999999999s'", false},     // a width would allocate that much
+        {L"Line %d", L"Zeile %\x096Ed", false},              // a Devanagari digit, read by its low byte as 'n'
+        {L"Line %d", L"Zeile %1\x0968d", false},             // digits of other scripts are no width
+        {L"Line %d", L"Zeile %d \x096E", true},              // outside a conversion it is text
+        {L"Line %s", L"Zeile %\xFF73", false},               // low byte 's'
+        {L"Copied %1 to %2.", L"Kopiert %1!n nach %2.", false}, // an insert format left open
+        {L"Copied %1!s! to %2.", L"%2 aus %1!s! kopiert.", true},
         {L"Line %d of %s", L"Zeile %5d von %s", false},     // %5 may also be a numbered insert
         {L"Line %d of %s", L"von %s Zeile %d", false},      // order
         {L"Line %d of %s", L"Zeile %d", false},             // count
@@ -40,6 +49,7 @@ TEST(FormatConversions, TranslationMustReadTheSameArguments)
         EXPECT_EQ(c.match, FormatConversionsMatch(c.builtIn, c.candidate)) << c.candidate;
     EXPECT_TRUE(HasCountConversion(L"x%-5hn"));
     EXPECT_FALSE(HasCountConversion(L"%%n"));
+    EXPECT_TRUE(HasCountConversion(L"%\x096E"));
 }
 
 TEST(CLocString, IdPointerLoadsTheProgramsOwnTable)

@@ -129,3 +129,59 @@ TEST(ImportRegFile, MalformedFilesWriteNothing)
     }
     EXPECT_FALSE(ImportRegFileWithin(dir / L"missing.reg", {{HKEY_CURRENT_USER, scratch.Path()}}));
 }
+
+// Names the registry would refuse are found before the first write: a file that sets a
+// value and then deletes a key with a 300-character name writes nothing.
+TEST(ImportRegFile, NamesTheRegistryRefusesAreFoundBeforeTheFirstWrite)
+{
+    ScratchRegKey scratch;
+    ScratchDir dir;
+    const CString setsAValue = UserKeyLine(scratch.Path()) + L"\"Written\"=dword:00000001\r\n\r\n";
+    const CString cases[] = {
+        L"[-HKEY_CURRENT_USER\\" + scratch.Path() + L"\\" + CString(L'k', 300) + L"]\r\n",
+        UserKeyLine(scratch / L"a\\" + CString(L'k', 256)),
+        UserKeyLine(scratch.Path()) + L"\"" + CString(L'v', 16384) + L"\"=dword:00000001\r\n",
+    };
+    CString file = dir / L"names.reg";
+    for (const CString& text : cases)
+    {
+        ASSERT_TRUE(qvtest::WriteBytes(file, qvtest::AnsiBytes(L"REGEDIT4\r\n\r\n" + setsAValue + text)));
+        EXPECT_FALSE(ImportRegFileWithin(file, {{HKEY_CURRENT_USER, scratch.Path()}}));
+        EXPECT_STREQ(L"[.]\n", qvtest::DumpRegTree(HKEY_CURRENT_USER, scratch.Path()).GetString());
+    }
+    // The longest names the registry takes are imported.
+    ASSERT_TRUE(qvtest::WriteBytes(file, qvtest::AnsiBytes(L"REGEDIT4\r\n\r\n" + UserKeyLine(scratch / CString(L'k', 255)) +
+                                                          L"\"" + CString(L'v', 16383) + L"\"=dword:00000001\r\n")));
+    EXPECT_TRUE(ImportRegFileWithin(file, {{HKEY_CURRENT_USER, scratch.Path()}}));
+}
+
+// A write that fails part-way (here a key made volatile by another program, under which no
+// lasting key can be made) leaves the registry as it was: set and deleted values come back,
+// deleted trees are written again, created keys go.
+TEST(ImportRegFile, WriteFailingPartWayPutsBackWhatTheImportChanged)
+{
+    ScratchRegKey scratch;
+    ScratchDir dir;
+    ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, scratch.Path(), L"Count", 1));
+    ASSERT_TRUE(WriteRegString(HKEY_CURRENT_USER, scratch.Path(), L"Gone", L"old text"));
+    ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, scratch / L"Doomed\\Inner", L"Deep", 7));
+    ASSERT_TRUE(WriteRegString(HKEY_CURRENT_USER, scratch / L"Doomed", L"", L"default"));
+    ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, scratch / L"Existing", L"Kept", 3));
+    HKEY volatileKey = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, scratch / L"Volatile", 0, nullptr,
+                                               REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &volatileKey, nullptr));
+    ::RegCloseKey(volatileKey);
+    const CString before = qvtest::DumpRegTree(HKEY_CURRENT_USER, scratch.Path());
+
+    const CString text = L"REGEDIT4\r\n\r\n" + UserKeyLine(scratch.Path()) +
+                         L"\"Count\"=dword:00000002\r\n\"New\"=\"x\"\r\n\"Gone\"=-\r\n\r\n"
+                         L"[-HKEY_CURRENT_USER\\" + scratch.Path() + L"\\Doomed]\r\n\r\n" +
+                         UserKeyLine(scratch / L"Fresh\\Deeper") + L"\"a\"=\"b\"\r\n\r\n" +
+                         UserKeyLine(scratch / L"Existing\\Sub") + L"\r\n" +
+                         UserKeyLine(scratch / L"Doomed\\Again") + L"\"c\"=\"d\"\r\n\r\n" +
+                         UserKeyLine(scratch / L"Volatile\\Lasting") + L"\"e\"=\"f\"\r\n";
+    const CString file = dir / L"partway.reg";
+    ASSERT_TRUE(qvtest::WriteBytes(file, qvtest::AnsiBytes(text)));
+    EXPECT_FALSE(ImportRegFileWithin(file, {{HKEY_CURRENT_USER, scratch.Path()}}));
+    EXPECT_STREQ(before.GetString(), qvtest::DumpRegTree(HKEY_CURRENT_USER, scratch.Path()).GetString());
+}

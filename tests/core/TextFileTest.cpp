@@ -159,7 +159,7 @@ TEST(TextFileRoundTrip, EmojiInUtf8AndUtf16)
     };
     const Case cases[] = {
         {TextEncodingUtf8, "\xEF\xBB\xBF" "ab\xF0\x9F\x98\x80"},
-        {TextEncodingUtf8NoBom, "ab\xF0\x9F\x98\x80"}, // from the third byte on: detected
+        {TextEncodingUtf8NoBom, "ab\xF0\x9F\x98\x80"}, // detected without a mark
         {TextEncodingUtf16Le, std::string("\xFF\xFE" "a\0b\0\x3D\xD8\x00\xDE", 10)},
         {TextEncodingUtf16Be, std::string("\xFE\xFF\0a\0b\xD8\x3D\xDE\x00", 10)},
     };
@@ -215,11 +215,11 @@ TEST(TextFileRead, DetectsEncodingAndSplitsLines)
         {"LF then CR LF", "x\ny\r\n", TRUE, TextEncodingAnsi, LineEndLf, {L"x", L"y"}},
         {"lone CR starts next line", "a\rb", TRUE, TextEncodingAnsi, LineEndCr, {L"a", L"b"}},
         {"CR at end", "a\r", TRUE, TextEncodingAnsi, LineEndCr, {L"a"}},
-        {"C3 A9 at offset 0", "\xC3\xA9z", TRUE, TextEncodingAnsi, LineEndUnknown, {L"\u00c3\u00a9z"}},
+        {"C3 A9 at offset 0", "\xC3\xA9z", TRUE, TextEncodingUtf8NoBom, LineEndUnknown, {L"\u00e9z"}},
         {"C3 A9 at offset 2", "ab\xC3\xA9", TRUE, TextEncodingUtf8NoBom, LineEndUnknown, {L"ab\u00e9"}},
         {"C3 A9 with detection off", "ab\xC3\xA9", FALSE, TextEncodingAnsi, LineEndUnknown, {L"ab\u00c3\u00a9"}},
-        {"malformed bytes before a sequence", "ab\xE9\r\n\xC3\xA9", TRUE, TextEncodingUtf8NoBom, LineEndCrLf,
-         {L"ab" + std::wstring(1, R), L"\u00e9"}},
+        {"an invalid byte before a sequence makes it ANSI", "ab\xE9\r\n\xC3\xA9", TRUE, TextEncodingAnsi, LineEndCrLf,
+         {L"ab\u00e9", L"\u00c3\u00a9"}},
         {"EF BB 41, detection off", "\xEF\xBB\x41", FALSE, TextEncodingAnsi, LineEndUnknown, {L"\u00ef\u00bb" L"A"}},
         {"EF BB BF", "\xEF\xBB\xBF" "a", TRUE, TextEncodingUtf8, LineEndUnknown, {L"a"}},
         {"odd-length UTF-16", std::string("\xFF\xFE" "a\0b", 5), TRUE, TextEncodingUtf16Le, LineEndUnknown, {L"ab"}},
@@ -255,6 +255,103 @@ TEST(TextFileRead, DetectsEncodingAndSplitsLines)
         EXPECT_EQ(c.encoding, read.encoding);
         EXPECT_EQ(c.lineEnd, read.lineEnd);
         EXPECT_EQ(c.lines, read.lines);
+    }
+}
+
+// Without a mark a file is UTF-8 only when every byte checked is valid UTF-8 and one sequence
+// has more than one byte: code-page text that happens to hold a valid pair stays code-page
+// text, and UTF-8 that starts with a multi-byte character is still found.
+TEST(TextFileRead, Utf8DetectionChecksEveryByteFromTheFirst)
+{
+    ScratchDir dir;
+    CString path = dir / L"detect.txt";
+    AutoDetectScope detect(TRUE);
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        TextEncoding encoding;
+    } cases[] = {
+        {"emoji first", "\xF0\x9F\x98\x80 smile", TextEncodingUtf8NoBom},
+        {"A-umlaut first", "\xC3\x84rger", TextEncodingUtf8NoBom},
+        {"Windows-1252 German quotes", "\x84Gru\xDF\x93", TextEncodingAnsi},
+        {"Windows-1252 guillemets around CAFE with E-acute (C9 BB is a valid pair)", "\xAB" "CAF\xC9\xBB", TextEncodingAnsi},
+        // E9 A0 BB (e-acute, no-break space, guillemet) alone is a valid 3-byte sequence.
+        {"no-break spaces inside guillemets", "\xAB\xA0" "Caf\xE9\xA0\xBB", TextEncodingAnsi},
+        {"valid text, then one invalid byte", "caf\xC3\xA9 na\xEFve", TextEncodingAnsi},
+        {"sequence cut by the end of the file", "caf\xC3", TextEncodingAnsi},
+        {"overlong form", "a\xC0\x80", TextEncodingAnsi},
+        {"past U+10FFFF", "a\xF4\x90\x80\x80", TextEncodingAnsi},
+        {"surrogate written by older versions", "a\xED\xA0\xBD\xED\xB8\x80", TextEncodingUtf8NoBom},
+        {"ASCII only", "plain text", TextEncodingAnsi},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(qvtest::WriteBytes(path, c.bytes));
+        CTextFileRead file(path);
+        EXPECT_EQ(c.encoding, file.GetEncoding()) << c.name;
+        CString line;
+        EXPECT_TRUE(file.ReadLine(line));
+        EXPECT_FALSE(file.HadInvalidUtf8()) << c.name;
+    }
+
+    AutoDetectScope off(FALSE);
+    ASSERT_TRUE(qvtest::WriteBytes(path, "\xC3\x84rger"));
+    EXPECT_EQ(TextEncodingAnsi, CTextFileRead(path).GetEncoding());
+}
+
+// The check stops at its limit: a sequence cut there counts as valid, and an invalid byte
+// beyond it is read as U+FFFD, which the reader reports.
+TEST(TextFileRead, Utf8CheckStopsAtItsLimitAndReportsLaterInvalidBytes)
+{
+    ScratchDir dir;
+    CString path = dir / L"large.txt";
+    AutoDetectScope detect(TRUE);
+    const size_t limit = static_cast<size_t>(CTextFileRead::Utf8ScanLimit);
+    std::string bytes(limit - 1, 'a');
+    bytes += "\xC3\xA9 then \xE9";
+    ASSERT_TRUE(qvtest::WriteBytes(path, bytes));
+    CTextFileRead file(path);
+    EXPECT_EQ(TextEncodingUtf8NoBom, file.GetEncoding());
+    std::wstring line;
+    ASSERT_TRUE(file.ReadLine(line));
+    EXPECT_EQ(L"\u00e9 then \xFFFD", line.substr(limit - 1));
+    EXPECT_TRUE(file.HadInvalidUtf8());
+}
+
+// A file read as UTF-8 that does not re-encode to its own bytes says so; the final line end
+// of the last line read is known.
+TEST(TextFileRead, ReportsInvalidUtf8AndTheFinalLineEnd)
+{
+    ScratchDir dir;
+    CString path = dir / L"flags.txt";
+    AutoDetectScope detect(TRUE);
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        BOOL invalid;
+        BOOL finalLineEnd;
+    } cases[] = {
+        {"valid with mark, line end", "\xEF\xBB\xBF" "a\xC3\xA9\r\n", FALSE, TRUE},
+        {"invalid byte with mark", "\xEF\xBB\xBF" "a\xE9\r\nb", TRUE, FALSE},
+        {"overlong form with mark", "\xEF\xBB\xBF\xC1\x81\n", TRUE, TRUE},
+        {"stray continuation with mark", "\xEF\xBB\xBF\x80\r", TRUE, TRUE},
+        {"ANSI never", "\xE9\r\n\xE9", FALSE, FALSE},
+        {"empty file", "", FALSE, FALSE},
+        {"lone CR ends the file", "a\rb\r", FALSE, TRUE},
+        {"UTF-16 without final line end", std::string("\xFF\xFE" "a\0\n\0b\0", 8), FALSE, FALSE},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(qvtest::WriteBytes(path, c.bytes));
+        CTextFileRead file(path);
+        CString line;
+        while (file.ReadLine(line))
+        {
+        }
+        EXPECT_EQ(c.invalid, file.HadInvalidUtf8()) << c.name;
+        EXPECT_EQ(c.finalLineEnd, file.EndsWithLineEnd()) << c.name;
     }
 }
 

@@ -1,81 +1,15 @@
 // End to end through the test MDI shell's editor mode: a fixture opens in an MDI child, keys
 // go to the view through the application's message loop (accelerators first), and the
 // caret, the selection and word wrap are read back from the view.
-#include "ShellEditor.h"
-#include "ShellParts.h"
-#include "TestSupport.h"
-#include "framework/WindowTestSupport.h"
+#include "ShellEditorTestSupport.h"
 
 #include "editor/buffer/CrystalTextBuffer.h"
-#include "editor/document/TextEditDoc.h"
 #include "framework/docview/MDIFrame.h"
+#include "framework/ole/Ole.h"
 #include "framework/win/CmdUI.h"
 #include "res/resource.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
-
-namespace
-{
-class ShellEditorTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ShellAddEditorTemplate(app);
-        frame = ShellCreateMainFrame(app);
-        ASSERT_NE(nullptr, frame);
-        frame->MoveWindow(0, 0, 700, 500);
-        frame->ShowWindow(SW_SHOW);
-        doc = dynamic_cast<CTextEditDoc*>(app.OpenDocumentFile(L"fixtures\\shell\\editor.txt"));
-        ASSERT_NE(nullptr, doc);
-        ASSERT_FALSE(doc->GetViews().empty());
-        view = dynamic_cast<CShellEditView*>(doc->GetViews().front());
-        ASSERT_NE(nullptr, view);
-        Pump();
-    }
-    void TearDown() override
-    {
-        BYTE keys[256] = {};
-        ::SetKeyboardState(keys);
-        ShellDestroyMainFrame(app, app.m_pMainWnd ? frame : nullptr);
-    }
-
-    // Everything queued goes through the application's message loop.
-    void Pump()
-    {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
-            app.PumpMessage();
-    }
-    // A key pressed with the modifiers held, posted to the view as the keyboard would.
-    void Key(UINT vk, bool shift = false, bool ctrl = false)
-    {
-        BYTE keys[256] = {};
-        if (shift)
-            keys[VK_SHIFT] = keys[VK_LSHIFT] = 0x80;
-        if (ctrl)
-            keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
-        ::SetKeyboardState(keys);
-        view->PostMessage(WM_KEYDOWN, vk, 1);
-        Pump();
-        std::memset(keys, 0, sizeof(keys));
-        ::SetKeyboardState(keys);
-    }
-    CString Selected()
-    {
-        CString text;
-        view->GetSelectedText(text);
-        return text;
-    }
-
-    qvtest::AnsweringApp app;
-    CShellMainFrame* frame = nullptr;
-    CTextEditDoc* doc = nullptr;
-    CShellEditView* view = nullptr;
-};
-}
 
 TEST_F(ShellEditorTest, KeysMoveTheCaretAndExtendTheSelection)
 {
@@ -130,4 +64,43 @@ TEST_F(ShellEditorTest, WordWrapCommandSentToTheFrameSwitchesTheActiveView)
     Pump();
     EXPECT_FALSE(view->GetWordWrap());
     EXPECT_EQ(1, view->GetRowCount(2));
+}
+
+TEST_F(ShellEditorTest, AMarginClickAndCtrlCCopyTheLineAndF2MovesBetweenBookmarks)
+{
+    // A click in the margin of the second line selects the whole line; Ctrl+C copies it.
+    const int rowHeight = view->GetLineHeight();
+    const LPARAM margin = MAKELPARAM(4, rowHeight + rowHeight / 2);
+    view->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, margin);
+    view->PostMessage(WM_LBUTTONUP, 0, margin);
+    Pump();
+    Key('C', false, true);
+    CString copied;
+    ASSERT_TRUE(AfxGetClipboardText(copied));
+    EXPECT_EQ(CString(L"    indented line of text\r\n"), copied);
+    EXPECT_EQ(CPoint(0, 2), view->GetCaretTextPos());
+
+    // Ctrl+F2 on lines 2 and 0, then F2 and Shift+F2 go round them.
+    Key(VK_F2, false, true);
+    Key(VK_UP);
+    Key(VK_UP);
+    Key(VK_F2, false, true);
+    EXPECT_EQ(static_cast<DWORD>(LineFlagBookmark), doc->GetTextBuffer()->GetLineFlags(0));
+    EXPECT_EQ(static_cast<DWORD>(LineFlagBookmark), doc->GetTextBuffer()->GetLineFlags(2));
+    Key(VK_F2);
+    EXPECT_EQ(CPoint(0, 2), view->GetCaretTextPos());
+    Key(VK_F2);
+    EXPECT_EQ(CPoint(0, 0), view->GetCaretTextPos());
+    Key(VK_F2, true);
+    EXPECT_EQ(CPoint(0, 2), view->GetCaretTextPos());
+
+    // The menu item follows: Ctrl+Shift+F2 clears them and Next Bookmark turns grey.
+    CTestCmdUI ui;
+    ui.m_nID = ID_EDIT_GOTO_NEXT_BOOKMARK;
+    ASSERT_TRUE(frame->OnCmdMsg(ID_EDIT_GOTO_NEXT_BOOKMARK, CN_UPDATE_COMMAND_UI, &ui, nullptr));
+    EXPECT_TRUE(ui.m_bEnabled);
+    Key(VK_F2, true, true);
+    EXPECT_EQ(0u, doc->GetTextBuffer()->GetLineFlags(0));
+    ASSERT_TRUE(frame->OnCmdMsg(ID_EDIT_GOTO_NEXT_BOOKMARK, CN_UPDATE_COMMAND_UI, &ui, nullptr));
+    EXPECT_FALSE(ui.m_bEnabled);
 }

@@ -202,3 +202,26 @@ TEST(ShippedDefinitions, EachLoadsAndColoursItsSample)
             << CStringA(c.probe).GetString();
     }
 }
+
+// Long lines of every shape stay within the work limit of one search over the line with
+// every shipped definition: the patterns look for each match once instead of trying every
+// character against the rest of the line (which gave the square of the line's length).
+TEST(ShippedDefinitions, LongLinesStayWithinTheWorkLimit)
+{
+    CSyntaxList list;
+    const wchar_t* const pieces[] = {L"a", L" ", L"a-", L"a a ", L"a=", L"<a ", L"&a", L"[", L">", L"</"};
+    for (int index = 0; index < list.GetCount(); ++index)
+    {
+        CSyntaxColoring& definition = *list.GetAt(index);
+        for (const wchar_t* piece : pieces)
+        {
+            CString line;
+            while (line.GetLength() < 20000)
+                line += piece;
+            CSyntaxLinesSource source({line});
+            qvtest::Parse(definition, source, 0);
+            EXPECT_EQ(0, source.GetGiveUpReports())
+                << CStringA(definition.m_strDescription).GetString() << " on " << CStringA(piece).GetString();
+        }
+    }
+}

@@ -262,14 +262,59 @@ TEST(SyntaxPatternEngine, InvalidPatternsNeverMatch)
     EXPECT_FALSE(pattern.Compile(L"(open", FALSE));
     EXPECT_FALSE(pattern.IsUsable());
     std::vector<CSyntaxPattern::SGroup> groups;
+    int start = 0;
     const wchar_t text[] = L"(open";
-    EXPECT_FALSE(pattern.MatchWhole(text, text + 5, groups));
+    EXPECT_EQ(SyntaxMatch::NoMatch, pattern.Find(text, text, text + 5, start, groups));
 
-    ASSERT_TRUE(pattern.Compile(L"(a)(b)?c.*", TRUE));
+    ASSERT_TRUE(pattern.Compile(L"(a)(b)?c", TRUE));
     EXPECT_EQ(2, pattern.GetGroupCount());
-    const wchar_t abc[] = L"ACxyz";
-    ASSERT_TRUE(pattern.MatchWhole(abc, abc + 5, groups));
+    const wchar_t abc[] = L"xACxyz";
+    ASSERT_EQ(SyntaxMatch::Match, pattern.Find(abc, abc, abc + 6, start, groups));
+    EXPECT_EQ(1, start);
     ASSERT_EQ(3u, groups.size());
     EXPECT_EQ(0, groups[1].nPosition);
     EXPECT_EQ(-1, groups[2].nPosition);
+    EXPECT_EQ(2, groups[0].nLength) << "what follows the match does not matter";
+    EXPECT_EQ(SyntaxMatch::NoMatch, pattern.Find(abc, abc + 2, abc + 6, start, groups));
+}
+
+// A pattern sees the line it is matched in: "^" is the start of the line, "\b" and
+// look-behind see the characters before the scan position, in a row of a wrapped line too.
+TEST_F(RegExpParser, PatternsSeeTheLineBeforeTheScanPosition)
+{
+    m_def.m_aKeywords[0] = {L"^(key)", L"(?<=@)(at)", L"\\b(word)"};
+    m_def.m_aKeywords[1] = {};
+    m_def.m_strPreprocessor.Empty();
+    m_def.RebuildDerivedData();
+    ExpectMasks(m_def, {
+        {L"key key", "AAA....", 0, 0},
+        {L"at @at", "....AA", 0, 0},
+        {L"xword word", "......AAAA", 0, 0},
+    });
+    CSyntaxLinesSource wrapped({L"key key @at"});
+    wrapped.SetRowStarts(0, {4, 8});
+    EXPECT_EQ("...", Parse(m_def, wrapped, 0, 0, 1).mask.substr(0, 3)) << "a row start is no line start";
+    EXPECT_EQ(".AA", Parse(m_def, wrapped, 0, 0, 2).mask);
+}
+
+// Each line's patterns share the work limit of one search over the line: a runaway pattern
+// gives up, the rest of that line keeps its plain colour (strings and comments still count),
+// and the definition is reported once until it is loaded again.
+TEST_F(RegExpParser, RunawayPatternGivesUpForTheRestOfTheLineAndIsReportedOnce)
+{
+    m_def.m_aKeywords[0] = {L"(x)", L"((a|a)*b)"};
+    m_def.m_aKeywords[1] = {};
+    m_def.RebuildDerivedData();
+    const CString runaway = L"x " + CString(L'a', 40) + L" x \"s\" // c";
+    CSyntaxLinesSource source({runaway, runaway, L"x"});
+    const std::string mask = Parse(m_def, source, 0).mask;
+    EXPECT_EQ("A.", mask.substr(0, 2));
+    EXPECT_EQ(std::string(40, '.') + "...SSS.CCCC", mask.substr(2));
+    EXPECT_EQ(1, source.GetGiveUpReports());
+    Parse(m_def, source, 1);
+    EXPECT_EQ(1, source.GetGiveUpReports()) << "reported once";
+    EXPECT_EQ("A", Parse(m_def, source, 2).mask) << "the next line starts with a fresh limit";
+    m_def.RebuildDerivedData();
+    Parse(m_def, source, 0);
+    EXPECT_EQ(2, source.GetGiveUpReports()) << "reported again after loading";
 }

@@ -79,16 +79,19 @@ struct RoundTrip
 TEST_F(TextBufferFile, LoadsAndSavesEncodingsAndLineEnds)
 {
     const RoundTrip cases[] = {
-        {"empty file", "", 1, LineEndCrLf, TextEncodingAnsi, -1, "\r\n"},
-        {"no final line end gains one", "a\nb", 2, LineEndLf, TextEncodingAnsi, LineEndCrLf, "a\r\nb\r\n"},
-        {"mixed ends take the first", "a\rb\r\nc\nd", 4, LineEndCr, TextEncodingAnsi, -1, "a\rb\rc\rd\r"},
+        // A file keeps its final line end, or its lack of one, whatever the line ends become.
+        {"empty file stays empty", "", 1, LineEndCrLf, TextEncodingAnsi, -1, ""},
+        {"no final line end stays so", "a\nb", 2, LineEndLf, TextEncodingAnsi, LineEndCrLf, "a\r\nb"},
+        {"a last empty line keeps its line end", "a\r\n\r\n", 2, LineEndCrLf, TextEncodingAnsi, LineEndLf, "a\n\n"},
+        {"a lone line end", "\n", 1, LineEndLf, TextEncodingAnsi, -1, "\n"},
+        {"mixed ends take the first", "a\rb\r\nc\nd", 4, LineEndCr, TextEncodingAnsi, -1, "a\rb\rc\rd"},
         {"mode 1 writes LF", "a\r\nb\r\n", 2, LineEndCrLf, TextEncodingAnsi, LineEndLf, "a\nb\n"},
         {"empty lines and NULs kept", std::string("a\0b\r\n\r\nc\r\n", 10), 3, LineEndCrLf, TextEncodingAnsi, -1,
          std::string("a\0b\r\n\r\nc\r\n", 10)},
         {"UTF-16 LE", std::string("\xFF\xFE" "a\0\n\0", 6), 1, LineEndLf, TextEncodingUtf16Le, -1,
          std::string("\xFF\xFE" "a\0\n\0", 6)},
         {"UTF-16 BE", std::string("\xFE\xFF\0a\0\r\0\n\0b", 10), 2, LineEndCrLf, TextEncodingUtf16Be, -1,
-         std::string("\xFE\xFF\0a\0\r\0\n\0b\0\r\0\n", 14)},
+         std::string("\xFE\xFF\0a\0\r\0\n\0b", 10)},
         {"UTF-8 with BOM", "\xEF\xBB\xBF\xC3\xA9\r\n", 1, LineEndCrLf, TextEncodingUtf8, -1, "\xEF\xBB\xBF\xC3\xA9\r\n"},
     };
     for (const RoundTrip& c : cases)
@@ -346,4 +349,70 @@ TEST(TextBufferHostDefault, RefusesUrlsWithTheUsualMessages)
     EXPECT_EQ(PathHttp, host.GetUrlServiceType(L"https://host/a"));
     EXPECT_EQ(PathLocal, host.GetUrlServiceType(L"C:\\ftp\\a.txt"));
     EXPECT_FALSE(host.SaveFileAsAdministrator(L"a", L"b"));
+}
+
+TEST_F(TextBufferFile, FinalLineEndFollowsTheTextThroughEditsAndChanges)
+{
+    // A new text ends with a line end.
+    buffer.InitEmpty();
+    EXPECT_TRUE(buffer.HasFinalLineEnd());
+    ASSERT_TRUE(buffer.SaveToFile(dir / L"new.txt"));
+    EXPECT_EQ("\r\n", ReadBytes(dir / L"new.txt"));
+
+    // A loaded text without one keeps that through edits, line-end and encoding changes and
+    // copies; a line end typed at the end gives the file its final line end.
+    const CString path = Load("a\r\nb");
+    EXPECT_FALSE(buffer.HasFinalLineEnd());
+    Edit(L"x");
+    buffer.SetLineEndMode(LineEndLf);
+    buffer.SetEncoding(TextEncodingUtf8);
+    ASSERT_TRUE(buffer.SaveToFile(path));
+    EXPECT_EQ("\xEF\xBB\xBFxa\nb", ReadBytes(path));
+    CCrystalTextBuffer copy;
+    copy.CopyFrom(buffer);
+    EXPECT_FALSE(copy.HasFinalLineEnd());
+    int endLine = 0, endChar = 0;
+    ASSERT_TRUE(buffer.InsertText(nullptr, 1, 1, L"\n", endLine, endChar));
+    ASSERT_TRUE(buffer.SaveToFile(path));
+    EXPECT_EQ("\xEF\xBB\xBFxa\nb\n", ReadBytes(path));
+
+    // The owner may make a text without a final line end.
+    buffer.SetFinalLineEnd(FALSE);
+    buffer.SetEncoding(TextEncodingAnsi);
+    ASSERT_TRUE(buffer.SaveToFile(path));
+    EXPECT_EQ("xa\nb\n", ReadBytes(path)); // the last line is the empty one after "b"
+    EXPECT_TRUE(host.messages.empty());
+}
+
+// A UTF-8 file whose bytes were not all valid shows U+FFFD where they were: saving over it
+// asks first (default No), refuses without messages, and goes through once the user agrees.
+// Another target, such as a recovery copy, is written without a question.
+TEST_F(TextBufferFile, SavingOverReplacedBytesAsksFirst)
+{
+    const std::string original = "\xEF\xBB\xBF" "caf\xE9\r\nok\r\n";
+    const CString path = Load(original);
+    EXPECT_TRUE(buffer.HasReplacedBytes());
+    EXPECT_EQ(L"caf\xFFFD\nok", BufferText(buffer));
+
+    host.answer = IDNO;
+    EXPECT_FALSE(buffer.SaveToFile(path));
+    ASSERT_EQ(1u, host.messages.size());
+    EXPECT_EQ(Formatted(IDS_SAVE_REPLACES_INVALID_UTF8, path).Str(), host.messages[0].Str());
+    EXPECT_FALSE(buffer.SaveToFile(path, -1, TRUE, FALSE));
+    EXPECT_EQ(1u, host.messages.size());
+    EXPECT_EQ(original, ReadBytes(path));
+
+    ASSERT_TRUE(buffer.SaveToFile(dir / L"copy.txt", -1, FALSE, FALSE));
+    EXPECT_EQ(1u, host.messages.size());
+
+    host.answer = IDYES;
+    ASSERT_TRUE(buffer.SaveToFile(path));
+    EXPECT_EQ("\xEF\xBB\xBF" "caf\xEF\xBF\xBD\r\nok\r\n", ReadBytes(path));
+    EXPECT_FALSE(buffer.HasReplacedBytes());
+    ASSERT_TRUE(buffer.SaveToFile(path));
+    EXPECT_EQ(2u, host.messages.size());
+
+    // A file that decodes cleanly never asks.
+    Load("\xEF\xBB\xBF" "caf\xC3\xA9");
+    EXPECT_FALSE(buffer.HasReplacedBytes());
 }

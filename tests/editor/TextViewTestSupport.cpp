@@ -31,7 +31,7 @@ TextViewTest::~TextViewTest()
 ProbeView& TextViewTest::Show(std::initializer_list<const wchar_t*> lines, int clientWidth, int clientHeight)
 {
     qvtest::FillBuffer(buffer, lines);
-    view = new ProbeView;
+    view = MakeView();
     EXPECT_TRUE(view->CreateEx(0, nullptr, L"view", WS_POPUP, 0, 0, clientWidth, clientHeight, nullptr, nullptr));
     view->m_colors = STextColors();
     view->SetFont(TestFont());
@@ -113,5 +113,42 @@ void TextViewTest::Select(CPoint from, CPoint to)
     view->SetSelectionAnchor(from);
     view->SetSelectionRange(from, to);
     view->SetCaretTextPos(to);
+}
+
+CPoint TextViewTest::CellPoint(int column, int row)
+{
+    return CPoint(view->GetMarginWidth() + column * cw + 1, row * rh + rh / 2);
+}
+
+void TextViewTest::Mouse(UINT message, CPoint point, unsigned modifiers)
+{
+    BYTE keys[256] = {};
+    WPARAM flags = 0;
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_MOUSEMOVE)
+        flags |= MK_LBUTTON;
+    if (modifiers & Shift)
+    {
+        flags |= MK_SHIFT;
+        keys[VK_SHIFT] = keys[VK_LSHIFT] = 0x80;
+    }
+    if (modifiers & Ctrl)
+    {
+        flags |= MK_CONTROL;
+        keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
+    }
+    if (modifiers & Alt)
+        keys[VK_MENU] = keys[VK_LMENU] = 0x80;
+    ::SetKeyboardState(keys);
+    view->SendMessage(message, flags, MAKELPARAM(point.x, point.y));
+    std::memset(keys, 0, sizeof(keys));
+    ::SetKeyboardState(keys);
+}
+
+CTestCmdUI TextViewTest::Update(UINT id)
+{
+    CTestCmdUI ui;
+    ui.m_nID = id;
+    view->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+    return ui;
 }
 }

@@ -6,9 +6,11 @@
 #include "BufferTestSupport.h"
 #include "framework/WindowTestSupport.h"
 #include "editor/view/CrystalTextView.h"
+#include "framework/win/CmdUI.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -32,6 +34,31 @@ public:
     using CCrystalTextView::m_ptSelFrom;
     using CCrystalTextView::m_ptSelTo;
     using CCrystalTextView::m_pWrapData;
+    using CCrystalTextView::m_bHasBookmarks;
+    using CCrystalTextView::m_bHasEditMarks;
+    using CCrystalTextView::m_bMouseSelecting;
+    using CCrystalTextView::m_bSelectingWords;
+    using CCrystalTextView::m_bSelectingLines;
+    using CCrystalTextView::m_bDragPending;
+    using CCrystalTextView::m_bDragInProgress;
+    using CCrystalTextView::m_ptDraggedStart;
+    using CCrystalTextView::m_ptDraggedEnd;
+    using CCrystalTextView::m_bDraggedColumn;
+    using CCrystalTextView::m_bColumnMode;
+
+    // Stands in for the modal drag loop: DROPEFFECT_NONE (cancelled) unless a test sets it.
+    std::function<DWORD(COleDataSource&, DWORD)> dragLoop;
+    int dragFinishedCalls = 0;
+    DWORD dragFinishedEffect = 0;
+    DWORD RunDragLoop(COleDataSource& source, DWORD allowedEffects) override
+    {
+        return dragLoop ? dragLoop(source, allowedEffects) : 0;
+    }
+    void OnDragFinished(DWORD effect) override
+    {
+        ++dragFinishedCalls;
+        dragFinishedEffect = effect;
+    }
 };
 
 // The font of the tests: "Courier New", 10 points at 96 dpi.
@@ -51,6 +78,9 @@ protected:
     TextViewTest();
     ~TextViewTest() override;
 
+    // The view Show makes; fixtures of derived views make theirs.
+    virtual ProbeView* MakeView() { return new ProbeView; }
+
     // Fills the buffer with the lines and shows them in a new hidden view of the given
     // client size (the test font, default colours, caret at (0, 0)).
     ProbeView& Show(std::initializer_list<const wchar_t*> lines, int clientWidth = 640, int clientHeight = 400);
@@ -69,6 +99,13 @@ protected:
     // The rows of a line as (start, length) pairs; one pair for a line that is not wrapped.
     std::vector<std::pair<int, int>> RowsOf(int line);
     void Select(CPoint from, CPoint to);
+    // A client point inside the cell of (column, screen row) counted from the window's first
+    // column and top row; it turns into that position with or without rounding.
+    CPoint CellPoint(int column, int row);
+    // A mouse message at the point with the modifiers held (Alt through the key state).
+    void Mouse(UINT message, CPoint point, unsigned modifiers = None);
+    // The update state of a command id as the view's handlers set it.
+    CTestCmdUI Update(UINT id);
 
     qvtest::AnsweringApp app;
     CCrystalTextBuffer buffer;

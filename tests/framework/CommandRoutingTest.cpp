@@ -414,3 +414,33 @@ TEST(ReflectionTest, OwnerDrawListGetsItsMeasureAndDrawBack)
     EXPECT_GT(list.drawn, 0);
     parent.DestroyWindow();
 }
+
+namespace
+{
+// A grandchild of the frame that notes the system changes it hears of.
+class SettingsListener : public CWnd
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    std::vector<UINT> settings;
+    int colourChanges = 0;
+    void OnSettingChange(UINT uFlags, LPCTSTR) override { settings.push_back(uFlags); }
+    void OnSysColorChange() override { ++colourChanges; }
+};
+
+BEGIN_MESSAGE_MAP(SettingsListener, CWnd)
+    ON_WM_SETTINGCHANGE()
+    ON_WM_SYSCOLORCHANGE()
+END_MESSAGE_MAP()
+}
+
+TEST_F(CommandRoutingTest, ATopLevelFramePassesSystemChangesToTheWindowsInside)
+{
+    SettingsListener listener;
+    ASSERT_TRUE(listener.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 5, 5), &view, 2));
+    frame->SendMessage(WM_SETTINGCHANGE, SPI_SETWHEELSCROLLLINES, 0);
+    frame->SendMessage(WM_SYSCOLORCHANGE);
+    EXPECT_EQ(std::vector<UINT>({SPI_SETWHEELSCROLLLINES}), listener.settings);
+    EXPECT_EQ(1, listener.colourChanges);
+    listener.DestroyWindow();
+}

@@ -164,3 +164,24 @@ TEST(WinAppTest, WaitCursorsNestAndEnd)
     app.EndWaitCursor(); // an unmatched end does not go below zero
     EXPECT_EQ(0, AfxGetWaitCursorCount());
 }
+
+TEST(WinAppTest, ShellOpenAtomsNameTheProgramAndTheSystemTopicWhileTheAppLives)
+{
+    wchar_t module[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, module, MAX_PATH);
+    CString name = module;
+    name = name.Mid(name.ReverseFind(L'\\') + 1);
+    name = name.Left(name.ReverseFind(L'.'));
+    {
+        qvtest::AnsweringApp app;
+        app.EnableShellOpen();
+        ASSERT_NE(0, app.m_atomApp);
+        wchar_t text[MAX_PATH] = {};
+        ::GlobalGetAtomNameW(app.m_atomApp, text, MAX_PATH);
+        EXPECT_EQ(0, name.CompareNoCase(text));
+        ::GlobalGetAtomNameW(app.m_atomSystemTopic, text, MAX_PATH);
+        EXPECT_EQ(0, CString(L"system").CompareNoCase(text));
+        EXPECT_NE(0, ::GlobalFindAtomW(name));
+    }
+    EXPECT_EQ(0, ::GlobalFindAtomW(name));
+}

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
 using namespace hextest;
 
 namespace
@@ -197,4 +203,85 @@ TEST_F(ByteRegexSearch, InvalidExpressionFindsNothing)
     Load("abc(def");
     EXPECT_EQ("none", FindRe(L"c(d", 0, 0));
     EXPECT_EQ("2+2", FindRe(L"c\\(", 0, 0));
+}
+
+// Start positions and ranges past the end of the data name its end: every search answers at
+// once instead of walking on for ever.
+TEST_F(ByteRegexSearch, OffsetsPastTheEndAreTakenAsTheEnd)
+{
+    Load("abcabc");
+    EXPECT_EQ("none", FindRe(L"a", 100, 0));
+    EXPECT_EQ("3+1", FindRe(L"a", 100, SearchBackward));
+    EXPECT_EQ("0+1", FindRe(L"a", 100, 0, TRUE));
+    UINT start = 0, length = 0;
+    const std::wstring pattern = L"b";
+    EXPECT_FALSE(FindInRange(&buffer, pattern.c_str(), 1, 50, 40, 60, SearchRegExp, TRUE, start, length));
+    EXPECT_FALSE(FindInRange(&buffer, pattern.c_str(), 1, 50, 40, 60, SearchRegExp | SearchBackward, TRUE, start,
+                             length));
+    EXPECT_TRUE(FindInRange(&buffer, pattern.c_str(), 1, 7, 2, 99, SearchRegExp | SearchBackward, FALSE, start, length));
+    EXPECT_EQ(4u, start);
+    EXPECT_FALSE(FindInRange(&buffer, "b", 1, 50, 40, 60, 0, TRUE, start, length));
+    EXPECT_EQ(1u, CBinaryBufferIterator(&buffer, 1).GetOffset());
+    EXPECT_EQ(6u, CBinaryBufferIterator(&buffer, 1000).GetOffset());
+}
+
+// The byte search follows the text search's rules: "." stays on its line, and the bytes
+// before the start are context, while "\A" is where the search starts.
+TEST_F(ByteRegexSearch, TextBeforeTheStartIsContextNotALineStart)
+{
+    Load("foobar bar\n  // x\r\n");
+    EXPECT_EQ("7+3", FindRe(L"\\bbar", 3, 0));
+    EXPECT_EQ("3+3", FindRe(L"(?<=foo)bar", 3, 0));
+    EXPECT_EQ("3+3", FindRe(L"\\Abar", 3, 0));
+    EXPECT_EQ("none", FindRe(L"\\Abar", 4, 0));
+    EXPECT_EQ("11+4", FindRe(L"^\\s*//", 1, 0));
+    EXPECT_EQ("none", FindRe(L"^\\s*//", 12, 0));
+    EXPECT_EQ("0+10", FindRe(L"f.*r", 0, 0));
+    EXPECT_EQ("none", FindRe(L"r.x", 0, 0));
+    EXPECT_EQ("11+4", FindRe(L"^\\s*//", 19, SearchBackward));
+    EXPECT_EQ("3+3", FindRe(L"(?<=foo)bar", 7, SearchBackward));
+}
+
+// Over a real source file, for patterns that cannot match across a line end, Find All over
+// the bytes finds a match in exactly the lines in which GNU grep -P does, forward and
+// backward. The file and grep's answer are the text search's fixtures.
+TEST_F(ByteRegexSearch, FindAllAgreesWithGrep)
+{
+    const std::string sample = qvtest::ReadBytes(L"..\\editor\\fixtures\\regex\\sample.txt");
+    const std::vector<qvtest::SGrepAnswer> answers =
+        qvtest::ReadGrepAnswers(L"..\\editor\\fixtures\\regex\\grep-answers.txt");
+    ASSERT_FALSE(sample.empty());
+    ASSERT_GE(answers.size(), 25u);
+    Load(sample);
+    std::vector<UINT> lineStarts{0};
+    for (size_t i = 0; i < sample.size(); ++i)
+        if (sample[i] == '\n')
+            lineStarts.push_back(static_cast<UINT>(i + 1));
+    auto lineOf = [&](UINT offset) {
+        return static_cast<int>(std::upper_bound(lineStarts.begin(), lineStarts.end(), offset) - lineStarts.begin()) - 1;
+    };
+
+    for (const qvtest::SGrepAnswer& answer : answers)
+    {
+        const std::wstring& pattern = answer.pattern;
+        SCOPED_TRACE(testing::PrintToString(pattern));
+        std::set<int> forward, backward;
+        const UINT count = static_cast<UINT>(pattern.size());
+        UINT from = 0, start = 0, length = 0;
+        while (FindInRange(&buffer, pattern.c_str(), count, from, 0, buffer.GetLength(), SearchRegExp | SearchMatchCase,
+                           FALSE, start, length))
+        {
+            forward.insert(lineOf(start));
+            from = start + length;
+        }
+        from = buffer.GetLength();
+        while (FindInRange(&buffer, pattern.c_str(), count, from, 0, buffer.GetLength(),
+                           SearchRegExp | SearchMatchCase | SearchBackward, FALSE, start, length))
+        {
+            backward.insert(lineOf(start));
+            from = start;
+        }
+        EXPECT_EQ(answer.lines, forward);
+        EXPECT_EQ(answer.lines, backward);
+    }
 }

@@ -165,3 +165,23 @@ TEST_F(KitShellTest, TheBarAreaMenuListsToolbarsAndCustomizes)
     standard->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(rect.left + 2, rect.top + 2));
     EXPECT_EQ(nullptr, CXTPPopupBar::GetTrackingBar());
 }
+
+TEST_F(KitShellTest, InCustomizeModeAButtonDraggedOntoAnotherToolbarMovesThere)
+{
+    CXTPToolBar* standard = Bar(IDS_KS_STANDARD_BAR);
+    CXTPToolBar* format = Bar(IDS_KS_FORMAT_BAR);
+    CXTPControl* cut = Find(standard, ID_KS_CUT);
+    CRect from = standard->GetControlRect(cut);
+    CRect to = format->GetControlRect(Find(format, ID_KS_BOLD));
+    format->ClientToScreen(&to);
+    standard->ScreenToClient(&to); // the drag is the Standard bar's (it has the capture)
+    Bars()->SetCustomizeMode(TRUE);
+    standard->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.CenterPoint().x, from.CenterPoint().y));
+    standard->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.left + 1, to.CenterPoint().y));
+    standard->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.left + 1, to.CenterPoint().y));
+    EXPECT_EQ(nullptr, Find(standard, ID_KS_CUT));
+    ASSERT_EQ(format, cut->GetParent());
+    EXPECT_EQ(0, cut->GetIndex()); // before Bold, where it was dropped
+    EXPECT_TRUE(standard->IsCustomized());
+    EXPECT_TRUE(format->IsCustomized());
+}

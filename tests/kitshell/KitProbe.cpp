@@ -17,9 +17,22 @@
 
 namespace
 {
+// The shell's frame: its caption starts with the program's name ("Kit Shell - doc.txt").
+BOOL CALLBACK FindShellWindow(HWND hwnd, LPARAM lParam)
+{
+    wchar_t text[128] = {};
+    ::GetWindowTextW(hwnd, text, 128);
+    if (wcsncmp(text, L"Kit Shell", 9) != 0)
+        return TRUE;
+    *reinterpret_cast<HWND*>(lParam) = hwnd;
+    return FALSE;
+}
+
 HWND FindShell()
 {
-    return ::FindWindowW(nullptr, L"Kit Shell");
+    HWND found = nullptr;
+    ::EnumWindows(FindShellWindow, reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 struct BarSearch

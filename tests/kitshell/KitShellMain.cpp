@@ -46,6 +46,8 @@ public:
             OpenDocumentFile(file);
         if (files.empty())
             OnFileNew();
+        if (CMDIChildWnd* child = frame->MDIGetActive())
+            frame->MDIMaximize(child);
         kitshell::Log(L"ready");
         return TRUE;
     }

@@ -1,6 +1,7 @@
 // The test MDI shell: opens the files named on its command line, each in an MDI child.
 // With "/edit" first it runs in editor mode: the editor's text document and text view stand
-// in for the program until it has a main frame of its own.
+// in for the program until it has a main frame of its own; the set-up switches that follow
+// (ShellApplyEditorSwitch) go to the active view once the files are open.
 #include "ShellEditor.h"
 #include "ShellParts.h"
 
@@ -24,6 +25,12 @@ void PlaceSideBySide(CMDIFrameWnd& frame)
     int width = children.empty() ? 0 : client.right / static_cast<int>(children.size());
     for (size_t i = 0; i < children.size(); ++i)
         ::MoveWindow(children[children.size() - 1 - i], static_cast<int>(i) * width, 0, width, client.bottom, TRUE);
+}
+
+CShellEditView* ActiveEditView(CFrameWnd& frame)
+{
+    CFrameWnd* child = frame.GetActiveFrame();
+    return child ? dynamic_cast<CShellEditView*>(child->GetActiveView()) : nullptr;
 }
 
 class CShellApp : public CWinApp
@@ -57,13 +64,26 @@ public:
         frame->MoveWindow(0, 0, 1000, 720);
         frame->ShowWindow(SW_SHOW);
         frame->DragAcceptFiles();
+        std::vector<const wchar_t*> switches;
+        int opened = 0;
         for (int i = first; argv && i < argc; ++i)
+        {
+            if (editor && argv[i][0] == L'/')
+            {
+                switches.push_back(argv[i]);
+                continue;
+            }
             OpenDocumentFile(argv[i]);
-        if (argv)
-            ::LocalFree(argv);
-        if (argc <= first)
+            ++opened;
+        }
+        if (opened == 0)
             OnFileNew();
         PlaceSideBySide(*frame);
+        if (CShellEditView* view = editor ? ActiveEditView(*frame) : nullptr)
+            for (const wchar_t* arg : switches)
+                ShellApplyEditorSwitch(*view, arg);
+        if (argv)
+            ::LocalFree(argv);
         return TRUE;
     }
     int ExitInstance() override

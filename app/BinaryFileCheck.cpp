@@ -1,0 +1,60 @@
+#include "app/BinaryFileCheck.h"
+
+#include "framework/base/File.h"
+
+namespace
+{
+constexpr UINT kSampleSize = 4096;
+constexpr int kControlBytesOfBinary = 3;
+
+BOOL HasByteOrderMark(const BYTE* head)
+{
+    return (head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF) ||
+           (head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF);
+}
+
+BOOL JudgeFile(CFile& file)
+{
+    BYTE head[3] = {};
+    file.Read(head, sizeof(head));
+    if (HasByteOrderMark(head))
+        return FALSE;
+
+    // An empty file has no last byte: the seek before its start fails, and it is text.
+    file.Seek(-1, CFile::end);
+    BYTE last = 1;
+    if (file.Read(&last, 1) != 1)
+        return FALSE;
+    if (last == 0)
+        return TRUE;
+
+    BYTE sample[kSampleSize];
+    file.SeekToBegin();
+    const UINT count = file.Read(sample, kSampleSize);
+    int controls = 0;
+    for (UINT i = 0; i < count; ++i)
+    {
+        const BYTE value = sample[i];
+        if (value < 32 && value != '\t' && value != '\n' && value != '\r' && ++controls >= kControlBytesOfBinary)
+            return TRUE;
+    }
+    return FALSE;
+}
+}
+
+BOOL IsBinaryFile(LPCWSTR path)
+{
+    if (!path || !*path)
+        return FALSE;
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
+        return FALSE;
+    try
+    {
+        return JudgeFile(file);
+    }
+    catch (CException&)
+    {
+        return FALSE;
+    }
+}

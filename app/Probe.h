@@ -1,0 +1,49 @@
+// The probe: how an end-to-end test reads the state of a running editor. When the environment
+// variable QUILVERN_PROBE_FILE names a file, the main frame answers the registered message
+// "QuilvernProbe" by writing a report of its state into that file (UTF-8) and returning 1;
+// without the variable the message is answered with 0 and nothing is written.
+//
+// The report is one record a line: a kind, then tab-separated "name=value" fields, e.g.
+//   application	started=1
+//   document	template=text	path=C:\a.txt	line=11	column=0	modified=0	active=1
+//   document	template=binary	path=C:\data.bin	offset=4096	modified=0	active=0
+// and a last line "end". The main frame writes whether start-up has finished and the
+// documents (one "document" line each);
+// other parts of the program add their own kinds of line with AddProbeSection.
+// User-interface thread only; a file that cannot be written is answered with 0.
+#pragma once
+
+#include "framework/base/String.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+constexpr wchar_t kProbeMessageName[] = L"QuilvernProbe";
+constexpr wchar_t kProbeFileVariable[] = L"QUILVERN_PROBE_FILE";
+
+class CProbeReport
+{
+public:
+    using Fields = std::vector<std::pair<CString, CString>>;
+    // One line: the kind, then each field as name=value (tabs and line breaks in a value
+    // become spaces).
+    void AddLine(LPCWSTR kind, const Fields& fields);
+    const CString& GetText() const { return m_text; }
+    // Writes the lines and "end"; FALSE when the file cannot be written.
+    BOOL WriteTo(const CString& path) const;
+
+private:
+    CString m_text;
+};
+
+// The probe's registered message number.
+UINT GetProbeMessage();
+// The file the probe writes to; empty when the variable is not set (the probe is inert).
+CString GetProbeFile();
+
+// A part of the program that adds lines to every report, called in the order added.
+using ProbeSection = std::function<void(CProbeReport&)>;
+void AddProbeSection(ProbeSection section);
+// Every added section's lines, in order.
+void WriteProbeSections(CProbeReport& report);

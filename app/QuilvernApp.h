@@ -1,0 +1,130 @@
+// CQuilvernApp: the application object. Its start-up (InitInstance) carries out the early
+// command-line options, installs the crash reporter, registers the four document templates,
+// creates the main frame and opens the files named on the command line; every path the
+// program opens goes through its OpenDocumentFile. It owns the shell's document and buffer
+// hosts and installs them while the program runs.
+//
+// The templates belong to the framework's document manager once registered (the members
+// only point at them). The one instance is made by the entry file; tests make their own.
+// User-interface thread only. Failures of an open are reported by the document and answered
+// with nullptr; a failed start-up step ends InitInstance with FALSE and no message.
+#pragma once
+
+#include "app/CrashRptApp.h"
+#include "app/ShellHosts.h"
+#include "core/LocString.h"
+#include "framework/base/Handle.h"
+
+#include <memory>
+#include <vector>
+
+class CDocTemplate;
+class CMainFrame;
+class CMultiDocTemplate;
+
+class CQuilvernApp : public CCrashRptApp
+{
+    DECLARE_DYNAMIC(CQuilvernApp)
+    DECLARE_MESSAGE_MAP()
+public:
+    CQuilvernApp();
+    ~CQuilvernApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    // --- opening documents (QuilvernAppOpen.cpp)
+    // Activates an open document with that path (any case), shows a folder in the file
+    // browser, or opens the file with the binary or the text template; no path makes a new
+    // untitled text document. An untouched untitled document in the active window is closed
+    // first. The document, or nullptr (a folder, or a failed open, which was reported).
+    CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
+    // The same with the hexadecimal editor whatever the file holds; nullptr without it.
+    // replaceUntitled FALSE leaves the active untitled document alone (a document switching
+    // itself to the hexadecimal editor closes itself afterwards).
+    CDocument* OpenDocumentFileAsBinary(LPCTSTR lpszFileName, BOOL replaceUntitled = TRUE);
+    // Opens the paths of the command line (options skipped) and applies their positions.
+    void OpenCommandLineFiles();
+    // A new untitled text document when neither the text nor the binary template holds one.
+    void OpenUntitledWhenNoneOpen();
+
+    // --- the command line
+    // Replaces the command line that start-up reads (the process's own by default).
+    void SetCommandLine(LPCWSTR commandLine);
+    const std::vector<CString>& GetCommandLineArguments() const { return m_arguments; }
+    // Carries out the early options ("/u", "/saveas source target"); TRUE when one was
+    // carried out and start-up must stop. The process then exits with m_nEarlyExitCode.
+    BOOL ParseEarlyCommandLine();
+
+    // --- services
+    // The per-user state folder, with sub appended when given.
+    CString GetAppDataFolder(LPCWSTR sub = nullptr);
+    // Copies source over target in an elevated instance of the program; TRUE only when the
+    // copy was made.
+    BOOL SaveFileAsAdministrator(const CString& source, const CString& target);
+    CMainFrame* GetMainFrame() const;
+    // "text", "binary", "quickview", "comparison" (for the probe); empty for another one.
+    CString GetTemplateName(CDocTemplate* docTemplate) const;
+
+    // --- start-up steps that tests run on their own
+    // Loads the settings key path and points the profile functions at it.
+    void InitSettings();
+    // Builds and registers the four templates and installs the hosts.
+    void RegisterDocTemplates();
+    // Makes the main frame the main window; FALSE when it cannot be created (or handed over).
+    BOOL CreateMainFrame();
+
+    CMultiDocTemplate* m_pTextDocTemplate = nullptr;
+    CMultiDocTemplate* m_pHexDocTemplate = nullptr;
+    CMultiDocTemplate* m_pQuickViewDocTemplate = nullptr;
+    CMultiDocTemplate* m_pDiffDocTemplate = nullptr;
+    // The settings key below HKEY_CURRENT_USER: the program's own text of IDS_APP_REG_KEY.
+    CLocString m_strSettingsKey;
+    // The exit code of a start-up that an early option ended.
+    int m_nEarlyExitCode = 0;
+    // Another instance had finished creating its main frame when this one did.
+    BOOL m_bOtherInstanceRunning = FALSE;
+    // Start-up has run to its end (the probe reports it).
+    BOOL m_bStartupDone = FALSE;
+
+protected:
+    CString GetCrashReportsFolder() override;
+
+private:
+    // Start-up steps that other parts of the shell fill in.
+    void RegisterProjectAndResultTypes() {}
+    void RemoveShellAssociations() {}
+    void ShowQuickView(BOOL show) {}
+    void RestoreSession();
+    void RegisterOpenWithEntries() {}
+    void OpenRecoveryFiles() {}
+    void ScheduleUpdateCheck() {}
+
+    // Opening (QuilvernAppOpen.cpp).
+    CDocument* FindOpenDocument(const CString& path) const;
+    BOOL IsFolderPath(const CString& path) const;
+    // Closes the active window's document when it is untitled and untouched (never the
+    // quick view, nor a comparison unless binaryOpen).
+    void CloseUntouchedUntitled(BOOL binaryOpen);
+    // A folder goes to the file browser: TRUE when path names one.
+    BOOL BrowseIfFolder(const CString& path);
+    // Opens path (none: a new document) with the template, then lets the file browser follow.
+    CDocument* OpenWithTemplate(CMultiDocTemplate* docTemplate, const CString& path);
+    void ApplyPosition(CDocument* doc, const CString& position);
+
+    CShellDocumentHost m_documentHost;
+    CShellBufferHost m_bufferHost;
+    BOOL m_bHostsInstalled = FALSE;
+    std::vector<CString> m_arguments; // after the program name
+    BOOL m_bCommandLineSet = FALSE;
+    CString m_strStartFolder;
+    BOOL m_bEarlyExit = FALSE;
+    BOOL m_bComInitialized = FALSE;
+    BOOL m_bOleInitialized = FALSE;
+    CObjectHandle m_appMutex; // "QuilvernApp", held until the process ends
+};
+
+// The application object as the program's own class; nullptr when it is another one.
+CQuilvernApp* GetQuilvernApp();
+// A DWORD of the application's settings key under HKEY_CURRENT_USER.
+int ReadAppSetting(LPCWSTR name, int defaultValue);

@@ -1,0 +1,101 @@
+#include "app/ShellHosts.h"
+
+#include "app/MainFrame.h"
+#include "app/QuilvernApp.h"
+#include "app/UrlService.h"
+#include "core/FileUtil.h"
+#include "editor/document/QuilvernDoc.h"
+#include "editor/frame/ChildFrame.h"
+#include "framework/docview/View.h"
+
+CString CShellDocumentHost::GetSettingsKey()
+{
+    return m_app.m_strSettingsKey;
+}
+
+CString CShellDocumentHost::GetAppDataFolder(LPCWSTR sub)
+{
+    // The documents keep files in the sub-folder: it is made here.
+    const CString folder = m_app.GetAppDataFolder(sub);
+    return CreateFolderTree(folder) ? folder : CString();
+}
+
+UINT CShellDocumentHost::AddAutoSaveTimer(BOOL binary)
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame ? frame->AddAutoSaveTimer(binary) : CDocumentHost::AddAutoSaveTimer(binary);
+}
+
+BOOL CShellDocumentHost::IsClosing()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame && frame->m_bClosing;
+}
+
+void CShellDocumentHost::SetClosing(BOOL closing)
+{
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        frame->m_bClosing = closing;
+}
+
+void CShellDocumentHost::KeepOneDocumentOpen()
+{
+    m_app.OpenUntitledWhenNoneOpen();
+}
+
+CDocument* CShellDocumentHost::GetTabMenuDocument()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame ? frame->m_pTabMenuDoc : nullptr;
+}
+
+void CShellDocumentHost::SetFrameStateIcon(CView* view, int index)
+{
+    if (auto* frame = dynamic_cast<CChildFrame*>(view && view->m_hWnd ? view->GetParentFrame() : nullptr))
+        frame->SetStateIcon(index);
+}
+
+void CShellDocumentHost::RecalcLayout(CDocument*)
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    if (!frame || !frame->m_hWnd)
+        return;
+    if (CMDIChildWnd* child = frame->MDIGetActive())
+        child->OnUpdateFrameTitle(TRUE);
+    frame->RecalcLayout();
+}
+
+CSyntaxColoring* CShellDocumentHost::FindSyntaxColoring(const CString& name)
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame ? frame->m_syntaxList.FindByExtension(name) : nullptr;
+}
+
+CString CShellDocumentHost::GetBrowserFolder()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame ? frame->GetFileBrowser().GetCurrentFolder() : CString();
+}
+
+void CShellDocumentHost::OpenFolderInBrowser(const CString& folder)
+{
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        frame->GetFileBrowser().GoToFolder(folder);
+}
+
+CDocument* CShellDocumentHost::OpenInHexEditor(const CString& path)
+{
+    // The document that switches closes itself afterwards: it must not be taken for an
+    // untouched untitled document and closed here first.
+    return m_app.OpenDocumentFileAsBinary(path, FALSE);
+}
+
+int CShellBufferHost::GetUrlServiceType(const CString& path)
+{
+    return ::GetUrlServiceType(path);
+}
+
+BOOL CShellBufferHost::SaveFileAsAdministrator(const CString& source, const CString& target)
+{
+    return m_app.SaveFileAsAdministrator(source, target);
+}

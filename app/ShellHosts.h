@@ -1,0 +1,48 @@
+// The shell's side of the seams that the documents (CDocumentHost) and the text and byte
+// buffers (CBufferHost) call: the application's settings key and state folder, the main
+// frame's closing flag, tab-menu document, syntax list, auto-save ids and file browser, the
+// child frame's state icon and caption, the hexadecimal editor, the URL kinds and the
+// elevated save. What the shell does not offer yet keeps the stand-alone behaviour of the
+// base classes. The application owns both hosts and installs them at start-up.
+// User-interface thread only.
+#pragma once
+
+#include "core/BufferHost.h"
+#include "editor/document/DocumentHost.h"
+
+class CQuilvernApp;
+
+class CShellDocumentHost : public CDocumentHost
+{
+public:
+    explicit CShellDocumentHost(CQuilvernApp& app) : m_app(app) {}
+
+    CString GetSettingsKey() override;
+    CString GetAppDataFolder(LPCWSTR sub) override;
+    UINT AddAutoSaveTimer(BOOL binary) override;
+    BOOL IsClosing() override;
+    void SetClosing(BOOL closing) override;
+    void KeepOneDocumentOpen() override;
+    CDocument* GetTabMenuDocument() override;
+    void SetFrameStateIcon(CView* view, int index) override;
+    void RecalcLayout(CDocument* doc) override;
+    CSyntaxColoring* FindSyntaxColoring(const CString& name) override;
+    CString GetBrowserFolder() override;
+    void OpenFolderInBrowser(const CString& folder) override;
+    CDocument* OpenInHexEditor(const CString& path) override;
+
+private:
+    CQuilvernApp& m_app;
+};
+
+class CShellBufferHost : public CBufferHost
+{
+public:
+    explicit CShellBufferHost(CQuilvernApp& app) : m_app(app) {}
+
+    int GetUrlServiceType(const CString& path) override;
+    BOOL SaveFileAsAdministrator(const CString& source, const CString& target) override;
+
+private:
+    CQuilvernApp& m_app;
+};

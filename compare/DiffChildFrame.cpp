@@ -1,0 +1,3 @@
+#include "compare/DiffChildFrame.h"
+
+IMPLEMENT_DYNCREATE(CDiffChildFrame, CChildFrame)

@@ -1,0 +1,3 @@
+#include "compare/DiffDoc.h"
+
+IMPLEMENT_DYNCREATE(CDiffDoc, CDocument)

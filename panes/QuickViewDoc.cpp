@@ -1,0 +1,3 @@
+#include "panes/QuickViewDoc.h"
+
+IMPLEMENT_DYNCREATE(CQuickViewDoc, CTextEditDoc)

@@ -1,0 +1,141 @@
+// The real program started under Wine: the files of its command line, the early options, the
+// running-instance mutex and the exit code.
+#include "QuilvernProcess.h"
+#include "TestSupport.h"
+#include "app/ElevatedCopy.h"
+#include "core/RegKeyEx.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+constexpr wchar_t kSettingsKey[] = L"Software\\Brasmoor\\Quilvern";
+
+std::string NumberedLines(int count)
+{
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += "line number " + std::to_string(i) + "\r\n";
+    return text;
+}
+
+class EndToEndTest : public testing::Test
+{
+protected:
+    EndToEndTest() { ::RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey); }
+    ~EndToEndTest() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey); }
+
+    qvtest::ScratchDir dir;
+};
+
+TEST_F(EndToEndTest, OpensTheCommandLineFilesAtTheirPositions)
+{
+    ASSERT_TRUE(::CreateDirectoryW(dir / L"d b", nullptr));
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"a.txt", NumberedLines(3)));
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"d b\\b.txt", NumberedLines(20)));
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"c.txt", NumberedLines(5)));
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"rel.txt", NumberedLines(2)));
+    std::string binary(10000, 'b');
+    binary[100] = '\0';
+    binary.back() = '\0';
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"data.bin", binary));
+
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L"a.txt \"d b\\b.txt:12\" c.txt:3,5 /x data.bin:4096 rel.txt", dir.Path()));
+    ASSERT_NE(nullptr, program.WaitUntilStarted());
+    const qvtest::ProbeReport report = program.Probe();
+    ASSERT_TRUE(report.complete);
+
+    EXPECT_EQ(5u, report.OfKind(L"document").size());
+    EXPECT_EQ(nullptr, report.Find(L"document", L"path", L""));
+    // Every path absolute, the positions applied, the last file active.
+    const struct
+    {
+        const wchar_t* name;
+        std::vector<std::pair<const wchar_t*, const wchar_t*>> fields;
+    } expected[] = {
+        {L"a.txt", {{L"template", L"text"}, {L"line", L"0"}, {L"column", L"0"}}},
+        {L"d b\\b.txt", {{L"line", L"11"}, {L"column", L"0"}}},
+        {L"c.txt", {{L"line", L"2"}, {L"column", L"4"}}},
+        {L"data.bin", {{L"template", L"binary"}, {L"offset", L"4096"}}},
+        {L"rel.txt", {{L"active", L"1"}, {L"modified", L"0"}}},
+    };
+    for (const auto& document : expected)
+    {
+        const qvtest::ProbeRecord* record = report.Find(L"document", L"path", dir / document.name);
+        ASSERT_NE(nullptr, record) << CStringA(document.name).GetString();
+        for (const auto& field : document.fields)
+            EXPECT_EQ(CString(field.second), record->Get(field.first)) << CStringA(document.name).GetString();
+    }
+
+    CObjectHandle running(::OpenMutexW(SYNCHRONIZE, FALSE, L"QuilvernApp"));
+    EXPECT_TRUE(running.IsValid());
+
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit());
+}
+
+TEST_F(EndToEndTest, StartsWithOneUntitledDocument)
+{
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(CString(), dir.Path()));
+    ASSERT_NE(nullptr, program.WaitUntilStarted());
+    const auto documents = program.Probe().OfKind(L"document");
+    ASSERT_EQ(1u, documents.size());
+    EXPECT_EQ(CString(L"text"), documents.front().Get(L"template"));
+    EXPECT_TRUE(documents.front().Get(L"path").IsEmpty());
+    EXPECT_EQ(CString(L"1"), documents.front().Get(L"active"));
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit());
+}
+
+TEST_F(EndToEndTest, SaveAsOptionExitsWithZeroOnlyWhenTheCopyWasMade)
+{
+    const CString source = dir / L"source.txt";
+    const CString target = dir / L"target.txt";
+    ASSERT_TRUE(qvtest::WriteBytes(source, "new text"));
+    ASSERT_TRUE(qvtest::WriteBytes(target, "old text"));
+
+    EXPECT_NE(0, qvtest::RunQuilvern(L"/saveas \"" + source + L"\"", dir.Path()));
+    EXPECT_EQ("old text", qvtest::ReadBytes(target));
+    EXPECT_NE(0, qvtest::RunQuilvern(L"/saveas \"" + (dir / L"missing.txt") + L"\" \"" + target + L"\"", dir.Path()));
+    EXPECT_EQ("old text", qvtest::ReadBytes(target));
+    EXPECT_EQ(0, qvtest::RunQuilvern(L"/saveas \"" + source + L"\" \"" + target + L"\"", dir.Path()));
+    EXPECT_EQ("new text", qvtest::ReadBytes(target));
+}
+
+TEST_F(EndToEndTest, ElevatedCopyReportsTheOutcomeOfTheCopy)
+{
+    const CString source = dir / L"source.txt";
+    const CString target = dir / L"target.txt";
+    ASSERT_TRUE(qvtest::WriteBytes(source, "new text"));
+    ASSERT_TRUE(qvtest::WriteBytes(target, "old text"));
+    const CString program = qvtest::QuilvernProcess::ProgramPath();
+
+    EXPECT_FALSE(RunElevatedCopy(program, dir / L"missing.txt", target, nullptr));
+    EXPECT_EQ("old text", qvtest::ReadBytes(target));
+    EXPECT_TRUE(RunElevatedCopy(program, source, target, nullptr));
+    EXPECT_EQ("new text", qvtest::ReadBytes(target));
+}
+
+TEST_F(EndToEndTest, UninstallOptionRemovesTheOpenWithKeysAndEnds)
+{
+    const wchar_t* const keys[] = {L".htm\\OpenWithList\\Quilvern.exe", L"Applications\\Quilvern.exe"};
+    for (const wchar_t* option : {L"/u", L"-U"})
+    {
+        for (const wchar_t* key : keys)
+        {
+            CRegKeyEx created;
+            ASSERT_EQ(ERROR_SUCCESS, created.Create(HKEY_CLASSES_ROOT, CString(key) + L"\\shell"));
+        }
+        EXPECT_EQ(0, qvtest::RunQuilvern(option, dir.Path())) << CStringA(option).GetString();
+        for (const wchar_t* key : keys)
+        {
+            CRegKeyEx left;
+            EXPECT_NE(ERROR_SUCCESS, left.Open(HKEY_CLASSES_ROOT, key, KEY_READ)) << CStringA(key).GetString();
+        }
+    }
+}
+}

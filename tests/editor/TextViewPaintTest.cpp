@@ -1,0 +1,394 @@
+// Painting of the text view: the margin (symbols, edit-mark strip, line numbers), the colour
+// sets of whole lines, and the rows of text with selection, column blocks, find marks, the
+// matching bracket, tab and space symbols and wrap marks. A hidden view paints into a
+// memory DC and the tests read its pixels.
+#include "TextViewPaintSupport.h"
+
+#include "editor/view/CrystalLineMarker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using painttest::PaintTest;
+using painttest::PaintView;
+
+namespace
+{
+constexpr COLORREF kBoxOutline = 0xA4755D;
+
+bool IsDark(COLORREF c)
+{
+    return GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100;
+}
+}
+
+// --- the margin
+
+TEST_F(PaintTest, EditMarkStripShowsTheModifiedColourOverTheSavedOne)
+{
+    ShowPaint({L"one", L"two", L"three", L"four"});
+    buffer.ChangeLineFlags(0, LineFlagModified | LineFlagModifiedSaved, TRUE);
+    buffer.ChangeLineFlags(1, LineFlagModifiedSaved, TRUE);
+    buffer.ChangeLineFlags(2, LineFlagModified, TRUE);
+    Paint();
+    const int strip = CCrystalTextView::kMarkerAreaWidth + 1;
+    const COLORREF modified = view->m_colors[STextColors::EditMarkModified];
+    const COLORREF saved = view->m_colors[STextColors::EditMarkSaved];
+    EXPECT_EQ(modified, Pixel(strip, RowY(0) + 1));
+    EXPECT_EQ(modified, Pixel(strip, RowY(0) + rh - 1));
+    EXPECT_EQ(saved, Pixel(strip, RowY(1) + 1));
+    EXPECT_EQ(modified, Pixel(strip, RowY(2) + 1));
+    EXPECT_EQ(view->m_colors[STextColors::MarginBackground], Pixel(strip, RowY(3) + 1));
+    EXPECT_TRUE(view->HasEditMarks());
+}
+
+TEST_F(PaintTest, BookmarkedLineIsYellowWithoutTheMarkerAreaAndASymbolWithIt)
+{
+    PaintView& v = ShowPaint({L"plain", L"marked", L"plain"});
+    buffer.ChangeLineFlags(1, LineFlagBookmark, TRUE);
+    CRect client;
+    view->GetClientRect(&client);
+    const int y = RowY(1) + rh / 2;
+
+    v.m_bMarkerArea = FALSE;
+    Paint();
+    // The whole width of the text area, text cells and the rest of the row alike.
+    EXPECT_EQ(0xFFFF00u, CellBackground(0, 1));
+    EXPECT_EQ(0xFFFF00u, Pixel(CellX(8), y));
+    EXPECT_EQ(0xFFFF00u, Pixel(client.right - 1, y));
+    EXPECT_EQ(view->m_colors[STextColors::Background], Pixel(client.right - 1, RowY(0) + rh / 2));
+    EXPECT_EQ(view->m_colors[STextColors::Background], Pixel(0, y)) << "the hidden marker area";
+
+    v.m_bMarkerArea = TRUE;
+    Paint();
+    EXPECT_EQ(view->m_colors[STextColors::Background], Pixel(client.right - 1, y));
+    EXPECT_EQ(view->m_colors[STextColors::Background], CellBackground(0, 1));
+    EXPECT_EQ(kBoxOutline, Pixel(3, RowY(1) + 2)) << "the bookmark box";
+    EXPECT_EQ(view->m_colors[STextColors::MarginBackground], Pixel(3, RowY(0) + 2));
+}
+
+TEST_F(PaintTest, NumberedBookmarksShowTheirBoxes)
+{
+    ShowPaint({L"a", L"b", L"c"});
+    buffer.ChangeLineFlags(2, LineFlagNumberedBookmark(3), TRUE);
+    Paint();
+    EXPECT_EQ(kBoxOutline, Pixel(3, RowY(2) + 2));
+    EXPECT_EQ(view->m_colors[STextColors::MarginBackground], Pixel(3, RowY(1) + 2));
+}
+
+TEST_F(PaintTest, TenthLineWidensTheNumberColumnAndMovesTheCaret)
+{
+    PaintView& v = ShowPaint({L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9xyz"});
+    view->SetShowLineNumbers(TRUE);
+    v.m_bHasFocus = TRUE;
+    Paint();
+    EXPECT_EQ(cw + 8, v.m_nLineNumberWidth);
+    view->GoToTextPos(8, 2);
+    POINT before{};
+    ::GetCaretPos(&before);
+    EXPECT_EQ(view->GetMarginWidth() + 2 * cw, before.x);
+    // The number of line 9 is drawn right-aligned in its column, in the line-number colour.
+    const COLORREF numberText = view->m_colors[STextColors::LineNumberText];
+    ASSERT_EQ(0xFF0000u, numberText);
+    const int numberLeft = view->GetMarginWidth() - v.m_nLineNumberWidth;
+    auto isNumberInk = [numberText](COLORREF c) { return c != 0xFFFFFF && GetBValue(c) > GetRValue(c) + 60; };
+    EXPECT_GT(CountPixels(CRect(numberLeft, RowY(8), view->GetMarginWidth() - 4, RowY(9)), isNumberInk), 3);
+    EXPECT_EQ(0, CountPixels(CRect(view->GetMarginWidth() - 4, RowY(8), view->GetMarginWidth(), RowY(9)), isNumberInk));
+
+    int endLine = 0;
+    int endChar = 0;
+    buffer.InsertText(nullptr, 8, 4, L"\r\n10", endLine, endChar);
+    Paint();
+    EXPECT_EQ(2 * cw + 8, v.m_nLineNumberWidth);
+    POINT after{};
+    ::GetCaretPos(&after);
+    EXPECT_EQ(before.x + cw, after.x);
+}
+
+TEST_F(PaintTest, BelowTheLastLineTheMarginAndTheTextAreaAreEmpty)
+{
+    ShowPaint({L"only"});
+    Paint();
+    CRect client;
+    view->GetClientRect(&client);
+    const int y = client.bottom - 1;
+    EXPECT_EQ(view->m_colors[STextColors::MarginBackground], Pixel(1, y));
+    EXPECT_EQ(view->m_colors[STextColors::Background], Pixel(CellX(2), y));
+    EXPECT_EQ(0, CountPixels(client, PaintTest::kUnpainted)) << "every pixel is painted";
+}
+
+// --- line colours
+
+TEST_F(PaintTest, LineColourSetFollowsFlagsMarkerAreaAndCurrentLine)
+{
+    PaintView& v = ShowPaint({L"a", L"b"});
+    const COLORREF none = CCrystalTextView::kNoColour;
+    const COLORREF normal = view->m_colors[STextColors::NormalText];
+    struct Case
+    {
+        DWORD flags;
+        BOOL markerArea;
+        BOOL markCurrentLine;
+        COLORREF background;
+        COLORREF text;
+        BOOL whitespace;
+    };
+    const Case cases[] = {
+        {LineFlagBookmark, FALSE, FALSE, 0xFFFF00, normal, TRUE},
+        {LineFlagBookmark, TRUE, FALSE, none, none, FALSE},
+        {LineFlagModified | LineFlagModifiedSaved, FALSE, FALSE, view->m_colors[STextColors::EditMarkModified], normal, TRUE},
+        {LineFlagModifiedSaved, FALSE, FALSE, view->m_colors[STextColors::EditMarkSaved], normal, TRUE},
+        {LineFlagModified, TRUE, FALSE, none, none, FALSE},
+        {0x2000, TRUE, FALSE, normal, normal, TRUE},
+        {0, TRUE, TRUE, view->m_colors[STextColors::CurrentLine], none, TRUE},
+        {LineFlagBookmark, FALSE, TRUE, 0xFFFF00, normal, TRUE},
+        {0, FALSE, FALSE, none, none, FALSE},
+    };
+    for (const Case& c : cases)
+    {
+        buffer.ChangeLineFlags(0, 0xFFFFFFFF, FALSE);
+        buffer.ChangeLineFlags(0, c.flags, TRUE);
+        v.m_bMarkerArea = c.markerArea;
+        view->SetMarkCurrentLine(c.markCurrentLine);
+        COLORREF background = 1;
+        COLORREF text = 1;
+        BOOL whitespace = 2;
+        view->GetLineColourSet(0, background, text, whitespace);
+        EXPECT_EQ(c.background, background) << "flags " << c.flags << " marker area " << c.markerArea;
+        EXPECT_EQ(c.text, text) << "flags " << c.flags;
+        EXPECT_EQ(c.whitespace, whitespace) << "flags " << c.flags;
+        EXPECT_EQ(background, view->GetLineBackground(0, TextColourKeyword1));
+    }
+}
+
+TEST_F(PaintTest, CurrentLineGetsItsBackground)
+{
+    ShowPaint({L"first", L"caret here"});
+    view->SetMarkCurrentLine(TRUE);
+    view->GoToTextPos(1, 3);
+    Paint();
+    EXPECT_EQ(view->m_colors[STextColors::CurrentLine], CellBackground(0, 1));
+    EXPECT_EQ(view->m_colors[STextColors::CurrentLine], CellBackground(30, 1)) << "past the line's end";
+    EXPECT_EQ(view->m_colors[STextColors::Background], CellBackground(0, 0));
+}
+
+// --- text
+
+TEST_F(PaintTest, SelectedEmptyLineAndSelectedLineBreakShowTheOneCellBox)
+{
+    ShowPaint({L"abc", L"", L"def"});
+    Select(CPoint(1, 0), CPoint(1, 2));
+    Paint();
+    const COLORREF selection = view->m_colors[STextColors::SelBackground];
+    const COLORREF background = view->m_colors[STextColors::Background];
+    EXPECT_EQ(background, CellBackground(0, 0));
+    EXPECT_EQ(selection, CellBackground(1, 0));
+    EXPECT_EQ(selection, CellBackground(2, 0));
+    EXPECT_EQ(selection, CellBackground(3, 0)) << "the line break of line 0";
+    EXPECT_EQ(background, CellBackground(4, 0));
+    EXPECT_EQ(selection, CellBackground(0, 1)) << "the empty line";
+    EXPECT_EQ(selection, Pixel(CellX(1) - 1, RowY(1) + rh - 1));
+    EXPECT_EQ(background, CellBackground(1, 1));
+    EXPECT_EQ(selection, CellBackground(0, 2));
+    EXPECT_EQ(background, CellBackground(1, 2));
+    EXPECT_EQ(background, CellBackground(3, 2)) << "the last line's end is not selected";
+}
+
+TEST_F(PaintTest, ColumnBlockIsFilledPastTheEndOfShortLines)
+{
+    PaintView& v = ShowPaint({L"abcdefgh", L"ab", L"", L"abcdefgh"});
+    view->SetColumnMode(TRUE);
+    Select(CPoint(2, 0), CPoint(6, 3));
+    Paint();
+    const COLORREF selection = view->m_colors[STextColors::SelBackground];
+    const COLORREF background = view->m_colors[STextColors::Background];
+    for (int row = 0; row < 4; ++row)
+    {
+        EXPECT_EQ(background, CellBackground(1, row)) << "row " << row;
+        for (int column = 2; column < 6; ++column)
+            EXPECT_EQ(selection, CellBackground(column, row)) << "row " << row << " column " << column;
+        EXPECT_EQ(background, CellBackground(6, row)) << "row " << row;
+    }
+    EXPECT_TRUE(v.m_bColumnMode);
+}
+
+TEST_F(PaintTest, EmptyColumnBlockShowsItsLeftEdge)
+{
+    ShowPaint({L"abcdefgh", L"ab", L"abcdefgh", L"last"});
+    view->SetColumnMode(TRUE);
+    Select(CPoint(4, 0), CPoint(4, 2));
+    Paint();
+    const COLORREF selection = view->m_colors[STextColors::SelBackground];
+    for (int row = 0; row < 3; ++row)
+    {
+        EXPECT_EQ(selection, Pixel(CellX(4), RowY(row) + rh / 2)) << "row " << row;
+        EXPECT_NE(selection, Pixel(CellX(4) + 1, RowY(row) + rh / 2)) << "row " << row;
+    }
+    EXPECT_NE(selection, Pixel(CellX(4), RowY(3) + rh / 2));
+}
+
+TEST_F(PaintTest, BracketInsideAColouredRunIsNotHighlighted)
+{
+    // f ( " ) " )   with the quotes' run coloured as a string.
+    struct Case
+    {
+        int match;
+        bool highlighted;
+    };
+    for (const Case c : {Case{1, true}, Case{3, false}})
+    {
+        PaintView& v = ShowPaint({L"f(\")\")", L"next"});
+        v.fixedRuns = {{0, TextColourNormal}, {2, TextColourString}, {5, TextColourNormal}};
+        view->m_colors[STextColors::BracketBackground] = RGB(255, 0, 255);
+        view->GoToTextPos(0, 6);
+        v.m_ptMatchBracket = CPoint(c.match, 0);
+        Paint();
+        const COLORREF highlight = c.highlighted ? RGB(255, 0, 255) : view->m_colors[STextColors::Background];
+        EXPECT_EQ(highlight, CellBackground(c.match, 0)) << "match at " << c.match;
+        EXPECT_EQ(highlight, CellBackground(5, 0)) << "the bracket before the caret, match at " << c.match;
+        EXPECT_EQ(view->m_colors[STextColors::Background], CellBackground(0, 0));
+        EXPECT_EQ(c.highlighted ? 0 : -1, static_cast<int>(v.m_ptMatchBracket.y));
+        view->DestroyWindow();
+        view = nullptr;
+    }
+}
+
+TEST_F(PaintTest, FindMarksTakeTheirColourOrTheDefaultOne)
+{
+    ShowPaint({L"find marks here", L"plain"});
+    buffer.AddFindMark(POINT{1, 0}, 2, 0);
+    buffer.AddFindMark(POINT{6, 0}, 3, RGB(255, 0, 0));
+    Paint();
+    const COLORREF background = view->m_colors[STextColors::Background];
+    const COLORREF findMark = view->m_colors[STextColors::FindMark];
+    ASSERT_EQ(0xCCFFCCu, findMark);
+    const COLORREF expected[] = {background, findMark, findMark, background, background, background,
+                                 RGB(255, 0, 0), RGB(255, 0, 0), RGB(255, 0, 0), background};
+    for (int column = 0; column < 10; ++column)
+        EXPECT_EQ(expected[column], CellBackground(column, 0)) << "column " << column;
+    EXPECT_EQ(background, CellBackground(1, 1));
+}
+
+TEST_F(PaintTest, ExpandLineForDisplayShowsTabsAndSpaces)
+{
+    ShowPaint({L""});
+    const std::wstring tab(1, CCrystalTextView::kTabSymbol);
+    const std::wstring dot(1, CCrystalTextView::kSpaceSymbol);
+    struct Case
+    {
+        const wchar_t* text;
+        int start;
+        int count;
+        BOOL tabs;
+        BOOL spaces;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {L"a\tb", 0, 3, FALSE, FALSE, L"a   b"},
+        {L"a\tb", 0, 3, TRUE, FALSE, L"a" + tab + L"  b"},
+        {L"ab\tc", 2, 2, TRUE, FALSE, tab + L" c"},
+        {L"\t\tx", 1, 2, FALSE, FALSE, L"    x"},
+        {L"a b  c", 0, 6, FALSE, TRUE, L"a" + dot + L"b" + dot + dot + L"c"},
+        {L"a b\t", 1, 3, TRUE, TRUE, dot + L"b" + tab},
+        {L"abc", 1, 0, TRUE, TRUE, L""},
+        {L"abc", 0, -2, TRUE, TRUE, L""},
+    };
+    for (const Case& c : cases)
+    {
+        view->SetShowTabs(c.tabs);
+        view->SetShowSpaces(c.spaces);
+        CString out;
+        const int length = view->ExpandLineForDisplay(c.text, c.start, c.count, out);
+        EXPECT_EQ(CString(c.expected.c_str()), out) << "text " << CStringA(c.text).GetString() << " from " << c.start;
+        EXPECT_EQ(static_cast<int>(c.expected.size()), length);
+    }
+}
+
+TEST_F(PaintTest, TabAndSpaceSymbolsHaveGlyphsInTheViewFont)
+{
+    ShowPaint({L""});
+    CClientDC dc(nullptr);
+    CSelectObject select(dc, *view->GetFont());
+    const wchar_t symbols[] = {CCrystalTextView::kTabSymbol, CCrystalTextView::kSpaceSymbol, 0x0095};
+    WORD glyphs[3] = {};
+    ASSERT_EQ(3u, ::GetGlyphIndicesW(dc.m_hDC, symbols, 3, glyphs, GGI_MARK_NONEXISTING_GLYPHS));
+    EXPECT_NE(0xFFFF, glyphs[0]);
+    EXPECT_NE(0xFFFF, glyphs[1]);
+    EXPECT_EQ(0xFFFF, glyphs[2]) << "the control character U+0095 would show nothing";
+}
+
+TEST_F(PaintTest, TabsAndSpacesDrawTheirSymbolsInTheirCells)
+{
+    ShowPaint({L"\tx y"});
+    Paint();
+    const CRect tabCell(CellX(0), RowY(0), CellX(1), RowY(1));
+    const CRect spaceCell(CellX(5), RowY(0), CellX(6), RowY(1));
+    EXPECT_EQ(0, CountPixels(tabCell, IsDark));
+    EXPECT_EQ(0, CountPixels(spaceCell, IsDark));
+    EXPECT_GT(CountPixels(CRect(CellX(4), RowY(0), CellX(5), RowY(1)), IsDark), 0) << "the x after the tab";
+
+    view->SetShowTabs(TRUE);
+    view->SetShowSpaces(TRUE);
+    Paint();
+    EXPECT_GT(CountPixels(tabCell, IsDark), 0);
+    EXPECT_GT(CountPixels(spaceCell, IsDark), 0);
+    EXPECT_EQ(0, CountPixels(CRect(CellX(1), RowY(0), CellX(4), RowY(1)), IsDark)) << "the tab's other cells";
+}
+
+TEST_F(PaintTest, WrapMarkOnlyOnWrappedRows)
+{
+    PaintView& v = ShowPaint({L"short", L""});
+    SetClientSize(ClientWidthForWrap(20), 10 * rh);
+    int endLine = 0;
+    int endChar = 0;
+    buffer.InsertText(nullptr, 1, 0, L"alpha beta gamma delta epsilon zeta eta theta", endLine, endChar);
+    view->SetWordWrap(TRUE);
+    ASSERT_GE(view->GetRowCount(1), 3);
+    Paint();
+    CRect client;
+    view->GetClientRect(&client);
+    auto markInk = [&](int screenRow) {
+        return CountPixels(CRect(client.right - 2 - cw, RowY(screenRow), client.right - 2, RowY(screenRow + 1)), IsDark);
+    };
+    EXPECT_EQ(0, markInk(0)) << "a line of one row";
+    EXPECT_GT(markInk(1), 3);
+    EXPECT_GT(markInk(2), 3);
+    EXPECT_EQ(0, markInk(view->GetRowCount(1))) << "the last row of the wrapped line";
+
+    view->SetWordWrapMarksVisible(FALSE);
+    Paint();
+    EXPECT_EQ(0, markInk(1));
+    EXPECT_TRUE(v.GetWordWrap());
+}
+
+TEST_F(PaintTest, LongLineScrolledFarRightShowsItsVisiblePart)
+{
+    std::wstring line;
+    for (int i = 0; i < 10000; ++i)
+        line += static_cast<wchar_t>(L'a' + (i * 7) % 26);
+    ShowPaint({line.c_str(), L"short"});
+    view->ScrollToColumn(9000);
+    ASSERT_EQ(9000, view->GetFirstColumn());
+    Paint();
+
+    // The same characters drawn by hand in their cells, beside each other.
+    CRect client;
+    view->GetClientRect(&client);
+    CMemDC expected(nullptr, client.Width(), client.Height());
+    const int left = view->GetMarginWidth();
+    const CRect row(left, 0, client.right, rh);
+    expected.FillSolidRect(&row, view->m_colors[STextColors::Background]);
+    CSelectObject select(expected, *view->GetFont());
+    expected.SetTextColor(view->m_colors[STextColors::NormalText]);
+    expected.SetBkMode(TRANSPARENT);
+    const int cells = client.Width() / cw + 1;
+    std::vector<INT> advances(static_cast<size_t>(cells), cw);
+    expected.ExtTextOut(left, 0, ETO_CLIPPED, &row, line.c_str() + 9000, static_cast<UINT>(cells), advances.data());
+    int differences = 0;
+    for (int y = 0; y < rh; ++y)
+        for (int x = left; x < client.right; ++x)
+            differences += Pixel(x, y) != expected.GetPixel(x, y);
+    EXPECT_EQ(0, differences);
+    EXPECT_GT(CountPixels(row, IsDark), 100);
+}

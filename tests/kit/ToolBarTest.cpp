@@ -1,0 +1,149 @@
+// Toolbars on their own and the hooks the program's controls use: a pane's toolbar made
+// from an id list, hit testing, a control's own right click, copies of controls, idle
+// updates that redraw only what changed, and the kept theme number.
+#include "KitTestSupport.h"
+#include "KitShellRes.h"
+
+#include "kit/CommandBars.h"
+#include "kit/PaintManager.h"
+#include "kit/PopupBar.h"
+
+#include "framework/res/FrameworkRes.h"
+#include "framework/win/WndMsgMap.h"
+
+#include <commctrl.h>
+
+using kittest::Find;
+using kittest::KitShellTest;
+
+namespace
+{
+// A pane's frame: it carries out Cut and disables Copy.
+class PaneFrame : public CFrameWnd
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    int m_nCuts = 0;
+
+protected:
+    void OnCut() { ++m_nCuts; }
+    void OnUpdateCopy(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+};
+
+BEGIN_MESSAGE_MAP(PaneFrame, CFrameWnd)
+    ON_COMMAND(ID_KS_CUT, OnCut)
+    ON_UPDATE_COMMAND_UI(ID_KS_COPY, OnUpdateCopy)
+END_MESSAGE_MAP()
+
+// A control that opens a menu of its own on a right click.
+class RightClickControl : public CXTPControlButton
+{
+public:
+    int m_nRightClicks = 0;
+    BOOL OnRButtonUp(CPoint) override
+    {
+        ++m_nRightClicks;
+        return TRUE;
+    }
+};
+
+BOOL NeedsPaint(CWnd* pWnd)
+{
+    return ::GetUpdateRect(pWnd->m_hWnd, nullptr, FALSE);
+}
+}
+
+TEST_F(KitShellTest, AStandaloneToolbarFromIdsRoutesToItsFrame)
+{
+    auto* pane = new PaneFrame;
+    ASSERT_TRUE(pane->Create(nullptr, L"Pane", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200)));
+    CXTPToolBar toolBar;
+    ASSERT_TRUE(toolBar.CreateToolBar(WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS, pane, AFX_IDW_TOOLBAR));
+    const UINT ids[] = {ID_KS_CUT, 0, ID_KS_COPY, ID_KS_PASTE};
+    ASSERT_TRUE(toolBar.SetButtons(ids, 4));
+    EXPECT_EQ(AFX_IDW_TOOLBAR, toolBar.GetDlgCtrlID());
+    CRect rect;
+    toolBar.GetWindowRect(&rect);
+    EXPECT_GE(rect.Height(), 16);
+    EXPECT_GE(rect.Width(), 3 * 16);
+    EXPECT_EQ(4, static_cast<int>(toolBar.SendMessage(TB_BUTTONCOUNT))); // three buttons and a separator
+
+    kittest::ClickButton(&toolBar, Find(&toolBar, ID_KS_CUT));
+    EXPECT_EQ(1, pane->m_nCuts);
+    kittest::IdleUpdate(pane);
+    EXPECT_FALSE(kittest::ButtonState(&toolBar, ID_KS_COPY) & TBSTATE_ENABLED);
+    EXPECT_FALSE(kittest::ButtonState(&toolBar, ID_KS_PASTE) & TBSTATE_ENABLED); // no handler in a pane
+    EXPECT_TRUE(kittest::ButtonState(&toolBar, ID_KS_CUT) & TBSTATE_ENABLED);
+    toolBar.DestroyWindow();
+    pane->DestroyWindow();
+}
+
+TEST_F(KitShellTest, HitTestFindsButtonsAndCombosAndAControlsRightClickComesFirst)
+{
+    CXTPToolBar* search = Bar(IDS_KS_SEARCH_BAR);
+    CXTPControl* findNext = Find(search, ID_KS_FIND_NEXT);
+    EXPECT_EQ(findNext, search->HitTest(search->GetControlRect(findNext).CenterPoint()));
+    CRect combo;
+    frame->m_pFindCombo->GetComboBoxCtrl()->GetWindowRect(&combo);
+    search->ScreenToClient(&combo);
+    EXPECT_EQ(frame->m_pFindCombo, search->HitTest(combo.CenterPoint()));
+    EXPECT_EQ(nullptr, search->HitTest(CPoint(-5, -5)));
+
+    auto* own = new RightClickControl;
+    search->GetControls()->Add(own, ID_KS_EXTRA1);
+    search->RecalcLayout();
+    CPoint at = search->GetControlRect(own).CenterPoint();
+    search->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(1, own->m_nRightClicks);
+    EXPECT_EQ(nullptr, CXTPPopupBar::GetTrackingBar());
+}
+
+TEST_F(KitShellTest, IdleUpdatesRedrawOnlyWhatChanged)
+{
+    CXTPToolBar* format = Bar(IDS_KS_FORMAT_BAR);
+    // The first updates settle the states and texts the handlers give (Word Wrap's text).
+    for (int i = 0; i < 2; ++i)
+    {
+        kittest::IdleUpdate(frame);
+        kittest::Pump();
+    }
+    format->UpdateWindow();
+    frame->m_wndStatusBar.UpdateWindow();
+    kittest::IdleUpdate(frame);
+    EXPECT_FALSE(NeedsPaint(format));
+    EXPECT_FALSE(NeedsPaint(&frame->m_wndStatusBar));
+
+    ActiveView()->m_bBold = TRUE;
+    kittest::IdleUpdate(frame);
+    EXPECT_TRUE(NeedsPaint(format));
+}
+
+TEST_F(KitShellTest, CopiesOfControlsKeepTheKitsPropertiesAndClass)
+{
+    CXTPControlComboBox* combo = frame->m_pFindCombo;
+    combo->SetTag(7);
+    CXTPControl* copy = combo->Clone();
+    auto* comboCopy = dynamic_cast<CXTPControlComboBox*>(copy);
+    ASSERT_NE(nullptr, comboCopy);
+    EXPECT_EQ(combo->GetID(), copy->GetID());
+    EXPECT_EQ(7u, copy->GetTag());
+    EXPECT_EQ(150, copy->GetWidth());
+    EXPECT_EQ(2, comboCopy->GetCount());
+    EXPECT_EQ(L"beta", comboCopy->GetItemText(1));
+    EXPECT_EQ(1, comboCopy->FindStringExact(-1, L"BETA"));
+    EXPECT_EQ(nullptr, comboCopy->GetComboBoxCtrl()); // a copy has no window until it is shown
+    copy->InternalRelease();
+
+    CXTPControl* list = Find(kittest::MenuPopup(Bars(), L"&Window"), ID_KS_DOCLIST);
+    CXTPControl* listCopy = list->Clone();
+    EXPECT_EQ(RUNTIME_CLASS(CKitShellDocList), listCopy->GetRuntimeClass());
+    EXPECT_EQ(list->GetCaption(), listCopy->GetCaption());
+    listCopy->InternalRelease();
+}
+
+TEST(PaintManagerTest, KeepsThemesZeroToFourElseTheDefault)
+{
+    const std::pair<int, int> cases[] = {{0, 0}, {2, 2}, {4, 4}, {5, xtpThemeOfficeXP}, {-1, xtpThemeOfficeXP}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.second, CXTPPaintManager::NormalizeTheme(c.first)) << c.first;
+}
