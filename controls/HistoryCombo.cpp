@@ -16,11 +16,6 @@ BOOL CHistoryCombo::PreCreateWindow(CREATESTRUCT& cs)
     return CComboBox::PreCreateWindow(cs);
 }
 
-void CHistoryCombo::PreSubclassWindow()
-{
-    CComboBox::PreSubclassWindow();
-}
-
 CString CHistoryCombo::LoadHistory(LPCTSTR lpszSection, LPCTSTR lpszKeyPrefix, BOOL bSaveCurrentItem,
                                    LPCTSTR lpszCurrentItemKey)
 {

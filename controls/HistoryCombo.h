@@ -32,7 +32,6 @@ public:
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-    void PreSubclassWindow() override;
 
 private:
     int HistoryCount() const override;
