@@ -2,8 +2,11 @@
 //   /state <file>  the command bars' customisation file (default: "CommandBars" beside
 //                  the program)
 //   /log <file>    append what reached the handlers, one event a line
+//   /showcase      also show the dialog building blocks (KitShellShowcase.h)
 //   any other argument is a file to open.
 #include "KitShellDocking.h"
+#include "KitShellParts.h"
+#include "KitShellShowcase.h"
 
 #include "kit/WindowPos.h"
 
@@ -23,6 +26,7 @@ public:
         KitShellAddMainTemplate(*this);
         CString stateFile = L"CommandBars";
         std::vector<CString> files;
+        bool showcase = false;
         int argc = 0;
         LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
         for (int i = 1; argv && i < argc; ++i)
@@ -32,6 +36,8 @@ public:
                 stateFile = argv[++i];
             else if (arg.CompareNoCase(L"/log") == 0 && i + 1 < argc)
                 kitshell::SetLogFile(argv[++i]);
+            else if (arg.CompareNoCase(L"/showcase") == 0)
+                showcase = true;
             else
                 files.push_back(arg);
         }
@@ -53,6 +59,8 @@ public:
             OnFileNew();
         if (CMDIChildWnd* child = frame->MDIGetActive())
             frame->MDIMaximize(child);
+        if (showcase)
+            KitShellShowcase(frame);
         kitshell::Log(L"ready");
         return TRUE;
     }
