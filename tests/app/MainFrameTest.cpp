@@ -10,6 +10,7 @@
 #include "kit/MenuBar.h"
 #include "kit/PaintManager.h"
 #include "kit/ShortcutManager.h"
+#include "kit/KitMessages.h"
 #include "kit/TabClientWnd.h"
 #include "kit/ToolBar.h"
 #include "core/RegKeyEx.h"
@@ -244,9 +245,15 @@ TEST_F(MainFrameTest, DocumentTabsInGroupsAndDockingPanesWithTheirTheme)
     ASSERT_TRUE(Frame()->OnCmdMsg(9423, CN_COMMAND, nullptr, &info));
     EXPECT_EQ(static_cast<CCmdTarget*>(&tabs), info.pTarget);
     Frame()->ShowWindow(SW_SHOWNOACTIVATE);
-    ASSERT_NE(nullptr, app.OpenDocumentFile(nullptr));
-    tabs.Refresh();
-    EXPECT_EQ(1, tabs.GetItemCount(0));
+    CDocument* doc = app.OpenDocumentFile(MakeFile(L"tabbed.txt", "text\r\n"));
+    ASSERT_NE(nullptr, doc);
+    tabs.SendMessage(WM_IDLEUPDATECMDUI, TRUE); // the tab follows the title at idle time
+    ASSERT_EQ(1, tabs.GetItemCount(0));
+    EXPECT_EQ(std::wstring(L"tabbed.txt"), std::wstring(tabs.GetItem(0, 0)->GetCaption()));
+    doc->SetTitle(L"renamed.txt");
+    ::SetWindowTextW(tabs.GetItem(0, 0)->GetHandle(), L"renamed.txt");
+    tabs.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_EQ(std::wstring(L"renamed.txt"), std::wstring(tabs.GetItem(0, 0)->GetCaption()));
 
     EXPECT_EQ(Frame(), Frame()->GetPaneManager().GetSite());
     EXPECT_EQ(xtpPaneThemeOffice2003, Frame()->GetPaneManager().GetCurrentTheme());
