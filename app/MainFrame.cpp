@@ -11,6 +11,7 @@
 #include "kit/CommandBars.h"
 #include "kit/DockBar.h"
 #include "kit/ToolBar.h"
+#include "res/resource.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
 IMPLEMENT_DYNAMIC(CMyTrayIcon, CXTTrayIcon)
@@ -24,6 +25,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
     ON_WM_DESTROY()
+    ON_WM_TIMER()
+    ON_WM_QUERYENDSESSION()
+    ON_WM_ENDSESSION()
+    ON_COMMAND_RANGE(ID_EXTERNAL_TOOL_FIRST, ID_EXTERNAL_TOOL_LAST, OnToolCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_EXTERNAL_TOOL_FIRST, ID_EXTERNAL_TOOL_LAST, OnUpdateToolCommand)
     ON_REGISTERED_MESSAGE(g_probeMessage, OnProbe)
 END_MESSAGE_MAP()
 
@@ -42,16 +48,6 @@ BOOL CMainFrame::HandOverToRunningInstance()
     return FALSE;
 }
 
-void CMainFrame::OnClose()
-{
-    // The documents that close with the frame must not open an untitled one in their place.
-    const HWND self = m_hWnd;
-    m_bClosing = TRUE;
-    CXTPMDIFrameWnd::OnClose();
-    if (::IsWindow(self) && CWnd::FromHandlePermanent(self) == this)
-        m_bClosing = FALSE; // the close was cancelled
-}
-
 void CMainFrame::OnDestroy()
 {
     CXTPMDIFrameWnd::OnDestroy();
@@ -61,11 +57,6 @@ void CMainFrame::OnDestroy()
 void CMainFrame::ShowWithSavedPlacement(int nCmdShow)
 {
     ShowWindow(nCmdShow);
-}
-
-UINT CMainFrame::AddAutoSaveTimer(BOOL)
-{
-    return ++m_nAutoSaveTimerCounter;
 }
 
 // --- lookups of the active child

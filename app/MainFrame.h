@@ -10,7 +10,10 @@
 //
 // The frame's work is split by concern: MainFrame.cpp (members, routing, lookups, probe),
 // MainFrameCreate.cpp (WM_CREATE and the bars), MainFrameLayout.cpp (the saved layout and
-// the looks), MainFrameCommands.cpp (update handlers and keyboard routing).
+// the looks), MainFrameCommands.cpp (update handlers and keyboard routing),
+// MainFrameTimers.cpp (the file-change check and auto-save), MainFrameTools.cpp (the
+// external tools' commands, shortcuts and process polls), MainFrameShutdown.cpp (closing
+// the program and the end of a Windows session).
 // Created on the heap by the application; it deletes itself when its window is destroyed.
 // User-interface thread only. A failed creation step makes WM_CREATE answer -1 (start-up
 // then ends without a message); a saved layout that cannot be read leaves the defaults.
@@ -24,12 +27,17 @@
 #include "kit/DockingPaneManager.h"
 #include "kit/FrameWndBase.h"
 #include "kit/TabClientWnd.h"
+#include "framework/base/Handle.h"
+
+#include <map>
+#include <vector>
 
 class CQuilvernDoc;
 class CHexEditView;
 class CTextEditView;
 class CProbeReport;
 class CXTPToolBar;
+class CCmdUI;
 
 class CMainFrame : public CXTPMDIFrameWnd
 {
@@ -39,8 +47,38 @@ public:
     CMainFrame();
     ~CMainFrame() override;
 
-    // Hands out the next auto-save timer id (the first is 6); ids are never reused.
+    // --- timers (MainFrameTimers.cpp)
+    // The auto-save timer id of a new document: the lowest from 6 up that no open document
+    // holds (never 1000 nor a tool's id); its timer runs when "AutoSaveFiles" (binary:
+    // "AutoSaveBinaryFiles") gives minutes.
     UINT AddAutoSaveTimer(BOOL binary);
+    void KillAutoSaveTimer(UINT id);
+    // Every document's auto-save timer follows the periods of the settings as they are now.
+    void ResetAutoSaveTimers();
+    // Compares every text document that has a file with it and offers to reload the ones
+    // another program changed (timer 0).
+    void CheckFileChanges();
+    // Saves the document that holds the auto-save timer id, when that is safe.
+    void AutoSave(UINT id);
+
+    // --- external tools (MainFrameTools.cpp)
+    // The shortcuts of the tools that apply to the active document.
+    void LoadToolsAccelerators();
+    HACCEL GetToolsAccelerators() const { return m_toolsAccelerators.Get(); }
+    // The document path a running tool reloads when it ends, by tool number.
+    std::map<UINT, CString> m_mapToolDocs;
+
+    // --- shutdown (MainFrameShutdown.cpp)
+    // The "Documents not saved" dialog, then the ticked documents and projects are saved.
+    // FALSE when the user cancelled or, with stopOnFailure, a save failed.
+    BOOL SaveModifiedDocuments(BOOL documents, BOOL projects, BOOL stopOnFailure);
+    // The command bars, the shortcuts, the docking layout, the window placement and the
+    // frame's own settings.
+    void SaveLayout();
+    // The open-files list of the session.
+    void SaveSession();
+    // Every modified document's crash-recovery copy.
+    void WriteRecoveryCopies();
 
     // The active MDI child's editor document, hexadecimal view, text view and view of any
     // class; nullptr when nothing fits.
@@ -87,7 +125,6 @@ public:
     CString m_strCommandBarsFile;
 
     CSyntaxList m_syntaxList;
-    UINT m_nAutoSaveTimerCounter = 5;
     // Raised while the program closes documents itself: closing the last one then opens no
     // new untitled one.
     BOOL m_bClosing = FALSE;
@@ -96,6 +133,12 @@ public:
     CQuilvernDoc* m_pTabMenuDoc = nullptr;
     // Mirror of "KeepWindowVisible": the window stays in front of the others.
     int m_nAlwaysOnTop = 0;
+    // Whether the frame was maximised when last seen not minimised.
+    BOOL m_bWasMaximized = FALSE;
+    // The Ctrl+Tab order of the document windows and the place in it; emptied once Ctrl is
+    // released.
+    std::vector<HWND> m_windowOrder;
+    int m_nWindowOrderPos = 0;
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -106,6 +149,15 @@ protected:
     int OnCreate(LPCREATESTRUCT lpcs) override;
     void OnClose() override;
     void OnDestroy() override;
+    void OnTimer(UINT_PTR nIDEvent) override;
+    BOOL OnQueryEndSession() override;
+    void OnEndSession(BOOL bEnding) override;
+    void OnToolCommand(UINT nID);
+    void OnUpdateToolCommand(CCmdUI* pCmdUI);
+    // Configure External Tools (ID_TOOLS_CONFIGURE): the options sheet with only its tools
+    // page. It joins the message map with the options sheet; until then the command is
+    // listed as not built.
+    void OnConfigureTools();
     // Hands the command line to an instance that already runs; TRUE when it took it.
     BOOL HandOverToRunningInstance();
     LRESULT OnProbe(WPARAM wParam, LPARAM lParam);
@@ -123,6 +175,23 @@ private:
     void ApplyAlwaysOnTop();
     // The state file of the command bars.
     CString GetCommandBarsFile() const;
+    // Operations of other panes that the close waits for: an FTP transfer, a find in files.
+    BOOL IsFtpTransferRunning() { return FALSE; }
+    void StopFtpTransfer() {}
+    BOOL IsFindInFilesRunning() { return FALSE; }
+    void CancelFindInFiles() {}
+    // A document named for saving at close, with the title it had before.
+    struct SNamedDocument
+    {
+        CQuilvernDoc* doc;
+        CString title;
+    };
+    // Gives the modified untitled documents a free name in "AutoSaveUntitledFilesFolder";
+    // the documents named.
+    std::vector<SNamedDocument> NameUntitledDocuments();
+    // The timer procedure of the tools' process polls (ids ID_EXTERNAL_TOOL_FIRST + n).
+    static void CALLBACK ToolProcessPollProc(HWND hWnd, UINT message, UINT_PTR id, DWORD time) noexcept;
+    void PollToolProcess(UINT tool);
 
     // In the order they are made; each is destroyed in the reverse order.
     CMyTrayIcon m_trayIcon;
@@ -131,4 +200,7 @@ private:
     CXTPTabClientWnd m_wndTabClient;
     CFileBrowserSeam m_noFileBrowser;
     CFileBrowserSeam* m_pFileBrowser = nullptr;
+    CAccelTableHandle m_toolsAccelerators;
+    // This instance answered WM_QUERYENDSESSION with TRUE: the session may end.
+    BOOL m_bEndSessionAgreed = FALSE;
 };

@@ -1,6 +1,6 @@
-// The main frame's saved layout and looks: the command bars' options and state, the docking
-// layout, the keyboard shortcuts, always on top, the status bar's visibility and the
-// document tabs.
+// The main frame's saved layout (read at creation, written at close) and looks: the command
+// bars' options and state, the docking layout, the keyboard shortcuts, the window placement,
+// always on top, the status bar's visibility and the document tabs.
 #include "app/MainFrame.h"
 
 #include "app/QuilvernApp.h"
@@ -9,6 +9,7 @@
 #include "kit/DockingPaneLayout.h"
 #include "kit/ShortcutManager.h"
 #include "kit/ToolBar.h"
+#include "kit/WindowPos.h"
 #include "res/resource.h"
 
 namespace
@@ -46,6 +47,32 @@ void CMainFrame::LoadLayout()
         m_wndStatusBar.ShowWindow(value ? SW_SHOWNA : SW_HIDE);
     }
     RecalcLayout();
+}
+
+void CMainFrame::SaveLayout()
+{
+    if (CXTPCommandBars* bars = GetCommandBars())
+    {
+        CString optionsSection;
+        optionsSection.Format(L"%s-Options", kCommandBarsProfile);
+        bars->SaveOptions(optionsSection);
+        bars->SaveBarState(kCommandBarsProfile);
+        if (bars->GetShortcutManager()->GetAccelTable())
+            bars->GetShortcutManager()->SaveShortcuts(L"", L"Accelerators");
+    }
+    CXTPDockingPaneLayout layout(&m_paneManager);
+    m_paneManager.GetLayout(&layout);
+    layout.Save(kDockingLayoutSection);
+    CXTWindowPos placement;
+    placement.SaveWindowPos(this);
+
+    CQuilvernApp* app = GetQuilvernApp();
+    CRegKeyEx key;
+    if (app && key.Open(HKEY_CURRENT_USER, app->m_strSettingsKey, CRegKeyEx::kReadWrite) == ERROR_SUCCESS)
+    {
+        key.SetDWORDValue(L"KeepWindowVisible", m_nAlwaysOnTop ? 1 : 0);
+        key.SetDWORDValue(L"ShowStatusBar", m_wndStatusBar.m_hWnd && m_wndStatusBar.IsWindowVisible() ? 1 : 0);
+    }
 }
 
 void CMainFrame::ApplyAlwaysOnTop()

@@ -66,6 +66,34 @@ public:
     // "text", "binary", "quickview", "comparison" (for the probe); empty for another one.
     CString GetTemplateName(CDocTemplate* docTemplate) const;
 
+    // --- application commands and services (QuilvernAppCommands.cpp)
+    // Re-applies the language to the whole interface and to the status bar's key panes.
+    BOOL ApplyLanguage() override;
+    // The options sheet; a second call while it is open does nothing.
+    void ShowOptions();
+    // The quick-view document (nullptr without one); with activeOnly, only while its window
+    // is the active one and shows a text view.
+    CDocument* GetQuickViewDoc(BOOL activeOnly);
+    void ShowQuickView(BOOL show);
+    // A question that the user can silence for good: the remembered button once ticked
+    // (kept under "<valueName><valueId>" of the settings' PPMessageBox key).
+    int MessageBoxDontAskAgain(UINT textId, UINT captionId, UINT flags, LPCWSTR valueName, DWORD valueId);
+    // Shows the plain box with a check box (PPMessageBox.h); tests answer it here.
+    virtual int DoCheckMessageBox(HWND owner, const CString& text, const CString& caption, UINT flags,
+                                  const CString& checkText, BOOL& ticked);
+    // "Filters<language id>" of the settings, else the built-in list (string 5194).
+    CString GetFileFilters();
+    // Gives every item of the menu (and its submenus) whose text holds no tab yet the name
+    // of its command's first key in the table.
+    void AddAcceleratorTextsToMenu(HMENU menu, HACCEL accelerators);
+    // Pumps the waiting messages; FALSE when WM_QUIT is next (it stays in the queue).
+    BOOL PumpWaitingMessages();
+    // Pumps until a message with the id was seen waiting (TRUE), or WM_QUIT (FALSE, posted
+    // again). Id 0 returns TRUE at once.
+    BOOL PumpUntilMessage(UINT message);
+    // The window's transparency in percent (0 makes it opaque and not layered).
+    void SetWindowTransparency(CWnd* window, int percent);
+
     // --- start-up steps that tests run on their own
     // Loads the settings key path and points the profile functions at it.
     void InitSettings();
@@ -91,11 +119,16 @@ public:
 protected:
     CString GetCrashReportsFolder() override;
 
+    // Commands.
+    void OnAppAbout();
+    void OnFileNew();
+    void OnFileNewBinary();
+    void OnAppExit();
+
 private:
     // Start-up steps that other parts of the shell fill in.
     void RegisterProjectAndResultTypes() {}
     void RemoveShellAssociations() {}
-    void ShowQuickView(BOOL show) {}
     void RestoreSession();
     void RegisterOpenWithEntries() {}
     void OpenRecoveryFiles() {}
@@ -123,6 +156,7 @@ private:
     BOOL m_bComInitialized = FALSE;
     BOOL m_bOleInitialized = FALSE;
     CObjectHandle m_appMutex; // "QuilvernApp", held until the process ends
+    CModuleHandle m_user32;   // for SetLayeredWindowAttributes, loaded on first use
 };
 
 // The application object as the program's own class; nullptr when it is another one.

@@ -26,6 +26,30 @@ UINT CShellDocumentHost::AddAutoSaveTimer(BOOL binary)
     return frame ? frame->AddAutoSaveTimer(binary) : CDocumentHost::AddAutoSaveTimer(binary);
 }
 
+void CShellDocumentHost::KillAutoSaveTimer(UINT id)
+{
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        frame->KillAutoSaveTimer(id);
+}
+
+int CShellDocumentHost::MessageBoxDontAskAgain(UINT textId, UINT captionId, UINT type, LPCWSTR valueName, DWORD extra)
+{
+    return m_app.MessageBoxDontAskAgain(textId, captionId, type, valueName, extra);
+}
+
+void CShellDocumentHost::OnDocumentTitleChanged(CDocument*)
+{
+    // A tool's shortcut may depend on the active document's extension.
+    CMainFrame* frame = m_app.GetMainFrame();
+    if (frame && frame->m_hWnd)
+        frame->LoadToolsAccelerators();
+}
+
+CString CShellDocumentHost::GetFileFilters()
+{
+    return m_app.GetFileFilters();
+}
+
 BOOL CShellDocumentHost::IsClosing()
 {
     CMainFrame* frame = m_app.GetMainFrame();

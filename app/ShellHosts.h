@@ -20,6 +20,10 @@ public:
     CString GetSettingsKey() override;
     CString GetAppDataFolder(LPCWSTR sub) override;
     UINT AddAutoSaveTimer(BOOL binary) override;
+    void KillAutoSaveTimer(UINT id) override;
+    int MessageBoxDontAskAgain(UINT textId, UINT captionId, UINT type, LPCWSTR valueName, DWORD extra) override;
+    void OnDocumentTitleChanged(CDocument* doc) override;
+    CString GetFileFilters() override;
     BOOL IsClosing() override;
     void SetClosing(BOOL closing) override;
     void KeepOneDocumentOpen() override;

@@ -273,6 +273,23 @@ BOOL CreateFolderTree(LPCWSTR path)
     return ::CreateDirectoryW(folder, nullptr);
 }
 
+CString GetFreePathInFolder(LPCWSTR folder, LPCWSTR name, const std::vector<CString>& alsoTaken)
+{
+    auto taken = [&alsoTaken](const CString& path) {
+        for (const CString& other : alsoTaken)
+            if (other.CompareNoCase(path) == 0)
+                return true;
+        return PathExists(path) != 0;
+    };
+    CString base = folder;
+    if (!base.IsEmpty())
+        AddBackslash(base);
+    CString path = base + name;
+    for (int n = 2; taken(path); ++n)
+        path.Format(L"%s%s (%d)", static_cast<LPCWSTR>(base), name, n);
+    return path;
+}
+
 CString CreateTempFile(LPCWSTR prefix, LPCWSTR folder)
 {
     const CString where = folder ? CString(folder) : GetTempFolder();

@@ -38,6 +38,10 @@ BOOL CreateFolderTree(LPCWSTR path);
 // A new empty file with a unique name from the prefix (its first three characters) in the
 // folder, or in the temporary folder when it is null; empty when none can be made.
 CString CreateTempFile(LPCWSTR prefix, LPCWSTR folder = nullptr);
+// The path of name in the folder when nothing there has that name, else of "name (2)",
+// "name (3)", ...: the first that no file or folder uses. Nothing is created.
+// Paths in alsoTaken (any case) count as used too.
+CString GetFreePathInFolder(LPCWSTR folder, LPCWSTR name, const std::vector<CString>& alsoTaken = {});
 // Paths separated by '|'. TRUE when the shell reports success and nothing was aborted.
 BOOL ShellDeleteFiles(LPCWSTR paths, BOOL showProgress, BOOL confirm, BOOL showErrors, BOOL allowUndo);
 BOOL ShellRenameFiles(LPCWSTR sources, LPCWSTR destination, BOOL showProgress, BOOL confirm, BOOL showErrors);

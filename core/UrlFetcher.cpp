@@ -1,6 +1,7 @@
 #include "core/UrlFetcher.h"
 
 #include "core/LocString.h"
+#include "core/SystemErrorText.h"
 #include "framework/base/File.h"
 #include "framework/base/Handle.h"
 #include "core/res/CoreRes.h"
@@ -17,27 +18,6 @@ struct InternetHandleTraits
     static void Close(HINTERNET h) noexcept { ::InternetCloseHandle(h); }
 };
 using CInternetHandle = CUniqueHandle<HINTERNET, InternetHandleTraits>;
-
-// The system's text of an error code; WinINet's own codes live in its module.
-CString SystemErrorText(DWORD code)
-{
-    wchar_t* buffer = nullptr;
-    DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS;
-    HMODULE module = nullptr;
-    if (code >= INTERNET_ERROR_BASE && code <= INTERNET_ERROR_LAST)
-        module = ::GetModuleHandleW(L"wininet.dll");
-    flags |= module ? FORMAT_MESSAGE_FROM_HMODULE : FORMAT_MESSAGE_FROM_SYSTEM;
-    DWORD length = ::FormatMessageW(flags, module, code, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
-    CString text;
-    if (length && buffer)
-        text = CString(buffer, static_cast<int>(length));
-    if (buffer)
-        ::LocalFree(buffer);
-    text.Trim();
-    if (text.IsEmpty())
-        text.Format(L"Error %lu", code);
-    return text;
-}
 
 [[noreturn]] void ThrowLastInternetError(LPCWSTR url)
 {

@@ -81,9 +81,14 @@ BOOL CDocumentHost::CopyTextToClipboard(const CString& text)
     return done;
 }
 
+CString CDocumentHost::GetFileFilters()
+{
+    return LoadStringById(IDS_DOC_FILE_FILTERS);
+}
+
 BOOL CDocumentHost::AskSaveAsPath(CDocument*, const CString& initialPath, CString& path)
 {
-    CSaveAsDialog dialog(initialPath, LoadStringById(IDS_DOC_FILE_FILTERS));
+    CSaveAsDialog dialog(initialPath, GetFileFilters());
     if (dialog.DoModal() != IDOK)
         return FALSE;
     path = dialog.GetPathName();

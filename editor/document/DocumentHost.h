@@ -61,6 +61,8 @@ public:
     virtual CString GetBrowserFolder() { return CString(); }
     virtual void OpenFolderInBrowser(const CString& folder) {}
 
+    // The filters of the file dialogs (description and pattern pairs separated by "|").
+    virtual CString GetFileFilters();
     // The Save As dialog: TRUE with the chosen path, FALSE on Cancel.
     virtual BOOL AskSaveAsPath(CDocument* doc, const CString& initialPath, CString& path);
     // The URL dialog in save mode, starting with the FTP browser's selected folder.

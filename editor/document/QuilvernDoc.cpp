@@ -2,7 +2,6 @@
 
 #include "core/FileTimes.h"
 #include "core/FileUtil.h"
-#include "core/PathString.h"
 #include "core/RegKeyEx.h"
 #include "core/BufferHost.h"
 #include "editor/document/DocumentHost.h"
@@ -244,6 +243,7 @@ BOOL CQuilvernDoc::Save()
 {
     if (!IsModified())
         return FALSE;
+    CSavingScope saving(*this);
     if (m_strPathName.IsEmpty())
         return SaveAs();
     return OnSaveDocument(m_strPathName);
@@ -251,6 +251,7 @@ BOOL CQuilvernDoc::Save()
 
 BOOL CQuilvernDoc::SaveAs()
 {
+    CSavingScope saving(*this);
     CDocumentHost& host = CDocumentHost::Current();
     CString initial;
     if (!m_strPathName.IsEmpty() && IsLocalPath(m_strPathName))
@@ -325,19 +326,8 @@ void CQuilvernDoc::Close()
         CString folder = GetLongPath(ReadDocSettingString(L"AutoSaveUntitledFilesFolder", GetTempFolder()));
         if (!folder.IsEmpty() && IsFolder(folder))
         {
-            CPathString path(folder);
-            path.Append(m_strTitle);
             // A file left there by an earlier run is never overwritten: take a free name.
-            CString candidate = path.GetString();
-            for (int n = 2; PathExists(candidate); ++n)
-            {
-                CString name;
-                name.Format(L"%s (%d)", static_cast<LPCWSTR>(m_strTitle), n);
-                CPathString next(folder);
-                next.Append(name);
-                candidate = next.GetString();
-            }
-            SetPathName(candidate);
+            SetPathName(GetFreePathInFolder(folder, m_strTitle));
             namedHere = TRUE;
         }
     }
@@ -394,10 +384,7 @@ CLocString CQuilvernDoc::GetRecoveryFileName()
 {
     const CString folder = GetRecoveryFolder();
     CreateFolderTree(folder);
-    CString name = folder + L"\\" + m_strTitle;
-    for (int n = 2; PathExists(name); ++n)
-        name.Format(L"%s\\%s (%d)", static_cast<LPCWSTR>(folder), static_cast<LPCWSTR>(m_strTitle), n);
-    return name;
+    return GetFreePathInFolder(folder, m_strTitle);
 }
 
 void CQuilvernDoc::DeleteRecoveryFile()

@@ -36,6 +36,9 @@ public:
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     void OnCloseDocument() override;
     BOOL CanCloseFrame(CFrameWnd* pFrame) override;
+    // TRUE without a question: the shell asks about every modified document beforehand
+    // (the "Documents not saved" dialog), so nothing asks twice.
+    BOOL SaveModified() override { return TRUE; }
 
     // --- editor operations
     virtual BOOL Reload(BOOL askFirst) { return TRUE; }
@@ -52,6 +55,10 @@ public:
     virtual BOOL IsReadOnly() { return FALSE; }
     virtual void WriteRecoveryCopy();
 
+    // TRUE while the document is being saved (its Save, Save As or write runs, perhaps
+    // showing a question): a timer must not start another save of it then.
+    BOOL IsSaving() const { return m_nSaving > 0; }
+
     // A free recovery-copy path in the recovery folder, named after the title.
     CLocString GetRecoveryFileName();
     void DeleteRecoveryFile();
@@ -65,6 +72,19 @@ public:
     CLocString m_strDocType;
 
 protected:
+    // Marks the document as being saved for its lifetime.
+    class CSavingScope
+    {
+    public:
+        explicit CSavingScope(CQuilvernDoc& doc) : m_doc(doc) { ++m_doc.m_nSaving; }
+        ~CSavingScope() { --m_doc.m_nSaving; }
+        CSavingScope(const CSavingScope&) = delete;
+        CSavingScope& operator=(const CSavingScope&) = delete;
+
+    private:
+        CQuilvernDoc& m_doc;
+    };
+
     // Kinds of document that change the shared behaviour.
     virtual BOOL IsBinaryDocument() const { return FALSE; }
     virtual BOOL IsQuickViewDocument() const { return FALSE; }
@@ -91,6 +111,7 @@ protected:
     void OnUpdateNeedsPath(CCmdUI* pCmdUI);
 
 private:
+    int m_nSaving = 0;
     // The answer of the close prompt (or the "OnClose" setting): IDYES save, IDNO discard,
     // IDCANCEL keep open.
     int AskSaveOnClose();

@@ -175,6 +175,7 @@ BOOL CTextEditDoc::OnSaveDocument(LPCTSTR lpszPathName)
 {
     if (!m_pDocBuffer)
         return FALSE;
+    CSavingScope saving(*this);
     const CString path = lpszPathName && *lpszPathName ? CString(lpszPathName) : m_pDocBuffer->GetPath();
     const BOOL wasModified = IsModified();
     if (!CQuilvernDoc::OnSaveDocument(path))

@@ -74,6 +74,12 @@ struct ModuleTraits
     static void Close(HMODULE h) noexcept { ::FreeLibrary(h); }
 };
 
+struct AccelTableTraits // CreateAcceleratorTable (never tables loaded from resources)
+{
+    static HACCEL Invalid() noexcept { return nullptr; }
+    static void Close(HACCEL h) noexcept { ::DestroyAcceleratorTable(h); }
+};
+
 struct IconTraits // LoadImage, CopyIcon, CreateIconIndirect (never shared system icons)
 {
     static HICON Invalid() noexcept { return nullptr; }
@@ -97,6 +103,7 @@ using CGdiHandle = CUniqueHandle<HGDIOBJ, GdiObjectTraits>;
 using CGlobalHandle = CUniqueHandle<HGLOBAL, GlobalMemTraits>;
 using CModuleHandle = CUniqueHandle<HMODULE, ModuleTraits>;
 using CIconHandle = CUniqueHandle<HICON, IconTraits>;
+using CAccelTableHandle = CUniqueHandle<HACCEL, AccelTableTraits>;
 using CWindowHandle = CUniqueHandle<HWND, WindowTraits>;
 
 // Locks an HGLOBAL for the lifetime of the object.

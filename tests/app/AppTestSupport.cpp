@@ -18,6 +18,59 @@ int TestApp::DoMessageBox(LPCTSTR lpszPrompt, UINT, UINT)
     return answer;
 }
 
+int TestApp::DoCheckMessageBox(HWND, const CString& text, const CString&, UINT, const CString&, BOOL& ticked)
+{
+    ticked = FALSE;
+    if (!ticks.empty())
+    {
+        ticked = ticks.front();
+        ticks.pop_front();
+    }
+    return DoMessageBox(text, 0, 0);
+}
+
+namespace
+{
+struct SDialogWait
+{
+    CString caption;
+    std::function<void(HWND)> action;
+    DWORD deadline = 0;
+};
+SDialogWait g_dialogWait;
+
+void CALLBACK PollForDialog(HWND, UINT, UINT_PTR id, DWORD) noexcept
+{
+    HWND found = nullptr;
+    for (HWND h = ::FindWindowW(L"#32770", g_dialogWait.caption); h && !found;
+         h = ::FindWindowExW(nullptr, h, L"#32770", g_dialogWait.caption))
+        if (::IsWindowVisible(h) && ::GetWindowThreadProcessId(h, nullptr) == ::GetCurrentThreadId())
+            found = h;
+    if (!found && ::GetTickCount() < g_dialogWait.deadline)
+        return;
+    ::KillTimer(nullptr, id);
+    std::function<void(HWND)> action = std::move(g_dialogWait.action);
+    g_dialogWait.action = nullptr;
+    if (!found)
+        ADD_FAILURE() << "the dialog " << CStringA(g_dialogWait.caption).GetString() << " did not show";
+    else if (action)
+        action(found);
+}
+}
+
+void WhenDialogShows(const wchar_t* caption, std::function<void(HWND)> action, UINT timeoutMs)
+{
+    g_dialogWait.caption = caption;
+    g_dialogWait.action = std::move(action);
+    g_dialogWait.deadline = ::GetTickCount() + timeoutMs;
+    ::SetTimer(nullptr, 0, 20, &PollForDialog);
+}
+
+void ClickButton(HWND dialog, int id)
+{
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
 ShellTest::ShellTest()
 {
     app.m_strSettingsKey = reg.Path();

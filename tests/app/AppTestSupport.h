@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,22 @@ namespace apptest
 class TestApp : public CQuilvernApp
 {
 public:
+    // Every box's text, in order; the answers are taken from the front (an unexpected box
+    // fails the test and answers Cancel). A box with a check box takes its tick from ticks
+    // (unticked when empty).
     std::vector<CString> prompts;
     std::deque<int> answers;
+    std::deque<BOOL> ticks;
     int DoMessageBox(LPCTSTR lpszPrompt, UINT, UINT) override;
+    int DoCheckMessageBox(HWND owner, const CString& text, const CString& caption, UINT flags,
+                          const CString& checkText, BOOL& ticked) override;
 };
+
+// Runs action on the visible dialog with that caption once it shows, from whatever modal loop
+// runs then (polled every 20 ms by a thread timer); gives up after timeoutMs.
+void WhenDialogShows(const wchar_t* caption, std::function<void(HWND)> action, UINT timeoutMs = 10000);
+// Clicks a button of a dialog (BN_CLICKED to the dialog).
+void ClickButton(HWND dialog, int id);
 
 class RecordingBrowser : public CFileBrowserSeam
 {

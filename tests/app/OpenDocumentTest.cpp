@@ -172,7 +172,6 @@ TEST_F(ShellTest, DocumentsReachTheSettingsKeyAndTheSyntaxListThroughTheHosts)
     EXPECT_TRUE(source->m_pSyntaxColoring->HasExtension(L"main.cpp"));
     EXPECT_EQ(nullptr, untitled->m_pSyntaxColoring);
     EXPECT_GT(source->m_nAutoSaveTimerId, 5u);
-    EXPECT_EQ(Frame()->m_nAutoSaveTimerCounter, source->m_nAutoSaveTimerId);
 
     Type(source, L"// changed\r\n");
     auto* frame = dynamic_cast<CChildFrame*>(Frame()->MDIGetActive());

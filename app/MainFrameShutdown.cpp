@@ -1,0 +1,171 @@
+// Closing the program in order: the close that only hides the window in tray mode, the
+// naming of untitled documents for saving, the "Documents not saved" dialog, the layout and
+// session saved before the documents close; and the end of a Windows session, which keeps
+// every modified document's recovery copy until the user has answered.
+#include "app/MainFrame.h"
+
+#include "app/DocumentList.h"
+#include "app/QuilvernApp.h"
+#include "app/SaveFilesDlg.h"
+#include "core/FileUtil.h"
+#include "editor/document/QuilvernDoc.h"
+#include "framework/res/FrameworkRes.h"
+#include "res/resource.h"
+
+// --- closing the program
+
+void CMainFrame::OnClose()
+{
+    // Tray mode: the window only goes out of sight, unless File > Exit asked for the close.
+    if (!m_bExitRequested && m_trayIcon.IsShowing() && ReadAppSetting(L"HideOnClose", 0))
+    {
+        if (ReadAppSetting(L"CloseAllDocsOnHideWindow", 0))
+            SendMessage(WM_COMMAND, ID_FILE_CLOSE_ALL);
+        ShowWindow(ReadAppSetting(L"HideOnMinimize", 0) ? SW_HIDE : SW_SHOWMINIMIZED);
+        return;
+    }
+    // An operation that runs in another thread or pumps messages is stopped first; the
+    // close runs again through Exit once it has wound down.
+    if (IsFtpTransferRunning() || IsFindInFilesRunning())
+    {
+        if (IsFtpTransferRunning())
+            StopFtpTransfer();
+        else
+            CancelFindInFiles();
+        PostMessage(WM_COMMAND, ID_APP_EXIT);
+        return;
+    }
+
+    const std::vector<SNamedDocument> named = NameUntitledDocuments();
+    if (!SaveModifiedDocuments(TRUE, TRUE, TRUE))
+    {
+        // The program goes on: a name given above is taken back from a document that was
+        // not saved under it.
+        CQuilvernApp* app = GetQuilvernApp();
+        for (const SNamedDocument& entry : named)
+        {
+            if (!IsOpenDocument(app, entry.doc) || !entry.doc->IsModified())
+                continue;
+            entry.doc->SetPathName(L"");
+            entry.doc->SetTitle(entry.title);
+        }
+        return;
+    }
+
+    // The documents that close with the frame must not open an untitled one in their place.
+    m_bClosing = TRUE;
+    SaveLayout();
+    SaveSession();
+    ShowWindow(SW_HIDE);
+    m_trayIcon.HideIcon();
+    const HWND self = m_hWnd;
+    CXTPMDIFrameWnd::OnClose();
+    if (::IsWindow(self) && CWnd::FromHandlePermanent(self) == this)
+    {
+        // Something kept the frame open after all.
+        m_bClosing = FALSE;
+        ShowWindow(SW_SHOW);
+    }
+}
+
+std::vector<CMainFrame::SNamedDocument> CMainFrame::NameUntitledDocuments()
+{
+    std::vector<SNamedDocument> named;
+    if (!ReadAppSetting(L"AutoSaveUntitledFiles", 0))
+        return named;
+    CQuilvernApp* app = GetQuilvernApp();
+    const CString folder = GetLongPath(app->GetProfileString(L"", L"AutoSaveUntitledFilesFolder", GetTempFolder()));
+    if (folder.IsEmpty() || !IsFolder(folder))
+        return named;
+    std::vector<CString> given;
+    for (CQuilvernDoc* doc : AllEditorDocuments(app))
+    {
+        if (!doc->GetPathName().IsEmpty() || !doc->IsModified())
+            continue;
+        // Never over a file that is there, nor over the name given to another document.
+        const CString path = GetFreePathInFolder(folder, doc->GetTitle(), given);
+        named.push_back({doc, doc->GetTitle()});
+        given.push_back(path);
+        doc->SetPathName(path);
+    }
+    return named;
+}
+
+BOOL CMainFrame::SaveModifiedDocuments(BOOL documents, BOOL projects, BOOL stopOnFailure)
+{
+    CSaveFilesDlg dialog(documents, projects);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    if (documents)
+    {
+        CQuilvernApp* app = GetQuilvernApp();
+        for (CQuilvernDoc* doc : AllEditorDocuments(app))
+        {
+            if (!IsOpenDocument(app, doc) || !dialog.IsDocumentChecked(doc) || !doc->IsModified())
+                continue;
+            if (!doc->Save() && stopOnFailure)
+                return FALSE;
+        }
+    }
+    // The ticked projects are saved here once the projects pane exists.
+    return TRUE;
+}
+
+void CMainFrame::SaveSession()
+{
+    // The open-files list of the session is written here once the session exists.
+}
+
+// --- the end of a Windows session
+
+void CMainFrame::WriteRecoveryCopies()
+{
+    for (CQuilvernDoc* doc : AllEditorDocuments(GetQuilvernApp()))
+        if (doc->IsModified())
+            doc->WriteRecoveryCopy();
+}
+
+BOOL CMainFrame::OnQueryEndSession()
+{
+    m_bEndSessionAgreed = FALSE;
+    // Whatever happens next (the user's answer, a forced end), the text is on disk first.
+    WriteRecoveryCopies();
+    BOOL anyModified = FALSE;
+    for (CQuilvernDoc* doc : AllEditorDocuments(GetQuilvernApp()))
+        anyModified |= doc->IsModified();
+    if (anyModified)
+    {
+        ShowWindow(SW_SHOWNA);
+        if (IsIconic())
+            ShowWindow(SW_RESTORE);
+        if (m_bWasMaximized)
+            ShowWindow(SW_SHOWMAXIMIZED);
+        SetForegroundWindow();
+    }
+    // Nothing closes here: the documents stay open until the session really ends.
+    if (!SaveModifiedDocuments(TRUE, TRUE, TRUE))
+        return FALSE;
+    m_bEndSessionAgreed = TRUE;
+    return TRUE;
+}
+
+void CMainFrame::OnEndSession(BOOL bEnding)
+{
+    const BOOL agreed = m_bEndSessionAgreed;
+    m_bEndSessionAgreed = FALSE;
+    if (!bEnding)
+        return; // the session goes on, and so does the program, in sight
+    SaveLayout();
+    SaveSession();
+    ShowWindow(SW_HIDE);
+    if (!agreed)
+    {
+        // Ended without this instance's agreement (forced, or while the dialog was up): the
+        // recovery copies are written again and nothing is closed that would delete them;
+        // the next start offers them.
+        WriteRecoveryCopies();
+        return;
+    }
+    m_bClosing = TRUE;
+    CXTPMDIFrameWnd::OnEndSession(bEnding);
+}

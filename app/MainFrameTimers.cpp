@@ -1,0 +1,222 @@
+// The main frame's periodic work on its window timers: the check for files changed by other
+// programs (timer 0), each document's auto-save timer and the end of Ctrl+Tab cycling
+// (timer 1000). The tools' process polls have a timer procedure of their own
+// (MainFrameTools.cpp).
+#include "app/MainFrame.h"
+
+#include "app/DocumentList.h"
+#include "app/PPMessageBox.h"
+#include "app/QuilvernApp.h"
+#include "app/UrlService.h"
+#include "core/FileTimes.h"
+#include "core/FileUtil.h"
+#include "core/LocString.h"
+#include "editor/document/QuilvernDoc.h"
+#include "framework/docview/DocTemplate.h"
+#include "framework/res/FrameworkRes.h"
+#include "res/resource.h"
+
+#include <set>
+
+namespace
+{
+const UINT_PTR kFileChangeTimer = 0;
+const UINT kFileChangePeriodMs = 5000;
+const UINT_PTR kCtrlTabTimer = 1000;
+const UINT kFirstAutoSaveTimer = 6;
+// The question's flags: Yes and No, the information icon and the check box.
+const DWORD kFileChangedFlags = kPPMessageBoxCheck | MB_YESNO | MB_ICONINFORMATION;
+const DWORD kFileChangedValueId = 1850;
+
+BOOL IsReservedTimer(UINT id)
+{
+    return id == kCtrlTabTimer || (id >= ID_EXTERNAL_TOOL_FIRST && id <= ID_EXTERNAL_TOOL_LAST);
+}
+
+// The file's last-write time as the documents keep it; FALSE when it cannot be read.
+BOOL ReadLastWrite(const CString& path, __time64_t& time)
+{
+    CTime lastWrite;
+    if (!GetFileTimes(path, nullptr, nullptr, &lastWrite))
+        return FALSE;
+    time = lastWrite.GetTime();
+    return TRUE;
+}
+
+BOOL ContainsNoCase(CString text, CString part)
+{
+    text.MakeLower();
+    part.MakeLower();
+    return text.Find(part) >= 0;
+}
+
+BOOL IsToolDocument(const std::map<UINT, CString>& toolDocs, const CString& path)
+{
+    for (const auto& entry : toolDocs)
+        if (entry.second.CompareNoCase(path) == 0)
+            return TRUE;
+    return FALSE;
+}
+
+BOOL IsLocalFilePath(const CString& path)
+{
+    return GetUrlServiceType(path) == PathLocal;
+}
+
+UINT MinutesToMs(int minutes)
+{
+    return static_cast<UINT>(minutes) * 60000u;
+}
+}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kFileChangeTimer)
+        CheckFileChanges();
+    else if (nIDEvent == kCtrlTabTimer)
+    {
+        // Once Ctrl is released the next Next Window takes a fresh snapshot of the order.
+        if (!(::GetKeyState(VK_CONTROL) & 0x8000))
+        {
+            m_windowOrder.clear();
+            m_nWindowOrderPos = 0;
+        }
+    }
+    else if (nIDEvent >= kFirstAutoSaveTimer && !IsReservedTimer(static_cast<UINT>(nIDEvent)))
+        AutoSave(static_cast<UINT>(nIDEvent));
+    CXTPMDIFrameWnd::OnTimer(nIDEvent);
+}
+
+// --- the file-change check
+
+void CMainFrame::CheckFileChanges()
+{
+    CQuilvernApp* app = GetQuilvernApp();
+    if (!app || !ReadAppSetting(L"DetectChanges", 1))
+        return;
+    // No second check starts while this one waits for the user.
+    KillTimer(kFileChangeTimer);
+
+    const CString recoveryFolder = GetRecoveryFolder();
+    for (CQuilvernDoc* doc : EditorDocumentsOf(app->m_pTextDocTemplate))
+    {
+        // A question may have let another document close meanwhile.
+        if (!IsOpenDocument(app, doc))
+            continue;
+        const CString path = doc->GetPathName();
+        if (path.IsEmpty() || doc->m_timeFileWrite == 0)
+            continue;
+        // Copies opened from the recovery folder are never compared.
+        if (!recoveryFolder.IsEmpty() && ContainsNoCase(path, recoveryFolder))
+            continue;
+        // A running tool reloads its document itself when it ends.
+        if (IsToolDocument(m_mapToolDocs, path))
+            continue;
+        __time64_t onDisk = 0;
+        if (!ReadLastWrite(path, onDisk) || onDisk == doc->m_timeFileWrite)
+            continue;
+
+        CLocString text;
+        text.Format(IDS_FILE_CHANGED_OUTSIDE, static_cast<LPCWSTR>(path));
+        CPPMessageBoxArgs box;
+        PPMessageBoxParams& params = box.GetParams();
+        params.strRegPrefix = path;
+        params.strRegPrefix.Replace(L'\\', L'/');
+        params.dwValueId = kFileChangedValueId;
+        params.strCompany = LoadStringById(IDS_COMPANY_NAME);
+        params.strApplication = LoadStringById(AFX_IDS_APP_TITLE);
+        params.strCheckBoxText = LoadStringById(IDS_DONT_ASK_FOR_THIS_FILE);
+        const int answer = ShowPPMessageBox(m_hWnd, text, LoadStringById(AFX_IDS_APP_TITLE), kFileChangedFlags, &params);
+        if (!IsOpenDocument(app, doc))
+            continue;
+        if (answer == IDYES)
+            doc->Reload(TRUE);
+        else
+            doc->m_timeFileWrite = onDisk; // this change is not reported again
+    }
+    if (!IsIconic())
+        m_bWasMaximized = IsZoomed();
+    SetTimer(kFileChangeTimer, kFileChangePeriodMs, nullptr);
+}
+
+// --- auto-save
+
+UINT CMainFrame::AddAutoSaveTimer(BOOL binary)
+{
+    std::set<UINT> held;
+    if (CQuilvernApp* app = GetQuilvernApp())
+        for (CQuilvernDoc* doc : AllEditorDocuments(app))
+            held.insert(doc->m_nAutoSaveTimerId);
+    UINT id = kFirstAutoSaveTimer;
+    while (held.count(id) || IsReservedTimer(id))
+        ++id;
+    const int minutes = ReadAppSetting(binary ? L"AutoSaveBinaryFiles" : L"AutoSaveFiles", 0);
+    if (minutes > 0 && m_hWnd)
+        SetTimer(id, MinutesToMs(minutes), nullptr);
+    return id;
+}
+
+void CMainFrame::KillAutoSaveTimer(UINT id)
+{
+    if (id >= kFirstAutoSaveTimer && !IsReservedTimer(id) && m_hWnd)
+        KillTimer(id);
+}
+
+void CMainFrame::ResetAutoSaveTimers()
+{
+    CQuilvernApp* app = GetQuilvernApp();
+    if (!app || !m_hWnd)
+        return;
+    const int textMinutes = ReadAppSetting(L"AutoSaveFiles", 0);
+    const int binaryMinutes = ReadAppSetting(L"AutoSaveBinaryFiles", 0);
+    const struct
+    {
+        CDocTemplate* docTemplate;
+        int minutes;
+    } kinds[] = {{app->m_pTextDocTemplate, textMinutes}, {app->m_pHexDocTemplate, binaryMinutes}};
+    for (const auto& kind : kinds)
+    {
+        for (CQuilvernDoc* doc : EditorDocumentsOf(kind.docTemplate))
+        {
+            const UINT id = doc->m_nAutoSaveTimerId;
+            if (id < kFirstAutoSaveTimer || IsReservedTimer(id))
+                continue;
+            if (kind.minutes <= 0)
+                KillTimer(id);
+            else
+                SetTimer(id, MinutesToMs(kind.minutes), nullptr); // also restarts the period
+        }
+    }
+}
+
+void CMainFrame::AutoSave(UINT id)
+{
+    CQuilvernApp* app = GetQuilvernApp();
+    CQuilvernDoc* doc = nullptr;
+    for (CQuilvernDoc* candidate : app ? AllEditorDocuments(app) : std::vector<CQuilvernDoc*>())
+        if (candidate->m_nAutoSaveTimerId == id)
+            doc = candidate;
+    if (!doc)
+    {
+        KillTimer(id);
+        return;
+    }
+    // Untitled documents are never saved by the timer; nor is a document that is being
+    // saved already (its save may be showing a question).
+    const CString path = doc->GetPathName();
+    if (path.IsEmpty() || !doc->IsModified() || doc->IsSaving())
+        return;
+    // The timer never asks: a read-only document or file waits for the user's own save,
+    // and so do files on servers, whose time cannot be compared.
+    if (doc->IsReadOnly() || !IsLocalFilePath(path))
+        return;
+    const DWORD attributes = GetPathAttributes(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return;
+    // Another program changed the file since the document read it: its text is not
+    // overwritten until the change check or the user settles which text wins.
+    __time64_t onDisk = 0;
+    if (attributes != INVALID_FILE_ATTRIBUTES && ReadLastWrite(path, onDisk) && onDisk != doc->m_timeFileWrite)
+        return;
+    doc->OnSaveDocument(path);
+}

@@ -1,0 +1,121 @@
+#include "app/ToolDlg.h"
+
+#include "app/MainFrame.h"
+#include "app/QuilvernApp.h"
+#include "core/LocString.h"
+#include "core/RegKeyEx.h"
+#include "core/SystemErrorText.h"
+#include "editor/document/QuilvernDoc.h"
+
+#include <vector>
+
+CToolProcessMap g_mapToolProcesses;
+
+namespace
+{
+CToolDlg::Runner& InstalledRunner()
+{
+    static CToolDlg::Runner runner;
+    return runner;
+}
+}
+
+// --- the running tools
+
+HANDLE CToolProcessMap::Lookup(UINT tool) const
+{
+    auto found = m_processes.find(tool);
+    return found == m_processes.end() ? nullptr : found->second.Get();
+}
+
+void CToolProcessMap::Set(UINT tool, HANDLE process)
+{
+    m_processes[tool].Reset(process);
+}
+
+void CToolProcessMap::Remove(UINT tool)
+{
+    m_processes.erase(tool);
+}
+
+BOOL CToolProcessMap::IsRunning(UINT tool) const
+{
+    HANDLE process = Lookup(tool);
+    DWORD code = 0;
+    return process && ::GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+}
+
+// --- the record
+
+void CToolDlg::Load(CRegKeyEx& key, UINT tool)
+{
+    m_nTool = tool;
+    m_bEnabled = key.GetInt(L"Enabled", 1) != 0;
+    m_strDescription = key.GetString(nullptr, L"");
+    m_strFileTypes = key.GetString(L"FileTypes", L"");
+    m_strCommand = key.GetString(L"Command", L"");
+    m_strArguments = key.GetString(L"Arguments", L"");
+    m_strInitialFolder = key.GetString(L"InitialFolder", L"");
+    m_bPromptArguments = key.GetInt(L"PromptArguments", 0) != 0;
+    m_bCloseWindowOnExit = key.GetInt(L"CloseWindowOnExit", 0) != 0;
+    m_bUseOutputWindow = key.GetInt(L"UseOutputWindow", 0) != 0;
+    m_nOutputPane = key.GetInt(L"OutputPane", 0);
+    m_bSaveFile = key.GetInt(L"SaveFile", 1) != 0;
+    m_bLoadFileAfterRunning = key.GetInt(L"LoadFileAfterRunning", 1) != 0;
+    m_strIconFile = key.GetString(L"IconFile", L"");
+    m_nIconIndex = key.GetInt(L"IconIndex", 0);
+    m_dwHotKey = key.GetDword(L"HotKey", 0);
+    m_bWarningOnTerminate = key.GetInt(L"WarningOnTerminate", 0) != 0;
+    m_bOneInstanceOnly = key.GetInt(L"OneInstanceOnly", 0) != 0;
+    m_bOutputToNewDocument = key.GetInt(L"OutputToNewDocument", 0) != 0;
+    // A tool that no longer keeps its process lets the kept one go. One that reloads its
+    // document afterwards keeps it too: the main frame's poll waits for that process.
+    if (!KeepsProcess())
+        g_mapToolProcesses.Remove(tool);
+}
+
+void CToolDlg::GetAccel(ACCEL& accel, UINT command) const
+{
+    accel.fVirt = static_cast<BYTE>(((m_dwHotKey >> 16) & 0xFF) | FVIRTKEY);
+    accel.key = LOWORD(m_dwHotKey);
+    accel.cmd = static_cast<WORD>(command);
+}
+
+void CToolDlg::SetRunner(Runner runner)
+{
+    InstalledRunner() = std::move(runner);
+}
+
+BOOL CToolDlg::Run()
+{
+    CQuilvernApp* app = GetQuilvernApp();
+    CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+    if (m_bSaveFile && frame)
+        if (CQuilvernDoc* doc = frame->GetActiveEditorDoc())
+            doc->Save();
+    if (Runner& runner = InstalledRunner())
+        return runner(*this);
+    return StartProcess();
+}
+
+BOOL CToolDlg::StartProcess()
+{
+    CString commandLine = L"\"" + m_strCommand + L"\" " + m_strArguments;
+    std::vector<wchar_t> buffer(commandLine.GetString(), commandLine.GetString() + commandLine.GetLength() + 1);
+    STARTUPINFOW startup = {sizeof(startup)};
+    startup.lpTitle = const_cast<LPWSTR>(m_strDescription.GetString());
+    PROCESS_INFORMATION info = {};
+    if (!::CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          m_strInitialFolder.IsEmpty() ? nullptr : m_strInitialFolder.GetString(), &startup, &info))
+    {
+        LocMessageBoxString(SystemErrorText(::GetLastError()), MB_OK | MB_ICONWARNING);
+        return FALSE;
+    }
+    CObjectHandle thread(info.hThread);
+    CObjectHandle process(info.hProcess);
+    if (KeepsProcess())
+        g_mapToolProcesses.Set(m_nTool, process.Release());
+    else
+        g_mapToolProcesses.Remove(m_nTool);
+    return TRUE;
+}
