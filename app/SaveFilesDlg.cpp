@@ -128,7 +128,10 @@ void CSaveFilesDlg::OnTimer(UINT_PTR nIDEvent)
         CLocDialog::OnTimer(nIDEvent);
         return;
     }
-    // The check boxes exist once the dialog shows: every listed item starts ticked.
+    // The check boxes exist once the dialog shows (a tick set earlier may be lost): every
+    // listed item then starts ticked.
+    if (!IsWindowVisible() || !m_tree.IsWindowVisible())
+        return;
     KillTimer(kCheckTimer);
     CheckAll(TRUE);
 }
