@@ -122,6 +122,8 @@ protected:
     // Commands.
     void OnAppAbout();
     void OnFileNew();
+    // New Binary File (ID_FILE_NEW_BINARY) joins the message map once the hexadecimal editor
+    // can start an empty document; until then the command is listed as not built.
     void OnFileNewBinary();
     void OnAppExit();
 

@@ -1,0 +1,214 @@
+// The external tools as the main frame runs them: their shortcuts from the registry, the
+// file types that limit them, a running tool that may not start twice, and the reload of
+// the document a tool rewrote once it has ended.
+#include "AppTestSupport.h"
+
+#include "app/ToolDlg.h"
+#include "core/RegKeyEx.h"
+#include "editor/document/TextEditDoc.h"
+#include "framework/win/CmdUI.h"
+#include "res/resource.h"
+
+#include <tlhelp32.h>
+
+#include <vector>
+
+namespace apptest
+{
+namespace
+{
+struct SToolSpec
+{
+    UINT number;
+    const wchar_t* description;
+    DWORD hotKey;
+    const wchar_t* fileTypes;
+};
+
+DWORD HotKey(BYTE modifiers, WORD key)
+{
+    return (static_cast<DWORD>(modifiers) << 16) | key;
+}
+
+std::vector<ACCEL> TableOf(HACCEL table)
+{
+    const int count = table ? ::CopyAcceleratorTableW(table, nullptr, 0) : 0;
+    std::vector<ACCEL> entries(static_cast<size_t>(count > 0 ? count : 0));
+    if (count > 0)
+        ::CopyAcceleratorTableW(table, entries.data(), count);
+    return entries;
+}
+
+std::vector<UINT> CommandsOf(HACCEL table)
+{
+    std::vector<UINT> commands;
+    for (const ACCEL& entry : TableOf(table))
+        commands.push_back(entry.cmd);
+    return commands;
+}
+
+class CTestCmdUI : public CCmdUI
+{
+public:
+    void Enable(BOOL bOn = TRUE) override { m_bEnabled = bOn; }
+    BOOL m_bEnabled = TRUE;
+};
+
+class ExternalToolsTest : public ShellTest
+{
+protected:
+    ~ExternalToolsTest() override
+    {
+        CToolDlg::SetRunner(nullptr);
+        g_mapToolProcesses.RemoveAll();
+    }
+    void AddTool(const SToolSpec& spec, DWORD loadAfter = 0, DWORD oneInstance = 0)
+    {
+        CString path;
+        path.Format(L"%s\\Tools\\%u", static_cast<LPCWSTR>(reg.Path()), spec.number);
+        CRegKeyEx key;
+        ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, path));
+        key.SetString(spec.description, nullptr);
+        key.SetDWORDValue(L"HotKey", spec.hotKey);
+        key.SetString(spec.fileTypes, L"FileTypes");
+        key.SetString(L"cmd.exe", L"Command");
+        key.SetDWORDValue(L"LoadFileAfterRunning", loadAfter);
+        key.SetDWORDValue(L"OneInstanceOnly", oneInstance);
+        key.SetDWORDValue(L"SaveFile", 0);
+    }
+    BOOL IsToolEnabled(UINT number)
+    {
+        CTestCmdUI state;
+        state.m_nID = ID_EXTERNAL_TOOL_FIRST + number;
+        state.DoUpdate(Frame(), FALSE);
+        return state.m_bEnabled;
+    }
+    // Pumps messages until the condition holds or the time is up.
+    template <typename F>
+    bool PumpUntil(F condition, DWORD timeoutMs = 15000)
+    {
+        const DWORD end = ::GetTickCount() + timeoutMs;
+        while (!condition() && ::GetTickCount() < end)
+        {
+            MSG msg;
+            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                ::DispatchMessageW(&msg);
+            ::Sleep(20);
+        }
+        return condition();
+    }
+};
+
+// Starts cmd.exe with the arguments (suspended: it stays running until resumed).
+HANDLE StartCmd(const CString& arguments, bool suspended)
+{
+    CString commandLine = L"cmd.exe " + arguments;
+    std::vector<wchar_t> buffer(commandLine.GetString(), commandLine.GetString() + commandLine.GetLength() + 1);
+    STARTUPINFOW startup = {sizeof(startup)};
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION info = {};
+    if (!::CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE,
+                          CREATE_NO_WINDOW | (suspended ? CREATE_SUSPENDED : 0), nullptr, nullptr, &startup, &info))
+        return nullptr;
+    CObjectHandle thread(info.hThread);
+    return info.hProcess;
+}
+}
+
+TEST_F(ExternalToolsTest, ToolsUpToTheFirstMissingNumberGiveShortcutsSeparatorsNone)
+{
+    AddTool({0, L"Zero", HotKey(FCONTROL, VK_F5), L""});
+    AddTool({1, L"-", HotKey(FCONTROL, VK_F9), L""});
+    AddTool({2, L"Two", HotKey(FALT, VK_F6), L""});
+    AddTool({4, L"Four", HotKey(0, VK_F7), L""});
+    Frame()->LoadToolsAccelerators();
+    const std::vector<ACCEL> table = TableOf(Frame()->GetToolsAccelerators());
+    ASSERT_EQ(2u, table.size());
+    EXPECT_EQ(34001, table[0].cmd);
+    EXPECT_EQ(FCONTROL | FVIRTKEY, table[0].fVirt);
+    EXPECT_EQ(VK_F5, table[0].key);
+    EXPECT_EQ(34003, table[1].cmd);
+    EXPECT_EQ(FALT | FVIRTKEY, table[1].fVirt);
+}
+
+TEST_F(ExternalToolsTest, ToolWithFileTypesHasItsShortcutOnlyForThoseDocuments)
+{
+    AddTool({0, L"Compile", HotKey(FCONTROL, VK_F7), L"c,h"});
+    AddTool({1, L"Any", HotKey(FCONTROL, VK_F8), L""});
+    ASSERT_NE(nullptr, app.OpenDocumentFile(MakeFile(L"notes.txt", "text\r\n")));
+    Frame()->LoadToolsAccelerators();
+    EXPECT_EQ(std::vector<UINT>{34002}, CommandsOf(Frame()->GetToolsAccelerators()));
+
+    ASSERT_NE(nullptr, app.OpenDocumentFile(MakeFile(L"main.C", "int x;\r\n")));
+    Frame()->LoadToolsAccelerators();
+    EXPECT_EQ((std::vector<UINT>{34001, 34002}), CommandsOf(Frame()->GetToolsAccelerators()));
+}
+
+TEST_F(ExternalToolsTest, RunningOneInstanceToolIsDisabledUntilItEnds)
+{
+    AddTool({0, L"Once", 0, L""}, 0, 1);
+    HANDLE started = nullptr;
+    CToolDlg::SetRunner([&started](CToolDlg& tool) {
+        started = StartCmd(L"/c exit", true);
+        g_mapToolProcesses.Set(tool.m_nTool, started);
+        return started != nullptr;
+    });
+    EXPECT_TRUE(IsToolEnabled(0));
+    Frame()->SendMessage(WM_COMMAND, ID_EXTERNAL_TOOL_FIRST);
+    ASSERT_NE(nullptr, started);
+    EXPECT_FALSE(IsToolEnabled(0));
+    ::TerminateProcess(started, 0);
+    ::WaitForSingleObject(started, 5000);
+    EXPECT_TRUE(IsToolEnabled(0));
+}
+
+TEST_F(ExternalToolsTest, ToolThatRewritesTheActiveFileReloadsItWhenItEnds)
+{
+    const CString path = MakeFile(L"data.txt", "before\r\n");
+    auto* doc = dynamic_cast<CTextEditDoc*>(app.OpenDocumentFile(path));
+    ASSERT_NE(nullptr, doc);
+    AddTool({0, L"Rewrite", HotKey(FCONTROL, VK_F5), L""}, 1, 0);
+    HANDLE started = nullptr;
+    CToolDlg::SetRunner([&](CToolDlg& tool) {
+        started = StartCmd(L"/c echo after> \"" + path + L"\"", true);
+        g_mapToolProcesses.Set(tool.m_nTool, started);
+        return started != nullptr;
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_EXTERNAL_TOOL_FIRST);
+    ASSERT_NE(nullptr, started);
+    EXPECT_EQ(path, Frame()->m_mapToolDocs[0]);
+
+    // Rebuilding the shortcuts (a window activated) leaves the running tool's process alone.
+    Frame()->LoadToolsAccelerators();
+    EXPECT_EQ(started, g_mapToolProcesses.Lookup(0));
+
+    HANDLE watched = nullptr;
+    ASSERT_TRUE(::DuplicateHandle(::GetCurrentProcess(), started, ::GetCurrentProcess(), &watched, SYNCHRONIZE,
+                                  FALSE, 0));
+    CObjectHandle watch(watched);
+    // The suspended process's thread is resumed through a fresh snapshot of its threads.
+    const DWORD processId = ::GetProcessId(started);
+    CFileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    THREADENTRY32 entry = {sizeof(entry)};
+    for (BOOL more = ::Thread32First(snapshot.Get(), &entry); more; more = ::Thread32Next(snapshot.Get(), &entry))
+        if (entry.th32OwnerProcessID == processId)
+        {
+            CObjectHandle thread(::OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID));
+            ::ResumeThread(thread.Get());
+        }
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(watch.Get(), 15000));
+
+    // About a second later the document holds the new text, without a question, and the
+    // tool's handle has left the map (closed with it).
+    EXPECT_TRUE(PumpUntil([&] { return g_mapToolProcesses.Lookup(0) == nullptr; }));
+    CString text;
+    doc->GetTextBuffer()->GetText(0, 0, 0, doc->GetTextBuffer()->GetLineLength(0), text);
+    EXPECT_EQ(std::wstring(L"after"), text.GetString());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(app.prompts.empty());
+    EXPECT_TRUE(Frame()->m_mapToolDocs.empty());
+    DWORD flags = 0;
+    EXPECT_FALSE(::GetHandleInformation(started, &flags));
+}
+}
