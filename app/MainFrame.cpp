@@ -2,6 +2,7 @@
 
 #include "app/Probe.h"
 #include "app/QuilvernApp.h"
+#include "app/StateIconProbe.h"
 #include "editor/IntelliSenseOptions.h"
 #include "editor/document/QuilvernDoc.h"
 #include "editor/view/TextEditView.h"
@@ -11,6 +12,7 @@
 #include "kit/CommandBars.h"
 #include "kit/DockBar.h"
 #include "kit/ToolBar.h"
+#include "res/resource.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
 IMPLEMENT_DYNAMIC(CMyTrayIcon, CXTTrayIcon)
@@ -92,6 +94,14 @@ CTextEditView* CMainFrame::GetActiveTextView()
     return dynamic_cast<CTextEditView*>(GetActiveChildView());
 }
 
+void CMainFrame::OnChildFrameActivated(CFrameWnd* pFrame)
+{
+    // A hexadecimal view has neither line ends nor an encoding to explain.
+    const BOOL hex = dynamic_cast<CHexEditView*>(pFrame->GetActiveView()) != nullptr;
+    m_wndStatusBar.SetPaneTip(m_wndStatusBar.CommandToIndex(ID_INDICATOR_LINEEND), hex ? 0 : IDS_TIP_LINE_ENDS);
+    m_wndStatusBar.SetPaneTip(m_wndStatusBar.CommandToIndex(ID_INDICATOR_ENCODING), hex ? 0 : IDS_TIP_ENCODING);
+}
+
 // --- the probe
 
 void CMainFrame::AddDocumentsToProbe(CProbeReport& report)
@@ -153,7 +163,30 @@ void CMainFrame::AddBarsToProbe(CProbeReport& report)
                                   {L"panes", panes},
                                   {L"text", m_wndStatusBar.GetCount() ? m_wndStatusBar.GetPaneText(0) : CString()}});
     const BOOL topmost = (GetExStyle() & WS_EX_TOPMOST) != 0;
-    report.AddLine(L"frame", {{L"topmost", topmost ? L"1" : L"0"}});
+    report.AddLine(L"frame", {{L"topmost", topmost ? L"1" : L"0"}, {L"caption", GetWindowText()}});
+}
+
+void CMainFrame::AddTabsToProbe(CProbeReport& report)
+{
+    if (!m_wndTabClient.IsAttached())
+        return;
+    const CMDIChildWnd* active = MDIGetActive();
+    for (int group = 0; group < m_wndTabClient.GetGroupCount(); ++group)
+    {
+        for (int i = 0; i < m_wndTabClient.GetItemCount(group); ++i)
+        {
+            const CXTPTabManagerItem* item = m_wndTabClient.GetItem(group, i);
+            CString groupText, icon;
+            groupText.Format(L"%d", group);
+            icon.Format(L"%d", StateIconIndexOf(item->GetIcon()));
+            const BOOL isActive = active && active->m_hWnd == item->GetHandle();
+            report.AddLine(L"tab", {{L"group", groupText},
+                                    {L"text", item->GetCaption()},
+                                    {L"tooltip", item->GetTooltip()},
+                                    {L"icon", icon},
+                                    {L"active", isActive ? L"1" : L"0"}});
+        }
+    }
 }
 
 LRESULT CMainFrame::OnProbe(WPARAM, LPARAM)
@@ -166,6 +199,7 @@ LRESULT CMainFrame::OnProbe(WPARAM, LPARAM)
     report.AddLine(L"application", {{L"started", app && app->m_bStartupDone ? L"1" : L"0"}});
     AddDocumentsToProbe(report);
     AddBarsToProbe(report);
+    AddTabsToProbe(report);
     WriteProbeSections(report);
     return report.WriteTo(path) ? 1 : 0;
 }

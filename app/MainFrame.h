@@ -73,6 +73,10 @@ public:
     // Shows the window with the start-up show command.
     void ShowWithSavedPlacement(int nCmdShow);
 
+    // A document window became active: the tips of the encoding and line-end panes go for a
+    // hexadecimal view and come back for any other.
+    void OnChildFrameActivated(CFrameWnd* pFrame);
+
     CStatusBarEx& GetStatusBar() { return m_wndStatusBar; }
     CMyTrayIcon& GetTrayIcon() { return m_trayIcon; }
     CXTPTabClientWnd& GetTabClient() { return m_wndTabClient; }
@@ -81,6 +85,9 @@ public:
     // Every open document as "document" lines of a probe report, then the frame's bars.
     void AddDocumentsToProbe(CProbeReport& report);
     void AddBarsToProbe(CProbeReport& report);
+    // One "tab" line per document tab: its group, text, tooltip, the state picture it shows
+    // (StateIconIndexOf) and whether its document window is the active one.
+    void AddTabsToProbe(CProbeReport& report);
 
     // Where the command bars keep their state; empty (the default) is "CommandBars" in the
     // per-user state folder. Set before the frame is created.

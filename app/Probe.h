@@ -9,10 +9,11 @@
 //   document	template=binary	path=C:\data.bin	offset=4096	modified=0	active=0
 //   bar	id=5254	title=Search Bar	visible=1	row=0
 //   statusbar	visible=1	panes=10	text=Ready
-//   frame	topmost=0
+//   frame	topmost=0	caption=Quilvern - [C:\a.txt]
+//   tab	group=0	text=a.txt	tooltip=C:\a.txt	icon=1	active=1
 // and a last line "end". The main frame writes whether start-up has finished, the
-// documents (one "document" line each), its command bars, its status bar and whether it is
-// topmost;
+// documents (one "document" line each), its command bars, its status bar, whether it is
+// topmost and its caption, and the document tabs (icon: the state picture shown, -1 for none);
 // other parts of the program add their own kinds of line with AddProbeSection.
 // User-interface thread only; a file that cannot be written is answered with 0.
 #pragma once
