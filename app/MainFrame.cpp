@@ -5,6 +5,7 @@
 #include "app/StateIconProbe.h"
 #include "editor/IntelliSenseOptions.h"
 #include "editor/document/QuilvernDoc.h"
+#include "editor/document/TextEditDoc.h"
 #include "editor/view/TextEditView.h"
 #include "framework/docview/DocTemplate.h"
 #include "framework/win/WndMsgMap.h"
@@ -20,6 +21,7 @@ IMPLEMENT_DYNAMIC(CMyTrayIcon, CXTTrayIcon)
 namespace
 {
 UINT g_probeMessage = GetProbeMessage();
+UINT g_probeTypeMessage = GetProbeTypeMessage();
 }
 
 BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
@@ -27,6 +29,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_REGISTERED_MESSAGE(g_probeMessage, OnProbe)
+    ON_REGISTERED_MESSAGE(g_probeTypeMessage, OnProbeType)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -202,4 +205,19 @@ LRESULT CMainFrame::OnProbe(WPARAM, LPARAM)
     AddTabsToProbe(report);
     WriteProbeSections(report);
     return report.WriteTo(path) ? 1 : 0;
+}
+
+LRESULT CMainFrame::OnProbeType(WPARAM wParam, LPARAM lParam)
+{
+    // Inert unless a test started the program with the probe.
+    if (GetProbeFile().IsEmpty() || !wParam)
+        return 0;
+    auto* view = dynamic_cast<CTextEditView*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(lParam)));
+    auto* doc = view ? dynamic_cast<CTextEditDoc*>(view->GetDocument()) : nullptr;
+    CCrystalTextBuffer* buffer = doc ? doc->GetTextBuffer() : nullptr;
+    if (!buffer)
+        return 0;
+    const wchar_t text[2] = {static_cast<wchar_t>(wParam), 0};
+    int endLine = 0, endChar = 0;
+    return buffer->InsertText(view, 0, 0, text, endLine, endChar, EditActionTyping) ? 1 : 0;
 }

@@ -116,6 +116,7 @@ protected:
     // Hands the command line to an instance that already runs; TRUE when it took it.
     BOOL HandOverToRunningInstance();
     LRESULT OnProbe(WPARAM wParam, LPARAM lParam);
+    LRESULT OnProbeType(WPARAM wParam, LPARAM lParam);
 
 private:
     // Creation steps (MainFrameCreate.cpp).

@@ -15,6 +15,11 @@
 // documents (one "document" line each), its command bars, its status bar, whether it is
 // topmost and its caption, and the document tabs (icon: the state picture shown, -1 for none);
 // other parts of the program add their own kinds of line with AddProbeSection.
+//
+// While the probe is active the main frame also answers "QuilvernProbeType" (wParam a
+// character, lParam the window of a text view): the character goes into that view's
+// document at its start, through the document's buffer and its undo log, as typing would;
+// 1 when it went in, else 0.
 // User-interface thread only; a file that cannot be written is answered with 0.
 #pragma once
 
@@ -26,6 +31,7 @@
 
 constexpr wchar_t kProbeMessageName[] = L"QuilvernProbe";
 constexpr wchar_t kProbeFileVariable[] = L"QUILVERN_PROBE_FILE";
+constexpr wchar_t kProbeTypeMessageName[] = L"QuilvernProbeType";
 
 class CProbeReport
 {
@@ -42,8 +48,9 @@ private:
     CString m_text;
 };
 
-// The probe's registered message number.
+// The probe's registered message numbers.
 UINT GetProbeMessage();
+UINT GetProbeTypeMessage();
 // The file the probe writes to; empty when the variable is not set (the probe is inert).
 CString GetProbeFile();
 

@@ -104,6 +104,68 @@ TEST_F(EndToEndTest, StartsWithOneUntitledDocument)
     EXPECT_EQ(0, program.WaitForExit());
 }
 
+TEST_F(EndToEndTest, TabsNumberTheWindowsOfADocumentAndShowTheirStatePictures)
+{
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"a.txt", NumberedLines(3)));
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"b.txt", NumberedLines(3)));
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L"a.txt b.txt", dir.Path()));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+
+    // New Window on b.txt, the active document.
+    ::SendMessageW(window, WM_COMMAND, 57648, 0);
+    qvtest::ProbeReport report = program.Probe();
+    ASSERT_TRUE(report.complete);
+    const auto tabs = report.OfKind(L"tab");
+    ASSERT_EQ(3u, tabs.size());
+    const struct
+    {
+        const wchar_t* text;
+        const wchar_t* tooltip;
+        const wchar_t* active;
+    } expected[] = {{L"a.txt", L"a.txt", L"0"}, {L"b.txt:1", L"b.txt", L"0"}, {L"b.txt:2", L"b.txt", L"1"}};
+    for (const auto& tab : expected)
+    {
+        const qvtest::ProbeRecord* record = report.Find(L"tab", L"text", tab.text);
+        ASSERT_NE(nullptr, record) << CStringA(tab.text).GetString();
+        EXPECT_EQ(dir / tab.tooltip, record->Get(L"tooltip"));
+        EXPECT_EQ(CString(L"0"), record->Get(L"icon")) << CStringA(tab.text).GetString();
+        EXPECT_EQ(CString(tab.active), record->Get(L"active")) << CStringA(tab.text).GetString();
+    }
+    const auto frames = report.OfKind(L"frame");
+    ASSERT_EQ(1u, frames.size());
+    EXPECT_EQ(L"Quilvern - [" + (dir / L"b.txt") + L":2]", frames.front().Get(L"caption"));
+
+    // Typing into a.txt's view. Until the view takes characters itself, the probe types
+    // through the document's buffer.
+    HWND client = ::FindWindowExW(window, nullptr, L"MDIClient", nullptr);
+    HWND aFrame = client ? ::FindWindowExW(client, nullptr, nullptr, L"a.txt") : nullptr;
+    HWND aView = aFrame ? ::GetDlgItem(aFrame, 0xE900) : nullptr;
+    ASSERT_NE(nullptr, aView);
+    ::SendMessageW(aView, WM_CHAR, L'x', 1);
+    report = program.Probe();
+    const qvtest::ProbeRecord* a = report.Find(L"document", L"path", dir / L"a.txt");
+    ASSERT_NE(nullptr, a);
+    if (a->Get(L"modified") != L"1")
+    {
+        ASSERT_EQ(1, ::SendMessageW(window, ::RegisterWindowMessageW(L"QuilvernProbeType"), L'x',
+                                    reinterpret_cast<LPARAM>(aView)));
+        report = program.Probe();
+    }
+    EXPECT_NE(nullptr, report.Find(L"document", L"modified", L"1"));
+    const qvtest::ProbeRecord* aTab = report.Find(L"tab", L"text", L"a.txt");
+    ASSERT_NE(nullptr, aTab);
+    EXPECT_EQ(CString(L"1"), aTab->Get(L"icon"));
+    for (const wchar_t* other : {L"b.txt:1", L"b.txt:2"})
+    {
+        const qvtest::ProbeRecord* record = report.Find(L"tab", L"text", other);
+        ASSERT_NE(nullptr, record);
+        EXPECT_EQ(CString(L"0"), record->Get(L"icon"));
+    }
+    // The program is ended with its modified document: a save prompt would wait for a user.
+}
+
 TEST_F(EndToEndTest, ShowsItsBarsAndKeepsTheWindowOnTopWithoutTheStatusBarWhenAsked)
 {
     ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, kSettingsKey, L"ShowStatusBar", 0));
