@@ -42,11 +42,12 @@ if [ ! -f "$prefix/.quilvern-ready" ]; then
         fi
     ) 9>"$prefix.lock"
 fi
-# Wine's own fonts (Marlett draws the caption buttons) are not always found where the
-# package puts them: the prefix's font folder gets a copy.
+# Wine's Marlett (it draws the caption buttons) is not always found where the package puts
+# it: the prefix's font folder gets a copy. The other fonts stay as they are, so that text
+# measured by the tests does not change.
 fonts_dir="$prefix/drive_c/windows/Fonts"
 if [ -d /usr/share/wine/fonts ] && [ -d "$fonts_dir" ] && [ ! -f "$fonts_dir/marlett.ttf" ]; then
-    cp -n /usr/share/wine/fonts/*.ttf "$fonts_dir/" 2>/dev/null || true
+    cp -n /usr/share/wine/fonts/marlett.ttf "$fonts_dir/" 2>/dev/null || true
 fi
 if [ $virtual = 1 ]; then
     exec wine explorer "/desktop=quilvern,${QV_DESKTOP_SIZE:-1280x800}" "$@"
