@@ -2,6 +2,7 @@
 
 #include "editor/frame/ChildFrame.h"
 #include "framework/base/Handle.h"
+#include "framework/gdi/Gdi.h"
 
 #include <vector>
 
@@ -9,40 +10,27 @@ namespace
 {
 const int kStateIconCount = 9;
 
-// The icon's colour and mask pixels as 32-bit rows, top-down; empty when it cannot be read.
-std::vector<DWORD> PixelsOf(HICON hIcon)
+// The icon's colour pixels, then its mask's; empty when it cannot be read.
+std::vector<uint32_t> PixelsOf(HICON hIcon)
 {
     ICONINFO info = {};
     if (!hIcon || !::GetIconInfo(hIcon, &info))
         return {};
     CGdiHandle colour(info.hbmColor);
     CGdiHandle mask(info.hbmMask);
-    BITMAP bm = {};
-    if (!mask || !::GetObjectW(mask.Get(), sizeof(bm), &bm) || !colour)
+    std::vector<uint32_t> pixels, maskPixels;
+    int width = 0, height = 0, bits = 0;
+    if (!AfxReadBitmapPixels(static_cast<HBITMAP>(colour.Get()), pixels, width, height, bits) ||
+        !AfxReadBitmapPixels(static_cast<HBITMAP>(mask.Get()), maskPixels, width, height, bits))
         return {};
-    const int width = bm.bmWidth;
-    const int height = bm.bmHeight;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    std::vector<DWORD> pixels(static_cast<size_t>(width * height * 2));
-    HDC screen = ::GetDC(nullptr);
-    const bool read = ::GetDIBits(screen, static_cast<HBITMAP>(colour.Get()), 0, height, pixels.data(), &bi,
-                                  DIB_RGB_COLORS) == height &&
-                      ::GetDIBits(screen, static_cast<HBITMAP>(mask.Get()), 0, height,
-                                  pixels.data() + width * height, &bi, DIB_RGB_COLORS) == height;
-    ::ReleaseDC(nullptr, screen);
-    return read ? pixels : std::vector<DWORD>();
+    pixels.insert(pixels.end(), maskPixels.begin(), maskPixels.end());
+    return pixels;
 }
 }
 
 int StateIconIndexOf(HICON hIcon)
 {
-    const std::vector<DWORD> pixels = PixelsOf(hIcon);
+    const std::vector<uint32_t> pixels = PixelsOf(hIcon);
     if (pixels.empty())
         return -1;
     for (int index = 0; index < kStateIconCount; ++index)

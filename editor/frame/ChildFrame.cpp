@@ -4,6 +4,7 @@
 #include "editor/document/QuilvernDoc.h"
 
 #include "core/LocString.h"
+#include "core/UrlParts.h"
 #include "framework/docview/Document.h"
 #include "framework/gdi/Gdi.h"
 #include "framework/res/FrameworkRes.h"
@@ -34,27 +35,14 @@ const COLORREF kStateIconMask = RGB(255, 0, 255);
 // scheme) unchanged. The user name, password and port of the URL are left out.
 CString UrlWithoutCredentials(const CString& path)
 {
-    wchar_t host[INTERNET_MAX_HOST_NAME_LENGTH + 1] = {};
-    wchar_t object[INTERNET_MAX_PATH_LENGTH + 1] = {};
-    wchar_t extra[INTERNET_MAX_PATH_LENGTH + 1] = {};
-    URL_COMPONENTSW parts = {};
-    parts.dwStructSize = sizeof(parts);
-    parts.lpszHostName = host;
-    parts.dwHostNameLength = _countof(host);
-    parts.lpszUrlPath = object;
-    parts.dwUrlPathLength = _countof(object);
-    parts.lpszExtraInfo = extra;
-    parts.dwExtraInfoLength = _countof(extra);
-    if (!::InternetCrackUrlW(path, 0, 0, &parts))
+    CUrlParts parts;
+    if (!CrackUrl(path, parts))
         return path;
-    CString shown;
     if (parts.nScheme == INTERNET_SCHEME_FTP)
-        shown.Format(L"ftp://%s%s%s", host, object, extra);
-    else if (parts.nScheme == INTERNET_SCHEME_HTTP)
-        shown.Format(L"http://%s%s%s", host, object, extra);
-    else
-        shown = path;
-    return shown;
+        return L"ftp://" + parts.strHost + parts.strObject;
+    if (parts.nScheme == INTERNET_SCHEME_HTTP)
+        return L"http://" + parts.strHost + parts.strObject;
+    return path;
 }
 
 void SetTextWhenDifferent(CWnd* wnd, const CString& text)
