@@ -10,9 +10,11 @@
 //   bar	id=5254	title=Search Bar	visible=1	row=0
 //   statusbar	visible=1	panes=10	text=Ready
 //   frame	topmost=0
+//   pane	id=33064	title=Projects Manager	state=docked	visible=1	window=1	wrapped=1
 // and a last line "end". The main frame writes whether start-up has finished, the
-// documents (one "document" line each), its command bars, its status bar and whether it is
-// topmost;
+// documents (one "document" line each), its command bars, its status bar, whether it is
+// topmost and its docking panes (state docked, collapsed, floating or closed; visible while
+// it shows; whether its window exists and whether it shows wrapped in a docking frame);
 // other parts of the program add their own kinds of line with AddProbeSection.
 // User-interface thread only; a file that cannot be written is answered with 0.
 #pragma once

@@ -1133,8 +1133,19 @@ TRAY_COLOURS = [  # paper, text lines, quill
 ]
 
 
+# Bitmap 152: the docking panes' pictures, in the order of their picture indexes (the find
+# results come before the clipboards), for the panes' tabs and captions and the View menu.
+PANE_STRIP = [
+    'ID_PANE_FILE_BROWSER', 'ID_PANE_FTP_BROWSER', 'ID_PANE_PROJECTS', 'ID_PANE_FAVORITES',
+    'ID_PANE_RECENT_FILES', 'ID_PANE_FIND', 'ID_PANE_FIND_IN_FILES', 'ID_PANE_FIND_RESULTS_1',
+    'ID_PANE_FIND_RESULTS_2', 'ID_PANE_CLIPBOARDS', 'ID_PANE_ASCII_TABLE', 'ID_PANE_CODE_TEMPLATES',
+    'ID_PANE_OUTPUT_1', 'ID_PANE_OUTPUT_2', 'ID_PANE_CONSOLE_1', 'ID_PANE_CONSOLE_2',
+]
+
+
 def main():
     os.makedirs(os.path.join(HERE, 'pictures'), exist_ok=True)
+    write_bmp_strip(os.path.join(HERE, 'pictures/Panes.bmp'), [PICTURES[n]() for n in PANE_STRIP])
     for path, names in toolbars():
         missing = [n for n in names if n not in PICTURES]
         if missing:
