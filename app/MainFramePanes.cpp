@@ -79,6 +79,8 @@ BOOL CMainFrame::CreatePaneWindow(UINT nID)
 
 void CMainFrame::CreateDockingPanes()
 {
+    // The buttons of the panes' own toolbars take their pictures when they are made.
+    XTPImageManager()->SetIcons(IDR_PANE_TOOLBAR_PICTURES);
     // The windows made with the frame. (The input/output and console panes learn their pane
     // numbers and profile keys here once they are the real ones.)
     for (const SDockingPane& pane : DockingPanes())

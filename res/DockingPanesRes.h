@@ -28,3 +28,6 @@
 #define ID_CONSOLE_CHANGE_FOLDER 33183
 #define ID_CONSOLE_COMPLETE_PATH 33494
 #define ID_CONSOLE_HISTORY 33496
+
+// Never shown as a bar: lends the commands of the panes' toolbars their pictures.
+#define IDR_PANE_TOOLBAR_PICTURES 291

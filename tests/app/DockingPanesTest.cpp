@@ -264,6 +264,10 @@ TEST_F(DockingPanesTest, FindResultsToolbarHoldsItsButtonsInOrderWithSeparators)
     const std::vector<UINT> expected = {33033, 0,     33489, 33487, 0,     57634, 0,    57633,
                                         0,     57601, 57603, 33597, 0,     33600, 33601};
     EXPECT_EQ(expected, shown);
+    // Every button of every pane's toolbar has its picture.
+    for (const SDockingPane& pane : DockingPanes())
+        for (UINT id : pane.pToolBar ? pane.pToolBar->buttons : std::vector<UINT>())
+            EXPECT_TRUE(id == 0 || XTPImageManager()->HasIcon(id)) << pane.nID << " " << id;
 }
 
 TEST_F(DockingPanesTest, FirstArrangementHasTheBrowsersAtTheLeftAndTheRestCollapsed)
