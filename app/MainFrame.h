@@ -12,7 +12,8 @@
 // The frame's work is split by concern: MainFrame.cpp (members, routing, lookups, probe),
 // MainFrameCreate.cpp (WM_CREATE and the bars), MainFrameLayout.cpp (the saved layout and
 // the looks), MainFrameCommands.cpp (update handlers and keyboard routing),
-// MainFramePanes.cpp (the docking panes, their windows and toolbars).
+// MainFramePanes.cpp (the docking panes and their windows), MainFramePaneFrames.cpp (the
+// docking frames that wrap pane windows under their toolbars).
 // Created on the heap by the application; it deletes itself when its window is destroyed.
 // User-interface thread only. A failed creation step makes WM_CREATE answer -1 (start-up
 // then ends without a message); a saved layout that cannot be read leaves the defaults.
