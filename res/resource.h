@@ -8,6 +8,7 @@
 #include "TextViewInputRes.h"
 #include "MainFrameRes.h"
 #include "ChildFrameRes.h"
+#include "DockingPanesRes.h"
 
 #define IDR_MAINFRAME 128
 
