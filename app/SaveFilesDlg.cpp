@@ -26,8 +26,6 @@ END_MESSAGE_MAP()
 namespace
 {
 // Tree pictures: the documents' state pictures (0-8), then the folders and projects (9-12).
-const UINT kFrameStateBitmap = 153;
-const int kFrameStateImages = 9;
 const int kTextModifiedImage = 1;
 const int kHexModifiedImage = 5;
 // Button pictures of the shared strip.
@@ -71,14 +69,7 @@ BOOL CSaveFilesDlg::OnInitDialog()
 
     if (m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 5, 1, TRUE))
     {
-        if (m_images.AddBitmap(kFrameStateBitmap, RGB(255, 0, 255), TRUE) < 0)
-        {
-            // Without the state pictures the program's own picture stands for every state.
-            CWinApp* app = AfxGetApp();
-            HICON icon = app ? app->LoadIcon(IDR_MAINFRAME) : nullptr;
-            for (int i = 0; i < kFrameStateImages; ++i)
-                m_images.AddIcon(icon);
-        }
+        m_images.AddBitmap(IDB_DOC_STATE_ICONS, RGB(255, 0, 255), TRUE);
         m_images.AddBitmap(IDB_SAVE_FILES_TREE, RGB(255, 0, 255), TRUE);
         m_tree.SetImageList(m_images.GetImageList(this), TVSIL_NORMAL);
     }

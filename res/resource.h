@@ -8,6 +8,8 @@
 #include "TextViewInputRes.h"
 #include "MainFrameRes.h"
 #include "LifecycleRes.h"
+#include "ChildFrameRes.h"
+#include "DockingPanesRes.h"
 
 #define IDR_MAINFRAME 128
 
