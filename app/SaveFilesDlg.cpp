@@ -31,7 +31,7 @@ const int kHexModifiedImage = 5;
 // Button pictures of the shared strip.
 const int kOkPicture = 0;
 const int kCancelPicture = 1;
-const int kSaveAllPicture = 14;
+const int kSaveAllPicture = 19; // "Save" of the shared strip
 const int kCloseAllPicture = 15;
 const UINT_PTR kCheckTimer = 0;
 

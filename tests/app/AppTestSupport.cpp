@@ -71,6 +71,20 @@ void ClickButton(HWND dialog, int id)
     ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
+void RewriteLater(const CString& path, const std::string& bytes, int seconds)
+{
+    ASSERT_TRUE(qvtest::WriteBytes(path, bytes));
+    CFileHandle file(::CreateFileW(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(file.IsValid());
+    FILETIME now;
+    ::GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER later{{now.dwLowDateTime, now.dwHighDateTime}};
+    later.QuadPart += static_cast<ULONGLONG>(seconds) * 10000000ull;
+    FILETIME time{later.LowPart, later.HighPart};
+    ASSERT_TRUE(::SetFileTime(file.Get(), nullptr, nullptr, &time));
+}
+
 ShellTest::ShellTest()
 {
     app.m_strSettingsKey = reg.Path();

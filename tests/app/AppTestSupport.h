@@ -37,6 +37,9 @@ public:
 void WhenDialogShows(const wchar_t* caption, std::function<void(HWND)> action, UINT timeoutMs = 10000);
 // Clicks a button of a dialog (BN_CLICKED to the dialog).
 void ClickButton(HWND dialog, int id);
+// Another program writes the file: new bytes, and a last-write time seconds later than now
+// (file times count whole seconds, so the program sees a change).
+void RewriteLater(const CString& path, const std::string& bytes, int seconds = 10);
 
 class RecordingBrowser : public CFileBrowserSeam
 {

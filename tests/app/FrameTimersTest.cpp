@@ -34,22 +34,6 @@ void Type(CTextEditDoc* doc, const wchar_t* text)
     ASSERT_TRUE(doc->GetTextBuffer()->InsertText(nullptr, 0, 0, text, endLine, endChar));
 }
 
-// Another program writes the file: new bytes, and a last-write time seconds later than the
-// one the document read (file times count whole seconds).
-void RewriteLater(const CString& path, const std::string& bytes, int seconds = 10)
-{
-    ASSERT_TRUE(qvtest::WriteBytes(path, bytes));
-    CFileHandle file(::CreateFileW(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                   OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(file.IsValid());
-    FILETIME now;
-    ::GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER later{{now.dwLowDateTime, now.dwHighDateTime}};
-    later.QuadPart += static_cast<ULONGLONG>(seconds) * 10000000ull;
-    FILETIME time{later.LowPart, later.HighPart};
-    ASSERT_TRUE(::SetFileTime(file.Get(), nullptr, nullptr, &time));
-}
-
 CString RememberedValueName(const CString& path)
 {
     CString name = path;

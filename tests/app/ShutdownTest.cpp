@@ -348,3 +348,29 @@ TEST_F(ShutdownTest, EndOfSessionKeepsRecoveryCopiesUntilTheUserAgreed)
     EXPECT_TRUE(DocumentsOf(app.m_pTextDocTemplate).empty());
 }
 }
+
+namespace apptest
+{
+// Not a check: shows "Documents not saved" over the editor with two modified documents for
+// a screenshot (run under a display with --gtest_also_run_disabled_tests; the dialog stays
+// QV_SCREENSHOT_WAIT milliseconds, 15000 by default).
+TEST_F(ShutdownTest, DISABLED_ShowsTheDialogOverTheEditorForAScreenshot)
+{
+    Frame()->ShowWindow(SW_SHOWMAXIMIZED);
+    ASSERT_TRUE(OpenModified(L"main.c", L"int answer = 42;\r\n") && OpenModified(L"notes.txt", L"To do: "));
+    wchar_t wait[16] = {};
+    const DWORD waitMs = ::GetEnvironmentVariableW(L"QV_SCREENSHOT_WAIT", wait, 16) ? _wtoi(wait) : 15000;
+    WhenDialogShows(kDialogCaption, [waitMs](HWND dialog) {
+        const DWORD end = ::GetTickCount() + waitMs;
+        while (::GetTickCount() < end)
+        {
+            MSG msg;
+            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                ::DispatchMessageW(&msg);
+            ::Sleep(20);
+        }
+        ClickButton(dialog, IDCANCEL);
+    });
+    EXPECT_FALSE(Frame()->SaveModifiedDocuments(TRUE, TRUE, TRUE));
+}
+}
