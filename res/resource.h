@@ -6,6 +6,7 @@
 #include "AppRes.h"
 #include "TextViewRes.h"
 #include "TextViewInputRes.h"
+#include "EditViewRes.h"
 
 #define IDR_MAINFRAME 128
 

@@ -22,7 +22,11 @@
 #define ID_FILE_PRINT_PREVIEW 0xE109
 #define ID_FILE_SEND_MAIL 0xE10C      // send the document as an e-mail attachment
 #define ID_EDIT_COPY 0xE122
+#define ID_EDIT_CUT 0xE123
+#define ID_EDIT_PASTE 0xE125
 #define ID_EDIT_SELECT_ALL 0xE12A
+#define ID_EDIT_UNDO 0xE12B
+#define ID_EDIT_REDO 0xE12C
 #define ID_WINDOW_NEW 0xE130
 #define ID_WINDOW_ARRANGE 0xE131
 #define ID_WINDOW_CASCADE 0xE132
