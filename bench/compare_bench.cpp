@@ -7,10 +7,11 @@
 // building the two partitions, and CompareTextPartitions; the lines we mark (one per deleted
 // or added line, two per changed pair) beside the lines "diff --minimal" marks ("<" and ">"
 // lines of its output). GNU diff runs on the same files, with and without --minimal, its
-// output sent to a file, timed from its start to its end. Times are the best of three runs.
+// output sent to a file, timed from its start to its end. Times are the best of five runs.
 #include "compare/DiffLineSource.h"
 #include "compare/FilePartition.h"
 #include "compare/LineCompare.h"
+#include "editor/buffer/CrystalTextBuffer.h"
 
 #include "framework/base/Handle.h"
 
@@ -146,7 +147,8 @@ bool WriteLines(const std::wstring& path, const Lines& lines)
 }
 
 // A file's lines as UTF-16 (the file read as UTF-8), split at "\r\n", "\n" or "\r": what
-// the text buffer would hold.
+// the text buffer would hold. Like the text buffer's reader, it reads the file in blocks into
+// one reused buffer, so the only memory that grows with the file is the text and its lines.
 class CFileLines : public IDiffLineSource
 {
 public:
@@ -156,83 +158,120 @@ public:
         LARGE_INTEGER size = {};
         if (!file || !::GetFileSizeEx(file.Get(), &size))
             return;
-        // Neither buffer is cleared first: every byte and character is written before it is read.
+        // Not cleared first: every character is written before it is read. A UTF-8 file has
+        // no more UTF-16 code units than bytes.
         const size_t count = static_cast<size_t>(size.QuadPart);
-        std::unique_ptr<char[]> bytes(new char[count + 1]);
-        DWORD read = 0;
-        if (count && (!::ReadFile(file.Get(), bytes.get(), static_cast<DWORD>(count), &read, nullptr) || read != count))
-            return;
         m_text.reset(new wchar_t[count + 1]);
-        if (!DecodeAsciiLines(bytes.get(), count))
-            DecodeUtf8Lines(bytes.get(), count);
+        if (!ReadAsciiLines(file.Get(), count))
+        {
+            m_starts.assign(1, 0);
+            ReadUtf8Lines(file.Get(), count);
+        }
     }
-    int GetLineCount() const override { return static_cast<int>(m_lines.size()); }
-    const wchar_t* GetLineChars(int line) const override { return m_text.get() + m_lines[static_cast<size_t>(line)].start; }
-    int GetLineLength(int line) const override { return m_lines[static_cast<size_t>(line)].length; }
+    int GetLineCount() const override { return static_cast<int>(m_starts.size()) - 1; }
+    const wchar_t* GetLineChars(int line) const override { return m_text.get() + m_starts[static_cast<size_t>(line)]; }
+    int GetLineLength(int line) const override
+    {
+        return static_cast<int>(m_starts[static_cast<size_t>(line) + 1] - m_starts[static_cast<size_t>(line)]);
+    }
     CString GetFileName() const override { return m_path; }
+    // FALSE when the file could not be read whole.
+    bool Loaded() const { return m_loaded; }
+    const IDiffLineSource& Lines() const { return *this; }
 
 private:
-    // The common case in one pass: plain ASCII widened while the lines are found. FALSE, with
-    // no lines kept, at the first byte above 0x7F.
-    bool DecodeAsciiLines(const char* bytes, size_t count)
+    // The common case in one pass: plain ASCII widened while the lines are found, the line
+    // ends left out as the text buffer leaves them out. FALSE at the first byte above 0x7F.
+    bool ReadAsciiLines(HANDLE file, size_t count)
     {
-        m_lines.reserve(count / 16);
+        m_starts.reserve(count / 16);
         wchar_t* const text = m_text.get();
-        size_t start = 0;
-        for (size_t i = 0; i < count; ++i)
+        unsigned char block[64 * 1024];
+        size_t at = 0, written = 0;
+        bool afterCr = false;
+        while (at < count)
         {
-            const unsigned char ch = static_cast<unsigned char>(bytes[i]);
-            if (ch >= 0x80)
+            DWORD read = 0;
+            const DWORD want = static_cast<DWORD>(count - at < sizeof(block) ? count - at : sizeof(block));
+            if (!::ReadFile(file, block, want, &read, nullptr) || read == 0)
+                break;
+            for (DWORD k = 0; k < read; ++k, ++at)
             {
-                m_lines.clear();
-                return false;
-            }
-            text[i] = ch;
-            if (ch == '\n' || ch == '\r')
-            {
-                // The line end is widened too, so that the text stays aligned with the bytes.
-                m_lines.push_back(Span{start, static_cast<int>(i - start)});
-                if (ch == '\r' && i + 1 < count && bytes[i + 1] == '\n')
-                    text[++i] = L'\n';
-                start = i + 1;
+                const unsigned char ch = block[k];
+                if (ch >= 0x80)
+                    return false;
+                const bool lfOfCrLf = afterCr && ch == '\n';
+                afterCr = ch == '\r';
+                if (lfOfCrLf)
+                    continue;
+                if (ch == '\n' || ch == '\r')
+                    m_starts.push_back(written);
+                else
+                    text[written++] = ch;
             }
         }
-        if (start < count)
-            m_lines.push_back(Span{start, static_cast<int>(count - start)});
+        if (m_starts.back() < written)
+            m_starts.push_back(written);
+        m_loaded = at == count;
         return true;
     }
 
-    void DecodeUtf8Lines(const char* bytes, size_t byteCount)
+    void ReadUtf8Lines(HANDLE file, size_t byteCount)
     {
-        const int length = byteCount ? ::MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(byteCount),
+        std::unique_ptr<char[]> bytes(new char[byteCount + 1]);
+        DWORD read = 0;
+        LARGE_INTEGER origin = {};
+        if (!::SetFilePointerEx(file, origin, nullptr, FILE_BEGIN) ||
+            (byteCount && (!::ReadFile(file, bytes.get(), static_cast<DWORD>(byteCount), &read, nullptr) || read != byteCount)))
+            return;
+        const int length = byteCount ? ::MultiByteToWideChar(CP_UTF8, 0, bytes.get(), static_cast<int>(byteCount),
                                                              m_text.get(), static_cast<int>(byteCount))
                                      : 0;
         const size_t count = static_cast<size_t>(length > 0 ? length : 0);
-        const wchar_t* const text = m_text.get();
-        size_t start = 0;
+        wchar_t* const text = m_text.get();
+        size_t written = 0;
         for (size_t i = 0; i < count; ++i)
         {
             const wchar_t ch = text[i];
             if (ch != L'\n' && ch != L'\r')
+            {
+                text[written++] = ch;
                 continue;
-            m_lines.push_back(Span{start, static_cast<int>(i - start)});
+            }
+            m_starts.push_back(written);
             if (ch == L'\r' && i + 1 < count && text[i + 1] == L'\n')
                 ++i;
-            start = i + 1;
         }
-        if (start < count)
-            m_lines.push_back(Span{start, static_cast<int>(count - start)});
+        if (m_starts.back() < written)
+            m_starts.push_back(written);
+        m_loaded = byteCount == 0 || length > 0;
     }
 
     CString m_path;
+    // The lines one after another without their line ends; line i is [m_starts[i],
+    // m_starts[i + 1]).
     std::unique_ptr<wchar_t[]> m_text;
-    struct Span
-    {
-        size_t start;
-        int length;
-    };
-    std::vector<Span> m_lines;
+    std::vector<size_t> m_starts{0};
+    bool m_loaded = false;
 };
+
+// FNV-1a over the rows of both results (status, then text), so that a change of the
+// comparison that alters any row shows as another figure.
+uint32_t RowsDigest(const CFilePartition& left, const CFilePartition& right)
+{
+    uint32_t digest = 2166136261u;
+    const auto add = [&digest](uint32_t value) { digest = (digest ^ value) * 16777619u; };
+    for (const CFilePartition* side : {&left, &right})
+        for (int row = 0; row < side->GetLineCount(); ++row)
+        {
+            add(static_cast<uint32_t>(side->GetStatus(row)));
+            const CString text = side->GetLine(row);
+            for (int i = 0; i < text.GetLength(); ++i)
+                add(static_cast<uint16_t>(text[i]));
+            add(0xFFFFu);
+        }
+    return digest;
+}
 
 struct OurRun
 {
@@ -241,9 +280,29 @@ struct OurRun
     double compare = 0;   // CompareTextPartitions
     int rows = 0;
     int markedLines = 0;  // deleted and added lines, changed pairs counting two
+    uint32_t digest = 0;  // of the rows, outside the timed part
     double Total() const { return read + partition + compare; }
 };
 
+// A file loaded into a text buffer as a document loads it: the program's own path, whose load
+// is the editor's rather than the comparison's; it is timed so that the stand-in reader
+// above can be judged.
+class CLoadedBuffer
+{
+public:
+    explicit CLoadedBuffer(const std::wstring& path) { m_loaded = m_buffer.LoadFromFile(path.c_str(), FALSE) != FALSE; }
+    bool Loaded() const { return m_loaded; }
+    const CCrystalTextBuffer& Lines() const { return m_buffer; }
+
+private:
+    CCrystalTextBuffer m_buffer;
+    bool m_loaded = false;
+};
+
+// Both files read into lines by Lines (CFileLines or CLoadedBuffer), the two source partitions
+// built from them, and CompareTextPartitions, each step timed; the figures of a failed read
+// stay 0.
+template <typename Lines>
 OurRun CompareFiles(const std::wstring& left, const std::wstring& right)
 {
     OurRun run;
@@ -252,10 +311,12 @@ OurRun CompareFiles(const std::wstring& left, const std::wstring& right)
     CFilePartition leftSource, rightSource, leftResult, rightResult;
     const double start = Now();
     {
-        const CFileLines leftLines(left), rightLines(right);
+        const Lines leftLines(left), rightLines(right);
+        if (!leftLines.Loaded() || !rightLines.Loaded())
+            return OurRun();
         const double read = Now();
-        leftSource.BuildFromBuffer(leftLines, options);
-        rightSource.BuildFromBuffer(rightLines, options);
+        leftSource.BuildFromBuffer(leftLines.Lines(), options);
+        rightSource.BuildFromBuffer(rightLines.Lines(), options);
         run.read = read - start;
         run.partition = Now() - read;
     }
@@ -268,6 +329,7 @@ OurRun CompareFiles(const std::wstring& left, const std::wstring& right)
     run.markedLines = changed + deleted;
     rightResult.GetStatusCounts(added, changed, deleted);
     run.markedLines += changed + added;
+    run.digest = RowsDigest(leftResult, rightResult);
     return run;
 }
 
@@ -359,14 +421,17 @@ void Measure(const char* name, const Lines& left, const Lines& right, const std:
         std::printf("%s: cannot write the files\n", name);
         return;
     }
-    OurRun best;
+    OurRun best, program;
     double minimalBest = -1, plainBest = -1;
     int minimalMarked = -1;
-    for (int round = 0; round < 3; ++round)
+    for (int round = 0; round < 5; ++round)
     {
-        const OurRun run = CompareFiles(leftPath, rightPath);
+        const OurRun run = CompareFiles<CFileLines>(leftPath, rightPath);
         if (round == 0 || run.Total() < best.Total())
             best = run;
+        const OurRun buffers = CompareFiles<CLoadedBuffer>(leftPath, rightPath);
+        if (round == 0 || buffers.Total() < program.Total())
+            program = buffers;
         const double minimal = RunGnuDiff(leftPath, rightPath, outputPath, "--minimal");
         if (minimal >= 0 && (minimalBest < 0 || minimal < minimalBest))
             minimalBest = minimal;
@@ -380,10 +445,16 @@ void Measure(const char* name, const Lines& left, const Lines& right, const std:
     std::printf("%s_right_lines: %zu lines\n", name, right.size());
     std::printf("%s_rows: %d rows\n", name, best.rows);
     std::printf("%s_quilvern_marked_lines: %d lines\n", name, best.markedLines);
+    std::printf("%s_rows_digest: %08x\n", name, static_cast<unsigned>(best.digest));
     std::printf("%s_read_files_into_lines: %.1f ms\n", name, best.read);
     std::printf("%s_build_partitions: %.1f ms\n", name, best.partition);
     std::printf("%s_compare_partitions: %.1f ms\n", name, best.compare);
     std::printf("%s_quilvern_with_reading: %.1f ms\n", name, best.Total());
+    std::printf("%s_program_load_text_buffers: %.1f ms\n", name, program.read);
+    std::printf("%s_program_build_partitions_from_buffers: %.1f ms\n", name, program.partition);
+    std::printf("%s_program_compare_partitions: %.1f ms\n", name, program.compare);
+    std::printf("%s_program_total: %.1f ms%s\n", name, program.Total(),
+                program.digest == best.digest ? "" : " (rows differ from the stand-in's!)");
     if (minimalBest < 0)
     {
         std::printf("%s_gnu_diff: not available\n", name);
@@ -398,6 +469,7 @@ void Measure(const char* name, const Lines& left, const Lines& right, const std:
         std::printf("%s_gnu_diff_plain: %.1f ms\n", name, plainBest);
         std::printf("%s_ratio_with_reading_to_diff_minimal: %.2f x\n", name, best.Total() / minimalBest);
         std::printf("%s_ratio_with_reading_to_diff_plain: %.2f x\n", name, best.Total() / plainBest);
+        std::printf("%s_ratio_program_total_to_diff_minimal: %.2f x\n", name, program.Total() / minimalBest);
     }
     ::DeleteFileW(leftPath.c_str());
     ::DeleteFileW(rightPath.c_str());

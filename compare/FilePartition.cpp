@@ -3,6 +3,7 @@
 #include "compare/DiffLineSource.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <cwctype>
 
@@ -35,6 +36,11 @@ inline wchar_t Fold(wchar_t ch, bool lowerCase)
     return static_cast<wchar_t>(towlower(ch));
 }
 
+inline wchar_t Fold(unsigned char ch, bool lowerCase)
+{
+    return Fold(static_cast<wchar_t>(ch), lowerCase);
+}
+
 // The part of a text that normalisation keeps when it trims.
 void TrimSpan(const wchar_t*& chars, int& length, const DiffNormalization& normalization)
 {
@@ -47,6 +53,62 @@ void TrimSpan(const wchar_t*& chars, int& length, const DiffNormalization& norma
     if (normalization.trimTrailing)
         while (length > 0 && IsWhiteSpace(chars[length - 1]))
             --length;
+}
+
+void TrimText(CLineTextStore::Text& text, const DiffNormalization& normalization)
+{
+    int first = 0;
+    if (normalization.trimLeading)
+        while (first < text.length && IsWhiteSpace(text.At(first)))
+            ++first;
+    int end = text.length;
+    if (normalization.trimTrailing)
+        while (end > first && IsWhiteSpace(text.At(end - 1)))
+            --end;
+    text.chars = static_cast<const unsigned char*>(text.chars) + (text.wide ? 2 : 1) * static_cast<size_t>(first);
+    text.length = end - first;
+}
+
+// Hands the folded code units of a text to `four`, four at a time, and the last few to `one`.
+template <typename Char, typename Four, typename One>
+void ForEachCodeUnit(const Char* chars, int length, bool lowerCase, Four four, One one)
+{
+    int i = 0;
+    for (; i + 4 <= length; i += 4)
+        four(static_cast<uint16_t>(Fold(chars[i], lowerCase)), static_cast<uint16_t>(Fold(chars[i + 1], lowerCase)),
+             static_cast<uint16_t>(Fold(chars[i + 2], lowerCase)), static_cast<uint16_t>(Fold(chars[i + 3], lowerCase)));
+    for (; i < length; ++i)
+        one(static_cast<uint16_t>(Fold(chars[i], lowerCase)));
+}
+
+// The line hash h = h * 3 + c, taken four code units at a time (3^4 = 81).
+template <typename Char>
+uint32_t HashChars(const Char* chars, int length, bool lowerCase)
+{
+    uint32_t hash = 0;
+    ForEachCodeUnit(
+        chars, length, lowerCase,
+        [&hash](uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3) { hash = hash * 81u + (c0 * 27u + c1 * 9u + c2 * 3u + c3); },
+        [&hash](uint32_t c) { hash = hash * 3u + c; });
+    return hash;
+}
+
+// The index key: a 64-bit polynomial hash with a large odd multiplier, after a final
+// avalanche. Unlike the line hash it spreads similar lines apart, so that a look-up rarely
+// meets a line of another text under the same key.
+template <typename Char>
+uint32_t KeyChars(const Char* chars, int length, bool lowerCase)
+{
+    constexpr uint64_t m1 = 0x9E3779B97F4A7C15ull, m2 = m1 * m1, m3 = m2 * m1, m4 = m3 * m1;
+    uint64_t poly = 0;
+    ForEachCodeUnit(
+        chars, length, lowerCase,
+        [&poly](uint64_t c0, uint64_t c1, uint64_t c2, uint64_t c3) { poly = poly * m4 + (c0 * m3 + c1 * m2 + c2 * m1 + c3); },
+        [&poly](uint64_t c) { poly = poly * m1 + c; });
+    uint64_t mixed = poly ^ (static_cast<uint64_t>(length) << 32);
+    mixed = (mixed ^ (mixed >> 33)) * 0xFF51AFD7ED558CCDull;
+    mixed = (mixed ^ (mixed >> 33)) * 0xC4CEB9FE1A85EC53ull;
+    return static_cast<uint32_t>(mixed ^ (mixed >> 33));
 }
 }
 
@@ -104,73 +166,157 @@ void CFilePartition::SetOption(LPCWSTR name, LPCWSTR value)
 void CFilePartition::OptionsChanged()
 {
     m_normalization = DiffNormalization::FromOptions(m_options);
-    m_keysCurrent = m_rows.empty();
+    // Hashes taken from the text keep the normalisation of the time their lines came.
+    if (m_hashEpochs.back().firstLine == m_lineCount)
+        m_hashEpochs.back().normalization = m_normalization;
+    else
+        m_hashEpochs.push_back(SHashEpoch{m_lineCount, m_normalization});
+    m_keysCurrent = false;
     m_keys.clear();
     m_indexed = false;
 }
 
+CLineTextStore& CFilePartition::Own()
+{
+    if (m_stores.empty())
+        m_stores.push_back(nullptr);
+    if (!m_stores[0])
+        m_stores[0] = std::make_shared<CLineTextStore>();
+    return *m_stores[0];
+}
+
+void CFilePartition::StoreHashes()
+{
+    if (!m_hashesFromText)
+        return;
+    m_hashes.reserve(static_cast<size_t>(m_lineCount));
+    for (int line = 0; line < m_lineCount; ++line)
+        m_hashes.push_back(HashFromText(line));
+    m_hashesFromText = false;
+    m_hashEpochs.clear();
+}
+
+void CFilePartition::ListRows()
+{
+    if (m_listed)
+        return;
+    StoreHashes();
+    m_listed = true;
+    m_rows.Append(Row{0, 0, DiffSame}, m_lineCount);
+}
+
+void CFilePartition::AddRow(uint32_t line, uint16_t store, DiffLineStatus status)
+{
+    // While nothing else was added, the own store's next line with status 0 is row i.
+    if (!m_listed && (store != 0 || status != DiffSame || line != static_cast<uint32_t>(m_lineCount)))
+        ListRows();
+    if (m_listed)
+        m_rows.Append(Row{line, store, static_cast<uint16_t>(status)});
+    ++m_lineCount;
+    m_indexed = false;
+}
+
+void CFilePartition::AddOwnLine(const wchar_t* chars, int length, DiffLineStatus status)
+{
+    if (!chars || length < 0)
+        length = 0;
+    // Listed rows need no text for an empty line; while row i is own line i, every line has
+    // one.
+    if (length == 0 && (m_listed || status != DiffSame))
+    {
+        AddRow(kNoText, 0, status);
+        return;
+    }
+    const int line = Own().Append(chars, length);
+    AddRow(static_cast<uint32_t>(line), 0, status);
+}
+
 void CFilePartition::AddSourceLine(const wchar_t* chars, int length)
 {
-    AddLine(chars, length, DiffSame);
-    // The line hash and the index key in one pass over the normalised text; the hash is the
-    // one PartitionLine::SetText gives.
-    uint64_t key = 0;
-    const uint32_t hash = Digest(Normalized(GetLineCount() - 1), key);
-    m_hashes.push_back(hash);
-    if (m_keysCurrent && m_keys.size() + 1 == m_rows.size())
-        m_keys.push_back(key);
-    else
-        m_keysCurrent = false;
-}
-
-void CFilePartition::Reserve(int lines)
-{
-    m_rows.reserve(m_rows.size() + static_cast<size_t>(lines > 0 ? lines : 0));
-}
-
-CLineTextStore& CFilePartition::Store()
-{
-    if (!m_store)
-        m_store = std::make_shared<CLineTextStore>();
-    return *m_store;
+    AddOwnLine(chars, length, DiffSame);
+    // The hash PartitionLine::SetText gives; kept only once hashes are no longer taken from
+    // the text.
+    if (!m_hashesFromText)
+        m_hashes.push_back(LineHash(Normalized(GetLineCount() - 1)));
 }
 
 void CFilePartition::AddLine(const wchar_t* chars, int length, DiffLineStatus status)
 {
-    if (!chars || length < 0)
-        length = 0;
-    m_rows.push_back(Row{Store().Append(chars, length), length, status});
-    m_indexed = false;
+    StoreHashes(); // a line without a hash
+    AddOwnLine(chars, length, status);
+}
+
+void CFilePartition::Reserve(int lines)
+{
+    if (lines > 0)
+        Own().Reserve(static_cast<size_t>(lines), 0);
+}
+
+int CFilePartition::StoreIndex(const std::shared_ptr<CLineTextStore>& store)
+{
+    if (m_lastStore < m_stores.size() && m_stores[m_lastStore] == store)
+        return static_cast<int>(m_lastStore);
+    for (size_t index = 0; index < m_stores.size(); ++index)
+        if (m_stores[index] == store)
+        {
+            m_lastStore = index;
+            return static_cast<int>(index);
+        }
+    if (m_stores.size() > 0xFFFF)
+        return -1;
+    if (m_stores.empty())
+        m_stores.push_back(nullptr); // index 0 stays this partition's own store
+    m_stores.push_back(store);
+    m_lastStore = m_stores.size() - 1;
+    return static_cast<int>(m_lastStore);
 }
 
 void CFilePartition::AddLineOf(const CFilePartition& source, int line, DiffLineStatus status)
 {
+    StoreHashes(); // a line without a hash
     if (line < 0 || line >= source.GetLineCount())
     {
-        AddLine(nullptr, 0, status);
+        AddOwnLine(nullptr, 0, status);
         return;
     }
-    // Rows point into the stores of the partition that holds the text; keep those alive.
-    const Row row = source.m_rows[static_cast<size_t>(line)]; // a copy: m_rows may grow below
-    if (&source != this)
+    const Row row = source.RowAt(line);
+    if (row.line == kNoText)
     {
-        if (source.m_store && source.m_store != m_store &&
-            std::find(m_sharedStores.begin(), m_sharedStores.end(), source.m_store) == m_sharedStores.end())
-            m_sharedStores.push_back(source.m_store);
-        for (const auto& store : source.m_sharedStores)
-            if (store != m_store && std::find(m_sharedStores.begin(), m_sharedStores.end(), store) == m_sharedStores.end())
-                m_sharedStores.push_back(store);
+        AddOwnLine(nullptr, 0, status);
+        return;
     }
-    m_rows.push_back(Row{row.chars, row.length, status});
-    m_indexed = false;
+    // Rows point into the stores of the partition that holds the text; sharing the store
+    // keeps it alive.
+    const std::shared_ptr<CLineTextStore> store = source.m_stores[row.store]; // a copy: m_stores may grow below
+    const int index = StoreIndex(store);
+    if (index < 0)
+    {
+        const CString text = source.GetLine(line);
+        AddOwnLine(text.GetString(), text.GetLength(), status);
+        return;
+    }
+    AddRow(row.line, static_cast<uint16_t>(index), status);
+}
+
+CLineTextStore::Text CFilePartition::TextOf(int line) const
+{
+    const Row row = RowAt(line);
+    if (row.line == kNoText)
+        return CLineTextStore::Text{"", 0, false};
+    return m_stores[row.store]->Get(static_cast<int>(row.line));
 }
 
 CString CFilePartition::GetLine(int line) const
 {
     if (line < 0 || line >= GetLineCount())
         return CString();
-    const Row& row = m_rows[static_cast<size_t>(line)];
-    return CString(row.chars, row.length);
+    const CLineTextStore::Text text = TextOf(line);
+    if (text.wide)
+        return CString(static_cast<const wchar_t*>(text.chars), text.length);
+    CString result;
+    const auto* bytes = static_cast<const unsigned char*>(text.chars);
+    result.Str().assign(bytes, bytes + text.length);
+    return result;
 }
 
 CString CFilePartition::GetNormalizedLine(int line) const
@@ -184,97 +330,81 @@ DiffLineStatus CFilePartition::GetStatus(int line) const
 {
     if (line < 0 || line >= GetLineCount())
         return DiffSame;
-    return m_rows[static_cast<size_t>(line)].status;
+    return static_cast<DiffLineStatus>(RowAt(line).status);
 }
 
 void CFilePartition::GetStatusCounts(int& added, int& changed, int& deleted) const
 {
-    added = changed = deleted = 0;
-    for (const Row& row : m_rows)
-        switch (row.status)
-        {
-        case DiffAdded: ++added; break;
-        case DiffChanged: ++changed; break;
-        case DiffDeleted: ++deleted; break;
-        default: break;
-        }
+    int counts[4] = {};
+    if (m_listed)
+        m_rows.CountStatuses(counts);
+    added = counts[DiffAdded];
+    changed = counts[DiffChanged];
+    deleted = counts[DiffDeleted];
+}
+
+uint32_t CFilePartition::HashFromText(int line) const
+{
+    // The epoch of the line: the last one that starts at or before it.
+    auto epoch = std::upper_bound(m_hashEpochs.begin(), m_hashEpochs.end(), line,
+                                  [](int l, const SHashEpoch& e) { return l < e.firstLine; });
+    return LineHash(Normalized(line, (epoch - 1)->normalization));
 }
 
 uint32_t CFilePartition::GetHash(int line) const
 {
     if (line < 0 || line >= GetHashCount())
         return 0;
-    return m_hashes[static_cast<size_t>(line)];
+    return m_hashesFromText ? HashFromText(line) : m_hashes[static_cast<size_t>(line)];
 }
 
 BOOL CFilePartition::IsBlankLine(int line) const
 {
     if (line < 0 || line >= GetLineCount())
         return TRUE;
-    return Normalized(line).length == 0;
+    return Normalized(line).text.length == 0;
 }
 
-CFilePartition::NormalizedSpan CFilePartition::Normalized(int line) const
+CFilePartition::NormalizedSpan CFilePartition::Normalized(int line, const DiffNormalization& normalization) const
 {
-    const Row& row = m_rows[static_cast<size_t>(line)];
-    NormalizedSpan span{row.chars, row.length, m_normalization.lowerCase};
-    TrimSpan(span.chars, span.length, m_normalization);
+    NormalizedSpan span{TextOf(line), normalization.lowerCase};
+    TrimText(span.text, normalization);
     return span;
 }
 
 bool CFilePartition::SpansEqual(const NormalizedSpan& a, const NormalizedSpan& b)
 {
-    if (a.length != b.length)
+    const int length = a.text.length;
+    if (length != b.text.length)
         return false;
-    if (!a.lowerCase && !b.lowerCase)
-        return wmemcmp(a.chars, b.chars, static_cast<size_t>(a.length)) == 0;
-    for (int i = 0; i < a.length; ++i)
-        if (Fold(a.chars[i], a.lowerCase) != Fold(b.chars[i], b.lowerCase))
+    if (length == 0)
+        return true; // an empty text may have no characters to point at
+    if (!a.lowerCase && !b.lowerCase && a.text.wide == b.text.wide)
+        return std::memcmp(a.text.chars, b.text.chars, static_cast<size_t>(length) * (a.text.wide ? 2 : 1)) == 0;
+    // A wide line may still equal a narrow one: the character that made it wide may have
+    // been trimmed, or lower-case to a narrow one.
+    for (int i = 0; i < length; ++i)
+        if (Fold(a.text.At(i), a.lowerCase) != Fold(b.text.At(i), b.lowerCase))
             return false;
     return true;
 }
 
-uint32_t CFilePartition::Digest(const NormalizedSpan& span, uint64_t& key)
+// Stored narrow or wide, a text has the same code units and so the same hash and key.
+uint32_t CFilePartition::LineHash(const NormalizedSpan& span)
 {
-    // The line hash h = h * 3 + c taken four code units at a time (3^4 = 81), and beside it a
-    // 64-bit polynomial hash with a large odd multiplier that, after a final avalanche, is
-    // the index key: unlike the line hash it spreads similar lines apart, so that a look-up
-    // rarely meets a line of another text under the same key.
-    constexpr uint64_t m1 = 0x9E3779B97F4A7C15ull, m2 = m1 * m1, m3 = m2 * m1, m4 = m3 * m1;
-    uint32_t hash = 0;
-    uint64_t poly = 0;
-    const wchar_t* chars = span.chars;
-    int i = 0;
-    for (; i + 4 <= span.length; i += 4)
-    {
-        const uint32_t c0 = static_cast<uint16_t>(Fold(chars[i], span.lowerCase));
-        const uint32_t c1 = static_cast<uint16_t>(Fold(chars[i + 1], span.lowerCase));
-        const uint32_t c2 = static_cast<uint16_t>(Fold(chars[i + 2], span.lowerCase));
-        const uint32_t c3 = static_cast<uint16_t>(Fold(chars[i + 3], span.lowerCase));
-        hash = hash * 81u + (c0 * 27u + c1 * 9u + c2 * 3u + c3);
-        poly = poly * m4 + (c0 * m3 + c1 * m2 + c2 * m1 + c3);
-    }
-    for (; i < span.length; ++i)
-    {
-        const uint32_t ch = static_cast<uint16_t>(Fold(chars[i], span.lowerCase));
-        hash = hash * 3u + ch;
-        poly = poly * m1 + ch;
-    }
-    uint64_t mixed = poly ^ (static_cast<uint64_t>(span.length) << 32);
-    mixed = (mixed ^ (mixed >> 33)) * 0xFF51AFD7ED558CCDull;
-    mixed = (mixed ^ (mixed >> 33)) * 0xC4CEB9FE1A85EC53ull;
-    key = mixed ^ (mixed >> 33);
-    return hash;
+    if (span.text.wide)
+        return HashChars(static_cast<const wchar_t*>(span.text.chars), span.text.length, span.lowerCase);
+    return HashChars(static_cast<const unsigned char*>(span.text.chars), span.text.length, span.lowerCase);
 }
 
-uint64_t CFilePartition::IndexKey(const NormalizedSpan& span)
+uint32_t CFilePartition::IndexKey(const NormalizedSpan& span)
 {
-    uint64_t key = 0;
-    Digest(span, key);
-    return key;
+    if (span.text.wide)
+        return KeyChars(static_cast<const wchar_t*>(span.text.chars), span.text.length, span.lowerCase);
+    return KeyChars(static_cast<const unsigned char*>(span.text.chars), span.text.length, span.lowerCase);
 }
 
-uint64_t CFilePartition::KeyOf(int line) const
+uint32_t CFilePartition::KeyOf(int line) const
 {
     return m_keysCurrent && static_cast<size_t>(line) < m_keys.size() ? m_keys[static_cast<size_t>(line)]
                                                                        : IndexKey(Normalized(line));
@@ -282,21 +412,18 @@ uint64_t CFilePartition::KeyOf(int line) const
 
 void CFilePartition::BuildIndex() const
 {
-    if (!m_keysCurrent || m_keys.size() != m_rows.size())
-    {
+    if (!m_keysCurrent)
         m_keys.clear();
-        m_keys.reserve(m_rows.size());
-        for (int line = 0; line < GetLineCount(); ++line)
-            m_keys.push_back(IndexKey(Normalized(line)));
-        m_keysCurrent = true;
-    }
+    m_keys.reserve(static_cast<size_t>(m_lineCount));
+    for (int line = static_cast<int>(m_keys.size()); line < GetLineCount(); ++line)
+        m_keys.push_back(IndexKey(Normalized(line)));
+    m_keysCurrent = true;
     m_index.Build(m_keys);
     m_indexed = true;
 }
-
 BOOL CFilePartition::FindLine(int line, const CFilePartition& other, int& pos) const
 {
-    if (m_hashes.empty() || line < 0 || line >= GetLineCount() || other.m_hashes.empty())
+    if (GetHashCount() == 0 || line < 0 || line >= GetLineCount() || other.GetHashCount() == 0)
         return FALSE;
 
     const uint32_t hash = GetHash(line);
@@ -332,7 +459,7 @@ BOOL CFilePartition::FindLine(int line, const CFilePartition& other, int& pos) c
     return FALSE;
 }
 
-uint64_t CFilePartition::GetLineKey(int line) const
+uint32_t CFilePartition::GetLineKey(int line) const
 {
     if (line < 0 || line >= GetLineCount())
         return 0;
@@ -353,13 +480,13 @@ BOOL CFilePartition::BuildFromBuffer(const IDiffLineSource& source, const CDiffS
     const int count = source.GetLineCount();
     if (count > 0)
     {
-        size_t chars = 0;
+        // Every table is sized once, to what the lines need.
+        size_t bytes = 0;
         for (int line = 0; line < count; ++line)
-            chars += static_cast<size_t>(source.GetLineLength(line));
-        Store().Reserve(chars);
-        m_rows.reserve(m_rows.size() + static_cast<size_t>(count));
-        m_hashes.reserve(m_hashes.size() + static_cast<size_t>(count));
-        m_keys.reserve(m_keys.size() + static_cast<size_t>(count));
+            bytes += CLineTextStore::BytesFor(source.GetLineChars(line), source.GetLineLength(line));
+        Own().Reserve(static_cast<size_t>(count), bytes);
+        if (!m_hashesFromText)
+            m_hashes.reserve(m_hashes.size() + static_cast<size_t>(count));
     }
     for (int line = 0; line < count; ++line)
         AddSourceLine(source.GetLineChars(line), source.GetLineLength(line));

@@ -1,14 +1,19 @@
 // A line partition: the lines of one side of a comparison. A source partition is built from a
 // text or a folder listing and holds one hash per line under its options; a result partition
 // is filled by a comparison, one row per displayed line with its DiffLineStatus.
-// CFilePartition owns its lines; a result partition shares the texts of its source
-// partitions and keeps them alive. It is not thread-safe: the user-interface thread builds and
-// compares partitions. Nothing throws except on memory exhaustion.
+// CFilePartition owns a copy of the texts added to it, in a CLineTextStore (one byte per
+// character where a line allows it); a result partition shares the stores of its source
+// partitions and keeps them alive, and keeps its rows as runs (CPartitionRows), so a result
+// costs its changes rather than its lines and no text is copied twice. It is not
+// thread-safe, not even for reading from two threads at once (reading rows moves a cache):
+// the user-interface thread builds and compares partitions. Nothing throws except on memory
+// exhaustion.
 #pragma once
 
 #include "compare/DiffStringArray.h"
 #include "compare/LineIndex.h"
 #include "compare/LineTextStore.h"
+#include "compare/PartitionRows.h"
 
 #include <cstdint>
 #include <memory>
@@ -87,16 +92,17 @@ public:
     // Another partition's line (its stored text) with a status; the text is shared, not copied.
     void AddLineOf(const CFilePartition& source, int line, DiffLineStatus status);
     void AddBlankLine() { AddLine(nullptr, 0, DiffSame); }
-    // Room for more lines, so that filling needs no reallocation.
+    // Room for more lines. Rows are kept in runs (see PartitionRows.h), so filling a result
+    // rarely reallocates anyway; this sizes the text store of a partition filled line by line.
     void Reserve(int lines);
 
-    int GetLineCount() const { return static_cast<int>(m_rows.size()); }
+    int GetLineCount() const { return m_lineCount; }
     // Outside the partition: an empty text, status 0.
     CString GetLine(int line) const;
     CString GetNormalizedLine(int line) const;
     DiffLineStatus GetStatus(int line) const;
     void GetStatusCounts(int& added, int& changed, int& deleted) const;
-    int GetHashCount() const { return static_cast<int>(m_hashes.size()); }
+    int GetHashCount() const { return m_hashesFromText ? m_lineCount : static_cast<int>(m_hashes.size()); }
     // The stored hash of a line; 0 for a line without one.
     uint32_t GetHash(int line) const;
     // TRUE when the normalised line is empty; a line outside the partition counts as blank.
@@ -108,9 +114,10 @@ public:
     // Answers what a forward scan would, through an index of `other` that the search builds on
     // first use and the next added line or option change discards.
     BOOL FindLine(int line, const CFilePartition& other, int& pos) const;
-    // A 64-bit key of the line's normalised text: equal texts (under each partition's own
-    // options) have equal keys; different texts rarely do. 0 outside the partition.
-    uint64_t GetLineKey(int line) const;
+    // A 32-bit key of the line's normalised text, well spread: equal texts (under each
+    // partition's own options) have equal keys; different texts rarely do. 0 outside the
+    // partition.
+    uint32_t GetLineKey(int line) const;
     // TRUE when the normalised texts of this line and of otherLine in other are equal.
     BOOL IsSameLine(int line, const CFilePartition& other, int otherLine) const;
 
@@ -123,41 +130,70 @@ public:
     BOOL BuildFromFolder(const CString& path, const CDiffStringArray& options);
 
 private:
-    struct Row
-    {
-        const wchar_t* chars; // in m_store or one of m_sharedStores
-        int length;
-        DiffLineStatus status;
-    };
+    using Row = CPartitionRows::Row;
+    static constexpr uint32_t kNoText = CPartitionRows::kNoText;
     struct NormalizedSpan
     {
-        const wchar_t* chars;
-        int length;
+        CLineTextStore::Text text;
         bool lowerCase;
     };
-    NormalizedSpan Normalized(int line) const;
+    // The normalisation in force from a line on, for the hashes of source lines added then.
+    struct SHashEpoch
+    {
+        int firstLine;
+        DiffNormalization normalization;
+    };
+
+    Row RowAt(int line) const
+    {
+        return m_listed ? m_rows.Get(line) : Row{static_cast<uint32_t>(line), 0, DiffSame};
+    }
+    CLineTextStore::Text TextOf(int line) const;
+    NormalizedSpan Normalized(int line, const DiffNormalization& normalization) const;
+    NormalizedSpan Normalized(int line) const { return Normalized(line, m_normalization); }
     static bool SpansEqual(const NormalizedSpan& a, const NormalizedSpan& b);
-    // The line hash of a normalised text, and its index key in `key`.
-    static uint32_t Digest(const NormalizedSpan& span, uint64_t& key);
-    static uint64_t IndexKey(const NormalizedSpan& span);
-    uint64_t KeyOf(int line) const;
+    static uint32_t LineHash(const NormalizedSpan& span);
+    static uint32_t IndexKey(const NormalizedSpan& span);
+    uint32_t HashFromText(int line) const;
+    uint32_t KeyOf(int line) const;
     void OptionsChanged();
     void BuildIndex() const;
-    CLineTextStore& Store();
+    CLineTextStore& Own();
+    // A line of text in the own store as the next row.
+    void AddOwnLine(const wchar_t* chars, int length, DiffLineStatus status);
+    // From here on the hashes of source lines are kept in m_hashes.
+    void StoreHashes();
+    // From here on the rows are kept in m_rows.
+    void ListRows();
+    // Appends a row (listing the rows first unless it is the own store's next line, status 0).
+    void AddRow(uint32_t line, uint16_t store, DiffLineStatus status);
+    // The index of a store in m_stores, added when new; -1 when no more fit in a row.
+    int StoreIndex(const std::shared_ptr<CLineTextStore>& store);
 
     CString m_name;
     CDiffStringArray m_options;
     DiffNormalization m_normalization;
-    std::vector<Row> m_rows;
-    // The texts added to this partition, and the stores of other partitions whose texts rows
-    // of this one show.
-    std::shared_ptr<CLineTextStore> m_store;
-    std::vector<std::shared_ptr<CLineTextStore>> m_sharedStores;
+    // m_stores[0] holds the texts added to this partition (null until the first one); the
+    // others are the stores of partitions whose lines rows of this one show.
+    std::vector<std::shared_ptr<CLineTextStore>> m_stores;
+    // Until m_listed, row i is line i of m_stores[0] with status 0, as in a source partition,
+    // and m_rows stays empty.
+    CPartitionRows m_rows;
+    bool m_listed = false;
+    int m_lineCount = 0;
+    size_t m_lastStore = 0; // the store the last shared row came from
+
+    // While every line is a source line (a partition built from a text), a line's hash is
+    // worked out from its stored text when asked for, under the normalisation in force when
+    // the line was added: cheaper than keeping four bytes a line. Any other row ends this,
+    // and from then on the hashes are kept in m_hashes.
+    bool m_hashesFromText = true;
+    std::vector<SHashEpoch> m_hashEpochs{SHashEpoch{0, DiffNormalization()}};
     std::vector<uint32_t> m_hashes;
 
-    // Index keys of the normalised texts, one per row while every row has one and the
-    // options have not changed since; otherwise rebuilt with the index.
-    mutable std::vector<uint64_t> m_keys;
+    // Index keys of the normalised texts for FindLine's index, valid while the options have
+    // not changed since they were worked out.
+    mutable std::vector<uint32_t> m_keys;
     mutable bool m_keysCurrent = true;
     mutable CLineIndex m_index;
     mutable bool m_indexed = false;

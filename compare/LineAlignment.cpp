@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -27,12 +28,15 @@ public:
         : m_a(a.data()), m_b(b.data()), m_changedA(changedA.data()), m_changedB(changedB.data()),
           m_costLimit(costLimit)
     {
+        // Left uncleared: the search writes every diagonal before it reads it, and reaches
+        // only the diagonals near the middle when the texts are alike, so most of the
+        // vectors are never touched.
         const size_t diagonals = a.size() + b.size() + 3;
-        m_forwardStore.assign(diagonals, 0);
-        m_backwardStore.assign(diagonals, 0);
+        m_forwardStore.reset(new int[diagonals]);
+        m_backwardStore.reset(new int[diagonals]);
         // Diagonals run from -|b| - 1 to |a| + 1.
-        m_forward = m_forwardStore.data() + b.size() + 1;
-        m_backward = m_backwardStore.data() + b.size() + 1;
+        m_forward = m_forwardStore.get() + b.size() + 1;
+        m_backward = m_backwardStore.get() + b.size() + 1;
     }
 
     void Run(int n, int m)
@@ -193,8 +197,8 @@ private:
     char* m_changedA;
     char* m_changedB;
     int m_costLimit;
-    std::vector<int> m_forwardStore;
-    std::vector<int> m_backwardStore;
+    std::unique_ptr<int[]> m_forwardStore;
+    std::unique_ptr<int[]> m_backwardStore;
     int* m_forward = nullptr;
     int* m_backward = nullptr;
 };
@@ -202,23 +206,29 @@ private:
 
 namespace
 {
-// The lines of a sequence whose class both sides hold, with their indexes; the others are
-// marked changed at once.
-void KeepLinesOnBothSides(const std::vector<int>& lines, const std::vector<unsigned char>& onSides,
-                          std::vector<int>& kept, std::vector<int>& index, std::vector<char>& changed)
+// Keeps, in place and in order, the lines of a sequence whose class both sides hold; the
+// others are marked changed at once.
+void KeepLinesOnBothSides(std::vector<int>& lines, const std::vector<unsigned char>& onSides, std::vector<char>& changed)
 {
-    kept.reserve(lines.size());
-    index.reserve(lines.size());
+    size_t kept = 0;
     for (size_t i = 0; i < lines.size(); ++i)
     {
         if (onSides[static_cast<size_t>(lines[i])] == 3)
-        {
-            kept.push_back(lines[i]);
-            index.push_back(static_cast<int>(i));
-        }
+            lines[kept++] = lines[i];
         else
             changed[i] = 1;
     }
+    lines.resize(kept);
+}
+
+// The verdicts on the kept lines, back onto the lines they were kept from: the lines not yet
+// marked, in order.
+void MarkKeptLines(const std::vector<char>& keptChanged, std::vector<char>& changed)
+{
+    size_t kept = 0;
+    for (char& mark : changed)
+        if (!mark)
+            mark = keptChanged[kept++];
 }
 }
 
@@ -228,8 +238,8 @@ int DefaultAlignmentCostLimit(size_t linesA, size_t linesB)
     return std::max(4096, static_cast<int>(4 * root));
 }
 
-void AlignLines(const std::vector<int>& a, const std::vector<int>& b, std::vector<char>& changedA,
-                std::vector<char>& changedB, const SAlignmentLimits& limits)
+void AlignLines(std::vector<int> a, std::vector<int> b, std::vector<char>& changedA, std::vector<char>& changedB,
+                const SAlignmentLimits& limits)
 {
     changedA.assign(a.size(), 0);
     changedB.assign(b.size(), 0);
@@ -246,18 +256,12 @@ void AlignLines(const std::vector<int>& a, const std::vector<int>& b, std::vecto
         onSides[static_cast<size_t>(c)] |= 1;
     for (int c : b)
         onSides[static_cast<size_t>(c)] |= 2;
+    KeepLinesOnBothSides(a, onSides, changedA);
+    KeepLinesOnBothSides(b, onSides, changedB);
 
-    std::vector<int> keptA, keptB, indexA, indexB;
-    KeepLinesOnBothSides(a, onSides, keptA, indexA, changedA);
-    KeepLinesOnBothSides(b, onSides, keptB, indexB, changedB);
-
-    std::vector<char> keptChangedA(keptA.size(), 0), keptChangedB(keptB.size(), 0);
-    CAligner aligner(keptA, keptB, keptChangedA, keptChangedB, limits.nCostLimit);
-    aligner.Run(static_cast<int>(keptA.size()), static_cast<int>(keptB.size()));
-    for (size_t k = 0; k < keptA.size(); ++k)
-        if (keptChangedA[k])
-            changedA[static_cast<size_t>(indexA[k])] = 1;
-    for (size_t k = 0; k < keptB.size(); ++k)
-        if (keptChangedB[k])
-            changedB[static_cast<size_t>(indexB[k])] = 1;
+    std::vector<char> keptChangedA(a.size(), 0), keptChangedB(b.size(), 0);
+    CAligner aligner(a, b, keptChangedA, keptChangedB, limits.nCostLimit);
+    aligner.Run(static_cast<int>(a.size()), static_cast<int>(b.size()));
+    MarkKeptLines(keptChangedA, changedA);
+    MarkKeptLines(keptChangedB, changedB);
 }

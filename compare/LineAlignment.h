@@ -11,7 +11,8 @@
 // of one text need. Of several equally short alignments, the one the search meets first is
 // taken.
 //
-// A pure function; any thread. Memory: a few ints per line. Throws std::bad_alloc only.
+// A pure function; any thread. Memory: about two bytes per line beyond the sequences, and
+// the diagonals the search reaches. Throws std::bad_alloc only.
 #pragma once
 
 #include <cstddef>
@@ -24,9 +25,10 @@ struct SAlignmentLimits
 };
 
 // changedA[i] is set for every element of a outside the common subsequence, changedB[j] for
-// every element of b outside it.
-void AlignLines(const std::vector<int>& a, const std::vector<int>& b, std::vector<char>& changedA,
-                std::vector<char>& changedB, const SAlignmentLimits& limits = SAlignmentLimits());
+// every element of b outside it. The sequences are taken by value: a caller that moves them
+// in lets the alignment work in their memory.
+void AlignLines(std::vector<int> a, std::vector<int> b, std::vector<char>& changedA, std::vector<char>& changedB,
+                const SAlignmentLimits& limits = SAlignmentLimits());
 
 // The usual cost limit for texts of these sizes: large enough that edited versions of one
 // text are aligned minimally, small enough that two unrelated texts finish quickly.

@@ -4,89 +4,67 @@
 #include "compare/LineAlignment.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace
 {
-// Numbers the distinct normalised lines of both sides: equal lines get equal numbers. An open
-// hash table over the partitions' line keys, checked against the texts, so that two texts
-// that share a key still get numbers of their own. The table starts at a quarter of the lines
-// and doubles as numbers are given out: fresh memory is costly, and texts repeat many lines.
+// Numbers the distinct normalised lines of both sides: equal lines get equal numbers. A
+// chained hash table over the partitions' line keys, checked against the texts, so that two
+// texts that share a key still get numbers of their own. Its heads are sized once, at half
+// the lines, and a class costs twelve bytes: fresh memory is what a comparison pays for most.
 class CLineClasses
 {
 public:
     CLineClasses(const CFilePartition& left, const CFilePartition& right) : m_sides{&left, &right}
     {
         const size_t lines = static_cast<size_t>(left.GetLineCount()) + static_cast<size_t>(right.GetLineCount());
-        int bits = 12;
-        while ((size_t{1} << bits) < lines / 4)
+        int bits = 10;
+        while (bits < 31 && (size_t{1} << bits) < lines / 2)
             ++bits;
-        m_representatives.reserve(size_t{1} << (bits - 1));
-        Resize(bits);
+        m_shift = 32 - bits;
+        m_heads.assign(size_t{1} << bits, -1);
+        m_classes.reserve(lines);
     }
 
     // side 0 is the left partition, 1 the right one.
     int ClassOf(int side, int line)
     {
         const CFilePartition& partition = *m_sides[side];
-        const uint64_t key = partition.GetLineKey(line);
-        const uint32_t print = Fingerprint(key);
-        for (size_t slot = Home(key);; slot = (slot + 1) & m_mask)
+        const uint32_t key = partition.GetLineKey(line);
+        int& head = m_heads[key >> m_shift];
+        for (int lineClass = head; lineClass >= 0;)
         {
-            SSlot& entry = m_slots[slot];
-            if (entry.lineClass < 0)
-            {
-                const int lineClass = static_cast<int>(m_representatives.size());
-                m_representatives.push_back(SLine{side, line});
-                entry = SSlot{print, lineClass};
-                if (2 * m_representatives.size() > m_slots.size())
-                    Resize(m_bits + 1);
+            const SClass& entry = m_classes[static_cast<size_t>(lineClass)];
+            if (entry.key == key && partition.IsSameLine(line, *m_sides[entry.where & 1], static_cast<int>(entry.where >> 1)))
                 return lineClass;
-            }
-            if (entry.fingerprint != print)
-                continue;
-            const SLine& first = m_representatives[static_cast<size_t>(entry.lineClass)];
-            if (partition.IsSameLine(line, *m_sides[first.side], first.line))
-                return entry.lineClass;
+            lineClass = entry.next;
         }
+        const int lineClass = static_cast<int>(m_classes.size());
+        m_classes.push_back(SClass{key, head, static_cast<uint32_t>(line) << 1 | static_cast<uint32_t>(side)});
+        head = lineClass;
+        return lineClass;
+    }
+
+    // The first line of a class when it is a left line; -1 otherwise.
+    int FirstLeftLine(int lineClass) const
+    {
+        const uint32_t where = m_classes[static_cast<size_t>(lineClass)].where;
+        return (where & 1) == 0 ? static_cast<int>(where >> 1) : -1;
     }
 
 private:
-    struct SSlot
+    struct SClass
     {
-        uint32_t fingerprint = 0;
-        int lineClass = -1;
+        uint32_t key;
+        int next;       // the next class under the same head, -1 at the end
+        uint32_t where; // the first line of the class, times two, plus its side
     };
-    struct SLine
-    {
-        int side;
-        int line;
-    };
-
-    static uint32_t Fingerprint(uint64_t key) { return static_cast<uint32_t>(key); }
-    size_t Home(uint64_t key) const { return static_cast<size_t>((key * 11400714819323198485ull) >> (64 - m_bits)); }
-
-    void Resize(int bits)
-    {
-        m_bits = bits;
-        m_mask = (size_t{1} << bits) - 1;
-        m_slots.assign(size_t{1} << bits, SSlot{});
-        for (size_t lineClass = 0; lineClass < m_representatives.size(); ++lineClass)
-        {
-            const SLine& first = m_representatives[lineClass];
-            const uint64_t key = m_sides[first.side]->GetLineKey(first.line);
-            size_t slot = Home(key);
-            while (m_slots[slot].lineClass >= 0)
-                slot = (slot + 1) & m_mask;
-            m_slots[slot] = SSlot{Fingerprint(key), static_cast<int>(lineClass)};
-        }
-    }
 
     const CFilePartition* m_sides[2];
-    std::vector<SSlot> m_slots;
-    std::vector<SLine> m_representatives; // the first line of each class
-    size_t m_mask = 0;
-    int m_bits = 0;
+    std::vector<int> m_heads;
+    std::vector<SClass> m_classes;
+    int m_shift = 32;
 };
 
 // The two result partitions being written.
@@ -152,23 +130,33 @@ BOOL CompareTextPartitions(const CFilePartition& leftSource, const CFilePartitio
     rightResult.SetName(rightSource.GetName());
     const int leftCount = leftSource.GetLineCount();
     const int rightCount = rightSource.GetLineCount();
-    // Each source line appears once in its result, beside at most one filler per line of the
-    // other side.
-    leftResult.Reserve(leftCount + rightCount);
-    rightResult.Reserve(leftCount + rightCount);
 
     std::vector<int> leftClasses(static_cast<size_t>(leftCount)), rightClasses(static_cast<size_t>(rightCount));
     {
         CLineClasses classes(leftSource, rightSource);
         for (int i = 0; i < leftCount; ++i)
             leftClasses[static_cast<size_t>(i)] = classes.ClassOf(0, i);
+        // Two versions of a text run in step for long stretches: a right line equal to the
+        // left line after the last one it met takes that line's class without a look-up.
+        int next = 0;
         for (int j = 0; j < rightCount; ++j)
-            rightClasses[static_cast<size_t>(j)] = classes.ClassOf(1, j);
+        {
+            if (next < leftCount && rightSource.IsSameLine(j, leftSource, next))
+            {
+                rightClasses[static_cast<size_t>(j)] = leftClasses[static_cast<size_t>(next++)];
+                continue;
+            }
+            const int lineClass = classes.ClassOf(1, j);
+            rightClasses[static_cast<size_t>(j)] = lineClass;
+            const int first = classes.FirstLeftLine(lineClass);
+            if (first >= 0)
+                next = first + 1;
+        }
     }
     std::vector<char> leftChanged, rightChanged;
     SAlignmentLimits limits;
     limits.nCostLimit = DefaultAlignmentCostLimit(leftClasses.size(), rightClasses.size());
-    AlignLines(leftClasses, rightClasses, leftChanged, rightChanged, limits);
+    AlignLines(std::move(leftClasses), std::move(rightClasses), leftChanged, rightChanged, limits);
 
     CRowWriter rows(leftSource, rightSource, leftResult, rightResult);
     int i = 0, j = 0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-int CLineIndex::Slot(uint64_t key) const
+int CLineIndex::Slot(uint32_t key) const
 {
     // Fibonacci hashing: the top bits of the product spread the keys over the table.
     return static_cast<int>((key * 11400714819323198485ull) >> m_shift);
@@ -17,7 +17,7 @@ void CLineIndex::Clear()
     m_shift = 64;
 }
 
-void CLineIndex::Build(const std::vector<uint64_t>& keys)
+void CLineIndex::Build(const std::vector<uint32_t>& keys)
 {
     Clear();
     const int count = static_cast<int>(keys.size());
@@ -34,7 +34,7 @@ void CLineIndex::Build(const std::vector<uint64_t>& keys)
     std::vector<int> sizes;
     for (int line = 0; line < count; ++line)
     {
-        const uint64_t key = keys[static_cast<size_t>(line)];
+        const uint32_t key = keys[static_cast<size_t>(line)];
         size_t slot = static_cast<size_t>(Slot(key));
         while (m_slotGroups[slot] >= 0 && m_slotKeys[slot] != key)
             slot = (slot + 1) & mask;
@@ -58,7 +58,7 @@ void CLineIndex::Build(const std::vector<uint64_t>& keys)
         m_lines[static_cast<size_t>(fill[static_cast<size_t>(groupOfLine[static_cast<size_t>(line)])]++)] = line;
 }
 
-void CLineIndex::Find(uint64_t key, int pos, const int*& first, const int*& last) const
+void CLineIndex::Find(uint32_t key, int pos, const int*& first, const int*& last) const
 {
     first = last = nullptr;
     if (m_slotGroups.empty())

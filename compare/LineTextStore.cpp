@@ -1,31 +1,105 @@
 #include "compare/LineTextStore.h"
 
-#include <cwchar>
+#include <cstring>
 
 namespace
 {
-constexpr size_t kBlockChars = 64 * 1024;
-}
-
-void CLineTextStore::Reserve(size_t chars)
+bool FitsInBytes(const wchar_t* chars, int length)
 {
-    if (m_capacity - m_used >= chars)
-        return;
-    // Left without zero-filling: only the appended part is ever read.
-    m_blocks.emplace_back(new wchar_t[chars]);
-    m_used = 0;
-    m_capacity = chars;
+    unsigned bits = 0;
+    for (int i = 0; i < length; ++i)
+        bits |= static_cast<uint16_t>(chars[i]);
+    return bits < 0x100;
+}
 }
 
-const wchar_t* CLineTextStore::Append(const wchar_t* chars, int length)
+size_t CLineTextStore::BytesFor(const wchar_t* chars, int length)
 {
     if (!chars || length <= 0)
-        return L"";
+        return 0;
+    // A wide line may need one byte to start at an even offset.
+    return FitsInBytes(chars, length) ? static_cast<size_t>(length) : 2 * static_cast<size_t>(length) + 1;
+}
+
+void CLineTextStore::UseLongStarts()
+{
+    if (!m_longStarts.empty())
+        return;
+    m_longStarts.reserve(m_starts.capacity());
+    for (uint32_t start : m_starts)
+        m_longStarts.push_back((start & ~kWide32) | ((start & kWide32) ? kWide64 : 0));
+    std::vector<uint32_t>().swap(m_starts);
+}
+
+void CLineTextStore::Reserve(size_t lines, size_t bytes)
+{
+    if (m_used + bytes >= m_longOffsetsFrom)
+        UseLongStarts();
+    if (m_longStarts.empty())
+        m_starts.reserve(m_starts.size() + lines);
+    else
+        m_longStarts.reserve(m_longStarts.size() + lines);
+    if (m_capacity - m_used < bytes)
+        Grow(bytes);
+}
+
+void CLineTextStore::MarkLastWide()
+{
+    if (m_longStarts.empty())
+        m_starts.back() |= kWide32;
+    else
+        m_longStarts.back() |= kWide64;
+}
+
+void CLineTextStore::PushStart(size_t offset)
+{
+    if (m_longStarts.empty())
+        m_starts.push_back(static_cast<uint32_t>(offset));
+    else
+        m_longStarts.push_back(offset);
+}
+
+void CLineTextStore::Grow(size_t bytes)
+{
+    // Left without zero-filling: only the appended part is ever read.
+    size_t capacity = m_capacity + m_capacity / 2;
+    if (capacity < m_used + bytes)
+        capacity = m_used + bytes;
+    if (capacity < 256)
+        capacity = 256;
+    std::unique_ptr<unsigned char[]> grown(new unsigned char[capacity]);
+    if (m_used)
+        std::memcpy(grown.get(), m_bytes.get(), m_used);
+    m_bytes = std::move(grown);
+    m_capacity = capacity;
+}
+
+int CLineTextStore::Append(const wchar_t* chars, int length)
+{
+    if (!chars || length < 0)
+        length = 0;
     const size_t count = static_cast<size_t>(length);
-    if (m_capacity - m_used < count)
-        Reserve(count > kBlockChars ? count : kBlockChars);
-    wchar_t* const copy = m_blocks.back().get() + m_used;
-    wmemcpy(copy, chars, count);
-    m_used += count;
-    return copy;
+    const bool wide = !FitsInBytes(chars, length);
+    const size_t bytes = wide ? 2 * count + 1 : count;
+    if (m_used + bytes >= m_longOffsetsFrom)
+        UseLongStarts();
+    if (m_capacity - m_used < bytes)
+        Grow(bytes);
+    size_t start = m_used;
+    if (wide)
+    {
+        MarkLastWide();
+        start = (start + 1) & ~size_t{1};
+        std::memcpy(m_bytes.get() + start, chars, 2 * count);
+        m_used = start + 2 * count;
+    }
+    else
+    {
+        unsigned char* const out = m_bytes.get() + start;
+        for (size_t i = 0; i < count; ++i)
+            out[i] = static_cast<unsigned char>(chars[i]);
+        m_used = start + count;
+    }
+    PushStart(m_used);
+    return GetCount() - 1;
 }

@@ -171,10 +171,15 @@ void CXTButtonTheme::DrawContent(HDC hDC, const XT_BUTTON_DRAWSTATE& state, cons
     if (!state.strText.IsEmpty())
         ::DrawTextW(hDC, state.strText, state.strText.GetLength(), &measure, format | DT_CALCRECT);
 
-    // The picture and the caption together, centred; the caption alone may be cut.
-    const int gap = state.hIcon && !state.strText.IsEmpty() ? 4 : 0;
+    // The picture and the caption together, centred. A button too small for both shows
+    // its picture alone.
+    bool showText = !state.strText.IsEmpty();
     const int iconWidth = state.hIcon ? state.sizeIcon.cx : 0;
-    int total = iconWidth + gap + measure.Width();
+    const int spacing = 4;
+    if (state.hIcon && showText && iconWidth + spacing + measure.Width() > rcContent.Width())
+        showText = false;
+    const int gap = state.hIcon && showText ? spacing : 0;
+    int total = iconWidth + gap + (showText ? measure.Width() : 0);
     int x = rcContent.left + std::max(0, (rcContent.Width() - total) / 2);
     if (state.hIcon)
     {
@@ -186,7 +191,7 @@ void CXTButtonTheme::DrawContent(HDC hDC, const XT_BUTTON_DRAWSTATE& state, cons
             ::DestroyIcon(grey);
         x += iconWidth + gap;
     }
-    if (!state.strText.IsEmpty())
+    if (showText)
     {
         CRect text(x, rcContent.top, rcContent.right, rcContent.bottom);
         ::SetBkMode(hDC, TRANSPARENT);

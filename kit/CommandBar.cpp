@@ -411,6 +411,8 @@ void CXTPCommandBar::BuildNativeMenu()
         item.fType = MFT_STRING;
         item.dwItemData = CXTPMenuHost::MakeItemData(control->GetSerial());
         CXTPCommandBar* child = control->GetType() != xtpControlComboBox ? control->GetCommandBar() : nullptr;
+        if (child && !child->IsNativeSubmenu())
+            child = nullptr;
         if (child)
         {
             item.fMask |= MIIM_SUBMENU;

@@ -56,6 +56,8 @@ public:
     BOOL IsCustomizeMode() const;
 
     virtual BOOL IsVisible() const { return m_bVisible; }
+    // A bar that opens as a submenu of a menu (a drawn drop-down is an item that opens it).
+    virtual BOOL IsNativeSubmenu() const { return TRUE; }
     virtual void SetVisible(BOOL bVisible) { m_bVisible = bVisible; }
 
     // Fills the bar from a menu: popups become popup controls with bars of their own,

@@ -10,7 +10,9 @@
 //   - offers keyboard messages to its base first (the active child and its view, then the
 //     frame's accelerators) and then to the command bars,
 //   - updates the bars at idle time and answers the Caps Lock, Num Lock and Scroll Lock
-//     indicators of its status bar.
+//     indicators of its status bar,
+//   - lets the kit's frame hooks (docking panes, MDI tabs) take room after the bars and see
+//     its messages (CXTPFrameHook).
 // The command bars are destroyed with the frame's window.
 //
 // CXTPMDIFrameWnd is the MDI frame on the kit: a document template's menu is shown as the
@@ -19,6 +21,7 @@
 #pragma once
 
 #include "kit/CommandBars.h"
+#include "kit/FrameHook.h"
 
 #include "framework/docview/MDIFrame.h"
 #include "framework/win/FrameWnd.h"
@@ -72,6 +75,8 @@ public:
         LRESULT result = 0;
         if (m_pCommandBars && m_pCommandBars->OnFrameWndMsg(message, wParam, lParam, &result))
             return result;
+        if (CXTPFrameHook::OnMessage(this, message, wParam, lParam, &result))
+            return result;
         result = TBase::WindowProc(message, wParam, lParam);
         if (message == WM_DESTROY)
         {
@@ -86,6 +91,7 @@ public:
         XTPFrame::RepositionStatusBar(this, rcClient);
         if (m_pCommandBars)
             m_pCommandBars->RepositionBars(rcClient);
+        CXTPFrameHook::Reposition(this, rcClient);
     }
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
     {

@@ -32,7 +32,8 @@ public:
     // Shows pBar at (x, y) for pWnd (commands to pWndOwner when given); see the top.
     static UINT TrackPopupMenu(CXTPPopupBar* pBar, UINT nFlags, int x, int y, CWnd* pWnd,
                                LPCRECT rcExclude = nullptr, CWnd* pWndOwner = nullptr);
-    UINT Popup(UINT nFlags, int x, int y, CWnd* pOwner, LPCRECT rcExclude = nullptr);
+    // Shows the bar (a native menu; bars of their own kind may draw themselves instead).
+    virtual UINT Popup(UINT nFlags, int x, int y, CWnd* pOwner, LPCRECT rcExclude = nullptr);
 
     BOOL IsContextMenu() const { return m_bContextMenu; }
     void SetContextMenu(BOOL bContextMenu) { m_bContextMenu = bContextMenu; }

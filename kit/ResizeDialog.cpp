@@ -1,5 +1,7 @@
 #include "kit/ResizeDialog.h"
 
+#include "kit/ScreenFit.h"
+
 #include "core/LangManager.h"
 #include "core/LocDialogs.h"
 
@@ -58,10 +60,12 @@ BOOL CXTResizeDialog::LoadPlacement()
     if (bytes != sizeof(stored))
         return FALSE;
     memcpy(&stored, data.get(), sizeof(stored));
-    // Stored by an earlier run (or by anyone): only a sane rectangle on a present monitor.
-    const CRect rect(stored.rcNormalPosition);
-    if (rect.IsRectEmpty() || !::MonitorFromRect(&rect, MONITOR_DEFAULTTONULL))
+    // Stored by an earlier run (or by anyone): only a sane rectangle, and on a monitor that
+    // is there (one that has gone gives way to the nearest work area).
+    CRect rect(stored.rcNormalPosition);
+    if (rect.IsRectEmpty() || rect.Width() > 32767 || rect.Height() > 32767)
         return FALSE;
+    XTPFitRectToWorkArea(rect);
     WINDOWPLACEMENT wp{};
     wp.length = sizeof(wp);
     if (!::GetWindowPlacement(m_hWnd, &wp))

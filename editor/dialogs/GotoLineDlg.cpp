@@ -15,6 +15,14 @@ void CGotoLineDlg::DoDataExchange(CDataExchange* pDX)
     LocDDX_TextString(pDX, IDC_GOTO_CURRENT_LINE, m_strCurrentLine);
     LocDDX_TextString(pDX, IDC_GOTO_LINE_COUNT, m_strLineCount);
     LocDDX_TextInt(pDX, IDC_GOTO_LINE, m_nLine);
+    m_buttons.Exchange(pDX);
+}
+
+BOOL CGotoLineDlg::OnInitDialog()
+{
+    const BOOL result = CLocDialog::OnInitDialog();
+    m_buttons.SetIcons();
+    return result;
 }
 
 void CGotoLineDlg::OnOK()

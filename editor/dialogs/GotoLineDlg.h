@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/LocDialogs.h"
+#include "editor/dialogs/DialogButtons.h"
 
 class CGotoLineDlg : public CLocDialog
 {
@@ -16,7 +17,12 @@ public:
     CLocString m_strLineCount; // also the highest line accepted
     int m_nLine = 1;
 
+    BOOL OnInitDialog() override;
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
+
+private:
+    CDialogButtons m_buttons;
 };

@@ -1,6 +1,6 @@
 #include "editor/dialogs/InputDialog.h"
 
-#include "framework/dialogs/CommonDialogs.h"
+#include "controls/FileDialogEx.h"
 #include "framework/dialogs/DataExchange.h"
 #include "framework/win/WinApp.h"
 #include "core/LocDDX.h"
@@ -23,6 +23,8 @@ void CInputDialog::DoDataExchange(CDataExchange* pDX)
     CLocDialog::DoDataExchange(pDX);
     LocDDX_TextString(pDX, IDC_INPUT_PROMPT, m_strPrompt);
     LocDDX_TextString(pDX, IDC_INPUT_VALUE, m_strValue);
+    m_buttons.Exchange(pDX);
+    DDX_Control(pDX, IDC_INPUT_BROWSE, m_btnBrowse);
 }
 
 BOOL CInputDialog::OnInitDialog()
@@ -32,8 +34,12 @@ BOOL CInputDialog::OnInitDialog()
     SendDlgItemMessage(IDC_INPUT_ICON, STM_SETICON, reinterpret_cast<WPARAM>(::LoadIconW(nullptr, IDI_QUESTION)));
     SetWindowText(AfxGetAppName());
 
+    m_buttons.SetIcons();
     if (m_bShowBrowse)
-        ::ShowWindow(::GetDlgItem(m_hWnd, IDC_INPUT_BROWSE), SW_SHOW);
+    {
+        m_btnBrowse.ShowWindow(SW_SHOW);
+        m_btnBrowse.SetIconByIndex(CDialogButtons::kBrowsePicture);
+    }
 
     if (m_bPassword)
         RecreateAsPasswordEdit();
@@ -75,8 +81,8 @@ void CInputDialog::OnBrowse()
     CString path;
     if (m_bBrowseFile)
     {
-        CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST,
-                           m_strBrowseFilter.IsEmpty() ? nullptr : m_strBrowseFilter.GetString(), this);
+        CFileDialogEx dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST,
+                             m_strBrowseFilter.IsEmpty() ? nullptr : m_strBrowseFilter.GetString(), this);
         if (dialog.DoModal() != IDOK)
             return;
         path = dialog.GetPathName();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/LocDialogs.h"
+#include "editor/dialogs/DialogButtons.h"
 
 class CInputDialog : public CLocDialog
 {
@@ -33,6 +34,9 @@ protected:
 
 private:
     void RecreateAsPasswordEdit();
+
+    CDialogButtons m_buttons;
+    CXButton m_btnBrowse;
 };
 
 // The shell's folder browser rooted at the computer, file-system folders only. TRUE with

@@ -3,7 +3,7 @@
 #include "core/LocDDX.h"
 #include "core/LocMenu.h"
 #include "core/TimeCodes.h"
-#include "editor/dialogs/ComboHistory.h"
+#include "framework/dialogs/DataExchange.h"
 #include "framework/base/Time.h"
 #include "res/resource.h"
 
@@ -20,19 +20,9 @@ namespace
 const wchar_t kHistorySection[] = L"CustomizedDateHistory";
 const wchar_t kHistoryPrefix[] = L"CustomizedDate";
 const int kCodesPopup = 2;
-
-CComboHistory HistoryOf(const CString& keyPath)
-{
-    return CComboHistory(HKEY_CURRENT_USER, keyPath, kHistoryPrefix);
-}
 }
 
-CInsertDateDlg::CInsertDateDlg(CWnd* pParent, LPCWSTR settingsKey) : CLocDialog(IDD_INSERT_DATE, pParent)
-{
-    m_strHistoryKey = settingsKey ? CString(settingsKey) : LoadBuiltInString(IDS_APP_REG_KEY);
-    m_strHistoryKey += L"\\";
-    m_strHistoryKey += kHistorySection;
-}
+CInsertDateDlg::CInsertDateDlg(CWnd* pParent) : CLocDialog(IDD_INSERT_DATE, pParent), m_comboFormat(FALSE) {}
 
 LPCWSTR CInsertDateDlg::CodeOfCommand(UINT nCommand)
 {
@@ -58,14 +48,19 @@ LPCWSTR CInsertDateDlg::CodeOfCommand(UINT nCommand)
 void CInsertDateDlg::DoDataExchange(CDataExchange* pDX)
 {
     CLocDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_DATE_FORMAT, m_comboFormat);
     LocDDX_TextString(pDX, IDC_DATE_FORMAT, m_strFormat);
+    m_buttons.Exchange(pDX);
+    DDX_Control(pDX, IDC_DATE_CODES, m_btnCodes);
 }
 
 BOOL CInsertDateDlg::OnInitDialog()
 {
     CLocDialog::OnInitDialog();
+    m_buttons.SetIcons();
+    m_btnCodes.SetIconByIndex(CDialogButtons::kMenuPicture);
     // The last format used wins over a preset one; without history the preset stays.
-    HistoryOf(m_strHistoryKey).Load(::GetDlgItem(m_hWnd, IDC_DATE_FORMAT));
+    m_comboFormat.LoadHistory(kHistorySection, kHistoryPrefix, TRUE, nullptr);
     CString format;
     GetDlgItemText(IDC_DATE_FORMAT, format);
     RefreshSample(format);
@@ -132,6 +127,6 @@ void CInsertDateDlg::OnCodesMenu()
 
 void CInsertDateDlg::OnOK()
 {
-    HistoryOf(m_strHistoryKey).Save(::GetDlgItem(m_hWnd, IDC_DATE_FORMAT));
+    m_comboFormat.SaveHistory(TRUE);
     CLocDialog::OnOK();
 }

@@ -1,19 +1,21 @@
 // CInsertDateDlg: asks for a date format in the %-codes of FormatTimeCodes, with a history
 // of the last formats, a menu of the codes and a sample of the current time in the format.
 // OK is enabled only while the format is not empty. After IDOK the caller formats the
-// current time with m_strFormat. The history lives in the subkey "CustomizedDateHistory" of
-// the program's settings key (or of settingsKey under HKEY_CURRENT_USER when given).
-// User-interface thread only; nothing throws out of it.
+// current time with m_strFormat. The history lives in the section "CustomizedDateHistory"
+// of the application's settings (values "CustomizedDate0" ... and the last format under
+// "CustomizedDate"). User-interface thread only; nothing throws out of it.
 #pragma once
 
+#include "controls/HistoryCombo.h"
 #include "core/LocDialogs.h"
+#include "editor/dialogs/DialogButtons.h"
 
 class CInsertDateDlg : public CLocDialog
 {
     DECLARE_DYNAMIC(CInsertDateDlg)
     DECLARE_MESSAGE_MAP()
 public:
-    explicit CInsertDateDlg(CWnd* pParent = nullptr, LPCWSTR settingsKey = nullptr);
+    explicit CInsertDateDlg(CWnd* pParent = nullptr);
 
     CLocString m_strFormat;
 
@@ -37,5 +39,7 @@ protected:
     void OnCodesMenu();
 
 private:
-    CString m_strHistoryKey;
+    CHistoryCombo m_comboFormat;
+    CDialogButtons m_buttons;
+    CXButton m_btnCodes;
 };

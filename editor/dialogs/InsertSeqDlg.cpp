@@ -13,12 +13,15 @@ BOOL CInsertSeqDlg::OnInitDialog()
     // The list is filled before the exchange selects m_nFormat in it.
     for (UINT id : {IDS_SEQ_FORMAT_DECIMAL, IDS_SEQ_FORMAT_HEXADECIMAL})
         SendDlgItemMessage(IDC_SEQ_FORMAT, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LoadStringById(id).GetString()));
-    return CLocDialog::OnInitDialog();
+    const BOOL result = CLocDialog::OnInitDialog();
+    m_buttons.SetIcons();
+    return result;
 }
 
 void CInsertSeqDlg::DoDataExchange(CDataExchange* pDX)
 {
     CLocDialog::DoDataExchange(pDX);
+    m_buttons.Exchange(pDX);
     LocDDX_TextInt(pDX, IDC_SEQ_INCREMENT, m_nIncrement);
     LocDDX_TextInt(pDX, IDC_SEQ_INITIAL, m_nInitial);
     DDX_CBIndex(pDX, IDC_SEQ_FORMAT, m_nFormat);

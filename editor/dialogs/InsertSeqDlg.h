@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/LocDialogs.h"
+#include "editor/dialogs/DialogButtons.h"
 
 class CInsertSeqDlg : public CLocDialog
 {
@@ -23,4 +24,7 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    CDialogButtons m_buttons;
 };

@@ -19,6 +19,7 @@ void CStatisticsDlg::DoDataExchange(CDataExchange* pDX)
 {
     CLocDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_STATISTICS_LIST, m_list);
+    m_buttons.Exchange(pDX, FALSE);
 }
 
 void CStatisticsDlg::AddRow(UINT nLabelId, const CString& value)
@@ -30,6 +31,7 @@ void CStatisticsDlg::AddRow(UINT nLabelId, const CString& value)
 BOOL CStatisticsDlg::OnInitDialog()
 {
     CLocDialog::OnInitDialog();
+    m_buttons.SetIcons();
     m_list.InsertColumn(0, 0u, LVCFMT_LEFT, 150);
     m_list.InsertColumn(1, 0u, LVCFMT_LEFT, 100);
 

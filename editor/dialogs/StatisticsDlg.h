@@ -7,6 +7,7 @@
 
 #include "core/LocControls.h"
 #include "core/LocDialogs.h"
+#include "editor/dialogs/DialogButtons.h"
 
 class CCrystalTextBuffer;
 
@@ -28,6 +29,7 @@ private:
     POINT m_ptSelStart;
     POINT m_ptSelEnd;
     CLocListCtrl m_list;
+    CDialogButtons m_buttons; // "Close" only
 
     void AddRow(UINT nLabelId, const CString& value);
 };

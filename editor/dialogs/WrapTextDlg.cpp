@@ -22,9 +22,17 @@ CWrapTextDlg::CWrapTextDlg(CWnd* pParent, LPCWSTR settingsKey)
             : ReadRegDword(HKEY_CURRENT_USER, m_strSettingsKey, kWidthValue, kDefaultWidth));
 }
 
+BOOL CWrapTextDlg::OnInitDialog()
+{
+    const BOOL result = CLocDialog::OnInitDialog();
+    m_buttons.SetIcons();
+    return result;
+}
+
 void CWrapTextDlg::DoDataExchange(CDataExchange* pDX)
 {
     CLocDialog::DoDataExchange(pDX);
+    m_buttons.Exchange(pDX);
     // Radio index 0 is "Set Width:", 1 "Editor Width.".
     int choice = 0;
     if (!pDX->m_bSaveAndValidate)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/LocDialogs.h"
+#include "editor/dialogs/DialogButtons.h"
 
 class CWrapTextDlg : public CLocDialog
 {
@@ -19,10 +20,13 @@ public:
 
     DWORD m_nWidth; // characters, or kEditorWidth
 
+    BOOL OnInitDialog() override;
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
 
 private:
     CString m_strSettingsKey; // empty: the program's settings key
+    CDialogButtons m_buttons;
 };

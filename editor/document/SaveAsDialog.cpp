@@ -11,9 +11,8 @@ constexpr int kFileNameBox = 1148;
 }
 
 CSaveAsDialog::CSaveAsDialog(const CString& initialPath, const CString& filters)
-    : CFileDialog(FALSE, L"txt", initialPath,
-                  OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLESIZING | OFN_ENABLEHOOK,
-                  filters)
+    : CFileDialogEx(FALSE, L"txt", initialPath,
+                    OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLESIZING | OFN_ENABLEHOOK, filters)
 {
 }
 

@@ -1,12 +1,13 @@
 // CSaveAsDialog: the Save As dialog of the documents. Whenever the user picks another file
 // type (and once it is shown) the dialog's default extension becomes that type's first
-// extension ("txt" for "*") and the name in the file-name box takes it.
+// extension ("txt" for "*") and the name in the file-name box takes it. Its title is the
+// program's "Save As" in the interface language.
 // Owned by its caller on the stack; user-interface thread only; Cancel is DoModal's IDCANCEL.
 #pragma once
 
-#include "framework/dialogs/CommonDialogs.h"
+#include "controls/FileDialogEx.h"
 
-class CSaveAsDialog : public CFileDialog
+class CSaveAsDialog : public CFileDialogEx
 {
 public:
     // filters: description and pattern pairs separated by "|".
@@ -17,7 +18,11 @@ public:
     static CString ExtensionOfPattern(const CString& pattern);
 
 protected:
-    void OnInitDone() override { ApplyFilterExtension(); }
+    void OnInitDone() override
+    {
+        CFileDialogEx::OnInitDone();
+        ApplyFilterExtension();
+    }
     void OnTypeChange() override { ApplyFilterExtension(); }
 
 private:

@@ -74,6 +74,21 @@ struct ModuleTraits
     static void Close(HMODULE h) noexcept { ::FreeLibrary(h); }
 };
 
+struct IconTraits // LoadImage, CopyIcon, CreateIconIndirect (never shared system icons)
+{
+    static HICON Invalid() noexcept { return nullptr; }
+    static void Close(HICON h) noexcept { ::DestroyIcon(h); }
+};
+struct WindowTraits // windows made and owned by one object (a tooltip, a drag feedback)
+{
+    static HWND Invalid() noexcept { return nullptr; }
+    static void Close(HWND h) noexcept
+    {
+        if (::IsWindow(h))
+            ::DestroyWindow(h);
+    }
+};
+
 using CFileHandle = CUniqueHandle<HANDLE, KernelHandleTraits>;
 using CObjectHandle = CUniqueHandle<HANDLE, KernelObjectTraits>;
 using CFindHandle = CUniqueHandle<HANDLE, FindHandleTraits>;
@@ -81,6 +96,8 @@ using CRegKeyHandle = CUniqueHandle<HKEY, RegKeyTraits>;
 using CGdiHandle = CUniqueHandle<HGDIOBJ, GdiObjectTraits>;
 using CGlobalHandle = CUniqueHandle<HGLOBAL, GlobalMemTraits>;
 using CModuleHandle = CUniqueHandle<HMODULE, ModuleTraits>;
+using CIconHandle = CUniqueHandle<HICON, IconTraits>;
+using CWindowHandle = CUniqueHandle<HWND, WindowTraits>;
 
 // Locks an HGLOBAL for the lifetime of the object.
 class CGlobalLock

@@ -58,6 +58,10 @@ TEST(LineCompare, LongestCommonLinesGiveTheRowsOfEachCase)
         {"letter case counts", {L"A"}, {L"a"}, {L"A*|a*"}},
         // "ac" and "b`" have the same line hash: 3 * 'a' + 'c' == 3 * 'b' + '`'.
         {"colliding hashes are not equal lines", {L"ac"}, {L"b`"}, {L"ac*|b`*"}},
+        // Lines of other scripts are kept in UTF-16, the rest in bytes: "x\x3000" only until
+        // its trailing ideographic space is trimmed.
+        {"a line kept in UTF-16 equals the same text kept in bytes", {L"x\x3000", L"\x100", L"\xE9"},
+         {L"x", L"\x100 ", L"\xE9\x3000"}, {L"x\x3000|x", L"\x100|\x100 ", L"\xE9|\xE9\x3000"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.rows, CompareTexts(c.left, c.right)) << c.what;

@@ -115,10 +115,17 @@ void Pump()
     }
 }
 
-void After(UINT ms, std::function<void()> fn)
+UINT_PTR After(UINT ms, std::function<void()> fn)
 {
     UINT_PTR id = ::SetTimer(nullptr, 0, ms, &TimerProc);
     Timers()[id] = std::move(fn);
+    return id;
+}
+
+void Cancel(UINT_PTR id)
+{
+    ::KillTimer(nullptr, id);
+    Timers().erase(id);
 }
 
 HWND FindThreadWindow(LPCWSTR className, LPCWSTR caption)

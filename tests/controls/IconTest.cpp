@@ -152,9 +152,11 @@ TEST(DpiImageListPair, MadeEmptyItKeepsNoSizesAndTakesCopiesOfIcons)
     EXPECT_NE(nullptr, pair.GetIcon(1, nullptr, &size));
     EXPECT_EQ(CSize(0, 0), CSize(size));
 
-    // A pair without lists takes nothing.
-    CDpiImageListPair half;
-    EXPECT_EQ(-1, half.AddIcon(icon));
+    // When list 1 cannot take an icon the answer is -1, though list 0 took it.
+    EXPECT_TRUE(pair.GetList(1)->DeleteImageList());
+    CIcon another(IDB_BUTTON_IMAGES, 4, kMagenta, TRUE);
+    EXPECT_EQ(-1, pair.AddIcon(another));
+    EXPECT_EQ(3, pair.GetList(0)->GetImageCount());
 }
 
 TEST(DpiImageListPair, StretchesABitmapByPercent)

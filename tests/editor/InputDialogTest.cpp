@@ -1,16 +1,48 @@
 // The input box: prompt and value both ways, the application's name as caption, number and
 // password modes, the browse button shown on request and the path it brings back.
 #include "EditDialogTestSupport.h"
+#include "TestSupport.h"
 #include "editor/dialogs/InputDialog.h"
 #include "res/resource.h"
 
 #include <gtest/gtest.h>
+
+#include <commdlg.h>
+
+#include <functional>
 
 using qvtest::Driven;
 using qvtest::ItemText;
 
 namespace
 {
+std::function<void()> g_onTimer;
+
+void CALLBACK RunTimer(HWND, UINT, UINT_PTR id, DWORD) noexcept
+{
+    ::KillTimer(nullptr, id);
+    std::function<void()> fn = std::move(g_onTimer);
+    g_onTimer = nullptr;
+    if (fn)
+        fn();
+}
+
+// Runs fn once, after ms milliseconds, from whatever modal loop runs then.
+void After(UINT ms, std::function<void()> fn)
+{
+    g_onTimer = std::move(fn);
+    ::SetTimer(nullptr, 0, ms, &RunTimer);
+}
+
+HWND ShownDialogTitled(const wchar_t* title)
+{
+    HWND found = nullptr;
+    for (HWND h = ::FindWindowW(L"#32770", title); h && !found; h = ::FindWindowExW(nullptr, h, L"#32770", title))
+        if (::IsWindowVisible(h))
+            found = h;
+    return found;
+}
+
 DWORD StyleOf(HWND dialog, int id)
 {
     return static_cast<DWORD>(::GetWindowLongPtrW(::GetDlgItem(dialog, id), GWL_STYLE));
@@ -78,4 +110,35 @@ TEST(InputDialog, NumberModeAndBrowseButtonOnRequest)
     };
     EXPECT_EQ(IDOK, dlg.DoModal());
     EXPECT_EQ(L"C:\\tools\\run.exe", dlg.m_strValue);
+}
+
+TEST(InputDialog, TheBrowseButtonPicksAFileInTheProgramsOpenDialog)
+{
+    qvtest::AnsweringApp app;
+    qvtest::ScratchDir dir;
+    const CString file = dir / L"tool.exe";
+    ASSERT_TRUE(qvtest::WriteBytes(file, "MZ"));
+    Driven<CInputDialog> dlg;
+    dlg.m_strPrompt = L"Enter parameters:";
+    dlg.m_bShowBrowse = TRUE;
+    dlg.m_bBrowseFile = TRUE;
+    dlg.m_strBrowseFilter = L"Programs (*.exe)|*.exe||";
+    bool openShown = false;
+    dlg.onInit = [&](CWnd& d) {
+        After(300, [&, input = d.m_hWnd] {
+            // The file dialog is the program's, titled "Open".
+            HWND open = ShownDialogTitled(L"Open");
+            openShown = open != nullptr;
+            if (open)
+            {
+                ::SendMessageW(open, CDM_SETCONTROLTEXT, 1148, reinterpret_cast<LPARAM>(file.GetString()));
+                ::SendMessageW(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            }
+            After(300, [input] { qvtest::PostCommand(input, IDOK); });
+        });
+        qvtest::PostCommand(d, IDC_INPUT_BROWSE);
+    };
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_TRUE(openShown);
+    EXPECT_EQ(0, file.CompareNoCase(dlg.m_strValue)) << dlg.m_strValue.GetString();
 }

@@ -1,9 +1,10 @@
-// Insert Customized Date: the history in the settings, the sample and OK following the
-// format, the codes of the menu, and the history written on OK.
+// Insert Customized Date: the history in the settings (also one the former combo wrote),
+// the sample and OK following the format, the codes of the menu, the history written on OK
+// and the dialog's picture buttons.
 #include "EditDialogTestSupport.h"
 #include "core/ScratchRegKey.h"
 #include "core/TimeCodes.h"
-#include "editor/dialogs/ComboHistory.h"
+#include "controls/XButton.h"
 #include "editor/dialogs/InsertDateDlg.h"
 #include "framework/base/Time.h"
 #include "framework/win/Menu.h"
@@ -36,10 +37,28 @@ void StoreHistory(const ScratchRegKey& key, std::initializer_list<const wchar_t*
     ASSERT_TRUE(WriteRegString(HKEY_CURRENT_USER, HistoryKey(key), L"CustomizedDate", current));
 }
 
+// The stored entries up to the first missing one, and the remembered format.
 std::vector<CString> StoredHistory(const ScratchRegKey& key, CString& current)
 {
-    return CComboHistory(HKEY_CURRENT_USER, HistoryKey(key), L"CustomizedDate").ReadEntries(current);
+    std::vector<CString> entries;
+    for (int i = 0;; ++i)
+    {
+        CString name;
+        name.Format(L"CustomizedDate%d", i);
+        const CString entry = ReadRegString(HKEY_CURRENT_USER, HistoryKey(key), name, L"");
+        if (entry.IsEmpty())
+            break;
+        entries.push_back(entry);
+    }
+    current = ReadRegString(HKEY_CURRENT_USER, HistoryKey(key), L"CustomizedDate", L"");
+    return entries;
 }
+
+// The application's settings live in the test's scratch key.
+struct SettingsApp : qvtest::AnsweringApp
+{
+    explicit SettingsApp(const ScratchRegKey& key) { SetSettingsKey(key.Path()); }
+};
 
 bool OkEnabled(HWND dialog)
 {
@@ -47,14 +66,19 @@ bool OkEnabled(HWND dialog)
 }
 }
 
-TEST(InsertDateDlg, OpensWithTheLastFormatItsSampleAndTheHistory)
+TEST(InsertDateDlg, AHistoryTheFormerComboWroteOpensUnchangedWithItsSample)
 {
+    // The layout the dialog's former history combo wrote: the formats numbered from the
+    // newest, the last one used under the prefix itself.
     ScratchRegKey key;
     StoreHistory(key, {L"%Y", L"%d.%m.%Y"}, L"%d.%m.%Y");
-    qvtest::AnsweringApp app;
-    Driven<CInsertDateDlg> dlg(nullptr, key.Path());
+    SettingsApp app(key);
+    Driven<CInsertDateDlg> dlg;
     dlg.onInit = [](CWnd& d) {
         EXPECT_EQ(2, ::SendDlgItemMessageW(d, IDC_DATE_FORMAT, CB_GETCOUNT, 0, 0));
+        wchar_t entry[32] = {};
+        ::SendDlgItemMessageW(d, IDC_DATE_FORMAT, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(entry));
+        EXPECT_STREQ(L"%Y", entry);
         EXPECT_EQ(1, ::SendDlgItemMessageW(d, IDC_DATE_FORMAT, CB_GETCURSEL, 0, 0));
         EXPECT_EQ(L"%d.%m.%Y", ItemText(d, IDC_DATE_FORMAT));
         EXPECT_EQ(FormatTimeCodes(CTime::GetCurrentTime(), L"%d.%m.%Y"), ItemText(d, IDC_DATE_SAMPLE));
@@ -73,8 +97,8 @@ TEST(InsertDateDlg, OpensWithTheLastFormatItsSampleAndTheHistory)
 TEST(InsertDateDlg, WithoutHistoryTheCallersFormatStays)
 {
     ScratchRegKey key;
-    qvtest::AnsweringApp app;
-    Driven<CInsertDateDlg> dlg(nullptr, key.Path());
+    SettingsApp app(key);
+    Driven<CInsertDateDlg> dlg;
     dlg.m_strFormat = L"%H:%M";
     dlg.onInit = [](CWnd& d) {
         EXPECT_EQ(L"%H:%M", ItemText(d, IDC_DATE_FORMAT));
@@ -88,8 +112,8 @@ TEST(InsertDateDlg, WithoutHistoryTheCallersFormatStays)
 TEST(InsertDateDlg, EmptyFormatDisablesOkAndMenuCodesAreAppended)
 {
     ScratchRegKey key;
-    qvtest::AnsweringApp app;
-    Driven<CInsertDateDlg> dlg(nullptr, key.Path());
+    SettingsApp app(key);
+    Driven<CInsertDateDlg> dlg;
     dlg.onInit = [&](CWnd& d) {
         EXPECT_EQ(L"", ItemText(d, IDC_DATE_FORMAT)); // no history yet
         EXPECT_FALSE(OkEnabled(d));
@@ -136,8 +160,8 @@ TEST(InsertDateDlg, OkPutsTheTrimmedFormatFirstInTheHistory)
 {
     ScratchRegKey key;
     StoreHistory(key, {L"f0", L"f1", L"f2", L"f3", L"%m-%d", L"f5", L"f6", L"f7", L"f8", L"f9"}, L"f0");
-    qvtest::AnsweringApp app;
-    Driven<CInsertDateDlg> dlg(nullptr, key.Path());
+    SettingsApp app(key);
+    Driven<CInsertDateDlg> dlg;
     dlg.onInit = [](CWnd& d) {
         qvtest::TypeInto(d, IDC_DATE_FORMAT, L"  %m-%d ", CBN_EDITCHANGE);
         qvtest::PostCommand(d, IDOK);
@@ -152,7 +176,7 @@ TEST(InsertDateDlg, OkPutsTheTrimmedFormatFirstInTheHistory)
     EXPECT_EQ(expected, stored);
 
     // A new format pushes the oldest entry out and leaves no stale numbered value.
-    Driven<CInsertDateDlg> again(nullptr, key.Path());
+    Driven<CInsertDateDlg> again;
     again.onInit = [](CWnd& d) {
         qvtest::TypeInto(d, IDC_DATE_FORMAT, L"%A", CBN_EDITCHANGE);
         qvtest::PostCommand(d, IDOK);

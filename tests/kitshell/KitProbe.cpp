@@ -7,6 +7,7 @@
 //   bar <title>      "shown" or "hidden" for a toolbar, "absent" when there is none
 //   button <title> <id>  "shown", "hidden" or "absent" for a button of a toolbar
 //   rect <title>     the toolbar's screen rectangle "left top right bottom"
+//   command <id>     posts the command to the shell's frame
 //   close            asks the shell to close
 #include <windows.h>
 #include <commctrl.h>
@@ -150,6 +151,12 @@ int wmain(int argc, wchar_t** argv)
             else
                 std::printf("%s\n", ::SendMessageW(bar, TB_ISBUTTONHIDDEN, id, 0) ? "hidden" : "shown");
         }
+        return 0;
+    }
+    if (command == L"command" && argc >= 3)
+    {
+        ::PostMessageW(shell, WM_COMMAND, static_cast<WPARAM>(_wtoi(argv[2])), 0);
+        std::printf("posted\n");
         return 0;
     }
     if (command == L"close")

@@ -9,76 +9,12 @@
 set -uo pipefail
 shell_exe=$1 probe_exe=$2 prefix=$3 wine_run=$4
 shot=${5:-$(dirname "$shell_exe")/kitshell-e2e.png}
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null || exit 77
-
-work=$(mktemp -d)
-xvfb_pid=
-shell_pid=
-cleanup() {
-    [ -n "$shell_pid" ] && kill "$shell_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display of our own: Xvfb picks a free number and writes it to the pipe.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display")
-
-winpath() { echo "Z:${1//\//\\}"; }
-state=$(winpath "$work/CommandBars")
-log="$work/events.log"
+source "$(dirname "$0")/E2ECommon.sh"
 printf 'first line\r\nsecond line\r\n' >"$work/doc.txt"
 
-failures=0
-check() { # check <what> <expected> <actual>
-    if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAILED: $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
-}
-probe() { "$wine_run" "$prefix" --desktop "$probe_exe" "$@" 2>/dev/null | tr -d '\r' | tail -n1; }
-logged() { grep -c -- "$1" "$log" 2>/dev/null || true; }
-# The answer of a reader once it gives the expected one (a busy machine may need a moment),
-# else its last answer after about ten seconds.
-settle() { # settle <expected> <command...>
-    local expected=$1 answer=
-    shift
-    for _ in $(seq 20); do
-        answer=$("$@")
-        [ "$answer" = "$expected" ] && break
-        sleep 0.5
-    done
-    echo "$answer"
-}
-expect() { # expect <what> <expected> <command...>
-    local what=$1 expected=$2
-    shift 2
-    check "$what" "$expected" "$(settle "$expected" "$@")"
-}
-
-start_shell() {
-    : >"$log"
-    "$wine_run" "$prefix" --desktop "$shell_exe" /state "$state" /log "$(winpath "$log")" "$(winpath "$work/doc.txt")" \
-        >/dev/null 2>&1 &
-    shell_pid=$!
-    for _ in $(seq 600); do [ "$(logged '^ready')" -gt 0 ] && break; sleep 0.2; done
-    window=$(xdotool search --sync --name "^Kit Shell" 2>/dev/null | head -n1)
-    xdotool windowfocus --sync "$window" 2>/dev/null
-    sleep 1
-}
-stop_shell() {
-    probe close >/dev/null
-    for _ in $(seq 100); do kill -0 "$shell_pid" 2>/dev/null || break; sleep 0.2; done
-    if kill -0 "$shell_pid" 2>/dev/null; then
-        echo "FAILED: the shell did not close"
-        failures=$((failures + 1))
-        kill "$shell_pid" 2>/dev/null
-    fi
-    shell_pid=
-}
 keys() { xdotool key --delay 150 "$@"; sleep 0.8; }
 
-start_shell
+start_shell "$work/doc.txt"
 expect "the shell started" 1 logged '^ready'
 expect "focus in the view at start" view probe focus
 
@@ -112,20 +48,19 @@ xdotool mousemove $((right - 6)) $(((top + bottom) / 2)) click 3
 sleep 1
 keys Down Down Return
 expect "Search hidden through the menu" hidden probe bar Search
-# Add or Remove Buttons of the Standard toolbar: hide Cut (the fourth button).
+# Add or Remove Buttons of the Standard toolbar (after the five toolbars of the menu): hide Cut
+# (the fourth button).
 xdotool mousemove $((right - 6)) $(((top + bottom) / 2)) click 3
 sleep 1
-keys Down Down Down Down Down Right Down Down Down Return
+keys Down Down Down Down Down Down Right Down Down Down Return
 expect "Cut hidden through Add or Remove Buttons" hidden probe button Standard 31203
 stop_shell
 
-start_shell
+start_shell "$work/doc.txt"
 expect "Search still hidden after a restart" hidden probe bar Search
 expect "Cut still hidden after a restart" hidden probe button Standard 31203
 expect "Format still shown after a restart" shown probe bar Format
 stop_shell
 
-# The prefix's server must end with this display, before the display goes.
-WINEPREFIX=$(realpath -m "$prefix") timeout 60 wineserver -w 2>/dev/null
 echo "screenshot: $shot"
-[ "$failures" -eq 0 ]
+end_e2e

@@ -2,8 +2,13 @@
 //   /state <file>  the command bars' customisation file (default: "CommandBars" beside
 //                  the program)
 //   /log <file>    append what reached the handlers, one event a line
+//   /showcase      also show the dialog building blocks (KitShellShowcase.h)
 //   any other argument is a file to open.
+#include "KitShellDocking.h"
 #include "KitShellParts.h"
+#include "KitShellShowcase.h"
+
+#include "kit/WindowPos.h"
 
 #include "framework/ole/Ole.h"
 
@@ -18,9 +23,10 @@ public:
     {
         AfxOleInit();
         SetRegistryKey(L"Brasmoor");
-        KitShellAddTemplate(*this);
+        KitShellAddMainTemplate(*this);
         CString stateFile = L"CommandBars";
         std::vector<CString> files;
+        bool showcase = false;
         int argc = 0;
         LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
         for (int i = 1; argv && i < argc; ++i)
@@ -30,16 +36,21 @@ public:
                 stateFile = argv[++i];
             else if (arg.CompareNoCase(L"/log") == 0 && i + 1 < argc)
                 kitshell::SetLogFile(argv[++i]);
+            else if (arg.CompareNoCase(L"/showcase") == 0)
+                showcase = true;
             else
                 files.push_back(arg);
         }
         if (argv)
             ::LocalFree(argv);
-        CKitShellFrame* frame = KitShellCreateFrame(*this, stateFile);
+        CKitShellMainFrame* frame = KitShellCreateMainFrame(*this, stateFile);
         if (!frame)
             return FALSE;
-        frame->MoveWindow(0, 0, 1000, 700);
-        frame->ShowWindow(SW_SHOW);
+        // Where it was closed the last time, else a size that shows everything.
+        CXTWindowPos placement;
+        if (!placement.LoadWindowPos(frame))
+            frame->MoveWindow(0, 0, 1000, 700);
+        frame->ShowWindow(placement.showCmd == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOW);
         frame->UpdateWindow();
         frame->DragAcceptFiles();
         for (const CString& file : files)
@@ -48,6 +59,8 @@ public:
             OnFileNew();
         if (CMDIChildWnd* child = frame->MDIGetActive())
             frame->MDIMaximize(child);
+        if (showcase)
+            KitShellShowcase(frame);
         kitshell::Log(L"ready");
         return TRUE;
     }

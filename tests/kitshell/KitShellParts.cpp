@@ -482,9 +482,9 @@ CMultiDocTemplate* KitShellAddTemplate(CWinApp& app)
     return docTemplate;
 }
 
-CKitShellFrame* KitShellCreateFrame(CWinApp& app, LPCWSTR stateFile)
+CKitShellFrame* KitShellCreateFrame(CWinApp& app, LPCWSTR stateFile, CKitShellFrame* pFrame)
 {
-    auto* frame = new CKitShellFrame;
+    CKitShellFrame* frame = pFrame ? pFrame : new CKitShellFrame;
     frame->m_strStateFile = stateFile ? stateFile : L"";
     if (!frame->LoadFrame(IDR_KITSHELL_MAIN))
         return nullptr; // the frame deleted itself

@@ -130,5 +130,6 @@ protected:
 
 // Adds the shell's text template to the application (owned by it).
 CMultiDocTemplate* KitShellAddTemplate(CWinApp& app);
-// Makes the shell's frame with its state file and makes it the main window; null on failure.
-CKitShellFrame* KitShellCreateFrame(CWinApp& app, LPCWSTR stateFile);
+// Makes the shell's frame (or pFrame, a frame of a class derived from it, made with new) with
+// its state file and makes it the main window; null on failure (the frame deleted itself).
+CKitShellFrame* KitShellCreateFrame(CWinApp& app, LPCWSTR stateFile, CKitShellFrame* pFrame = nullptr);

@@ -1,0 +1,20 @@
+// Resource ids of the test shell's showcase of the dialog building blocks (31300 to 31399).
+#pragma once
+
+#define IDD_KS_PANEL_FIND 31300
+#define IDD_KS_PANEL_OPTIONS 31301
+#define IDD_KS_PANEL_SCOPE 31302
+
+#define IDC_KS_FIND_LABEL 31310
+#define IDC_KS_FIND_TEXT 31311
+#define IDC_KS_THEME_STANDARD 31312
+#define IDC_KS_THEME_OFFICE 31313
+#define IDC_KS_THEME_VISUAL 31314
+#define IDC_KS_MATCH_CASE 31315
+#define IDC_KS_WHOLE_WORD 31316
+#define IDC_KS_REGEX 31317
+#define IDC_KS_SCOPE_ACTIVE 31318
+#define IDC_KS_SCOPE_ALL 31319
+#define IDC_KS_SCOPE_SELECTION 31320
+#define IDC_KS_RESULTS_LABEL 31321
+#define IDC_KS_RESULTS 31322
