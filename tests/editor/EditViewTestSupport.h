@@ -49,8 +49,7 @@ protected:
     // A new view over the lines; a view shown before goes first.
     ProbeEditView& Show(std::initializer_list<const wchar_t*> lines, int clientWidth = 640, int clientHeight = 400)
     {
-        if (shown && shown->m_hWnd)
-            shown->DestroyWindow();
+        DestroyShown();
         ShowView(lines, clientWidth, clientHeight);
         return *view;
     }

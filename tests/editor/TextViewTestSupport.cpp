@@ -21,11 +21,18 @@ ViewFixture::ViewFixture() = default;
 
 ViewFixture::~ViewFixture()
 {
-    if (shown && shown->m_hWnd)
-        shown->DestroyWindow(); // the view deletes itself
+    DestroyShown();
     BYTE keys[256] = {};
     ::SetKeyboardState(keys);
     buffer.ReleaseAll();
+}
+
+void ViewFixture::DestroyShown()
+{
+    // By its handle: a test may have destroyed the view (which deleted itself) already.
+    if (shownWindow && ::IsWindow(shownWindow))
+        ::DestroyWindow(shownWindow);
+    shownWindow = nullptr;
 }
 
 CCrystalTextView& ViewFixture::ShowView(std::initializer_list<const wchar_t*> lines, int clientWidth, int clientHeight)
@@ -33,6 +40,7 @@ CCrystalTextView& ViewFixture::ShowView(std::initializer_list<const wchar_t*> li
     qvtest::FillBuffer(buffer, lines);
     shown = NewView();
     EXPECT_TRUE(shown->CreateEx(0, nullptr, L"view", WS_POPUP, 0, 0, clientWidth, clientHeight, nullptr, nullptr));
+    shownWindow = shown->m_hWnd;
     shown->m_colors = STextColors();
     shown->SetFont(TestFont());
     shown->ConnectBuffer(&buffer);

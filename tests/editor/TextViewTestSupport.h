@@ -118,7 +118,11 @@ protected:
 
     qvtest::AnsweringApp app;
     CCrystalTextBuffer buffer;
+    // Destroys the window of the view shown last, unless a test did (the view deletes itself).
+    void DestroyShown();
+
     CCrystalTextView* shown = nullptr; // the view NewView made
+    HWND shownWindow = nullptr;        // and its window
     int cw = 0; // the view's measured cell width
     int rh = 0; // and row height
 };
