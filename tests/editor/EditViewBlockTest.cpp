@@ -5,6 +5,7 @@
 #include "core/TimeCodes.h"
 #include "res/resource.h"
 
+#include <string>
 #include <vector>
 
 using viewtest::EditViewTest;
@@ -221,6 +222,43 @@ TEST_F(EditViewTest, TimeAndDatesAreInsertedAsInsertTimeSteps)
     view->dateFormat.Empty(); // Cancel
     Command(ID_EDIT_INSERT_DATE_CUSTOM);
     EXPECT_EQ(L"", Text());
+}
+
+namespace
+{
+// The user's long-date format for a scope; the former one comes back at its end.
+class LongDateFormat
+{
+public:
+    explicit LongDateFormat(const wchar_t* format)
+    {
+        wchar_t former[128] = {};
+        if (::GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SLONGDATE, former, 128) > 0)
+            m_former = former;
+        m_set = ::SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SLONGDATE, format) != FALSE;
+    }
+    ~LongDateFormat()
+    {
+        if (m_set && !m_former.empty())
+            ::SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SLONGDATE, m_former.c_str());
+    }
+    bool Set() const { return m_set; }
+
+private:
+    std::wstring m_former;
+    bool m_set = false;
+};
+}
+
+TEST_F(EditViewTest, ALongDateLongerThanSixtyFourCharactersIsInsertedWhole)
+{
+    LongDateFormat format(L"dddd, d MMMM yyyy 'written out in full the way a long locale spells it'");
+    ASSERT_TRUE(format.Set());
+    Show({L""});
+    wchar_t expected[256] = {};
+    ASSERT_GT(::GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &view->now, nullptr, expected, 256), 65);
+    Command(ID_EDIT_INSERT_DATE_LONG);
+    EXPECT_EQ(expected, Text());
 }
 
 TEST_F(EditViewTest, GoToLastChangeReturnsToWhereTheTextLastChanged)
