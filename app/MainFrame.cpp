@@ -2,25 +2,41 @@
 
 #include "app/Probe.h"
 #include "app/QuilvernApp.h"
-#include "core/TextFileRead.h"
+#include "app/StateIconProbe.h"
 #include "editor/IntelliSenseOptions.h"
 #include "editor/document/QuilvernDoc.h"
+#include "editor/document/TextEditDoc.h"
 #include "editor/view/TextEditView.h"
 #include "framework/docview/DocTemplate.h"
 #include "framework/win/WndMsgMap.h"
 #include "hexedit/HexEditView.h"
+#include "kit/CommandBars.h"
+#include "kit/DockBar.h"
+#include "kit/KitMessages.h"
+#include "kit/ToolBar.h"
+#include "res/resource.h"
 
-IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
+IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
+IMPLEMENT_DYNAMIC(CMyTrayIcon, CXTTrayIcon)
 
 namespace
 {
 UINT g_probeMessage = GetProbeMessage();
+UINT g_probeTypeMessage = GetProbeTypeMessage();
 }
 
-BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
+    ON_WM_DESTROY()
     ON_REGISTERED_MESSAGE(g_probeMessage, OnProbe)
+    ON_REGISTERED_MESSAGE(g_probeTypeMessage, OnProbeType)
+    ON_MESSAGE(WM_PANE_NOTIFY, OnPaneNotify)
+    ON_MESSAGE(WM_CLOSE_PANE, OnClosePane)
+    ON_MESSAGE(WM_DEVICECHANGE, OnDeviceChange)
+    ON_COMMAND_RANGE(ID_PANE_FILE_BROWSER, ID_PANE_CONSOLE_2, OnShowPane)
+    ON_COMMAND_RANGE(ID_PANE_TOOLBAR_FIRST, ID_PANE_TOOLBAR_LAST, OnPaneToolbarToggle)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PANE_TOOLBAR_FIRST, ID_PANE_TOOLBAR_LAST, OnUpdatePaneToolbarToggle)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -31,16 +47,6 @@ CMainFrame::CMainFrame()
 }
 
 CMainFrame::~CMainFrame() = default;
-
-int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
-{
-    if (CMDIFrameWnd::OnCreate(lpcs) == -1)
-        return -1;
-    if (!ReadAppSetting(L"MultipleInstances", 0) && HandOverToRunningInstance())
-        return -1;
-    g_bAutoDetectUTF8 = ReadAppSetting(L"AutoDetectUTF8", 1);
-    return 0;
-}
 
 BOOL CMainFrame::HandOverToRunningInstance()
 {
@@ -53,9 +59,15 @@ void CMainFrame::OnClose()
     // The documents that close with the frame must not open an untitled one in their place.
     const HWND self = m_hWnd;
     m_bClosing = TRUE;
-    CMDIFrameWnd::OnClose();
+    CXTPMDIFrameWnd::OnClose();
     if (::IsWindow(self) && CWnd::FromHandlePermanent(self) == this)
         m_bClosing = FALSE; // the close was cancelled
+}
+
+void CMainFrame::OnDestroy()
+{
+    CXTPMDIFrameWnd::OnDestroy();
+    m_wndTabClient.Detach();
 }
 
 void CMainFrame::ShowWithSavedPlacement(int nCmdShow)
@@ -90,6 +102,14 @@ CHexEditView* CMainFrame::GetActiveHexView()
 CTextEditView* CMainFrame::GetActiveTextView()
 {
     return dynamic_cast<CTextEditView*>(GetActiveChildView());
+}
+
+void CMainFrame::OnChildFrameActivated(CFrameWnd* pFrame)
+{
+    // A hexadecimal view has neither line ends nor an encoding to explain.
+    const BOOL hex = dynamic_cast<CHexEditView*>(pFrame->GetActiveView()) != nullptr;
+    m_wndStatusBar.SetPaneTip(m_wndStatusBar.CommandToIndex(ID_INDICATOR_LINEEND), hex ? 0 : IDS_TIP_LINE_ENDS);
+    m_wndStatusBar.SetPaneTip(m_wndStatusBar.CommandToIndex(ID_INDICATOR_ENCODING), hex ? 0 : IDS_TIP_ENCODING);
 }
 
 // --- the probe
@@ -132,6 +152,53 @@ void CMainFrame::AddDocumentsToProbe(CProbeReport& report)
     }
 }
 
+void CMainFrame::AddBarsToProbe(CProbeReport& report)
+{
+    CXTPCommandBars* bars = GetCommandBars();
+    for (int i = 0; bars && i < bars->GetCount(); ++i)
+    {
+        CXTPCommandBar* bar = bars->GetAt(i);
+        CString id, row;
+        id.Format(L"%u", bar->GetBarID());
+        auto* toolBar = dynamic_cast<CXTPToolBar*>(bar);
+        row.Format(L"%d", toolBar && toolBar->GetDockBar() ? toolBar->GetDockBar()->GetBarRow(toolBar) : -1);
+        report.AddLine(L"bar", {{L"id", id},
+                                {L"title", bar->GetTitle()},
+                                {L"visible", bar->IsVisible() ? L"1" : L"0"},
+                                {L"row", row}});
+    }
+    CString panes;
+    panes.Format(L"%d", m_wndStatusBar.GetCount());
+    report.AddLine(L"statusbar", {{L"visible", m_wndStatusBar.IsWindowVisible() ? L"1" : L"0"},
+                                  {L"panes", panes},
+                                  {L"text", m_wndStatusBar.GetCount() ? m_wndStatusBar.GetPaneText(0) : CString()}});
+    const BOOL topmost = (GetExStyle() & WS_EX_TOPMOST) != 0;
+    report.AddLine(L"frame", {{L"topmost", topmost ? L"1" : L"0"}, {L"caption", GetWindowText()}});
+}
+
+void CMainFrame::AddTabsToProbe(CProbeReport& report)
+{
+    if (!m_wndTabClient.IsAttached())
+        return;
+    const CMDIChildWnd* active = MDIGetActive();
+    for (int group = 0; group < m_wndTabClient.GetGroupCount(); ++group)
+    {
+        for (int i = 0; i < m_wndTabClient.GetItemCount(group); ++i)
+        {
+            const CXTPTabManagerItem* item = m_wndTabClient.GetItem(group, i);
+            CString groupText, icon;
+            groupText.Format(L"%d", group);
+            icon.Format(L"%d", StateIconIndexOf(item->GetIcon()));
+            const BOOL isActive = active && active->m_hWnd == item->GetHandle();
+            report.AddLine(L"tab", {{L"group", groupText},
+                                    {L"text", item->GetCaption()},
+                                    {L"tooltip", item->GetTooltip()},
+                                    {L"icon", icon},
+                                    {L"active", isActive ? L"1" : L"0"}});
+        }
+    }
+}
+
 LRESULT CMainFrame::OnProbe(WPARAM, LPARAM)
 {
     const CString path = GetProbeFile();
@@ -141,6 +208,24 @@ LRESULT CMainFrame::OnProbe(WPARAM, LPARAM)
     const CQuilvernApp* app = GetQuilvernApp();
     report.AddLine(L"application", {{L"started", app && app->m_bStartupDone ? L"1" : L"0"}});
     AddDocumentsToProbe(report);
+    AddBarsToProbe(report);
+    AddTabsToProbe(report);
+    AddPanesToProbe(report);
     WriteProbeSections(report);
     return report.WriteTo(path) ? 1 : 0;
+}
+
+LRESULT CMainFrame::OnProbeType(WPARAM wParam, LPARAM lParam)
+{
+    // Inert unless a test started the program with the probe.
+    if (GetProbeFile().IsEmpty() || !wParam)
+        return 0;
+    auto* view = dynamic_cast<CTextEditView*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(lParam)));
+    auto* doc = view ? dynamic_cast<CTextEditDoc*>(view->GetDocument()) : nullptr;
+    CCrystalTextBuffer* buffer = doc ? doc->GetTextBuffer() : nullptr;
+    if (!buffer)
+        return 0;
+    const wchar_t text[2] = {static_cast<wchar_t>(wParam), 0};
+    int endLine = 0, endChar = 0;
+    return buffer->InsertText(view, 0, 0, text, endLine, endChar, EditActionTyping) ? 1 : 0;
 }

@@ -29,7 +29,9 @@ IMPLEMENT_DYNAMIC(CQuilvernApp, CCrashRptApp)
 
 BEGIN_MESSAGE_MAP(CQuilvernApp, CCrashRptApp)
     ON_COMMAND(ID_FILE_NEW, OnFileNew)
+    ON_COMMAND(ID_FILE_NEW_SPLIT, OnFileNew)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+    ON_COMMAND(ID_FILE_OPEN_SPLIT, OnFileOpen)
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
 
@@ -156,9 +158,11 @@ BOOL CQuilvernApp::InitInstance()
     m_bOtherInstanceRunning = appMutex && ::GetLastError() == ERROR_ALREADY_EXISTS;
     m_appMutex.Reset(appMutex);
     CMainFrame* frame = GetMainFrame();
+    frame->LoadUserShortcuts();
     frame->DragAcceptFiles(TRUE);
     frame->ShowWithSavedPlacement(m_nCmdShow);
     frame->UpdateWindow();
+    frame->AddInsertModeKey();
     if (ReadAppSetting(L"AutoShowQuickView", 0))
         ShowQuickView(TRUE);
     OpenCommandLineFiles();
@@ -225,9 +229,10 @@ void CQuilvernApp::RegisterDocTemplates()
     m_bHostsInstalled = TRUE;
 }
 
-BOOL CQuilvernApp::CreateMainFrame()
+BOOL CQuilvernApp::CreateMainFrame(LPCWSTR commandBarsFile)
 {
     auto* frame = new CMainFrame;
+    frame->m_strCommandBarsFile = commandBarsFile ? commandBarsFile : L"";
     m_pMainWnd = frame;
     // A frame that fails to load has deleted itself.
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))

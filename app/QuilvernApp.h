@@ -72,7 +72,8 @@ public:
     // Builds and registers the four templates and installs the hosts.
     void RegisterDocTemplates();
     // Makes the main frame the main window; FALSE when it cannot be created (or handed over).
-    BOOL CreateMainFrame();
+    // The command bars keep their state in commandBarsFile (none: the per-user state folder).
+    BOOL CreateMainFrame(LPCWSTR commandBarsFile = nullptr);
 
     CMultiDocTemplate* m_pTextDocTemplate = nullptr;
     CMultiDocTemplate* m_pHexDocTemplate = nullptr;

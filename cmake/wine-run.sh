@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Runs a Windows program in one of the build's own Wine prefixes, never the user's.
-#   wine-run.sh PREFIX_DIR [--desktop] PROGRAM [ARGS...]
+#   wine-run.sh PREFIX_DIR [--desktop | --virtual-desktop] PROGRAM [ARGS...]
 # Without --desktop the prefix uses Wine's headless ("null") display driver, so windows,
 # timers and message loops work with no X server. With --desktop it uses the X display
-# in $DISPLAY. Each prefix keeps one driver for its whole life: a prefix whose desktop
+# in $DISPLAY; --virtual-desktop also puts the program on a Wine desktop window of its own,
+# so that an X server without a window manager (Xvfb) still shows captions and frames.
+# Each prefix keeps one driver for its whole life: a prefix whose desktop
 # started on a display that has gone away cannot create windows any more.
 set -euo pipefail
 prefix=$(realpath -m "$1"); shift
 desktop=0
-if [ "${1:-}" = "--desktop" ]; then desktop=1; shift; fi
+virtual=0
+if [ "${1:-}" = "--desktop" ]; then desktop=1; shift
+elif [ "${1:-}" = "--virtual-desktop" ]; then desktop=1; virtual=1; shift; fi
 
 export WINEPREFIX="$prefix"
 export WINEARCH=win64
@@ -37,5 +41,15 @@ if [ ! -f "$prefix/.quilvern-ready" ]; then
             touch "$prefix/.quilvern-ready"
         fi
     ) 9>"$prefix.lock"
+fi
+# Wine's Marlett (it draws the caption buttons) is not always found where the package puts
+# it: the prefix's font folder gets a copy. The other fonts stay as they are, so that text
+# measured by the tests does not change.
+fonts_dir="$prefix/drive_c/windows/Fonts"
+if [ -d /usr/share/wine/fonts ] && [ -d "$fonts_dir" ] && [ ! -f "$fonts_dir/marlett.ttf" ]; then
+    cp -n /usr/share/wine/fonts/marlett.ttf "$fonts_dir/" 2>/dev/null || true
+fi
+if [ $virtual = 1 ]; then
+    exec wine explorer "/desktop=quilvern,${QV_DESKTOP_SIZE:-1280x800}" "$@"
 fi
 exec wine "$@"

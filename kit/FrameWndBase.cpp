@@ -33,8 +33,9 @@ CXTPCommandBars* CreateCommandBars(CFrameWnd* pFrame, const CRuntimeClass* pComm
 
 void RepositionStatusBar(CFrameWnd* pFrame, CRect& rcClient)
 {
+    // The bar's own style decides: a frame that is not shown yet lays out its bar too.
     HWND bar = ::GetDlgItem(pFrame->m_hWnd, AFX_IDW_STATUS_BAR);
-    if (!bar || !::IsWindowVisible(bar))
+    if (!bar || !(::GetWindowLongW(bar, GWL_STYLE) & WS_VISIBLE))
         return;
     // The native bar takes its own height when it is told its parent's size changed.
     ::SendMessageW(bar, WM_SIZE, 0, 0);

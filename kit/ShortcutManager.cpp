@@ -4,6 +4,7 @@
 #include "kit/res/KitRes.h"
 
 #include "core/LocString.h"
+#include "framework/docview/MDIFrame.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/WinApp.h"
 
@@ -187,9 +188,24 @@ BOOL CXTPShortcutManager::FindShortcut(UINT nCommand, ACCEL* pAccel) const
 CString CXTPShortcutManager::GetShortcutText(UINT nCommand) const
 {
     ACCEL accel{};
-    if (nCommand == 0 || !FindShortcut(nCommand, &accel))
+    if (nCommand == 0)
         return CString();
-    return CKeyHelper(&accel).Format();
+    if (FindShortcut(nCommand, &accel))
+        return CKeyHelper(&accel).Format();
+    // The keys of the active document window's own table (its template's) work too.
+    auto* mdi = dynamic_cast<CMDIFrameWnd*>(GetFrame());
+    CMDIChildWnd* child = mdi && mdi->m_hWnd ? mdi->MDIGetActive() : nullptr;
+    HACCEL childTable = child ? child->GetDefaultAccelerator() : nullptr;
+    if (!childTable || childTable == m_hAccel)
+        return CString();
+    const int count = ::CopyAcceleratorTableW(childTable, nullptr, 0);
+    std::vector<ACCEL> entries(static_cast<size_t>(count > 0 ? count : 0));
+    if (!entries.empty())
+        ::CopyAcceleratorTableW(childTable, entries.data(), count);
+    for (const ACCEL& entry : entries)
+        if (entry.cmd == nCommand)
+            return CKeyHelper(&entry).Format();
+    return CString();
 }
 
 void CXTPShortcutManager::SetShortcut(BYTE fVirt, WORD key, UINT nCommand)

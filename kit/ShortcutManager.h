@@ -52,7 +52,8 @@ public:
     const std::vector<ACCEL>& GetAccelerators() const { return m_entries; }
     HACCEL GetAccelTable() const { return m_hAccel; }
 
-    // The shortcut text of the command's first entry, empty when it has none.
+    // The shortcut text of the command's first entry, else of its first entry in the active
+    // MDI child's own table; empty when it has none.
     CString GetShortcutText(UINT nCommand) const;
     BOOL FindShortcut(UINT nCommand, ACCEL* pAccel) const;
     // Gives the key combination (modifiers in fVirt) to the command: its entry is changed,

@@ -153,21 +153,39 @@ void CXTPTabClientWnd::ReleaseChild(CXTPTabManagerItem& item)
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-void CXTPTabClientWnd::FetchItem(CXTPTabManagerItem& item)
+BOOL CXTPTabClientWnd::FetchItem(CXTPTabManagerItem& item)
 {
     HWND child = item.m_hWnd;
     // The answers point into the child's shared texts: copy them before asking again.
     auto text = reinterpret_cast<LPCTSTR>(::SendMessageW(child, WM_TAB_GET_TEXT, 0, 0));
-    item.m_strCaption = text ? CString(text) : WindowTextOf(child);
-    auto tooltip = reinterpret_cast<LPCTSTR>(::SendMessageW(child, WM_TAB_GET_TOOLTIP, 0, 0));
-    item.m_strTooltip = tooltip ? CString(tooltip) : item.m_strCaption;
+    CString caption = text ? CString(text) : WindowTextOf(child);
+    auto tooltipText = reinterpret_cast<LPCTSTR>(::SendMessageW(child, WM_TAB_GET_TOOLTIP, 0, 0));
+    CString tooltip = tooltipText ? CString(tooltipText) : caption;
     auto icon = reinterpret_cast<HICON>(::SendMessageW(child, WM_TAB_GET_ICON, 0, 0));
     if (!icon)
         icon = reinterpret_cast<HICON>(::SendMessageW(child, WM_GETICON, ICON_SMALL, 0));
     if (!icon)
         icon = reinterpret_cast<HICON>(::GetClassLongPtrW(child, GCLP_HICONSM));
-    // The child destroys an icon it replaces: the tab keeps a copy of its own.
-    item.m_icon.Reset(icon ? ::CopyIcon(icon) : nullptr);
+    const BOOL changed = caption != item.m_strCaption || tooltip != item.m_strTooltip
+        || icon != item.m_hSourceIcon || (icon && !item.m_icon);
+    item.m_strCaption = caption;
+    item.m_strTooltip = tooltip;
+    if (icon != item.m_hSourceIcon || (icon && !item.m_icon))
+    {
+        // The child destroys an icon it replaces: the tab keeps a copy of its own.
+        item.m_icon.Reset(icon ? ::CopyIcon(icon) : nullptr);
+        item.m_hSourceIcon = icon;
+    }
+    return changed;
+}
+
+BOOL CXTPTabClientWnd::FetchAllItems()
+{
+    BOOL changed = FALSE;
+    for (Group& group : m_groups)
+        for (auto& item : group.items)
+            changed |= FetchItem(*item);
+    return changed;
 }
 
 BOOL CXTPTabClientWnd::SyncChildren()
@@ -264,9 +282,7 @@ void CXTPTabClientWnd::Refresh(BOOL bRecalcLayout)
     if (!m_hWnd)
         return;
     SyncChildren();
-    for (Group& group : m_groups)
-        for (auto& item : group.items)
-            FetchItem(*item);
+    FetchAllItems();
     if (bRecalcLayout)
         RecalcLayout();
     Invalidate(TRUE);
@@ -755,16 +771,15 @@ LRESULT CXTPTabClientWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         LRESULT result = CWnd::WindowProc(message, wParam, lParam);
         if (m_hWnd && SyncChildren())
         {
-            for (Group& group : m_groups)
-                for (auto& item : group.items)
-                    FetchItem(*item);
+            FetchAllItems();
             RecalcLayout();
             Invalidate(TRUE);
         }
         return result;
     }
     case WM_IDLEUPDATECMDUI:
-        if (SyncChildren())
+        // Titles change with saves and edits: a tab follows its document's at idle time.
+        if (SyncChildren() | FetchAllItems())
         {
             RecalcLayout();
             Invalidate(TRUE);

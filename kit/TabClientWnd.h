@@ -105,6 +105,7 @@ private:
     CString m_strCaption;
     CString m_strTooltip;
     CIconHandle m_icon; // a copy of the child's answer
+    HICON m_hSourceIcon = nullptr; // the answer itself, to notice a new picture
     CRect m_rcItem;
     int m_nGroup = 0;
     LONG_PTR m_nOldStyle = 0;   // the child's styles before the tab client took it
@@ -176,7 +177,9 @@ private:
     // Takes in the children that came, lets go of those that went; TRUE when anything
     // changed (membership or the active child).
     BOOL SyncChildren();
-    void FetchItem(CXTPTabManagerItem& item);
+    // Asks the child again; TRUE when its text, tooltip or picture changed.
+    BOOL FetchItem(CXTPTabManagerItem& item);
+    BOOL FetchAllItems();
     void TakeChild(CXTPTabManagerItem& item);
     void ReleaseChild(CXTPTabManagerItem& item);
     void RemoveEmptyGroups();

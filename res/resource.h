@@ -7,6 +7,9 @@
 #include "TextViewRes.h"
 #include "TextViewInputRes.h"
 #include "EditViewRes.h"
+#include "MainFrameRes.h"
+#include "ChildFrameRes.h"
+#include "DockingPanesRes.h"
 
 #define IDR_MAINFRAME 128
 

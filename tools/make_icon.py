@@ -2,7 +2,7 @@
 """Draws the program icon (res/Quilvern.ico): a white page with a folded corner, blue text
 lines and a dark quill across it, at 16, 32 and 48 pixels, 32-bit with alpha. Run it again
 after changing the drawing; the output is committed."""
-import struct, sys, math
+import math, os, sys
 
 def draw(size):
     px = [[(0, 0, 0, 0)] * size for _ in range(size)]
@@ -40,30 +40,7 @@ def draw(size):
                     put(int(x + dx), int(y + dy), (120, 40, 20, 255) if f > 0.15 else (20, 20, 20, 255))
     return px
 
-def dib(size):
-    px = draw(size)
-    header = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    rows = b''
-    for y in reversed(range(size)):
-        for x in range(size):
-            r, g, b, a = px[y][x]
-            rows += bytes((b, g, r, a))
-    stride = ((size + 31) // 32) * 4
-    mask = b''
-    for y in reversed(range(size)):
-        bits = bytearray(stride)
-        for x in range(size):
-            if px[y][x][3] == 0:
-                bits[x // 8] |= 0x80 >> (x % 8)
-        mask += bytes(bits)
-    return header + rows + mask
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from picture_files import write_icon  # noqa: E402
 
-sizes = [16, 32, 48]
-images = [dib(s) for s in sizes]
-out = struct.pack('<HHH', 0, 1, len(sizes))
-offset = 6 + 16 * len(sizes)
-for s, data in zip(sizes, images):
-    out += struct.pack('<BBBBHHII', s, s, 0, 0, 1, 32, len(data), offset)
-    offset += len(data)
-out += b''.join(images)
-open(sys.argv[1] if len(sys.argv) > 1 else 'res/Quilvern.ico', 'wb').write(out)
+write_icon(sys.argv[1] if len(sys.argv) > 1 else 'res/Quilvern.ico', [draw(s) for s in (16, 32, 48)])

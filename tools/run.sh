@@ -22,7 +22,7 @@ WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
 [ -f "$prefix/.quilvern-ready" ] || rm -rf "$prefix"
 # Make the prefix first: its first start takes longer than the screenshot delay.
 "$root/cmake/wine-run.sh" "$prefix" --desktop cmd /c exit 0 || true
-"$root/cmake/wine-run.sh" "$prefix" --desktop "$exe" "$@" &
+"$root/cmake/wine-run.sh" "$prefix" --virtual-desktop "$exe" "$@" &
 app=$!
 sleep "${QV_SCREENSHOT_DELAY:-8}"
 import -window root "$build/screenshot.png"

@@ -10,7 +10,10 @@ Pictures by index: 0 OK, 1 Cancel, 2 Apply, 3 Update / Reset, 4 Add, 5 Activate,
 27 Font, 28 Printer, 29 Rename, 30 Information."""
 import math
 import os
-import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
+from picture_files import write_bmp_strip  # noqa: E402
 
 SIZE = 16
 MAGENTA = (255, 0, 255)
@@ -294,25 +297,7 @@ PICTURES = [ok, cancel, apply_, update, add, activate, properties, remove, up, d
             find_all, replace, stop, replace_all, font, printer, rename, information]
 
 
-def write_strip(path, pictures):
-    width = SIZE * len(pictures)
-    stride = (width * 3 + 3) & ~3
-    rows = []
-    for y in range(SIZE - 1, -1, -1):  # bottom-up
-        row = bytearray()
-        for picture in pictures:
-            for (r, g, b) in picture.px[y]:
-                row += bytes((b, g, r))
-        row += b'\0' * (stride - len(row))
-        rows.append(bytes(row))
-    data = b''.join(rows)
-    header = struct.pack('<2sIHHI', b'BM', 14 + 40 + len(data), 0, 0, 14 + 40)
-    info = struct.pack('<IiiHHIIiiII', 40, width, SIZE, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(path, 'wb') as f:
-        f.write(header + info + data)
-
-
 if __name__ == '__main__':
     assert len(PICTURES) == 31
-    write_strip(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'ButtonImages.bmp'),
+    write_bmp_strip(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'ButtonImages.bmp'),
                 [make() for make in PICTURES])

@@ -250,6 +250,8 @@ int CCrystalTextView::OnCreate(LPCREATESTRUCT lpcs)
     wcscpy_s(m_lfViewFont.lfFaceName, L"FixedSys");
     m_lfViewFont.lfWeight = FW_NORMAL;
     m_lfViewFont.lfCharSet = DEFAULT_CHARSET;
+    // Where FixedSys is missing the substitute must still be monospaced: columns line up.
+    m_lfViewFont.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
     if (CView::OnCreate(lpcs) == -1)
         return -1;
     return 0;

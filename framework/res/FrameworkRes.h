@@ -21,8 +21,11 @@
 #define ID_FILE_PRINT_DIRECT 0xE108   // print at once, without the print dialog
 #define ID_FILE_PRINT_PREVIEW 0xE109
 #define ID_FILE_SEND_MAIL 0xE10C      // send the document as an e-mail attachment
+#define ID_EDIT_CLEAR 0xE120
+#define ID_EDIT_CLEAR_ALL 0xE121
 #define ID_EDIT_COPY 0xE122
 #define ID_EDIT_CUT 0xE123
+#define ID_EDIT_FIND 0xE124
 #define ID_EDIT_PASTE 0xE125
 #define ID_EDIT_SELECT_ALL 0xE12A
 #define ID_EDIT_UNDO 0xE12B

@@ -23,7 +23,7 @@ ShellTest::ShellTest()
     app.m_strSettingsKey = reg.Path();
     app.SetSettingsKey(reg.Path());
     app.RegisterDocTemplates();
-    if (app.CreateMainFrame())
+    if (app.CreateMainFrame(dir / L"CommandBars"))
         Frame()->SetFileBrowser(&browser);
     else
         ADD_FAILURE() << "the main frame was not created";

@@ -135,8 +135,12 @@ TEST(DockingPanes, TheProgramsSixteenPanesFormItsFourGroups)
     EXPECT_LE(group.right, m.GetClientRect().left);
     // Windows were asked for the panes that showed, once each.
     EXPECT_EQ((std::map<int, int>{{33062, 1}, {33067, 1}, {33069, 1}, {33070, 1}, {33072, 1}}), frame->m_windowRequests);
-    // The pane ids are each pane's command and title: unknown titles read as the number.
-    EXPECT_EQ(L"33077", m.FindPane(33077)->GetTitle());
+    // The pane ids are each pane's command and title ("title\nshort title"; the test
+    // programs link the program's strings); an id without a string reads as the number.
+    EXPECT_EQ(L"Console 2", m.FindPane(33077)->GetTitle());
+    CXTPDockingPane* unnamed = m.CreatePane(33099, CRect(0, 0, 100, 100), xtpPaneDockRight);
+    EXPECT_EQ(L"33099", unnamed->GetTitle());
+    m.ClosePane(33099);
 
     ShellDestroyMainFrame(app, frame);
 }

@@ -2,7 +2,10 @@
 """Draws the test shell's toolbar pictures: 16x16 images side by side on magenta (the mask
 colour), written as 24-bit BMP strips beside this script. Run it again after a change."""
 import os
-import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools'))
+from picture_files import write_bmp_strip  # noqa: E402
 
 MAGENTA = (255, 0, 255)
 FONT = {  # 5x7 glyphs, one string per row
@@ -151,21 +154,7 @@ def window():
 
 
 def write_strip(name, icons):
-    width, height = 16 * len(icons), 16
-    stride = (width * 3 + 3) & ~3
-    rows = []
-    for y in range(height - 1, -1, -1):
-        row = bytearray()
-        for icon in icons:
-            for (r, g, b) in icon.px[y]:
-                row += bytes((b, g, r))
-        row += b'\0' * (stride - len(row))
-        rows.append(bytes(row))
-    data = b''.join(rows)
-    header = struct.pack('<2sIHHI', b'BM', 54 + len(data), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), name), 'wb') as f:
-        f.write(header + info + data)
+    write_bmp_strip(os.path.join(os.path.dirname(os.path.abspath(__file__)), name), icons)
 
 
 write_strip('Standard.bmp', [new(), open_(), save(), cut(), copy(), paste(), undo(), bookmark()])

@@ -1,0 +1,204 @@
+// Resource ids of the main frame: its bars and their titles, the toolbar resources and
+// pictures, the status-bar indicators and tips, the tray icons, and the commands of the main
+// menus (menus 128 to 130 in res/MainMenus.rc, their prompts in res/MainPrompts.rc).
+// Commands that the framework names (ID_FILE_NEW, ID_EDIT_COPY...) are in
+// framework/res/FrameworkRes.h; those of the documents and views (bookmarks, edit marks...)
+// in resource.h and the headers it includes.
+#pragma once
+
+// --- bars: each bar's id is the id of its title string
+#define IDS_BAR_MENU 5252
+#define IDS_BAR_STANDARD 5253
+#define IDS_BAR_SEARCH 5254
+#define IDS_BAR_ADDRESS 14
+#define IDS_BAR_EXTERNAL_TOOLS 5255
+#define IDS_BAR_CODE_TEMPLATES 5277
+#define IDS_BAR_FAVORITES 5280
+
+// --- toolbar resources (RT_TOOLBAR 241 with a bitmap of the same id)
+// The Standard bar's resource is IDR_MAINFRAME (128).
+#define IDR_TOOLBAR_SEARCH 136
+#define IDR_TOOLBAR_ADDRESS 287
+#define IDR_TOOLBAR_EXTERNAL_TOOLS 145
+#define IDR_TOOLBAR_CODE_TEMPLATES 260
+#define IDR_TOOLBAR_FAVORITES 263
+// Never shown as bars: they only lend their pictures to menu commands.
+#define IDR_PICTURES_EDITING 135
+#define IDR_PICTURES_VIEWING 132
+
+// --- tray icons: "TrayIcon" 0 is the program icon (128), n is icon n + 186
+#define IDI_TRAY_FIRST 187
+#define IDI_TRAY_LAST 200
+
+// --- status bar: indicator ids (their strings set the panes' widths) and pane tips; the
+// position and line-end panes are the text view's (TextViewInputRes.h)
+#define ID_INDICATOR_CLOCK 33039
+#define ID_INDICATOR_ELAPSED 33040
+#define ID_INDICATOR_ENCODING 33257
+#define IDS_TIP_CLOCK 33041
+#define IDS_TIP_ELAPSED 33042
+
+// --- commands of the bars' special controls (10 and 11, the bookmark split buttons, are the
+// text view's commands in TextViewInputRes.h)
+#define ID_FILE_NEW_SPLIT 12
+#define ID_FILE_OPEN_SPLIT 13
+#define ID_FIND_BOX 33088
+#define ID_FIND_BOX_NEXT 32836
+#define ID_ADDRESS_BOX 33571
+#define ID_ADDRESS_GO 33572
+#define ID_ADDRESS_GO_HEX 33573
+#define ID_EXTERNAL_TOOLS_LIST 34000
+#define ID_FAVORITES_LIST 34100
+#define ID_TEMPLATES_LIST 34200
+#define ID_NEW_FILE_LIST 34300
+#define ID_RECENT_FILES_LIST 34400
+#define ID_FILE_TYPES_LIST 34500
+#define ID_LANGUAGE_LIST 33348
+
+// --- File
+#define ID_FILE_NEW_BINARY 33259
+#define ID_FILE_OPEN_HEX 33273
+#define ID_FILE_OPEN_URL 32920
+#define ID_FILE_CLOSE_ALL 32815
+#define ID_FILE_CLOSE_OTHERS 33089
+#define ID_FILE_SAVE_ALL 32816
+#define ID_FILE_SWITCH_TO_TEXT 33280
+#define ID_PROJECT_NEW 32935
+#define ID_PROJECT_OPEN 32936
+#define ID_PROJECT_SAVE_ALL 33019
+#define ID_PROJECT_CLOSE_ALL 32937
+
+// --- Edit
+#define ID_EDIT_CUT_APPEND 32851
+#define ID_EDIT_COPY_ALL 33551
+#define ID_EDIT_PASTE_LINE_ENDS 33377
+#define ID_EDIT_PASTE_NEXT_CLIPBOARD 33330
+#define ID_EDIT_DELETE 32952
+#define ID_EDIT_DELETE_BACK 32953
+#define ID_EDIT_DELETE_SPACES_LINE_BEGIN 33306
+#define ID_EDIT_DELETE_SPACES_LINE_END 33303
+#define ID_EDIT_DELETE_SPACES_LEFT 33299
+#define ID_EDIT_DELETE_SPACES_RIGHT 33025
+#define ID_EDIT_DELETE_SPACES_ALL_BEGIN 33300
+#define ID_EDIT_DELETE_SPACES_ALL_END 33301
+#define ID_EDIT_DELETE_LINE 33305
+#define ID_EDIT_DELETE_EMPTY_LINES 33445
+#define ID_EDIT_DELETE_WORD_RIGHT 33304
+#define ID_EDIT_DELETE_WORD_LEFT 33452
+#define ID_EDIT_INSERT_DATE_SHORT 32850
+#define ID_EDIT_INSERT_DATE_LONG 32849
+#define ID_EDIT_INSERT_DATE_CUSTOM 33436
+#define ID_EDIT_INSERT_TIME_12 32845
+#define ID_EDIT_INSERT_TIME_24 32846
+#define ID_EDIT_INSERT_FILE 33570
+#define ID_EDIT_INSERT_HTML_COLOR 33222
+#define ID_EDIT_INSERT_TAB_SPACES 33023
+#define ID_EDIT_UPPERCASE 32841
+#define ID_EDIT_LOWERCASE 32840
+#define ID_EDIT_INVERT_CASE 32848
+#define ID_EDIT_TITLE_CASE 32905
+#define ID_EDIT_PHRASE_CASE 32906
+#define ID_EDIT_INCREASE_INDENT 32955
+#define ID_EDIT_DECREASE_INDENT 32956
+#define ID_EDIT_COMMENT 33012
+#define ID_EDIT_UNCOMMENT 33013
+#define ID_EDIT_TABS_TO_SPACES 33028
+#define ID_EDIT_COLLAPSE_SPACES 33552
+#define ID_EDIT_ADJUST_SELECTION 32917
+#define ID_EDIT_ADJUST_LINE 32918
+#define ID_EDIT_ADJUST_ALL 32919
+#define ID_EDIT_AUTO_WRAP 33086
+#define ID_EDIT_OVERWRITE 32957
+#define ID_COLUMN_MODE 33321
+#define ID_COLUMN_CUT 33322
+#define ID_COLUMN_COPY 33323
+#define ID_COLUMN_PASTE 33324
+#define ID_COLUMN_DELETE 33325
+#define ID_COLUMN_FILL 33326
+#define ID_COLUMN_SEQUENCE 33327
+#define ID_INTELLI_LIST_KEYWORDS 33462
+#define ID_INTELLI_LIST_TEMPLATES 33465
+#define ID_INTELLI_AUTO_CORRECT 33470
+#define ID_INTELLI_AUTO_COMPLETE 33471
+#define ID_INTELLI_FORMAT_PASTE 33472
+#define ID_INTELLI_SUGGEST_KEYWORDS 33473
+#define ID_INTELLI_SUGGEST_TEMPLATES 33474
+#define ID_ENCODING_ANSI 33254
+#define ID_ENCODING_UNICODE 33255
+#define ID_ENCODING_UNICODE_BE 33536
+#define ID_ENCODING_UTF8 33256
+#define ID_ENCODING_UTF8_NO_BOM 33586
+#define ID_LINE_ENDS_DOS 33081
+#define ID_LINE_ENDS_UNIX 33082
+#define ID_LINE_ENDS_MAC 33083
+#define ID_EDIT_STATISTICS 33189
+#define ID_EDIT_STATISTICS_SELECTION 33215
+// The hexadecimal editor's Edit menu
+#define ID_HEX_COPY_VALUES 33265
+#define ID_HEX_COPY_DISPLAY 33266
+#define ID_HEX_COPY_C 33267
+#define ID_HEX_COPY_PASCAL 33268
+#define ID_HEX_INSERT_MODE 33275
+
+// --- Search
+#define ID_EDIT_FIND_NEXT 32818
+#define ID_EDIT_FIND_PREVIOUS 33368
+#define ID_FIND_IN_FILES 33024
+#define ID_FIND_SELECTED_NEXT 33433
+#define ID_FIND_SELECTED_PREVIOUS 33434
+#define ID_EDIT_GOTO_LINE 32819
+#define ID_EDIT_GOTO_LAST_CHANGE 33194
+#define ID_CLEAR_FIND_HISTORY 33332
+#define ID_CLEAR_SEARCH_BAR_HISTORY 33333
+#define ID_CLEAR_FIND_IN_FILES_HISTORY 33334
+
+// --- View: the docking panes (each id also shows its pane) and the view switches
+#define ID_PANE_FILE_BROWSER 33062
+#define ID_PANE_FTP_BROWSER 33063
+#define ID_PANE_PROJECTS 33064
+#define ID_PANE_FAVORITES 33065
+#define ID_PANE_RECENT_FILES 33066
+#define ID_PANE_FIND 33067
+#define ID_PANE_FIND_IN_FILES 33068
+#define ID_PANE_CLIPBOARDS 33069
+#define ID_PANE_ASCII_TABLE 33070
+#define ID_PANE_CODE_TEMPLATES 33071
+#define ID_PANE_FIND_RESULTS_1 33072
+#define ID_PANE_FIND_RESULTS_2 33073
+#define ID_PANE_OUTPUT_1 33074
+#define ID_PANE_OUTPUT_2 33075
+#define ID_PANE_CONSOLE_1 33076
+#define ID_PANE_CONSOLE_2 33077
+#define ID_PANE_TOOLBAR_FIRST 33541 // the toolbars of the panes, in the order of the View menu
+#define ID_PANE_TOOLBAR_LAST 33549
+#define ID_VIEW_AUTO_HIDE_PANES 33029
+#define ID_VIEW_LINE_NUMBERS 33026
+#define ID_VIEW_MARK_CURRENT_LINE 33027
+#define ID_VIEW_SPACES 33502
+#define ID_VIEW_TABS 33503
+#define ID_VIEW_QUICK_VIEW 33087
+#define ID_VIEW_ALWAYS_ON_TOP 32873
+
+// --- Favorites
+#define ID_FAVORITES_ADD 32833
+#define ID_FAVORITES_ADD_ALL 32835
+#define ID_FAVORITES_ORGANIZE 32837
+
+// --- Tools
+#define ID_TOOLS_CONFIGURE 33084
+#define ID_COMPARE_FILES 33375
+#define ID_COMPARE_CHANGES 33584
+#define ID_TOOLS_OPTIONS 32838
+
+// --- Window
+#define ID_WINDOW_CLOSE 33217
+#define ID_WINDOW_NEXT 33052
+#define ID_WINDOW_PREVIOUS 33053
+#define ID_WINDOW_LIST 33030
+
+// --- the tray icon's default command: the window shows again
+#define ID_TRAY_SHOW 32862
+
+// --- Help
+#define ID_HELP_HOME_PAGE 32839
+#define ID_HELP_CHECK_UPDATES 32872
