@@ -1,6 +1,6 @@
-// The real program under Wine: a file rewritten by another program is offered for reloading
-// within the 5-second check; Yes reloads it, and a program with nothing modified then ends on
-// WM_CLOSE without "Documents not saved".
+// The real program under Wine, typed into: "Documents not saved" on WM_CLOSE saves what Save
+// All says and the program ends; a file rewritten by another program is offered for
+// reloading within the 5-second check, and Yes reloads it before the user goes on typing.
 #include "AppTestSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
@@ -53,6 +53,58 @@ HWND WaitForDialogOf(DWORD processId, const wchar_t* caption, DWORD timeoutMs)
     return found;
 }
 
+// The window that has the keyboard focus in the program's user-interface thread.
+HWND FocusOf(HWND mainWindow)
+{
+    GUITHREADINFO info = {sizeof(info)};
+    const DWORD thread = ::GetWindowThreadProcessId(mainWindow, nullptr);
+    return ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+// Types the text into the window that has the focus, as the keyboard would (WM_CHAR).
+void Type(HWND mainWindow, const wchar_t* text)
+{
+    HWND focus = FocusOf(mainWindow);
+    ASSERT_NE(nullptr, focus);
+    for (const wchar_t* p = text; *p; ++p)
+        ::PostMessageW(focus, WM_CHAR, *p, 1);
+}
+
+// The next document window becomes the active one (and takes the focus).
+void ActivateNextDocument(HWND mainWindow)
+{
+    HWND client = ::FindWindowExW(mainWindow, nullptr, L"MDIClient", nullptr);
+    ASSERT_NE(nullptr, client);
+    ::SendMessageW(client, WM_MDINEXT, 0, 0);
+}
+
+// Waits until the probe reports the document of that path with the field's value.
+bool WaitForDocument(qvtest::QuilvernProcess& program, const CString& path, const wchar_t* field,
+                     const wchar_t* value, DWORD timeoutMs = 10000)
+{
+    const DWORD end = ::GetTickCount() + timeoutMs;
+    do
+    {
+        const qvtest::ProbeReport report = program.Probe();
+        const qvtest::ProbeRecord* document = report.Find(L"document", L"path", path);
+        if (document && document->Get(field) == value)
+            return true;
+        ::Sleep(100);
+    } while (::GetTickCount() < end);
+    return false;
+}
+
+// WM_CLOSE, then Save All in "Documents not saved"; the program's exit code.
+int CloseWithSaveAll(qvtest::QuilvernProcess& program)
+{
+    program.Close();
+    HWND dialog = WaitForDialogOf(::GetProcessId(program.Process()), L"Documents not saved", 15000);
+    EXPECT_NE(nullptr, dialog);
+    if (dialog)
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(1008, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, 1008)));
+    return program.WaitForExit(30000);
+}
+
 class LifecycleEndToEndTest : public testing::Test
 {
 protected:
@@ -67,36 +119,53 @@ protected:
 };
 }
 
+TEST_F(LifecycleEndToEndTest, TwoTypedFilesAreSavedBySaveAllAndTheProgramEnds)
+{
+    const CString a = dir / L"a.txt";
+    const CString b = dir / L"b.txt";
+    ASSERT_TRUE(qvtest::WriteBytes(a, "alpha\r\n"));
+    ASSERT_TRUE(qvtest::WriteBytes(b, "beta\r\n"));
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L"a.txt b.txt", dir.Path()));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+
+    Type(window, L"B:");
+    ASSERT_TRUE(WaitForDocument(program, b, L"modified", L"1"));
+    ActivateNextDocument(window);
+    ASSERT_TRUE(WaitForDocument(program, a, L"active", L"1"));
+    Type(window, L"A:");
+    ASSERT_TRUE(WaitForDocument(program, a, L"modified", L"1"));
+
+    EXPECT_EQ(0, CloseWithSaveAll(program));
+    EXPECT_EQ("A:alpha\r\n", qvtest::ReadBytes(a));
+    EXPECT_EQ("B:beta\r\n", qvtest::ReadBytes(b));
+}
+
 TEST_F(LifecycleEndToEndTest, FileChangedByAnotherProgramIsOfferedWithinTenSecondsAndReloaded)
 {
     const CString path = dir / L"a.txt";
     ASSERT_TRUE(qvtest::WriteBytes(path, "first\r\n"));
     qvtest::QuilvernProcess program;
     ASSERT_TRUE(program.Start(L"a.txt", dir.Path()));
-    ASSERT_NE(nullptr, program.WaitUntilStarted());
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
 
-    apptest::RewriteLater(path, "X\r\nwritten by another program\r\n", 30);
+    apptest::RewriteLater(path, "new text\r\n", 30);
     HWND question = WaitForDialogOf(::GetProcessId(program.Process()), L"Quilvern", 10000);
     ASSERT_NE(nullptr, question);
     wchar_t text[1024] = {};
     ::GetDlgItemTextW(question, 1701, text, _countof(text));
     EXPECT_NE(nullptr, wcsstr(text, path)) << CStringA(text).GetString();
     EXPECT_NE(nullptr, wcsstr(text, L"modified by other application")) << CStringA(text).GetString();
-    ::PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(question, IDYES)));
+    ::PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(question, IDYES)));
+    for (int i = 0; i < 50 && FindDialogOf(::GetProcessId(program.Process()), L"Quilvern"); ++i)
+        ::Sleep(100);
+    ASSERT_TRUE(WaitForDocument(program, path, L"modified", L"0"));
 
-    // Reloaded: two lines, not modified; nothing to save, so the close asks nothing.
-    qvtest::ProbeReport report;
-    for (int i = 0; i < 50; ++i, ::Sleep(100))
-    {
-        report = program.Probe();
-        if (report.complete && !FindDialogOf(::GetProcessId(program.Process()), L"Quilvern"))
-            break;
-    }
-    const qvtest::ProbeRecord* document = report.Find(L"document", L"path", path);
-    ASSERT_NE(nullptr, document);
-    EXPECT_EQ(CString(L"0"), document->Get(L"modified"));
-    program.Close();
-    EXPECT_EQ(0, program.WaitForExit(30000));
-    EXPECT_EQ(nullptr, FindDialogOf(::GetProcessId(program.Process()), L"Documents not saved"));
-    EXPECT_EQ("X\r\nwritten by another program\r\n", qvtest::ReadBytes(path));
+    Type(window, L"X");
+    ASSERT_TRUE(WaitForDocument(program, path, L"modified", L"1"));
+    EXPECT_EQ(0, CloseWithSaveAll(program));
+    EXPECT_EQ("Xnew text\r\n", qvtest::ReadBytes(path));
 }
