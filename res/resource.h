@@ -8,6 +8,7 @@
 #include "TextViewInputRes.h"
 #include "MainFrameRes.h"
 #include "ChildFrameRes.h"
+#include "SessionRes.h"
 
 #define IDR_MAINFRAME 128
 
