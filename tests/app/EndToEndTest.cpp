@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "app/AppDataFolder.h"
 #include "app/ElevatedCopy.h"
+#include "core/FileUtil.h"
 #include "core/RegKeyEx.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,11 @@ protected:
     {
         ::RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
         ::DeleteFileW(GetAppDataFolderOfUser(L"CommandBars"));
+        // Copies a test left behind would be offered at start-up with a question.
+        std::vector<CString> copies;
+        ListFiles(GetAppDataFolderOfUser(L"Recovery") + L"\\*", copies, TRUE);
+        for (const CString& copy : copies)
+            ::DeleteFileW(copy);
     }
     ~EndToEndTest() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey); }
 
