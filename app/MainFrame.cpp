@@ -12,6 +12,7 @@
 #include "hexedit/HexEditView.h"
 #include "kit/CommandBars.h"
 #include "kit/DockBar.h"
+#include "kit/KitMessages.h"
 #include "kit/ToolBar.h"
 #include "res/resource.h"
 
@@ -38,6 +39,12 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_MESSAGE(WM_DDE_EXECUTE, OnDDEExecute)
     ON_REGISTERED_MESSAGE(g_ddePendingMessage, OnDdePending)
     ON_COMMAND(ID_TRAY_SHOW, OnTrayShow)
+    ON_MESSAGE(WM_PANE_NOTIFY, OnPaneNotify)
+    ON_MESSAGE(WM_CLOSE_PANE, OnClosePane)
+    ON_MESSAGE(WM_DEVICECHANGE, OnDeviceChange)
+    ON_COMMAND_RANGE(ID_PANE_FILE_BROWSER, ID_PANE_CONSOLE_2, OnShowPane)
+    ON_COMMAND_RANGE(ID_PANE_TOOLBAR_FIRST, ID_PANE_TOOLBAR_LAST, OnPaneToolbarToggle)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PANE_TOOLBAR_FIRST, ID_PANE_TOOLBAR_LAST, OnUpdatePaneToolbarToggle)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -206,6 +213,7 @@ LRESULT CMainFrame::OnProbe(WPARAM, LPARAM)
     AddDocumentsToProbe(report);
     AddBarsToProbe(report);
     AddTabsToProbe(report);
+    AddPanesToProbe(report);
     WriteProbeSections(report);
     return report.WriteTo(path) ? 1 : 0;
 }

@@ -11,9 +11,12 @@
 //   statusbar	visible=1	panes=10	text=Ready
 //   frame	topmost=0	caption=Quilvern - [C:\a.txt]
 //   tab	group=0	text=a.txt	tooltip=C:\a.txt	icon=1	active=1
+//   pane	id=33064	title=Projects Manager	state=docked	visible=1	window=1	wrapped=1
 // and a last line "end". The main frame writes whether start-up has finished, the
 // documents (one "document" line each), its command bars, its status bar, whether it is
-// topmost and its caption, and the document tabs (icon: the state picture shown, -1 for none);
+// topmost and its caption, the document tabs (icon: the state picture shown, -1 for none)
+// and its docking panes (state docked, collapsed, floating or closed; visible while it
+// shows; whether its window exists and whether it shows wrapped in a docking frame);
 // other parts of the program add their own kinds of line with AddProbeSection.
 //
 // While the probe is active the main frame also answers "QuilvernProbeType" (wParam a
