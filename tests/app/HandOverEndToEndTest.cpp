@@ -1,6 +1,7 @@
 // The real program twice under Wine: a second start hands its files to the running instance
 // by DDE, the open-files session comes back after a restart, and a crash's recovery copies
 // come back after the next start.
+#include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
 #include "app/AppDataFolder.h"
@@ -16,25 +17,8 @@
 
 namespace
 {
-constexpr wchar_t kSettingsKey[] = L"Software\\Brasmoor\\Quilvern";
-
-std::string NumberedLines(int count)
-{
-    std::string text;
-    for (int i = 1; i <= count; ++i)
-        text += "line number " + std::to_string(i) + "\r\n";
-    return text;
-}
-
-void ClearRecoveryFolder()
-{
-    std::vector<CString> names;
-    CString folder = GetAppDataFolderOfUser(L"Recovery");
-    AddBackslash(folder);
-    ListFiles(folder + L"*", names, FALSE);
-    for (const CString& name : names)
-        ::DeleteFileW(folder + name);
-}
+using qvtest::NumberedLines;
+constexpr const wchar_t* kSettingsKey = qvtest::kProgramSettingsKey;
 
 std::vector<CString> RecoveryCopies()
 {
@@ -110,17 +94,8 @@ qvtest::ProbeReport ProbeUntil(qvtest::QuilvernProcess& program, Check check, DW
 class HandOverTest : public testing::Test
 {
 protected:
-    HandOverTest()
-    {
-        ::RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
-        ::DeleteFileW(GetAppDataFolderOfUser(L"CommandBars"));
-        ClearRecoveryFolder();
-    }
-    ~HandOverTest() override
-    {
-        ::RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
-        ClearRecoveryFolder();
-    }
+    HandOverTest() { qvtest::ClearProgramState(); }
+    ~HandOverTest() override { qvtest::ClearProgramState(); }
 
     HWND StartFirst(const CString& arguments = CString())
     {
@@ -401,7 +376,14 @@ TEST_F(HandOverTest, AfterACrashTheUnsavedEditsComeBack)
     ASSERT_TRUE(WriteRegString(HKEY_CURRENT_USER, kSettingsKey, L"AutoSaveUntitledFilesFolder", saved));
     ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, kSettingsKey, L"OnClose", 1));
     ::SendMessageW(again.MainWindow(), WM_COMMAND, 0xE102 /* Close */, 0);
-    EXPECT_EQ("x" + original, qvtest::ReadBytes(CombinePath(saved, L"a.txt")));
+    std::vector<CString> savedFiles;
+    ListFiles(saved + L"\\*", savedFiles, FALSE);
+    CString listing;
+    for (const CString& name : savedFiles)
+        listing += name + L"; ";
+    for (const qvtest::ProbeRecord& doc : again.Probe().OfKind(L"document"))
+        listing += L"open: [" + doc.Get(L"path") + L"] modified=" + doc.Get(L"modified") + L"; ";
+    EXPECT_EQ("x" + original, qvtest::ReadBytes(CombinePath(saved, L"a.txt"))) << CStringA(listing).GetString();
     EXPECT_FALSE(PathExists(copy));
     again.Close();
     EXPECT_EQ(0, again.WaitForExit());
