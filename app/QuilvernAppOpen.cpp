@@ -154,16 +154,22 @@ void CQuilvernApp::OpenCommandLineFiles()
     {
         if (argument.IsEmpty() || argument[0] == L'-' || argument[0] == L'/')
             continue;
-        CString path, position;
-        const BOOL hasPosition = SplitPositionSuffix(argument, path, position);
-        if (path.IsEmpty())
-            continue;
         // A relative path is taken from the folder the program started in, once: a later
         // change of the current folder must not move where the document saves.
-        CDocument* doc = OpenDocumentFile(MakeAbsolutePath(path, m_strStartFolder));
-        if (doc && hasPosition)
-            ApplyPosition(doc, position);
+        OpenPathWithPosition(argument, m_strStartFolder);
     }
+}
+
+CDocument* CQuilvernApp::OpenPathWithPosition(const CString& argument, const CString& folder)
+{
+    CString path, position;
+    const BOOL hasPosition = SplitPositionSuffix(argument, path, position);
+    if (path.IsEmpty())
+        return nullptr;
+    CDocument* doc = OpenDocumentFile(MakeAbsolutePath(path, folder));
+    if (doc && hasPosition)
+        ApplyPosition(doc, position);
+    return doc;
 }
 
 void CQuilvernApp::ApplyPosition(CDocument* doc, const CString& position)

@@ -9,6 +9,7 @@
 #include "EditViewRes.h"
 #include "MainFrameRes.h"
 #include "ChildFrameRes.h"
+#include "SessionRes.h"
 #include "DockingPanesRes.h"
 
 #define IDR_MAINFRAME 128
