@@ -7,6 +7,7 @@
 #include "TextViewRes.h"
 #include "TextViewInputRes.h"
 #include "MainFrameRes.h"
+#include "TextEditViewRes.h"
 
 #define IDR_MAINFRAME 128
 
