@@ -8,6 +8,7 @@
 #include "TextViewInputRes.h"
 #include "MainFrameRes.h"
 #include "TextEditViewRes.h"
+#include "EditViewRes.h"
 
 #define IDR_MAINFRAME 128
 
