@@ -2,15 +2,19 @@
 
 #include "app/Probe.h"
 #include "app/QuilvernApp.h"
+#include "app/StateIconProbe.h"
 #include "editor/IntelliSenseOptions.h"
 #include "editor/document/QuilvernDoc.h"
+#include "editor/document/TextEditDoc.h"
 #include "editor/view/TextEditView.h"
 #include "framework/docview/DocTemplate.h"
 #include "framework/win/WndMsgMap.h"
 #include "hexedit/HexEditView.h"
 #include "kit/CommandBars.h"
 #include "kit/DockBar.h"
+#include "kit/KitMessages.h"
 #include "kit/ToolBar.h"
+#include "res/resource.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
 IMPLEMENT_DYNAMIC(CMyTrayIcon, CXTTrayIcon)
@@ -18,6 +22,7 @@ IMPLEMENT_DYNAMIC(CMyTrayIcon, CXTTrayIcon)
 namespace
 {
 UINT g_probeMessage = GetProbeMessage();
+UINT g_probeTypeMessage = GetProbeTypeMessage();
 }
 
 BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
@@ -25,6 +30,13 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_REGISTERED_MESSAGE(g_probeMessage, OnProbe)
+    ON_REGISTERED_MESSAGE(g_probeTypeMessage, OnProbeType)
+    ON_MESSAGE(WM_PANE_NOTIFY, OnPaneNotify)
+    ON_MESSAGE(WM_CLOSE_PANE, OnClosePane)
+    ON_MESSAGE(WM_DEVICECHANGE, OnDeviceChange)
+    ON_COMMAND_RANGE(ID_PANE_FILE_BROWSER, ID_PANE_CONSOLE_2, OnShowPane)
+    ON_COMMAND_RANGE(ID_PANE_TOOLBAR_FIRST, ID_PANE_TOOLBAR_LAST, OnPaneToolbarToggle)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PANE_TOOLBAR_FIRST, ID_PANE_TOOLBAR_LAST, OnUpdatePaneToolbarToggle)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -92,6 +104,14 @@ CTextEditView* CMainFrame::GetActiveTextView()
     return dynamic_cast<CTextEditView*>(GetActiveChildView());
 }
 
+void CMainFrame::OnChildFrameActivated(CFrameWnd* pFrame)
+{
+    // A hexadecimal view has neither line ends nor an encoding to explain.
+    const BOOL hex = dynamic_cast<CHexEditView*>(pFrame->GetActiveView()) != nullptr;
+    m_wndStatusBar.SetPaneTip(m_wndStatusBar.CommandToIndex(ID_INDICATOR_LINEEND), hex ? 0 : IDS_TIP_LINE_ENDS);
+    m_wndStatusBar.SetPaneTip(m_wndStatusBar.CommandToIndex(ID_INDICATOR_ENCODING), hex ? 0 : IDS_TIP_ENCODING);
+}
+
 // --- the probe
 
 void CMainFrame::AddDocumentsToProbe(CProbeReport& report)
@@ -153,7 +173,30 @@ void CMainFrame::AddBarsToProbe(CProbeReport& report)
                                   {L"panes", panes},
                                   {L"text", m_wndStatusBar.GetCount() ? m_wndStatusBar.GetPaneText(0) : CString()}});
     const BOOL topmost = (GetExStyle() & WS_EX_TOPMOST) != 0;
-    report.AddLine(L"frame", {{L"topmost", topmost ? L"1" : L"0"}});
+    report.AddLine(L"frame", {{L"topmost", topmost ? L"1" : L"0"}, {L"caption", GetWindowText()}});
+}
+
+void CMainFrame::AddTabsToProbe(CProbeReport& report)
+{
+    if (!m_wndTabClient.IsAttached())
+        return;
+    const CMDIChildWnd* active = MDIGetActive();
+    for (int group = 0; group < m_wndTabClient.GetGroupCount(); ++group)
+    {
+        for (int i = 0; i < m_wndTabClient.GetItemCount(group); ++i)
+        {
+            const CXTPTabManagerItem* item = m_wndTabClient.GetItem(group, i);
+            CString groupText, icon;
+            groupText.Format(L"%d", group);
+            icon.Format(L"%d", StateIconIndexOf(item->GetIcon()));
+            const BOOL isActive = active && active->m_hWnd == item->GetHandle();
+            report.AddLine(L"tab", {{L"group", groupText},
+                                    {L"text", item->GetCaption()},
+                                    {L"tooltip", item->GetTooltip()},
+                                    {L"icon", icon},
+                                    {L"active", isActive ? L"1" : L"0"}});
+        }
+    }
 }
 
 LRESULT CMainFrame::OnProbe(WPARAM, LPARAM)
@@ -166,6 +209,23 @@ LRESULT CMainFrame::OnProbe(WPARAM, LPARAM)
     report.AddLine(L"application", {{L"started", app && app->m_bStartupDone ? L"1" : L"0"}});
     AddDocumentsToProbe(report);
     AddBarsToProbe(report);
+    AddTabsToProbe(report);
+    AddPanesToProbe(report);
     WriteProbeSections(report);
     return report.WriteTo(path) ? 1 : 0;
+}
+
+LRESULT CMainFrame::OnProbeType(WPARAM wParam, LPARAM lParam)
+{
+    // Inert unless a test started the program with the probe.
+    if (GetProbeFile().IsEmpty() || !wParam)
+        return 0;
+    auto* view = dynamic_cast<CTextEditView*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(lParam)));
+    auto* doc = view ? dynamic_cast<CTextEditDoc*>(view->GetDocument()) : nullptr;
+    CCrystalTextBuffer* buffer = doc ? doc->GetTextBuffer() : nullptr;
+    if (!buffer)
+        return 0;
+    const wchar_t text[2] = {static_cast<wchar_t>(wParam), 0};
+    int endLine = 0, endChar = 0;
+    return buffer->InsertText(view, 0, 0, text, endLine, endChar, EditActionTyping) ? 1 : 0;
 }

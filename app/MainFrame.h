@@ -1,24 +1,31 @@
 // CMainFrame: the program's single MDI main window, on the toolkit's MDI frame. Its creation
 // makes the tray icon (hidden unless "ShowTrayIcon"), the status bar, the command bars (the
 // menu bar from menu 128 and six toolbars), the document tabs over the MDI client and the
-// docking-pane manager, and applies the looks the settings choose and the saved layout; the
-// documents' menus 129 and 130 show in the menu bar while their windows are active. It holds what the documents and
-// the application read across the program: the syntax definitions, the closing and
+// docking-pane manager with the sixteen docking panes and their windows, and applies the
+// looks the settings choose and the saved layout; the documents' menus 129 and 130 show in
+// the menu bar while their windows are active. It holds what the documents and the
+// application read across the program: the syntax definitions, the closing and
 // exit-requested flags, the tab-menu document, the auto-save timer counter, the file
 // browser seam and the lookups of the active child's document and views. It also answers
 // the probe (Probe.h).
 //
 // The frame's work is split by concern: MainFrame.cpp (members, routing, lookups, probe),
 // MainFrameCreate.cpp (WM_CREATE and the bars), MainFrameLayout.cpp (the saved layout and
-// the looks), MainFrameCommands.cpp (update handlers and keyboard routing).
+// the looks), MainFrameCommands.cpp (update handlers and keyboard routing),
+// MainFramePanes.cpp (the docking panes and their windows), MainFramePaneFrames.cpp (the
+// docking frames that wrap pane windows under their toolbars).
 // Created on the heap by the application; it deletes itself when its window is destroyed.
 // User-interface thread only. A failed creation step makes WM_CREATE answer -1 (start-up
 // then ends without a message); a saved layout that cannot be read leaves the defaults.
 #pragma once
 
+#include "app/DockingPaneTable.h"
 #include "app/FileBrowserSeam.h"
 #include "app/FrameThemes.h"
 #include "app/MyTrayIcon.h"
+#include "app/PaneFileBrowser.h"
+#include "app/PaneFrameRef.h"
+#include "app/PanePlaceholder.h"
 #include "app/StatusBarEx.h"
 #include "editor/syntax/SyntaxList.h"
 #include "kit/DockingPaneManager.h"
@@ -30,6 +37,7 @@ class CHexEditView;
 class CTextEditView;
 class CProbeReport;
 class CXTPToolBar;
+class CXTPDockingPane;
 
 class CMainFrame : public CXTPMDIFrameWnd
 {
@@ -49,10 +57,19 @@ public:
     CTextEditView* GetActiveTextView();
     CView* GetActiveChildView();
 
-    // The file browser, or the seam that stands for it (never null).
-    CFileBrowserSeam& GetFileBrowser() { return m_pFileBrowser ? *m_pFileBrowser : m_noFileBrowser; }
-    // The pane plugs itself in (not owned; nullptr unplugs it).
+    // The file browser: the File Browser pane's, unless another one was plugged in.
+    CFileBrowserSeam& GetFileBrowser() { return m_pFileBrowser ? *m_pFileBrowser : m_paneFileBrowser; }
+    // Another browser (not owned; nullptr gives the pane's back).
     void SetFileBrowser(CFileBrowserSeam* browser) { m_pFileBrowser = browser; }
+
+    // --- docking panes (MainFramePanes.cpp)
+    // Shows and activates the pane of the id (its window is made on its first show); an id
+    // without a pane does nothing. The View commands 33062 to 33077.
+    void OnShowPane(UINT nID);
+    // The window of the pane of the id (made or not yet); nullptr outside 33062 to 33077.
+    CWnd* GetPaneWindow(UINT nID);
+    // The docking frame that wraps the pane's window now; nullptr when there is none.
+    CDockingFrame* GetPaneFrame(PaneFrameSlot slot);
 
     // --- bars and layout (MainFrameCreate.cpp, MainFrameLayout.cpp)
     // The toolbar made from a toolbar resource (136 is the Search bar), or nullptr.
@@ -73,6 +90,10 @@ public:
     // Shows the window with the start-up show command.
     void ShowWithSavedPlacement(int nCmdShow);
 
+    // A document window became active: the tips of the encoding and line-end panes go for a
+    // hexadecimal view and come back for any other.
+    void OnChildFrameActivated(CFrameWnd* pFrame);
+
     CStatusBarEx& GetStatusBar() { return m_wndStatusBar; }
     CMyTrayIcon& GetTrayIcon() { return m_trayIcon; }
     CXTPTabClientWnd& GetTabClient() { return m_wndTabClient; }
@@ -81,6 +102,10 @@ public:
     // Every open document as "document" lines of a probe report, then the frame's bars.
     void AddDocumentsToProbe(CProbeReport& report);
     void AddBarsToProbe(CProbeReport& report);
+    // One "tab" line per document tab: its group, text, tooltip, the state picture it shows
+    // (StateIconIndexOf) and whether its document window is the active one.
+    void AddTabsToProbe(CProbeReport& report);
+    void AddPanesToProbe(CProbeReport& report);
 
     // Where the command bars keep their state; empty (the default) is "CommandBars" in the
     // per-user state folder. Set before the frame is created.
@@ -109,6 +134,16 @@ protected:
     // Hands the command line to an instance that already runs; TRUE when it took it.
     BOOL HandOverToRunningInstance();
     LRESULT OnProbe(WPARAM wParam, LPARAM lParam);
+    LRESULT OnProbeType(WPARAM wParam, LPARAM lParam);
+    // The pane manager's notifications: a pane about to show without a window gets one.
+    LRESULT OnPaneNotify(WPARAM wParam, LPARAM lParam);
+    // WM_CLOSE_PANE: closes the pane of the id (wParam) as the user would.
+    LRESULT OnClosePane(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDeviceChange(WPARAM wParam, LPARAM lParam);
+    // Commands 33541 to 33549: a family of panes' toolbars shows or hides, and the stored
+    // value follows.
+    void OnPaneToolbarToggle(UINT nID);
+    void OnUpdatePaneToolbarToggle(CCmdUI* pCmdUI);
 
 private:
     // Creation steps (MainFrameCreate.cpp).
@@ -117,8 +152,17 @@ private:
     BOOL CreateCommandBars();
     BOOL CreateBars();
     void ApplyThemes();
-    // The docking panes and the pane windows made with the frame.
-    void CreateDockingPanes() {}
+    // The pane windows made with the frame, then the sixteen panes in their groups.
+    void CreateDockingPanes();
+    BOOL CreatePaneWindow(UINT nID);
+    // Gives a pane that shows without a window its window, wrapped with its toolbar when it
+    // has one.
+    void ProvidePaneWindow(CXTPDockingPane* pPane);
+    // After a saved layout replaced the panes: the docking frames no pane shows any more are
+    // destroyed, their windows kept.
+    void DropUnattachedPaneFrames();
+    // Destroys a docking frame of a pane window, the window itself taken out of it first.
+    void DestroyPaneFrame(CDockingFrame* pFrame);
     // Places the frame topmost or not, as m_nAlwaysOnTop says (neither moved nor sized).
     void ApplyAlwaysOnTop();
     // The state file of the command bars.
@@ -127,8 +171,24 @@ private:
     // In the order they are made; each is destroyed in the reverse order.
     CMyTrayIcon m_trayIcon;
     CStatusBarEx m_wndStatusBar;
+    // The panes' windows. Each is a placeholder until its own class is part of the program.
+    CPanePlaceholder m_wndFileBrowser;
+    CPanePlaceholder m_wndFtpBrowser;
+    CPanePlaceholder m_wndProjects;
+    CPanePlaceholder m_wndFavorites;
+    CPanePlaceholder m_wndRecentFiles;
+    CPanePlaceholder m_wndFind;
+    CPanePlaceholder m_wndFindInFiles;
+    CPanePlaceholder m_wndFindResults[2];
+    CPanePlaceholder m_wndAsciiTable;
+    CPanePlaceholder m_wndClipboards;
+    CPanePlaceholder m_wndTemplates;
+    CPanePlaceholder m_wndOutput[2];
+    CPanePlaceholder m_wndConsole[2];
+    // The docking frames that wrap list and tree panes under their toolbars, by slot.
+    CPaneFrameRef m_paneFrames[static_cast<int>(PaneFrameSlot::Count)];
     CXTPDockingPaneManager m_paneManager;
     CXTPTabClientWnd m_wndTabClient;
-    CFileBrowserSeam m_noFileBrowser;
+    CPaneFileBrowser m_paneFileBrowser{*this};
     CFileBrowserSeam* m_pFileBrowser = nullptr;
 };

@@ -46,6 +46,12 @@ UINT GetProbeMessage()
     return message;
 }
 
+UINT GetProbeTypeMessage()
+{
+    static const UINT message = ::RegisterWindowMessageW(kProbeTypeMessageName);
+    return message;
+}
+
 CString GetProbeFile()
 {
     wchar_t path[MAX_PATH * 4] = {};

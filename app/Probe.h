@@ -9,11 +9,20 @@
 //   document	template=binary	path=C:\data.bin	offset=4096	modified=0	active=0
 //   bar	id=5254	title=Search Bar	visible=1	row=0
 //   statusbar	visible=1	panes=10	text=Ready
-//   frame	topmost=0
+//   frame	topmost=0	caption=Quilvern - [C:\a.txt]
+//   tab	group=0	text=a.txt	tooltip=C:\a.txt	icon=1	active=1
+//   pane	id=33064	title=Projects Manager	state=docked	visible=1	window=1	wrapped=1
 // and a last line "end". The main frame writes whether start-up has finished, the
-// documents (one "document" line each), its command bars, its status bar and whether it is
-// topmost;
+// documents (one "document" line each), its command bars, its status bar, whether it is
+// topmost and its caption, the document tabs (icon: the state picture shown, -1 for none)
+// and its docking panes (state docked, collapsed, floating or closed; visible while it
+// shows; whether its window exists and whether it shows wrapped in a docking frame);
 // other parts of the program add their own kinds of line with AddProbeSection.
+//
+// While the probe is active the main frame also answers "QuilvernProbeType" (wParam a
+// character, lParam the window of a text view): the character goes into that view's
+// document at its start, through the document's buffer and its undo log, as typing would;
+// 1 when it went in, else 0.
 // User-interface thread only; a file that cannot be written is answered with 0.
 #pragma once
 
@@ -25,6 +34,7 @@
 
 constexpr wchar_t kProbeMessageName[] = L"QuilvernProbe";
 constexpr wchar_t kProbeFileVariable[] = L"QUILVERN_PROBE_FILE";
+constexpr wchar_t kProbeTypeMessageName[] = L"QuilvernProbeType";
 
 class CProbeReport
 {
@@ -41,8 +51,9 @@ private:
     CString m_text;
 };
 
-// The probe's registered message number.
+// The probe's registered message numbers.
 UINT GetProbeMessage();
+UINT GetProbeTypeMessage();
 // The file the probe writes to; empty when the variable is not set (the probe is inert).
 CString GetProbeFile();
 

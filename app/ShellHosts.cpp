@@ -65,6 +65,12 @@ void CShellDocumentHost::RecalcLayout(CDocument*)
     frame->RecalcLayout();
 }
 
+void CShellDocumentHost::OnChildFrameActivated(CFrameWnd* frame)
+{
+    if (CMainFrame* mainFrame = m_app.GetMainFrame(); mainFrame && frame)
+        mainFrame->OnChildFrameActivated(frame);
+}
+
 CSyntaxColoring* CShellDocumentHost::FindSyntaxColoring(const CString& name)
 {
     CMainFrame* frame = m_app.GetMainFrame();

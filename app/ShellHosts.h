@@ -26,6 +26,7 @@ public:
     CDocument* GetTabMenuDocument() override;
     void SetFrameStateIcon(CView* view, int index) override;
     void RecalcLayout(CDocument* doc) override;
+    void OnChildFrameActivated(CFrameWnd* frame) override;
     CSyntaxColoring* FindSyntaxColoring(const CString& name) override;
     CString GetBrowserFolder() override;
     void OpenFolderInBrowser(const CString& folder) override;

@@ -21,6 +21,13 @@ UINT CShellTextViewHost::GetStatusPaneId(int nIndex)
     return frame->GetStatusBar().GetItemID(nIndex);
 }
 
+void CShellTextViewHost::ShowPane(UINT nPaneId)
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    if (frame && frame->m_hWnd)
+        frame->OnShowPane(nPaneId);
+}
+
 CXTPControlComboBox* CShellTextViewHost::FindBox()
 {
     CMainFrame* frame = m_app.GetMainFrame();

@@ -1,5 +1,6 @@
 // CShellTextViewHost: the shell's side of what the text views need (CTextViewHost): the
-// active text view of the main frame, the ids of the status bar's panes, and the find box on
+// active text view of the main frame, the ids of the status bar's panes, the docking panes
+// (the Find and Replace pane is shown on Ctrl+F), and the find box on
 // the Search bar (toolbar 136) when the bar holds a combo box for it. What the shell does not
 // offer yet keeps the stand-alone behaviour of the base class: the find dialog and the Find
 // and Replace pane (a kept text and history and a plain search), the code templates (none)
@@ -19,6 +20,7 @@ public:
 
     CTextEditView* GetActiveTextView() override;
     UINT GetStatusPaneId(int nIndex) override;
+    void ShowPane(UINT nPaneId) override;
 
     CString GetFindBoxText() override;
     void SetFindBoxText(const CString& text) override;

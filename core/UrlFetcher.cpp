@@ -1,6 +1,7 @@
 #include "core/UrlFetcher.h"
 
 #include "core/LocString.h"
+#include "core/UrlParts.h"
 #include "framework/base/File.h"
 #include "framework/base/Handle.h"
 #include "core/res/CoreRes.h"
@@ -102,28 +103,18 @@ void CWinInetFetcher::Fetch(LPCWSTR url, LPCWSTR extraHeaders, CFile& target, UL
     if (m_bCancel.exchange(false))
         AfxThrowUserException();
 
-    wchar_t host[INTERNET_MAX_HOST_NAME_LENGTH + 1] = {};
-    wchar_t path[INTERNET_MAX_PATH_LENGTH + 1] = {};
-    wchar_t extra[INTERNET_MAX_PATH_LENGTH + 1] = {};
-    URL_COMPONENTSW parts = {};
-    parts.dwStructSize = sizeof(parts);
-    parts.lpszHostName = host;
-    parts.dwHostNameLength = _countof(host);
-    parts.lpszUrlPath = path;
-    parts.dwUrlPathLength = _countof(path);
-    parts.lpszExtraInfo = extra;
-    parts.dwExtraInfoLength = _countof(extra);
-    if (!::InternetCrackUrlW(url, 0, 0, &parts))
+    CUrlParts parts;
+    if (!CrackUrl(url, parts))
         throw CDownloadException(IDS_LANGDL_BAD_URL, url);
     bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
-    CString object = CString(path) + extra;
+    CString object = parts.strObject;
     if (object.IsEmpty())
         object = L"/";
 
     CInternetHandle session(::InternetOpenW(L"Quilvern", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!session)
         ThrowLastInternetError(url);
-    CInternetHandle connection(::InternetConnectW(session.Get(), host, parts.nPort, nullptr, nullptr,
+    CInternetHandle connection(::InternetConnectW(session.Get(), parts.strHost, parts.nPort, nullptr, nullptr,
                                                   INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection)
         ThrowLastInternetError(url);

@@ -18,33 +18,6 @@ const UINT kMaxToolBarItems = 4096;
 // Disabled copies of own icons kept before the cache starts afresh.
 const size_t kMaxDisabledCustom = 256;
 
-struct CScreenDC
-{
-    HDC hdc = ::GetDC(nullptr);
-    ~CScreenDC() { ::ReleaseDC(nullptr, hdc); }
-};
-
-// The pixels of a bitmap as 32-bit values, top-down, and its bits per pixel.
-BOOL ReadRawPixels(HBITMAP hBitmap, std::vector<uint32_t>& pixels, int& width, int& height, int& bitsPerPixel)
-{
-    BITMAP bm{};
-    if (!hBitmap || !::GetObjectW(hBitmap, sizeof(bm), &bm) || bm.bmWidth <= 0 || bm.bmHeight == 0)
-        return FALSE;
-    width = bm.bmWidth;
-    height = std::abs(bm.bmHeight);
-    bitsPerPixel = bm.bmBitsPixel;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    pixels.assign(static_cast<size_t>(width) * height, 0);
-    CScreenDC dc;
-    return ::GetDIBits(dc.hdc, hBitmap, 0, static_cast<UINT>(height), pixels.data(), &bi, DIB_RGB_COLORS) != 0;
-}
-
 bool HasAlpha(const std::vector<uint32_t>& pixels, int bitsPerPixel)
 {
     return bitsPerPixel == 32 && std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) != 0; });
@@ -55,7 +28,7 @@ bool HasAlpha(const std::vector<uint32_t>& pixels, int bitsPerPixel)
 BOOL ReadBitmapPixels(HBITMAP hBitmap, COLORREF clrMask, std::vector<uint32_t>& pixels, int& width, int& height)
 {
     int bitsPerPixel = 0;
-    if (!ReadRawPixels(hBitmap, pixels, width, height, bitsPerPixel))
+    if (!AfxReadBitmapPixels(hBitmap, pixels, width, height, bitsPerPixel))
         return FALSE;
     if (HasAlpha(pixels, bitsPerPixel))
         return TRUE;
@@ -128,13 +101,13 @@ BOOL ReadIconPixels(HICON hIcon, std::vector<uint32_t>& pixels, int& width, int&
     CGdiHandle color(info.hbmColor);
     CGdiHandle mask(info.hbmMask);
     int bitsPerPixel = 0;
-    if (!color || !ReadRawPixels(info.hbmColor, pixels, width, height, bitsPerPixel))
+    if (!color || !AfxReadBitmapPixels(info.hbmColor, pixels, width, height, bitsPerPixel))
         return FALSE; // monochrome icons are not used for commands
     if (HasAlpha(pixels, bitsPerPixel))
         return TRUE;
     std::vector<uint32_t> maskPixels;
     int maskWidth = 0, maskHeight = 0, maskBits = 0;
-    bool haveMask = mask && ReadRawPixels(info.hbmMask, maskPixels, maskWidth, maskHeight, maskBits) &&
+    bool haveMask = mask && AfxReadBitmapPixels(info.hbmMask, maskPixels, maskWidth, maskHeight, maskBits) &&
                     maskWidth == width && maskPixels.size() >= pixels.size();
     for (size_t i = 0; i < pixels.size(); ++i)
     {

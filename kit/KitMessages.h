@@ -8,6 +8,8 @@
 //                                 (lParam: XTP_COMMANDBARS_CREATEBAR*; 0 = the default bar)
 //   WM_TAB_GET_ICON ... WM_TAB_GET_TOOLTIP (1155-1159) the MDI tab client asks a child frame
 //   WM_PANE_NOTIFY (35302)        the docking panes tell their site
+//   WM_CLOSE_PANE (32869)         a pane's window asks the site to close its pane (posted;
+//                                 wParam: the pane id)
 //   WM_TRAY_NOTIFY (0x0DD8)       the callback message of tray icons
 //
 // Execute notifications: when a control is chosen the command bars first send its site a
@@ -33,6 +35,7 @@ const UINT WM_TAB_GET_TEXT = 1157;
 const UINT WM_TAB_GET_TOOLTIP = 1159;
 
 const UINT WM_PANE_NOTIFY = 35302;
+const UINT WM_CLOSE_PANE = 32869;
 const UINT WM_TRAY_NOTIFY = 0x0DD8;
 
 // Notification codes of controls (WM_NOTIFY, hdr.idFrom = the control's id).

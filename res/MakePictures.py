@@ -1010,6 +1010,108 @@ def p_adjust():
     return p.line(12, 0, 12, 15, RED)
 
 
+# --- the commands on the docking panes' own toolbars
+
+def p_item_rename():
+    p = Pic()
+    p.rect(1, 5, 14, 11, WHITE, NAVY).text('a', 3, 6, NAVY).text('b', 7, 6, NAVY)
+    return p.line(12, 3, 12, 13, DARK)
+
+
+def p_item_new_folder():
+    return badge(folder(), 'plus')
+
+
+def p_project_save():
+    p = disk()
+    return p.rect(8, 8, 15, 15, SKY, NAVY).rect(10, 10, 11, 11, YELLOW)
+
+
+def p_project_close():
+    return badge(project(), 'close')
+
+
+def p_templates_new_file():
+    return badge(p_templates_list(), 'new')
+
+
+def p_templates_import():
+    p = p_templates_list()
+    return arrow(p, 15, 13, 9, 13, GREEN)
+
+
+def p_templates_new_template():
+    p = Pic()
+    p.text('{', 1, 4, PURPLE).text('}', 6, 4, PURPLE)
+    return badge(p, 'plus')
+
+
+def result_lines(p=None):
+    p = p or Pic()
+    p.rect(1, 1, 14, 14, WHITE, GRAY)
+    return text_lines(p, 3, 3, 12, 5, DARK)
+
+
+def p_results_show():
+    return magnifier(result_lines(), 8, 8)
+
+
+def p_results_step(down):
+    p = result_lines()
+    p.rect(3, 7 if down else 5, 12, 7 if down else 5, BLUE)
+    return arrow(p, 13, 3, 13, 12, GREEN, 2) if down else arrow(p, 13, 12, 13, 3, GREEN, 2)
+
+
+def p_clear_all():
+    return cross(page(), 7, 7, RED, 4)
+
+
+def p_results_include_lines():
+    p = result_lines()
+    return badge(p, 'text')
+
+
+def p_results_mark(blocks):
+    p = Pic()
+    p.rect(1, 1, 14, 14, WHITE, GRAY)
+    if blocks:
+        p.rect(5, 4, 9, 5, YELLOW).rect(3, 9, 7, 10, YELLOW)
+    else:
+        p.rect(2, 4, 13, 5, YELLOW).rect(2, 9, 13, 10, YELLOW)
+    return text_lines(p, 3, 4, 12, 4, DARK, step=5)
+
+
+def p_process_terminate():
+    p = Pic()
+    return p.rect(3, 3, 12, 12, RED, DRED)
+
+
+def console(p=None, colour=BLACK):
+    p = p or Pic()
+    p.rect(1, 2, 14, 13, colour, DARK)
+    return p.text('>', 3, 5, WHITE)
+
+
+def p_output_new_document():
+    return badge(console(), 'text')
+
+
+def p_console_change_folder():
+    p = folder()
+    return arrow(p, 2, 12, 8, 12, GREEN, 2)
+
+
+def p_console_complete():
+    p = console()
+    return p.dot(8, 9, WHITE).dot(10, 9, WHITE).dot(12, 9, WHITE)
+
+
+def p_console_history():
+    p = console()
+    p.circle(11, 10, 3.5, NAVY, WHITE)
+    return p.line(11, 10, 11, 8, DARK).line(11, 10, 13, 10, DARK)
+
+
 PICTURES = {
     'ID_FILE_NEW_SPLIT': p_new, 'ID_FILE_NEW': p_new, 'ID_FILE_OPEN_SPLIT': p_open, 'ID_FILE_OPEN': p_open,
     'ID_FILE_OPEN_URL': p_open_url, 'ID_FILE_CLOSE': p_close, 'ID_FILE_CLOSE_ALL': p_close_all,
@@ -1071,14 +1173,27 @@ PICTURES = {
     'ID_HELP_HOME_PAGE': p_home_page, 'ID_HELP_CHECK_UPDATES': p_check_updates,
     'ID_HEX_INSERT_MODE': p_insert_mode, 'ID_HEX_COPY_VALUES': p_copy_hex, 'ID_EDIT_AUTO_WRAP': p_auto_wrap,
     'ID_EDIT_ADJUST_SELECTION': p_adjust,
+    # the docking panes' toolbars
+    'ID_PANE_ITEM_OPEN': p_open, 'ID_PANE_ITEM_OPEN_HEX': p_open_hex, 'ID_PANE_ITEM_NEW_FOLDER': p_item_new_folder,
+    'ID_PANE_ITEM_DELETE': p_delete, 'ID_PANE_ITEM_RENAME': p_item_rename, 'ID_FAVORITES_ADD_FILE_HERE': p_fav_add,
+    'ID_PROJECT_SAVE': p_project_save, 'ID_PROJECT_CLOSE': p_project_close,
+    'ID_TEMPLATES_NEW_FILE': p_templates_new_file, 'ID_TEMPLATES_IMPORT_FILES': p_templates_import,
+    'ID_TEMPLATES_NEW_TEMPLATE': p_templates_new_template, 'ID_RESULTS_SHOW': p_results_show,
+    'ID_RESULTS_PREVIOUS': lambda: p_results_step(False), 'ID_RESULTS_NEXT': lambda: p_results_step(True),
+    'ID_EDIT_CLEAR_ALL': p_clear_all, 'ID_RESULTS_INCLUDE_LINES': p_results_include_lines,
+    'ID_RESULTS_MARK_BLOCKS': lambda: p_results_mark(True), 'ID_RESULTS_MARK_LINES': lambda: p_results_mark(False),
+    'ID_PROCESS_TERMINATE': p_process_terminate, 'ID_OUTPUT_NEW_DOCUMENT': p_output_new_document,
+    'ID_CONSOLE_CHANGE_FOLDER': p_console_change_folder, 'ID_CONSOLE_COMPLETE_PATH': p_console_complete,
+    'ID_CONSOLE_HISTORY': p_console_history,
 }
 
 
 # --- reading the toolbar resources
 
 def toolbars():
-    """[(bitmap file, [command names])] in the order of MainToolbars.rc."""
-    text = open(os.path.join(HERE, 'MainToolbars.rc'), encoding='utf-8').read()
+    """[(bitmap file, [command names])] in the order of MainToolbars.rc, then DockingPanes.rc."""
+    text = ''.join(open(os.path.join(HERE, name), encoding='utf-8').read()
+                   for name in ('MainToolbars.rc', 'DockingPanes.rc'))
     text = re.sub(r'//[^\n]*', '', text)
     lists = {}
     for name, body in re.findall(r'(\w+)\s+RT_TOOLBAR_DATA\s+BEGIN\b(.*?)\bEND\b', text, re.S):
@@ -1090,7 +1205,8 @@ def toolbars():
         lists[name] = [n for n in names if n != '0']
     result = []
     for name, path in re.findall(r'(\w+)\s+BITMAP\s+"([^"]+)"', text):
-        result.append((path, lists[name]))
+        if name in lists:
+            result.append((path, lists[name]))
     return result
 
 
@@ -1133,8 +1249,19 @@ TRAY_COLOURS = [  # paper, text lines, quill
 ]
 
 
+# Bitmap 152: the docking panes' pictures, in the order of their picture indexes (the find
+# results come before the clipboards), for the panes' tabs and captions and the View menu.
+PANE_STRIP = [
+    'ID_PANE_FILE_BROWSER', 'ID_PANE_FTP_BROWSER', 'ID_PANE_PROJECTS', 'ID_PANE_FAVORITES',
+    'ID_PANE_RECENT_FILES', 'ID_PANE_FIND', 'ID_PANE_FIND_IN_FILES', 'ID_PANE_FIND_RESULTS_1',
+    'ID_PANE_FIND_RESULTS_2', 'ID_PANE_CLIPBOARDS', 'ID_PANE_ASCII_TABLE', 'ID_PANE_CODE_TEMPLATES',
+    'ID_PANE_OUTPUT_1', 'ID_PANE_OUTPUT_2', 'ID_PANE_CONSOLE_1', 'ID_PANE_CONSOLE_2',
+]
+
+
 def main():
     os.makedirs(os.path.join(HERE, 'pictures'), exist_ok=True)
+    write_bmp_strip(os.path.join(HERE, 'pictures/Panes.bmp'), [PICTURES[n]() for n in PANE_STRIP])
     for path, names in toolbars():
         missing = [n for n in names if n not in PICTURES]
         if missing:

@@ -9,6 +9,8 @@
 #include "MainFrameRes.h"
 #include "TextEditViewRes.h"
 #include "EditViewRes.h"
+#include "ChildFrameRes.h"
+#include "DockingPanesRes.h"
 
 #define IDR_MAINFRAME 128
 

@@ -14,6 +14,7 @@
 #include <windows.h>
 
 class CDocument;
+class CFrameWnd;
 class CView;
 class CSyntaxColoring;
 
@@ -46,6 +47,9 @@ public:
 
     // The document's title changed: tools accelerators and template lists follow it.
     virtual void OnDocumentTitleChanged(CDocument* doc) {}
+    // A document window became the active one: the shell's tools shortcuts, template lists
+    // and status-bar tips follow its view.
+    virtual void OnChildFrameActivated(CFrameWnd* frame) {}
     virtual void AddRecentFile(const CString& path, BOOL binary) {}
     virtual void EnableRecentFiles(BOOL enable) {}
     // The frame of the view shows state icon index (0 saved, 1 modified, 3 read-only).

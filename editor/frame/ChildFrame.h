@@ -1,25 +1,68 @@
 // CChildFrame: the MDI child frame of text, hexadecimal and quick-view documents, and the
-// base of the comparison frame. It remembers the state icon its document asked for (the
-// FrameStateIcon index: 0 text, 1 text modified, 2 quick view, 3 text read-only, 4-7 the
-// same for hexadecimal documents, 8 comparison); drawing it on the frame and its tab, the tab
-// texts, the caption rules and the recovery timer join it with the child-frame work.
-// Created dynamically by the document templates; deletes itself with its window.
-// User-interface thread only.
+// base of the comparison frame. It shows its document's state picture (the FrameStateIcon
+// index into bitmap 153: 0 text, 1 text modified, 2 quick view, 3 text read-only, 4-7 the
+// same for hexadecimal documents, 8 comparison) on itself and on its MDI tab, answers the tab
+// client's questions for the tab's text and tooltip, writes the main window's caption
+// ("Quilvern - [path]"), puts the idle prompt back 10 ms after a resize and writes a recovery
+// copy of a modified document every three minutes.
+//
+// Paths shown to the user never carry the user name, password or port of an ftp or http URL.
+// The frame owns its small icon and gives it to its own window only (never to the window
+// class, which every other frame shares). What the shell does when a frame becomes active
+// goes through CDocumentHost. Created dynamically by the document templates; deletes itself
+// with its window. User-interface thread only; an icon that cannot be made leaves the frame
+// without one, nothing is reported.
 #pragma once
 
+#include "controls/Icon.h"
 #include "framework/docview/MDIFrame.h"
 
 class CChildFrame : public CMDIChildWnd
 {
     DECLARE_DYNCREATE(CChildFrame)
+    DECLARE_MESSAGE_MAP()
 public:
     CChildFrame() = default;
 
-    // Shows state icon index on the frame; nothing happens when it is the current one.
+    // Shows state picture index on the frame and its tab; nothing happens (not even a
+    // message to the window) when it is the current one.
     void SetStateIcon(int index);
     int GetStateIcon() const { return m_nStateIcon; }
+    HICON GetStateIconHandle() const { return m_icon.GetHandle(); }
+
+    // How a document is shown to the user: its path (an ftp or http URL as scheme, host and
+    // object only), its title when it has no path. pDoc null: the frame's active document;
+    // empty when there is none.
+    CString GetDocumentDisplayName(CDocument* pDoc = nullptr);
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The frame's caption and the main window's: "Quilvern - [path]" (the title alone when
+    // "ShowFilePath" is 0), with ":n" for the n-th window of a document when it fits.
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+
+    // The periodic work of the frame.
+    static const UINT_PTR kIdlePromptTimer = 0;
+    static const UINT_PTR kRecoveryTimer = 1;
+    static const UINT kRecoveryPeriodMs = 180000;
+    static const UINT kIdlePromptDelayMs = 10;
+    // The longest caption text the frame writes (the main window's "[...]" part).
+    static const int kMaxCaptionText = 515;
 
 protected:
-    // Subclasses may choose their first icon before the window exists.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    int OnCreate(LPCREATESTRUCT lpcs) override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    void OnTimer(UINT_PTR nIDEvent) override;
+    void OnPaint() override;
+    void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd) override;
+    LRESULT OnTabGetIcon(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTabGetText(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTabGetTooltip(WPARAM wParam, LPARAM lParam);
+
+    CIcon m_icon;
+    // Subclasses may choose their first picture before the window exists.
     int m_nStateIcon = 0;
 };
+
+// Picture index of bitmap 153 as a small icon, magenta transparent; the caller owns it.
+HICON LoadStateIcon(int index);

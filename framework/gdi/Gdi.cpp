@@ -315,3 +315,25 @@ void AfxDeleteTempGdiObjects()
 {
     afx_detail::DeleteTempMaps();
 }
+
+BOOL AfxReadBitmapPixels(HBITMAP hBitmap, std::vector<uint32_t>& pixels, int& width, int& height, int& bitsPerPixel)
+{
+    BITMAP bm{};
+    if (!hBitmap || !::GetObjectW(hBitmap, sizeof(bm), &bm) || bm.bmWidth <= 0 || bm.bmHeight == 0)
+        return FALSE;
+    width = bm.bmWidth;
+    height = std::abs(bm.bmHeight);
+    bitsPerPixel = bm.bmBitsPixel;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    pixels.assign(static_cast<size_t>(width) * height, 0);
+    HDC screen = ::GetDC(nullptr);
+    const int lines = ::GetDIBits(screen, hBitmap, 0, static_cast<UINT>(height), pixels.data(), &bi, DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, screen);
+    return lines != 0;
+}

@@ -9,6 +9,9 @@
 #include "framework/base/Exception.h"
 #include "framework/gdi/Types.h"
 
+#include <cstdint>
+#include <vector>
+
 class CWnd;
 
 class CGdiObject : public CObject
@@ -325,3 +328,7 @@ private:
 
 // Frees the thread's temporary GDI and DC objects (called at idle time).
 void AfxDeleteTempGdiObjects();
+
+// The pixels of a bitmap as 32-bit values, top-down, with its size and bits per pixel; FALSE
+// when it cannot be read.
+BOOL AfxReadBitmapPixels(HBITMAP hBitmap, std::vector<uint32_t>& pixels, int& width, int& height, int& bitsPerPixel);

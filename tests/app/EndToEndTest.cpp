@@ -1,5 +1,5 @@
 // The real program started under Wine: the files of its command line, the early options, the
-// running-instance mutex and the exit code.
+// running-instance mutex, the exit code and the docking panes the View commands show.
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
 #include "app/AppDataFolder.h"
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace
@@ -20,6 +21,24 @@ std::string NumberedLines(int count)
     for (int i = 1; i <= count; ++i)
         text += "line number " + std::to_string(i) + "\r\n";
     return text;
+}
+
+// The pane's line of a report that satisfies the condition, asked until it does.
+qvtest::ProbeRecord WaitForPane(qvtest::QuilvernProcess& program, const wchar_t* id,
+                                const std::function<bool(const qvtest::ProbeRecord&)>& ready)
+{
+    qvtest::ProbeRecord last;
+    for (int i = 0; i < 100; ++i, ::Sleep(100))
+    {
+        const qvtest::ProbeReport report = program.Probe();
+        if (const qvtest::ProbeRecord* pane = report.Find(L"pane", L"id", id))
+        {
+            last = *pane;
+            if (ready(last))
+                break;
+        }
+    }
+    return last;
 }
 
 class EndToEndTest : public testing::Test
@@ -104,6 +123,68 @@ TEST_F(EndToEndTest, StartsWithOneUntitledDocument)
     EXPECT_EQ(0, program.WaitForExit());
 }
 
+TEST_F(EndToEndTest, TabsNumberTheWindowsOfADocumentAndShowTheirStatePictures)
+{
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"a.txt", NumberedLines(3)));
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"b.txt", NumberedLines(3)));
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L"a.txt b.txt", dir.Path()));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+
+    // New Window on b.txt, the active document.
+    ::SendMessageW(window, WM_COMMAND, 57648, 0);
+    qvtest::ProbeReport report = program.Probe();
+    ASSERT_TRUE(report.complete);
+    const auto tabs = report.OfKind(L"tab");
+    ASSERT_EQ(3u, tabs.size());
+    const struct
+    {
+        const wchar_t* text;
+        const wchar_t* tooltip;
+        const wchar_t* active;
+    } expected[] = {{L"a.txt", L"a.txt", L"0"}, {L"b.txt:1", L"b.txt", L"0"}, {L"b.txt:2", L"b.txt", L"1"}};
+    for (const auto& tab : expected)
+    {
+        const qvtest::ProbeRecord* record = report.Find(L"tab", L"text", tab.text);
+        ASSERT_NE(nullptr, record) << CStringA(tab.text).GetString();
+        EXPECT_EQ(dir / tab.tooltip, record->Get(L"tooltip"));
+        EXPECT_EQ(CString(L"0"), record->Get(L"icon")) << CStringA(tab.text).GetString();
+        EXPECT_EQ(CString(tab.active), record->Get(L"active")) << CStringA(tab.text).GetString();
+    }
+    const auto frames = report.OfKind(L"frame");
+    ASSERT_EQ(1u, frames.size());
+    EXPECT_EQ(L"Quilvern - [" + (dir / L"b.txt") + L":2]", frames.front().Get(L"caption"));
+
+    // Typing into a.txt's view. Until the view takes characters itself, the probe types
+    // through the document's buffer.
+    HWND client = ::FindWindowExW(window, nullptr, L"MDIClient", nullptr);
+    HWND aFrame = client ? ::FindWindowExW(client, nullptr, nullptr, L"a.txt") : nullptr;
+    HWND aView = aFrame ? ::GetDlgItem(aFrame, 0xE900) : nullptr;
+    ASSERT_NE(nullptr, aView);
+    ::SendMessageW(aView, WM_CHAR, L'x', 1);
+    report = program.Probe();
+    const qvtest::ProbeRecord* a = report.Find(L"document", L"path", dir / L"a.txt");
+    ASSERT_NE(nullptr, a);
+    if (a->Get(L"modified") != L"1")
+    {
+        ASSERT_EQ(1, ::SendMessageW(window, ::RegisterWindowMessageW(L"QuilvernProbeType"), L'x',
+                                    reinterpret_cast<LPARAM>(aView)));
+        report = program.Probe();
+    }
+    EXPECT_NE(nullptr, report.Find(L"document", L"modified", L"1"));
+    const qvtest::ProbeRecord* aTab = report.Find(L"tab", L"text", L"a.txt");
+    ASSERT_NE(nullptr, aTab);
+    EXPECT_EQ(CString(L"1"), aTab->Get(L"icon"));
+    for (const wchar_t* other : {L"b.txt:1", L"b.txt:2"})
+    {
+        const qvtest::ProbeRecord* record = report.Find(L"tab", L"text", other);
+        ASSERT_NE(nullptr, record);
+        EXPECT_EQ(CString(L"0"), record->Get(L"icon"));
+    }
+    // The program is ended with its modified document: a save prompt would wait for a user.
+}
+
 TEST_F(EndToEndTest, ShowsItsBarsAndKeepsTheWindowOnTopWithoutTheStatusBarWhenAsked)
 {
     ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, kSettingsKey, L"ShowStatusBar", 0));
@@ -184,5 +265,65 @@ TEST_F(EndToEndTest, UninstallOptionRemovesTheOpenWithKeysAndEnds)
             EXPECT_NE(ERROR_SUCCESS, left.Open(HKEY_CLASSES_ROOT, key, KEY_READ)) << CStringA(key).GetString();
         }
     }
+}
+
+TEST_F(EndToEndTest, ViewCommandsShowThePanesInTheirWindows)
+{
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(CString(), dir.Path()));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+
+    const qvtest::ProbeReport first = program.Probe();
+    ASSERT_TRUE(first.complete);
+    EXPECT_EQ(16u, first.OfKind(L"pane").size());
+    const struct
+    {
+        const wchar_t* id;
+        const wchar_t* state;
+        const wchar_t* visible;
+        const wchar_t* window;
+        const wchar_t* wrapped;
+    } arrangement[] = {
+        {L"33062", L"docked", L"1", L"1", L"0"},    {L"33063", L"docked", L"0", L"0", L"0"},
+        {L"33064", L"docked", L"0", L"1", L"0"},    {L"33067", L"collapsed", L"0", L"1", L"0"},
+        {L"33070", L"collapsed", L"0", L"1", L"0"}, {L"33072", L"collapsed", L"0", L"1", L"1"},
+        {L"33076", L"collapsed", L"0", L"0", L"0"},
+    };
+    for (const auto& expected : arrangement)
+    {
+        const qvtest::ProbeRecord* pane = first.Find(L"pane", L"id", expected.id);
+        ASSERT_NE(nullptr, pane) << CStringA(expected.id).GetString();
+        EXPECT_EQ(CString(expected.state), pane->Get(L"state")) << CStringA(expected.id).GetString();
+        EXPECT_EQ(CString(expected.visible), pane->Get(L"visible")) << CStringA(expected.id).GetString();
+        EXPECT_EQ(CString(expected.window), pane->Get(L"window")) << CStringA(expected.id).GetString();
+        EXPECT_EQ(CString(expected.wrapped), pane->Get(L"wrapped")) << CStringA(expected.id).GetString();
+    }
+    EXPECT_EQ(CString(L"File Browser"), first.Find(L"pane", L"id", L"33062")->Get(L"title"));
+
+    // The View commands, as the menu sends them.
+    const struct
+    {
+        UINT command;
+        const wchar_t* id;
+        const wchar_t* wrapped;
+    } shown[] = {{33064, L"33064", L"1"}, {33070, L"33070", L"0"}, {33077, L"33077", L"1"}};
+    for (const auto& view : shown)
+    {
+        ASSERT_TRUE(::PostMessageW(window, WM_COMMAND, view.command, 0));
+        const qvtest::ProbeRecord pane =
+            WaitForPane(program, view.id, [](const qvtest::ProbeRecord& r) { return r.Get(L"visible") == L"1"; });
+        EXPECT_EQ(CString(L"1"), pane.Get(L"visible")) << view.command;
+        EXPECT_EQ(CString(L"1"), pane.Get(L"window")) << view.command;
+        EXPECT_EQ(CString(view.wrapped), pane.Get(L"wrapped")) << view.command;
+    }
+    // Input/Output 1 asks the frame to close its pane.
+    ASSERT_TRUE(::PostMessageW(window, 32869, 33074, 0));
+    EXPECT_EQ(CString(L"closed"),
+              WaitForPane(program, L"33074", [](const qvtest::ProbeRecord& r) { return r.Get(L"state") == L"closed"; })
+                  .Get(L"state"));
+
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit());
 }
 }

@@ -92,14 +92,15 @@ protected:
         if (backward)
             ShiftKey(true);
     }
+    // Shift through this thread's own key state: input sent to the desktop is shared with the
+    // other test programs running at the same time in the prefix.
     static void ShiftKey(bool up)
     {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = VK_SHIFT;
-        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        ::SendInput(1, &input, sizeof(input));
-        Pump();
+        BYTE keys[256]{};
+        ::GetKeyboardState(keys);
+        keys[VK_SHIFT] = up ? 0 : 0x80;
+        keys[VK_LSHIFT] = keys[VK_SHIFT];
+        ::SetKeyboardState(keys);
     }
 
     ControlsTestApp app;
