@@ -38,7 +38,6 @@ DocumentTest::~DocumentTest()
         docs.push_back(textTemplate->GetNextDoc(pos));
     for (CDocument* doc : docs)
         doc->OnCloseDocument();
-    views.clear();
     CDocumentHost::Install(nullptr);
 }
 
@@ -62,13 +61,6 @@ CTextEditDoc* DocumentTest::OpenDoc(const CString& path)
     }
     doc->SetPathName(path);
     return doc;
-}
-
-TestTextView* DocumentTest::AddView(CDocument* doc)
-{
-    views.push_back(std::make_unique<TestTextView>());
-    doc->AddView(views.back().get());
-    return views.back().get();
 }
 
 void DocumentTest::SetSetting(LPCWSTR name, DWORD value)
