@@ -18,6 +18,14 @@ PromptApp::PromptApp()
     };
 }
 
+std::string NumberedLines(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    return text;
+}
+
 DocumentTest::DocumentTest()
 {
     host.settingsKey = reg.Path();

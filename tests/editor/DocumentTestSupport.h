@@ -78,6 +78,9 @@ public:
     CDocument* OpenInHexEditor(const CString& path) override { return openHex ? openHex(path) : nullptr; }
 };
 
+// count lines "line 0" to "line <count - 1>", each ending in CR LF.
+std::string NumberedLines(int count);
+
 class DocumentTest : public testing::Test
 {
 protected:

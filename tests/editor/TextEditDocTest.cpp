@@ -16,14 +16,6 @@ namespace
 {
 using TextEditDocTest = DocumentTest;
 
-std::string Lines(int count)
-{
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += "line " + std::to_string(i) + "\r\n";
-    return text;
-}
-
 TEST_F(TextEditDocTest, NewDocumentSavedUntouchedWritesOneLineEndInTheDefaultEncoding)
 {
     struct Case

@@ -12,26 +12,17 @@
 using tevtest::CTestTextEditView;
 using tevtest::TextEditViewTest;
 
-namespace
-{
-std::string Lines(int count)
-{
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += "line " + std::to_string(i) + "\r\n";
-    return text;
-}
-}
+using doctest::NumberedLines;
 
 TEST_F(TextEditViewTest, ReloadClampsTheViewsPlaceToTheShorterText)
 {
-    ASSERT_NE(nullptr, Open(L"long.txt", Lines(100)));
+    ASSERT_NE(nullptr, Open(L"long.txt", NumberedLines(100)));
     CTextEditDoc* doc = DocOf(view);
     ITextDocumentView::SPosition place;
     place.caret = {5, 90};
     place.topLine = 80;
     view->SetPosition(place);
-    ASSERT_TRUE(qvtest::WriteBytes(dir / L"long.txt", Lines(50)));
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"long.txt", NumberedLines(50)));
     EXPECT_TRUE(doc->Reload(TRUE));
     EXPECT_EQ(doc->GetTextBuffer(), view->GetTextBuffer());
     ASSERT_EQ(50, view->GetLineCount());
@@ -95,7 +86,7 @@ TEST_F(TextEditViewTest, SavingTurnsUnsavedEditMarksIntoSavedOnesOrClearsThem)
 TEST_F(TextEditViewTest, BookmarksSurviveClosingWhenTheSettingAsks)
 {
     SetSetting(L"SaveBookmarks", 1);
-    ASSERT_NE(nullptr, Open(L"b.txt", Lines(5)));
+    ASSERT_NE(nullptr, Open(L"b.txt", NumberedLines(5)));
     view->SetCaretTextPos(CPoint(0, 3));
     Command(ID_EDIT_TOGGLE_BOOKMARK);
     EXPECT_TRUE(view->HasBookmarks());
@@ -112,7 +103,7 @@ TEST_F(TextEditViewTest, BookmarksSurviveClosingWhenTheSettingAsks)
     Pump();
 
     SetSetting(L"SaveBookmarks", DWORD{0});
-    ASSERT_NE(nullptr, Open(L"b.txt", Lines(5)));
+    ASSERT_NE(nullptr, Open(L"b.txt", NumberedLines(5)));
     EXPECT_EQ(0u, view->GetTextBuffer()->GetLineFlags(3) & LineFlagBookmark);
     EXPECT_FALSE(view->HasBookmarks());
 }
