@@ -89,7 +89,7 @@ int ReadAppSetting(LPCWSTR name, int defaultValue)
     return app ? ReadRegDword(HKEY_CURRENT_USER, app->m_strSettingsKey, name, defaultValue) : defaultValue;
 }
 
-CQuilvernApp::CQuilvernApp() : m_documentHost(*this), m_bufferHost(*this), m_strStartFolder(GetCurrentFolder())
+CQuilvernApp::CQuilvernApp() : m_documentHost(*this), m_bufferHost(*this), m_textViewHost(*this), m_strStartFolder(GetCurrentFolder())
 {
 }
 
@@ -99,6 +99,7 @@ CQuilvernApp::~CQuilvernApp()
     {
         CDocumentHost::Install(nullptr);
         CBufferHost::Install(nullptr);
+        CTextViewHost::Install(nullptr);
     }
 }
 
@@ -226,6 +227,7 @@ void CQuilvernApp::RegisterDocTemplates()
 
     CDocumentHost::Install(&m_documentHost);
     CBufferHost::Install(&m_bufferHost);
+    CTextViewHost::Install(&m_textViewHost);
     m_bHostsInstalled = TRUE;
 }
 
@@ -249,6 +251,7 @@ int CQuilvernApp::ExitInstance()
     {
         CDocumentHost::Install(nullptr);
         CBufferHost::Install(nullptr);
+        CTextViewHost::Install(nullptr);
         m_bHostsInstalled = FALSE;
     }
     if (m_bOleInitialized)

@@ -12,6 +12,7 @@
 
 #include "app/CrashRptApp.h"
 #include "app/ShellHosts.h"
+#include "app/TextViewShellHost.h"
 #include "core/LocString.h"
 #include "framework/base/Handle.h"
 
@@ -147,6 +148,7 @@ private:
 
     CShellDocumentHost m_documentHost;
     CShellBufferHost m_bufferHost;
+    CShellTextViewHost m_textViewHost;
     BOOL m_bHostsInstalled = FALSE;
     std::vector<CString> m_arguments; // after the program name
     BOOL m_bCommandLineSet = FALSE;
