@@ -9,6 +9,7 @@
 #include "MainFrameRes.h"
 #include "ChildFrameRes.h"
 #include "DockingPanesRes.h"
+#include "SearchResultsRes.h"
 
 #define IDR_MAINFRAME 128
 
