@@ -191,16 +191,13 @@ int CSearchResultView::GetGroup(const CString& key)
     return group.id;
 }
 
-int CSearchResultView::AddTextResult(const CString& key, const CString& path, POINT start, POINT end, LPCWSTR line,
-                                     LPCWSTR replacedLine)
+int CSearchResultView::AppendRow(const CString& key, const CString& path, const SearchResultItem& item,
+                                 LPCWSTR line, LPCWSTR replacedLine)
 {
     GetGroup(key);
-    SearchResultItem item;
-    item.kind = SearchResultKind::Text;
-    item.start = start;
-    item.end = end;
     CSearchResultModel::SGroup& group = *m_model.FindGroup(key);
     const int row = m_model.AddRow(group, path, item, line ? line : L"", replacedLine ? replacedLine : L"");
+    // The first row of a run is scrolled into view; the rest reach the list in one go.
     if (m_nRunCount++ == 0 && m_hWnd)
     {
         RefreshList();
@@ -211,24 +208,24 @@ int CSearchResultView::AddTextResult(const CString& key, const CString& path, PO
     return row;
 }
 
+int CSearchResultView::AddTextResult(const CString& key, const CString& path, POINT start, POINT end, LPCWSTR line,
+                                     LPCWSTR replacedLine)
+{
+    SearchResultItem item;
+    item.kind = SearchResultKind::Text;
+    item.start = start;
+    item.end = end;
+    return AppendRow(key, path, item, line, replacedLine);
+}
+
 int CSearchResultView::AddBinaryResult(const CString& key, const CString& path, UINT startOffset, UINT endOffset,
                                        LPCWSTR text)
 {
-    GetGroup(key);
     SearchResultItem item;
     item.kind = SearchResultKind::Binary;
     item.startOffset = startOffset;
     item.endOffset = endOffset;
-    CSearchResultModel::SGroup& group = *m_model.FindGroup(key);
-    const int row = m_model.AddRow(group, path, item, text ? text : L"", CString());
-    if (m_nRunCount++ == 0 && m_hWnd)
-    {
-        RefreshList();
-        EnsureVisible(m_model.GetDisplayIndex(&group, static_cast<int>(group.rows.size()) - 1), FALSE);
-    }
-    else
-        RefreshList(false);
-    return row;
+    return AppendRow(key, path, item, text, nullptr);
 }
 
 void CSearchResultView::EndGroup(const CString& key)

@@ -126,6 +126,8 @@ private:
     // The list follows the model: its row count now, or soon (after a burst of rows).
     void RefreshList(bool now = true);
     void RemoveGroupOf(const CString& key);
+    int AppendRow(const CString& key, const CString& path, const SearchResultItem& item, LPCWSTR line,
+                  LPCWSTR replacedLine);
     CString CaptionOf(const CSearchResultModel::SGroup& group, int count) const;
     void ShowRow(int row);
     void StepSelection(int delta);
