@@ -1,8 +1,9 @@
-// Shared by the text-view benchmarks: a buffer filled with generated lines, and the font
-// the views are measured in.
+// Shared by the text-view benchmarks: a buffer filled with generated lines, the font the
+// views are measured in, and a view window sized to a number of text cells.
 #pragma once
 
 #include "editor/buffer/CrystalTextBuffer.h"
+#include "editor/view/CrystalTextView.h"
 
 #include <windows.h>
 
@@ -27,4 +28,21 @@ inline LOGFONTW BenchViewFont()
     lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
     wcscpy_s(lf.lfFaceName, L"Courier New");
     return lf;
+}
+
+// Resizes the view's window so that its client area holds rows by columns cells of text beside
+// the margin (the scroll bars may come or go with the size: a few rounds settle it).
+inline void FitViewToCells(CCrystalTextView& view, int columns, int rows)
+{
+    for (int round = 0; round < 4; ++round)
+    {
+        CRect window;
+        CRect client;
+        view.GetWindowRect(&window);
+        view.GetClientRect(&client);
+        const int width = view.GetMarginWidth() + columns * view.GetCharWidth();
+        const int height = rows * view.GetLineHeight();
+        view.SetWindowPos(nullptr, 0, 0, window.Width() + width - client.Width(), window.Height() + height - client.Height(),
+                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }

@@ -84,17 +84,7 @@ CColouredView* MakeView(CCrystalTextBuffer& buffer, CSyntaxColoring* syntax)
     view->SetFont(BenchViewFont());
     view->SetShowLineNumbers(TRUE);
     view->ConnectBuffer(&buffer);
-    for (int round = 0; round < 4; ++round)
-    {
-        CRect window;
-        CRect client;
-        view->GetWindowRect(&window);
-        view->GetClientRect(&client);
-        const int width = view->GetMarginWidth() + kColumns * view->GetCharWidth();
-        const int height = kRows * view->GetLineHeight();
-        view->SetWindowPos(nullptr, 0, 0, window.Width() + width - client.Width(), window.Height() + height - client.Height(),
-                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    FitViewToCells(*view, kColumns, kRows);
     return view;
 }
 

@@ -6,6 +6,7 @@
 #include "AppRes.h"
 #include "TextViewRes.h"
 #include "TextViewInputRes.h"
+#include "EditViewRes.h"
 #include "MainFrameRes.h"
 #include "ChildFrameRes.h"
 #include "DockingPanesRes.h"

@@ -270,7 +270,11 @@ void CCrystalTextBuffer::OpenUndoGroup(BOOL merge)
 void CCrystalTextBuffer::CloseUndoGroup(ITextBufferView* source)
 {
     const int position = m_undo.GetUndoPosition();
-    if (source && position > 0)
+    // The hook hears of the group's last step; a group that recorded nothing (a cancelled
+    // drag, a case change that changed nothing) has none, and an older step must not be
+    // handed on as if it had just been made.
+    const bool recordedSomething = !m_undo.NextStartsGroup();
+    if (source && position > 0 && recordedSomething)
     {
         // What the view records from its hook forms a group of its own.
         m_undo.SetNextStartsGroup();

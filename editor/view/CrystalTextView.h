@@ -334,6 +334,9 @@ public:
     // Column (block) selection: column mode, or Alt held at the last selection change.
     BOOL IsColumnSelection() const { return m_bColumnMode || m_bAltColumnSelection; }
     void SetHasEditMarks(BOOL on);
+    // The edit-mark options (0x1 show the strip, 0x2 forget the marks when every change is
+    // undone, 0x100 clear them on save). Switching the strip off clears every edit mark.
+    void SetEditMarks(DWORD options);
     BOOL HasBookmarks() const { return m_bHasBookmarks; }
     BOOL HasEditMarks() const { return m_bHasEditMarks; }
 

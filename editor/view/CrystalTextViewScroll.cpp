@@ -13,6 +13,36 @@ namespace
 // Lines per wheel notch, asked from the system once for every view; -2 until asked.
 int g_nWheelScrollLines = -2;
 
+// Sets a scroll bar unless it already shows exactly that: every SetScrollInfo repaints the
+// bar, and a typed letter would otherwise pay for two bars that did not change. The bar keeps
+// its page within its range and its position within what the page leaves, so the wanted
+// figures are compared the way the bar stores them.
+void SetScrollBarIfChanged(CWnd& wnd, int bar, SCROLLINFO& info)
+{
+    SCROLLINFO current{};
+    current.cbSize = sizeof(current);
+    current.fMask = SIF_ALL;
+    if (::GetScrollInfo(wnd.m_hWnd, bar, &current))
+    {
+        const UINT mask = info.fMask;
+        const int low = (mask & SIF_RANGE) ? info.nMin : current.nMin;
+        const int high = (mask & SIF_RANGE) ? info.nMax : current.nMax;
+        const UINT range = static_cast<UINT>(std::max(0, high - low + 1));
+        const UINT page = std::min((mask & SIF_PAGE) ? info.nPage : current.nPage, range);
+        const int pos = std::clamp((mask & SIF_POS) ? info.nPos : current.nPos, low,
+                                   std::max(low, high - std::max(0, static_cast<int>(page) - 1)));
+        const bool same = low == current.nMin && high == current.nMax && page == current.nPage && pos == current.nPos;
+        // A bar that cannot scroll is hidden, or shown greyed with SIF_DISABLENOSCROLL: the
+        // same figures under the other flag still need the call.
+        const bool scrolls = range > page;
+        const bool shown = (wnd.GetStyle() & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)) != 0;
+        const bool wantShown = scrolls || (mask & SIF_DISABLENOSCROLL) || !(mask & (SIF_PAGE | SIF_RANGE));
+        if (same && shown == wantShown)
+            return;
+    }
+    wnd.SetScrollInfo(bar, &info);
+}
+
 int WheelScrollLines()
 {
     if (g_nWheelScrollLines == -2)
@@ -81,7 +111,7 @@ void CCrystalTextView::UpdateVertScrollBar(BOOL positionOnly)
     {
         info.fMask = SIF_POS;
         info.nPos = m_nTopRow;
-        SetScrollInfo(SB_VERT, &info);
+        SetScrollBarIfChanged(*this, SB_VERT, info);
         return;
     }
     if (m_bWrapOn)
@@ -112,7 +142,7 @@ void CCrystalTextView::UpdateVertScrollBar(BOOL positionOnly)
     info.nMax = std::max(0, rows - 1);
     info.nPage = static_cast<UINT>(std::max(0, lines));
     info.nPos = m_nTopRow;
-    SetScrollInfo(SB_VERT, &info);
+    SetScrollBarIfChanged(*this, SB_VERT, info);
 }
 
 void CCrystalTextView::UpdateHorzScrollBar(BOOL positionOnly)
@@ -125,7 +155,7 @@ void CCrystalTextView::UpdateHorzScrollBar(BOOL positionOnly)
     {
         info.fMask = SIF_POS;
         info.nPos = m_nFirstColumn;
-        SetScrollInfo(SB_HORZ, &info);
+        SetScrollBarIfChanged(*this, SB_HORZ, info);
         return;
     }
     const int columns = GetWindowColumnCount();
@@ -152,7 +182,7 @@ void CCrystalTextView::UpdateHorzScrollBar(BOOL positionOnly)
         info.nMax = wrapWidth - 1;
         info.nPage = static_cast<UINT>(wrapWidth);
     }
-    SetScrollInfo(SB_HORZ, &info);
+    SetScrollBarIfChanged(*this, SB_HORZ, info);
 }
 
 void CCrystalTextView::ScrollIntoView(const CPoint& pos, BOOL centre)

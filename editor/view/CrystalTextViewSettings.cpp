@@ -2,6 +2,7 @@
 #include "editor/view/CrystalTextView.h"
 
 #include "editor/buffer/CrystalTextBuffer.h"
+#include "res/resource.h"
 
 // --- settings
 
@@ -56,6 +57,25 @@ void CCrystalTextView::SetShowLineNumbers(BOOL on)
     UpdateHorzScrollBar();
     UpdateCaret();
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void CCrystalTextView::SetEditMarks(DWORD options)
+{
+    if (options == m_dwEditMarks)
+        return;
+    if ((m_dwEditMarks & 0x1) && !(options & 0x1))
+    {
+        m_dwEditMarks = 0;
+        ClearAllMarks(ID_EDIT_CLEAR_EDITMARKS);
+    }
+    m_dwEditMarks = options;
+    // The strip is part of the margin.
+    ForgetWindowMetrics();
+    if (!HasWindow())
+        return;
+    UpdateHorzScrollBar();
+    UpdateCaret();
+    Invalidate(FALSE);
 }
 
 void CCrystalTextView::SetMarkCurrentLine(BOOL on)

@@ -3,15 +3,15 @@
 #include "editor/document/TextEditDoc.h"
 #include "framework/win/WndMsgMap.h"
 
-IMPLEMENT_DYNCREATE(CTextEditView, CCrystalTextView)
+IMPLEMENT_DYNCREATE(CTextEditView, CCrystalEditView)
 
-BEGIN_MESSAGE_MAP(CTextEditView, CCrystalTextView)
+BEGIN_MESSAGE_MAP(CTextEditView, CCrystalEditView)
     ON_WM_CREATE()
 END_MESSAGE_MAP()
 
 int CTextEditView::OnCreate(LPCREATESTRUCT lpcs)
 {
-    if (CCrystalTextView::OnCreate(lpcs) == -1)
+    if (CCrystalEditView::OnCreate(lpcs) == -1)
         return -1;
     // Until the view reads its colours from the settings: the default ones.
     m_colors = STextColors();
@@ -29,5 +29,5 @@ void CTextEditView::OnInitialUpdate()
     // A view made after its document was loaded (a new window on it) joins its buffer here.
     if (!GetTextBuffer())
         ConnectBuffer(nullptr);
-    CCrystalTextView::OnInitialUpdate();
+    CCrystalEditView::OnInitialUpdate();
 }

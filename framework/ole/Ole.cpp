@@ -390,7 +390,11 @@ public:
     STDMETHODIMP DragOver(DWORD keyState, POINTL pt, DWORD* effect) noexcept override
     {
         return Call(effect, [&](CWnd* wnd, COleDataObject* object) {
-            return owner->OnDragOver(wnd, object, keyState, ClientPoint(pt));
+            const CPoint point = ClientPoint(pt);
+            const DROPEFFECT scrolled = owner->OnDragScroll(wnd, keyState, point);
+            if (scrolled & DROPEFFECT_SCROLL)
+                return scrolled;
+            return owner->OnDragOver(wnd, object, keyState, point);
         });
     }
     STDMETHODIMP DragLeave() noexcept override
@@ -518,6 +522,11 @@ BOOL COleDropTarget::OnDrop(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT 
 {
     auto* view = dynamic_cast<CView*>(pWnd);
     return view && view->OnDrop(pDataObject, dropEffect, point);
+}
+
+DROPEFFECT COleDropTarget::OnDragScroll(CWnd*, DWORD, CPoint)
+{
+    return DROPEFFECT_NONE;
 }
 
 std::vector<CString> AfxGetDroppedFileNames(HDROP hDrop)

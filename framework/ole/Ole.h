@@ -8,9 +8,10 @@
 //   COleDataObject    data received from others (a drop or the clipboard); it holds a reference
 //                     to the IDataObject while attached. GetGlobalData gives a copy the caller frees.
 //   COleDropTarget    makes a window a drop target. The OnDrag*/OnDrop hooks default to the
-//                     window's own hooks when it is a CView. Exceptions stop at the COM
-//                     boundary (reported, and the drop refused). Revoke before the window dies
-//                     (the destructor does it).
+//                     window's own hooks when it is a CView; OnDragScroll is asked before every
+//                     drag-over and may end that notification by answering DROPEFFECT_SCROLL.
+//                     Exceptions stop at the COM boundary (reported, and the drop refused).
+//                     Revoke before the window dies (the destructor does it).
 // Plain clipboard helpers for text work without OLE. User-interface thread only.
 #pragma once
 
@@ -100,6 +101,11 @@ public:
     virtual DROPEFFECT OnDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
     virtual void OnDragLeave(CWnd* pWnd);
     virtual BOOL OnDrop(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+    // Called before every OnDragOver: a target that scrolls its window while the mouse rests
+    // near an edge does it here. An answer with DROPEFFECT_SCROLL is the answer of the whole
+    // drag-over notification (OnDragOver is not called); otherwise OnDragOver decides. The
+    // default scrolls nothing and answers DROPEFFECT_NONE.
+    virtual DROPEFFECT OnDragScroll(CWnd* pWnd, DWORD dwKeyState, CPoint point);
 
 private:
     class Target;

@@ -170,10 +170,10 @@ TEST_F(ShellTest, ACommandIsEitherCarriedOutOrListedAsNotBuilt)
         EXPECT_TRUE(commands.count(id)) << "listed command " << id << " is in no menu or toolbar";
 
     // The frame shows a listed command disabled; one with a handler keeps its own state.
-    CTestCmdUI cut;
-    cut.m_nID = ID_EDIT_CUT;
-    cut.DoUpdate(Frame(), FALSE);
-    EXPECT_FALSE(cut.m_bEnabled);
+    CTestCmdUI comment;
+    comment.m_nID = ID_EDIT_COMMENT;
+    comment.DoUpdate(Frame(), FALSE);
+    EXPECT_FALSE(comment.m_bEnabled);
     CTestCmdUI newDocument;
     newDocument.m_nID = ID_FILE_NEW;
     newDocument.DoUpdate(Frame(), FALSE);

@@ -253,6 +253,24 @@ TEST_F(TextBufferEdit, CloseUndoGroupHandsTheLastStepToTheViewWhoseStepsGroupApa
     EXPECT_EQ(L"<Typing>", name.Str());
 }
 
+TEST_F(TextBufferEdit, AGroupThatRecordedNothingClosesWithoutHandingAnOlderStepToTheView)
+{
+    FillBuffer(buffer, {L"abc"});
+    Attach();
+    ASSERT_TRUE(buffer.InsertText(&view, 0, 3, L"\r\n", endLine, endChar, EditActionTyping));
+    ASSERT_EQ(1u, view.afterEdits.size());
+    // A drag that was cancelled: the group it opened holds no step.
+    buffer.OpenUndoGroup(FALSE);
+    buffer.CloseUndoGroup(&view);
+    EXPECT_EQ(1u, view.afterEdits.size());
+    EXPECT_FALSE(buffer.IsUndoGroupOpen());
+    buffer.OpenUndoGroup(FALSE);
+    ASSERT_TRUE(buffer.InsertText(&view, 1, 0, L"x", endLine, endChar, EditActionTyping));
+    buffer.CloseUndoGroup(&view);
+    ASSERT_EQ(2u, view.afterEdits.size());
+    EXPECT_EQ(L"x", view.afterEdits.back().second);
+}
+
 TEST_F(TextBufferEdit, ActionNamesComeFromTheStringTable)
 {
     CString name;

@@ -268,3 +268,33 @@ TEST_F(TextViewTest, LineAndColumnScrollingStopsAtTheEnds)
         view->ScrollColumnRight();
     EXPECT_EQ(100 - view->GetWindowColumnCount(), view->GetFirstColumn());
 }
+
+TEST_F(TextViewTest, ScrollBarsFollowTheTextTheWrapSwitchAndTheTopRow)
+{
+    Show({L"short", std::wstring(200, L'x').c_str()}, 400, 200);
+    const auto bar = [&](int which) {
+        SCROLLINFO info{sizeof(info), SIF_ALL};
+        view->GetScrollInfo(which, &info);
+        return info;
+    };
+    const auto shown = [&](DWORD style) { return (view->GetStyle() & style) != 0; };
+    EXPECT_EQ(199, bar(SB_HORZ).nMax);
+    EXPECT_TRUE(shown(WS_HSCROLL));
+
+    // Nothing scrolls sideways under word wrap: the bar goes, and comes back without it.
+    view->SetWordWrap(TRUE);
+    EXPECT_FALSE(shown(WS_HSCROLL));
+    view->SetWordWrap(FALSE);
+    EXPECT_TRUE(shown(WS_HSCROLL));
+    EXPECT_EQ(199, bar(SB_HORZ).nMax);
+
+    // A longer line widens the range; the top row moves the vertical bar.
+    int endLine = 0;
+    int endChar = 0;
+    buffer.InsertText(nullptr, 1, 0, L"yyyyy", endLine, endChar, 4);
+    view->UpdateHorzScrollBar();
+    EXPECT_EQ(204, bar(SB_HORZ).nMax);
+    FillLines(100);
+    view->ScrollToTopLine(30);
+    EXPECT_EQ(30, bar(SB_VERT).nPos);
+}

@@ -17,70 +17,78 @@ LOGFONTW TestFont()
     return lf;
 }
 
-TextViewTest::TextViewTest() = default;
+ViewFixture::ViewFixture() = default;
 
-TextViewTest::~TextViewTest()
+ViewFixture::~ViewFixture()
 {
-    if (view && view->m_hWnd)
-        view->DestroyWindow(); // the view deletes itself
+    DestroyShown();
     BYTE keys[256] = {};
     ::SetKeyboardState(keys);
     buffer.ReleaseAll();
 }
 
-ProbeView& TextViewTest::Show(std::initializer_list<const wchar_t*> lines, int clientWidth, int clientHeight)
+void ViewFixture::DestroyShown()
 {
-    qvtest::FillBuffer(buffer, lines);
-    view = MakeView();
-    EXPECT_TRUE(view->CreateEx(0, nullptr, L"view", WS_POPUP, 0, 0, clientWidth, clientHeight, nullptr, nullptr));
-    view->m_colors = STextColors();
-    view->SetFont(TestFont());
-    view->ConnectBuffer(&buffer);
-    SetClientSize(clientWidth, clientHeight);
-    cw = view->GetCharWidth();
-    rh = view->GetLineHeight();
-    return *view;
+    // By its handle: a test may have destroyed the view (which deleted itself) already.
+    if (shownWindow && ::IsWindow(shownWindow))
+        ::DestroyWindow(shownWindow);
+    shownWindow = nullptr;
 }
 
-void TextViewTest::FillLines(int count, const wchar_t* last)
+CCrystalTextView& ViewFixture::ShowView(std::initializer_list<const wchar_t*> lines, int clientWidth, int clientHeight)
+{
+    qvtest::FillBuffer(buffer, lines);
+    shown = NewView();
+    EXPECT_TRUE(shown->CreateEx(0, nullptr, L"view", WS_POPUP, 0, 0, clientWidth, clientHeight, nullptr, nullptr));
+    shownWindow = shown->m_hWnd;
+    shown->m_colors = STextColors();
+    shown->SetFont(TestFont());
+    shown->ConnectBuffer(&buffer);
+    SetClientSize(clientWidth, clientHeight);
+    cw = shown->GetCharWidth();
+    rh = shown->GetLineHeight();
+    return *shown;
+}
+
+void ViewFixture::FillLines(int count, const wchar_t* last)
 {
     buffer.InitEmpty();
     buffer.AppendToLine(0, count == 1 ? last : L"line");
     for (int line = 1; line < count; ++line)
         buffer.AddLine(line == count - 1 ? last : L"line");
-    view->ConnectBuffer(&buffer);
+    shown->ConnectBuffer(&buffer);
 }
 
-ProbeView& TextViewTest::ShowLines(int count, int clientWidth, int rows, const wchar_t* last)
+CCrystalTextView& ViewFixture::ShowLinesView(int count, int clientWidth, int rows, const wchar_t* last)
 {
-    Show({L""}, clientWidth, 0);
+    ShowView({L""}, clientWidth, 0);
     FillLines(count, last);
     SetClientSize(clientWidth, rows * rh);
-    return *view;
+    return *shown;
 }
 
-void TextViewTest::SetClientSize(int width, int height)
+void ViewFixture::SetClientSize(int width, int height)
 {
     // Scroll bars may come or go with the size: a few rounds settle it.
     for (int round = 0; round < 4; ++round)
     {
         CRect window;
         CRect client;
-        view->GetWindowRect(&window);
-        view->GetClientRect(&client);
+        shown->GetWindowRect(&window);
+        shown->GetClientRect(&client);
         if (client.Width() == width && client.Height() == height)
             return;
-        view->SetWindowPos(nullptr, 0, 0, window.Width() + width - client.Width(),
+        shown->SetWindowPos(nullptr, 0, 0, window.Width() + width - client.Width(),
                            window.Height() + height - client.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
-int TextViewTest::ClientWidthForWrap(int columns)
+int ViewFixture::ClientWidthForWrap(int columns)
 {
-    return view->GetMarginWidth() + ::GetSystemMetrics(SM_CXVSCROLL) + columns * view->GetCharWidth();
+    return shown->GetMarginWidth() + ::GetSystemMetrics(SM_CXVSCROLL) + columns * shown->GetCharWidth();
 }
 
-void TextViewTest::Press(UINT vk, unsigned modifiers)
+void ViewFixture::Press(UINT vk, unsigned modifiers)
 {
     BYTE keys[256] = {};
     if (modifiers & Shift)
@@ -90,37 +98,37 @@ void TextViewTest::Press(UINT vk, unsigned modifiers)
     if (modifiers & Alt)
         keys[VK_MENU] = keys[VK_LMENU] = 0x80;
     ::SetKeyboardState(keys);
-    view->SendMessage(WM_KEYDOWN, vk, 1);
+    shown->SendMessage(WM_KEYDOWN, vk, 1);
     std::memset(keys, 0, sizeof(keys));
     ::SetKeyboardState(keys);
 }
 
-void TextViewTest::Command(UINT id)
+void ViewFixture::Command(UINT id)
 {
-    view->SendMessage(WM_COMMAND, id, 0);
+    shown->SendMessage(WM_COMMAND, id, 0);
 }
 
-std::vector<std::pair<int, int>> TextViewTest::RowsOf(int line)
+std::vector<std::pair<int, int>> ViewFixture::RowsOf(int line)
 {
     std::vector<std::pair<int, int>> rows;
-    for (int row = 0; row < view->GetRowCount(line); ++row)
-        rows.emplace_back(view->GetRowStart(line, row), view->GetRowLength(line, row));
+    for (int row = 0; row < shown->GetRowCount(line); ++row)
+        rows.emplace_back(shown->GetRowStart(line, row), shown->GetRowLength(line, row));
     return rows;
 }
 
-void TextViewTest::Select(CPoint from, CPoint to)
+void ViewFixture::Select(CPoint from, CPoint to)
 {
-    view->SetSelectionAnchor(from);
-    view->SetSelectionRange(from, to);
-    view->SetCaretTextPos(to);
+    shown->SetSelectionAnchor(from);
+    shown->SetSelectionRange(from, to);
+    shown->SetCaretTextPos(to);
 }
 
-CPoint TextViewTest::CellPoint(int column, int row)
+CPoint ViewFixture::CellPoint(int column, int row)
 {
-    return CPoint(view->GetMarginWidth() + column * cw + 1, row * rh + rh / 2);
+    return CPoint(shown->GetMarginWidth() + column * cw + 1, row * rh + rh / 2);
 }
 
-void TextViewTest::Mouse(UINT message, CPoint point, unsigned modifiers)
+void ViewFixture::Mouse(UINT message, CPoint point, unsigned modifiers)
 {
     BYTE keys[256] = {};
     WPARAM flags = 0;
@@ -139,16 +147,16 @@ void TextViewTest::Mouse(UINT message, CPoint point, unsigned modifiers)
     if (modifiers & Alt)
         keys[VK_MENU] = keys[VK_LMENU] = 0x80;
     ::SetKeyboardState(keys);
-    view->SendMessage(message, flags, MAKELPARAM(point.x, point.y));
+    shown->SendMessage(message, flags, MAKELPARAM(point.x, point.y));
     std::memset(keys, 0, sizeof(keys));
     ::SetKeyboardState(keys);
 }
 
-CTestCmdUI TextViewTest::Update(UINT id)
+CTestCmdUI ViewFixture::Update(UINT id)
 {
     CTestCmdUI ui;
     ui.m_nID = id;
-    view->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+    shown->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
     return ui;
 }
 }

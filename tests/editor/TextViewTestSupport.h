@@ -16,44 +16,52 @@
 
 namespace viewtest
 {
-// The text view with its data model readable and writable by the tests.
-class ProbeView : public CCrystalTextView
+// A view with the text view's data model readable and writable by the tests, and the modal
+// drag loop replaced by a stand-in.
+template <class View>
+class ProbeOf : public View
 {
 public:
-    using CCrystalTextView::m_bAltColumnSelection;
-    using CCrystalTextView::m_bHasFocus;
-    using CCrystalTextView::m_bMarkerArea;
-    using CCrystalTextView::m_dwEditMarks;
-    using CCrystalTextView::m_nFirstColumn;
-    using CCrystalTextView::m_nIdealCaretColumn;
-    using CCrystalTextView::m_nLineNumberWidth;
-    using CCrystalTextView::m_nTopRow;
-    using CCrystalTextView::m_nWrapWidth;
-    using CCrystalTextView::m_ptCaret;
-    using CCrystalTextView::m_ptSelAnchor;
-    using CCrystalTextView::m_ptSelFrom;
-    using CCrystalTextView::m_ptSelTo;
-    using CCrystalTextView::m_pWrapData;
-    using CCrystalTextView::m_bHasBookmarks;
-    using CCrystalTextView::m_bHasEditMarks;
-    using CCrystalTextView::m_bMouseSelecting;
-    using CCrystalTextView::m_bSelectingWords;
-    using CCrystalTextView::m_bSelectingLines;
-    using CCrystalTextView::m_bDragPending;
-    using CCrystalTextView::m_bDragInProgress;
-    using CCrystalTextView::m_ptDraggedStart;
-    using CCrystalTextView::m_ptDraggedEnd;
-    using CCrystalTextView::m_bDraggedColumn;
-    using CCrystalTextView::m_bColumnMode;
+    using View::m_bAltColumnSelection;
+    using View::m_bHasFocus;
+    using View::m_bMarkerArea;
+    using View::m_dwEditMarks;
+    using View::m_nFirstColumn;
+    using View::m_nIdealCaretColumn;
+    using View::m_nLineNumberWidth;
+    using View::m_nTopRow;
+    using View::m_nWrapWidth;
+    using View::m_ptCaret;
+    using View::m_ptSelAnchor;
+    using View::m_ptSelFrom;
+    using View::m_ptSelTo;
+    using View::m_pWrapData;
+    using View::m_bHasBookmarks;
+    using View::m_bHasEditMarks;
+    using View::m_bMouseSelecting;
+    using View::m_bSelectingWords;
+    using View::m_bSelectingLines;
+    using View::m_bDragPending;
+    using View::m_bDragInProgress;
+    using View::m_ptDraggedStart;
+    using View::m_ptDraggedEnd;
+    using View::m_bDraggedColumn;
+    using View::m_bColumnMode;
 
     // Stands in for the modal drag loop: DROPEFFECT_NONE (cancelled) unless a test sets it.
     std::function<DWORD(COleDataSource&, DWORD)> dragLoop;
-    int dragFinishedCalls = 0;
-    DWORD dragFinishedEffect = 0;
     DWORD RunDragLoop(COleDataSource& source, DWORD allowedEffects) override
     {
         return dragLoop ? dragLoop(source, allowedEffects) : 0;
     }
+};
+
+// The text view, with the end of a drag counted instead of acted on.
+class ProbeView : public ProbeOf<CCrystalTextView>
+{
+public:
+    int dragFinishedCalls = 0;
+    DWORD dragFinishedEffect = 0;
     void OnDragFinished(DWORD effect) override
     {
         ++dragFinishedCalls;
@@ -64,7 +72,8 @@ public:
 // The font of the tests: "Courier New", 10 points at 96 dpi.
 LOGFONTW TestFont();
 
-class TextViewTest : public testing::Test
+// The helpers of the view tests, over whichever view a fixture makes (NewView).
+class ViewFixture : public testing::Test
 {
 protected:
     enum Modifier : unsigned
@@ -75,19 +84,19 @@ protected:
         Alt = 4,
     };
 
-    TextViewTest();
-    ~TextViewTest() override;
+    ViewFixture();
+    ~ViewFixture() override;
 
-    // The view Show makes; fixtures of derived views make theirs.
-    virtual ProbeView* MakeView() { return new ProbeView; }
+    // A new view object (not yet a window); the fixture keeps its own typed pointer to it.
+    virtual CCrystalTextView* NewView() = 0;
 
     // Fills the buffer with the lines and shows them in a new hidden view of the given
     // client size (the test font, default colours, caret at (0, 0)).
-    ProbeView& Show(std::initializer_list<const wchar_t*> lines, int clientWidth = 640, int clientHeight = 400);
+    CCrystalTextView& ShowView(std::initializer_list<const wchar_t*> lines, int clientWidth, int clientHeight);
     // The buffer becomes count lines "line" (the last one last) and the view shows them.
     void FillLines(int count, const wchar_t* last = L"line");
     // A new view of count such lines whose client area is rows rows high.
-    ProbeView& ShowLines(int count, int clientWidth, int rows, const wchar_t* last = L"line");
+    CCrystalTextView& ShowLinesView(int count, int clientWidth, int rows, const wchar_t* last);
     // Resizes the view so that its client area has the size (scroll bars come and go).
     void SetClientSize(int width, int height);
     // The client width that gives a wrap width of columns.
@@ -109,8 +118,33 @@ protected:
 
     qvtest::AnsweringApp app;
     CCrystalTextBuffer buffer;
-    ProbeView* view = nullptr;
+    // Destroys the window of the view shown last, unless a test did (the view deletes itself).
+    void DestroyShown();
+
+    CCrystalTextView* shown = nullptr; // the view NewView made
+    HWND shownWindow = nullptr;        // and its window
     int cw = 0; // the view's measured cell width
     int rh = 0; // and row height
+};
+
+class TextViewTest : public ViewFixture
+{
+protected:
+    // The view Show makes; fixtures of derived views make theirs.
+    virtual ProbeView* MakeView() { return new ProbeView; }
+    CCrystalTextView* NewView() override { return view = MakeView(); }
+
+    ProbeView& Show(std::initializer_list<const wchar_t*> lines, int clientWidth = 640, int clientHeight = 400)
+    {
+        ShowView(lines, clientWidth, clientHeight);
+        return *view;
+    }
+    ProbeView& ShowLines(int count, int clientWidth, int rows, const wchar_t* last = L"line")
+    {
+        ShowLinesView(count, clientWidth, rows, last);
+        return *view;
+    }
+
+    ProbeView* view = nullptr;
 };
 }

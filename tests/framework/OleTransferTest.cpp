@@ -134,3 +134,51 @@ TEST_F(DropTest, RevokedTargetAnswersNothing)
     EXPECT_TRUE(doc->m_lines.empty());
     drop->Release();
 }
+
+namespace
+{
+// A target whose scroll hook answers what the test asks and counts what reaches it.
+class ScrollingDropTarget : public COleDropTarget
+{
+public:
+    DROPEFFECT scrollAnswer = DROPEFFECT_NONE;
+    int scrollCalls = 0;
+    int overCalls = 0;
+    DROPEFFECT OnDragScroll(CWnd*, DWORD, CPoint) override
+    {
+        ++scrollCalls;
+        return scrollAnswer;
+    }
+    DROPEFFECT OnDragOver(CWnd*, COleDataObject*, DWORD, CPoint) override
+    {
+        ++overCalls;
+        return DROPEFFECT_COPY;
+    }
+};
+}
+
+TEST_F(DropTest, TheScrollHookComesFirstAndItsScrollAnswerEndsTheDragOver)
+{
+    target.Revoke();
+    ScrollingDropTarget scrolling;
+    ASSERT_TRUE(scrolling.Register(view));
+    IDropTarget* drop = scrolling.GetDropTarget();
+    COleDataSource source;
+    source.CacheText(L"x");
+    DWORD effect = DROPEFFECT_COPY;
+    drop->DragEnter(source.GetDataObject(), MK_LBUTTON, ScreenPoint(), &effect);
+
+    effect = DROPEFFECT_COPY;
+    drop->DragOver(MK_LBUTTON, ScreenPoint(), &effect);
+    EXPECT_EQ(1, scrolling.scrollCalls);
+    EXPECT_EQ(1, scrolling.overCalls);
+    EXPECT_EQ(DWORD(DROPEFFECT_COPY), effect);
+
+    scrolling.scrollAnswer = DROPEFFECT_SCROLL | DROPEFFECT_MOVE;
+    drop->DragOver(MK_LBUTTON, ScreenPoint(), &effect);
+    EXPECT_EQ(2, scrolling.scrollCalls);
+    EXPECT_EQ(1, scrolling.overCalls);
+    EXPECT_EQ(DWORD(DROPEFFECT_SCROLL | DROPEFFECT_MOVE), effect);
+    drop->DragLeave();
+    scrolling.Revoke();
+}

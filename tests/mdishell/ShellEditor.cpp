@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cwchar>
 
-IMPLEMENT_DYNCREATE(CShellEditView, CCrystalTextView)
+IMPLEMENT_DYNCREATE(CShellEditView, CCrystalEditView)
 
-BEGIN_MESSAGE_MAP(CShellEditView, CCrystalTextView)
+BEGIN_MESSAGE_MAP(CShellEditView, CCrystalEditView)
     ON_WM_CREATE()
 END_MESSAGE_MAP()
 
@@ -31,7 +31,7 @@ LOGFONTW CShellEditView::ShellFont()
 
 int CShellEditView::OnCreate(LPCREATESTRUCT lpcs)
 {
-    if (CCrystalTextView::OnCreate(lpcs) == -1)
+    if (CCrystalEditView::OnCreate(lpcs) == -1)
         return -1;
     // Until settings are loaded from the registry: the default colours and font.
     m_colors = STextColors();
@@ -42,7 +42,7 @@ int CShellEditView::OnCreate(LPCREATESTRUCT lpcs)
 
 void CShellEditView::OnInitialUpdate()
 {
-    CCrystalTextView::OnInitialUpdate();
+    CCrystalEditView::OnInitialUpdate();
     CDocument* doc = GetDocument();
     SetSyntax(doc ? ShellSyntaxList().FindByExtension(doc->GetPathName()) : nullptr);
 }

@@ -1,12 +1,12 @@
 // The test MDI shell's editor mode: files open into the editor's text document with a view
-// derived from the text view, in the default colours and "Courier New", with line numbers
+// derived from the edit view, in the default colours and "Courier New", with line numbers
 // and syntax colours (the definition the file's extension chooses from the syntax folder
-// beside the program), and with the shell's own menu and accelerators of the text view's
-// commands. The shell program and the editor tests share these classes. User-interface
+// beside the program), and with the shell's own menu and accelerators of the view's
+// commands: the file is edited, undone and saved as in the program. The shell program and the editor tests share these classes. User-interface
 // thread only.
 #pragma once
 
-#include "editor/view/CrystalTextView.h"
+#include "editor/view/CrystalEditView.h"
 #include "editor/view/ViewSyntaxSource.h"
 #include "framework/docview/DocTemplate.h"
 #include "framework/win/WinApp.h"
@@ -14,7 +14,7 @@
 class CSyntaxColoring;
 class CSyntaxList;
 
-class CShellEditView : public CCrystalTextView
+class CShellEditView : public CCrystalEditView
 {
     DECLARE_DYNCREATE(CShellEditView)
     DECLARE_MESSAGE_MAP()
