@@ -26,6 +26,7 @@
 #include "app/PaneFileBrowser.h"
 #include "app/PaneFrameRef.h"
 #include "app/PanePlaceholder.h"
+#include "search/SearchResultView.h"
 #include "app/StatusBarEx.h"
 #include "editor/syntax/SyntaxList.h"
 #include "kit/DockingPaneManager.h"
@@ -75,6 +76,8 @@ public:
     // Shows and activates the pane of the id (its window is made on its first show); an id
     // without a pane does nothing. The View commands 33062 to 33077.
     void OnShowPane(UINT nID);
+    // The find-results pane 0 ("Find Results 1") or 1.
+    CSearchResultView& GetFindResults(int index) { return m_wndFindResults[index ? 1 : 0]; }
     // The window of the pane of the id (made or not yet); nullptr outside 33062 to 33077.
     CWnd* GetPaneWindow(UINT nID);
     // The docking frame that wraps the pane's window now; nullptr when there is none.
@@ -198,7 +201,7 @@ private:
     CPanePlaceholder m_wndRecentFiles;
     CPanePlaceholder m_wndFind;
     CPanePlaceholder m_wndFindInFiles;
-    CPanePlaceholder m_wndFindResults[2];
+    CSearchResultView m_wndFindResults[2]{CSearchResultView(0), CSearchResultView(1)};
     CPanePlaceholder m_wndAsciiTable;
     CPanePlaceholder m_wndClipboards;
     CPanePlaceholder m_wndTemplates;

@@ -12,6 +12,7 @@
 #include "framework/docview/DocTemplate.h"
 #include "hexedit/HexEditView.h"
 #include "panes/QuickViewDoc.h"
+#include "res/resource.h"
 
 namespace
 {
@@ -108,7 +109,14 @@ CDocument* CQuilvernApp::OpenDocumentFile(LPCTSTR lpszFileName)
         }
         if (BrowseIfFolder(path))
             return nullptr;
-        // Project and find-results files open as text until their panes take them.
+        // Project files open as text until their pane takes them. A results file goes to
+        // "Find Results 1"; one that is not valid opens as text.
+        if (frame && GetPathExtension(path).CompareNoCase(L"qvr") == 0 &&
+            frame->GetFindResults(0).LoadResultList(path))
+        {
+            frame->OnShowPane(ID_PANE_FIND_RESULTS_1);
+            return nullptr;
+        }
     }
     CloseUntouchedUntitled(FALSE);
     return OpenWithTemplate(
