@@ -29,6 +29,7 @@
 #include "app/PaneFileBrowser.h"
 #include "app/PaneFrameRef.h"
 #include "app/PanePlaceholder.h"
+#include "search/SearchResultView.h"
 #include "app/StatusBarEx.h"
 #include "editor/syntax/SyntaxList.h"
 #include "kit/DockingPaneManager.h"
@@ -37,6 +38,8 @@
 #include "framework/base/Handle.h"
 
 #include <map>
+#include <vector>
+
 #include <vector>
 
 class CQuilvernDoc;
@@ -83,10 +86,15 @@ public:
     // The command bars, the shortcuts, the docking layout, the window placement and the
     // frame's own settings.
     void SaveLayout();
-    // The open-files list of the session.
-    void SaveSession();
     // Every modified document's crash-recovery copy.
     void WriteRecoveryCopies();
+
+    // --- the open-files session (MainFrameSession.cpp)
+    // Rewrites "LastFiles": every document with a path (a URL without its password), where
+    // its first view is, and the active one; only the deletion when "OpenFilesOnInit" is 0.
+    void SaveSession();
+    // The message that carries out the open commands kept while the frame was disabled.
+    static UINT GetDdePendingMessage();
 
     // The active MDI child's editor document, hexadecimal view, text view and view of any
     // class; nullptr when nothing fits.
@@ -104,6 +112,8 @@ public:
     // Shows and activates the pane of the id (its window is made on its first show); an id
     // without a pane does nothing. The View commands 33062 to 33077.
     void OnShowPane(UINT nID);
+    // The find-results pane 0 ("Find Results 1") or 1.
+    CSearchResultView& GetFindResults(int index) { return m_wndFindResults[index ? 1 : 0]; }
     // The window of the pane of the id (made or not yet); nullptr outside 33062 to 33077.
     CWnd* GetPaneWindow(UINT nID);
     // The docking frame that wraps the pane's window now; nullptr when there is none.
@@ -183,8 +193,16 @@ protected:
     // page. It joins the message map with the options sheet; until then the command is
     // listed as not built.
     void OnConfigureTools();
+    // --- hand-over by DDE (DdeHandOver.cpp)
     // Hands the command line to an instance that already runs; TRUE when it took it.
     BOOL HandOverToRunningInstance();
+    LRESULT OnDDEAck(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDDEExecute(WPARAM wParam, LPARAM lParam);
+    void OnEnable(BOOL bEnable) override;
+    // Carries out the commands kept while the frame was disabled.
+    LRESULT OnDdePending(WPARAM wParam, LPARAM lParam);
+    // Show (tray icon's default command; a hand-over brings the window forward with it).
+    void OnTrayShow();
     LRESULT OnProbe(WPARAM wParam, LPARAM lParam);
     LRESULT OnProbeType(WPARAM wParam, LPARAM lParam);
     // The pane manager's notifications: a pane about to show without a window gets one.
@@ -248,7 +266,7 @@ private:
     CPanePlaceholder m_wndRecentFiles;
     CPanePlaceholder m_wndFind;
     CPanePlaceholder m_wndFindInFiles;
-    CPanePlaceholder m_wndFindResults[2];
+    CSearchResultView m_wndFindResults[2]{CSearchResultView(0), CSearchResultView(1)};
     CPanePlaceholder m_wndAsciiTable;
     CPanePlaceholder m_wndClipboards;
     CPanePlaceholder m_wndTemplates;
@@ -263,4 +281,9 @@ private:
     CAccelTableHandle m_toolsAccelerators;
     // This instance answered WM_QUERYENDSESSION with TRUE: the session may end.
     BOOL m_bEndSessionAgreed = FALSE;
+    // The running instance's main frame found by the initiate broadcast (client side).
+    HWND m_hWndDdeServer = nullptr;
+    BOOL m_bDdeInitiating = FALSE;
+    // Open commands that arrived while a modal dialog disabled the frame.
+    std::vector<CString> m_pendingDdeCommands;
 };

@@ -111,11 +111,6 @@ BOOL CMainFrame::SaveModifiedDocuments(BOOL documents, BOOL projects, BOOL stopO
     return TRUE;
 }
 
-void CMainFrame::SaveSession()
-{
-    // The open-files list of the session is written here once the session exists.
-}
-
 // --- the end of a Windows session
 
 void CMainFrame::WriteRecoveryCopies()

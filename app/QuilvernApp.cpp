@@ -90,7 +90,7 @@ int ReadAppSetting(LPCWSTR name, int defaultValue)
     return app ? ReadRegDword(HKEY_CURRENT_USER, app->m_strSettingsKey, name, defaultValue) : defaultValue;
 }
 
-CQuilvernApp::CQuilvernApp() : m_documentHost(*this), m_bufferHost(*this), m_strStartFolder(GetCurrentFolder())
+CQuilvernApp::CQuilvernApp() : m_documentHost(*this), m_bufferHost(*this), m_textViewHost(*this), m_strStartFolder(GetCurrentFolder())
 {
 }
 
@@ -100,6 +100,7 @@ CQuilvernApp::~CQuilvernApp()
     {
         CDocumentHost::Install(nullptr);
         CBufferHost::Install(nullptr);
+        CTextViewHost::Install(nullptr);
     }
 }
 
@@ -227,6 +228,7 @@ void CQuilvernApp::RegisterDocTemplates()
 
     CDocumentHost::Install(&m_documentHost);
     CBufferHost::Install(&m_bufferHost);
+    CTextViewHost::Install(&m_textViewHost);
     m_bHostsInstalled = TRUE;
 }
 
@@ -244,19 +246,13 @@ BOOL CQuilvernApp::CreateMainFrame(LPCWSTR commandBarsFile)
     return TRUE;
 }
 
-void CQuilvernApp::RestoreSession()
-{
-    // The documents of the last run come back with the session; with nothing open the
-    // user starts in an untitled document.
-    OpenUntitledWhenNoneOpen();
-}
-
 int CQuilvernApp::ExitInstance()
 {
     if (m_bHostsInstalled)
     {
         CDocumentHost::Install(nullptr);
         CBufferHost::Install(nullptr);
+        CTextViewHost::Install(nullptr);
         m_bHostsInstalled = FALSE;
     }
     if (m_bOleInitialized)

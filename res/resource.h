@@ -6,11 +6,14 @@
 #include "AppRes.h"
 #include "TextViewRes.h"
 #include "TextViewInputRes.h"
-#include "EditViewRes.h"
 #include "MainFrameRes.h"
 #include "LifecycleRes.h"
+#include "TextEditViewRes.h"
+#include "EditViewRes.h"
 #include "ChildFrameRes.h"
+#include "SessionRes.h"
 #include "DockingPanesRes.h"
+#include "SearchResultsRes.h"
 
 #define IDR_MAINFRAME 128
 

@@ -3,15 +3,14 @@
 #include "core/FileTimes.h"
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/dialogs/TextStatistics.h"
+#include "editor/view/CrystalTextView.h"
 #include "framework/dialogs/DataExchange.h"
 #include "res/resource.h"
 
 IMPLEMENT_DYNAMIC(CStatisticsDlg, CLocDialog)
 
-CStatisticsDlg::CStatisticsDlg(const CCrystalTextBuffer& buffer, POINT selStart, POINT selEnd, int nSelection,
-                               CWnd* pParent)
-    : CLocDialog(IDD_STATISTICS, pParent), m_nSelection(nSelection), m_buffer(buffer), m_ptSelStart(selStart),
-      m_ptSelEnd(selEnd)
+CStatisticsDlg::CStatisticsDlg(CCrystalTextView* pView, int nSelection, CWnd* pParent)
+    : CLocDialog(IDD_STATISTICS, pParent), m_nSelection(nSelection), m_pView(pView)
 {
 }
 
@@ -35,19 +34,24 @@ BOOL CStatisticsDlg::OnInitDialog()
     m_list.InsertColumn(0, 0u, LVCFMT_LEFT, 150);
     m_list.InsertColumn(1, 0u, LVCFMT_LEFT, 100);
 
+    const CCrystalTextBuffer* buffer = m_pView ? m_pView->GetTextBuffer() : nullptr;
+    if (!buffer)
+        return TRUE;
     POINT start, end;
     if (m_nSelection)
     {
-        start = m_ptSelStart;
-        end = m_ptSelEnd;
+        CPoint selStart, selEnd;
+        m_pView->GetSelectionRange(selStart, selEnd, TRUE);
+        start = selStart;
+        end = selEnd;
     }
     else
-        WholeBufferRange(m_buffer, start, end);
-    const STextStatistics stats = CountTextStatistics(m_buffer, start, end);
+        WholeBufferRange(*buffer, start, end);
+    const STextStatistics stats = CountTextStatistics(*buffer, start, end);
 
     CString created, accessed, written;
-    if (!m_buffer.GetPath().IsEmpty() &&
-        GetFileTimesText(m_buffer.GetPath(), &created, &accessed, &written, TRUE, TRUE, FALSE, TRUE))
+    if (!buffer->GetPath().IsEmpty() &&
+        GetFileTimesText(buffer->GetPath(), &created, &accessed, &written, TRUE, TRUE, FALSE, TRUE))
     {
         AddRow(IDS_STAT_CREATION_TIME, created);
         AddRow(IDS_STAT_LAST_ACCESS_TIME, accessed);

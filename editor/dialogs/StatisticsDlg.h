@@ -1,22 +1,21 @@
-// CStatisticsDlg: shows the counts of a document or of its selection (lines, words,
-// characters...) and, for a document with a file, the file's times. Until the text view
-// exists the caller passes what the view would give: the buffer, its selection and the
-// switch (0 the whole document, 1 the selection). The dialog reads the buffer while it
-// initialises and owns nothing. User-interface thread only; nothing throws out of it.
+// CStatisticsDlg: shows the counts of a text view's document or of its selection (lines,
+// words, characters...) and, for a document with a file, the file's times. The switch says
+// which: 0 the whole document, 1 the view's selection. The dialog reads the view's buffer
+// while it initialises and owns nothing; the view must outlive it. A view without a buffer
+// counts nothing. User-interface thread only; nothing throws out of it.
 #pragma once
 
 #include "core/LocControls.h"
 #include "core/LocDialogs.h"
 #include "editor/dialogs/DialogButtons.h"
 
-class CCrystalTextBuffer;
+class CCrystalTextView;
 
 class CStatisticsDlg : public CLocDialog
 {
     DECLARE_DYNAMIC(CStatisticsDlg)
 public:
-    CStatisticsDlg(const CCrystalTextBuffer& buffer, POINT selStart, POINT selEnd, int nSelection,
-                   CWnd* pParent = nullptr);
+    CStatisticsDlg(CCrystalTextView* pView, int nSelection, CWnd* pParent = nullptr);
 
     BOOL OnInitDialog() override;
 
@@ -25,9 +24,7 @@ protected:
 
 private:
     int m_nSelection; // 0 the whole document, 1 the selection
-    const CCrystalTextBuffer& m_buffer;
-    POINT m_ptSelStart;
-    POINT m_ptSelEnd;
+    CCrystalTextView* m_pView;
     CLocListCtrl m_list;
     CDialogButtons m_buttons; // "Close" only
 

@@ -1,33 +1,404 @@
+// CTextEditView: set-up, settings, syntax hooks, context menu, status panes and clicks,
+// display toggles, automatic wrapping and the message map of every command of the view.
 #include "editor/view/TextEditView.h"
 
+#include "core/LocMenu.h"
+#include "core/RegKeyEx.h"
+#include "core/TextEncoding.h"
+#include "editor/buffer/CrystalTextBuffer.h"
+#include "editor/dialogs/WrapTextDlg.h"
+#include "editor/document/DocumentHost.h"
 #include "editor/document/TextEditDoc.h"
+#include "editor/syntax/SyntaxColoring.h"
+#include "editor/view/TextViewHost.h"
+#include "framework/res/FrameworkRes.h"
+#include "framework/win/CmdUI.h"
+#include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
+#include "kit/KitMessages.h"
+#include "res/resource.h"
+
+#include <shellapi.h>
+
+#include <ctime>
 
 IMPLEMENT_DYNCREATE(CTextEditView, CCrystalEditView)
 
 BEGIN_MESSAGE_MAP(CTextEditView, CCrystalEditView)
     ON_WM_CREATE()
+    ON_WM_CHAR()
+    ON_WM_CONTEXTMENU()
+    ON_NOTIFY(NM_CLICK, AFX_IDW_STATUS_BAR, OnStatusBarClick)
+    ON_MESSAGE(WM_POPUPLIST_SELECTED, OnPopupListSelected)
+    // status panes
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_ENCODING, OnUpdateIndicatorEncoding)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_CLOCK, OnUpdateIndicatorTime)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_ELAPSED, OnUpdateIndicatorElapsed)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_OVR, OnUpdateIndicatorOverwrite)
+    // display toggles, automatic wrapping
+    ON_COMMAND(ID_VIEW_SPACES, OnViewSpaces)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_SPACES, OnUpdateViewSpaces)
+    ON_COMMAND(ID_VIEW_TABS, OnViewTabs)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_TABS, OnUpdateViewTabs)
+    ON_COMMAND(ID_EDIT_AUTO_WRAP, OnAutoWrap)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_AUTO_WRAP, OnUpdateAutoWrap)
+    // IntelliSense
+    ON_COMMAND(ID_INTELLI_LIST_KEYWORDS, OnListKeywords)
+    ON_UPDATE_COMMAND_UI(ID_INTELLI_LIST_KEYWORDS, OnUpdateListKeywords)
+    ON_COMMAND(ID_INTELLI_LIST_TEMPLATES, OnListTemplates)
+    ON_UPDATE_COMMAND_UI(ID_INTELLI_LIST_TEMPLATES, OnUpdateListTemplates)
+    ON_COMMAND_RANGE(ID_INTELLI_AUTO_CORRECT, ID_INTELLI_SUGGEST_TEMPLATES, OnIntelliSenseOption)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_INTELLI_AUTO_CORRECT, ID_INTELLI_SUGGEST_TEMPLATES, OnUpdateIntelliSenseOption)
+    ON_COMMAND(ID_EDIT_INCREASE_INDENT, OnIncreaseIndent)
+    // encodings, line ends, statistics, printing
+    ON_COMMAND_RANGE(ID_ENCODING_ANSI, ID_ENCODING_UTF8, OnEncoding)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_ENCODING_ANSI, ID_ENCODING_UTF8, OnUpdateEncoding)
+    ON_COMMAND_RANGE(ID_ENCODING_UNICODE_BE, ID_ENCODING_UNICODE_BE, OnEncoding)
+    ON_UPDATE_COMMAND_UI(ID_ENCODING_UNICODE_BE, OnUpdateEncoding)
+    ON_COMMAND_RANGE(ID_ENCODING_UTF8_NO_BOM, ID_ENCODING_UTF8_NO_BOM, OnEncoding)
+    ON_UPDATE_COMMAND_UI(ID_ENCODING_UTF8_NO_BOM, OnUpdateEncoding)
+    ON_COMMAND_RANGE(ID_LINE_ENDS_DOS, ID_LINE_ENDS_MAC, OnLineEnds)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_LINE_ENDS_DOS, ID_LINE_ENDS_MAC, OnUpdateLineEnds)
+    ON_COMMAND_RANGE(ID_EDIT_STATISTICS, ID_EDIT_STATISTICS, OnStatistics)
+    ON_COMMAND_RANGE(ID_EDIT_STATISTICS_SELECTION, ID_EDIT_STATISTICS_SELECTION, OnStatistics)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_STATISTICS_SELECTION, OnUpdateStatisticsSelection)
+    ON_COMMAND(ID_FILE_PAGE_SETUP, OnPageSetup)
+    ON_COMMAND_RANGE(ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, OnPrintCommand)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnPrintPreview)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdatePrintPreview)
+    // find and go to
+    ON_COMMAND(ID_EDIT_FIND, OnFindAndReplace)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_FIND, OnUpdateFindAndReplace)
+    ON_COMMAND(ID_EDIT_FIND_NEXT, OnFindNext)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_NEXT, OnUpdateFindNext)
+    ON_COMMAND(ID_EDIT_FIND_PREVIOUS, OnFindPrevious)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_PREVIOUS, OnUpdateFindPrevious)
+    ON_COMMAND_RANGE(ID_FIND_SELECTED_NEXT, ID_FIND_SELECTED_PREVIOUS, OnFindSelected)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_FIND_SELECTED_NEXT, ID_FIND_SELECTED_PREVIOUS, OnUpdateFindSelected)
+    ON_COMMAND(ID_FIND_BOX_NEXT, OnFindBoxNext)
+    ON_UPDATE_COMMAND_UI(ID_FIND_BOX_NEXT, OnUpdateFindBoxNext)
+    ON_XTP_EXECUTE(ID_FIND_BOX, OnFindBoxExecute)
+    ON_UPDATE_COMMAND_UI(ID_FIND_BOX, OnUpdateAlwaysEnabled)
+    ON_COMMAND(ID_EDIT_GOTO_LINE, OnGoToLine)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_GOTO_LINE, OnUpdateHasLines)
 END_MESSAGE_MAP()
+
+namespace
+{
+// The font of a view without a stored "Font": Courier New of height -14. A monospaced face
+// is asked for, so that a system without Courier New still lines the columns up.
+LOGFONTW DefaultFont()
+{
+    LOGFONTW font{};
+    font.lfHeight = -14;
+    font.lfWeight = FW_NORMAL;
+    font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    wcscpy_s(font.lfFaceName, L"Courier New");
+    return font;
+}
+
+// Bytes of the binary settings.
+constexpr ULONG kFontBytes = sizeof(LOGFONTW);
+constexpr ULONG kColorsBytes = sizeof(STextColors);
+static_assert(kFontBytes == 92, "the registry value \"Font\" holds exactly 92 bytes");
+}
+
+CTextEditView::CTextEditView() : m_syntaxSource(*this) {}
+
+CTextEditView::~CTextEditView() = default;
 
 int CTextEditView::OnCreate(LPCREATESTRUCT lpcs)
 {
     if (CCrystalEditView::OnCreate(lpcs) == -1)
         return -1;
-    // Until the view reads its colours from the settings: the default ones.
-    m_colors = STextColors();
+    m_wndPopupList.CreatePopup(this, 0);
+    m_wndPopupList.LoadImageList(IDB_SUGGESTIONS, RGB(255, 0, 255));
+    LoadSettings();
+    SetFocus();
     return 0;
 }
 
 CCrystalTextBuffer* CTextEditView::QueryTextBuffer()
 {
-    auto* doc = dynamic_cast<CTextEditDoc*>(GetDocument());
+    CTextEditDoc* doc = GetTextDocument();
     return doc ? doc->GetTextBuffer() : nullptr;
 }
 
 void CTextEditView::OnInitialUpdate()
 {
+    CCrystalEditView::OnInitialUpdate();
     // A view made after its document was loaded (a new window on it) joins its buffer here.
     if (!GetTextBuffer())
         ConnectBuffer(nullptr);
-    CCrystalEditView::OnInitialUpdate();
+}
+
+CTextEditDoc* CTextEditView::GetTextDocument() const
+{
+    return dynamic_cast<CTextEditDoc*>(GetDocument());
+}
+
+CSyntaxColoring* CTextEditView::GetSyntaxColoring() const
+{
+    CTextEditDoc* doc = GetTextDocument();
+    return doc ? doc->m_pSyntaxColoring : nullptr;
+}
+
+void CTextEditView::LoadSettings()
+{
+    m_lfFont = DefaultFont();
+    m_colors = STextColors();
+
+    CRegKeyEx key;
+    if (key.Open(HKEY_CURRENT_USER, CDocumentHost::Current().GetSettingsKey(), KEY_READ) == ERROR_SUCCESS)
+    {
+        int tabSize = key.GetInt(L"TabSize", 4);
+        if (tabSize < 1 || tabSize > 64)
+            tabSize = 4;
+        SetTabSize(tabSize);
+        SetReplaceTabsWithSpaces(key.GetInt(L"ReplaceTabsWithSpaces", 0));
+        SetShowTabs(key.GetInt(L"ViewTabs", 0));
+        SetShowSpaces(key.GetInt(L"ViewSpaces", 0));
+        SetShowLineNumbers(key.GetInt(L"ShowLinesInMargin", 0));
+        SetMarkCurrentLine(key.GetInt(L"MarkCurrentLine", 0));
+        SetAutoWrapWidth(key.GetInt(L"AutoWrapWidth", 0));
+        SetEditMarks(static_cast<DWORD>(key.GetInt(L"EditMarks", 1)));
+        SetWordWrap(key.GetInt(L"WordWrap", 0));
+        SetWordWrapMarksVisible(key.GetInt(L"WordWrapMarksVisible", 0));
+
+        LOGFONTW font{};
+        ULONG bytes = kFontBytes;
+        if (key.QueryBinaryValue(L"Font", &font, &bytes) == ERROR_SUCCESS && bytes == kFontBytes)
+        {
+            // A face name that fills the field has no terminator (imported settings can hold
+            // one): it keeps 31 characters.
+            font.lfFaceName[LF_FACESIZE - 1] = L'\0';
+            m_lfFont = font;
+        }
+        STextColors colors;
+        bytes = kColorsBytes;
+        if (key.QueryBinaryValue(L"Colors", &colors, &bytes) == ERROR_SUCCESS)
+            m_colors = colors;
+    }
+    SetFont(m_lfFont);
+    m_pPageInfo.reset();
+    if (m_hWnd)
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+LineParseState CTextEditView::ColourRow(LineParseState state, int line, int row, SColourRun* runs, int* count)
+{
+    CSyntaxColoring* syntax = GetSyntaxColoring();
+    if (!m_colors[STextColors::SyntaxHighlighting] || !syntax)
+        return 0;
+    return syntax->ParseLine(state, line, row, runs, count, &m_syntaxSource);
+}
+
+LineParseState CTextEditView::ColourLine(LineParseState state, int line, SColourRun* runs, int* count)
+{
+    return ColourRow(state, line, -1, runs, count);
+}
+
+void CTextEditView::HighlightMatchingBracket()
+{
+    // Plain text has no brackets to match. A document with a definition matches them also
+    // while its colours are switched off (the base view asks for colouring on).
+    if (!GetSyntaxColoring())
+        return;
+    DWORD& colouring = m_colors[STextColors::SyntaxHighlighting];
+    const DWORD saved = colouring;
+    colouring = 1;
+    CCrystalEditView::HighlightMatchingBracket();
+    colouring = saved;
+}
+
+// --- context menu and the status bar ---------------------------------------------------
+
+void CTextEditView::OnContextMenu(CWnd*, CPoint pos)
+{
+    CLocMenu menu;
+    if (!menu.LoadMenu(IDR_TEXT_VIEW_CONTEXT))
+        return;
+    CMenu* popup = menu.GetSubMenu(0);
+    CWnd* target = AfxGetMainWnd() ? AfxGetMainWnd() : this;
+    if (popup)
+        popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pos.x, pos.y, target);
+}
+
+void CTextEditView::ShowFormatMenu(int nPopup)
+{
+    CLocMenu menu;
+    if (!menu.LoadMenu(IDR_STATUS_FORMAT_MENUS))
+        return;
+    CMenu* popup = menu.GetSubMenu(nPopup);
+    if (!popup)
+        return;
+    // The radio mark on the current encoding or line ends (UTF-8 without byte-order mark
+    // has no item here); the line ends cannot change in a read-only buffer.
+    CCrystalTextBuffer* buffer = GetTextBuffer();
+    if (buffer)
+    {
+        const UINT current = nPopup == 0 ? EncodingCommand(buffer->GetEncoding()) : LineEndCommand(buffer->GetLineEndMode());
+        if (current && popup->GetMenuState(current, MF_BYCOMMAND) != static_cast<UINT>(-1))
+            popup->CheckMenuRadioItem(current, current, current, MF_BYCOMMAND);
+        if (nPopup == 1 && buffer->IsReadOnly())
+            for (UINT id = ID_LINE_ENDS_DOS; id <= ID_LINE_ENDS_MAC; ++id)
+                popup->EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
+    }
+    CPoint mouse;
+    ::GetCursorPos(&mouse);
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, mouse.x, mouse.y, this);
+}
+
+void CTextEditView::RunTimeSettings()
+{
+    // Started by its full path: a "rundll32.exe" planted in the current folder or on the path
+    // must not run instead.
+    wchar_t system[MAX_PATH] = {};
+    const UINT length = ::GetSystemDirectoryW(system, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return;
+    CString program = system;
+    program += L"\\rundll32.exe";
+    ::ShellExecuteW(m_hWnd, nullptr, program, L"shell32.dll,Control_RunDLL TIMEDATE.CPL", nullptr, SW_SHOWNORMAL);
+}
+
+void CTextEditView::OnStatusBarClick(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    *pResult = 0;
+    const auto* mouse = reinterpret_cast<const NMMOUSE*>(pNMHDR);
+    const int index = static_cast<int>(mouse->dwItemSpec);
+    if (index < 0)
+        return;
+    switch (CTextViewHost::Current().GetStatusPaneId(index))
+    {
+    case ID_INDICATOR_LINEEND:
+        ShowFormatMenu(1);
+        break;
+    case ID_INDICATOR_POSITION:
+        OnGoToLine();
+        break;
+    case ID_INDICATOR_CLOCK:
+        RunTimeSettings();
+        break;
+    case ID_INDICATOR_ENCODING:
+        ShowFormatMenu(0);
+        break;
+    case ID_INDICATOR_OVR:
+        SetOverwriteMode(!m_bOverwrite);
+        break;
+    }
+}
+
+// --- status panes ------------------------------------------------------------------------
+
+void CTextEditView::OnUpdateIndicatorEncoding(CCmdUI* pCmdUI)
+{
+    const wchar_t* text = L"";
+    switch (GetTextBuffer() ? GetTextBuffer()->GetEncoding() : -1)
+    {
+    case TextEncodingAnsi:
+        text = L"ANSI/ASCII";
+        break;
+    case TextEncodingUtf16Le:
+        text = L"UNICODE";
+        break;
+    case TextEncodingUtf16Be:
+        text = L"UNICODE BE";
+        break;
+    case TextEncodingUtf8:
+    case TextEncodingUtf8NoBom:
+        text = L"UTF-8";
+        break;
+    }
+    pCmdUI->SetText(text);
+}
+
+void CTextEditView::OnUpdateIndicatorTime(CCmdUI* pCmdUI)
+{
+    wchar_t time[16] = {};
+    ::GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, nullptr, nullptr, time, 16);
+    CString text = L" ";
+    text += time;
+    pCmdUI->SetText(text);
+}
+
+__time64_t CTextEditView::GetTimeNow()
+{
+    return _time64(nullptr);
+}
+
+void CTextEditView::OnUpdateIndicatorElapsed(CCmdUI* pCmdUI)
+{
+    auto* doc = dynamic_cast<CQuilvernDoc*>(GetDocument());
+    long long minutes = doc ? (GetTimeNow() - doc->m_timeOpened) / 60 : 0;
+    if (minutes < 0)
+        minutes = 0;
+    CString text;
+    text.Format(L" %02lld:%02lld", minutes / 60, minutes % 60);
+    pCmdUI->SetText(text);
+}
+
+void CTextEditView::OnUpdateIndicatorOverwrite(CCmdUI* pCmdUI)
+{
+    CCrystalEditView::OnUpdateIndicatorOverwrite(pCmdUI);
+    pCmdUI->Enable(m_bOverwrite);
+}
+
+// --- display toggles and automatic wrapping ----------------------------------------------
+
+void CTextEditView::OnViewSpaces()
+{
+    m_bShowSpaces = !m_bShowSpaces;
+    OnBufferChanged(this, nullptr, 0, -1);
+}
+
+void CTextEditView::OnViewTabs()
+{
+    m_bShowTabs = !m_bShowTabs;
+    OnBufferChanged(this, nullptr, 0, -1);
+}
+
+void CTextEditView::OnUpdateViewSpaces(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_bShowSpaces ? 1 : 0);
+}
+
+void CTextEditView::OnUpdateViewTabs(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_bShowTabs ? 1 : 0);
+}
+
+BOOL CTextEditView::AskAutoWrapWidth(int& width)
+{
+    CWrapTextDlg dialog(this, CDocumentHost::Current().GetSettingsKey());
+    dialog.m_nWidth = 0;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    width = dialog.m_nWidth == CWrapTextDlg::kEditorWidth ? -1 : static_cast<int>(dialog.m_nWidth);
+    return TRUE;
+}
+
+void CTextEditView::OnAutoWrap()
+{
+    if (m_nAutoWrapWidth != 0)
+        SetAutoWrapWidth(0);
+    else
+    {
+        int width = 0;
+        if (AskAutoWrapWidth(width))
+            SetAutoWrapWidth(width);
+    }
+    WriteRegDword(HKEY_CURRENT_USER, CDocumentHost::Current().GetSettingsKey(), L"AutoWrapWidth",
+                  static_cast<DWORD>(m_nAutoWrapWidth));
+}
+
+void CTextEditView::OnUpdateAutoWrap(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CanEdit());
+    pCmdUI->SetCheck(m_nAutoWrapWidth != 0 ? 1 : 0);
+}
+
+void CTextEditView::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
 }

@@ -1,23 +1,174 @@
 // CTextEditView: the program's text view, the view of the text and quick-view templates and
-// the base of the comparison views. For now it is the edit view as it stands, shown in the
-// default colours and connected to its document's buffer; the program's own settings,
-// commands and status panes join it later.
-// The view never owns the buffer (its document does). User-interface thread only.
+// the base of the comparison views. It makes the editing view the program's editor: the
+// text-editor settings from the registry (LoadSettings), syntax colouring through the
+// document's definition, the suggestion list and template shortcuts, the status-bar panes
+// and clicks, the context menu, per-view display toggles, the encoding, line-end, statistics
+// and print commands, and the hand-off of searches to the find dialog and the find box.
+//
+// Sources by concern: TextEditView.cpp (set-up, settings, syntax hooks, context menu, status
+// panes and clicks, toggles, enabling rules), ...IntelliSense.cpp (suggestions, template
+// shortcuts, option commands), ...Format.cpp (encodings, line ends, statistics, printing),
+// ...Find.cpp (find hand-off and Go To Line). What the view needs from the shell, the find
+// dialog, the code templates and the print engine goes through CTextViewHost.
+//
+// Ownership: the view owns its print object and its suggestion list; the buffer belongs to
+// the document. User-interface thread only. Settings that cannot be read keep their defaults
+// silently; nothing here throws.
 #pragma once
 
+#include "editor/popup/PopupListCtrl.h"
 #include "editor/view/CrystalEditView.h"
+#include "editor/view/PageInfo.h"
+#include "editor/view/ViewSyntaxSource.h"
+
+#include <memory>
+
+class CSyntaxColoring;
+class CTextEditDoc;
+class CViewPageInfo;
+
+// The commands of the encodings (TextEncoding 0 to 4) and of the line ends (LineEndMode 0 to
+// 2), and back; 0 and -1 for what has none.
+UINT EncodingCommand(int encoding);
+int EncodingOfCommand(UINT id);
+UINT LineEndCommand(int lineEndMode);
+int LineEndOfCommand(UINT id);
 
 class CTextEditView : public CCrystalEditView
 {
     DECLARE_DYNCREATE(CTextEditView)
     DECLARE_MESSAGE_MAP()
 public:
-    CTextEditView() = default;
+    CTextEditView();
+    ~CTextEditView() override;
 
     // The buffer of the view's text document; nullptr for another document.
     CCrystalTextBuffer* QueryTextBuffer() override;
     void OnInitialUpdate() override;
 
+    // Reads the text-editor settings below the settings key and applies them; the print
+    // object is dropped so that the next print reads its settings again.
+    void LoadSettings();
+
+    // The document's text document and syntax definition; nullptr when there is none.
+    CTextEditDoc* GetTextDocument() const;
+    CSyntaxColoring* GetSyntaxColoring() const;
+
+    // --- syntax hooks: the definition colours rows while colour 13 (syntax) is on; brackets
+    // are matched only in documents with a definition.
+    LineParseState ColourRow(LineParseState state, int line, int row, SColourRun* runs, int* count) override;
+    LineParseState ColourLine(LineParseState state, int line, SColourRun* runs, int* count) override;
+    void HighlightMatchingBracket() override;
+
+    // --- printing hooks: handed to the print object, made on first use
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    ICrystalPageInfo* GetPageInfo() const { return m_pPageInfo.get(); }
+
+    // --- suggestions (TextEditViewIntelliSense.cpp)
+    // Keywords of groups 1 and 2 (all, or those starting with the prefix in any case of A-Z);
+    // none without a definition or with a regular-expression one.
+    void AddKeywordSuggestions(LPCTSTR prefix);
+    // Shortcuts of the templates of the files that match the document's path.
+    void AddTemplateSuggestions(LPCTSTR prefix);
+    // Shows the list at the word before the caret when it has items.
+    void ShowSuggestions();
+    CPopupListCtrl& GetPopupList() { return m_wndPopupList; }
+
+    // --- the selected search text: the selection's part on its first line (a column block
+    // in column selection)
+    CString GetSelectedSearchText();
+
 protected:
+    friend class CViewPageInfo;
+
     int OnCreate(LPCREATESTRUCT lpcs) override;
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnContextMenu(CWnd* pWnd, CPoint pos) override;
+    void OnStatusBarClick(NMHDR* pNMHDR, LRESULT* pResult);
+    // Shows a popup of menu 270 at the mouse with this view as the command target.
+    void ShowFormatMenu(int nPopup);
+    // Starts the system's date and time settings.
+    virtual void RunTimeSettings();
+
+    // --- status panes
+    void OnUpdateIndicatorEncoding(CCmdUI* pCmdUI);
+    void OnUpdateIndicatorTime(CCmdUI* pCmdUI);
+    void OnUpdateIndicatorElapsed(CCmdUI* pCmdUI);
+    void OnUpdateIndicatorOverwrite(CCmdUI* pCmdUI);
+    // The local time now as the elapsed-time pane counts it (tests stand in for it).
+    virtual __time64_t GetTimeNow();
+
+    // --- display toggles and automatic wrapping
+    void OnViewSpaces();
+    void OnViewTabs();
+    void OnUpdateViewSpaces(CCmdUI* pCmdUI);
+    void OnUpdateViewTabs(CCmdUI* pCmdUI);
+    void OnAutoWrap();
+    void OnUpdateAutoWrap(CCmdUI* pCmdUI);
+    // The Text Wrap dialog for automatic wrapping: the width (-1 the window's); FALSE on
+    // Cancel. Tests stand in for it.
+    virtual BOOL AskAutoWrapWidth(int& width);
+
+    // --- IntelliSense (TextEditViewIntelliSense.cpp)
+    LRESULT OnPopupListSelected(WPARAM wParam, LPARAM lParam);
+    void OnListKeywords();
+    void OnListTemplates();
+    void OnUpdateListKeywords(CCmdUI* pCmdUI);
+    void OnUpdateListTemplates(CCmdUI* pCmdUI);
+    void OnIntelliSenseOption(UINT id);
+    void OnUpdateIntelliSenseOption(CCmdUI* pCmdUI);
+    void OnIncreaseIndent();
+    // Start of the word that ends at the caret (character position); regExpWordStart: with a
+    // regular-expression definition the view's own word rule decides.
+    CPoint FindWordStart(const CPoint& caret, BOOL regExpWordStart);
+    // The typed prefix: from the word start to the caret, blanks trimmed.
+    CString GetTypedPrefix(const CPoint& wordStart, const CPoint& caret);
+    // The caret as a character position (converted from its column in column mode).
+    CPoint GetCaretCharacter();
+
+    // --- encodings, line ends, statistics, printing (TextEditViewFormat.cpp)
+    void OnEncoding(UINT id);
+    void OnUpdateEncoding(CCmdUI* pCmdUI);
+    void OnLineEnds(UINT id);
+    void OnUpdateLineEnds(CCmdUI* pCmdUI);
+    void OnStatistics(UINT id);
+    void OnUpdateStatisticsSelection(CCmdUI* pCmdUI);
+    // Runs the Statistics dialog (selection 1: of the selected text). Tests stand in for it.
+    virtual void RunStatistics(int nSelection);
+    void OnPageSetup();
+    void OnPrintCommand(UINT id);
+    void OnPrintPreview();
+    void OnUpdatePrintPreview(CCmdUI* pCmdUI);
+    // The print object, made with the stored print settings when the view has none.
+    ICrystalPageInfo& EnsurePageInfo();
+
+    // --- find and go to (TextEditViewFind.cpp)
+    void OnFindAndReplace();
+    void OnUpdateFindAndReplace(CCmdUI* pCmdUI);
+    void OnFindNext();
+    void OnFindPrevious();
+    void OnUpdateFindNext(CCmdUI* pCmdUI);
+    void OnUpdateFindPrevious(CCmdUI* pCmdUI);
+    void OnFindSelected(UINT id);
+    void OnUpdateFindSelected(CCmdUI* pCmdUI);
+    void OnFindBoxNext();
+    void OnUpdateFindBoxNext(CCmdUI* pCmdUI);
+    void OnFindBoxExecute(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+    void OnGoToLine();
+    void OnUpdateHasLines(CCmdUI* pCmdUI);
+    // The Go To Line dialog with the caret's line and the line count; the chosen line (from
+    // 1) or 0 on Cancel. Tests stand in for it.
+    virtual int AskLineNumber(int currentLine, int lineCount);
+
+    std::unique_ptr<ICrystalPageInfo> m_pPageInfo;
+    LOGFONTW m_lfFont{};
+    CPopupListCtrl m_wndPopupList;
+    BOOL m_bAutoPopup = TRUE;
+    // The view's lines as the syntax definition reads them.
+    CViewSyntaxSource m_syntaxSource;
 };

@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "app/AppDataFolder.h"
 #include "core/RegKeyEx.h"
 #include "framework/docview/DocTemplate.h"
 
@@ -83,6 +84,11 @@ void RewriteLater(const CString& path, const std::string& bytes, int seconds)
     later.QuadPart += static_cast<ULONGLONG>(seconds) * 10000000ull;
     FILETIME time{later.LowPart, later.HighPart};
     ASSERT_TRUE(::SetFileTime(file.Get(), nullptr, nullptr, &time));
+}
+
+CString TestApp::GetAppDataFolder(LPCWSTR sub)
+{
+    return stateRoot.IsEmpty() ? CQuilvernApp::GetAppDataFolder(sub) : MakeAppDataFolder(stateRoot, sub);
 }
 
 ShellTest::ShellTest()

@@ -30,6 +30,9 @@ public:
     int DoMessageBox(LPCTSTR lpszPrompt, UINT, UINT) override;
     int DoCheckMessageBox(HWND owner, const CString& text, const CString& caption, UINT flags,
                           const CString& checkText, BOOL& ticked) override;
+    // When set, the per-user state folder lies below this folder instead of the user's.
+    CString stateRoot;
+    CString GetAppDataFolder(LPCWSTR sub = nullptr) override;
 };
 
 // Runs action on the visible dialog with that caption once it shows, from whatever modal loop

@@ -10,6 +10,7 @@
 #include "editor/dialogs/InsertDateDlg.h"
 #include "editor/dialogs/InsertSeqDlg.h"
 #include "editor/dialogs/StatisticsDlg.h"
+#include "editor/view/CrystalTextView.h"
 #include "editor/dialogs/WrapTextDlg.h"
 #include "res/resource.h"
 
@@ -79,7 +80,9 @@ TEST(EditDialogButtons, EveryDialogShowsTheSharedPicturesOnItsButtons)
 
     CCrystalTextBuffer buffer;
     qvtest::FillBuffer(buffer, {L"a b", L""});
-    Driven<CStatisticsDlg> statistics(buffer, POINT{0, 0}, POINT{0, 1}, 0);
+    CCrystalTextView view;
+    view.ConnectBuffer(&buffer);
+    Driven<CStatisticsDlg> statistics(&view, 0);
     statistics.onInit = [&](CWnd& d) {
         EXPECT_EQ((Pictures{{IDOK, 0}}), PicturesOf(d));
         qvtest::PostCommand(d, IDOK);

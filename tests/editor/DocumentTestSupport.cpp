@@ -18,6 +18,14 @@ PromptApp::PromptApp()
     };
 }
 
+std::string NumberedLines(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    return text;
+}
+
 DocumentTest::DocumentTest()
 {
     host.settingsKey = reg.Path();
@@ -38,7 +46,6 @@ DocumentTest::~DocumentTest()
         docs.push_back(textTemplate->GetNextDoc(pos));
     for (CDocument* doc : docs)
         doc->OnCloseDocument();
-    views.clear();
     CDocumentHost::Install(nullptr);
 }
 
@@ -62,13 +69,6 @@ CTextEditDoc* DocumentTest::OpenDoc(const CString& path)
     }
     doc->SetPathName(path);
     return doc;
-}
-
-TestTextView* DocumentTest::AddView(CDocument* doc)
-{
-    views.push_back(std::make_unique<TestTextView>());
-    doc->AddView(views.back().get());
-    return views.back().get();
 }
 
 void DocumentTest::SetSetting(LPCWSTR name, DWORD value)

@@ -1,7 +1,8 @@
 // Fixture of the document tests: an application object that answers every message box from a
 // queue, a document host over a scratch
 // settings key and a scratch state folder that records what the shell would be asked, a text
-// template the documents belong to, and a view that shows a text buffer without a window.
+// template the documents belong to. Documents with views are tested on real text views
+// (TextEditViewTestSupport.h).
 #pragma once
 
 #include "core/ScratchRegKey.h"
@@ -77,32 +78,8 @@ public:
     CDocument* OpenInHexEditor(const CString& path) override { return openHex ? openHex(path) : nullptr; }
 };
 
-// A view without a window that follows a buffer the way the text view does.
-class TestTextView : public CView, public ITextDocumentView, public ITextBufferView
-{
-public:
-    ~TestTextView() override { ConnectBuffer(nullptr); }
-    void OnDraw(CDC*) override {}
-    void ConnectBuffer(CCrystalTextBuffer* buffer) override
-    {
-        if (m_buffer)
-            m_buffer->UnregisterView(this);
-        m_buffer = buffer;
-        if (m_buffer)
-            m_buffer->RegisterView(this);
-    }
-    void OnBufferChanged(ITextBufferView*, CUpdateContext*, DWORD, int) override { ++changes; }
-    void UpdateBookmarkState() override { ++bookmarkUpdates; }
-    DWORD GetEditMarkOptions() const override { return editMarks; }
-    SPosition GetPosition() const override { return position; }
-    void SetPosition(const SPosition& to) override { position = to; }
-
-    CCrystalTextBuffer* m_buffer = nullptr;
-    SPosition position;
-    DWORD editMarks = 0;
-    int changes = 0;
-    int bookmarkUpdates = 0;
-};
+// count lines "line 0" to "line <count - 1>", each ending in CR LF.
+std::string NumberedLines(int count);
 
 class DocumentTest : public testing::Test
 {
@@ -114,7 +91,6 @@ protected:
     CTextEditDoc* NewDoc();
     // A text document opened from path; nullptr when opening failed.
     CTextEditDoc* OpenDoc(const CString& path);
-    TestTextView* AddView(CDocument* doc);
     void SetSetting(LPCWSTR name, DWORD value);
     void SetSetting(LPCWSTR name, LPCWSTR value);
     // Types text at the end of the document.
@@ -128,6 +104,5 @@ protected:
     qvtest::ScratchDir dir;
     TestDocHost host;
     CMultiDocTemplate* textTemplate = nullptr;
-    std::vector<std::unique_ptr<TestTextView>> views;
 };
 }

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "editor/dialogs/StatisticsDlg.h"
 #include "editor/dialogs/TextStatistics.h"
+#include "editor/view/CrystalTextView.h"
 #include "framework/controls/ListTreeCtrl.h"
 #include "res/resource.h"
 
@@ -56,11 +57,15 @@ std::vector<CString> RowsOf(HWND dialog)
     return rows;
 }
 
-std::vector<CString> ShownRows(const CCrystalTextBuffer& buffer, POINT start, POINT end, int nSelection)
+// The rows the dialog shows for a view of the buffer whose selection runs from start to end.
+std::vector<CString> ShownRows(CCrystalTextBuffer& buffer, POINT start, POINT end, int nSelection)
 {
     qvtest::AnsweringApp app;
+    CCrystalTextView view;
+    view.ConnectBuffer(&buffer);
+    view.SetSelectionRange(start, end);
     std::vector<CString> rows;
-    Driven<CStatisticsDlg> dlg(buffer, start, end, nSelection);
+    Driven<CStatisticsDlg> dlg(&view, nSelection);
     dlg.onInit = [&](CWnd& d) {
         rows = RowsOf(d);
         qvtest::PostCommand(d, IDOK);

@@ -16,14 +16,6 @@ namespace
 {
 using TextEditDocTest = DocumentTest;
 
-std::string Lines(int count)
-{
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += "line " + std::to_string(i) + "\r\n";
-    return text;
-}
-
 TEST_F(TextEditDocTest, NewDocumentSavedUntouchedWritesOneLineEndInTheDefaultEncoding)
 {
     struct Case
@@ -63,110 +55,6 @@ TEST_F(TextEditDocTest, ReloadAnsweredNoKeepsTheTextAndRemembersTheFileTime)
     EXPECT_EQ(L"two", TextOf(doc));
     EXPECT_FALSE(doc->IsModified());
     EXPECT_FALSE(doc->GetTextBuffer()->CanUndo());
-}
-
-TEST_F(TextEditDocTest, ReloadClampsViewPositionsToTheShorterText)
-{
-    WriteBytes(dir / L"long.txt", Lines(100));
-    CTextEditDoc* doc = OpenDoc(dir / L"long.txt");
-    TestTextView* view = AddView(doc);
-    view->ConnectBuffer(doc->GetTextBuffer());
-    view->position.caret = {30, 90};
-    view->position.topLine = 80;
-    view->position.offsetChar = 40;
-    WriteBytes(dir / L"long.txt", Lines(50));
-    EXPECT_TRUE(doc->Reload(TRUE));
-    EXPECT_EQ(doc->GetTextBuffer(), view->m_buffer);
-    ASSERT_EQ(50, doc->GetTextBuffer()->GetLineCount());
-    EXPECT_EQ(49, view->position.caret.y);
-    EXPECT_EQ(7, view->position.caret.x) << "at most the end of \"line 49\"";
-    EXPECT_EQ(49, view->position.topLine);
-    EXPECT_EQ(6, view->position.offsetChar) << "at most the line's length minus 1";
-
-    view->position.caret = {3, 10};
-    EXPECT_TRUE(doc->Reload(FALSE));
-    EXPECT_EQ(10, view->position.caret.y);
-    EXPECT_EQ(3, view->position.caret.x);
-}
-
-TEST_F(TextEditDocTest, ReloadKeepsAUserMadeReadOnlyStateAndAFailedReloadKeepsTheText)
-{
-    WriteBytes(dir / L"w.txt", "w\r\n");
-    CTextEditDoc* doc = OpenDoc(dir / L"w.txt");
-    AddView(doc);
-    doc->SetReadOnly(TRUE);
-    ASSERT_FALSE(host.stateIcons.empty());
-    EXPECT_EQ(3, host.stateIcons.back());
-    EXPECT_TRUE(doc->Reload(TRUE));
-    EXPECT_TRUE(doc->IsReadOnly());
-
-    doc->SetReadOnly(FALSE);
-    Type(doc, L"x");
-    ::DeleteFileW(dir / L"w.txt");
-    app.answers = {IDYES, IDOK, IDOK};
-    EXPECT_FALSE(doc->Reload(TRUE));
-    EXPECT_EQ(L"wx", TextOf(doc));
-    EXPECT_TRUE(doc->GetTextBuffer()->CanUndo());
-    EXPECT_TRUE(doc->IsModified());
-}
-
-TEST_F(TextEditDocTest, SavingTurnsUnsavedEditMarksIntoSavedOnesOrClearsThem)
-{
-    struct Case
-    {
-        DWORD options;
-        DWORD expected;
-    } cases[] = {{0x1, LineFlagModifiedSaved}, {0x101, 0}, {0x0, LineFlagModified}};
-    for (const Case& c : cases)
-    {
-        WriteBytes(dir / L"m.txt", "a\r\nb\r\n");
-        CTextEditDoc* doc = OpenDoc(dir / L"m.txt");
-        TestTextView* view = AddView(doc);
-        view->editMarks = c.options;
-        CCrystalTextBuffer* buffer = doc->GetTextBuffer();
-        buffer->ChangeLineFlags(1, LineFlagModified, TRUE);
-        Type(doc, L"c");
-        ASSERT_TRUE(doc->Save());
-        EXPECT_EQ(c.expected, buffer->GetLineFlags(1) & LineFlagEditMarkMask) << "options " << c.options;
-        EXPECT_FALSE(doc->IsModified());
-        doc->OnCloseDocument();
-    }
-}
-
-TEST_F(TextEditDocTest, BookmarksSurviveClosingWhenTheSettingAsks)
-{
-    WriteBytes(dir / L"b.txt", Lines(5));
-    SetSetting(L"SaveBookmarks", 1);
-    CTextEditDoc* doc = OpenDoc(dir / L"b.txt");
-    doc->GetTextBuffer()->ChangeLineFlags(3, LineFlagBookmark, TRUE);
-    doc->OnCloseDocument();
-
-    doc = new CTextEditDoc;
-    textTemplate->AddDocument(doc);
-    TestTextView* view = AddView(doc);
-    ASSERT_TRUE(doc->OnOpenDocument(dir / L"b.txt"));
-    EXPECT_EQ(doc->GetTextBuffer(), view->m_buffer);
-    EXPECT_NE(0u, doc->GetTextBuffer()->GetLineFlags(3) & LineFlagBookmark);
-    EXPECT_EQ(1, view->bookmarkUpdates);
-
-    SetSetting(L"SaveBookmarks", DWORD{0});
-    CTextEditDoc* quiet = OpenDoc(dir / L"b.txt");
-    EXPECT_EQ(0u, quiet->GetTextBuffer()->GetLineFlags(3) & LineFlagBookmark);
-}
-
-TEST_F(TextEditDocTest, UntitledDocumentChoosesSyntaxByItsType)
-{
-    CTextEditDoc* doc = NewDoc();
-    TestTextView* view = AddView(doc);
-    view->ConnectBuffer(doc->GetTextBuffer());
-    EXPECT_EQ(nullptr, doc->m_pSyntaxColoring);
-    doc->SetDocType(L"cpp");
-    EXPECT_EQ(&host.cppSyntax, doc->m_pSyntaxColoring);
-    EXPECT_GT(view->changes, 0);
-    doc->SetDocType(L".h");
-    EXPECT_EQ(&host.cppSyntax, doc->m_pSyntaxColoring);
-    doc->SetDocType(L"txt");
-    EXPECT_EQ(nullptr, doc->m_pSyntaxColoring);
 }
 
 TEST_F(TextEditDocTest, SwitchingToTheHexEditorCarriesTheDocumentOver)

@@ -1,0 +1,38 @@
+// CShellTextViewHost: the shell's side of what the text views need (CTextViewHost): the
+// active text view of the main frame, the ids of the status bar's panes, the docking panes
+// (the Find and Replace pane is shown on Ctrl+F), and the find box on
+// the Search bar (toolbar 136) when the bar holds a combo box for it. What the shell does not
+// offer yet keeps the stand-alone behaviour of the base class: the find dialog and the Find
+// and Replace pane (a kept text and history and a plain search), the code templates (none)
+// and the print engine (the view's own printing). Owned by the application, which installs
+// it at start-up. User-interface thread only; nothing here throws.
+#pragma once
+
+#include "editor/view/TextViewHost.h"
+
+class CQuilvernApp;
+class CXTPControlComboBox;
+
+class CShellTextViewHost : public CTextViewHost
+{
+public:
+    explicit CShellTextViewHost(CQuilvernApp& app) : m_app(app) {}
+
+    CTextEditView* GetActiveTextView() override;
+    UINT GetStatusPaneId(int nIndex) override;
+    void ShowPane(UINT nPaneId) override;
+
+    CString GetFindBoxText() override;
+    void SetFindBoxText(const CString& text) override;
+    void AddFindBoxHistory(const CString& text) override;
+    BOOL IsFindBoxFocused() override;
+    void FocusFindBox() override;
+    BOOL IsSearchBarVisible() override;
+    void ShowSearchBar() override;
+
+private:
+    // The find box of the Search bar, when it is a combo box; else nullptr.
+    CXTPControlComboBox* FindBox();
+
+    CQuilvernApp& m_app;
+};

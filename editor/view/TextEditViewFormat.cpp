@@ -1,0 +1,194 @@
+// CTextEditView: how the document is stored (encoding, line ends), its statistics, and
+// printing through the view's print object.
+#include "editor/view/TextEditView.h"
+
+#include "core/TextEncoding.h"
+#include "editor/buffer/CrystalTextBuffer.h"
+#include "editor/dialogs/StatisticsDlg.h"
+#include "editor/view/TextViewHost.h"
+#include "framework/res/FrameworkRes.h"
+#include "framework/win/CmdUI.h"
+#include "res/resource.h"
+
+namespace
+{
+// The encoding commands in TextEncoding order.
+const UINT kEncodingCommands[] = {ID_ENCODING_ANSI, ID_ENCODING_UNICODE, ID_ENCODING_UNICODE_BE, ID_ENCODING_UTF8,
+                                  ID_ENCODING_UTF8_NO_BOM};
+const UINT kLineEndCommands[] = {ID_LINE_ENDS_DOS, ID_LINE_ENDS_UNIX, ID_LINE_ENDS_MAC};
+
+template <size_t N>
+int IndexOf(const UINT (&ids)[N], UINT id)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (ids[i] == id)
+            return static_cast<int>(i);
+    return -1;
+}
+}
+
+UINT EncodingCommand(int encoding)
+{
+    return encoding >= 0 && encoding < 5 ? kEncodingCommands[encoding] : 0;
+}
+
+int EncodingOfCommand(UINT id)
+{
+    return IndexOf(kEncodingCommands, id);
+}
+
+UINT LineEndCommand(int lineEndMode)
+{
+    return lineEndMode >= 0 && lineEndMode < 3 ? kLineEndCommands[lineEndMode] : 0;
+}
+
+int LineEndOfCommand(UINT id)
+{
+    return IndexOf(kLineEndCommands, id);
+}
+
+void CTextEditView::OnEncoding(UINT id)
+{
+    CCrystalTextBuffer* buffer = GetTextBuffer();
+    const int encoding = EncodingOfCommand(id);
+    if (!buffer || encoding < 0 || buffer->GetEncoding() == encoding)
+        return;
+    // The text stays as it is; the document must be saved for the file to change.
+    buffer->SetEncoding(static_cast<TextEncoding>(encoding));
+    buffer->SetModified(TRUE);
+}
+
+void CTextEditView::OnUpdateEncoding(CCmdUI* pCmdUI)
+{
+    CCrystalTextBuffer* buffer = GetTextBuffer();
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetRadio(buffer && EncodingOfCommand(pCmdUI->m_nID) == buffer->GetEncoding());
+}
+
+void CTextEditView::OnLineEnds(UINT id)
+{
+    // The modified state stays: the line ends reach the file with the next save.
+    if (CCrystalTextBuffer* buffer = GetTextBuffer())
+        buffer->SetLineEndMode(LineEndOfCommand(id));
+}
+
+void CTextEditView::OnUpdateLineEnds(CCmdUI* pCmdUI)
+{
+    CCrystalTextBuffer* buffer = GetTextBuffer();
+    pCmdUI->Enable(buffer && !buffer->IsReadOnly());
+    pCmdUI->SetRadio(buffer && LineEndOfCommand(pCmdUI->m_nID) == buffer->GetLineEndMode());
+}
+
+void CTextEditView::RunStatistics(int nSelection)
+{
+    CStatisticsDlg dialog(this, nSelection, nullptr);
+    dialog.DoModal();
+}
+
+void CTextEditView::OnStatistics(UINT id)
+{
+    RunStatistics(id == ID_EDIT_STATISTICS_SELECTION ? 1 : 0);
+}
+
+void CTextEditView::OnUpdateStatisticsSelection(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsSelection());
+}
+
+// --- printing ----------------------------------------------------------------------------
+
+ICrystalPageInfo& CTextEditView::EnsurePageInfo()
+{
+    if (!m_pPageInfo)
+        m_pPageInfo = CTextViewHost::Current().CreatePageInfo(*this);
+    return *m_pPageInfo;
+}
+
+void CTextEditView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    // Screen drawing needs no print object.
+    if (pInfo)
+        EnsurePageInfo().OnPrepareDC(pDC, pInfo);
+    else
+        CCrystalEditView::OnPrepareDC(pDC, nullptr);
+}
+
+BOOL CTextEditView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    return EnsurePageInfo().DoPreparePrinting(pInfo);
+}
+
+void CTextEditView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    EnsurePageInfo().OnBeginPrinting(pDC, pInfo);
+}
+
+void CTextEditView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    EnsurePageInfo().PrintPage(pDC, pInfo, *this);
+}
+
+void CTextEditView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    EnsurePageInfo().OnEndPrinting(pDC, pInfo);
+}
+
+void CTextEditView::OnPageSetup()
+{
+    EnsurePageInfo().PageSetup();
+}
+
+void CTextEditView::OnPrintCommand(UINT id)
+{
+    EnsurePageInfo().OnFilePrint(*this, id == ID_FILE_PRINT_DIRECT);
+}
+
+void CTextEditView::OnPrintPreview()
+{
+    if (CTextViewHost::Current().CanPrintPreview())
+        EnsurePageInfo().OnFilePrintPreview(*this);
+}
+
+void CTextEditView::OnUpdatePrintPreview(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CTextViewHost::Current().CanPrintPreview());
+}
+
+// --- the stand-in print object: the view's own printing -------------------------------------
+
+BOOL CViewPageInfo::DoPreparePrinting(CPrintInfo* pInfo)
+{
+    return m_view.CCrystalEditView::OnPreparePrinting(pInfo);
+}
+
+void CViewPageInfo::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    m_view.CCrystalEditView::OnBeginPrinting(pDC, pInfo);
+}
+
+void CViewPageInfo::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    m_view.CCrystalEditView::OnPrepareDC(pDC, pInfo);
+}
+
+void CViewPageInfo::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    m_view.CCrystalEditView::OnEndPrinting(pDC, pInfo);
+}
+
+void CViewPageInfo::OnFilePrint(CTextEditView& view, BOOL direct)
+{
+    CPrintInfo info;
+    info.m_bDirect = direct;
+    view.PrintDocument(info);
+}
+
+void CViewPageInfo::PageSetup()
+{
+    m_view.CCrystalEditView::OnFilePageSetup();
+}
+
+void CViewPageInfo::PrintPage(CDC* pDC, CPrintInfo* pInfo, CTextEditView& view)
+{
+    view.CCrystalEditView::OnPrint(pDC, pInfo);
+}

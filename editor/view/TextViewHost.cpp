@@ -1,0 +1,130 @@
+#include "editor/view/TextViewHost.h"
+
+#include "core/LocString.h"
+#include "core/RegKeyEx.h"
+#include "editor/document/DocumentHost.h"
+#include "editor/search/SearchFlag.h"
+#include "editor/view/PageInfo.h"
+#include "editor/view/TextEditView.h"
+#include "res/resource.h"
+
+#include <algorithm>
+
+namespace
+{
+CTextViewHost g_standAloneHost;
+CTextViewHost* g_installedHost = nullptr;
+
+// How many entries a find history keeps.
+constexpr size_t kMaxHistory = 10;
+
+CString IntelliSenseKey()
+{
+    return CDocumentHost::Current().GetSettingsKey() + L"\\IntelliSense";
+}
+}
+
+CTextViewHost::~CTextViewHost() = default;
+
+CTextViewHost& CTextViewHost::Current()
+{
+    return g_installedHost ? *g_installedHost : g_standAloneHost;
+}
+
+void CTextViewHost::Install(CTextViewHost* host)
+{
+    g_installedHost = host;
+}
+
+void AddToHistoryList(std::vector<CString>& history, const CString& text)
+{
+    CString entry = text;
+    entry.Trim();
+    if (entry.IsEmpty())
+        return;
+    history.erase(std::remove(history.begin(), history.end(), entry), history.end());
+    history.insert(history.begin(), entry);
+    if (history.size() > kMaxHistory)
+        history.resize(kMaxHistory);
+}
+
+void CTextViewHost::AddFindHistory(const CString& text)
+{
+    AddToHistoryList(m_findHistory, text);
+}
+
+void CTextViewHost::AddFindBoxHistory(const CString& text)
+{
+    AddToHistoryList(m_findBoxHistory, text);
+}
+
+BOOL FindInTextView(CCrystalTextView& view, const CString& what, BOOL backward)
+{
+    if (what.IsEmpty() || !view.GetTextBuffer())
+        return FALSE;
+    CPoint selStart, selEnd;
+    view.GetSelectionRange(selStart, selEnd, TRUE);
+    if (!view.IsSelection())
+        selStart = selEnd = view.GetCaretTextPos(TRUE);
+    CPoint found, foundEnd;
+    const DWORD flags = backward ? static_cast<DWORD>(SearchBackward) : 0;
+    if (!view.SearchText(what, backward ? selStart : selEnd, flags, TRUE, &found, &foundEnd))
+        return FALSE;
+    view.SetSelectionAnchor(found);
+    view.SetSelectionRange(found, foundEnd);
+    view.SetCaretTextPos(foundEnd);
+    view.ScrollIntoView(foundEnd);
+    view.UpdateCaret();
+    return TRUE;
+}
+
+BOOL CTextViewHost::FindNext(BOOL backward)
+{
+    CTextEditView* view = GetActiveTextView();
+    if (!view)
+        return FALSE;
+    if (FindInTextView(*view, GetFindText(), backward))
+        return TRUE;
+    LocMessageBox(IDS_CANNOT_FIND_STRING, MB_ICONINFORMATION);
+    return FALSE;
+}
+
+void CTextViewHost::SetWindowTransparency(HWND hWnd, int nPercent)
+{
+    if (!hWnd)
+        return;
+    const LONG_PTR exStyle = ::GetWindowLongPtrW(hWnd, GWL_EXSTYLE);
+    if (nPercent == 0)
+    {
+        ::SetWindowLongPtrW(hWnd, GWL_EXSTYLE, exStyle & ~WS_EX_LAYERED);
+        return;
+    }
+    using SetLayeredFn = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
+    auto setLayered = reinterpret_cast<SetLayeredFn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"USER32.DLL"), "SetLayeredWindowAttributes")));
+    if (!setLayered)
+        return;
+    ::SetWindowLongPtrW(hWnd, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+    const int percent = std::min(std::max(nPercent, 0), 100);
+    setLayered(hWnd, 0, static_cast<BYTE>((100 - percent) * 255 / 100), LWA_ALPHA);
+}
+
+int CTextViewHost::ReadIntelliSenseInt(LPCWSTR name, int nDefault)
+{
+    return ReadRegDword(HKEY_CURRENT_USER, IntelliSenseKey(), name, nDefault);
+}
+
+BOOL CTextViewHost::WriteIntelliSenseInt(LPCWSTR name, int nValue)
+{
+    return WriteRegDword(HKEY_CURRENT_USER, IntelliSenseKey(), name, static_cast<DWORD>(nValue));
+}
+
+CCodeTemplateFile* CTextViewHost::GetTemplateFile(int nIndex)
+{
+    return nIndex >= 0 && nIndex < static_cast<int>(m_templateFiles.size()) ? m_templateFiles[nIndex].get() : nullptr;
+}
+
+std::unique_ptr<ICrystalPageInfo> CTextViewHost::CreatePageInfo(CTextEditView& view)
+{
+    return std::make_unique<CViewPageInfo>(view);
+}

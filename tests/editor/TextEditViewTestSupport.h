@@ -1,0 +1,122 @@
+// Fixture of the program's text view tests: views made by a multiple-document template
+// (the text document, the editor's child frame, the text view) inside the test shell's MDI
+// main frame, over a scratch settings key and folder, with prompts answered by the test, the
+// shipped syntax definitions, and a text-view host that records what the view asks of the
+// shell and of the find dialog (the stand-ins behind it do the rest).
+#pragma once
+
+#include "DocumentTestSupport.h"
+#include "ShellParts.h"
+#include "editor/view/TextEditView.h"
+#include "editor/view/TextViewHost.h"
+#include "framework/win/CmdUI.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tevtest
+{
+// The text view with its protected parts in reach and its dialogs answered by the tests.
+class CTestTextEditView : public CTextEditView
+{
+    DECLARE_DYNCREATE(CTestTextEditView)
+public:
+    using CTextEditView::m_bAutoPopup;
+    using CTextEditView::m_bHasFocus;
+    using CTextEditView::m_bOverwrite;
+    using CTextEditView::m_bShowSpaces;
+    using CTextEditView::m_bShowTabs;
+    using CTextEditView::m_lfFont;
+    using CTextEditView::m_nAutoWrapWidth;
+    using CTextEditView::m_nTopRow;
+    using CTextEditView::m_pPageInfo;
+    using CTextEditView::OnChar;
+
+    // What the dialogs answer: a wrap width (nullopt-like: cancel when false), a line number
+    // (0 cancels); what the statistics were asked for.
+    static std::function<BOOL(int&)> s_askWrap;
+    static std::function<int(int, int)> s_askLine;
+    static std::vector<int> s_statistics;
+    static __time64_t s_now; // 0: the clock
+    static int s_timeSettingsRuns;
+
+    BOOL AskAutoWrapWidth(int& width) override { return s_askWrap ? s_askWrap(width) : FALSE; }
+    int AskLineNumber(int currentLine, int lineCount) override { return s_askLine ? s_askLine(currentLine, lineCount) : 0; }
+    void RunStatistics(int nSelection) override { s_statistics.push_back(nSelection); }
+    __time64_t GetTimeNow() override { return s_now ? s_now : CTextEditView::GetTimeNow(); }
+    void RunTimeSettings() override { ++s_timeSettingsRuns; }
+    void ClickStatusPane(int index);
+};
+
+class RecordingHost : public CTextViewHost
+{
+public:
+    std::map<int, UINT> panes; // status pane index -> id
+    std::vector<UINT> shownPanes;
+    std::vector<BOOL> findRecordingAtSearch; // the recording switch at each search
+    std::vector<BOOL> findBackward;
+    BOOL searchBarVisible = FALSE;
+    int transparencyPercent = -1;
+
+    UINT GetStatusPaneId(int index) override { return panes.count(index) ? panes[index] : 0; }
+    void ShowPane(UINT id) override { shownPanes.push_back(id); }
+    BOOL IsSearchBarVisible() override { return searchBarVisible; }
+    void ShowSearchBar() override { searchBarVisible = TRUE; }
+    void SetFindBoxFocused(BOOL focused) { m_bFindBoxFocused = focused; }
+    BOOL FindNext(BOOL backward) override
+    {
+        findRecordingAtSearch.push_back(GetFindRecording());
+        findBackward.push_back(backward);
+        return CTextViewHost::FindNext(backward);
+    }
+    void SetWindowTransparency(HWND hWnd, int percent) override
+    {
+        transparencyPercent = percent;
+        CTextViewHost::SetWindowTransparency(hWnd, percent);
+    }
+};
+
+// The document host of these tests: the shipped definitions choose by extension.
+class ViewDocHost : public doctest::TestDocHost
+{
+public:
+    CSyntaxColoring* FindSyntaxColoring(const CString& name) override;
+};
+
+class TextEditViewTest : public testing::Test
+{
+protected:
+    TextEditViewTest();
+    ~TextEditViewTest() override;
+
+    // Writes the bytes to a file of that name in the scratch folder and opens it in a new
+    // view; the view (nullptr on failure).
+    CTestTextEditView* Open(const wchar_t* name, const std::string& bytes);
+    // A second window on the document of view.
+    CTestTextEditView* NewWindow(CTestTextEditView* view);
+    CTextEditDoc* DocOf(CTestTextEditView* v) const { return static_cast<CTextEditDoc*>(v->GetDocument()); }
+    // A command sent to the view; its update state as the view's handlers set it.
+    void Command(UINT id, CWnd* target = nullptr);
+    CTestCmdUI Update(UINT id, CCmdTarget* target = nullptr);
+    // Characters typed into the view one WM_CHAR each.
+    void Type(const wchar_t* text);
+    void SetSetting(LPCWSTR name, DWORD value);
+    void SetBinarySetting(LPCWSTR name, const void* bytes, ULONG count);
+    // The lines of the view's buffer joined with "\n".
+    std::wstring Text() const;
+    void Pump();
+
+    doctest::PromptApp app;
+    qvtest::ScratchRegKey reg;
+    qvtest::ScratchDir dir;
+    ViewDocHost docHost;
+    RecordingHost host;
+    CShellMainFrame* frame = nullptr;
+    CMultiDocTemplate* textTemplate = nullptr;
+    CTestTextEditView* view = nullptr;
+};
+}
