@@ -24,7 +24,7 @@
 #define IDC_ABOUT_LINK 1638
 
 // The message box with a check box that silences it for good.
-#define IDD_CHECK_MESSAGE_BOX 290
+#define IDD_CHECK_MESSAGE_BOX 2901
 #define IDC_CHECK_MESSAGE_ICON 1700
 #define IDC_CHECK_MESSAGE_TEXT 1701
 #define IDC_CHECK_MESSAGE_CHECK 1702
