@@ -11,6 +11,7 @@
 #include "EditViewRes.h"
 #include "ChildFrameRes.h"
 #include "DockingPanesRes.h"
+#include "EditCommandsRes.h"
 
 #define IDR_MAINFRAME 128
 
