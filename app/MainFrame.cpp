@@ -16,6 +16,8 @@
 #include "kit/ToolBar.h"
 #include "res/resource.h"
 
+#include <dde.h>
+
 IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
 IMPLEMENT_DYNAMIC(CMyTrayIcon, CXTTrayIcon)
 
@@ -23,6 +25,7 @@ namespace
 {
 UINT g_probeMessage = GetProbeMessage();
 UINT g_probeTypeMessage = GetProbeTypeMessage();
+UINT g_ddePendingMessage = CMainFrame::GetDdePendingMessage();
 }
 
 BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
@@ -31,6 +34,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_WM_DESTROY()
     ON_REGISTERED_MESSAGE(g_probeMessage, OnProbe)
     ON_REGISTERED_MESSAGE(g_probeTypeMessage, OnProbeType)
+    ON_WM_ENABLE()
+    ON_MESSAGE(WM_DDE_ACK, OnDDEAck)
+    ON_MESSAGE(WM_DDE_EXECUTE, OnDDEExecute)
+    ON_REGISTERED_MESSAGE(g_ddePendingMessage, OnDdePending)
+    ON_COMMAND(ID_TRAY_SHOW, OnTrayShow)
     ON_MESSAGE(WM_PANE_NOTIFY, OnPaneNotify)
     ON_MESSAGE(WM_CLOSE_PANE, OnClosePane)
     ON_MESSAGE(WM_DEVICECHANGE, OnDeviceChange)
@@ -48,17 +56,12 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame() = default;
 
-BOOL CMainFrame::HandOverToRunningInstance()
-{
-    // Every start runs as an instance of its own until the hand-over by DDE exists.
-    return FALSE;
-}
-
 void CMainFrame::OnClose()
 {
     // The documents that close with the frame must not open an untitled one in their place.
     const HWND self = m_hWnd;
     m_bClosing = TRUE;
+    SaveSession();
     CXTPMDIFrameWnd::OnClose();
     if (::IsWindow(self) && CWnd::FromHandlePermanent(self) == this)
         m_bClosing = FALSE; // the close was cancelled

@@ -26,11 +26,14 @@
 #include "app/PaneFileBrowser.h"
 #include "app/PaneFrameRef.h"
 #include "app/PanePlaceholder.h"
+#include "search/SearchResultView.h"
 #include "app/StatusBarEx.h"
 #include "editor/syntax/SyntaxList.h"
 #include "kit/DockingPaneManager.h"
 #include "kit/FrameWndBase.h"
 #include "kit/TabClientWnd.h"
+
+#include <vector>
 
 class CQuilvernDoc;
 class CHexEditView;
@@ -50,6 +53,13 @@ public:
     // Hands out the next auto-save timer id (the first is 6); ids are never reused.
     UINT AddAutoSaveTimer(BOOL binary);
 
+    // --- the open-files session (MainFrameSession.cpp)
+    // Rewrites "LastFiles": every document with a path (a URL without its password), where
+    // its first view is, and the active one; only the deletion when "OpenFilesOnInit" is 0.
+    void SaveSession();
+    // The message that carries out the open commands kept while the frame was disabled.
+    static UINT GetDdePendingMessage();
+
     // The active MDI child's editor document, hexadecimal view, text view and view of any
     // class; nullptr when nothing fits.
     CQuilvernDoc* GetActiveEditorDoc();
@@ -66,6 +76,8 @@ public:
     // Shows and activates the pane of the id (its window is made on its first show); an id
     // without a pane does nothing. The View commands 33062 to 33077.
     void OnShowPane(UINT nID);
+    // The find-results pane 0 ("Find Results 1") or 1.
+    CSearchResultView& GetFindResults(int index) { return m_wndFindResults[index ? 1 : 0]; }
     // The window of the pane of the id (made or not yet); nullptr outside 33062 to 33077.
     CWnd* GetPaneWindow(UINT nID);
     // The docking frame that wraps the pane's window now; nullptr when there is none.
@@ -121,6 +133,8 @@ public:
     CQuilvernDoc* m_pTabMenuDoc = nullptr;
     // Mirror of "KeepWindowVisible": the window stays in front of the others.
     int m_nAlwaysOnTop = 0;
+    // Whether the frame was maximised when last seen not minimised.
+    BOOL m_bWasMaximized = FALSE;
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -131,8 +145,16 @@ protected:
     int OnCreate(LPCREATESTRUCT lpcs) override;
     void OnClose() override;
     void OnDestroy() override;
+    // --- hand-over by DDE (DdeHandOver.cpp)
     // Hands the command line to an instance that already runs; TRUE when it took it.
     BOOL HandOverToRunningInstance();
+    LRESULT OnDDEAck(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDDEExecute(WPARAM wParam, LPARAM lParam);
+    void OnEnable(BOOL bEnable) override;
+    // Carries out the commands kept while the frame was disabled.
+    LRESULT OnDdePending(WPARAM wParam, LPARAM lParam);
+    // Show (tray icon's default command; a hand-over brings the window forward with it).
+    void OnTrayShow();
     LRESULT OnProbe(WPARAM wParam, LPARAM lParam);
     LRESULT OnProbeType(WPARAM wParam, LPARAM lParam);
     // The pane manager's notifications: a pane about to show without a window gets one.
@@ -179,7 +201,7 @@ private:
     CPanePlaceholder m_wndRecentFiles;
     CPanePlaceholder m_wndFind;
     CPanePlaceholder m_wndFindInFiles;
-    CPanePlaceholder m_wndFindResults[2];
+    CSearchResultView m_wndFindResults[2]{CSearchResultView(0), CSearchResultView(1)};
     CPanePlaceholder m_wndAsciiTable;
     CPanePlaceholder m_wndClipboards;
     CPanePlaceholder m_wndTemplates;
@@ -191,4 +213,9 @@ private:
     CXTPTabClientWnd m_wndTabClient;
     CPaneFileBrowser m_paneFileBrowser{*this};
     CFileBrowserSeam* m_pFileBrowser = nullptr;
+    // The running instance's main frame found by the initiate broadcast (client side).
+    HWND m_hWndDdeServer = nullptr;
+    BOOL m_bDdeInitiating = FALSE;
+    // Open commands that arrived while a modal dialog disabled the frame.
+    std::vector<CString> m_pendingDdeCommands;
 };

@@ -65,8 +65,8 @@ BOOL CMainFrame::CreatePaneWindow(UINT nID)
     case ID_PANE_CLIPBOARDS: return m_wndClipboards.Create(this, nID, WS_CHILD);
     case ID_PANE_ASCII_TABLE: return m_wndAsciiTable.Create(this, nID, WS_CHILD);
     case ID_PANE_CODE_TEMPLATES: return m_wndTemplates.Create(this, nID, WS_CHILD);
-    case ID_PANE_FIND_RESULTS_1: return m_wndFindResults[0].Create(this, nID, WS_CHILD);
-    case ID_PANE_FIND_RESULTS_2: return m_wndFindResults[1].Create(this, nID, WS_CHILD);
+    case ID_PANE_FIND_RESULTS_1: return m_wndFindResults[0].Create(this, 0, WS_CHILD);
+    case ID_PANE_FIND_RESULTS_2: return m_wndFindResults[1].Create(this, 0, WS_CHILD);
     case ID_PANE_OUTPUT_1: return m_wndOutput[0].Create(this, nID, WS_CHILD);
     case ID_PANE_OUTPUT_2: return m_wndOutput[1].Create(this, nID, WS_CHILD);
     case ID_PANE_CONSOLE_1: return m_wndConsole[0].Create(this, nID, WS_CHILD);

@@ -245,13 +245,6 @@ BOOL CQuilvernApp::CreateMainFrame(LPCWSTR commandBarsFile)
     return TRUE;
 }
 
-void CQuilvernApp::RestoreSession()
-{
-    // The documents of the last run come back with the session; with nothing open the
-    // user starts in an untitled document.
-    OpenUntitledWhenNoneOpen();
-}
-
 int CQuilvernApp::ExitInstance()
 {
     if (m_bHostsInstalled)

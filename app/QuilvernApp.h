@@ -20,6 +20,7 @@
 #include <vector>
 
 class CDocTemplate;
+class CRegKeyEx;
 class CMainFrame;
 class CMultiDocTemplate;
 
@@ -58,8 +59,8 @@ public:
     BOOL ParseEarlyCommandLine();
 
     // --- services
-    // The per-user state folder, with sub appended when given.
-    CString GetAppDataFolder(LPCWSTR sub = nullptr);
+    // The per-user state folder, with sub appended when given (tests put it elsewhere).
+    virtual CString GetAppDataFolder(LPCWSTR sub = nullptr);
     // Copies source over target in an elevated instance of the program; TRUE only when the
     // copy was made.
     BOOL SaveFileAsAdministrator(const CString& source, const CString& target);
@@ -75,6 +76,30 @@ public:
     // Makes the main frame the main window; FALSE when it cannot be created (or handed over).
     // The command bars keep their state in commandBarsFile (none: the per-user state folder).
     BOOL CreateMainFrame(LPCWSTR commandBarsFile = nullptr);
+
+    // --- the open-files session and recovery copies (QuilvernAppSession.cpp)
+    // With no document that has a path open: the documents of "LastFiles" (when
+    // "OpenFilesOnInit") at their positions, then the favorites groups marked "StartFolder",
+    // the last active document activated; in every case an untitled document when nothing
+    // is open.
+    void RestoreSession();
+    // Offers the copies in the recovery folder (none while another instance runs): Yes opens
+    // each as an unsaved untitled document that keeps its copy until saved or closed; No
+    // deletes them all.
+    void OpenRecoveryFiles();
+
+    // --- hand-over to a running instance by DDE (DdeHandOver.cpp)
+    // The second start: one "[open(\"path\")]" execute per argument (each path made absolute,
+    // its position suffix kept; options are not sent), or "[open(\"\")]" when there is no path.
+    // FALSE when the server did not acknowledge a command in time: the rest is not sent.
+    BOOL SendDdeOpenCommands(HWND client, HWND server);
+    // One execute: posts the command and waits at most ackTimeoutMs for its acknowledgement.
+    BOOL SendDdeExecute(HWND client, HWND server, const CString& command);
+    // The running instance: "[open(\"path\")]" brings the main window forward and opens the
+    // path (its position suffix applied); FALSE for any other command or a failed open.
+    BOOL OnDDECommand(LPTSTR lpszCommand) override;
+    // How long the second start waits for each acknowledgement.
+    DWORD m_nDdeAckTimeoutMs = 5000;
 
     CMultiDocTemplate* m_pTextDocTemplate = nullptr;
     CMultiDocTemplate* m_pHexDocTemplate = nullptr;
@@ -97,9 +122,7 @@ private:
     void RegisterProjectAndResultTypes() {}
     void RemoveShellAssociations() {}
     void ShowQuickView(BOOL show) {}
-    void RestoreSession();
     void RegisterOpenWithEntries() {}
-    void OpenRecoveryFiles() {}
     void ScheduleUpdateCheck() {}
 
     // Opening (QuilvernAppOpen.cpp).
@@ -113,6 +136,15 @@ private:
     // Opens path (none: a new document) with the template, then lets the file browser follow.
     CDocument* OpenWithTemplate(CMultiDocTemplate* docTemplate, const CString& path);
     void ApplyPosition(CDocument* doc, const CString& position);
+    // Opens the path of a command line or a hand-over (relative to folder), then applies its
+    // position suffix; the document or nullptr.
+    CDocument* OpenPathWithPosition(const CString& argument, const CString& folder);
+
+    // Session (QuilvernAppSession.cpp). The document the session names as active, or nullptr.
+    CDocument* ReopenLastFiles(CRegKeyEx& settings);
+    void OpenStartFavorites();
+    // One recovery copy as an untitled document; nullptr (the copy kept) when it cannot be read.
+    CDocument* OpenRecoveryCopy(const CString& copyPath);
 
     CShellDocumentHost m_documentHost;
     CShellBufferHost m_bufferHost;

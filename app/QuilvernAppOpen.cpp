@@ -12,6 +12,7 @@
 #include "framework/docview/DocTemplate.h"
 #include "hexedit/HexEditView.h"
 #include "panes/QuickViewDoc.h"
+#include "res/resource.h"
 
 namespace
 {
@@ -108,7 +109,14 @@ CDocument* CQuilvernApp::OpenDocumentFile(LPCTSTR lpszFileName)
         }
         if (BrowseIfFolder(path))
             return nullptr;
-        // Project and find-results files open as text until their panes take them.
+        // Project files open as text until their pane takes them. A results file goes to
+        // "Find Results 1"; one that is not valid opens as text.
+        if (frame && GetPathExtension(path).CompareNoCase(L"qvr") == 0 &&
+            frame->GetFindResults(0).LoadResultList(path))
+        {
+            frame->OnShowPane(ID_PANE_FIND_RESULTS_1);
+            return nullptr;
+        }
     }
     CloseUntouchedUntitled(FALSE);
     return OpenWithTemplate(
@@ -154,16 +162,22 @@ void CQuilvernApp::OpenCommandLineFiles()
     {
         if (argument.IsEmpty() || argument[0] == L'-' || argument[0] == L'/')
             continue;
-        CString path, position;
-        const BOOL hasPosition = SplitPositionSuffix(argument, path, position);
-        if (path.IsEmpty())
-            continue;
         // A relative path is taken from the folder the program started in, once: a later
         // change of the current folder must not move where the document saves.
-        CDocument* doc = OpenDocumentFile(MakeAbsolutePath(path, m_strStartFolder));
-        if (doc && hasPosition)
-            ApplyPosition(doc, position);
+        OpenPathWithPosition(argument, m_strStartFolder);
     }
+}
+
+CDocument* CQuilvernApp::OpenPathWithPosition(const CString& argument, const CString& folder)
+{
+    CString path, position;
+    const BOOL hasPosition = SplitPositionSuffix(argument, path, position);
+    if (path.IsEmpty())
+        return nullptr;
+    CDocument* doc = OpenDocumentFile(MakeAbsolutePath(path, folder));
+    if (doc && hasPosition)
+        ApplyPosition(doc, position);
+    return doc;
 }
 
 void CQuilvernApp::ApplyPosition(CDocument* doc, const CString& position)

@@ -1,5 +1,5 @@
 // A URL split by the system's URL parser: scheme, host, port and object (the path with its
-// query). What a URL says about its user and password is never kept here. Plain function;
+// query). What a URL says about its user and password is never kept here. Plain functions;
 // nothing throws.
 #pragma once
 
@@ -15,3 +15,9 @@ struct CUrlParts
 
 // FALSE when the text is no URL the parser understands (a local or network path).
 BOOL CrackUrl(LPCWSTR url, CUrlParts& parts);
+
+// The URL without its password: in an http, https or ftp URL whose user part (the text after
+// "//" up to the last "@" before the path) holds "user:password", the colon and the password
+// go; the text before the first colon is the user. Anything else comes back unchanged. For
+// every place a document's path is shown or stored.
+CString RemoveUrlPassword(const CString& url);

@@ -10,8 +10,10 @@
 #include "TextEditViewRes.h"
 #include "EditViewRes.h"
 #include "ChildFrameRes.h"
+#include "SessionRes.h"
 #include "DockingPanesRes.h"
 #include "EditCommandsRes.h"
+#include "SearchResultsRes.h"
 
 #define IDR_MAINFRAME 128
 

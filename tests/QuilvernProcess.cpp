@@ -129,7 +129,7 @@ bool QuilvernProcess::Start(const CString& arguments, const CString& folder)
 {
     ::DeleteFileW(m_probeFile);
     ::SetEnvironmentVariableW(kProbeVariable, m_probeFile);
-    CString commandLine = L"\"" + ProgramPath() + L"\"";
+    CString commandLine = L"\"" + (m_program.IsEmpty() ? ProgramPath() : m_program) + L"\"";
     if (!arguments.IsEmpty())
         commandLine += L" " + arguments;
     STARTUPINFOW startup = {sizeof(startup)};

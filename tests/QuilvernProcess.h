@@ -44,6 +44,8 @@ public:
 
     // "<folder of the test program>\..\app\quilvern.exe".
     static CString ProgramPath();
+    // Starts another program file (a copy of the editor) from now on.
+    void SetProgram(const CString& path) { m_program = path; }
 
     // Starts the program with the argument text in folder (empty: the current one), its
     // probe writing to a file of this object. false when it cannot be started.
@@ -60,6 +62,7 @@ public:
     int WaitForExit(DWORD timeoutMs = 60000);
 
     HANDLE Process() const { return m_process.Get(); }
+    DWORD ProcessId() const { return m_processId; }
     HWND MainWindow() const { return m_mainWindow; }
 
 private:
@@ -69,6 +72,7 @@ private:
     DWORD m_processId = 0;
     HWND m_mainWindow = nullptr;
     CString m_probeFile;
+    CString m_program;
 };
 
 // Runs the program with the argument text to its end; its exit code (-1 after the time).

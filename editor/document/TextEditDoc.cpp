@@ -265,6 +265,26 @@ void CTextEditDoc::WriteRecoveryCopy()
         DeleteRecoveryFile();
 }
 
+BOOL CTextEditDoc::LoadRecoveryCopy(const CString& copyPath)
+{
+    auto buffer = std::make_unique<CTextBuffer>();
+    if (!buffer->LoadFromFile(copyPath, TRUE))
+        return FALSE;
+    ForEachTextView([&buffer](CView*, ITextDocumentView* view) { view->ConnectBuffer(buffer.get()); });
+    m_pDocBuffer = std::move(buffer);
+    for (CView* view : m_viewList)
+        if (view->m_hWnd)
+            view->Invalidate();
+    // Untitled, named after the copy, and unsaved: only a save to a path the user chooses or
+    // a close the user answers lets the copy go.
+    const CString name = GetPathFileName(copyPath);
+    SetTitle(name);
+    SetDocType(GetPathExtension(name));
+    m_strRecoveryPath = copyPath;
+    SetModified(TRUE);
+    return TRUE;
+}
+
 // --- switching to the hexadecimal editor
 
 void CTextEditDoc::OnUpdateSwitchToHexEditor(CCmdUI* pCmdUI)

@@ -52,6 +52,10 @@ public:
     void SetReadOnly(BOOL readOnly) override;
     BOOL IsReadOnly() override;
     void WriteRecoveryCopy() override;
+    // Takes the text of a recovery copy left by a run that ended abnormally: the document
+    // stays untitled, is named after the copy, counts as modified and keeps the copy as its
+    // own recovery copy. FALSE (reported) when the copy cannot be read; nothing changes then.
+    BOOL LoadRecoveryCopy(const CString& copyPath);
 
     CSyntaxColoring* m_pSyntaxColoring = nullptr;
     std::unique_ptr<CTextBuffer> m_pDocBuffer;

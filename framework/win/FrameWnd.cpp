@@ -6,6 +6,8 @@
 #include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
 
+#include <dde.h>
+
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
@@ -25,6 +27,8 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SYSCOLORCHANGE()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, HandleIdleUpdateCmdUI)
     ON_MESSAGE(WM_SETMESSAGESTRING, HandleSetMessageString)
+    ON_MESSAGE(WM_DDE_INITIATE, OnDDEInitiate)
+    ON_MESSAGE(WM_DDE_TERMINATE, OnDDETerminate)
 END_MESSAGE_MAP()
 
 CFrameWnd::CFrameWnd() = default;
@@ -174,4 +178,32 @@ void CFrameWnd::OnSysColorChange()
     if (!(GetStyle() & WS_CHILD))
         SendMessageToDescendants(WM_SYSCOLORCHANGE, 0, 0, TRUE);
     CWnd::OnSysColorChange();
+}
+
+// --- DDE
+
+LRESULT CFrameWnd::OnDDEInitiate(WPARAM wParam, LPARAM lParam)
+{
+    CWinApp* app = AfxGetApp();
+    const ATOM application = LOWORD(lParam);
+    const ATOM topic = HIWORD(lParam);
+    // Only the main window speaks for the application (its executes go there).
+    if (!app || app->m_pMainWnd != this || !application || !topic || application != app->m_atomApp ||
+        topic != app->m_atomSystemTopic)
+        return 0;
+    // The client deletes the atoms of the answer: each gets one more reference first.
+    wchar_t name[256] = {};
+    if (::GlobalGetAtomNameW(application, name, _countof(name)))
+        ::GlobalAddAtomW(name);
+    if (::GlobalGetAtomNameW(topic, name, _countof(name)))
+        ::GlobalAddAtomW(name);
+    ::SendMessageW(reinterpret_cast<HWND>(wParam), WM_DDE_ACK, reinterpret_cast<WPARAM>(m_hWnd),
+                   MAKELPARAM(application, topic));
+    return 0;
+}
+
+LRESULT CFrameWnd::OnDDETerminate(WPARAM wParam, LPARAM)
+{
+    ::PostMessageW(reinterpret_cast<HWND>(wParam), WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(m_hWnd), 0);
+    return 0;
 }

@@ -142,4 +142,8 @@ protected:
 private:
     LRESULT HandleIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) { return OnIdleUpdateCmdUI(wParam, lParam); }
     LRESULT HandleSetMessageString(WPARAM wParam, LPARAM lParam) { return OnSetMessageString(wParam, lParam); }
+    // DDE with the shell or a second instance: an initiate naming this application's atoms
+    // (after EnableShellOpen) and the topic "system" is acknowledged; a terminate is answered.
+    LRESULT OnDDEInitiate(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDDETerminate(WPARAM wParam, LPARAM lParam);
 };

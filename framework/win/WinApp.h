@@ -69,6 +69,9 @@ public:
     void EnableShellOpen();
     ATOM m_atomApp = 0;
     ATOM m_atomSystemTopic = 0;
+    // A DDE execute command that reached the main frame; TRUE when it was carried out. The
+    // base carries out nothing.
+    virtual BOOL OnDDECommand(LPTSTR lpszCommand) { return FALSE; }
 
     // --- settings
     void SetRegistryKey(LPCTSTR lpszCompany);

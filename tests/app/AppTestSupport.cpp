@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "app/AppDataFolder.h"
 #include "core/RegKeyEx.h"
 #include "framework/docview/DocTemplate.h"
 
@@ -16,6 +17,11 @@ int TestApp::DoMessageBox(LPCTSTR lpszPrompt, UINT, UINT)
     const int answer = answers.front();
     answers.pop_front();
     return answer;
+}
+
+CString TestApp::GetAppDataFolder(LPCWSTR sub)
+{
+    return stateRoot.IsEmpty() ? CQuilvernApp::GetAppDataFolder(sub) : MakeAppDataFolder(stateRoot, sub);
 }
 
 ShellTest::ShellTest()

@@ -23,6 +23,9 @@ public:
     std::vector<CString> prompts;
     std::deque<int> answers;
     int DoMessageBox(LPCTSTR lpszPrompt, UINT, UINT) override;
+    // When set, the per-user state folder lies below this folder instead of the user's.
+    CString stateRoot;
+    CString GetAppDataFolder(LPCWSTR sub = nullptr) override;
 };
 
 class RecordingBrowser : public CFileBrowserSeam

@@ -219,11 +219,19 @@ TEST_F(DockingPanesTest, EachPaneShowsThroughItsViewCommandWithItsTitleAndPictur
         Command(expected.id);
         Pump();
         EXPECT_TRUE(pane->IsDisplayed()) << expected.id;
-        // Its window is the placeholder that paints its title.
-        auto* window = dynamic_cast<CPanePlaceholder*>(Window(expected.id));
+        // Its window is the pane's own (the find-results lists) or the placeholder that
+        // paints its title.
+        CWnd* window = Window(expected.id);
         ASSERT_NE(nullptr, window) << expected.id;
         EXPECT_TRUE(window->IsWindow()) << expected.id;
-        EXPECT_EQ(expected.id, window->GetPaneID());
+        if (expected.id == ID_PANE_FIND_RESULTS_1 || expected.id == ID_PANE_FIND_RESULTS_2)
+            EXPECT_NE(nullptr, dynamic_cast<CSearchResultView*>(window)) << expected.id;
+        else
+        {
+            auto* placeholder = dynamic_cast<CPanePlaceholder*>(window);
+            ASSERT_NE(nullptr, placeholder) << expected.id;
+            EXPECT_EQ(expected.id, placeholder->GetPaneID());
+        }
         EXPECT_TRUE(ShowsInFrame(window)) << expected.id;
         // List and tree panes show it under their toolbar.
         const SDockingPane* spec = FindDockingPane(expected.id);

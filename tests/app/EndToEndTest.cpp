@@ -1,10 +1,12 @@
 // The real program started under Wine: the files of its command line, the early options, the
 // running-instance mutex, the exit code, the docking panes the View commands show, and the text
 // view typing, undoing, saving and finding.
+#include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
 #include "app/AppDataFolder.h"
 #include "app/ElevatedCopy.h"
+#include "core/FileUtil.h"
 #include "core/RegKeyEx.h"
 #include "framework/res/FrameworkRes.h"
 #include "res/resource.h"
@@ -16,15 +18,8 @@
 
 namespace
 {
-constexpr wchar_t kSettingsKey[] = L"Software\\Brasmoor\\Quilvern";
-
-std::string NumberedLines(int count)
-{
-    std::string text;
-    for (int i = 1; i <= count; ++i)
-        text += "line number " + std::to_string(i) + "\r\n";
-    return text;
-}
+using qvtest::NumberedLines;
+constexpr const wchar_t* kSettingsKey = qvtest::kProgramSettingsKey;
 
 // The pane's line of a report that satisfies the condition, asked until it does.
 qvtest::ProbeRecord WaitForPane(qvtest::QuilvernProcess& program, const wchar_t* id,
@@ -47,11 +42,7 @@ qvtest::ProbeRecord WaitForPane(qvtest::QuilvernProcess& program, const wchar_t*
 class EndToEndTest : public testing::Test
 {
 protected:
-    EndToEndTest()
-    {
-        ::RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
-        ::DeleteFileW(GetAppDataFolderOfUser(L"CommandBars"));
-    }
+    EndToEndTest() { qvtest::ClearProgramState(); }
     ~EndToEndTest() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey); }
 
     qvtest::ScratchDir dir;

@@ -1,0 +1,233 @@
+#include "search/SearchResultModel.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace
+{
+// Lower case of every UTF-16 unit, built once: comparing a million lines through the
+// system's comparison functions would take seconds.
+const wchar_t* FoldTable()
+{
+    static const std::vector<wchar_t> table = [] {
+        std::vector<wchar_t> t(0x10000);
+        for (size_t i = 0; i < t.size(); ++i)
+            t[i] = static_cast<wchar_t>(i);
+        // Surrogates are left alone: they are halves, not characters.
+        ::CharLowerBuffW(t.data(), 0xD800);
+        ::CharLowerBuffW(t.data() + 0xE000, 0x2000);
+        return t;
+    }();
+    return table.data();
+}
+
+int ComparePosition(const SearchResultItem& a, const SearchResultItem& b)
+{
+    if (a.kind != b.kind)
+        return a.kind == SearchResultKind::Text ? -1 : 1;
+    if (a.kind == SearchResultKind::Binary)
+        return a.startOffset < b.startOffset ? -1 : a.startOffset > b.startOffset ? 1 : 0;
+    if (a.start.y != b.start.y)
+        return a.start.y < b.start.y ? -1 : 1;
+    return a.start.x < b.start.x ? -1 : a.start.x > b.start.x ? 1 : 0;
+}
+}
+
+int CSearchResultModel::CompareNoCase(const CString& a, const CString& b)
+{
+    const wchar_t* fold = FoldTable();
+    const int n = std::min(a.GetLength(), b.GetLength());
+    const wchar_t* pa = a.GetString();
+    const wchar_t* pb = b.GetString();
+    for (int i = 0; i < n; ++i)
+    {
+        const wchar_t ca = fold[static_cast<unsigned short>(pa[i])];
+        const wchar_t cb = fold[static_cast<unsigned short>(pb[i])];
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.GetLength() < b.GetLength() ? -1 : a.GetLength() > b.GetLength() ? 1 : 0;
+}
+
+int CSearchResultModel::SGroup::InternPath(const CString& path)
+{
+    // Rows of one file come one after another: the last path answers most calls.
+    if (m_lastPath >= 0 && paths[m_lastPath] == path)
+        return m_lastPath;
+    auto found = m_pathIndex.find(std::wstring(path.GetString(), path.GetLength()));
+    if (found != m_pathIndex.end())
+        return m_lastPath = found->second;
+    const int index = static_cast<int>(paths.size());
+    paths.push_back(path);
+    icons.push_back(-2);
+    m_pathIndex.emplace(std::wstring(path.GetString(), path.GetLength()), index);
+    return m_lastPath = index;
+}
+
+CSearchResultModel::SGroup* CSearchResultModel::FindGroup(const CString& key) const
+{
+    for (const auto& group : m_groups)
+        if (group->key == key)
+            return group.get();
+    return nullptr;
+}
+
+CSearchResultModel::SGroup& CSearchResultModel::GetOrAddGroup(const CString& key, bool* created)
+{
+    if (created)
+        *created = false;
+    if (SGroup* group = FindGroup(key))
+        return *group;
+    auto group = std::make_unique<SGroup>();
+    group->key = key;
+    group->id = ++m_nGroupCounter;
+    // Larger ids first: the newest group is at the top.
+    m_groups.insert(m_groups.begin(), std::move(group));
+    if (created)
+        *created = true;
+    return *m_groups.front();
+}
+
+bool CSearchResultModel::RemoveGroup(const CString& key)
+{
+    auto found = std::find_if(m_groups.begin(), m_groups.end(), [&](const auto& g) { return g->key == key; });
+    if (found == m_groups.end())
+        return false;
+    m_groups.erase(found);
+    return true;
+}
+
+void CSearchResultModel::RemoveAll()
+{
+    m_groups.clear();
+    m_nGroupCounter = 0;
+}
+
+int CSearchResultModel::AddRow(SGroup& group, const CString& path, const SearchResultItem& item, const CString& line,
+                               const CString& replaced)
+{
+    SRow row;
+    row.item = item;
+    row.path = group.InternPath(path);
+    row.line = line;
+    row.replaced = replaced;
+    group.rows.push_back(std::move(row));
+    return GetFlatIndex(&group, static_cast<int>(group.rows.size()) - 1);
+}
+
+int CSearchResultModel::GetRowCount() const
+{
+    int count = 0;
+    for (const auto& group : m_groups)
+        count += static_cast<int>(group->rows.size());
+    return count;
+}
+
+CSearchResultModel::SRow* CSearchResultModel::GetRow(int flatIndex, SGroup** group) const
+{
+    if (flatIndex < 0)
+        return nullptr;
+    for (const auto& g : m_groups)
+    {
+        const int count = static_cast<int>(g->rows.size());
+        if (flatIndex < count)
+        {
+            if (group)
+                *group = g.get();
+            return &g->rows[flatIndex];
+        }
+        flatIndex -= count;
+    }
+    return nullptr;
+}
+
+int CSearchResultModel::GetFlatIndex(const SGroup* group, int row) const
+{
+    int index = 0;
+    for (const auto& g : m_groups)
+    {
+        if (g.get() == group)
+            return index + row;
+        index += static_cast<int>(g->rows.size());
+    }
+    return -1;
+}
+
+int CSearchResultModel::GetDisplayCount() const
+{
+    int count = 0;
+    for (const auto& group : m_groups)
+        count += 1 + (group->expanded ? static_cast<int>(group->rows.size()) : 0);
+    return count;
+}
+
+bool CSearchResultModel::Locate(int displayIndex, SGroup*& group, int& row) const
+{
+    if (displayIndex < 0)
+        return false;
+    for (const auto& g : m_groups)
+    {
+        const int count = 1 + (g->expanded ? static_cast<int>(g->rows.size()) : 0);
+        if (displayIndex < count)
+        {
+            group = g.get();
+            row = displayIndex - 1;
+            return true;
+        }
+        displayIndex -= count;
+    }
+    return false;
+}
+
+int CSearchResultModel::GetDisplayIndex(const SGroup* group, int row) const
+{
+    int index = 0;
+    for (const auto& g : m_groups)
+    {
+        if (g.get() == group)
+            return row < 0 ? index : g->expanded ? index + 1 + row : -1;
+        index += 1 + (g->expanded ? static_cast<int>(g->rows.size()) : 0);
+    }
+    return -1;
+}
+
+void CSearchResultModel::Sort(int column, bool ascending)
+{
+    for (const auto& groupPtr : m_groups)
+    {
+        SGroup& group = *groupPtr;
+        std::vector<SRow>& rows = group.rows;
+        // Paths are ranked once, so that rows compare by a number.
+        std::vector<int> pathRank(group.paths.size());
+        if (column == 0)
+        {
+            std::vector<int> byName(group.paths.size());
+            std::iota(byName.begin(), byName.end(), 0);
+            std::stable_sort(byName.begin(), byName.end(), [&](int a, int b) {
+                return CompareNoCase(group.paths[a], group.paths[b]) < 0;
+            });
+            for (size_t rank = 0; rank < byName.size(); ++rank)
+                pathRank[byName[rank]] = static_cast<int>(rank);
+        }
+        auto compare = [&](const SRow& a, const SRow& b) {
+            switch (column)
+            {
+            case 0: return pathRank[a.path] - pathRank[b.path];
+            case 1: return ComparePosition(a.item, b.item);
+            case 2: return CompareNoCase(a.line, b.line);
+            default: return CompareNoCase(a.replaced, b.replaced);
+            }
+        };
+        std::vector<int> order(rows.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int c = compare(rows[a], rows[b]);
+            return ascending ? c < 0 : c > 0;
+        });
+        std::vector<SRow> sorted;
+        sorted.reserve(rows.size());
+        for (int index : order)
+            sorted.push_back(std::move(rows[index]));
+        rows.swap(sorted);
+    }
+}
