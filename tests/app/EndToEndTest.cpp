@@ -375,4 +375,61 @@ TEST_F(EndToEndTest, TypesUndoesSavesAndFinds)
     EXPECT_EQ(CString(L"5"), record.Get(L"column"));
     EXPECT_EQ(CString(L"0"), record.Get(L"modified"));
 }
+
+// The program's message box of the process, once it shows; nullptr after the time.
+HWND WaitForMessageBox(DWORD processId)
+{
+    for (int i = 0; i < 100; ++i, ::Sleep(100))
+    {
+        HWND found = nullptr;
+        for (HWND w = ::FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w && !found;
+             w = ::FindWindowExW(nullptr, w, L"#32770", nullptr))
+        {
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(w, &owner);
+            if (owner == processId && ::IsWindowVisible(w))
+                found = w;
+        }
+        if (found)
+            return found;
+    }
+    return nullptr;
+}
+
+TEST_F(EndToEndTest, ReplacesTabsAndUncommentsThenSaves)
+{
+    const CString path = dir / L"tabs.cpp";
+    ASSERT_TRUE(qvtest::WriteBytes(path, "a\tb // c\r\n\tx /* d */\r\n"));
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L"tabs.cpp", dir.Path()));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+    ASSERT_NE(nullptr, ViewOf(window, L"tabs.cpp"));
+
+    // Replace All Tabs With Spaces reports its total in a message box: answered with OK.
+    ::PostMessageW(window, WM_COMMAND, ID_EDIT_TABS_TO_SPACES, 0);
+    HWND box = WaitForMessageBox(program.ProcessId());
+    ASSERT_NE(nullptr, box);
+    wchar_t text[256] = {};
+    ::EnumChildWindows(
+        box,
+        [](HWND child, LPARAM out) {
+            wchar_t className[32] = {};
+            ::GetClassNameW(child, className, 32);
+            if (::lstrcmpiW(className, L"Static") == 0 && ::GetWindowTextLengthW(child) > 0)
+                ::GetWindowTextW(child, reinterpret_cast<wchar_t*>(out), 256);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(CString(L"Total Replaces: 2"), CString(text));
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 50 && ::IsWindow(box); ++i)
+        ::Sleep(100);
+
+    // Uncomment on the whole text, then save.
+    ::SendMessageW(window, WM_COMMAND, ID_EDIT_SELECT_ALL, 0);
+    ::SendMessageW(window, WM_COMMAND, ID_EDIT_UNCOMMENT, 0);
+    ::SendMessageW(window, WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_EQ(std::string("a   b  c\r\n    x  d \r\n"), qvtest::ReadBytes(path));
+}
 }
