@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include <cwchar>
+
 namespace
 {
 // Lower case of every UTF-16 unit, built once: comparing a million lines through the
@@ -31,14 +33,10 @@ int ComparePosition(const SearchResultItem& a, const SearchResultItem& b)
         return a.start.y < b.start.y ? -1 : 1;
     return a.start.x < b.start.x ? -1 : a.start.x > b.start.x ? 1 : 0;
 }
-}
 
-int CSearchResultModel::CompareNoCase(const CString& a, const CString& b)
+int CompareFolded(const wchar_t* fold, const wchar_t* pa, int na, const wchar_t* pb, int nb)
 {
-    const wchar_t* fold = FoldTable();
-    const int n = std::min(a.GetLength(), b.GetLength());
-    const wchar_t* pa = a.GetString();
-    const wchar_t* pb = b.GetString();
+    const int n = std::min(na, nb);
     for (int i = 0; i < n; ++i)
     {
         const wchar_t ca = fold[static_cast<unsigned short>(pa[i])];
@@ -46,22 +44,75 @@ int CSearchResultModel::CompareNoCase(const CString& a, const CString& b)
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
-    return a.GetLength() < b.GetLength() ? -1 : a.GetLength() > b.GetLength() ? 1 : 0;
+    return na < nb ? -1 : na > nb ? 1 : 0;
 }
 
-int CSearchResultModel::SGroup::InternPath(const CString& path)
+// Characters per block of a text store.
+const size_t kTextBlock = 1 << 18;
+}
+
+bool operator==(const SResultText& a, LPCWSTR b)
+{
+    const size_t length = b ? ::wcslen(b) : 0;
+    return length == static_cast<size_t>(a.length) && std::wmemcmp(a.chars, b ? b : L"", length) == 0;
+}
+
+SResultText CResultTextStore::Add(const wchar_t* text, int length)
+{
+    SResultText result;
+    if (!text || length <= 0)
+        return result;
+    const size_t need = static_cast<size_t>(length) + 1;
+    if (need > m_left)
+    {
+        const size_t size = std::max(need, kTextBlock);
+        m_blocks.push_back(std::make_unique<wchar_t[]>(size));
+        m_free = m_blocks.back().get();
+        m_left = size;
+    }
+    std::wmemcpy(m_free, text, static_cast<size_t>(length));
+    m_free[length] = 0;
+    result.chars = m_free;
+    result.length = length;
+    m_free += need;
+    m_left -= need;
+    return result;
+}
+
+int CSearchResultModel::CompareNoCase(const CString& a, const CString& b)
+{
+    return CompareFolded(FoldTable(), a.GetString(), a.GetLength(), b.GetString(), b.GetLength());
+}
+
+int CSearchResultModel::SGroup::InternPath(const wchar_t* path, int length)
 {
     // Rows of one file come one after another: the last path answers most calls.
-    if (m_lastPath >= 0 && paths[m_lastPath] == path)
+    if (m_lastPath >= 0 && paths[m_lastPath].GetLength() == length &&
+        std::wmemcmp(paths[m_lastPath].GetString(), path, static_cast<size_t>(length)) == 0)
         return m_lastPath;
-    auto found = m_pathIndex.find(std::wstring(path.GetString(), path.GetLength()));
-    if (found != m_pathIndex.end())
-        return m_lastPath = found->second;
+    const size_t hash = std::hash<std::wstring_view>{}(std::wstring_view(path, static_cast<size_t>(length)));
+    for (auto [at, end] = m_pathIndex.equal_range(hash); at != end; ++at)
+    {
+        const CString& known = paths[at->second];
+        if (known.GetLength() == length && std::wmemcmp(known.GetString(), path, static_cast<size_t>(length)) == 0)
+            return m_lastPath = at->second;
+    }
     const int index = static_cast<int>(paths.size());
-    paths.push_back(path);
+    paths.emplace_back(path, length);
     icons.push_back(-2);
-    m_pathIndex.emplace(std::wstring(path.GetString(), path.GetLength()), index);
+    m_pathIndex.emplace(hash, index);
     return m_lastPath = index;
+}
+
+void CSearchResultModel::SGroup::AppendRow(int path, const SearchResultItem& item, const wchar_t* line,
+                                           int lineLength, const wchar_t* replaced, int replacedLength)
+{
+    SRow row;
+    row.item = item;
+    row.path = path;
+    row.line = texts.Add(line, lineLength);
+    row.replaced = texts.Add(replaced, replacedLength);
+    rows.push_back(row);
 }
 
 CSearchResultModel::SGroup* CSearchResultModel::FindGroup(const CString& key) const
@@ -88,6 +139,13 @@ CSearchResultModel::SGroup& CSearchResultModel::GetOrAddGroup(const CString& key
     return *m_groups.front();
 }
 
+CSearchResultModel::SGroup& CSearchResultModel::AddGroup(std::unique_ptr<SGroup> group)
+{
+    group->id = ++m_nGroupCounter;
+    m_groups.insert(m_groups.begin(), std::move(group));
+    return *m_groups.front();
+}
+
 bool CSearchResultModel::RemoveGroup(const CString& key)
 {
     auto found = std::find_if(m_groups.begin(), m_groups.end(), [&](const auto& g) { return g->key == key; });
@@ -103,15 +161,11 @@ void CSearchResultModel::RemoveAll()
     m_nGroupCounter = 0;
 }
 
-int CSearchResultModel::AddRow(SGroup& group, const CString& path, const SearchResultItem& item, const CString& line,
-                               const CString& replaced)
+int CSearchResultModel::AddRow(SGroup& group, const CString& path, const SearchResultItem& item, LPCWSTR line,
+                               LPCWSTR replaced)
 {
-    SRow row;
-    row.item = item;
-    row.path = group.InternPath(path);
-    row.line = line;
-    row.replaced = replaced;
-    group.rows.push_back(std::move(row));
+    group.AppendRow(group.InternPath(path), item, line, line ? static_cast<int>(::wcslen(line)) : 0, replaced,
+                    replaced ? static_cast<int>(::wcslen(replaced)) : 0);
     return GetFlatIndex(&group, static_cast<int>(group.rows.size()) - 1);
 }
 
@@ -193,6 +247,7 @@ int CSearchResultModel::GetDisplayIndex(const SGroup* group, int row) const
 
 void CSearchResultModel::Sort(int column, bool ascending)
 {
+    const wchar_t* fold = FoldTable();
     for (const auto& groupPtr : m_groups)
     {
         SGroup& group = *groupPtr;
@@ -214,8 +269,9 @@ void CSearchResultModel::Sort(int column, bool ascending)
             {
             case 0: return pathRank[a.path] - pathRank[b.path];
             case 1: return ComparePosition(a.item, b.item);
-            case 2: return CompareNoCase(a.line, b.line);
-            default: return CompareNoCase(a.replaced, b.replaced);
+            case 2: return CompareFolded(fold, a.line.chars, a.line.length, b.line.chars, b.line.length);
+            default:
+                return CompareFolded(fold, a.replaced.chars, a.replaced.length, b.replaced.chars, b.replaced.length);
             }
         };
         std::vector<int> order(rows.size());
@@ -227,7 +283,7 @@ void CSearchResultModel::Sort(int column, bool ascending)
         std::vector<SRow> sorted;
         sorted.reserve(rows.size());
         for (int index : order)
-            sorted.push_back(std::move(rows[index]));
+            sorted.push_back(rows[index]);
         rows.swap(sorted);
     }
 }
