@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include <cstdint>
 #include <cwchar>
 
 namespace
@@ -45,6 +46,73 @@ int CompareFolded(const wchar_t* fold, const wchar_t* pa, int na, const wchar_t*
             return ca < cb ? -1 : 1;
     }
     return na < nb ? -1 : na > nb ? 1 : 0;
+}
+
+// Six folded characters of a text from a position, three to an integer of 21-bit
+// characters; a character is its folded value plus one, and 0 stands past the end, so a
+// text that ends first is smaller, as in CompareFolded.
+uint64_t PackFolded(const wchar_t* fold, const SResultText& text, int from)
+{
+    uint64_t key = 0;
+    for (int i = from; i < from + 3; ++i)
+        key = (key << 21) | (i < text.length ? fold[static_cast<unsigned short>(text.chars[i])] + 1u : 0u);
+    return key;
+}
+
+struct SKeyedRow
+{
+    uint64_t high = 0;
+    uint64_t low = 0;
+    int row = 0;
+};
+
+// The order of rows by folded text, the same as a stable sort by CompareFolded, without
+// reading the scattered texts in the sort's inner loop: each pass packs the next six
+// characters of every row of a run into integers, sorts the run by them stably, and goes
+// on with the stretches that tied and have not ended. Equal texts keep their order.
+template <class TextOf>
+std::vector<int> OrderByFoldedText(int count, const TextOf& textOf, const wchar_t* fold, bool ascending)
+{
+    std::vector<SKeyedRow> keyed(count);
+    for (int i = 0; i < count; ++i)
+        keyed[i].row = i;
+    struct SRun
+    {
+        size_t begin, end;
+        int from;
+    };
+    std::vector<SRun> runs{{0, keyed.size(), 0}};
+    const auto less = [ascending](const SKeyedRow& a, const SKeyedRow& b) {
+        if (a.high != b.high)
+            return ascending ? a.high < b.high : a.high > b.high;
+        return ascending ? a.low < b.low : a.low > b.low;
+    };
+    while (!runs.empty())
+    {
+        const SRun run = runs.back();
+        runs.pop_back();
+        for (size_t i = run.begin; i < run.end; ++i)
+        {
+            const SResultText& text = textOf(keyed[i].row);
+            keyed[i].high = PackFolded(fold, text, run.from);
+            keyed[i].low = PackFolded(fold, text, run.from + 3);
+        }
+        std::stable_sort(keyed.begin() + run.begin, keyed.begin() + run.end, less);
+        for (size_t i = run.begin; i < run.end;)
+        {
+            size_t j = i + 1;
+            while (j < run.end && keyed[j].high == keyed[i].high && keyed[j].low == keyed[i].low)
+                ++j;
+            // Tied texts whose sixth character was not past the end go on from there.
+            if (j - i > 1 && (keyed[i].low & 0x1FFFFF) != 0)
+                runs.push_back({i, j, run.from + 6});
+            i = j;
+        }
+    }
+    std::vector<int> order(count);
+    for (int i = 0; i < count; ++i)
+        order[i] = keyed[i].row;
+    return order;
 }
 
 // Characters per block of a text store.
@@ -265,21 +333,24 @@ void CSearchResultModel::Sort(int column, bool ascending)
                 pathRank[byName[rank]] = static_cast<int>(rank);
         }
         auto compare = [&](const SRow& a, const SRow& b) {
-            switch (column)
-            {
-            case 0: return pathRank[a.path] - pathRank[b.path];
-            case 1: return ComparePosition(a.item, b.item);
-            case 2: return CompareFolded(fold, a.line.chars, a.line.length, b.line.chars, b.line.length);
-            default:
-                return CompareFolded(fold, a.replaced.chars, a.replaced.length, b.replaced.chars, b.replaced.length);
-            }
+            return column == 0 ? pathRank[a.path] - pathRank[b.path] : ComparePosition(a.item, b.item);
         };
-        std::vector<int> order(rows.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const int c = compare(rows[a], rows[b]);
-            return ascending ? c < 0 : c > 0;
-        });
+        std::vector<int> order;
+        if (column >= 2)
+        {
+            const int count = static_cast<int>(rows.size());
+            order = column == 2 ? OrderByFoldedText(count, [&](int row) -> const SResultText& { return rows[row].line; }, fold, ascending)
+                                : OrderByFoldedText(count, [&](int row) -> const SResultText& { return rows[row].replaced; }, fold, ascending);
+        }
+        else
+        {
+            order.resize(rows.size());
+            std::iota(order.begin(), order.end(), 0);
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                const int c = compare(rows[a], rows[b]);
+                return ascending ? c < 0 : c > 0;
+            });
+        }
         std::vector<SRow> sorted;
         sorted.reserve(rows.size());
         for (int index : order)
