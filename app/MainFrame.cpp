@@ -191,6 +191,24 @@ void CMainFrame::AddTabsToProbe(CProbeReport& report)
     }
 }
 
+void CMainFrame::AddFindResultsToProbe(CProbeReport& report)
+{
+    for (int index = 0; index < 2; ++index)
+    {
+        const CSearchResultView& pane = m_wndFindResults[index];
+        const auto& groups = pane.GetModel().GetGroups();
+        CString number, count, rows, window, caption;
+        number.Format(L"%d", index + 1);
+        count.Format(L"%d", static_cast<int>(groups.size()));
+        rows.Format(L"%d", pane.GetModel().GetRowCount());
+        window.Format(L"%llu", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(pane.m_hWnd)));
+        if (!groups.empty())
+            caption = groups.front()->caption;
+        report.AddLine(L"results", {{L"pane", number}, {L"groups", count}, {L"rows", rows}, {L"window", window},
+                                    {L"caption", caption}});
+    }
+}
+
 LRESULT CMainFrame::OnProbe(WPARAM, LPARAM)
 {
     const CString path = GetProbeFile();
@@ -203,6 +221,7 @@ LRESULT CMainFrame::OnProbe(WPARAM, LPARAM)
     AddBarsToProbe(report);
     AddTabsToProbe(report);
     AddPanesToProbe(report);
+    AddFindResultsToProbe(report);
     WriteProbeSections(report);
     return report.WriteTo(path) ? 1 : 0;
 }

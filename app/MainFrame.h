@@ -153,6 +153,9 @@ public:
     // One "tab" line per document tab: its group, text, tooltip, the state picture it shows
     // (StateIconIndexOf) and whether its document window is the active one.
     void AddTabsToProbe(CProbeReport& report);
+    // One "results" line per find-results pane: pane (1, 2), groups, rows, window, the newest
+    // group's caption.
+    void AddFindResultsToProbe(CProbeReport& report);
     void AddPanesToProbe(CProbeReport& report);
 
     // Where the command bars keep their state; empty (the default) is "CommandBars" in the

@@ -12,6 +12,7 @@
 //   frame	topmost=0	caption=Quilvern - [C:\a.txt]
 //   tab	group=0	text=a.txt	tooltip=C:\a.txt	icon=1	active=1
 //   pane	id=33064	title=Projects Manager	state=docked	visible=1	window=1	wrapped=1
+//   results	pane=1	groups=1	rows=2	window=655436	caption=Search of "x" (2)
 // and a last line "end". The main frame writes whether start-up has finished, the
 // documents (one "document" line each), its command bars, its status bar, whether it is
 // topmost and its caption, the document tabs (icon: the state picture shown, -1 for none)

@@ -11,6 +11,7 @@
 #include "editor/document/QuilvernDoc.h"
 #include "editor/document/TextEditDoc.h"
 #include "editor/view/TextEditView.h"
+#include "framework/base/AtomicFileWriter.h"
 #include "framework/docview/DocTemplate.h"
 #include "hexedit/HexEditDoc.h"
 #include "hexedit/HexEditView.h"
@@ -148,8 +149,17 @@ void CQuilvernApp::OpenRecoveryFiles()
     if (folder.IsEmpty())
         return;
     AddBackslash(folder);
-    std::vector<CString> names;
-    ListFiles(folder + L"*", names, FALSE);
+    std::vector<CString> listed, names;
+    ListFiles(folder + L"*", listed, FALSE);
+    for (const CString& name : listed)
+    {
+        // A copy whose writing a crash cut short is no copy: its complete older version, if
+        // any, is still there under the document's name.
+        if (CAtomicFileWriter::IsTempFileName(name))
+            ::DeleteFileW(folder + name);
+        else
+            names.push_back(name);
+    }
     if (names.empty())
         return;
     if (LocMessageBox(IDS_RECOVERY_OPEN_BACKUPS, MB_YESNO | MB_ICONQUESTION) != IDYES)

@@ -13,6 +13,7 @@
 #include "ChildFrameRes.h"
 #include "SessionRes.h"
 #include "DockingPanesRes.h"
+#include "EditCommandsRes.h"
 #include "SearchResultsRes.h"
 
 #define IDR_MAINFRAME 128

@@ -376,11 +376,13 @@ void CSearchResultView::OnTextFont()
 
 BOOL CSearchResultView::LoadResultList(LPCWSTR path)
 {
-    std::vector<SSearchResultFileRow> rows;
+    const CString key = path;
+    auto loaded = std::make_unique<CSearchResultModel::SGroup>();
+    loaded->key = key;
     SSearchResultFileError error;
     try
     {
-        if (!ReadSearchResultFile(path, rows, error))
+        if (!ReadSearchResultFile(path, *loaded, error))
         {
             CString text = LoadStringById(IDS_RESULT_FILE_INVALID);
             if (error.line > 0)
@@ -398,17 +400,22 @@ BOOL CSearchResultView::LoadResultList(LPCWSTR path)
         e.ReportError(MB_OK);
         return FALSE;
     }
-    const CString key = path;
-    m_nRunCount = 0;
+    // The file's group takes the place of the one of its path, as a finished run would.
     BeginGroup(key);
-    for (const SSearchResultFileRow& row : rows)
+    if (loaded->rows.empty())
     {
-        if (row.item.kind == SearchResultKind::Text)
-            AddTextResult(key, row.path, row.item.start, row.item.end, row.line, row.replaced);
-        else
-            AddBinaryResult(key, row.path, row.item.startOffset, row.item.endOffset, row.line);
+        RefreshList();
+        return TRUE;
     }
-    EndGroup(key);
+    CSearchResultModel::SGroup& group = m_model.AddGroup(std::move(loaded));
+    group.caption = CaptionOf(group, static_cast<int>(group.rows.size()));
+    m_markColors.AssignColor(key);
+    if (m_hWnd)
+    {
+        SetItemState(-1, 0, LVIS_SELECTED);
+        RefreshList();
+        EnsureVisible(m_model.GetDisplayIndex(&group, 0), FALSE);
+    }
     return TRUE;
 }
 

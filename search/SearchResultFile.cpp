@@ -7,18 +7,27 @@
 #include "framework/base/AtomicFileWriter.h"
 
 #include <climits>
+#include <cwchar>
+#include <string>
 
 const wchar_t kSearchResultHeader[] = L"[QUILVERN SEARCH RESULT]";
 
 namespace
 {
-// A plain decimal number up to limit: digits only, at least one, nothing else.
-bool ParseDecimal(const CString& text, unsigned long long limit, unsigned long long& value)
+// One field of a row: characters of the line read, not a copy.
+struct SField
 {
-    if (text.IsEmpty() || text.GetLength() > 20)
+    const wchar_t* chars = L"";
+    int length = 0;
+};
+
+// A plain decimal number up to limit: digits only, at least one, nothing else.
+bool ParseDecimal(const wchar_t* text, int length, unsigned long long limit, unsigned long long& value)
+{
+    if (length <= 0 || length > 20)
         return false;
     value = 0;
-    for (int i = 0; i < text.GetLength(); ++i)
+    for (int i = 0; i < length; ++i)
     {
         const wchar_t c = text[i];
         if (c < L'0' || c > L'9')
@@ -31,11 +40,15 @@ bool ParseDecimal(const CString& text, unsigned long long limit, unsigned long l
 }
 
 // "character,line" as a text position.
-bool ParsePosition(const CString& text, POINT& pos)
+bool ParsePosition(const SField& field, POINT& pos)
 {
-    const int comma = text.Find(L',');
+    const wchar_t* comma = std::wmemchr(field.chars, L',', static_cast<size_t>(field.length));
+    if (!comma)
+        return false;
+    const int left = static_cast<int>(comma - field.chars);
     unsigned long long x = 0, y = 0;
-    if (comma < 0 || !ParseDecimal(text.Left(comma), INT_MAX, x) || !ParseDecimal(text.Mid(comma + 1), INT_MAX, y))
+    if (!ParseDecimal(field.chars, left, INT_MAX, x) ||
+        !ParseDecimal(comma + 1, field.length - left - 1, INT_MAX, y))
         return false;
     pos.x = static_cast<LONG>(x);
     pos.y = static_cast<LONG>(y);
@@ -43,87 +56,103 @@ bool ParsePosition(const CString& text, POINT& pos)
 }
 
 // The kind field: a number (any sign) is the kind, other text counts as 0.
-int ParseKind(const CString& text)
+int ParseKind(const SField& field)
 {
-    CString digits = text;
+    const wchar_t* digits = field.chars;
+    int length = field.length;
     bool negative = false;
-    if (digits.GetLength() > 1 && (digits[0] == L'-' || digits[0] == L'+'))
+    if (length > 1 && (digits[0] == L'-' || digits[0] == L'+'))
     {
         negative = digits[0] == L'-';
-        digits = digits.Mid(1);
+        ++digits;
+        --length;
     }
     unsigned long long value = 0;
-    if (!ParseDecimal(digits, INT_MAX, value))
+    if (!ParseDecimal(digits, length, INT_MAX, value))
         return 0;
     return negative ? -static_cast<int>(value) : static_cast<int>(value);
+}
+
+// Cuts a line into its six fields (missing ones empty; a "|" in the last one cuts it) and
+// reads the kind and numbers into item. FALSE for a faulty row; skip for an unknown kind.
+bool ParseFields(const wchar_t* line, int length, SField fields[6], SearchResultItem& item, bool& skip)
+{
+    int field = 0;
+    for (int start = 0; field < 6;)
+    {
+        const wchar_t* bar = std::wmemchr(line + start, L'|', static_cast<size_t>(length - start));
+        const int stop = bar ? static_cast<int>(bar - line) : length;
+        fields[field].chars = line + start;
+        fields[field].length = stop - start;
+        ++field;
+        if (!bar)
+            break;
+        start = stop + 1;
+    }
+    skip = false;
+    item = SearchResultItem();
+    const int kind = ParseKind(fields[1]);
+    if (kind == 0)
+    {
+        item.kind = SearchResultKind::Text;
+        if (!ParsePosition(fields[2], item.start) || !ParsePosition(fields[3], item.end))
+            return false;
+        const POINT& s = item.start;
+        const POINT& e = item.end;
+        return !(e.y < s.y || (e.y == s.y && e.x < s.x));
+    }
+    if (kind == 1)
+    {
+        unsigned long long start = 0, end = 0;
+        if (!ParseDecimal(fields[2].chars, fields[2].length, UINT_MAX, start) ||
+            !ParseDecimal(fields[3].chars, fields[3].length, UINT_MAX, end) || end < start)
+            return false;
+        item.kind = SearchResultKind::Binary;
+        item.startOffset = static_cast<UINT>(start);
+        item.endOffset = static_cast<UINT>(end);
+        // A binary row has no replaced text.
+        fields[5] = SField();
+        return true;
+    }
+    skip = true;
+    return true;
 }
 }
 
 BOOL ParseSearchResultLine(const CString& line, SSearchResultFileRow& row, bool& skip)
 {
-    CString fields[6];
-    int field = 0;
-    for (int start = 0; field < 6;)
-    {
-        const int bar = line.Find(L'|', start);
-        fields[field++] = bar < 0 ? line.Mid(start) : line.Mid(start, bar - start);
-        if (bar < 0)
-            break;
-        start = bar + 1;
-    }
-    skip = false;
+    SField fields[6];
     row = SSearchResultFileRow();
-    row.path = fields[0];
-    row.line = fields[4];
-    const int kind = ParseKind(fields[1]);
-    if (kind == 0)
-    {
-        row.item.kind = SearchResultKind::Text;
-        if (!ParsePosition(fields[2], row.item.start) || !ParsePosition(fields[3], row.item.end))
-            return FALSE;
-        const POINT& s = row.item.start;
-        const POINT& e = row.item.end;
-        if (e.y < s.y || (e.y == s.y && e.x < s.x))
-            return FALSE;
-        row.replaced = fields[5];
-        return TRUE;
-    }
-    if (kind == 1)
-    {
-        unsigned long long start = 0, end = 0;
-        if (!ParseDecimal(fields[2], UINT_MAX, start) || !ParseDecimal(fields[3], UINT_MAX, end) || end < start)
-            return FALSE;
-        row.item.kind = SearchResultKind::Binary;
-        row.item.startOffset = static_cast<UINT>(start);
-        row.item.endOffset = static_cast<UINT>(end);
-        return TRUE;
-    }
-    skip = true;
+    if (!ParseFields(line.GetString(), line.GetLength(), fields, row.item, skip))
+        return FALSE;
+    row.path = CString(fields[0].chars, fields[0].length);
+    row.line = CString(fields[4].chars, fields[4].length);
+    row.replaced = CString(fields[5].chars, fields[5].length);
     return TRUE;
 }
 
-BOOL ReadSearchResultFile(LPCWSTR path, std::vector<SSearchResultFileRow>& rows, SSearchResultFileError& error)
+BOOL ReadSearchResultFile(LPCWSTR path, CSearchResultModel::SGroup& group, SSearchResultFileError& error)
 {
-    rows.clear();
     error = SSearchResultFileError();
     CTextFileRead file(path);
-    CString line;
+    std::wstring line;
     if (!file.ReadLine(line) || line != kSearchResultHeader)
         return FALSE;
     int number = 1;
+    SField fields[6];
+    SearchResultItem item;
     while (file.ReadLine(line))
     {
         ++number;
-        SSearchResultFileRow row;
         bool skip = false;
-        if (!ParseSearchResultLine(line, row, skip))
+        if (!ParseFields(line.data(), static_cast<int>(line.size()), fields, item, skip))
         {
             error.line = number;
-            rows.clear();
             return FALSE;
         }
         if (!skip)
-            rows.push_back(std::move(row));
+            group.AppendRow(group.InternPath(fields[0].chars, fields[0].length), item, fields[4].chars,
+                            fields[4].length, fields[5].chars, fields[5].length);
     }
     file.Close();
     return TRUE;
@@ -147,9 +176,9 @@ void WriteSearchResultFile(LPCWSTR path, const CSearchResultModel& model)
                     numbers.Format(L"|%d|%u|%u|", static_cast<int>(item.kind), item.startOffset, item.endOffset);
                 file.WriteString(group->PathOf(row));
                 file.WriteString(numbers);
-                file.WriteString(row.line);
+                file.WriteString(row.line.chars, static_cast<size_t>(row.line.length));
                 file.WriteString(L"|", 1);
-                file.WriteString(row.replaced);
+                file.WriteString(row.replaced.chars, static_cast<size_t>(row.replaced.length));
                 file.WriteEndOfLine();
             }
         file.Close();

@@ -14,12 +14,11 @@
 #pragma once
 
 #include "search/SearchResultItem.h"
+#include "search/SearchResultModel.h"
 
 #include "framework/base/String.h"
 
 #include <vector>
-
-class CSearchResultModel;
 
 extern const wchar_t kSearchResultHeader[];
 
@@ -37,9 +36,10 @@ struct SSearchResultFileError
     int line = 0;
 };
 
-// Reads the whole file into rows. FALSE with error set for a bad header or a faulty row
-// (rows then holds nothing useful). Throws CFileException when the file cannot be read.
-BOOL ReadSearchResultFile(LPCWSTR path, std::vector<SSearchResultFileRow>& rows, SSearchResultFileError& error);
+// Reads the whole file into the rows of a group of its own, which no pane holds yet. FALSE
+// with error set for a bad header or a faulty row (the group then holds nothing useful).
+// Throws CFileException when the file cannot be read.
+BOOL ReadSearchResultFile(LPCWSTR path, CSearchResultModel::SGroup& group, SSearchResultFileError& error);
 
 // One row's fields cut from a line: FALSE when the row is faulty; skip is set for a row of
 // an unknown kind, which is not an error.

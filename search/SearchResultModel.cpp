@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
+#include <cstdint>
+#include <cwchar>
+
 namespace
 {
 // Lower case of every UTF-16 unit, built once: comparing a million lines through the
@@ -31,14 +34,10 @@ int ComparePosition(const SearchResultItem& a, const SearchResultItem& b)
         return a.start.y < b.start.y ? -1 : 1;
     return a.start.x < b.start.x ? -1 : a.start.x > b.start.x ? 1 : 0;
 }
-}
 
-int CSearchResultModel::CompareNoCase(const CString& a, const CString& b)
+int CompareFolded(const wchar_t* fold, const wchar_t* pa, int na, const wchar_t* pb, int nb)
 {
-    const wchar_t* fold = FoldTable();
-    const int n = std::min(a.GetLength(), b.GetLength());
-    const wchar_t* pa = a.GetString();
-    const wchar_t* pb = b.GetString();
+    const int n = std::min(na, nb);
     for (int i = 0; i < n; ++i)
     {
         const wchar_t ca = fold[static_cast<unsigned short>(pa[i])];
@@ -46,22 +45,142 @@ int CSearchResultModel::CompareNoCase(const CString& a, const CString& b)
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
-    return a.GetLength() < b.GetLength() ? -1 : a.GetLength() > b.GetLength() ? 1 : 0;
+    return na < nb ? -1 : na > nb ? 1 : 0;
 }
 
-int CSearchResultModel::SGroup::InternPath(const CString& path)
+// Six folded characters of a text from a position, three to an integer of 21-bit
+// characters; a character is its folded value plus one, and 0 stands past the end, so a
+// text that ends first is smaller, as in CompareFolded.
+uint64_t PackFolded(const wchar_t* fold, const SResultText& text, int from)
+{
+    uint64_t key = 0;
+    for (int i = from; i < from + 3; ++i)
+        key = (key << 21) | (i < text.length ? fold[static_cast<unsigned short>(text.chars[i])] + 1u : 0u);
+    return key;
+}
+
+struct SKeyedRow
+{
+    uint64_t high = 0;
+    uint64_t low = 0;
+    int row = 0;
+};
+
+// The order of rows by folded text, the same as a stable sort by CompareFolded, without
+// reading the scattered texts in the sort's inner loop: each pass packs the next six
+// characters of every row of a run into integers, sorts the run by them stably, and goes
+// on with the stretches that tied and have not ended. Equal texts keep their order.
+template <class TextOf>
+std::vector<int> OrderByFoldedText(int count, const TextOf& textOf, const wchar_t* fold, bool ascending)
+{
+    std::vector<SKeyedRow> keyed(count);
+    for (int i = 0; i < count; ++i)
+        keyed[i].row = i;
+    struct SRun
+    {
+        size_t begin, end;
+        int from;
+    };
+    std::vector<SRun> runs{{0, keyed.size(), 0}};
+    const auto less = [ascending](const SKeyedRow& a, const SKeyedRow& b) {
+        if (a.high != b.high)
+            return ascending ? a.high < b.high : a.high > b.high;
+        return ascending ? a.low < b.low : a.low > b.low;
+    };
+    while (!runs.empty())
+    {
+        const SRun run = runs.back();
+        runs.pop_back();
+        for (size_t i = run.begin; i < run.end; ++i)
+        {
+            const SResultText& text = textOf(keyed[i].row);
+            keyed[i].high = PackFolded(fold, text, run.from);
+            keyed[i].low = PackFolded(fold, text, run.from + 3);
+        }
+        std::stable_sort(keyed.begin() + run.begin, keyed.begin() + run.end, less);
+        for (size_t i = run.begin; i < run.end;)
+        {
+            size_t j = i + 1;
+            while (j < run.end && keyed[j].high == keyed[i].high && keyed[j].low == keyed[i].low)
+                ++j;
+            // Tied texts whose sixth character was not past the end go on from there.
+            if (j - i > 1 && (keyed[i].low & 0x1FFFFF) != 0)
+                runs.push_back({i, j, run.from + 6});
+            i = j;
+        }
+    }
+    std::vector<int> order(count);
+    for (int i = 0; i < count; ++i)
+        order[i] = keyed[i].row;
+    return order;
+}
+
+// Characters per block of a text store.
+const size_t kTextBlock = 1 << 18;
+}
+
+bool operator==(const SResultText& a, LPCWSTR b)
+{
+    const size_t length = b ? ::wcslen(b) : 0;
+    return length == static_cast<size_t>(a.length) && std::wmemcmp(a.chars, b ? b : L"", length) == 0;
+}
+
+SResultText CResultTextStore::Add(const wchar_t* text, int length)
+{
+    SResultText result;
+    if (!text || length <= 0)
+        return result;
+    const size_t need = static_cast<size_t>(length) + 1;
+    if (need > m_left)
+    {
+        const size_t size = std::max(need, kTextBlock);
+        m_blocks.push_back(std::make_unique<wchar_t[]>(size));
+        m_free = m_blocks.back().get();
+        m_left = size;
+    }
+    std::wmemcpy(m_free, text, static_cast<size_t>(length));
+    m_free[length] = 0;
+    result.chars = m_free;
+    result.length = length;
+    m_free += need;
+    m_left -= need;
+    return result;
+}
+
+int CSearchResultModel::CompareNoCase(const CString& a, const CString& b)
+{
+    return CompareFolded(FoldTable(), a.GetString(), a.GetLength(), b.GetString(), b.GetLength());
+}
+
+int CSearchResultModel::SGroup::InternPath(const wchar_t* path, int length)
 {
     // Rows of one file come one after another: the last path answers most calls.
-    if (m_lastPath >= 0 && paths[m_lastPath] == path)
+    if (m_lastPath >= 0 && paths[m_lastPath].GetLength() == length &&
+        std::wmemcmp(paths[m_lastPath].GetString(), path, static_cast<size_t>(length)) == 0)
         return m_lastPath;
-    auto found = m_pathIndex.find(std::wstring(path.GetString(), path.GetLength()));
-    if (found != m_pathIndex.end())
-        return m_lastPath = found->second;
+    const size_t hash = std::hash<std::wstring_view>{}(std::wstring_view(path, static_cast<size_t>(length)));
+    for (auto [at, end] = m_pathIndex.equal_range(hash); at != end; ++at)
+    {
+        const CString& known = paths[at->second];
+        if (known.GetLength() == length && std::wmemcmp(known.GetString(), path, static_cast<size_t>(length)) == 0)
+            return m_lastPath = at->second;
+    }
     const int index = static_cast<int>(paths.size());
-    paths.push_back(path);
+    paths.emplace_back(path, length);
     icons.push_back(-2);
-    m_pathIndex.emplace(std::wstring(path.GetString(), path.GetLength()), index);
+    m_pathIndex.emplace(hash, index);
     return m_lastPath = index;
+}
+
+void CSearchResultModel::SGroup::AppendRow(int path, const SearchResultItem& item, const wchar_t* line,
+                                           int lineLength, const wchar_t* replaced, int replacedLength)
+{
+    SRow row;
+    row.item = item;
+    row.path = path;
+    row.line = texts.Add(line, lineLength);
+    row.replaced = texts.Add(replaced, replacedLength);
+    rows.push_back(row);
 }
 
 CSearchResultModel::SGroup* CSearchResultModel::FindGroup(const CString& key) const
@@ -88,6 +207,13 @@ CSearchResultModel::SGroup& CSearchResultModel::GetOrAddGroup(const CString& key
     return *m_groups.front();
 }
 
+CSearchResultModel::SGroup& CSearchResultModel::AddGroup(std::unique_ptr<SGroup> group)
+{
+    group->id = ++m_nGroupCounter;
+    m_groups.insert(m_groups.begin(), std::move(group));
+    return *m_groups.front();
+}
+
 bool CSearchResultModel::RemoveGroup(const CString& key)
 {
     auto found = std::find_if(m_groups.begin(), m_groups.end(), [&](const auto& g) { return g->key == key; });
@@ -103,15 +229,11 @@ void CSearchResultModel::RemoveAll()
     m_nGroupCounter = 0;
 }
 
-int CSearchResultModel::AddRow(SGroup& group, const CString& path, const SearchResultItem& item, const CString& line,
-                               const CString& replaced)
+int CSearchResultModel::AddRow(SGroup& group, const CString& path, const SearchResultItem& item, LPCWSTR line,
+                               LPCWSTR replaced)
 {
-    SRow row;
-    row.item = item;
-    row.path = group.InternPath(path);
-    row.line = line;
-    row.replaced = replaced;
-    group.rows.push_back(std::move(row));
+    group.AppendRow(group.InternPath(path), item, line, line ? static_cast<int>(::wcslen(line)) : 0, replaced,
+                    replaced ? static_cast<int>(::wcslen(replaced)) : 0);
     return GetFlatIndex(&group, static_cast<int>(group.rows.size()) - 1);
 }
 
@@ -193,6 +315,7 @@ int CSearchResultModel::GetDisplayIndex(const SGroup* group, int row) const
 
 void CSearchResultModel::Sort(int column, bool ascending)
 {
+    const wchar_t* fold = FoldTable();
     for (const auto& groupPtr : m_groups)
     {
         SGroup& group = *groupPtr;
@@ -210,24 +333,28 @@ void CSearchResultModel::Sort(int column, bool ascending)
                 pathRank[byName[rank]] = static_cast<int>(rank);
         }
         auto compare = [&](const SRow& a, const SRow& b) {
-            switch (column)
-            {
-            case 0: return pathRank[a.path] - pathRank[b.path];
-            case 1: return ComparePosition(a.item, b.item);
-            case 2: return CompareNoCase(a.line, b.line);
-            default: return CompareNoCase(a.replaced, b.replaced);
-            }
+            return column == 0 ? pathRank[a.path] - pathRank[b.path] : ComparePosition(a.item, b.item);
         };
-        std::vector<int> order(rows.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const int c = compare(rows[a], rows[b]);
-            return ascending ? c < 0 : c > 0;
-        });
+        std::vector<int> order;
+        if (column >= 2)
+        {
+            const int count = static_cast<int>(rows.size());
+            order = column == 2 ? OrderByFoldedText(count, [&](int row) -> const SResultText& { return rows[row].line; }, fold, ascending)
+                                : OrderByFoldedText(count, [&](int row) -> const SResultText& { return rows[row].replaced; }, fold, ascending);
+        }
+        else
+        {
+            order.resize(rows.size());
+            std::iota(order.begin(), order.end(), 0);
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                const int c = compare(rows[a], rows[b]);
+                return ascending ? c < 0 : c > 0;
+            });
+        }
         std::vector<SRow> sorted;
         sorted.reserve(rows.size());
         for (int index : order)
-            sorted.push_back(std::move(rows[index]));
+            sorted.push_back(rows[index]);
         rows.swap(sorted);
     }
 }

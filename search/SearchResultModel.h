@@ -17,8 +17,36 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
+
+// A row's text: characters kept in its group's text store, followed by a 0.
+struct SResultText
+{
+    const wchar_t* chars = L"";
+    int length = 0;
+
+    bool IsEmpty() const { return length == 0; }
+    CString Str() const { return CString(chars, length); }
+    operator CString() const { return Str(); }
+};
+
+bool operator==(const SResultText& a, LPCWSTR b);
+inline bool operator==(LPCWSTR a, const SResultText& b) { return b == a; }
+
+// The texts of a group's rows, in blocks that never move: a million rows cost a few hundred
+// allocations, not a million.
+class CResultTextStore
+{
+public:
+    SResultText Add(const wchar_t* text, int length);
+
+private:
+    std::vector<std::unique_ptr<wchar_t[]>> m_blocks;
+    wchar_t* m_free = nullptr;
+    size_t m_left = 0;
+};
 
 class CSearchResultModel
 {
@@ -27,8 +55,8 @@ public:
     {
         SearchResultItem item;
         int path = 0; // index into the group's paths
-        CString line;
-        CString replaced;
+        SResultText line;
+        SResultText replaced;
     };
 
     struct SGroup
@@ -42,12 +70,18 @@ public:
         std::vector<CString> paths;
         std::vector<int> icons; // the paths' system icons, -2 until asked
         std::vector<SRow> rows;
+        CResultTextStore texts;
 
         const CString& PathOf(const SRow& row) const { return paths[row.path]; }
-        int InternPath(const CString& path);
+        int InternPath(const CString& path) { return InternPath(path.GetString(), path.GetLength()); }
+        int InternPath(const wchar_t* path, int length);
+        // Appends a row whose texts (null: empty) are copied into the store.
+        void AppendRow(int path, const SearchResultItem& item, const wchar_t* line, int lineLength,
+                       const wchar_t* replaced, int replacedLength);
 
     private:
-        std::unordered_map<std::wstring, int> m_pathIndex;
+        // Hash of a path's characters to the paths with that hash: finding one copies nothing.
+        std::unordered_multimap<size_t, int> m_pathIndex;
         int m_lastPath = -1;
     };
 
@@ -59,9 +93,12 @@ public:
     // Every group goes, and the ids start again from 1.
     void RemoveAll();
 
-    // Appends a row to the group; its flat index.
-    int AddRow(SGroup& group, const CString& path, const SearchResultItem& item, const CString& line,
-               const CString& replaced);
+    // A group built elsewhere (a loaded file) goes to the top under the next id; no group
+    // may have its key.
+    SGroup& AddGroup(std::unique_ptr<SGroup> group);
+
+    // Appends a row to the group (null texts are empty); its flat index.
+    int AddRow(SGroup& group, const CString& path, const SearchResultItem& item, LPCWSTR line, LPCWSTR replaced);
     int GetRowCount() const;
     SRow* GetRow(int flatIndex, SGroup** group = nullptr) const;
     int GetFlatIndex(const SGroup* group, int row) const;

@@ -196,7 +196,7 @@ int CSearchResultView::AppendRow(const CString& key, const CString& path, const 
 {
     GetGroup(key);
     CSearchResultModel::SGroup& group = *m_model.FindGroup(key);
-    const int row = m_model.AddRow(group, path, item, line ? line : L"", replacedLine ? replacedLine : L"");
+    const int row = m_model.AddRow(group, path, item, line, replacedLine);
     // The first row of a run is scrolled into view; the rest reach the list in one go.
     if (m_nRunCount++ == 0 && m_hWnd)
     {
@@ -245,13 +245,14 @@ void CSearchResultView::EndGroup(const CString& key)
 
 void CSearchResultView::SetTextResultReplaced(int row, POINT end, LPCWSTR replacedLine)
 {
-    CSearchResultModel::SRow* found = m_model.GetRow(row);
+    CSearchResultModel::SGroup* group = nullptr;
+    CSearchResultModel::SRow* found = m_model.GetRow(row, &group);
     if (!found)
         return;
     if (found->item.kind == SearchResultKind::Text)
         found->item.end = end;
     if (replacedLine)
-        found->replaced = replacedLine;
+        found->replaced = group->texts.Add(replacedLine, static_cast<int>(::wcslen(replacedLine)));
     if (m_hWnd)
         Invalidate();
 }

@@ -155,6 +155,8 @@ public:
     }
 
     const boost::match_results<TIterator>& GetMatch() const { return m_match; }
+    // Forgets the last match (its iterators may point into text that is about to change).
+    void ClearMatch() { m_match = boost::match_results<TIterator>(); }
     TIterator GetMatchBegin() const { return m_match[0].first; }
     TIterator GetMatchEnd() const { return m_match[0].second; }
     const CString& GetPattern() const { return m_pattern; }

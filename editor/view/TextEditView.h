@@ -25,6 +25,7 @@
 
 class CSyntaxColoring;
 class CTextEditDoc;
+class CXTColorDialog;
 class CViewPageInfo;
 
 // The commands of the encodings (TextEncoding 0 to 4) and of the line ends (LineEndMode 0 to
@@ -33,6 +34,12 @@ UINT EncodingCommand(int encoding);
 int EncodingOfCommand(UINT id);
 UINT LineEndCommand(int lineEndMode);
 int LineEndOfCommand(UINT id);
+
+// The number typed into a column prompt (digits only): empty is 0, a number too large for an
+// int is the largest int.
+int ParseColumnCount(const CString& text);
+// Each delimiter character that a Perl-syntax expression treats specially gets a backslash.
+CString EscapeCommentDelimiter(const CString& delimiter);
 
 class CTextEditView : public CCrystalEditView
 {
@@ -81,6 +88,29 @@ public:
     // --- the selected search text: the selection's part on its first line (a column block
     // in column selection)
     CString GetSelectedSearchText();
+
+    // --- editing commands (TextEditViewEditing.cpp, ...Comment.cpp, ...Spaces.cpp)
+    // Inserts the colour as "#RRGGBB" at the caret (one Typing step).
+    void InsertColor(COLORREF color);
+
+    // What Insert Sequence asks for (the Insert Sequence dialog's fields).
+    struct SSequence
+    {
+        int nInitial = 1;
+        int nIncrement = 1;
+        int nFinal = 1;
+        BOOL bHexadecimal = FALSE;
+        BOOL bLeadingZeros = TRUE;
+    };
+    // Inserts the sequence down the lines from the selection start's line at its x (column
+    // commands, TextEditViewColumns.cpp); one undo group.
+    void InsertSequence(const SSequence& sequence);
+    // Inserts the text into every line of the selection (or from the caret's line to the
+    // last) at the selection start's x, padding short lines; one undo group.
+    void FillColumns(const CString& text);
+    // Copy (ID_COLUMN_COPY), cut or delete the block of count columns from the caret down to
+    // the last line; 0: the block of the selection.
+    void RunColumnBlockCommand(UINT id, int count);
 
 protected:
     friend class CViewPageInfo;
@@ -164,6 +194,53 @@ protected:
     // The Go To Line dialog with the caret's line and the line count; the chosen line (from
     // 1) or 0 on Cancel. Tests stand in for it.
     virtual int AskLineNumber(int currentLine, int lineCount);
+
+    // --- editing commands (TextEditViewEditing.cpp, ...Comment.cpp, ...Spaces.cpp)
+    void OnComment();
+    void OnUncomment();
+    void OnDeleteSpaces(UINT id);
+    void OnDeleteSpacesAllLines(UINT id);
+    void OnDeleteLine();
+    void OnDeleteEmptyLines();
+    void OnDeleteWord(UINT id);
+    void OnInsertTabWithSpaces();
+    void OnTabsToSpaces();
+    void OnCollapseSpaces();
+    void OnCopyAll();
+    void OnInsertFile();
+    void OnPasteToLineEnds();
+    void OnPasteNextClipboard();
+    void OnInsertHtmlColor() {}
+    void OnColorSelected(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnMoreColors();
+    void OnUpdateCommentCommands(CCmdUI* pCmdUI);
+    void OnUpdateWritable(CCmdUI* pCmdUI);
+    void OnUpdatePasteCommands(CCmdUI* pCmdUI);
+    // Appends spaces to the line up to length characters (an undo step of action Unknown).
+    void PadLineTo(int line, int length);
+    // Deletes characters from..to of the line with the action (nothing when they are equal).
+    void DeleteInLine(int line, int from, int to, int action);
+    // Inserts the lines of the file at the caret as one undo group; a file that cannot be
+    // read is reported with the framework's file-error message and nothing is inserted.
+    void InsertFileLines(const CString& path);
+    // The file chosen in the Insert File dialog; FALSE on Cancel. Tests stand in for it.
+    virtual BOOL AskInsertFilePath(CString& path);
+    // Runs the More Colors dialog (modal); IDOK when a colour was chosen. Tests stand in.
+    virtual INT_PTR RunColorDialog(CXTColorDialog& dialog);
+
+    // --- column commands (TextEditViewColumns.cpp)
+    void OnColumnMode();
+    void OnUpdateColumnMode(CCmdUI* pCmdUI);
+    void OnColumnBlock(UINT id);
+    void OnColumnPaste();
+    void OnColumnFill();
+    void OnColumnSequence();
+    // The number dialog with the prompt (digits only); FALSE on Cancel. Tests stand in.
+    virtual BOOL AskColumnCount(UINT nPromptId, CString& text);
+    // The text dialog of Insert/Fill Columns; FALSE on Cancel. Tests stand in.
+    virtual BOOL AskColumnText(CString& text);
+    // The Insert Sequence dialog; FALSE on Cancel. Tests stand in.
+    virtual BOOL AskSequence(SSequence& sequence);
 
     std::unique_ptr<ICrystalPageInfo> m_pPageInfo;
     LOGFONTW m_lfFont{};

@@ -128,3 +128,8 @@ std::unique_ptr<ICrystalPageInfo> CTextViewHost::CreatePageInfo(CTextEditView& v
 {
     return std::make_unique<CViewPageInfo>(view);
 }
+
+CString CTextViewHost::GetFileFilters()
+{
+    return LoadStringById(IDS_DOC_FILE_FILTERS);
+}

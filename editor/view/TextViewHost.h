@@ -85,6 +85,14 @@ public:
     // The stand-in's list (tests fill it).
     std::vector<std::unique_ptr<CCodeTemplateFile>>& TemplateFiles() { return m_templateFiles; }
 
+    // --- editing commands
+    // The filters of the program's open dialogs ("name|patterns|...|"); the stand-in's are
+    // the document filters of the string table.
+    virtual CString GetFileFilters();
+    // Pastes the next record of the multiple-clipboards pane into the view; the stand-in has
+    // no pane and does nothing.
+    virtual void PasteNextClipboard(CTextEditView& view) {}
+
     // --- printing
     // A new print object for the view, loaded with the stored print settings.
     virtual std::unique_ptr<ICrystalPageInfo> CreatePageInfo(CTextEditView& view);

@@ -3,6 +3,7 @@
 #include "framework/base/Handle.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,20 @@ std::vector<CString> ListNames(const CString& folder, LPCWSTR prefix)
     while (::FindNextFileW(find.Get(), &data));
     return names;
 }
+}
+
+BOOL CAtomicFileWriter::IsTempFileName(LPCWSTR fileName, LPCWSTR prefix)
+{
+    const std::wstring name(fileName ? fileName : L"");
+    const std::wstring start(prefix ? prefix : L"");
+    const size_t hexEnd = start.size() + 8;
+    if (name.size() < hexEnd + 4 || _wcsnicmp(name.c_str(), start.c_str(), start.size()) != 0)
+        return FALSE;
+    for (size_t i = start.size(); i < hexEnd; ++i)
+        if (!iswxdigit(name[i]))
+            return FALSE;
+    const std::wstring rest = name.substr(hexEnd);
+    return _wcsicmp(rest.c_str(), L".tmp") == 0 || _wcsicmp(rest.c_str(), L".tmp.old") == 0;
 }
 
 void CScratchFile::Delete() noexcept

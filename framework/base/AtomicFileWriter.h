@@ -72,6 +72,11 @@ public:
     CString DetachTemp();
     bool IsCommitted() const { return m_committed; }
 
+    // TRUE for the name (without folder) of a temporary file a writer with this prefix makes,
+    // or of the old-content file it keeps while replacing: what a crash in the middle of a
+    // save can leave behind in a folder.
+    static BOOL IsTempFileName(LPCWSTR fileName, LPCWSTR prefix = L"qv");
+
     // How often and how long a replace that meets a sharing violation is tried again.
     static void SetSharingRetries(int count, DWORD delayMs);
 

@@ -375,4 +375,147 @@ TEST_F(EndToEndTest, TypesUndoesSavesAndFinds)
     EXPECT_EQ(CString(L"5"), record.Get(L"column"));
     EXPECT_EQ(CString(L"0"), record.Get(L"modified"));
 }
+
+// The program's message box of the process, once it shows; nullptr after the time.
+HWND WaitForMessageBox(DWORD processId)
+{
+    for (int i = 0; i < 100; ++i, ::Sleep(100))
+    {
+        HWND found = nullptr;
+        for (HWND w = ::FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w && !found;
+             w = ::FindWindowExW(nullptr, w, L"#32770", nullptr))
+        {
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(w, &owner);
+            if (owner == processId && ::IsWindowVisible(w))
+                found = w;
+        }
+        if (found)
+            return found;
+    }
+    return nullptr;
+}
+
+TEST_F(EndToEndTest, ReplacesTabsAndUncommentsThenSaves)
+{
+    const CString path = dir / L"tabs.cpp";
+    ASSERT_TRUE(qvtest::WriteBytes(path, "a\tb // c\r\n\tx /* d */\r\n"));
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L"tabs.cpp", dir.Path()));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+    ASSERT_NE(nullptr, ViewOf(window, L"tabs.cpp"));
+
+    // Replace All Tabs With Spaces reports its total in a message box: answered with OK.
+    ::PostMessageW(window, WM_COMMAND, ID_EDIT_TABS_TO_SPACES, 0);
+    HWND box = WaitForMessageBox(program.ProcessId());
+    ASSERT_NE(nullptr, box);
+    wchar_t text[256] = {};
+    ::EnumChildWindows(
+        box,
+        [](HWND child, LPARAM out) {
+            wchar_t className[32] = {};
+            ::GetClassNameW(child, className, 32);
+            if (::lstrcmpiW(className, L"Static") == 0 && ::GetWindowTextLengthW(child) > 0)
+                ::GetWindowTextW(child, reinterpret_cast<wchar_t*>(out), 256);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(CString(L"Total Replaces: 2"), CString(text));
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 50 && ::IsWindow(box); ++i)
+        ::Sleep(100);
+
+    // Uncomment on the whole text, then save.
+    ::SendMessageW(window, WM_COMMAND, ID_EDIT_SELECT_ALL, 0);
+    ::SendMessageW(window, WM_COMMAND, ID_EDIT_UNCOMMENT, 0);
+    ::SendMessageW(window, WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_EQ(std::string("a   b  c\r\n    x  d \r\n"), qvtest::ReadBytes(path));
+}
+}
+
+namespace
+{
+HWND MessageBoxOf(DWORD processId)
+{
+    for (HWND window = ::FindWindowExW(nullptr, nullptr, L"#32770", nullptr); window;
+         window = ::FindWindowExW(nullptr, window, L"#32770", nullptr))
+    {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(window, &owner);
+        if (owner == processId && ::IsWindowVisible(window))
+            return window;
+    }
+    return nullptr;
+}
+
+CString ClipboardText()
+{
+    CString text;
+    for (int i = 0; i < 20 && !::OpenClipboard(nullptr); ++i)
+        ::Sleep(50);
+    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT))
+    {
+        text = static_cast<const wchar_t*>(::GlobalLock(data));
+        ::GlobalUnlock(data);
+    }
+    ::CloseClipboard();
+    return text;
+}
+}
+
+TEST_F(EndToEndTest, AResultsFileFillsFindResultsAndShowsItsMatch)
+{
+    const CString text = dir / L"code.txt";
+    ASSERT_TRUE(qvtest::WriteBytes(text, "alpha\r\nbeta gamma\r\n"));
+    const std::string path = CStringA(text).GetString();
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"hits.qvr", "[QUILVERN SEARCH RESULT]\r\n" + path +
+                                                          "|0|5,1|10,1|beta gamma|\r\n" + path +
+                                                          "|0|0,0|5,0|alpha|\r\n"));
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"bad.qvr", "[QUILVERN SEARCH RESULT]\r\n" + path + "|0|-1,3|2,3|x|\r\n"));
+
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L"code.txt hits.qvr", dir.Path()));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+    const qvtest::ProbeReport report = program.Probe();
+    const qvtest::ProbeRecord* results = report.Find(L"results", L"pane", L"1");
+    ASSERT_NE(nullptr, results);
+    EXPECT_EQ(CString(L"1"), results->Get(L"groups"));
+    EXPECT_EQ(CString(L"2"), results->Get(L"rows"));
+    HWND list = reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wcstoui64(results->Get(L"window"), nullptr, 10)));
+    ASSERT_TRUE(::IsWindow(list));
+
+    // The caption, then the first row (line 2), shown and copied from the text view.
+    ::SendMessageW(list, WM_KEYDOWN, VK_HOME, 0);
+    ::SendMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
+    ::SendMessageW(list, WM_COMMAND, 33033, 0);
+    ::SendMessageW(window, WM_COMMAND, ID_EDIT_COPY, 0);
+    EXPECT_EQ(CString(L"gamma"), ClipboardText());
+
+    // A malformed file handed over by a second start: the message, then it opens as text; the
+    // pane keeps its group.
+    qvtest::QuilvernProcess& again = program;
+    qvtest::QuilvernProcess second;
+    ASSERT_TRUE(second.Start(L"bad.qvr", dir.Path()));
+    HWND box = nullptr;
+    for (int i = 0; i < 300 && !box; ++i, ::Sleep(100))
+        box = MessageBoxOf(again.ProcessId());
+    ASSERT_NE(nullptr, box);
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    second.WaitForExit();
+    qvtest::ProbeReport after;
+    for (int i = 0; i < 100; ++i, ::Sleep(100))
+    {
+        after = again.Probe();
+        if (after.Find(L"document", L"path", dir / L"bad.qvr"))
+            break;
+    }
+    EXPECT_NE(nullptr, after.Find(L"document", L"path", dir / L"bad.qvr"));
+    const qvtest::ProbeRecord* kept = after.Find(L"results", L"pane", L"1");
+    ASSERT_NE(nullptr, kept);
+    EXPECT_EQ(CString(L"1"), kept->Get(L"groups"));
+    EXPECT_EQ(CString(L"2"), kept->Get(L"rows"));
+    again.Close();
+    EXPECT_EQ(0, again.WaitForExit());
 }

@@ -8,11 +8,13 @@
 #include "core/FileUtil.h"
 #include "core/PathString.h"
 #include "core/RegKeyEx.h"
+#include "framework/base/AtomicFileWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <dde.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -26,6 +28,10 @@ std::vector<CString> RecoveryCopies()
     CString folder = GetAppDataFolderOfUser(L"Recovery");
     AddBackslash(folder);
     ListFiles(folder + L"*", names, TRUE);
+    // A copy being written shows as the writer's temporary file first.
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const CString& path) { return CAtomicFileWriter::IsTempFileName(GetPathFileName(path)); }),
+                names.end());
     return names;
 }
 
@@ -308,7 +314,9 @@ HWND FindMessageBoxOf(DWORD processId)
     {
         DWORD owner = 0;
         ::GetWindowThreadProcessId(window, &owner);
-        if (owner == processId)
+        // The program keeps hidden dialogs of its own (bars' and panes' windows): a message
+        // box is one in sight.
+        if (owner == processId && ::IsWindowVisible(window))
             found = window;
     }
     return found;
@@ -356,7 +364,7 @@ TEST_F(HandOverTest, AfterACrashTheUnsavedEditsComeBack)
     for (int i = 0; i < 600 && !question; ++i, ::Sleep(100))
         question = FindMessageBoxOf(again.ProcessId());
     ASSERT_NE(nullptr, question);
-    EXPECT_NE(-1, WindowText(question).Find(L"terminated suddenly"));
+    EXPECT_NE(-1, WindowText(question).Find(L"terminated suddenly")) << CStringA(WindowText(question)).GetString();
     ::PostMessageW(question, WM_COMMAND, IDYES, 0);
     ASSERT_NE(nullptr, again.WaitUntilStarted());
 

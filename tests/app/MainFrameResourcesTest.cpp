@@ -171,7 +171,7 @@ TEST_F(ShellTest, ACommandIsEitherCarriedOutOrListedAsNotBuilt)
 
     // The frame shows a listed command disabled; one with a handler keeps its own state.
     CTestCmdUI comment;
-    comment.m_nID = ID_EDIT_COMMENT;
+    comment.m_nID = ID_HEX_COPY_VALUES;
     comment.DoUpdate(Frame(), FALSE);
     EXPECT_FALSE(comment.m_bEnabled);
     CTestCmdUI newDocument;

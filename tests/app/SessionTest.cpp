@@ -9,6 +9,7 @@
 #include "core/RegKeyEx.h"
 #include "editor/document/TextEditDoc.h"
 #include "editor/view/TextEditView.h"
+#include "framework/base/AtomicFileWriter.h"
 #include "framework/docview/DocTemplate.h"
 #include "hexedit/HexEditDoc.h"
 #include "hexedit/HexEditView.h"
@@ -427,5 +428,32 @@ TEST_F(RecoveryTest, AnEmptyFolderAsksNothing)
 {
     app.OpenRecoveryFiles();
     EXPECT_TRUE(app.prompts.empty());
+}
+
+TEST_F(RecoveryTest, AWriteThatACrashCutShortIsNoCopy)
+{
+    // What a crash in the middle of writing a copy leaves: the writer's temporary files.
+    const CString partial = Copy(L"qv0a1b2c3d.tmp", "half");
+    const CString old = Copy(L"QV0A1B2C3E.TMP.old", "older");
+    app.OpenRecoveryFiles();
+    EXPECT_TRUE(app.prompts.empty()) << "nothing to offer";
+    EXPECT_TRUE(AllDocuments().empty());
+    EXPECT_FALSE(PathExists(partial));
+    EXPECT_FALSE(PathExists(old));
+
+    // Beside a real copy only the copy is offered and opened.
+    const CString copy = Copy(L"notes.txt", "kept");
+    const CString temp = Copy(L"qv00000001.tmp", "");
+    app.answers = {IDYES};
+    app.OpenRecoveryFiles();
+    EXPECT_EQ(1u, app.prompts.size());
+    const std::vector<CDocument*> docs = AllDocuments();
+    ASSERT_EQ(1u, docs.size());
+    EXPECT_EQ(copy, CString(static_cast<CQuilvernDoc*>(docs.front())->m_strRecoveryPath));
+    EXPECT_FALSE(PathExists(temp));
+    // Names that only look alike are copies of documents so named.
+    EXPECT_FALSE(CAtomicFileWriter::IsTempFileName(L"qv0a1b2c3.tmp"));
+    EXPECT_FALSE(CAtomicFileWriter::IsTempFileName(L"qv0a1b2c3g.tmp"));
+    EXPECT_FALSE(CAtomicFileWriter::IsTempFileName(L"notes.tmp"));
 }
 }

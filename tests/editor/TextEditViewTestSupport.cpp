@@ -19,6 +19,11 @@ std::function<int(int, int)> CTestTextEditView::s_askLine;
 std::vector<int> CTestTextEditView::s_statistics;
 __time64_t CTestTextEditView::s_now = 0;
 int CTestTextEditView::s_timeSettingsRuns = 0;
+std::function<BOOL(UINT, CString&)> CTestTextEditView::s_askColumnCount;
+std::function<BOOL(CString&)> CTestTextEditView::s_askColumnText;
+std::function<BOOL(CTextEditView::SSequence&)> CTestTextEditView::s_askSequence;
+std::function<BOOL(CString&)> CTestTextEditView::s_askFile;
+std::function<INT_PTR(CXTColorDialog&)> CTestTextEditView::s_runColorDialog;
 
 void CTestTextEditView::ClickStatusPane(int index)
 {
@@ -71,6 +76,11 @@ TextEditViewTest::~TextEditViewTest()
     CTestTextEditView::s_statistics.clear();
     CTestTextEditView::s_now = 0;
     CTestTextEditView::s_timeSettingsRuns = 0;
+    CTestTextEditView::s_askColumnCount = nullptr;
+    CTestTextEditView::s_askColumnText = nullptr;
+    CTestTextEditView::s_askSequence = nullptr;
+    CTestTextEditView::s_askFile = nullptr;
+    CTestTextEditView::s_runColorDialog = nullptr;
     BYTE keys[256] = {};
     ::SetKeyboardState(keys);
 }

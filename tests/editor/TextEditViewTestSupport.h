@@ -50,6 +50,21 @@ public:
     __time64_t GetTimeNow() override { return s_now ? s_now : CTextEditView::GetTimeNow(); }
     void RunTimeSettings() override { ++s_timeSettingsRuns; }
     void ClickStatusPane(int index);
+
+    // The editing and column commands' dialogs (unset: Cancel).
+    static std::function<BOOL(UINT, CString&)> s_askColumnCount;
+    static std::function<BOOL(CString&)> s_askColumnText;
+    static std::function<BOOL(SSequence&)> s_askSequence;
+    static std::function<BOOL(CString&)> s_askFile;
+    static std::function<INT_PTR(CXTColorDialog&)> s_runColorDialog;
+    BOOL AskColumnCount(UINT prompt, CString& text) override { return s_askColumnCount && s_askColumnCount(prompt, text); }
+    BOOL AskColumnText(CString& text) override { return s_askColumnText && s_askColumnText(text); }
+    BOOL AskSequence(SSequence& sequence) override { return s_askSequence && s_askSequence(sequence); }
+    BOOL AskInsertFilePath(CString& path) override { return s_askFile && s_askFile(path); }
+    INT_PTR RunColorDialog(CXTColorDialog& dialog) override
+    {
+        return s_runColorDialog ? s_runColorDialog(dialog) : IDCANCEL;
+    }
 };
 
 class RecordingHost : public CTextViewHost

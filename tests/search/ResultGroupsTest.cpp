@@ -4,6 +4,10 @@
 
 #include "kit/ListCtrl.h"
 
+#include <algorithm>
+#include <iterator>
+#include <numeric>
+
 using resulttest::ResultPaneTest;
 
 namespace
@@ -148,4 +152,38 @@ TEST_F(ResultPaneTest, ColumnWidthsAndOrderSurviveTheWindowAndZeroWidthsGiveTheD
     EXPECT_EQ(350, pane->GetColumnWidth(0));
     EXPECT_EQ(70, pane->GetColumnWidth(1));
     EXPECT_EQ(400, pane->GetColumnWidth(3));
+}
+
+TEST(ResultSort, LineAndReplacedTextsSortAsAWholeTextComparisonIgnoringCaseAndKeepTiesInOrder)
+{
+    // Texts that agree for six, eight or twelve characters and differ later, differ only in
+    // case, end where another goes on, or hold characters past one byte.
+    const wchar_t* texts[] = {L"    value = count(a);", L"    value = count(b);", L"    VALUE = Count(A);",
+                              L"    value = count", L"    value = count(a);x", L"", L"abcdef", L"ABCDEF",
+                              L"abcdefg", L"abcdeF\x0101", L"abcdef\x00FF", L"abcdefghijkl1", L"abcdefghijkl0",
+                              L"ABCDEFGHIJKL0", L"\x0100", L"\x0101", L"a\xD83D\xDE00", L"a\xD83D\xDE01", L"abc"};
+    const int count = static_cast<int>(std::size(texts));
+    for (int column : {2, 3})
+        for (bool ascending : {true, false})
+        {
+            CSearchResultModel model;
+            auto& group = model.GetOrAddGroup(L"k");
+            for (int i = 0; i < count; ++i)
+            {
+                SearchResultItem item{};
+                item.start = POINT{0, i};
+                model.AddRow(group, L"C:\\f.txt", item, column == 2 ? texts[i] : L"", column == 3 ? texts[i] : L"");
+            }
+            std::vector<int> expected(count);
+            std::iota(expected.begin(), expected.end(), 0);
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                const int c = CSearchResultModel::CompareNoCase(texts[a], texts[b]);
+                return ascending ? c < 0 : c > 0;
+            });
+            model.Sort(column, ascending);
+            std::vector<int> got;
+            for (const auto& row : group.rows)
+                got.push_back(row.item.start.y);
+            EXPECT_EQ(expected, got) << "column " << column << (ascending ? " ascending" : " descending");
+        }
 }
