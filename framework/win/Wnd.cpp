@@ -51,6 +51,19 @@ HWND OwnChild(HWND parent, HWND child)
 {
     return child && ::IsWindow(child) && ::GetParent(child) == parent ? child : nullptr;
 }
+
+// Common controls keep notifying the parent they were created under, also after they moved
+// to another parent (a pane window docked into a frame of its own): such a control of this
+// thread under the same top-level window still gets its notifications reflected.
+HWND NotifyingControl(HWND window, HWND control)
+{
+    if (OwnChild(window, control))
+        return control;
+    if (!control || !::IsWindow(control) ||
+        ::GetWindowThreadProcessId(control, nullptr) != ::GetCurrentThreadId())
+        return nullptr;
+    return ::GetAncestor(control, GA_ROOTOWNER) == ::GetAncestor(window, GA_ROOTOWNER) ? control : nullptr;
+}
 }
 
 UINT AfxCtlColorKind()
@@ -507,7 +520,7 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
 {
     auto* pNMHDR = reinterpret_cast<NMHDR*>(lParam);
-    if (OwnChild(m_hWnd, pNMHDR->hwndFrom) && ReflectLastMsg(pNMHDR->hwndFrom, pResult))
+    if (NotifyingControl(m_hWnd, pNMHDR->hwndFrom) && ReflectLastMsg(pNMHDR->hwndFrom, pResult))
         return TRUE;
     AFX_NOTIFY notify{pResult, pNMHDR};
     return OnCmdMsg(static_cast<UINT>(pNMHDR->idFrom), MAKELONG(pNMHDR->code, WM_NOTIFY), &notify, nullptr);

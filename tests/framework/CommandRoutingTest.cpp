@@ -281,6 +281,32 @@ TEST(ReflectionTest, ControlHandlesItsOwnReflectedNotification)
     EXPECT_EQ(nullptr, own.m_hWnd);
 }
 
+TEST(ReflectionTest, AControlMovedUnderAnotherParentStillHandlesWhatItSendsItsFirstParent)
+{
+    // A pane window made under the main window and docked later into a frame of its own keeps
+    // notifying the main window.
+    g_controlNotifies = g_parentNotifies = 0;
+    NotifiedParent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, L"parent", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr));
+    CWnd dock;
+    ASSERT_TRUE(dock.CreateEx(0, nullptr, L"dock", WS_CHILD | WS_VISIBLE, 0, 0, 200, 100, parent.m_hWnd, nullptr));
+    SelfHandlingButton own;
+    ASSERT_TRUE(own.Create(L"own", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 80, 20), &parent, 10));
+    ::SetParent(own.m_hWnd, dock.m_hWnd);
+    NMHDR hdr{own.m_hWnd, 10, kCustomCode};
+    EXPECT_EQ(77, parent.SendMessage(WM_NOTIFY, 10, reinterpret_cast<LPARAM>(&hdr)));
+    EXPECT_EQ(1, g_controlNotifies);
+
+    // A window of another top-level window is not reflected: the parent's own handler runs.
+    NotifiedParent other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, L"other", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr));
+    EXPECT_EQ(5, other.SendMessage(WM_NOTIFY, 10, reinterpret_cast<LPARAM>(&hdr)));
+    EXPECT_EQ(1, g_controlNotifies);
+    EXPECT_EQ(1, g_parentNotifies);
+    other.DestroyWindow();
+    parent.DestroyWindow();
+}
+
 namespace
 {
 class CreationWatcher : public CWnd
