@@ -50,6 +50,20 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND_RANGE(ID_PANE_FILE_BROWSER, ID_PANE_CONSOLE_2, OnShowPane)
     ON_COMMAND_RANGE(ID_PANE_TOOLBAR_FIRST, ID_PANE_TOOLBAR_LAST, OnPaneToolbarToggle)
     ON_UPDATE_COMMAND_UI_RANGE(ID_PANE_TOOLBAR_FIRST, ID_PANE_TOOLBAR_LAST, OnUpdatePaneToolbarToggle)
+    ON_WM_SIZE()
+    ON_MESSAGE(WM_TAB_CLICK, OnTabClientClick)
+    ON_MESSAGE(WM_TRAY_NOTIFY, OnTrayNotify)
+    ON_COMMAND(ID_VIEW_ALWAYS_ON_TOP, OnAlwaysOnTop)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_ALWAYS_ON_TOP, OnUpdateAlwaysOnTop)
+    ON_COMMAND(ID_VIEW_LINE_NUMBERS, OnLineNumbers)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_LINE_NUMBERS, OnUpdateLineNumbers)
+    ON_COMMAND(ID_VIEW_MARK_CURRENT_LINE, OnMarkCurrentLine)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_MARK_CURRENT_LINE, OnUpdateMarkCurrentLine)
+    ON_COMMAND(ID_VIEW_QUICK_VIEW, OnQuickView)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_QUICK_VIEW, OnUpdateQuickView)
+    ON_COMMAND(ID_WINDOW_CLOSE, OnCloseWindow)
+    ON_COMMAND(ID_VIEW_AUTO_HIDE_PANES, OnAutoHideAllPanes)
+    ON_COMMAND(ID_WINDOW_NEW, OnNewWindow)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -65,11 +79,6 @@ void CMainFrame::OnDestroy()
 {
     CXTPMDIFrameWnd::OnDestroy();
     m_wndTabClient.Detach();
-}
-
-void CMainFrame::ShowWithSavedPlacement(int nCmdShow)
-{
-    ShowWindow(nCmdShow);
 }
 
 // --- lookups of the active child

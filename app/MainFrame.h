@@ -37,9 +37,8 @@
 #include "kit/TabClientWnd.h"
 #include "framework/base/Handle.h"
 
+#include <functional>
 #include <map>
-#include <vector>
-
 #include <vector>
 
 class CQuilvernDoc;
@@ -119,6 +118,20 @@ public:
     // The docking frame that wraps the pane's window now; nullptr when there is none.
     CDockingFrame* GetPaneFrame(PaneFrameSlot slot);
 
+    // --- window, tab and tray commands (MainFrameWindowCommands.cpp, MainFrameTabs.cpp,
+    // MainFrameTray.cpp)
+    // The text on the clipboard as CF_TEXT (the ANSI code page, "?" for what it lacks) and
+    // CF_UNICODETEXT; FALSE, the clipboard unchanged, when it cannot be opened.
+    BOOL CopyTextToClipboard(const CString& text);
+    // The window in front of the others or not (the options' View page); writes nothing.
+    void SetAlwaysOnTop(BOOL bOnTop);
+    // WM_TAB_CLICK: a double or middle click closes the tab's window, a right press opens
+    // the tab menu; 1 when a tab was hit.
+    LRESULT OnTabClientClick(WPARAM wParam, LPARAM lParam);
+    // WM_TRAY_NOTIFY: wParam the icon (0 the program's, 1 the new version's), lParam the
+    // mouse message; 1 when handled.
+    LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+
     // --- bars and layout (MainFrameCreate.cpp, MainFrameLayout.cpp)
     // The toolbar made from a toolbar resource (136 is the Search bar), or nullptr.
     CXTPToolBar* GetToolBarOfResource(UINT nIDResource) const;
@@ -135,8 +148,10 @@ public:
     // Insert without modifiers runs the hexadecimal editor's insert mode (start-up).
     void AddInsertModeKey();
 
-    // Shows the window with the start-up show command.
-    void ShowWithSavedPlacement(int nCmdShow);
+    // Shows the window at the placement the last close saved ("Settings", "Window
+    // Position"), with the start-up show command unless that is SW_SHOWNORMAL; a minimised
+    // start goes to the tray when the tray icon shows and "HideOnMinimize" is set. TRUE.
+    BOOL ShowWithSavedPlacement(int nCmdShow);
 
     // A document window became active: the tips of the encoding and line-end panes go for a
     // hexadecimal view and come back for any other.
@@ -169,6 +184,9 @@ public:
     BOOL m_bExitRequested = FALSE;
     // While the context menu of an MDI tab is open, the document of that tab.
     CQuilvernDoc* m_pTabMenuDoc = nullptr;
+    // Tests choose from the tab and tray menus here instead of tracking them: the command
+    // chosen, 0 for none.
+    std::function<UINT(CMenu* pPopup)> m_menuChooser;
     // Mirror of "KeepWindowVisible": the window stays in front of the others.
     int m_nAlwaysOnTop = 0;
     // Whether the frame was maximised when last seen not minimised.
@@ -217,6 +235,20 @@ protected:
     // value follows.
     void OnPaneToolbarToggle(UINT nID);
     void OnUpdatePaneToolbarToggle(CCmdUI* pCmdUI);
+    // Window and view commands (MainFrameWindowCommands.cpp).
+    void OnAlwaysOnTop();
+    void OnUpdateAlwaysOnTop(CCmdUI* pCmdUI);
+    void OnLineNumbers();
+    void OnMarkCurrentLine();
+    void OnUpdateLineNumbers(CCmdUI* pCmdUI);
+    void OnUpdateMarkCurrentLine(CCmdUI* pCmdUI);
+    void OnQuickView();
+    void OnUpdateQuickView(CCmdUI* pCmdUI);
+    void OnCloseWindow();
+    void OnAutoHideAllPanes();
+    void OnNewWindow();
+    // Tray mode: a minimised window goes out of sight (MainFrameTray.cpp).
+    void OnSize(UINT nType, int cx, int cy) override;
 
 private:
     // Creation steps (MainFrameCreate.cpp).
@@ -254,6 +286,13 @@ private:
     // Gives the modified untitled documents a free name in "AutoSaveUntitledFilesFolder";
     // the documents named.
     std::vector<SNamedDocument> NameUntitledDocuments();
+    // The folder "AutoSaveUntitledFilesFolder" (long form) when "AutoSaveUntitledFiles" is
+    // set and the folder exists; empty otherwise.
+    CString GetUntitledSaveFolder();
+    // The tab menu's commands on the tab's document and window (MainFrameTabs.cpp).
+    void RunTabCommand(UINT nID, CQuilvernDoc* pDoc, CFrameWnd* pFrame);
+    // Close All But This: the other windows close, the ticked documents saved first.
+    void CloseAllButThis(CQuilvernDoc* pDoc, CFrameWnd* pFrame);
     // The timer procedure of the tools' process polls (ids ID_EXTERNAL_TOOL_FIRST + n).
     static void CALLBACK ToolProcessPollProc(HWND hWnd, UINT message, UINT_PTR id, DWORD time) noexcept;
     void PollToolProcess(UINT tool);

@@ -68,15 +68,22 @@ void CMainFrame::OnClose()
     }
 }
 
+CString CMainFrame::GetUntitledSaveFolder()
+{
+    CQuilvernApp* app = GetQuilvernApp();
+    if (!app || !ReadAppSetting(L"AutoSaveUntitledFiles", 0))
+        return CString();
+    const CString folder = GetLongPath(app->GetProfileString(L"", L"AutoSaveUntitledFilesFolder", GetTempFolder()));
+    return folder.IsEmpty() || !IsFolder(folder) ? CString() : folder;
+}
+
 std::vector<CMainFrame::SNamedDocument> CMainFrame::NameUntitledDocuments()
 {
     std::vector<SNamedDocument> named;
-    if (!ReadAppSetting(L"AutoSaveUntitledFiles", 0))
+    const CString folder = GetUntitledSaveFolder();
+    if (folder.IsEmpty())
         return named;
     CQuilvernApp* app = GetQuilvernApp();
-    const CString folder = GetLongPath(app->GetProfileString(L"", L"AutoSaveUntitledFilesFolder", GetTempFolder()));
-    if (folder.IsEmpty() || !IsFolder(folder))
-        return named;
     std::vector<CString> given;
     for (CQuilvernDoc* doc : AllEditorDocuments(app))
     {
