@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <deque>
 #include <functional>
 #include <string>
@@ -40,6 +42,11 @@ public:
 void WhenDialogShows(const wchar_t* caption, std::function<void(HWND)> action, UINT timeoutMs = 10000);
 // Clicks a button of a dialog (BN_CLICKED to the dialog).
 void ClickButton(HWND dialog, int id);
+// The "Documents not saved" dialog's tree: an item's text, the first root's child with a
+// text, and the wait (pumping messages) until the dialog has ticked its items.
+CString ItemText(HWND tree, HTREEITEM item);
+HTREEITEM FindChild(HWND tree, const wchar_t* text);
+void WaitForTicks(HWND dialog);
 // Another program writes the file: new bytes, and a last-write time seconds later than now
 // (file times count whole seconds, so the program sees a change).
 void RewriteLater(const CString& path, const std::string& bytes, int seconds = 10);

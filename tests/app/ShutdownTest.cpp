@@ -25,18 +25,6 @@ void Type(CTextEditDoc* doc, const wchar_t* text)
     ASSERT_TRUE(doc->GetTextBuffer()->InsertText(nullptr, 0, 0, text, endLine, endChar));
 }
 
-CString ItemText(HWND tree, HTREEITEM item)
-{
-    wchar_t text[256] = {};
-    TVITEMW tvi = {};
-    tvi.mask = TVIF_TEXT;
-    tvi.hItem = item;
-    tvi.pszText = text;
-    tvi.cchTextMax = _countof(text);
-    TreeView_GetItem(tree, &tvi);
-    return text;
-}
-
 // The tree as "root[x]: child[x], child[ ]" with the check states.
 CString DescribeTree(HWND dialog)
 {
@@ -49,28 +37,6 @@ CString DescribeTree(HWND dialog)
             text += L" " + ItemText(tree, child) + (TreeView_GetCheckState(tree, child) == 1 ? L"[x]" : L"[ ]");
     }
     return text;
-}
-
-// Pumps the dialog's messages until its items are ticked (the dialog's first timer tick).
-void WaitForTicks(HWND dialog)
-{
-    HWND tree = ::GetDlgItem(dialog, IDC_SAVE_FILES_TREE);
-    for (int i = 0; i < 100 && TreeView_GetCheckState(tree, TreeView_GetRoot(tree)) != 1; ++i)
-    {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::DispatchMessageW(&msg);
-        ::Sleep(10);
-    }
-}
-
-HTREEITEM FindChild(HWND tree, const wchar_t* text)
-{
-    for (HTREEITEM child = TreeView_GetChild(tree, TreeView_GetRoot(tree)); child;
-         child = TreeView_GetNextSibling(tree, child))
-        if (ItemText(tree, child) == text)
-            return child;
-    return nullptr;
 }
 
 class ShutdownTest : public ShellTest
