@@ -247,6 +247,8 @@ protected:
     void OnCloseWindow();
     void OnAutoHideAllPanes();
     void OnNewWindow();
+    // "More Windows...": the window list, modal.
+    void OnWindowList();
     // Tray mode: a minimised window goes out of sight (MainFrameTray.cpp).
     void OnSize(UINT nType, int cx, int cy) override;
 

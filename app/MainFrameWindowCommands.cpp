@@ -1,9 +1,10 @@
 // The main frame's window and view commands: Always On Top, Line Numbers and Mark Current
-// Line over every text window, Quick View, Close Window, Auto Hide All Panes, New Window, and
-// the clipboard copy that the tabs, the documents and the panes share.
+// Line over every text window, Quick View, Close Window, Auto Hide All Panes, New Window, More
+// Windows, and the clipboard copy that the tabs, the documents and the panes share.
 #include "app/MainFrame.h"
 
 #include "app/QuilvernApp.h"
+#include "app/WindowListEx.h"
 #include "core/LocString.h"
 #include "core/RegKeyEx.h"
 #include "editor/frame/ChildFrame.h"
@@ -162,4 +163,10 @@ void CMainFrame::OnNewWindow()
     auto* oldChild = dynamic_cast<CChildFrame*>(child);
     if (auto* newChild = dynamic_cast<CChildFrame*>(frame); newChild && oldChild)
         newChild->SetStateIcon(oldChild->GetStateIcon());
+}
+
+void CMainFrame::OnWindowList()
+{
+    CXTWindowListEx dialog(this);
+    dialog.DoModal();
 }
