@@ -175,7 +175,10 @@ void CMainFrame::AddBarsToProbe(CProbeReport& report)
                                   {L"panes", panes},
                                   {L"text", m_wndStatusBar.GetCount() ? m_wndStatusBar.GetPaneText(0) : CString()}});
     const BOOL topmost = (GetExStyle() & WS_EX_TOPMOST) != 0;
-    report.AddLine(L"frame", {{L"topmost", topmost ? L"1" : L"0"}, {L"caption", GetWindowText()}});
+    report.AddLine(L"frame", {{L"topmost", topmost ? L"1" : L"0"},
+                              {L"alwaysontop", m_nAlwaysOnTop ? L"1" : L"0"},
+                              {L"tray", m_trayIcon.IsShowing() ? L"1" : L"0"},
+                              {L"caption", GetWindowText()}});
 }
 
 void CMainFrame::AddTabsToProbe(CProbeReport& report)

@@ -24,4 +24,46 @@ void ClearProgramState()
     for (const CString& copy : copies)
         ::DeleteFileW(copy);
 }
+
+namespace
+{
+struct SFoundWindow
+{
+    DWORD processId;
+    const wchar_t* caption;
+    HWND found;
+};
+}
+
+HWND FindDialogOf(DWORD processId, const wchar_t* caption)
+{
+    SFoundWindow search{processId, caption, nullptr};
+    ::EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<SFoundWindow*>(param);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            wchar_t className[32] = {}, text[256] = {};
+            ::GetClassNameW(window, className, _countof(className));
+            ::GetWindowTextW(window, text, _countof(text));
+            if (owner == s->processId && ::IsWindowVisible(window) && wcscmp(className, L"#32770") == 0 &&
+                wcscmp(text, s->caption) == 0)
+            {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND WaitForDialogOf(DWORD processId, const wchar_t* caption, DWORD timeoutMs)
+{
+    const DWORD end = ::GetTickCount() + timeoutMs;
+    HWND found = nullptr;
+    while (!(found = FindDialogOf(processId, caption)) && ::GetTickCount() < end)
+        ::Sleep(100);
+    return found;
+}
 }

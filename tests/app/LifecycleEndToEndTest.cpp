@@ -2,6 +2,7 @@
 // All says and the program ends; a file rewritten by another program is offered for
 // reloading within the 5-second check, and Yes reloads it before the user goes on typing.
 #include "AppTestSupport.h"
+#include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
 #include "app/AppDataFolder.h"
@@ -13,45 +14,8 @@ namespace
 {
 constexpr wchar_t kSettingsKey[] = L"Software\\Brasmoor\\Quilvern";
 
-struct SFoundWindow
-{
-    DWORD processId;
-    const wchar_t* caption;
-    HWND found;
-};
-
-// A visible dialog of the process with that caption, else nullptr.
-HWND FindDialogOf(DWORD processId, const wchar_t* caption)
-{
-    SFoundWindow search{processId, caption, nullptr};
-    ::EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<SFoundWindow*>(param);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(window, &owner);
-            wchar_t className[32] = {}, text[256] = {};
-            ::GetClassNameW(window, className, _countof(className));
-            ::GetWindowTextW(window, text, _countof(text));
-            if (owner == s->processId && ::IsWindowVisible(window) && wcscmp(className, L"#32770") == 0 &&
-                wcscmp(text, s->caption) == 0)
-            {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-HWND WaitForDialogOf(DWORD processId, const wchar_t* caption, DWORD timeoutMs)
-{
-    const DWORD end = ::GetTickCount() + timeoutMs;
-    HWND found = nullptr;
-    while (!(found = FindDialogOf(processId, caption)) && ::GetTickCount() < end)
-        ::Sleep(100);
-    return found;
-}
+using qvtest::FindDialogOf;
+using qvtest::WaitForDialogOf;
 
 // The window that has the keyboard focus in the program's user-interface thread.
 HWND FocusOf(HWND mainWindow)
