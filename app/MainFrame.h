@@ -245,6 +245,8 @@ protected:
     void OnClearFindHistory();
     void OnClearSearchBarHistory();
     void OnClearFindInFilesHistory();
+    // Customize... (XTP_ID_CUSTOMIZE) joins the message map with the customise sheet of the
+    // options; until then the command is listed as not built.
     void OnCustomize();
     void OnHomePage();
     // WM_BALLOON_LINK: wParam the link's name; "install" and "close" act, the rest is ignored.

@@ -3,6 +3,7 @@
 // balloon.
 #include "app/MainFrame.h"
 
+#include "app/PlaceholderList.h"
 #include "app/QuilvernApp.h"
 #include "controls/ControlHistoryCombo.h"
 #include "core/FileUtil.h"
@@ -158,6 +159,18 @@ void CMainFrame::OnClearFindInFilesHistory()
 void CMainFrame::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(TRUE);
+}
+
+// --- customising
+
+void CMainFrame::OnCustomize()
+{
+    // The customise sheet runs here for the command bars once the options provide it.
+    // Whatever it changed, the lists are built again and the tools' shortcuts reloaded.
+    CXTPControlToolList::InvalidateAll(TRUE);
+    CXTPControlFavoriteList::InvalidateAll(TRUE);
+    CXTPControlTemplateList::InvalidateAll(TRUE);
+    LoadToolsAccelerators();
 }
 
 // --- the maker's web site and the balloon

@@ -86,6 +86,14 @@ void RewriteLater(const CString& path, const std::string& bytes, int seconds)
     ASSERT_TRUE(::SetFileTime(file.Get(), nullptr, nullptr, &time));
 }
 
+CDocument* TestApp::OpenDocumentFile(LPCTSTR lpszFileName)
+{
+    if (openOverride)
+        if (CDocument* doc = openOverride(lpszFileName))
+            return doc;
+    return CQuilvernApp::OpenDocumentFile(lpszFileName);
+}
+
 CString TestApp::GetAppDataFolder(LPCWSTR sub)
 {
     return stateRoot.IsEmpty() ? CQuilvernApp::GetAppDataFolder(sub) : MakeAppDataFolder(stateRoot, sub);

@@ -30,6 +30,10 @@ public:
     int DoMessageBox(LPCTSTR lpszPrompt, UINT, UINT) override;
     int DoCheckMessageBox(HWND owner, const CString& text, const CString& caption, UINT flags,
                           const CString& checkText, BOOL& ticked) override;
+    // When set, every open goes here first; a document it answers is the open's result,
+    // nullptr lets the program open the path itself.
+    std::function<CDocument*(LPCTSTR path)> openOverride;
+    CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
     // When set, the per-user state folder lies below this folder instead of the user's.
     CString stateRoot;
     CString GetAppDataFolder(LPCWSTR sub = nullptr) override;
