@@ -2,6 +2,7 @@
 // All says and the program ends; a file rewritten by another program is offered for
 // reloading within the 5-second check, and Yes reloads it before the user goes on typing.
 #include "AppTestSupport.h"
+#include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
 #include "app/AppDataFolder.h"
@@ -11,88 +12,13 @@
 
 namespace
 {
+using qvtest::ActivateNextDocument;
+using qvtest::FindDialogOf;
+using qvtest::Type;
+using qvtest::WaitForDialogOf;
+using qvtest::WaitForDocument;
+
 constexpr wchar_t kSettingsKey[] = L"Software\\Brasmoor\\Quilvern";
-
-struct SFoundWindow
-{
-    DWORD processId;
-    const wchar_t* caption;
-    HWND found;
-};
-
-// A visible dialog of the process with that caption, else nullptr.
-HWND FindDialogOf(DWORD processId, const wchar_t* caption)
-{
-    SFoundWindow search{processId, caption, nullptr};
-    ::EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<SFoundWindow*>(param);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(window, &owner);
-            wchar_t className[32] = {}, text[256] = {};
-            ::GetClassNameW(window, className, _countof(className));
-            ::GetWindowTextW(window, text, _countof(text));
-            if (owner == s->processId && ::IsWindowVisible(window) && wcscmp(className, L"#32770") == 0 &&
-                wcscmp(text, s->caption) == 0)
-            {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-HWND WaitForDialogOf(DWORD processId, const wchar_t* caption, DWORD timeoutMs)
-{
-    const DWORD end = ::GetTickCount() + timeoutMs;
-    HWND found = nullptr;
-    while (!(found = FindDialogOf(processId, caption)) && ::GetTickCount() < end)
-        ::Sleep(100);
-    return found;
-}
-
-// The window that has the keyboard focus in the program's user-interface thread.
-HWND FocusOf(HWND mainWindow)
-{
-    GUITHREADINFO info = {sizeof(info)};
-    const DWORD thread = ::GetWindowThreadProcessId(mainWindow, nullptr);
-    return ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
-}
-
-// Types the text into the window that has the focus, as the keyboard would (WM_CHAR).
-void Type(HWND mainWindow, const wchar_t* text)
-{
-    HWND focus = FocusOf(mainWindow);
-    ASSERT_NE(nullptr, focus);
-    for (const wchar_t* p = text; *p; ++p)
-        ::PostMessageW(focus, WM_CHAR, *p, 1);
-}
-
-// The next document window becomes the active one (and takes the focus).
-void ActivateNextDocument(HWND mainWindow)
-{
-    HWND client = ::FindWindowExW(mainWindow, nullptr, L"MDIClient", nullptr);
-    ASSERT_NE(nullptr, client);
-    ::SendMessageW(client, WM_MDINEXT, 0, 0);
-}
-
-// Waits until the probe reports the document of that path with the field's value.
-bool WaitForDocument(qvtest::QuilvernProcess& program, const CString& path, const wchar_t* field,
-                     const wchar_t* value, DWORD timeoutMs = 10000)
-{
-    const DWORD end = ::GetTickCount() + timeoutMs;
-    do
-    {
-        const qvtest::ProbeReport report = program.Probe();
-        const qvtest::ProbeRecord* document = report.Find(L"document", L"path", path);
-        if (document && document->Get(field) == value)
-            return true;
-        ::Sleep(100);
-    } while (::GetTickCount() < end);
-    return false;
-}
 
 // WM_CLOSE, then Save All in "Documents not saved"; the program's exit code.
 int CloseWithSaveAll(qvtest::QuilvernProcess& program)
