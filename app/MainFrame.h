@@ -48,6 +48,7 @@ class CProbeReport;
 class CXTPToolBar;
 class CCmdUI;
 class CXTPDockingPane;
+class CXTPControlHistoryCombo;
 
 class CMainFrame : public CXTPMDIFrameWnd
 {
@@ -157,6 +158,27 @@ public:
     // hexadecimal view and come back for any other.
     void OnChildFrameActivated(CFrameWnd* pFrame);
 
+    // --- commands over many documents and windows (MainFrameDocumentCommands.cpp,
+    // MainFrameOpenCommands.cpp, MainFrameWindowCommands.cpp, MainFrameBarControls.cpp)
+    // Close All: "Documents not saved", then every document closes that was left unticked or
+    // whose save succeeds; untitled ones take a free name in "AutoSaveUntitledFilesFolder"
+    // when "AutoSaveUntitledFiles" is set. A failed or cancelled save keeps its document.
+    void OnCloseAll();
+    // The same without the active editor document, and without naming untitled documents.
+    void OnCloseOthers();
+    // Saves every modified document (untitled ones through Save As).
+    void OnSaveAll();
+    // The Search and Address boxes of their bars, looked up each time (a bar's state load
+    // may replace its controls); nullptr when the bar holds none.
+    CXTPControlHistoryCombo* GetSearchCombo() const;
+    CXTPControlHistoryCombo* GetAddressCombo() const;
+    // Asks the user for files to open: TRUE with the paths and the read-only option on OK.
+    // Tests plug in their own answer.
+    std::function<BOOL(CWnd* parent, const CString& filters, std::vector<CString>& paths, BOOL& readOnly)>
+        m_askFilesToOpen;
+    // Opens an address with the shell (the home page); tests record it instead.
+    std::function<void(const CString& url)> m_openInShell;
+
     CStatusBarEx& GetStatusBar() { return m_wndStatusBar; }
     CMyTrayIcon& GetTrayIcon() { return m_trayIcon; }
     CXTPTabClientWnd& GetTabClient() { return m_wndTabClient; }
@@ -231,6 +253,28 @@ protected:
     // WM_CLOSE_PANE: closes the pane of the id (wParam) as the user would.
     LRESULT OnClosePane(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeviceChange(WPARAM wParam, LPARAM lParam);
+    void OnFileOpen();
+    void OnOpenHex();
+    void OnAddressGo();
+    void OnAddressGoHex();
+    void OnNextWindow();
+    void OnPrevWindow();
+    void OnFindInFiles();
+    void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+    void OnClearFindHistory();
+    void OnClearSearchBarHistory();
+    void OnClearFindInFilesHistory();
+    // Customize... (XTP_ID_CUSTOMIZE) joins the message map with the customise sheet of the
+    // options; until then the command is listed as not built.
+    void OnCustomize();
+    void OnHomePage();
+    // WM_BALLOON_LINK: wParam the link's name; "install" and "close" act, the rest is ignored.
+    LRESULT OnBalloonLink(WPARAM wParam, LPARAM lParam);
+    void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) override;
+    void OnDropFiles(HDROP hDropInfo) override;
+    // WM_CREATE_BAR_CONTROL: the program's own controls of the bars; 1328 answers 0.
+    LRESULT OnCreateControl(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCreateCommandBar(WPARAM wParam, LPARAM lParam) { return 0; }
     // Commands 33541 to 33549: a family of panes' toolbars shows or hides, and the stored
     // value follows.
     void OnPaneToolbarToggle(UINT nID);
@@ -288,13 +332,23 @@ private:
     // Gives the modified untitled documents a free name in "AutoSaveUntitledFilesFolder";
     // the documents named.
     std::vector<SNamedDocument> NameUntitledDocuments();
-    // The folder "AutoSaveUntitledFilesFolder" (long form) when "AutoSaveUntitledFiles" is
-    // set and the folder exists; empty otherwise.
-    CString GetUntitledSaveFolder();
     // The tab menu's commands on the tab's document and window (MainFrameTabs.cpp).
     void RunTabCommand(UINT nID, CQuilvernDoc* pDoc, CFrameWnd* pFrame);
     // Close All But This: the other windows close, the ticked documents saved first.
     void CloseAllButThis(CQuilvernDoc* pDoc, CFrameWnd* pFrame);
+    // Close All (keepActive FALSE) and Close Others (TRUE).
+    void CloseDocuments(BOOL keepActive);
+    // Saves a modified document before it closes, naming an untitled one in untitledFolder
+    // (when not empty) first; FALSE, the document as it was, when the save failed.
+    BOOL SaveBeforeClose(CQuilvernDoc* doc, const CString& untitledFolder);
+    // "AutoSaveUntitledFilesFolder" when "AutoSaveUntitledFiles" is set and it is a folder.
+    CString GetUntitledSaveFolder();
+    // Open and Open in Hexadecimal Editor.
+    void OpenChosenFiles(BOOL binary);
+    // The Address box's text opened as text or binary.
+    void OpenAddress(BOOL binary);
+    // One step of the Ctrl+Tab order (+1 next, -1 previous).
+    void StepWindowOrder(int step);
     // The timer procedure of the tools' process polls (ids ID_EXTERNAL_TOOL_FIRST + n).
     static void CALLBACK ToolProcessPollProc(HWND hWnd, UINT message, UINT_PTR id, DWORD time) noexcept;
     void PollToolProcess(UINT tool);

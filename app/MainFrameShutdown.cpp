@@ -68,15 +68,6 @@ void CMainFrame::OnClose()
     }
 }
 
-CString CMainFrame::GetUntitledSaveFolder()
-{
-    CQuilvernApp* app = GetQuilvernApp();
-    if (!app || !ReadAppSetting(L"AutoSaveUntitledFiles", 0))
-        return CString();
-    const CString folder = GetLongPath(app->GetProfileString(L"", L"AutoSaveUntitledFilesFolder", GetTempFolder()));
-    return folder.IsEmpty() || !IsFolder(folder) ? CString() : folder;
-}
-
 std::vector<CMainFrame::SNamedDocument> CMainFrame::NameUntitledDocuments()
 {
     std::vector<SNamedDocument> named;

@@ -141,7 +141,6 @@ void CMainFrame::CloseAllButThis(CQuilvernDoc* pDoc, CFrameWnd* pFrame)
         return;
     CQuilvernApp* app = GetQuilvernApp();
     const CString untitledFolder = GetUntitledSaveFolder();
-    std::vector<CString> givenNames;
     std::set<CDocument*> handled;
     // A document whose save failed keeps every window it has, and its changes.
     std::set<CDocument*> kept;
@@ -160,27 +159,12 @@ void CMainFrame::CloseAllButThis(CQuilvernDoc* pDoc, CFrameWnd* pFrame)
         auto* editorDoc = dynamic_cast<CQuilvernDoc*>(doc);
         if (doc && kept.count(doc))
             continue;
-        if (editorDoc && editorDoc != pDoc && !handled.count(doc) && dialog.IsDocumentChecked(editorDoc))
+        // A second window of a ticked document is not saved again.
+        if (editorDoc && editorDoc != pDoc && !handled.count(doc) && dialog.IsDocumentChecked(editorDoc) &&
+            !SaveBeforeClose(editorDoc, untitledFolder))
         {
-            handled.insert(doc);
-            const CString title = editorDoc->GetTitle();
-            const BOOL named = editorDoc->GetPathName().IsEmpty() && !untitledFolder.IsEmpty();
-            if (named)
-            {
-                const CString path = GetFreePathInFolder(untitledFolder, title, givenNames);
-                givenNames.push_back(path);
-                editorDoc->SetPathName(path);
-            }
-            if (!editorDoc->Save())
-            {
-                if (named && IsOpenDocument(app, editorDoc))
-                {
-                    editorDoc->SetPathName(L"");
-                    editorDoc->SetTitle(title);
-                }
-                kept.insert(doc);
-                continue;
-            }
+            kept.insert(doc);
+            continue;
         }
         handled.insert(doc);
         // Unticked changes are dropped: the window closes without a question.

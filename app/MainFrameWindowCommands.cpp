@@ -1,172 +1,216 @@
-// The main frame's window and view commands: Always On Top, Line Numbers and Mark Current
-// Line over every text window, Quick View, Close Window, Auto Hide All Panes, New Window, More
-// Windows, and the clipboard copy that the tabs, the documents and the panes share.
+// The frame's commands around the windows: Next and Previous Window in a fixed Ctrl+Tab order,
+// Find in Files, the clearing of the find histories, the home page and the links of the
+// balloon.
 #include "app/MainFrame.h"
 
+#include "app/PlaceholderList.h"
 #include "app/QuilvernApp.h"
-#include "app/WindowListEx.h"
-#include "core/LocString.h"
-#include "core/RegKeyEx.h"
-#include "editor/frame/ChildFrame.h"
+#include "controls/ControlHistoryCombo.h"
+#include "core/FileUtil.h"
+#include "editor/document/QuilvernDoc.h"
 #include "editor/view/TextEditView.h"
-#include "framework/docview/DocTemplate.h"
-#include "framework/ole/Ole.h"
-#include "framework/res/FrameworkRes.h"
+#include "framework/base/Resources.h"
 #include "framework/win/CmdUI.h"
-#include "kit/DockingPane.h"
 #include "res/resource.h"
 
-#include <functional>
+#include <shellapi.h>
 
 namespace
 {
-// Every text view of every open document, template by template.
-void ForEachTextView(CWinApp* app, const std::function<void(CTextEditView*)>& action)
+const UINT_PTR kCtrlTabTimer = 1000;
+const UINT kCtrlTabPeriodMs = 300;
+
+// The controls of the find panes' dialogs whose lists the clearing commands empty.
+const int kFindTextCombo = 1022;
+const int kReplaceTextCombo = 1053;
+const int kFileTypesCombo = 1037;
+const int kFolderCombo = 1027;
+
+// The window of the id below parent, at any depth; nullptr when there is none.
+HWND FindDescendant(HWND parent, int id)
 {
-    for (POSITION tpos = app ? app->GetFirstDocTemplatePosition() : nullptr; tpos;)
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
     {
-        CDocTemplate* docTemplate = app->GetNextDocTemplate(tpos);
-        for (POSITION dpos = docTemplate->GetFirstDocPosition(); dpos;)
-        {
-            CDocument* doc = docTemplate->GetNextDoc(dpos);
-            // A copy: a view's redraw must not disturb the walk.
-            const std::vector<CView*> views = doc->GetViews();
-            for (CView* view : views)
-                if (auto* textView = dynamic_cast<CTextEditView*>(view))
-                    action(textView);
-        }
+        if (::GetDlgCtrlID(child) == id)
+            return child;
+        if (HWND found = FindDescendant(child, id))
+            return found;
+    }
+    return nullptr;
+}
+
+// Empties the drop-down list of the combo box; what is typed in its edit box stays.
+void EmptyComboList(HWND combo)
+{
+    if (!combo)
+        return;
+    const int length = ::GetWindowTextLengthW(combo);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    ::GetWindowTextW(combo, text.data(), length + 1);
+    ::SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+    ::SetWindowTextW(combo, text.c_str());
+}
+
+void EmptyPaneCombos(CWnd* pane, std::initializer_list<int> ids)
+{
+    if (!pane || !pane->m_hWnd)
+        return;
+    for (int id : ids)
+        EmptyComboList(FindDescendant(pane->m_hWnd, id));
+}
+
+// The link name the balloon passes; the repost of "install" carries its own copy.
+const wchar_t kInstallLink[] = L"install";
+const wchar_t kCloseLink[] = L"close";
+}
+
+// --- Ctrl+Tab
+
+void CMainFrame::StepWindowOrder(int step)
+{
+    CMDIChildWnd* active = MDIGetActive();
+    if (!active || !m_hWndMDIClient)
+        return;
+    if (m_windowOrder.empty())
+    {
+        // One Ctrl+Tab sequence walks the stacking order it started with.
+        for (HWND child = ::GetWindow(active->m_hWnd, GW_HWNDFIRST); child; child = ::GetWindow(child, GW_HWNDNEXT))
+            if (::GetParent(child) == m_hWndMDIClient && ::GetWindow(child, GW_OWNER) == nullptr)
+                m_windowOrder.push_back(child);
+        if (m_windowOrder.empty())
+            return;
+        m_nWindowOrderPos = 0;
+        SetTimer(kCtrlTabTimer, kCtrlTabPeriodMs, nullptr);
+    }
+    const int count = static_cast<int>(m_windowOrder.size());
+    m_nWindowOrderPos = ((m_nWindowOrderPos + step) % count + count) % count;
+    HWND target = m_windowOrder[static_cast<size_t>(m_nWindowOrderPos)];
+    if (::IsWindow(target))
+        ::SendMessageW(m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(target), 0);
+}
+
+void CMainFrame::OnNextWindow()
+{
+    StepWindowOrder(1);
+}
+
+void CMainFrame::OnPrevWindow()
+{
+    StepWindowOrder(-1);
+}
+
+// --- Find in Files
+
+void CMainFrame::OnFindInFiles()
+{
+    OnShowPane(ID_PANE_FIND_IN_FILES);
+    CWnd* pane = GetPaneWindow(ID_PANE_FIND_IN_FILES);
+    HWND findText = pane && pane->m_hWnd ? FindDescendant(pane->m_hWnd, kFindTextCombo) : nullptr;
+    if (findText)
+        ::SetFocus(findText);
+    if (!MDIGetActive() || !GetActiveChildView())
+        return;
+    if (CTextEditView* view = GetActiveTextView())
+    {
+        CPoint start, end;
+        view->GetSelectionRange(start, end);
+        // Only the selection's part on its first line.
+        if (end.y > start.y)
+            end = CPoint(view->GetLineLength(start.y), start.y);
+        CString selected;
+        if (end != start)
+            view->GetText(start, end, selected);
+        if (findText && !selected.IsEmpty())
+            ::SetWindowTextW(findText, selected);
+    }
+    HWND folder = pane && pane->m_hWnd ? FindDescendant(pane->m_hWnd, kFolderCombo) : nullptr;
+    CQuilvernDoc* doc = GetActiveEditorDoc();
+    if (folder && doc && ::GetWindowTextLengthW(folder) == 0)
+    {
+        CString path = GetPathFolder(doc->GetPathName());
+        RemoveBackslash(path);
+        ::SetWindowTextW(folder, path);
     }
 }
 
-void WriteSetting(LPCWSTR name, BOOL value)
-{
-    if (CQuilvernApp* app = GetQuilvernApp())
-        WriteRegDword(HKEY_CURRENT_USER, app->m_strSettingsKey, name, value ? 1 : 0);
-}
-}
+// --- find histories
 
-BOOL CMainFrame::CopyTextToClipboard(const CString& text)
+void CMainFrame::OnClearFindHistory()
 {
-    return AfxSetClipboardText(m_hWnd, text);
+    EmptyPaneCombos(GetPaneWindow(ID_PANE_FIND), {kFindTextCombo, kReplaceTextCombo});
 }
 
-// --- always on top
-
-void CMainFrame::OnAlwaysOnTop()
+void CMainFrame::OnClearSearchBarHistory()
 {
-    CQuilvernApp* app = GetQuilvernApp();
-    CRegKeyEx key;
-    if (app && key.Open(HKEY_CURRENT_USER, app->m_strSettingsKey, CRegKeyEx::kReadWrite) == ERROR_SUCCESS)
-        key.SetDWORDValue(L"KeepWindowVisible", m_nAlwaysOnTop ? 0 : 1);
-    SetAlwaysOnTop(!m_nAlwaysOnTop);
+    if (CXTPControlHistoryCombo* combo = GetSearchCombo())
+    {
+        const CString text = combo->GetEditText();
+        combo->ResetContent();
+        combo->SetEditText(text);
+    }
 }
 
-void CMainFrame::OnUpdateAlwaysOnTop(CCmdUI* pCmdUI)
+void CMainFrame::OnClearFindInFilesHistory()
 {
-    pCmdUI->SetCheck(m_nAlwaysOnTop ? 1 : 0);
+    EmptyPaneCombos(GetPaneWindow(ID_PANE_FIND_IN_FILES),
+                    {kFindTextCombo, kReplaceTextCombo, kFileTypesCombo, kFolderCombo});
 }
 
-void CMainFrame::SetAlwaysOnTop(BOOL bOnTop)
+void CMainFrame::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI)
 {
-    m_nAlwaysOnTop = bOnTop ? 1 : 0;
-    if (!m_hWnd)
-        return;
-    ApplyAlwaysOnTop();
-    if (!m_nAlwaysOnTop)
-        SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
-// --- the text windows' margin and caret line
-
-void CMainFrame::OnLineNumbers()
-{
-    BOOL first = TRUE;
-    ForEachTextView(AfxGetApp(), [&first](CTextEditView* view) {
-        view->SetShowLineNumbers(!view->GetShowLineNumbers());
-        if (first)
-            WriteSetting(L"ShowLinesInMargin", view->GetShowLineNumbers());
-        first = FALSE;
-    });
-}
-
-void CMainFrame::OnMarkCurrentLine()
-{
-    BOOL first = TRUE;
-    ForEachTextView(AfxGetApp(), [&first](CTextEditView* view) {
-        view->SetMarkCurrentLine(!view->GetMarkCurrentLine());
-        if (first)
-            WriteSetting(L"MarkCurrentLine", view->GetMarkCurrentLine());
-        first = FALSE;
-    });
-}
-
-void CMainFrame::OnUpdateLineNumbers(CCmdUI* pCmdUI)
-{
-    CTextEditView* view = GetActiveTextView();
-    pCmdUI->Enable(view != nullptr);
-    pCmdUI->SetCheck(view && view->GetShowLineNumbers() ? 1 : 0);
-}
-
-void CMainFrame::OnUpdateMarkCurrentLine(CCmdUI* pCmdUI)
-{
-    CTextEditView* view = GetActiveTextView();
-    pCmdUI->Enable(view != nullptr);
-    pCmdUI->SetCheck(view && view->GetMarkCurrentLine() ? 1 : 0);
-}
-
-// --- quick view
-
-void CMainFrame::OnQuickView()
-{
-    if (CQuilvernApp* app = GetQuilvernApp())
-        app->ShowQuickView(app->GetQuickViewDoc(FALSE) == nullptr);
-}
-
-void CMainFrame::OnUpdateQuickView(CCmdUI* pCmdUI)
-{
-    CQuilvernApp* app = GetQuilvernApp();
     pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(app && app->GetQuickViewDoc(FALSE) ? 1 : 0);
 }
 
-// --- windows and panes
+// --- customising
 
-void CMainFrame::OnCloseWindow()
+void CMainFrame::OnCustomize()
 {
-    // The active document window, or the program itself when none is open.
-    if (CFrameWnd* frame = GetActiveFrame())
-        frame->SendMessage(WM_CLOSE);
+    // The customise sheet runs here for the command bars once the options provide it.
+    // Whatever it changed, the lists are built again and the tools' shortcuts reloaded.
+    CXTPControlToolList::InvalidateAll(TRUE);
+    CXTPControlFavoriteList::InvalidateAll(TRUE);
+    CXTPControlTemplateList::InvalidateAll(TRUE);
+    LoadToolsAccelerators();
 }
 
-void CMainFrame::OnAutoHideAllPanes()
+// --- the maker's web site and the balloon
+
+void CMainFrame::OnHomePage()
 {
-    // Collapsing a pane collapses its whole group: the others of the group are then hidden.
-    for (CXTPDockingPane* pane : m_paneManager.GetPaneList())
-        if (!pane->IsClosed() && !pane->IsHidden())
-            m_paneManager.ToggleAutoHide(pane);
+    // The program's own text: a language pack cannot turn the command into something else.
+    CString url;
+    if (!AfxLoadStringFromModule(AfxGetResourceHandle(), IDS_HOME_PAGE, url))
+        return;
+    url.Trim();
+    const bool web = url.Left(8).CompareNoCase(L"https://") == 0 || url.Left(7).CompareNoCase(L"http://") == 0;
+    if (!web)
+        return;
+    if (m_openInShell)
+        m_openInShell(url);
+    else
+        ::ShellExecuteW(m_hWnd, L"open", url, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void CMainFrame::OnNewWindow()
+LRESULT CMainFrame::OnBalloonLink(WPARAM wParam, LPARAM lParam)
 {
-    CMDIChildWnd* child = MDIGetActive();
-    CDocument* doc = child ? child->GetActiveDocument() : nullptr;
-    CDocTemplate* docTemplate = doc ? doc->GetDocTemplate() : nullptr;
-    if (!docTemplate)
+    const auto* name = reinterpret_cast<const wchar_t*>(wParam);
+    if (!name)
+        return TRUE;
+    if (wcscmp(name, kInstallLink) == 0)
     {
-        LocMessageBox(AFX_IDP_COMMAND_FAILURE, MB_OK);
-        return;
+        if (lParam == 0)
+        {
+            // Carried out once the balloon has gone; the name travels as the program's own.
+            PostMessage(WM_BALLOON_LINK, reinterpret_cast<WPARAM>(kInstallLink), 1);
+            return TRUE;
+        }
+        // The update's download joins here with the update check; until then the window
+        // only comes forward.
+        SendMessage(WM_COMMAND, ID_TRAY_SHOW);
     }
-    CFrameWnd* frame = docTemplate->CreateNewFrame(doc, child);
-    if (!frame)
-        return;
-    docTemplate->InitialUpdateFrame(frame, doc);
-    auto* oldChild = dynamic_cast<CChildFrame*>(child);
-    if (auto* newChild = dynamic_cast<CChildFrame*>(frame); newChild && oldChild)
-        newChild->SetStateIcon(oldChild->GetStateIcon());
-}
-
-void CMainFrame::OnWindowList()
-{
-    CXTWindowListEx dialog(this);
-    dialog.DoModal();
+    else if (wcscmp(name, kCloseLink) == 0)
+    {
+        // The update's tray icon goes here once the update check exists.
+    }
+    return TRUE;
 }

@@ -16,6 +16,7 @@
 #include "EditCommandsRes.h"
 #include "SearchResultsRes.h"
 #include "WindowListRes.h"
+#include "CommandControlsRes.h"
 
 #define IDR_MAINFRAME 128
 

@@ -3,7 +3,6 @@
 #include "app/AppDataFolder.h"
 #include "core/RegKeyEx.h"
 #include "framework/docview/DocTemplate.h"
-#include "res/resource.h"
 
 namespace apptest
 {
@@ -73,39 +72,6 @@ void ClickButton(HWND dialog, int id)
     ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
-CString ItemText(HWND tree, HTREEITEM item)
-{
-    wchar_t text[256] = {};
-    TVITEMW tvi = {};
-    tvi.mask = TVIF_TEXT;
-    tvi.hItem = item;
-    tvi.pszText = text;
-    tvi.cchTextMax = _countof(text);
-    TreeView_GetItem(tree, &tvi);
-    return text;
-}
-
-void WaitForTicks(HWND dialog)
-{
-    HWND tree = ::GetDlgItem(dialog, IDC_SAVE_FILES_TREE);
-    for (int i = 0; i < 100 && TreeView_GetCheckState(tree, TreeView_GetRoot(tree)) != 1; ++i)
-    {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::DispatchMessageW(&msg);
-        ::Sleep(10);
-    }
-}
-
-HTREEITEM FindChild(HWND tree, const wchar_t* text)
-{
-    for (HTREEITEM child = TreeView_GetChild(tree, TreeView_GetRoot(tree)); child;
-         child = TreeView_GetNextSibling(tree, child))
-        if (ItemText(tree, child) == text)
-            return child;
-    return nullptr;
-}
-
 void RewriteLater(const CString& path, const std::string& bytes, int seconds)
 {
     ASSERT_TRUE(qvtest::WriteBytes(path, bytes));
@@ -118,6 +84,14 @@ void RewriteLater(const CString& path, const std::string& bytes, int seconds)
     later.QuadPart += static_cast<ULONGLONG>(seconds) * 10000000ull;
     FILETIME time{later.LowPart, later.HighPart};
     ASSERT_TRUE(::SetFileTime(file.Get(), nullptr, nullptr, &time));
+}
+
+CDocument* TestApp::OpenDocumentFile(LPCTSTR lpszFileName)
+{
+    if (openOverride)
+        if (CDocument* doc = openOverride(lpszFileName))
+            return doc;
+    return CQuilvernApp::OpenDocumentFile(lpszFileName);
 }
 
 CString TestApp::GetAppDataFolder(LPCWSTR sub)

@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <commctrl.h>
-
 #include <deque>
 #include <functional>
 #include <string>
@@ -32,6 +30,10 @@ public:
     int DoMessageBox(LPCTSTR lpszPrompt, UINT, UINT) override;
     int DoCheckMessageBox(HWND owner, const CString& text, const CString& caption, UINT flags,
                           const CString& checkText, BOOL& ticked) override;
+    // When set, every open goes here first; a document it answers is the open's result,
+    // nullptr lets the program open the path itself.
+    std::function<CDocument*(LPCTSTR path)> openOverride;
+    CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
     // When set, the per-user state folder lies below this folder instead of the user's.
     CString stateRoot;
     CString GetAppDataFolder(LPCWSTR sub = nullptr) override;
@@ -42,11 +44,6 @@ public:
 void WhenDialogShows(const wchar_t* caption, std::function<void(HWND)> action, UINT timeoutMs = 10000);
 // Clicks a button of a dialog (BN_CLICKED to the dialog).
 void ClickButton(HWND dialog, int id);
-// The "Documents not saved" dialog's tree: an item's text, the first root's child with a
-// text, and the wait (pumping messages) until the dialog has ticked its items.
-CString ItemText(HWND tree, HTREEITEM item);
-HTREEITEM FindChild(HWND tree, const wchar_t* text);
-void WaitForTicks(HWND dialog);
 // Another program writes the file: new bytes, and a last-write time seconds later than now
 // (file times count whole seconds, so the program sees a change).
 void RewriteLater(const CString& path, const std::string& bytes, int seconds = 10);

@@ -1,7 +1,11 @@
 #include "EndToEndSupport.h"
 
+#include "QuilvernProcess.h"
+
 #include "app/AppDataFolder.h"
 #include "core/FileUtil.h"
+
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -65,5 +69,42 @@ HWND WaitForDialogOf(DWORD processId, const wchar_t* caption, DWORD timeoutMs)
     while (!(found = FindDialogOf(processId, caption)) && ::GetTickCount() < end)
         ::Sleep(100);
     return found;
+}
+
+HWND FocusOf(HWND mainWindow)
+{
+    GUITHREADINFO info = {sizeof(info)};
+    const DWORD thread = ::GetWindowThreadProcessId(mainWindow, nullptr);
+    return ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+void Type(HWND mainWindow, const wchar_t* text)
+{
+    HWND focus = FocusOf(mainWindow);
+    ASSERT_NE(nullptr, focus);
+    for (const wchar_t* p = text; *p; ++p)
+        ::PostMessageW(focus, WM_CHAR, *p, 1);
+}
+
+void ActivateNextDocument(HWND mainWindow)
+{
+    HWND client = ::FindWindowExW(mainWindow, nullptr, L"MDIClient", nullptr);
+    ASSERT_NE(nullptr, client);
+    ::SendMessageW(client, WM_MDINEXT, 0, 0);
+}
+
+bool WaitForDocument(QuilvernProcess& program, const CString& path, const wchar_t* field, const wchar_t* value,
+                     DWORD timeoutMs)
+{
+    const DWORD end = ::GetTickCount() + timeoutMs;
+    do
+    {
+        const ProbeReport report = program.Probe();
+        const ProbeRecord* document = report.Find(L"document", L"path", path);
+        if (document && document->Get(field) == value)
+            return true;
+        ::Sleep(100);
+    } while (::GetTickCount() < end);
+    return false;
 }
 }

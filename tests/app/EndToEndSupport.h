@@ -1,5 +1,6 @@
 // What the end-to-end tests of the real program share: the settings key they clear, a text
-// of numbered lines, and the clearing of the per-user state a run leaves behind.
+// of numbered lines, the clearing of the per-user state a run leaves behind, and finding the
+// program's dialogs and typing into it.
 #pragma once
 
 #include "framework/base/String.h"
@@ -10,6 +11,8 @@
 
 namespace qvtest
 {
+class QuilvernProcess;
+
 constexpr wchar_t kProgramSettingsKey[] = L"Software\\Brasmoor\\Quilvern";
 
 // "line number 1\r\n" ... "line number <count>\r\n".
@@ -17,6 +20,15 @@ std::string NumberedLines(int count);
 // A visible dialog of the process with that caption, else nullptr; the wait for one.
 HWND FindDialogOf(DWORD processId, const wchar_t* caption);
 HWND WaitForDialogOf(DWORD processId, const wchar_t* caption, DWORD timeoutMs);
+// The window that has the keyboard focus in the program's user-interface thread.
+HWND FocusOf(HWND mainWindow);
+// Types the text into the window that has the focus, as the keyboard would (WM_CHAR).
+void Type(HWND mainWindow, const wchar_t* text);
+// The next document window becomes the active one (and takes the focus).
+void ActivateNextDocument(HWND mainWindow);
+// Waits until the probe reports the document of that path with the field's value.
+bool WaitForDocument(QuilvernProcess& program, const CString& path, const wchar_t* field, const wchar_t* value,
+                     DWORD timeoutMs = 10000);
 // Deletes the settings key, the command bars' state file and every recovery copy, so that
 // the program starts as on a fresh installation without asking anything.
 void ClearProgramState();

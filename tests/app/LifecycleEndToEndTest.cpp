@@ -12,51 +12,13 @@
 
 namespace
 {
-constexpr wchar_t kSettingsKey[] = L"Software\\Brasmoor\\Quilvern";
-
+using qvtest::ActivateNextDocument;
 using qvtest::FindDialogOf;
+using qvtest::Type;
 using qvtest::WaitForDialogOf;
+using qvtest::WaitForDocument;
 
-// The window that has the keyboard focus in the program's user-interface thread.
-HWND FocusOf(HWND mainWindow)
-{
-    GUITHREADINFO info = {sizeof(info)};
-    const DWORD thread = ::GetWindowThreadProcessId(mainWindow, nullptr);
-    return ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
-}
-
-// Types the text into the window that has the focus, as the keyboard would (WM_CHAR).
-void Type(HWND mainWindow, const wchar_t* text)
-{
-    HWND focus = FocusOf(mainWindow);
-    ASSERT_NE(nullptr, focus);
-    for (const wchar_t* p = text; *p; ++p)
-        ::PostMessageW(focus, WM_CHAR, *p, 1);
-}
-
-// The next document window becomes the active one (and takes the focus).
-void ActivateNextDocument(HWND mainWindow)
-{
-    HWND client = ::FindWindowExW(mainWindow, nullptr, L"MDIClient", nullptr);
-    ASSERT_NE(nullptr, client);
-    ::SendMessageW(client, WM_MDINEXT, 0, 0);
-}
-
-// Waits until the probe reports the document of that path with the field's value.
-bool WaitForDocument(qvtest::QuilvernProcess& program, const CString& path, const wchar_t* field,
-                     const wchar_t* value, DWORD timeoutMs = 10000)
-{
-    const DWORD end = ::GetTickCount() + timeoutMs;
-    do
-    {
-        const qvtest::ProbeReport report = program.Probe();
-        const qvtest::ProbeRecord* document = report.Find(L"document", L"path", path);
-        if (document && document->Get(field) == value)
-            return true;
-        ::Sleep(100);
-    } while (::GetTickCount() < end);
-    return false;
-}
+constexpr wchar_t kSettingsKey[] = L"Software\\Brasmoor\\Quilvern";
 
 // WM_CLOSE, then Save All in "Documents not saved"; the program's exit code.
 int CloseWithSaveAll(qvtest::QuilvernProcess& program)

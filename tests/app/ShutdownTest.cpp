@@ -2,6 +2,7 @@
 // save or drop modified documents without it, tray mode, untitled documents named for
 // saving, a save that fails, and the end of a Windows session with its recovery copies.
 #include "AppTestSupport.h"
+#include "SaveFilesDialogSupport.h"
 
 #include "app/SaveFilesDlg.h"
 #include "core/FileUtil.h"
@@ -17,27 +18,7 @@ namespace apptest
 {
 namespace
 {
-const wchar_t kDialogCaption[] = L"Documents not saved";
-
-void Type(CTextEditDoc* doc, const wchar_t* text)
-{
-    int endLine = 0, endChar = 0;
-    ASSERT_TRUE(doc->GetTextBuffer()->InsertText(nullptr, 0, 0, text, endLine, endChar));
-}
-
-// The tree as "root[x]: child[x], child[ ]" with the check states.
-CString DescribeTree(HWND dialog)
-{
-    HWND tree = ::GetDlgItem(dialog, IDC_SAVE_FILES_TREE);
-    CString text;
-    for (HTREEITEM root = TreeView_GetRoot(tree); root; root = TreeView_GetNextSibling(tree, root))
-    {
-        text += ItemText(tree, root) + (TreeView_GetCheckState(tree, root) == 1 ? L"[x]:" : L"[ ]:");
-        for (HTREEITEM child = TreeView_GetChild(tree, root); child; child = TreeView_GetNextSibling(tree, child))
-            text += L" " + ItemText(tree, child) + (TreeView_GetCheckState(tree, child) == 1 ? L"[x]" : L"[ ]");
-    }
-    return text;
-}
+const wchar_t* const kDialogCaption = kSaveFilesCaption;
 
 class ShutdownTest : public ShellTest
 {

@@ -3,6 +3,7 @@
 // only what stays ticked and keeps what could not be saved, and the copied names carry no
 // password.
 #include "AppTestSupport.h"
+#include "SaveFilesDialogSupport.h"
 
 #include "core/FileUtil.h"
 #include "editor/document/TextEditDoc.h"
@@ -18,14 +19,6 @@ namespace apptest
 {
 namespace
 {
-const wchar_t kSaveFilesCaption[] = L"Documents not saved";
-
-void Type(CTextEditDoc* doc, const wchar_t* text)
-{
-    int endLine = 0, endChar = 0;
-    ASSERT_TRUE(doc->GetTextBuffer()->InsertText(nullptr, 0, 0, text, endLine, endChar));
-}
-
 CString ClipboardUnicode()
 {
     CString text = L"<none>";

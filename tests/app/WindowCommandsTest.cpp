@@ -2,6 +2,7 @@
 // Top, Line Numbers and Mark Current Line over every text window, the clipboard copy the
 // tabs and documents share, and New Window.
 #include "AppTestSupport.h"
+#include "SaveFilesDialogSupport.h"
 
 #include "app/ToolDlg.h"
 #include "core/RegKeyEx.h"
@@ -37,12 +38,6 @@ private:
         ::SetKeyboardState(keys);
     }
 };
-
-void Type(CTextEditDoc* doc, const wchar_t* text)
-{
-    int endLine = 0, endChar = 0;
-    ASSERT_TRUE(doc->GetTextBuffer()->InsertText(nullptr, 0, 0, text, endLine, endChar));
-}
 
 CString ClipboardText(UINT format)
 {

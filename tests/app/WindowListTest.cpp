@@ -2,6 +2,7 @@
 // buttons never show, Save goes the documents' way (Save As for an untitled one), Close
 // Window asks as a close does, and the entries grow with the display scale.
 #include "AppTestSupport.h"
+#include "SaveFilesDialogSupport.h"
 
 #include "app/ShellHosts.h"
 #include "core/DpiScaler.h"
@@ -15,12 +16,6 @@ namespace apptest
 namespace
 {
 const wchar_t kCaption[] = L"Window List";
-
-void Type(CTextEditDoc* doc, const wchar_t* text)
-{
-    int endLine = 0, endChar = 0;
-    ASSERT_TRUE(doc->GetTextBuffer()->InsertText(nullptr, 0, 0, text, endLine, endChar));
-}
 
 // The shell's host with a Save As that answers from the test.
 class CAnsweringHost : public CShellDocumentHost

@@ -1,0 +1,47 @@
+#include "app/LangList.h"
+
+#include "app/QuilvernApp.h"
+#include "res/resource.h"
+
+IMPLEMENT_DYNCREATE(CXTPControlLangItem, CXTPControlButton)
+IMPLEMENT_DYNCREATE(CXTPControlLangList, CXTPControlPlaceholderList)
+
+void CXTPControlLangItem::OnExecute()
+{
+    CXTPControlButton::OnExecute();
+    CQuilvernApp* app = GetQuilvernApp();
+    if (!app || m_nLanguageId == app->GetLangPack().GetLanguageID())
+        return;
+    app->WriteProfileInt(L"", L"Lang", m_nLanguageId);
+    app->SetLanguage(m_nLanguageId);
+    app->ApplyLanguage();
+}
+
+void CXTPControlLangItem::Copy(CXTPControl* pControl, BOOL bRecursive)
+{
+    CXTPControlButton::Copy(pControl, bRecursive);
+    if (auto* source = dynamic_cast<CXTPControlLangItem*>(pControl))
+        m_nLanguageId = source->m_nLanguageId;
+}
+
+UINT CXTPControlLangList::GetItemId() const
+{
+    return ID_LANGUAGE_ITEM;
+}
+
+std::vector<CXTPControl*> CXTPControlLangList::MakeItems()
+{
+    std::vector<CXTPControl*> items;
+    CQuilvernApp* app = GetQuilvernApp();
+    if (!app)
+        return items;
+    const int current = app->GetLangPack().GetLanguageID();
+    for (const CLangPack& pack : app->GetLangPackList())
+    {
+        auto* item = new CXTPControlLangItem(pack.GetLanguageID());
+        item->SetCaption(pack.GetLanguageName());
+        item->SetChecked(pack.GetLanguageID() == current ? 1 : 0);
+        items.push_back(item);
+    }
+    return items;
+}

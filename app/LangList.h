@@ -1,0 +1,30 @@
+// View > Language (33348): one item per installed language pack, in the order of the
+// language manager's list, the current language ticked. Choosing another language writes it
+// as "Lang" and applies it to the open interface at once; choosing the current one changes
+// nothing. User-interface thread only; nothing throws.
+#pragma once
+
+#include "app/PlaceholderList.h"
+
+class CXTPControlLangItem : public CXTPControlButton
+{
+    DECLARE_DYNCREATE(CXTPControlLangItem)
+public:
+    CXTPControlLangItem() = default;
+    explicit CXTPControlLangItem(int languageId) : m_nLanguageId(languageId) {}
+    int GetLanguageId() const { return m_nLanguageId; }
+
+    void OnExecute() override;
+    void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
+
+private:
+    int m_nLanguageId = 0;
+};
+
+class CXTPControlLangList : public CXTPControlPlaceholderList
+{
+    DECLARE_DYNCREATE(CXTPControlLangList)
+protected:
+    UINT GetItemId() const override;
+    std::vector<CXTPControl*> MakeItems() override;
+};

@@ -1,0 +1,105 @@
+// The real program under Wine: Close All saves a typed untitled document under a free name in
+// the auto-save folder, never over the file of that name already there; Save All saves every
+// typed file without asking.
+#include "EndToEndSupport.h"
+#include "QuilvernProcess.h"
+#include "TestSupport.h"
+#include "core/RegKeyEx.h"
+#include "res/resource.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using qvtest::ActivateNextDocument;
+using qvtest::FindDialogOf;
+using qvtest::Type;
+using qvtest::WaitForDialogOf;
+using qvtest::WaitForDocument;
+
+const wchar_t kSaveFilesCaption[] = L"Documents not saved";
+
+bool WaitForFileBytes(const CString& path, const std::string& bytes, DWORD timeoutMs = 10000)
+{
+    const DWORD end = ::GetTickCount() + timeoutMs;
+    while (qvtest::ReadBytes(path) != bytes)
+    {
+        if (::GetTickCount() >= end)
+            return false;
+        ::Sleep(100);
+    }
+    return true;
+}
+
+class DocumentCommandsEndToEndTest : public testing::Test
+{
+protected:
+    DocumentCommandsEndToEndTest() { qvtest::ClearProgramState(); }
+    ~DocumentCommandsEndToEndTest() override { qvtest::ClearProgramState(); }
+
+    qvtest::ScratchDir dir;
+};
+}
+
+TEST_F(DocumentCommandsEndToEndTest, CloseAllSavesATypedUntitledDocumentBesideTheUntitledFileThere)
+{
+    const CString folder = dir / L"untitled";
+    ASSERT_TRUE(::CreateDirectoryW(folder, nullptr));
+    ASSERT_TRUE(qvtest::WriteBytes(folder + L"\\Untitled", "an earlier file\r\n"));
+    CRegKeyEx settings;
+    ASSERT_EQ(ERROR_SUCCESS, settings.Create(HKEY_CURRENT_USER, qvtest::kProgramSettingsKey));
+    ASSERT_EQ(ERROR_SUCCESS, settings.SetDWORDValue(L"AutoSaveUntitledFiles", 1));
+    ASSERT_EQ(ERROR_SUCCESS, settings.SetStringValue(L"AutoSaveUntitledFilesFolder", folder));
+    settings.Close();
+
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L"", dir.Path()));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+    Type(window, L"typed");
+    ASSERT_TRUE(WaitForDocument(program, L"", L"modified", L"1"));
+
+    ::PostMessageW(window, WM_COMMAND, ID_FILE_CLOSE_ALL, 0);
+    HWND dialog = WaitForDialogOf(program.ProcessId(), kSaveFilesCaption, 15000);
+    ASSERT_NE(nullptr, dialog);
+    // The dialog ticks its documents on its first timer tick.
+    ::Sleep(500);
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_SAVE_FILES_OK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_SAVE_FILES_OK)));
+
+    EXPECT_TRUE(WaitForFileBytes(folder + L"\\Untitled (2)", "typed\r\n"));
+    EXPECT_EQ("an earlier file\r\n", qvtest::ReadBytes(folder + L"\\Untitled"));
+    // What is left is one fresh untitled document: the program ends without asking.
+    ASSERT_TRUE(WaitForDocument(program, L"", L"modified", L"0"));
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit(30000));
+}
+
+TEST_F(DocumentCommandsEndToEndTest, SaveAllSavesEveryTypedFileWithoutADialog)
+{
+    const CString a = dir / L"a.txt";
+    const CString b = dir / L"b.txt";
+    ASSERT_TRUE(qvtest::WriteBytes(a, "alpha\r\n"));
+    ASSERT_TRUE(qvtest::WriteBytes(b, "beta\r\n"));
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L"a.txt b.txt", dir.Path()));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+
+    Type(window, L"B:");
+    ASSERT_TRUE(WaitForDocument(program, b, L"modified", L"1"));
+    ActivateNextDocument(window);
+    ASSERT_TRUE(WaitForDocument(program, a, L"active", L"1"));
+    Type(window, L"A:");
+    ASSERT_TRUE(WaitForDocument(program, a, L"modified", L"1"));
+
+    ::PostMessageW(window, WM_COMMAND, ID_FILE_SAVE_ALL, 0);
+    EXPECT_TRUE(WaitForFileBytes(a, "A:alpha\r\n"));
+    EXPECT_TRUE(WaitForFileBytes(b, "B:beta\r\n"));
+    EXPECT_TRUE(WaitForDocument(program, a, L"modified", L"0"));
+    EXPECT_TRUE(WaitForDocument(program, b, L"modified", L"0"));
+    EXPECT_EQ(nullptr, FindDialogOf(program.ProcessId(), kSaveFilesCaption));
+
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit(30000));
+}
