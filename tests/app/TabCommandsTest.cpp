@@ -140,6 +140,13 @@ TEST_F(TabCommandsTest, TabMenuActsOnTheClickedTabsDocument)
     const HWND window = FrameOf(a);
     ChooseFromTabMenu(window, ID_FILE_CLOSE);
     EXPECT_FALSE(::IsWindow(window));
+
+    // Close All is the frame's own: every window goes.
+    const HWND other = FrameOf(b);
+    ChooseFromTabMenu(other, ID_FILE_CLOSE_ALL);
+    EXPECT_FALSE(::IsWindow(other));
+    for (CDocument* doc : DocumentsOf(app.m_pTextDocTemplate))
+        EXPECT_TRUE(doc->GetPathName().IsEmpty());
 }
 
 TEST_F(TabCommandsTest, CloseAllButThisSavesTheTickedDropsTheUntickedAndKeepsWhatCouldNotBeSaved)
