@@ -16,32 +16,36 @@
 #include "kit/DockingPane.h"
 #include "res/resource.h"
 
-#include <functional>
+#include <vector>
 
 namespace
 {
-// Every text view of every open document, template by template.
-void ForEachTextView(CWinApp* app, const std::function<void(CTextEditView*)>& action)
+// Every text view of every open document switches the option to the opposite of its own
+// state; the first view's new state is stored in the setting.
+void ToggleEveryTextView(BOOL (CCrystalTextView::*get)() const, void (CCrystalTextView::*set)(BOOL), LPCWSTR setting)
 {
+    CWinApp* app = AfxGetApp();
+    BOOL first = TRUE;
     for (POSITION tpos = app ? app->GetFirstDocTemplatePosition() : nullptr; tpos;)
     {
         CDocTemplate* docTemplate = app->GetNextDocTemplate(tpos);
         for (POSITION dpos = docTemplate->GetFirstDocPosition(); dpos;)
         {
-            CDocument* doc = docTemplate->GetNextDoc(dpos);
             // A copy: a view's redraw must not disturb the walk.
-            const std::vector<CView*> views = doc->GetViews();
+            const std::vector<CView*> views = docTemplate->GetNextDoc(dpos)->GetViews();
             for (CView* view : views)
-                if (auto* textView = dynamic_cast<CTextEditView*>(view))
-                    action(textView);
+            {
+                auto* textView = dynamic_cast<CTextEditView*>(view);
+                if (!textView)
+                    continue;
+                (textView->*set)(!(textView->*get)());
+                if (first)
+                    if (CQuilvernApp* shell = GetQuilvernApp())
+                        WriteRegDword(HKEY_CURRENT_USER, shell->m_strSettingsKey, setting, (textView->*get)() ? 1 : 0);
+                first = FALSE;
+            }
         }
     }
-}
-
-void WriteSetting(LPCWSTR name, BOOL value)
-{
-    if (CQuilvernApp* app = GetQuilvernApp())
-        WriteRegDword(HKEY_CURRENT_USER, app->m_strSettingsKey, name, value ? 1 : 0);
 }
 }
 
@@ -80,24 +84,14 @@ void CMainFrame::SetAlwaysOnTop(BOOL bOnTop)
 
 void CMainFrame::OnLineNumbers()
 {
-    BOOL first = TRUE;
-    ForEachTextView(AfxGetApp(), [&first](CTextEditView* view) {
-        view->SetShowLineNumbers(!view->GetShowLineNumbers());
-        if (first)
-            WriteSetting(L"ShowLinesInMargin", view->GetShowLineNumbers());
-        first = FALSE;
-    });
+    ToggleEveryTextView(&CCrystalTextView::GetShowLineNumbers, &CCrystalTextView::SetShowLineNumbers,
+                        L"ShowLinesInMargin");
 }
 
 void CMainFrame::OnMarkCurrentLine()
 {
-    BOOL first = TRUE;
-    ForEachTextView(AfxGetApp(), [&first](CTextEditView* view) {
-        view->SetMarkCurrentLine(!view->GetMarkCurrentLine());
-        if (first)
-            WriteSetting(L"MarkCurrentLine", view->GetMarkCurrentLine());
-        first = FALSE;
-    });
+    ToggleEveryTextView(&CCrystalTextView::GetMarkCurrentLine, &CCrystalTextView::SetMarkCurrentLine,
+                        L"MarkCurrentLine");
 }
 
 void CMainFrame::OnUpdateLineNumbers(CCmdUI* pCmdUI)

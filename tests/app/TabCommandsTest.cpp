@@ -19,23 +19,6 @@ namespace apptest
 {
 namespace
 {
-CString ClipboardUnicode()
-{
-    CString text = L"<none>";
-    if (!::OpenClipboard(nullptr))
-        return text;
-    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT))
-    {
-        if (const auto* p = static_cast<const wchar_t*>(::GlobalLock(data)))
-        {
-            text = p;
-            ::GlobalUnlock(data);
-        }
-    }
-    ::CloseClipboard();
-    return text;
-}
-
 class TabCommandsTest : public ShellTest
 {
 protected:
@@ -117,21 +100,21 @@ TEST_F(TabCommandsTest, TabMenuActsOnTheClickedTabsDocument)
     EXPECT_FALSE(a->IsModified());
 
     EXPECT_EQ(a, ChooseFromTabMenu(FrameOf(a), ID_FILE_COPY_NAME));
-    EXPECT_EQ(CString(L"a.txt"), ClipboardUnicode());
+    EXPECT_EQ(CString(L"a.txt"), ClipboardText(CF_UNICODETEXT));
     EXPECT_EQ(a, ChooseFromTabMenu(FrameOf(a), ID_FILE_COPY_PATH));
-    EXPECT_EQ(a->GetPathName(), ClipboardUnicode());
+    EXPECT_EQ(a->GetPathName(), ClipboardText(CF_UNICODETEXT));
 
     // An untitled document has no name; a URL's password stays out of the clipboard.
     auto* untitled = dynamic_cast<CTextEditDoc*>(app.OpenDocumentFile(nullptr));
     ASSERT_NE(nullptr, untitled);
     ChooseFromTabMenu(FrameOf(untitled), ID_FILE_COPY_NAME);
-    EXPECT_EQ(CString(), ClipboardUnicode());
+    EXPECT_EQ(CString(), ClipboardText(CF_UNICODETEXT));
     b->SetPathName(L"ftp://u:p@h/a.txt", FALSE);
     ChooseFromTabMenu(FrameOf(b), ID_FILE_COPY_PATH);
-    EXPECT_EQ(CString(L"ftp://u@h/a.txt"), ClipboardUnicode());
+    EXPECT_EQ(CString(L"ftp://u@h/a.txt"), ClipboardText(CF_UNICODETEXT));
     // The document's own command (Edit menu, context menu) leaves it out too.
     b->OnCmdMsg(ID_FILE_COPY_PATH, CN_COMMAND, nullptr, nullptr);
-    EXPECT_EQ(CString(L"ftp://u@h/a.txt"), ClipboardUnicode());
+    EXPECT_EQ(CString(L"ftp://u@h/a.txt"), ClipboardText(CF_UNICODETEXT));
 
     ChooseFromTabMenu(FrameOf(a), ID_FILE_OPEN_IN_BROWSER);
     ASSERT_EQ(1u, browser.folders.size());

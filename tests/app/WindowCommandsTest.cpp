@@ -39,24 +39,6 @@ private:
     }
 };
 
-CString ClipboardText(UINT format)
-{
-    CString text;
-    if (!::OpenClipboard(nullptr))
-        return L"<not opened>";
-    if (HANDLE data = ::GetClipboardData(format))
-    {
-        if (const void* p = ::GlobalLock(data))
-        {
-            text = format == CF_UNICODETEXT ? CString(static_cast<const wchar_t*>(p))
-                                            : CString(CStringA(static_cast<const char*>(p)));
-            ::GlobalUnlock(data);
-        }
-    }
-    ::CloseClipboard();
-    return text;
-}
-
 std::string ClipboardBytes()
 {
     std::string bytes;
