@@ -10,7 +10,9 @@
 #include "editor/frame/ChildFrame.h"
 #include "editor/view/TextEditView.h"
 #include "framework/docview/DocTemplate.h"
+#include "framework/win/CmdUI.h"
 #include "kit/CommandBars.h"
+#include "kit/DockingPane.h"
 #include "kit/ToolBar.h"
 #include "res/resource.h"
 
@@ -55,6 +57,14 @@ std::string ClipboardBytes()
     ::CloseClipboard();
     return bytes;
 }
+
+class CTestCmdUI : public CCmdUI
+{
+public:
+    void Enable(BOOL) override {}
+    void SetCheck(int nCheck) override { m_nCheck = nCheck; }
+    int m_nCheck = -1;
+};
 
 class WindowCommandsTest : public ShellTest
 {
@@ -237,5 +247,30 @@ TEST_F(WindowCommandsTest, NewWindowNeedsADocumentAndCopiesTheStateIcon)
     EXPECT_EQ(1u, doc->GetViews().size());
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(static_cast<CMDIChildWnd*>(first), Frame()->MDIGetActive());
+}
+
+TEST_F(WindowCommandsTest, QuickViewTogglesAndAutoHideAllPanesCollapsesEveryOpenPane)
+{
+    const auto ticked = [this](UINT id) {
+        CTestCmdUI state;
+        state.m_nID = id;
+        state.DoUpdate(Frame(), FALSE);
+        return state.m_nCheck;
+    };
+    ASSERT_EQ(nullptr, app.GetQuickViewDoc(FALSE));
+    EXPECT_EQ(0, ticked(ID_VIEW_QUICK_VIEW));
+    Command(ID_VIEW_QUICK_VIEW);
+    EXPECT_NE(nullptr, app.GetQuickViewDoc(FALSE));
+    EXPECT_EQ(1, ticked(ID_VIEW_QUICK_VIEW));
+    Command(ID_VIEW_QUICK_VIEW);
+    EXPECT_EQ(nullptr, app.GetQuickViewDoc(FALSE));
+
+    CXTPDockingPaneManager& panes = Frame()->GetPaneManager();
+    Frame()->OnShowPane(ID_PANE_FILE_BROWSER);
+    ASSERT_FALSE(panes.FindPane(ID_PANE_FILE_BROWSER)->IsHidden());
+    Command(ID_VIEW_AUTO_HIDE_PANES);
+    for (CXTPDockingPane* pane : panes.GetPaneList())
+        if (!pane->IsClosed())
+            EXPECT_TRUE(pane->IsHidden()) << pane->GetID();
 }
 }
