@@ -16,7 +16,10 @@
 // external tools' commands, shortcuts and process polls), MainFrameShutdown.cpp (closing
 // the program and the end of a Windows session),
 // MainFramePanes.cpp (the docking panes and their windows), MainFramePaneFrames.cpp (the
-// docking frames that wrap pane windows under their toolbars).
+// docking frames that wrap pane windows under their toolbars), MainFrameViewCommands.cpp
+// (Always On Top, line numbers, New Window, the window list, the clipboard copy),
+// MainFrameTabs.cpp (the document tabs' clicks and menu), MainFrameTray.cpp (the tray icon,
+// hiding when minimised, the first showing).
 // Created on the heap by the application; it deletes itself when its window is destroyed.
 // User-interface thread only. A failed creation step makes WM_CREATE answer -1 (start-up
 // then ends without a message); a saved layout that cannot be read leaves the defaults.
