@@ -58,6 +58,20 @@ std::string ClipboardBytes()
     return bytes;
 }
 
+// A text view that notes the keys offered to it before the frames see them and keeps them.
+class CRecordingTextView : public CTextEditView
+{
+public:
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        if (pMsg->message != WM_KEYDOWN)
+            return CTextEditView::PreTranslateMessage(pMsg);
+        keys.push_back(static_cast<UINT>(pMsg->wParam));
+        return TRUE;
+    }
+    std::vector<UINT> keys;
+};
+
 class CTestCmdUI : public CCmdUI
 {
 public:
@@ -113,6 +127,23 @@ TEST_F(WindowCommandsTest, KeysReachTheFrameTableFromPanesAndBarsAndToolsFromAny
         EXPECT_FALSE(doc->IsModified());
         EXPECT_EQ("Xtext\r\n", qvtest::ReadBytes(doc->GetPathName()));
     }
+
+    // A text view sees the key before the frames: one that keeps it, nothing is saved.
+    Type(doc, L"Y");
+    auto* recording = new CRecordingTextView; // deletes itself with its window
+    CCreateContext context;
+    context.m_pCurrentDoc = doc;
+    ASSERT_TRUE(recording->Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), view->GetParentFrame(),
+                                  AFX_IDW_PANE_FIRST + 1, &context));
+    ::SetFocus(recording->m_hWnd);
+    {
+        MSG save = {recording->m_hWnd, WM_KEYDOWN, 'S', 0};
+        CControlKeyDown control;
+        EXPECT_TRUE(app.PreTranslateMessage(&save));
+    }
+    EXPECT_EQ(std::vector<UINT>{'S'}, recording->keys);
+    EXPECT_TRUE(doc->IsModified());
+    recording->DestroyWindow();
 
     // A tool's shortcut comes first, from any focus.
     CRegKeyEx key;
