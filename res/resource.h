@@ -15,6 +15,7 @@
 #include "DockingPanesRes.h"
 #include "EditCommandsRes.h"
 #include "SearchResultsRes.h"
+#include "FindPaneRes.h"
 
 #define IDR_MAINFRAME 128
 
