@@ -25,6 +25,14 @@ BOOL CFindSearch::ReplaceCurrent()
     return target->ReplaceSelection(target->FormatReplacement(m_request.replaceText, m_request.flags));
 }
 
+void CFindSearch::RestoreSelection(CFindTarget& target, const CPoint& start, const CPoint& end)
+{
+    if (!target.IsColumnMode())
+        target.SetSelection(target.ClampTextPos(start), target.ClampTextPos(end));
+    else
+        target.SetSelection(target.CharPosToColumn(start), target.CharPosToColumn(end));
+}
+
 BOOL CFindSearch::ReplaceNext(BOOL interactive, CPoint& pos, CDocument*& doc)
 {
     CPoint end;
@@ -44,29 +52,53 @@ BOOL CFindSearch::ReplaceNext(BOOL interactive, CPoint& pos, CDocument*& doc)
 
     const CPoint start = pos;
     const CString replacement = target->FormatReplacement(m_request.replaceText, m_request.flags);
+    CView* view = &target->GetView();
+    SReplacedView* replaced = nullptr;
+    if (!interactive && m_pReplaced)
+    {
+        auto found = std::find_if(m_pReplaced->begin(), m_pReplaced->end(),
+                                  [&](const SReplacedView& entry) { return entry.view == view; });
+        if (found == m_pReplaced->end())
+        {
+            SReplacedView entry;
+            entry.view = view;
+            target->GetSelection(entry.selStart, entry.selEnd, TRUE);
+            entry.hold = target->HoldViewUpdates();
+            m_pReplaced->push_back(std::move(entry));
+            found = m_pReplaced->end() - 1;
+        }
+        replaced = &*found;
+    }
     CPoint selStart;
     CPoint selEnd;
-    target->GetSelection(selStart, selEnd, TRUE);
+    if (replaced)
+    {
+        selStart = replaced->selStart;
+        selEnd = replaced->selEnd;
+    }
+    else
+    {
+        target->GetSelection(selStart, selEnd, TRUE);
+    }
     CPoint newEnd;
     // Replace All gathers a document's replacements into one undo group.
     const BOOL join = !interactive && doc == m_pGroupDoc;
     if (!target->Replace(start, end, replacement, join, newEnd))
         return FALSE;
     if (!interactive)
-    {
         m_pGroupDoc = doc;
-        CView* view = &target->GetView();
-        if (std::find(m_replacedViews.begin(), m_replacedViews.end(), view) == m_replacedViews.end())
-            m_replacedViews.push_back(view);
-    }
 
-    // The selection as it was, moved across the change.
+    // The selection as it was, moved across the change. Replace All sets it on the view once
+    // at its end, or at once when the search keeps to the selection.
     selStart = ReplacePosition::MoveAcross(selStart, start, end, newEnd, false);
     selEnd = ReplacePosition::MoveAcross(selEnd, start, end, newEnd, true);
-    if (!target->IsColumnMode())
-        target->SetSelection(target->ClampTextPos(selStart), target->ClampTextPos(selEnd));
-    else
-        target->SetSelection(target->CharPosToColumn(selStart), target->CharPosToColumn(selEnd));
+    if (replaced)
+    {
+        replaced->selStart = selStart;
+        replaced->selEnd = selEnd;
+    }
+    if (!replaced || m_request.scope == ScopeSelection)
+        RestoreSelection(*target, selStart, selEnd);
 
     if (m_bRecord)
         if (CSearchResultView* list = ResultList(); list && m_nLastRow >= 0)
@@ -96,7 +128,13 @@ BOOL CFindSearch::ReplaceAll()
     CPoint end;
     CDocument* doc = nullptr;
     m_pGroupDoc = nullptr;
-    m_replacedViews.clear();
+    std::vector<SReplacedView> replaced;
+    m_pReplaced = &replaced;
+    struct SForget
+    {
+        std::vector<SReplacedView>*& pointer;
+        ~SForget() { pointer = nullptr; }
+    } forget{m_pReplaced};
     // The first match gets its row from the ReplaceNext that replaces it.
     m_bRecord = FALSE;
     const BOOL found = FindFirst(FALSE, start, doc, end);
@@ -111,10 +149,13 @@ BOOL CFindSearch::ReplaceAll()
         m_bMessages = TRUE;
     }
     // The views catch up once per document.
-    for (CView* view : m_replacedViews)
-        if (std::unique_ptr<CFindTarget> target = MakeFindTarget(view))
-            target->FinishReplacing();
-    m_replacedViews.clear();
+    m_pReplaced = nullptr;
+    for (SReplacedView& entry : replaced)
+    {
+        entry.hold.reset();
+        if (std::unique_ptr<CFindTarget> target = MakeFindTarget(entry.view))
+            RestoreSelection(*target, entry.selStart, entry.selEnd);
+    }
     m_pGroupDoc = nullptr;
     if (list)
     {

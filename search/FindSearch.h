@@ -96,6 +96,8 @@ private:
                                                CPoint& start, CPoint& end);
     void MatchFound(CFindTarget& target, const CPoint& start, const CPoint& end, BOOL interactive);
     void ReportNothingFound();
+    // Sets a selection given in characters (visual columns in column mode).
+    static void RestoreSelection(CFindTarget& target, const CPoint& start, const CPoint& end);
     void ReportStopped();
 
     CFindHost* m_pHost;
@@ -103,5 +105,14 @@ private:
     int m_nLastRow = -1;         // the row the last recorded match got
     bool m_bStopped = false;     // a search of this request gave up on a too complex expression
     CDocument* m_pGroupDoc = nullptr; // the document whose undo group Replace All is filling
-    std::vector<CView*> m_replacedViews;
+    // A view that Replace All changed: its drawing held, and the user's selection (in
+    // characters) moved across every change, set again when the run ends.
+    struct SReplacedView
+    {
+        CView* view = nullptr;
+        std::shared_ptr<void> hold;
+        CPoint selStart;
+        CPoint selEnd;
+    };
+    std::vector<SReplacedView>* m_pReplaced = nullptr; // while Replace All runs
 };

@@ -118,6 +118,11 @@ public:
         return out;
     }
     BOOL ReplaceSelection(const CString& text) override { return m_view.ReplaceSelection(text); }
+    std::shared_ptr<void> HoldViewUpdates() override
+    {
+        CCrystalTextBuffer* buffer = m_view.GetTextBuffer();
+        return buffer ? std::make_shared<CCrystalTextBuffer::CEditRun>(*buffer) : nullptr;
+    }
     int GetLastSearchFailure() const override { return m_failure; }
 
 private:

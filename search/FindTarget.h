@@ -62,8 +62,10 @@ public:
     // Replaces the selection as the view's own Replace command does (one undo group, the new
     // text selected). FALSE without a selection or when the view cannot edit.
     virtual BOOL ReplaceSelection(const CString& text) = 0;
-    // Called once after a run of Replace calls so that the view catches up in one go.
-    virtual void FinishReplacing() {}
+    // Holds the view's drawing while the token lives: a run of Replace calls then only
+    // moves positions, and the view catches up in one go when the token goes. Null when the
+    // view has nothing to hold.
+    virtual std::shared_ptr<void> HoldViewUpdates() { return nullptr; }
 
     // Why the last Search found nothing: 0 none (nothing there), 1 invalid expression,
     // 2 the expression was too complex and the search stopped.

@@ -361,18 +361,19 @@ TEST_F(EndToEndTest, TypesUndoesSavesAndFinds)
     ::SendMessageW(window, WM_COMMAND, ID_FILE_SAVE, 0);
     EXPECT_EQ(std::string("\xFF\xFEy\0c\0a\0f\0\xE9\0\n\0e\0n\0d\0\n\0", 22), qvtest::ReadBytes(path));
 
-    // The selection's first line through the find box, then Find Next wraps to it again.
+    // The selection's first line through the find box, then Find Next wraps to it again;
+    // the find pane selects each match with the caret at its start.
     ::SendMessageW(window, WM_COMMAND, ID_EDIT_SELECT_ALL, 0);
     ::SendMessageW(window, WM_COMMAND, ID_FIND_BOX_NEXT, 0);
     qvtest::ProbeRecord record = document();
     EXPECT_EQ(CString(L"0"), record.Get(L"line"));
-    EXPECT_EQ(CString(L"5"), record.Get(L"column"));
+    EXPECT_EQ(CString(L"0"), record.Get(L"column"));
     ::SendMessageW(window, WM_COMMAND, ID_EDIT_LINE_DOWN, 0);
     EXPECT_EQ(CString(L"1"), document().Get(L"line"));
     ::SendMessageW(window, WM_COMMAND, ID_EDIT_FIND_NEXT, 0);
     record = document();
     EXPECT_EQ(CString(L"0"), record.Get(L"line"));
-    EXPECT_EQ(CString(L"5"), record.Get(L"column"));
+    EXPECT_EQ(CString(L"0"), record.Get(L"column"));
     EXPECT_EQ(CString(L"0"), record.Get(L"modified"));
 }
 
