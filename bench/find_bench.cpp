@@ -178,6 +178,15 @@ int main(int argc, char** argv)
     std::printf("replace_all_undo_time: %.3f s\n", SecondsSince(start));
     std::printf("replace_all_undo_text_identical: %d\n", undone && TextDigest(buffer) == original ? 1 : 0);
 
+    // The same without recording rows, to show what the results list costs.
+    host.list = nullptr;
+    start = Clock::now();
+    search.ReplaceAll();
+    const double unrecordedSeconds = SecondsSince(start);
+    std::printf("replace_all_unrecorded_time: %.3f s\n", unrecordedSeconds);
+    buffer.Undo(cursor);
+    host.list = &list;
+
     // Find All of a regular expression.
     SFindRequest find;
     find.findText = L"\\b[A-Z]\\w+\\(\\d+\\)";
@@ -208,6 +217,7 @@ int main(int argc, char** argv)
     {
         std::printf("sed_replace_time: %.3f s\n", sedMs / 1000.0);
         std::printf("replace_all_ratio_to_sed: %.2f x\n", replaceSeconds * 1000.0 / sedMs);
+        std::printf("replace_all_unrecorded_ratio_to_sed: %.2f x\n", unrecordedSeconds * 1000.0 / sedMs);
     }
     if (grepMs > 0)
     {

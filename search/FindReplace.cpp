@@ -38,14 +38,14 @@ BOOL CFindSearch::ReplaceNext(BOOL interactive, CPoint& pos, CDocument*& doc)
     CPoint end;
     if (!FindNext(interactive, &pos, doc, end, FALSE))
         return FALSE;
-    std::unique_ptr<CFindTarget> target = MakeFindTarget(GetTargetView(doc));
+    std::unique_ptr<CFindTarget> target = std::move(m_pMatchTarget);
     while (target && target->IsReadOnly())
     {
         // Listed, not changed: go on one character after the match's start.
-        pos = ReplacePosition::StepPast(pos, target->GetLineText(pos.y).GetLength(), target->GetTextEnd().y);
+        pos = ReplacePosition::StepPast(pos, pos.y < 0 ? 0 : target->GetLineLength(pos.y), target->GetTextEnd().y);
         if (!FindNext(interactive, &pos, doc, end, FALSE))
             return FALSE;
-        target = MakeFindTarget(GetTargetView(doc));
+        target = std::move(m_pMatchTarget);
     }
     if (!target)
         return FALSE;
@@ -101,12 +101,25 @@ BOOL CFindSearch::ReplaceNext(BOOL interactive, CPoint& pos, CDocument*& doc)
         RestoreSelection(*target, selStart, selEnd);
 
     if (m_bRecord)
-        if (CSearchResultView* list = ResultList(); list && m_nLastRow >= 0)
+        if (CSearchResultView* list = ResultList())
         {
-            if (start.y < 0)
+            if (m_bRowPending)
+            {
+                // The row with its replaced line in one go.
+                m_bRowPending = false;
+                target->GetLineText(start.y, m_strLine);
+                m_nLastRow = list->AddTextResult(m_request.findText, m_strDocumentName, m_pendingStart, newEnd,
+                                                 m_strPendingLine, m_strLine);
+            }
+            else if (m_nLastRow >= 0 && start.y < 0)
+            {
                 list->SetBinaryResultEnd(m_nLastRow, newEnd.x);
-            else
-                list->SetTextResultReplaced(m_nLastRow, newEnd, target->GetLineText(start.y));
+            }
+            else if (m_nLastRow >= 0)
+            {
+                target->GetLineText(start.y, m_strLine);
+                list->SetTextResultReplaced(m_nLastRow, newEnd, m_strLine);
+            }
         }
     if (interactive)
         target->SelectMatch(start, newEnd);
@@ -128,6 +141,7 @@ BOOL CFindSearch::ReplaceAll()
     CPoint end;
     CDocument* doc = nullptr;
     m_pGroupDoc = nullptr;
+    m_pNamedView = nullptr;
     std::vector<SReplacedView> replaced;
     m_pReplaced = &replaced;
     struct SForget
@@ -142,9 +156,12 @@ BOOL CFindSearch::ReplaceAll()
     if (found)
     {
         m_bMessages = FALSE;
+        m_bDeferRows = true;
         CPoint pos = start;
         while (ReplaceNext(FALSE, pos, doc))
             ++count;
+        FlushPendingRow();
+        m_bDeferRows = false;
         stopped = m_bStopped;
         m_bMessages = TRUE;
     }

@@ -38,8 +38,7 @@ std::vector<CDocument*> OpenDocuments()
 
 CPoint StepPast(const CFindTarget& target, const CPoint& pos)
 {
-    return ReplacePosition::StepPast(pos, pos.y < 0 ? 0 : target.GetLineText(pos.y).GetLength(),
-                                     target.GetTextEnd().y);
+    return ReplacePosition::StepPast(pos, pos.y < 0 ? 0 : target.GetLineLength(pos.y), target.GetTextEnd().y);
 }
 
 bool IsBefore(const CPoint& a, const CPoint& b)
@@ -47,6 +46,9 @@ bool IsBefore(const CPoint& a, const CPoint& b)
     return a.y < b.y || (a.y == b.y && a.x < b.x);
 }
 }
+
+CFindSearch::CFindSearch(CFindHost* host) : m_pHost(host) {}
+CFindSearch::~CFindSearch() = default;
 
 CFindHost& CFindSearch::Host() const
 {
@@ -85,7 +87,7 @@ CView* CFindSearch::GetTargetView(CDocument* doc)
     if (!doc || doc->GetViews().empty())
         return nullptr;
     for (CView* view : doc->GetViews())
-        if (MakeFindTarget(view))
+        if (IsFindTargetView(view))
             return view;
     return doc->GetViews().back();
 }
@@ -197,16 +199,45 @@ void CFindSearch::MatchFound(CFindTarget& target, const CPoint& start, const CPo
         Host().ActivateView(target.GetView());
     if (m_bRecord)
     {
+        FlushPendingRow();
         if (CSearchResultView* list = ResultList())
         {
-            const CString name = target.GetDocumentName();
-            m_nLastRow = start.y < 0 ? list->AddBinaryResult(m_request.findText, name, start.x, end.x, L"")
-                                     : list->AddTextResult(m_request.findText, name, start, end,
-                                                           target.GetLineText(start.y), nullptr);
+            // Long runs record many matches of one view: its name and the line's room are kept.
+            if (m_pNamedView != &target.GetView())
+            {
+                m_pNamedView = &target.GetView();
+                m_strDocumentName = target.GetDocumentName();
+            }
+            if (start.y < 0)
+            {
+                m_nLastRow = list->AddBinaryResult(m_request.findText, m_strDocumentName, start.x, end.x, L"");
+            }
+            else if (m_bDeferRows)
+            {
+                target.GetLineText(start.y, m_strPendingLine);
+                m_pendingStart = start;
+                m_pendingEnd = end;
+                m_bRowPending = true;
+            }
+            else
+            {
+                target.GetLineText(start.y, m_strLine);
+                m_nLastRow = list->AddTextResult(m_request.findText, m_strDocumentName, start, end, m_strLine, nullptr);
+            }
         }
     }
     if (interactive)
         target.SelectMatch(start, end);
+}
+
+void CFindSearch::FlushPendingRow()
+{
+    if (!m_bRowPending)
+        return;
+    m_bRowPending = false;
+    if (CSearchResultView* list = ResultList())
+        m_nLastRow = list->AddTextResult(m_request.findText, m_strDocumentName, m_pendingStart, m_pendingEnd,
+                                         m_strPendingLine, nullptr);
 }
 
 void CFindSearch::ReportNothingFound()
@@ -349,6 +380,7 @@ BOOL CFindSearch::FindNext(BOOL interactive, CPoint* pos, CDocument*& doc, CPoin
     const BOOL columns = start.y >= 0 && target->IsColumnMode();
     m_lastSelection = SLastSelection{matchView, columns ? target->CharPosToColumn(start) : start,
                                      columns ? target->CharPosToColumn(end) : end};
+    m_pMatchTarget = std::move(target);
     return TRUE;
 }
 
@@ -356,6 +388,7 @@ BOOL CFindSearch::FindAll()
 {
     if (m_request.findText.IsEmpty() || !CheckExpression())
         return FALSE;
+    m_pNamedView = nullptr;
     CSearchResultView* list = ResultList();
     m_bRecord = TRUE;
     if (list)

@@ -47,7 +47,8 @@ public:
     };
 
     // host: null for CFindHost::Current() at each call.
-    explicit CFindSearch(CFindHost* host = nullptr) : m_pHost(host) {}
+    explicit CFindSearch(CFindHost* host = nullptr);
+    ~CFindSearch();
 
     void SetRequest(const SFindRequest& request) { m_request = request; }
     const SFindRequest& GetRequest() const { return m_request; }
@@ -103,6 +104,18 @@ private:
     CFindHost* m_pHost;
     SFindRequest m_request;
     int m_nLastRow = -1;         // the row the last recorded match got
+    CView* m_pNamedView = nullptr; // the view m_strDocumentName names (compared only)
+    CString m_strDocumentName;
+    CString m_strLine;           // room for line texts of result rows
+    std::unique_ptr<CFindTarget> m_pMatchTarget; // the target of FindNext's last match
+    // Replace All adds a text match's row once it knows the replaced line: the match waits
+    // here until then, or until the next match when it is not replaced.
+    bool m_bDeferRows = false;
+    bool m_bRowPending = false;
+    CPoint m_pendingStart;
+    CPoint m_pendingEnd;
+    CString m_strPendingLine;
+    void FlushPendingRow();
     bool m_bStopped = false;     // a search of this request gave up on a too complex expression
     CDocument* m_pGroupDoc = nullptr; // the document whose undo group Replace All is filling
     // A view that Replace All changed: its drawing held, and the user's selection (in

@@ -73,12 +73,18 @@ public:
         foundEnd = end;
         return TRUE;
     }
-    CString GetLineText(int line) const override
+    void GetLineText(int line, CString& text) const override
     {
         CCrystalTextBuffer* buffer = m_view.GetTextBuffer();
         if (!buffer || line < 0 || line >= buffer->GetLineCount())
-            return CString();
-        return CString(buffer->GetLineText(line), buffer->GetLineLength(line));
+            text.Empty();
+        else
+            text.Str().assign(buffer->GetLineText(line), static_cast<size_t>(buffer->GetLineLength(line)));
+    }
+    int GetLineLength(int line) const override
+    {
+        CCrystalTextBuffer* buffer = m_view.GetTextBuffer();
+        return buffer && line >= 0 && line < buffer->GetLineCount() ? buffer->GetLineLength(line) : 0;
     }
     void SelectMatch(const CPoint& start, const CPoint& end) override
     {
@@ -167,6 +173,15 @@ std::unique_ptr<CFindTarget> MakeFindTarget(CView* view)
         if (std::unique_ptr<CFindTarget> target = factory(*view))
             return target;
     return nullptr;
+}
+
+bool IsFindTargetView(CView* view)
+{
+    if (!view)
+        return false;
+    if (dynamic_cast<CCrystalEditView*>(view))
+        return true;
+    return MakeFindTarget(view) != nullptr;
 }
 
 void RegisterFindTargetFactory(FindTargetFactory factory)

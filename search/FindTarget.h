@@ -43,8 +43,16 @@ public:
     // CCrystalTextBuffer::FindText. wrap: go on once from the other end of the block.
     virtual BOOL Search(const CString& what, const CPoint& from, const CPoint& blockStart, const CPoint& blockEnd,
                         DWORD flags, BOOL wrap, CPoint& foundStart, CPoint& foundEnd) const = 0;
-    // The whole text of a line ("" for a view without lines).
-    virtual CString GetLineText(int line) const = 0;
+    // The whole text of a line ("" for a view without lines), into a string whose room is
+    // reused, and its length.
+    virtual void GetLineText(int line, CString& text) const = 0;
+    virtual int GetLineLength(int line) const = 0;
+    CString GetLineText(int line) const
+    {
+        CString text;
+        GetLineText(line, text);
+        return text;
+    }
 
     // Shows a match to the user: scrolls it into view, selects it (in visual columns in
     // column mode) and puts the caret at its start.
@@ -77,4 +85,6 @@ using FindTargetFactory = std::function<std::unique_ptr<CFindTarget>(CView&)>;
 // The target of a view that can be searched, or null. The text view's is known; other view
 // kinds register their factory once at start-up.
 std::unique_ptr<CFindTarget> MakeFindTarget(CView* view);
+// Whether MakeFindTarget gives the view a target.
+bool IsFindTargetView(CView* view);
 void RegisterFindTargetFactory(FindTargetFactory factory);
