@@ -10,6 +10,7 @@
 #include "editor/search/SearchFlag.h"
 #include "editor/view/CrystalEditView.h"
 #include "framework/docview/Document.h"
+#include "bench/BenchApp.h"
 #include "framework/win/WinApp.h"
 #include "search/FindHost.h"
 #include "search/FindSearch.h"
@@ -34,16 +35,6 @@ double SecondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-class BenchApp : public CWinApp
-{
-public:
-    BenchApp() : CWinApp(L"QuilvernBench") {}
-    int DoMessageBox(LPCTSTR prompt, UINT, UINT) override
-    {
-        std::fwprintf(stderr, L"message: %ls\n", prompt);
-        return IDOK;
-    }
-};
 
 class BenchDoc : public CDocument
 {
@@ -126,7 +117,7 @@ int GroupRows(const CSearchResultView& list, const CString& key)
 
 int main(int argc, char** argv)
 {
-    BenchApp app;
+    CBenchApp app;
     // The size in megabytes may be given (50 by default).
     const size_t kBytes = static_cast<size_t>(argc > 1 ? std::atoi(argv[1]) : 50) * 1024 * 1024;
     const std::vector<std::wstring> lines = MakeLines(kBytes);

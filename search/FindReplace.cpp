@@ -174,19 +174,5 @@ BOOL CFindSearch::ReplaceAll()
             RestoreSelection(*target, entry.selStart, entry.selEnd);
     }
     m_pGroupDoc = nullptr;
-    if (list)
-    {
-        list->EndGroup(m_request.findText);
-        list->MarkMatches(m_request.markMatches, m_request.markFullLine);
-    }
-    m_bRecord = FALSE;
-    if (stopped)
-        ReportStopped();
-    if (count == 0)
-        return FALSE;
-    CLocString message;
-    message.Format(IDS_TOTAL_REPLACES, count);
-    Host().ShowMessage(message, MB_OK | MB_ICONINFORMATION);
-    Host().ShowResultList(m_request.resultList);
-    return TRUE;
+    return EndRecordedRun(list, stopped, count, IDS_TOTAL_REPLACES);
 }

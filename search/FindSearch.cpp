@@ -297,7 +297,7 @@ BOOL CFindSearch::FindNext(BOOL interactive, CPoint* pos, CDocument*& doc, CPoin
     if (m_request.findText.IsEmpty())
         return FALSE;
     m_bStopped = false;
-    const DWORD flags = (m_request.flags & ~SearchBackward) | (backward ? SearchBackward : 0);
+    const DWORD flags = (m_request.flags & ~DWORD(SearchBackward)) | (backward ? DWORD(SearchBackward) : 0);
     CView* view = GetTargetView(doc);
     std::unique_ptr<CFindTarget> target = MakeFindTarget(view);
     if (!view && m_request.scope != ScopeAllDocuments)
@@ -411,6 +411,11 @@ BOOL CFindSearch::FindAll()
         stopped = m_bStopped;
         m_bMessages = TRUE;
     }
+    return EndRecordedRun(list, stopped, count, IDS_FIND_FOUND_TIMES);
+}
+
+BOOL CFindSearch::EndRecordedRun(CSearchResultView* list, bool stopped, int count, UINT countMessage)
+{
     if (list)
     {
         list->EndGroup(m_request.findText);
@@ -422,7 +427,7 @@ BOOL CFindSearch::FindAll()
     if (count == 0)
         return FALSE;
     CLocString message;
-    message.Format(IDS_FIND_FOUND_TIMES, count);
+    message.Format(countMessage, count);
     Host().ShowMessage(message, MB_OK | MB_ICONINFORMATION);
     Host().ShowResultList(m_request.resultList);
     return TRUE;

@@ -97,6 +97,9 @@ private:
                                                CPoint& start, CPoint& end);
     void MatchFound(CFindTarget& target, const CPoint& start, const CPoint& end, BOOL interactive);
     void ReportNothingFound();
+    // The end of Find All or Replace All: the group closed and marked, the recording off,
+    // the reasons and the count told; FALSE when nothing was counted.
+    BOOL EndRecordedRun(CSearchResultView* list, bool stopped, int count, UINT countMessage);
     // Sets a selection given in characters (visual columns in column mode).
     static void RestoreSelection(CFindTarget& target, const CPoint& start, const CPoint& end);
     void ReportStopped();
