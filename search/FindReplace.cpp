@@ -129,19 +129,15 @@ BOOL CFindSearch::ReplaceNext(BOOL interactive, CPoint& pos, CDocument*& doc)
 
 BOOL CFindSearch::ReplaceAll()
 {
-    if (m_request.findText.IsEmpty() || !CheckExpression())
+    CSearchResultView* list = nullptr;
+    if (!BeginRecordedRun(list))
         return FALSE;
-    CSearchResultView* list = ResultList();
-    m_bRecord = TRUE;
-    if (list)
-        list->BeginGroup(m_request.findText);
     int count = 0;
     bool stopped = false;
     CPoint start;
     CPoint end;
     CDocument* doc = nullptr;
     m_pGroupDoc = nullptr;
-    m_pNamedView = nullptr;
     std::vector<SReplacedView> replaced;
     m_pReplaced = &replaced;
     struct SForget

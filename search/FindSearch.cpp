@@ -386,13 +386,9 @@ BOOL CFindSearch::FindNext(BOOL interactive, CPoint* pos, CDocument*& doc, CPoin
 
 BOOL CFindSearch::FindAll()
 {
-    if (m_request.findText.IsEmpty() || !CheckExpression())
+    CSearchResultView* list = nullptr;
+    if (!BeginRecordedRun(list))
         return FALSE;
-    m_pNamedView = nullptr;
-    CSearchResultView* list = ResultList();
-    m_bRecord = TRUE;
-    if (list)
-        list->BeginGroup(m_request.findText);
     int count = 0;
     bool stopped = false;
     CPoint start;
@@ -412,6 +408,19 @@ BOOL CFindSearch::FindAll()
         m_bMessages = TRUE;
     }
     return EndRecordedRun(list, stopped, count, IDS_FIND_FOUND_TIMES);
+}
+
+BOOL CFindSearch::BeginRecordedRun(CSearchResultView*& list)
+{
+    if (m_request.findText.IsEmpty() || !CheckExpression())
+        return FALSE;
+    m_pNamedView = nullptr;
+    m_bRowPending = false;
+    list = ResultList();
+    m_bRecord = TRUE;
+    if (list)
+        list->BeginGroup(m_request.findText);
+    return TRUE;
 }
 
 BOOL CFindSearch::EndRecordedRun(CSearchResultView* list, bool stopped, int count, UINT countMessage)

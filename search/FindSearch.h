@@ -97,6 +97,9 @@ private:
                                                CPoint& start, CPoint& end);
     void MatchFound(CFindTarget& target, const CPoint& start, const CPoint& end, BOOL interactive);
     void ReportNothingFound();
+    // The start of Find All or Replace All: the request checked, the recording on, the
+    // group opened in the chosen list (null when there is none); FALSE to do nothing.
+    BOOL BeginRecordedRun(CSearchResultView*& list);
     // The end of Find All or Replace All: the group closed and marked, the recording off,
     // the reasons and the count told; FALSE when nothing was counted.
     BOOL EndRecordedRun(CSearchResultView* list, bool stopped, int count, UINT countMessage);
