@@ -250,7 +250,7 @@ BOOL CFindDialog::ExchangeRequest()
 
 BOOL CFindDialog::FindFirst(BOOL interactive, CPoint& start, CDocument*& doc, CPoint& end)
 {
-    if (!ExchangeRequest())
+    if (!ExchangeRequest() || !m_search.CheckExpression())
         return FALSE;
     CWaitCursor wait;
     return m_search.FindFirst(interactive, start, doc, end);
@@ -258,7 +258,7 @@ BOOL CFindDialog::FindFirst(BOOL interactive, CPoint& start, CDocument*& doc, CP
 
 BOOL CFindDialog::FindNext(BOOL interactive, CPoint* pos, CDocument*& doc, CPoint& end, BOOL backward)
 {
-    if (!ExchangeRequest())
+    if (!ExchangeRequest() || !m_search.CheckExpression())
         return FALSE;
     CWaitCursor wait;
     return m_search.FindNext(interactive, pos, doc, end, backward);

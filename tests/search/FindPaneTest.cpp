@@ -182,3 +182,16 @@ TEST_F(FindPaneTest, EnterFindsNextEscHidesShiftEscCloses)
     ViewOf(doc).GetSelectionRange(start, end);
     EXPECT_EQ(CPoint(8, 0), start);
 }
+
+TEST_F(FindPaneTest, FindNextOfAnInvalidExpressionNamesTheErrorInsteadOfSearching)
+{
+    CTextEditDoc* doc = OpenText(L"badnext.txt", L"(ab ab");
+    Dialog().SetFindText(L"(ab");
+    Check(findView.GetOptionsDialog(), IDC_FIND_REGEXP, true);
+    EXPECT_FALSE(Dialog().FindNext(FALSE));
+    ASSERT_EQ(1u, host.messages.size());
+    EXPECT_EQ(0, host.messages[0].Find(L"The regular expression is not valid"));
+    CPoint start, end;
+    ViewOf(doc).GetSelectionRange(start, end);
+    EXPECT_EQ(start, end) << "nothing selected";
+}
