@@ -124,6 +124,7 @@ BOOL CFindSearch::ReplaceNext(BOOL interactive, CPoint& pos, CDocument*& doc)
     if (interactive)
         target->SelectMatch(start, newEnd);
     pos = newEnd;
+    m_pMatchTarget = std::move(target);
     return TRUE;
 }
 

@@ -299,7 +299,10 @@ BOOL CFindSearch::FindNext(BOOL interactive, CPoint* pos, CDocument*& doc, CPoin
     m_bStopped = false;
     const DWORD flags = (m_request.flags & ~DWORD(SearchBackward)) | (backward ? DWORD(SearchBackward) : 0);
     CView* view = GetTargetView(doc);
-    std::unique_ptr<CFindTarget> target = MakeFindTarget(view);
+    // Runs of searches in one view reuse its target.
+    std::unique_ptr<CFindTarget> target = m_pMatchTarget && &m_pMatchTarget->GetView() == view
+                                              ? std::move(m_pMatchTarget)
+                                              : MakeFindTarget(view);
     if (!view && m_request.scope != ScopeAllDocuments)
         return FALSE;
 
