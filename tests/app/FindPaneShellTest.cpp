@@ -1,13 +1,30 @@
 // The Find and Replace pane in the shell: F3 in a text view reaches the pane's find dialog,
 // and the finished notice can be silenced for good ("Find624").
 #include "AppTestSupport.h"
+#include "EndToEndSupport.h"
 
 #include "editor/view/TextViewHost.h"
 #include "search/FindView.h"
 
 using apptest::ShellTest;
 
-TEST_F(ShellTest, FindNextReachesThePaneAndTheFinishedNoticeCanBeSilenced)
+namespace
+{
+// The "Do not show again" answers live below the program's own key, not the test's scratch
+// key: the test's answer is taken away before and after it.
+class FindNoticeTest : public ShellTest
+{
+protected:
+    FindNoticeTest() { Forget(); }
+    ~FindNoticeTest() override { Forget(); }
+    static void Forget()
+    {
+        ::RegDeleteKeyValueW(HKEY_CURRENT_USER, CString(qvtest::kProgramSettingsKey) + L"\\PPMessageBox", L"Find624");
+    }
+};
+}
+
+TEST_F(FindNoticeTest, FindNextReachesThePaneAndTheFinishedNoticeCanBeSilenced)
 {
     ASSERT_NE(nullptr, app.OpenDocumentFile(MakeFile(L"one.txt", "xx needle xx\r\n")));
     CFindView& pane = Frame()->GetFindView();
