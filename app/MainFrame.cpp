@@ -18,6 +18,8 @@
 
 #include <dde.h>
 
+#include <algorithm>
+
 IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
 IMPLEMENT_DYNAMIC(CMyTrayIcon, CXTTrayIcon)
 
@@ -239,6 +241,12 @@ void CMainFrame::AddFindResultsToProbe(CProbeReport& report)
             caption = groups.front()->caption;
         report.AddLine(L"results", {{L"pane", number}, {L"groups", count}, {L"rows", rows}, {L"window", window},
                                     {L"caption", caption}});
+        // The first rows themselves, as the list shows them.
+        const int shown = std::min(pane.GetModel().GetRowCount(), 100);
+        for (int row = 0; row < shown; ++row)
+            report.AddLine(L"result", {{L"pane", number}, {L"path", pane.GetCellText(row, 0)},
+                                       {L"position", pane.GetCellText(row, 1)}, {L"line", pane.GetCellText(row, 2)},
+                                       {L"replaced", pane.GetCellText(row, 3)}});
     }
 }
 

@@ -32,6 +32,7 @@
 #include "app/PaneFileBrowser.h"
 #include "app/PaneFrameRef.h"
 #include "app/PanePlaceholder.h"
+#include "search/FindView.h"
 #include "search/SearchResultView.h"
 #include "app/StatusBarEx.h"
 #include "editor/syntax/SyntaxList.h"
@@ -117,6 +118,7 @@ public:
     void OnShowPane(UINT nID);
     // The find-results pane 0 ("Find Results 1") or 1.
     CSearchResultView& GetFindResults(int index) { return m_wndFindResults[index ? 1 : 0]; }
+    CFindView& GetFindView() { return m_wndFind; }
     // The window of the pane of the id (made or not yet); nullptr outside 33062 to 33077.
     CWnd* GetPaneWindow(UINT nID);
     // The docking frame that wraps the pane's window now; nullptr when there is none.
@@ -365,7 +367,7 @@ private:
     CPanePlaceholder m_wndProjects;
     CPanePlaceholder m_wndFavorites;
     CPanePlaceholder m_wndRecentFiles;
-    CPanePlaceholder m_wndFind;
+    CFindView m_wndFind;
     CPanePlaceholder m_wndFindInFiles;
     CSearchResultView m_wndFindResults[2]{CSearchResultView(0), CSearchResultView(1)};
     CPanePlaceholder m_wndAsciiTable;

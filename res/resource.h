@@ -17,6 +17,7 @@
 #include "SearchResultsRes.h"
 #include "WindowListRes.h"
 #include "CommandControlsRes.h"
+#include "FindPaneRes.h"
 
 #define IDR_MAINFRAME 128
 
