@@ -130,11 +130,13 @@ SResultText CResultTextStore::Add(const wchar_t* text, int length)
     SResultText result;
     if (!text || length <= 0)
         return result;
+    if (length == m_last.length && std::wmemcmp(text, m_last.chars, static_cast<size_t>(length)) == 0)
+        return m_last;
     const size_t need = static_cast<size_t>(length) + 1;
     if (need > m_left)
     {
         const size_t size = std::max(need, kTextBlock);
-        m_blocks.push_back(std::make_unique<wchar_t[]>(size));
+        m_blocks.push_back(std::unique_ptr<wchar_t[]>(new wchar_t[size]));
         m_free = m_blocks.back().get();
         m_left = size;
     }
@@ -144,6 +146,7 @@ SResultText CResultTextStore::Add(const wchar_t* text, int length)
     result.length = length;
     m_free += need;
     m_left -= need;
+    m_last = result;
     return result;
 }
 
@@ -319,7 +322,7 @@ void CSearchResultModel::Sort(int column, bool ascending)
     for (const auto& groupPtr : m_groups)
     {
         SGroup& group = *groupPtr;
-        std::vector<SRow>& rows = group.rows;
+        auto& rows = group.rows;
         // Paths are ranked once, so that rows compare by a number.
         std::vector<int> pathRank(group.paths.size());
         if (column == 0)
@@ -351,8 +354,7 @@ void CSearchResultModel::Sort(int column, bool ascending)
                 return ascending ? c < 0 : c > 0;
             });
         }
-        std::vector<SRow> sorted;
-        sorted.reserve(rows.size());
+        CResultRowList<SRow> sorted;
         for (int index : order)
             sorted.push_back(rows[index]);
         rows.swap(sorted);

@@ -11,6 +11,7 @@
 // Owned by the pane. User-interface thread only; memory exhaustion throws std::bad_alloc.
 #pragma once
 
+#include "search/ResultRowList.h"
 #include "search/SearchResultItem.h"
 
 #include "framework/base/String.h"
@@ -36,7 +37,9 @@ bool operator==(const SResultText& a, LPCWSTR b);
 inline bool operator==(LPCWSTR a, const SResultText& b) { return b == a; }
 
 // The texts of a group's rows, in blocks that never move: a million rows cost a few hundred
-// allocations, not a million.
+// allocations, not a million. A text equal to the one added just before shares its
+// characters: the rows of one line's matches, and a replaced line that the next replacement
+// on that line starts from, are kept once.
 class CResultTextStore
 {
 public:
@@ -46,6 +49,7 @@ private:
     std::vector<std::unique_ptr<wchar_t[]>> m_blocks;
     wchar_t* m_free = nullptr;
     size_t m_left = 0;
+    SResultText m_last;
 };
 
 class CSearchResultModel
@@ -69,7 +73,7 @@ public:
         COLORREF rowColor = 0;
         std::vector<CString> paths;
         std::vector<int> icons; // the paths' system icons, -2 until asked
-        std::vector<SRow> rows;
+        CResultRowList<SRow> rows;
         CResultTextStore texts;
 
         const CString& PathOf(const SRow& row) const { return paths[row.path]; }
