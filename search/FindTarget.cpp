@@ -103,15 +103,11 @@ public:
         if (!buffer || buffer->IsReadOnly())
             return FALSE;
         buffer->OpenUndoGroup(joinGroup);
-        BOOL done = buffer->DeleteText(nullptr, start.y, start.x, end.y, end.x, EditActionReplace);
-        newEnd = start;
-        if (done && !text.IsEmpty())
-        {
-            int endLine = start.y;
-            int endChar = start.x;
-            done = buffer->InsertText(nullptr, start.y, start.x, text, endLine, endChar, EditActionReplace);
-            newEnd = CPoint(endChar, endLine);
-        }
+        int endLine = start.y;
+        int endChar = start.x;
+        const BOOL done =
+            buffer->ReplaceText(nullptr, start.y, start.x, end.y, end.x, text, endLine, endChar, EditActionReplace);
+        newEnd = CPoint(endChar, endLine);
         buffer->CloseUndoGroup(nullptr);
         return done;
     }

@@ -196,6 +196,11 @@ public:
                     int& endChar, int action = EditActionUnknown);
     BOOL DeleteText(ITextBufferView* source, int startLine, int startChar, int endLine, int endChar,
                     int action = EditActionUnknown);
+    // DeleteText of the range and InsertText of the text (which may be empty) at its start,
+    // told to the views as those two changes, recorded as one compact undo step.
+    // newEndLine/newEndChar receive where the inserted text ends.
+    BOOL ReplaceText(ITextBufferView* source, int startLine, int startChar, int endLine, int endChar,
+                     const wchar_t* text, int& newEndLine, int& newEndChar, int action = EditActionUnknown);
     // The same changes without undo records.
     BOOL InsertTextCore(ITextBufferView* source, int line, int pos, const wchar_t* text, int& endLine,
                         int& endChar);

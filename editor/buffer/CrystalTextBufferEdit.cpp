@@ -17,6 +17,21 @@ POINT MakePoint(int x, int y)
     return POINT{x, y};
 }
 
+// Where a text read from the buffer (lines joined by CR LF) ends when it starts at start.
+POINT EndOfText(POINT start, const wchar_t* text, size_t length)
+{
+    POINT end = start;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < length; ++i)
+        if (text[i] == L'\n')
+        {
+            ++end.y;
+            lineStart = i + 1;
+        }
+    end.x = static_cast<int>(length - lineStart) + (end.y == start.y ? start.x : 0);
+    return end;
+}
+
 const UINT kActionNameIds[EditActionCount] = {
     IDS_EDIT_OP_UNKNOWN,    IDS_EDIT_OP_PASTE,      IDS_EDIT_OP_DELSEL,     IDS_EDIT_OP_CUT,
     IDS_EDIT_OP_TYPING,     IDS_EDIT_OP_BACKSPACE,  IDS_EDIT_OP_INDENT,     IDS_EDIT_OP_DRAGDROP,
@@ -261,6 +276,57 @@ BOOL CCrystalTextBuffer::DeleteText(ITextBufferView* source, int startLine, int 
                       });
 }
 
+BOOL CCrystalTextBuffer::ReplaceText(ITextBufferView* source, int startLine, int startChar, int endLine, int endChar,
+                                     const wchar_t* text, int& newEndLine, int& newEndChar, int action)
+{
+    if (m_readOnly)
+        return FALSE;
+    const POINT start = MakePoint(startChar, startLine);
+    const std::wstring deleted = GetTextExact(start, MakePoint(endChar, endLine));
+    const size_t length = text ? std::wcslen(text) : 0;
+    const bool openedHere = !m_undo.IsGroupOpen();
+    const bool nextStartedGroup = m_undo.NextStartsGroup();
+    if (openedHere)
+        OpenUndoGroup(FALSE);
+    try
+    {
+        m_undo.PrepareReplace(start, deleted, text, length, action);
+        DeleteTextCore(source, startLine, startChar, endLine, endChar);
+    }
+    catch (...)
+    {
+        m_undo.Abandon();
+        m_undo.RestoreGroupState(!openedHere, nextStartedGroup);
+        throw;
+    }
+    SUndoRecord& record = m_undo.GetRecord(m_undo.GetCount()); // the prepared record
+    newEndLine = startLine;
+    newEndChar = startChar;
+    try
+    {
+        if (length > 0)
+            InsertTextCoreExact(source, startLine, startChar, text, length, false, newEndLine, newEndChar);
+    }
+    catch (...)
+    {
+        // The deletion stands: the record keeps it alone (shortening allocates nothing), so
+        // that undo still gives the text back.
+        record.m_text.resize(deleted.size());
+        record.m_dwFlags = (record.m_dwFlags & ~SUndoRecord::RecordReplace) | SUndoRecord::RecordExactText;
+        record.m_nDeleted = 0;
+        record.m_ptEndPos = MakePoint(endChar, endLine);
+        m_undo.Commit();
+        if (openedHere)
+            m_undo.CloseGroup(false);
+        throw;
+    }
+    record.m_ptEndPos = MakePoint(newEndChar, newEndLine);
+    m_undo.Commit();
+    if (openedHere)
+        CloseUndoGroup(source);
+    return TRUE;
+}
+
 // --- undo groups and records
 
 void CCrystalTextBuffer::OpenUndoGroup(BOOL merge)
@@ -280,7 +346,10 @@ void CCrystalTextBuffer::CloseUndoGroup(ITextBufferView* source)
         // What the view records from its hook forms a group of its own.
         m_undo.SetNextStartsGroup();
         const SUndoRecord& last = m_undo.GetRecord(position - 1);
-        const std::wstring text = last.m_text;
+        std::wstring text = last.m_text;
+        // A replacement is heard of as its insertion (its deletion when it inserted nothing).
+        if (last.IsReplace() && text.size() > static_cast<size_t>(last.m_nDeleted))
+            text.erase(0, static_cast<size_t>(last.m_nDeleted));
         source->AfterTextEdit(last.m_nAction, text.c_str());
     }
     m_undo.CloseGroup(false);
@@ -298,6 +367,17 @@ void CCrystalTextBuffer::MarkSaved()
 
 void CCrystalTextBuffer::RevertRecord(const SUndoRecord& record, POINT& cursor)
 {
+    int endLine = 0, endChar = 0;
+    if (record.IsReplace())
+    {
+        if (record.m_text.size() > static_cast<size_t>(record.m_nDeleted))
+            DeleteTextCore(nullptr, record.m_ptStartPos.y, record.m_ptStartPos.x, record.m_ptEndPos.y,
+                           record.m_ptEndPos.x);
+        InsertTextCoreExact(nullptr, record.m_ptStartPos.y, record.m_ptStartPos.x, record.m_text.data(),
+                            static_cast<size_t>(record.m_nDeleted), true, endLine, endChar);
+        cursor = MakePoint(endChar, endLine);
+        return;
+    }
     if (record.IsInsert())
     {
         DeleteTextCore(nullptr, record.m_ptStartPos.y, record.m_ptStartPos.x, record.m_ptEndPos.y,
@@ -306,7 +386,6 @@ void CCrystalTextBuffer::RevertRecord(const SUndoRecord& record, POINT& cursor)
     }
     else
     {
-        int endLine = 0, endChar = 0;
         InsertTextCoreExact(nullptr, record.m_ptStartPos.y, record.m_ptStartPos.x, record.m_text.data(),
                             record.m_text.size(), record.IsExactText(), endLine, endChar);
         cursor = record.m_ptEndPos;
@@ -315,6 +394,18 @@ void CCrystalTextBuffer::RevertRecord(const SUndoRecord& record, POINT& cursor)
 
 void CCrystalTextBuffer::ApplyRecord(const SUndoRecord& record, POINT& cursor)
 {
+    if (record.IsReplace())
+    {
+        const size_t deleted = static_cast<size_t>(record.m_nDeleted);
+        const POINT deletedEnd = EndOfText(record.m_ptStartPos, record.m_text.data(), deleted);
+        DeleteTextCore(nullptr, record.m_ptStartPos.y, record.m_ptStartPos.x, deletedEnd.y, deletedEnd.x);
+        int endLine = 0, endChar = 0;
+        if (record.m_text.size() > deleted)
+            InsertTextCoreExact(nullptr, record.m_ptStartPos.y, record.m_ptStartPos.x, record.m_text.data() + deleted,
+                                record.m_text.size() - deleted, false, endLine, endChar);
+        cursor = record.m_ptEndPos;
+        return;
+    }
     if (record.IsInsert())
     {
         int endLine = 0, endChar = 0;
