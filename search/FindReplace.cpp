@@ -109,7 +109,7 @@ BOOL CFindSearch::ReplaceNext(BOOL interactive, CPoint& pos, CDocument*& doc)
                 m_bRowPending = false;
                 target->GetLineText(start.y, m_strLine);
                 m_nLastRow = list->AddTextResult(m_request.findText, m_strDocumentName, m_pendingStart, newEnd,
-                                                 m_strPendingLine, m_strLine);
+                                                 m_strPendingLine, m_strLine, replacement);
             }
             else if (m_nLastRow >= 0 && start.y < 0)
             {

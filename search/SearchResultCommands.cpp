@@ -230,7 +230,8 @@ void CSearchResultView::OnIncludeLines()
                 paths.push_back(path);
                 lines.emplace_back();
             }
-            lines[index][row->item.start.y] = row->replaced.IsEmpty() ? row->line : row->replaced;
+            const CString replaced = group->ReplacedOf(*row);
+            lines[index][row->item.start.y] = replaced.IsEmpty() ? CString(row->line) : replaced;
         }
         std::vector<CString> text;
         for (size_t index = 0; index < paths.size(); ++index)

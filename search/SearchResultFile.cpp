@@ -178,7 +178,8 @@ void WriteSearchResultFile(LPCWSTR path, const CSearchResultModel& model)
                 file.WriteString(numbers);
                 file.WriteString(row.line.chars, static_cast<size_t>(row.line.length));
                 file.WriteString(L"|", 1);
-                file.WriteString(row.replaced.chars, static_cast<size_t>(row.replaced.length));
+                const CString replaced = group->ReplacedOf(row);
+                file.WriteString(replaced.GetString(), static_cast<size_t>(replaced.GetLength()));
                 file.WriteEndOfLine();
             }
         file.Close();

@@ -176,14 +176,60 @@ int CSearchResultModel::SGroup::InternPath(const wchar_t* path, int length)
 }
 
 void CSearchResultModel::SGroup::AppendRow(int path, const SearchResultItem& item, const wchar_t* line,
-                                           int lineLength, const wchar_t* replaced, int replacedLength)
+                                           int lineLength, const wchar_t* replaced, int replacedLength,
+                                           const wchar_t* inserted)
 {
     SRow row;
     row.item = item;
     row.path = path;
     row.line = texts.Add(line, lineLength);
-    row.replaced = texts.Add(replaced, replacedLength);
+    // The replaced line is line[0, x) + inserted + line[x + matched, ...): checked piece by
+    // piece, never assumed.
+    const int x = item.start.x;
+    const int insertedLength = inserted ? static_cast<int>(::wcslen(inserted)) : 0;
+    const int matched = lineLength - replacedLength + insertedLength;
+    if (inserted && item.kind == SearchResultKind::Text && replacedLength > 0 && x >= 0 && matched >= 0 &&
+        x + matched <= lineLength && x + insertedLength <= replacedLength &&
+        std::wmemcmp(replaced, line, static_cast<size_t>(x)) == 0 &&
+        std::wmemcmp(replaced + x, inserted, static_cast<size_t>(insertedLength)) == 0 &&
+        std::wmemcmp(replaced + x + insertedLength, line + x + matched,
+                     static_cast<size_t>(lineLength - x - matched)) == 0)
+    {
+        if (insertedTexts.empty() || insertedTexts.back().Str() != inserted)
+            insertedTexts.emplace_back(inserted);
+        row.inserted = static_cast<int>(insertedTexts.size()) - 1;
+        row.replaced.chars = nullptr;
+        row.replaced.length = replacedLength;
+    }
+    else
+    {
+        row.replaced = texts.Add(replaced, replacedLength);
+    }
     rows.push_back(row);
+}
+
+CString CSearchResultModel::SGroup::ReplacedOf(const SRow& row) const
+{
+    if (row.inserted < 0)
+        return row.replaced.Str();
+    const CString& inserted = insertedTexts[static_cast<size_t>(row.inserted)];
+    const int x = row.item.start.x;
+    const int matched = row.line.length - row.replaced.length + inserted.GetLength();
+    std::wstring text;
+    text.reserve(static_cast<size_t>(row.replaced.length));
+    text.append(row.line.chars, static_cast<size_t>(x));
+    text += inserted.Str();
+    text.append(row.line.chars + x + matched, static_cast<size_t>(row.line.length - x - matched));
+    return CString(std::move(text));
+}
+
+void CSearchResultModel::SGroup::StoreReplaced(SRow& row)
+{
+    if (row.inserted < 0)
+        return;
+    const CString text = ReplacedOf(row);
+    row.replaced = texts.Add(text.GetString(), text.GetLength());
+    row.inserted = -1;
 }
 
 CSearchResultModel::SGroup* CSearchResultModel::FindGroup(const CString& key) const
@@ -233,10 +279,10 @@ void CSearchResultModel::RemoveAll()
 }
 
 int CSearchResultModel::AddRow(SGroup& group, const CString& path, const SearchResultItem& item, LPCWSTR line,
-                               LPCWSTR replaced)
+                               LPCWSTR replaced, LPCWSTR inserted)
 {
     group.AppendRow(group.InternPath(path), item, line, line ? static_cast<int>(::wcslen(line)) : 0, replaced,
-                    replaced ? static_cast<int>(::wcslen(replaced)) : 0);
+                    replaced ? static_cast<int>(::wcslen(replaced)) : 0, inserted);
     return GetFlatIndex(&group, static_cast<int>(group.rows.size()) - 1);
 }
 
@@ -342,6 +388,9 @@ void CSearchResultModel::Sort(int column, bool ascending)
         if (column >= 2)
         {
             const int count = static_cast<int>(rows.size());
+            if (column == 3)
+                for (SRow& row : rows)
+                    group.StoreReplaced(row);
             order = column == 2 ? OrderByFoldedText(count, [&](int row) -> const SResultText& { return rows[row].line; }, fold, ascending)
                                 : OrderByFoldedText(count, [&](int row) -> const SResultText& { return rows[row].replaced; }, fold, ascending);
         }

@@ -59,6 +59,10 @@ public:
     {
         SearchResultItem item;
         int path = 0; // index into the group's paths
+        // -1, or the index of the group's inserted text when the replaced line is the line
+        // with that text put in at the match: replaced then keeps only its length (chars null)
+        // and the group's ReplacedOf builds it. A long Replace All so keeps one line per row.
+        int inserted = -1;
         SResultText line;
         SResultText replaced;
     };
@@ -79,9 +83,16 @@ public:
         const CString& PathOf(const SRow& row) const { return paths[row.path]; }
         int InternPath(const CString& path) { return InternPath(path.GetString(), path.GetLength()); }
         int InternPath(const wchar_t* path, int length);
-        // Appends a row whose texts (null: empty) are copied into the store.
+        // Appends a row whose texts (null: empty) are copied into the store. With the text a
+        // replacement inserted at the row's start, a replaced line that is the line with it
+        // put in is kept as that.
         void AppendRow(int path, const SearchResultItem& item, const wchar_t* line, int lineLength,
-                       const wchar_t* replaced, int replacedLength);
+                       const wchar_t* replaced, int replacedLength, const wchar_t* inserted = nullptr);
+        // The row's replaced line (use this, not row.replaced, which may hold only a length).
+        CString ReplacedOf(const SRow& row) const;
+        // Keeps the row's replaced line in the store, so that row.replaced holds it.
+        void StoreReplaced(SRow& row);
+        std::vector<CString> insertedTexts;
 
     private:
         // Hash of a path's characters to the paths with that hash: finding one copies nothing.
@@ -102,7 +113,8 @@ public:
     SGroup& AddGroup(std::unique_ptr<SGroup> group);
 
     // Appends a row to the group (null texts are empty); its flat index.
-    int AddRow(SGroup& group, const CString& path, const SearchResultItem& item, LPCWSTR line, LPCWSTR replaced);
+    int AddRow(SGroup& group, const CString& path, const SearchResultItem& item, LPCWSTR line, LPCWSTR replaced,
+               LPCWSTR inserted = nullptr);
     int GetRowCount() const;
     SRow* GetRow(int flatIndex, SGroup** group = nullptr) const;
     int GetFlatIndex(const SGroup* group, int row) const;

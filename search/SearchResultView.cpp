@@ -192,11 +192,11 @@ int CSearchResultView::GetGroup(const CString& key)
 }
 
 int CSearchResultView::AppendRow(const CString& key, const CString& path, const SearchResultItem& item,
-                                 LPCWSTR line, LPCWSTR replacedLine)
+                                 LPCWSTR line, LPCWSTR replacedLine, LPCWSTR inserted)
 {
     GetGroup(key);
     CSearchResultModel::SGroup& group = *m_model.FindGroup(key);
-    const int row = m_model.AddRow(group, path, item, line, replacedLine);
+    const int row = m_model.AddRow(group, path, item, line, replacedLine, inserted);
     // The first row of a run is scrolled into view; the rest reach the list in one go.
     if (m_nRunCount++ == 0 && m_hWnd)
     {
@@ -209,13 +209,13 @@ int CSearchResultView::AppendRow(const CString& key, const CString& path, const 
 }
 
 int CSearchResultView::AddTextResult(const CString& key, const CString& path, POINT start, POINT end, LPCWSTR line,
-                                     LPCWSTR replacedLine)
+                                     LPCWSTR replacedLine, LPCWSTR inserted)
 {
     SearchResultItem item;
     item.kind = SearchResultKind::Text;
     item.start = start;
     item.end = end;
-    return AppendRow(key, path, item, line, replacedLine);
+    return AppendRow(key, path, item, line, replacedLine, inserted);
 }
 
 int CSearchResultView::AddBinaryResult(const CString& key, const CString& path, UINT startOffset, UINT endOffset,
@@ -252,7 +252,10 @@ void CSearchResultView::SetTextResultReplaced(int row, POINT end, LPCWSTR replac
     if (found->item.kind == SearchResultKind::Text)
         found->item.end = end;
     if (replacedLine)
+    {
         found->replaced = group->texts.Add(replacedLine, static_cast<int>(::wcslen(replacedLine)));
+        found->inserted = -1;
+    }
     // Replace All sets one row after another: the list repaints once they are in.
     RefreshList(false);
 }
@@ -308,7 +311,7 @@ CString CSearchResultView::GetCellText(int row, int column) const
             text.Format(L"%u", found->item.startOffset);
         return text;
     case 2: return found->line;
-    default: return found->replaced;
+    default: return group->ReplacedOf(*found);
     }
 }
 

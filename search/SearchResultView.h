@@ -42,9 +42,10 @@ public:
 
     // --- what the searches call
     void BeginGroup(const CString& key);
-    // The row's flat index (for SetTextResultReplaced / SetBinaryResultEnd).
+    // The row's flat index (for SetTextResultReplaced / SetBinaryResultEnd). inserted: the
+    // text a replacement put in at start, which lets the row keep its replaced line compactly.
     int AddTextResult(const CString& key, const CString& path, POINT start, POINT end, LPCWSTR line,
-                      LPCWSTR replacedLine);
+                      LPCWSTR replacedLine, LPCWSTR inserted = nullptr);
     int AddBinaryResult(const CString& key, const CString& path, UINT startOffset, UINT endOffset, LPCWSTR text);
     void EndGroup(const CString& key);
     // The key's group id, creating the group when there is none.
@@ -127,7 +128,7 @@ private:
     void RefreshList(bool now = true);
     void RemoveGroupOf(const CString& key);
     int AppendRow(const CString& key, const CString& path, const SearchResultItem& item, LPCWSTR line,
-                  LPCWSTR replacedLine);
+                  LPCWSTR replacedLine, LPCWSTR inserted = nullptr);
     CString CaptionOf(const CSearchResultModel::SGroup& group, int count) const;
     void ShowRow(int row);
     void StepSelection(int delta);

@@ -66,3 +66,41 @@ TEST(ResultModelTest, RepeatedTextsReadBackAsAdded)
         EXPECT_EQ(rows[i].replaced ? rows[i].replaced : L"", group.rows[i].replaced) << i;
     }
 }
+
+TEST(ResultModelTest, ReplacedLinesKeptAsTheLineWithTheInsertedTextReadBackExactly)
+{
+    const struct
+    {
+        const wchar_t* line;
+        int x;
+        const wchar_t* replaced;
+        const wchar_t* inserted;
+        bool compact;
+    } cases[] = {
+        {L"a value b", 2, L"a amount b", L"amount", true},
+        {L"value", 0, L"amount", L"amount", true},
+        {L"a value", 2, L"a ", L"", true},                // replaced by nothing
+        {L"ab", 1, L"aXYb", L"XY", true},                 // an empty match
+        {L"a value b", 2, L"a amount c", L"amount", false}, // not the line with the text put in
+        {L"ab", 1, L"aX", L"X\r\nY", false},                 // a line break inserted
+        {L"abc", 5, L"abc", L"", false},                     // a start past the line
+        {L"a value", 2, L"", L"", false},
+    };
+    CSearchResultModel model;
+    CSearchResultModel::SGroup& group = model.GetOrAddGroup(L"value");
+    for (const auto& c : cases)
+        model.AddRow(group, L"C:\\a.txt", TextItem(0, c.x), c.line, c.replaced, c.inserted);
+    ASSERT_EQ(std::size(cases), group.rows.size());
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        EXPECT_EQ(cases[i].compact, group.rows[i].inserted >= 0) << i;
+        EXPECT_EQ(cases[i].replaced, group.ReplacedOf(group.rows[i])) << i;
+    }
+    // Sorting by the replaced line keeps every text in the store.
+    model.Sort(3, true);
+    for (const CSearchResultModel::SRow& row : group.rows)
+    {
+        EXPECT_LT(row.inserted, 0);
+        EXPECT_EQ(group.ReplacedOf(row), row.replaced.Str());
+    }
+}
