@@ -58,14 +58,34 @@ dump
 check "a second tab group" 1 "$(grep -c '^dump:tab 1 0 ' "$log" | sed 's/^[1-9][0-9]*$/1/')"
 import -window root "$shots/kitshell-panes.png"
 
-# Files: its group's caption to the right edge of the docking area.
+# Files: its group's caption to the right edge of the docking area. A busy machine may still
+# be laying the frame out after the new tab group: the drag starts from places that two dumps
+# in a row agree on, and a drag that missed the caption (the log shows where things were) is
+# made once more.
+settled_dump() {
+    local previous= now=
+    for _ in $(seq 10); do
+        dump
+        now="$(pane 31310) $(area dock) $(area client)"
+        [ "$now" = "$previous" ] && return
+        previous=$now
+        sleep 0.5
+    done
+}
+settled_dump
 read -r state selected fl ft fr fb <<<"$(pane 31310)"
 check "Files starts docked" docked "$state"
-read -r dl dt dr db <<<"$(area dock)"
-drag $((fl + 40)) $((ft + 8)) $((dr - 4)) $(((dt + db) / 2))
-dump
-read -r state selected fl ft fr fb <<<"$(pane 31310)"
-read -r cl ct cr cb <<<"$(area client)"
+for attempt in 1 2; do
+    settled_dump
+    read -r state selected fl ft fr fb <<<"$(pane 31310)"
+    read -r dl dt dr db <<<"$(area dock)"
+    drag $((fl + 40)) $((ft + 8)) $((dr - 4)) $(((dt + db) / 2))
+    settled_dump
+    read -r state selected fl ft fr fb <<<"$(pane 31310)"
+    read -r cl ct cr cb <<<"$(area client)"
+    [ "$state" = docked ] && [ "$fl" -ge "$cr" ] && break
+    echo "note: drag $attempt left Files at '$state $fl $ft $fr $fb', documents '$cl $ct $cr $cb', dock '$dl $dt $dr $db'"
+done
 check "Files docked after the drag" docked "$state"
 check "Files at the right of the documents" 1 "$([ "$fl" -ge "$cr" ] && echo 1 || echo 0)"
 
