@@ -16,7 +16,10 @@
 // external tools' commands, shortcuts and process polls), MainFrameShutdown.cpp (closing
 // the program and the end of a Windows session),
 // MainFramePanes.cpp (the docking panes and their windows), MainFramePaneFrames.cpp (the
-// docking frames that wrap pane windows under their toolbars).
+// docking frames that wrap pane windows under their toolbars), MainFrameDocumentCommands.cpp
+// (Close All, Close Others, Save All), MainFrameOpenCommands.cpp (Open, the Address box,
+// dropped files), MainFrameWindowCommands.cpp (Ctrl+Tab, Find in Files, histories, home
+// page, balloon links), MainFrameBarControls.cpp (the program's own controls of the bars).
 // Created on the heap by the application; it deletes itself when its window is destroyed.
 // User-interface thread only. A failed creation step makes WM_CREATE answer -1 (start-up
 // then ends without a message); a saved layout that cannot be read leaves the defaults.
