@@ -18,6 +18,8 @@
 
 #include <dde.h>
 
+#include <algorithm>
+
 IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
 IMPLEMENT_DYNAMIC(CMyTrayIcon, CXTTrayIcon)
 
@@ -50,6 +52,21 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND_RANGE(ID_PANE_FILE_BROWSER, ID_PANE_CONSOLE_2, OnShowPane)
     ON_COMMAND_RANGE(ID_PANE_TOOLBAR_FIRST, ID_PANE_TOOLBAR_LAST, OnPaneToolbarToggle)
     ON_UPDATE_COMMAND_UI_RANGE(ID_PANE_TOOLBAR_FIRST, ID_PANE_TOOLBAR_LAST, OnUpdatePaneToolbarToggle)
+    ON_WM_SIZE()
+    ON_MESSAGE(WM_TAB_CLICK, OnTabClientClick)
+    ON_MESSAGE(WM_TRAY_NOTIFY, OnTrayNotify)
+    ON_COMMAND(ID_VIEW_ALWAYS_ON_TOP, OnAlwaysOnTop)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_ALWAYS_ON_TOP, OnUpdateAlwaysOnTop)
+    ON_COMMAND(ID_VIEW_LINE_NUMBERS, OnLineNumbers)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_LINE_NUMBERS, OnUpdateLineNumbers)
+    ON_COMMAND(ID_VIEW_MARK_CURRENT_LINE, OnMarkCurrentLine)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_MARK_CURRENT_LINE, OnUpdateMarkCurrentLine)
+    ON_COMMAND(ID_VIEW_QUICK_VIEW, OnQuickView)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_QUICK_VIEW, OnUpdateQuickView)
+    ON_COMMAND(ID_WINDOW_CLOSE, OnCloseWindow)
+    ON_COMMAND(ID_VIEW_AUTO_HIDE_PANES, OnAutoHideAllPanes)
+    ON_COMMAND(ID_WINDOW_NEW, OnNewWindow)
+    ON_COMMAND(ID_WINDOW_LIST, OnWindowList)
     ON_MESSAGE(WM_CREATE_BAR_CONTROL, OnCreateControl)
     ON_MESSAGE(WM_CREATE_COMMAND_BAR, OnCreateCommandBar)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
@@ -85,11 +102,6 @@ void CMainFrame::OnDestroy()
 {
     CXTPMDIFrameWnd::OnDestroy();
     m_wndTabClient.Detach();
-}
-
-void CMainFrame::ShowWithSavedPlacement(int nCmdShow)
-{
-    ShowWindow(nCmdShow);
 }
 
 // --- lookups of the active child
@@ -185,7 +197,10 @@ void CMainFrame::AddBarsToProbe(CProbeReport& report)
                                   {L"panes", panes},
                                   {L"text", m_wndStatusBar.GetCount() ? m_wndStatusBar.GetPaneText(0) : CString()}});
     const BOOL topmost = (GetExStyle() & WS_EX_TOPMOST) != 0;
-    report.AddLine(L"frame", {{L"topmost", topmost ? L"1" : L"0"}, {L"caption", GetWindowText()}});
+    report.AddLine(L"frame", {{L"topmost", topmost ? L"1" : L"0"},
+                              {L"alwaysontop", m_nAlwaysOnTop ? L"1" : L"0"},
+                              {L"tray", m_trayIcon.IsShowing() ? L"1" : L"0"},
+                              {L"caption", GetWindowText()}});
 }
 
 void CMainFrame::AddTabsToProbe(CProbeReport& report)
@@ -226,6 +241,12 @@ void CMainFrame::AddFindResultsToProbe(CProbeReport& report)
             caption = groups.front()->caption;
         report.AddLine(L"results", {{L"pane", number}, {L"groups", count}, {L"rows", rows}, {L"window", window},
                                     {L"caption", caption}});
+        // The first rows themselves, as the list shows them.
+        const int shown = std::min(pane.GetModel().GetRowCount(), 100);
+        for (int row = 0; row < shown; ++row)
+            report.AddLine(L"result", {{L"pane", number}, {L"path", pane.GetCellText(row, 0)},
+                                       {L"position", pane.GetCellText(row, 1)}, {L"line", pane.GetCellText(row, 2)},
+                                       {L"replaced", pane.GetCellText(row, 3)}});
     }
 }
 

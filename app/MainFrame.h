@@ -16,10 +16,13 @@
 // external tools' commands, shortcuts and process polls), MainFrameShutdown.cpp (closing
 // the program and the end of a Windows session),
 // MainFramePanes.cpp (the docking panes and their windows), MainFramePaneFrames.cpp (the
-// docking frames that wrap pane windows under their toolbars), MainFrameDocumentCommands.cpp
-// (Close All, Close Others, Save All), MainFrameOpenCommands.cpp (Open, the Address box,
-// dropped files), MainFrameWindowCommands.cpp (Ctrl+Tab, Find in Files, histories, home
-// page, balloon links), MainFrameBarControls.cpp (the program's own controls of the bars).
+// docking frames that wrap pane windows under their toolbars), MainFrameViewCommands.cpp
+// (Always On Top, line numbers, New Window, the window list, the clipboard copy),
+// MainFrameTabs.cpp (the document tabs' clicks and menu), MainFrameTray.cpp (the tray icon,
+// hiding when minimised, the first showing), MainFrameDocumentCommands.cpp (Close All, Close
+// Others, Save All), MainFrameOpenCommands.cpp (Open, the Address box, dropped files),
+// MainFrameWindowCommands.cpp (Ctrl+Tab, Find in Files, histories, home page, balloon
+// links), MainFrameBarControls.cpp (the program's own controls of the bars).
 // Created on the heap by the application; it deletes itself when its window is destroyed.
 // User-interface thread only. A failed creation step makes WM_CREATE answer -1 (start-up
 // then ends without a message); a saved layout that cannot be read leaves the defaults.
@@ -32,6 +35,7 @@
 #include "app/PaneFileBrowser.h"
 #include "app/PaneFrameRef.h"
 #include "app/PanePlaceholder.h"
+#include "search/FindView.h"
 #include "search/SearchResultView.h"
 #include "app/StatusBarEx.h"
 #include "editor/syntax/SyntaxList.h"
@@ -117,10 +121,25 @@ public:
     void OnShowPane(UINT nID);
     // The find-results pane 0 ("Find Results 1") or 1.
     CSearchResultView& GetFindResults(int index) { return m_wndFindResults[index ? 1 : 0]; }
+    CFindView& GetFindView() { return m_wndFind; }
     // The window of the pane of the id (made or not yet); nullptr outside 33062 to 33077.
     CWnd* GetPaneWindow(UINT nID);
     // The docking frame that wraps the pane's window now; nullptr when there is none.
     CDockingFrame* GetPaneFrame(PaneFrameSlot slot);
+
+    // --- window, tab and tray commands (MainFrameWindowCommands.cpp, MainFrameTabs.cpp,
+    // MainFrameTray.cpp)
+    // The text on the clipboard as CF_TEXT (the ANSI code page, "?" for what it lacks) and
+    // CF_UNICODETEXT; FALSE, the clipboard unchanged, when it cannot be opened.
+    BOOL CopyTextToClipboard(const CString& text);
+    // The window in front of the others or not (the options' View page); writes nothing.
+    void SetAlwaysOnTop(BOOL bOnTop);
+    // WM_TAB_CLICK: a double or middle click closes the tab's window, a right press opens
+    // the tab menu; 1 when a tab was hit.
+    LRESULT OnTabClientClick(WPARAM wParam, LPARAM lParam);
+    // WM_TRAY_NOTIFY: wParam the icon (0 the program's, 1 the new version's), lParam the
+    // mouse message; 1 when handled.
+    LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
 
     // --- bars and layout (MainFrameCreate.cpp, MainFrameLayout.cpp)
     // The toolbar made from a toolbar resource (136 is the Search bar), or nullptr.
@@ -138,8 +157,10 @@ public:
     // Insert without modifiers runs the hexadecimal editor's insert mode (start-up).
     void AddInsertModeKey();
 
-    // Shows the window with the start-up show command.
-    void ShowWithSavedPlacement(int nCmdShow);
+    // Shows the window at the placement the last close saved ("Settings", "Window
+    // Position"), with the start-up show command unless that is SW_SHOWNORMAL; a minimised
+    // start goes to the tray when the tray icon shows and "HideOnMinimize" is set. TRUE.
+    BOOL ShowWithSavedPlacement(int nCmdShow);
 
     // A document window became active: the tips of the encoding and line-end panes go for a
     // hexadecimal view and come back for any other.
@@ -193,6 +214,9 @@ public:
     BOOL m_bExitRequested = FALSE;
     // While the context menu of an MDI tab is open, the document of that tab.
     CQuilvernDoc* m_pTabMenuDoc = nullptr;
+    // Tests choose from the tab and tray menus here instead of tracking them: the command
+    // chosen, 0 for none.
+    std::function<UINT(CMenu* pPopup)> m_menuChooser;
     // Mirror of "KeepWindowVisible": the window stays in front of the others.
     int m_nAlwaysOnTop = 0;
     // Whether the frame was maximised when last seen not minimised.
@@ -263,6 +287,22 @@ protected:
     // value follows.
     void OnPaneToolbarToggle(UINT nID);
     void OnUpdatePaneToolbarToggle(CCmdUI* pCmdUI);
+    // Window and view commands (MainFrameWindowCommands.cpp).
+    void OnAlwaysOnTop();
+    void OnUpdateAlwaysOnTop(CCmdUI* pCmdUI);
+    void OnLineNumbers();
+    void OnMarkCurrentLine();
+    void OnUpdateLineNumbers(CCmdUI* pCmdUI);
+    void OnUpdateMarkCurrentLine(CCmdUI* pCmdUI);
+    void OnQuickView();
+    void OnUpdateQuickView(CCmdUI* pCmdUI);
+    void OnCloseWindow();
+    void OnAutoHideAllPanes();
+    void OnNewWindow();
+    // "More Windows...": the window list, modal.
+    void OnWindowList();
+    // Tray mode: a minimised window goes out of sight (MainFrameTray.cpp).
+    void OnSize(UINT nType, int cx, int cy) override;
 
 private:
     // Creation steps (MainFrameCreate.cpp).
@@ -300,6 +340,10 @@ private:
     // Gives the modified untitled documents a free name in "AutoSaveUntitledFilesFolder";
     // the documents named.
     std::vector<SNamedDocument> NameUntitledDocuments();
+    // The tab menu's commands on the tab's document and window (MainFrameTabs.cpp).
+    void RunTabCommand(UINT nID, CQuilvernDoc* pDoc, CFrameWnd* pFrame);
+    // Close All But This: the other windows close, the ticked documents saved first.
+    void CloseAllButThis(CQuilvernDoc* pDoc, CFrameWnd* pFrame);
     // Close All (keepActive FALSE) and Close Others (TRUE).
     void CloseDocuments(BOOL keepActive);
     // Saves a modified document before it closes, naming an untitled one in untitledFolder
@@ -326,7 +370,7 @@ private:
     CPanePlaceholder m_wndProjects;
     CPanePlaceholder m_wndFavorites;
     CPanePlaceholder m_wndRecentFiles;
-    CPanePlaceholder m_wndFind;
+    CFindView m_wndFind;
     CPanePlaceholder m_wndFindInFiles;
     CSearchResultView m_wndFindResults[2]{CSearchResultView(0), CSearchResultView(1)};
     CPanePlaceholder m_wndAsciiTable;

@@ -71,12 +71,10 @@ void CMainFrame::OnClose()
 std::vector<CMainFrame::SNamedDocument> CMainFrame::NameUntitledDocuments()
 {
     std::vector<SNamedDocument> named;
-    if (!ReadAppSetting(L"AutoSaveUntitledFiles", 0))
+    const CString folder = GetUntitledSaveFolder();
+    if (folder.IsEmpty())
         return named;
     CQuilvernApp* app = GetQuilvernApp();
-    const CString folder = GetLongPath(app->GetProfileString(L"", L"AutoSaveUntitledFilesFolder", GetTempFolder()));
-    if (folder.IsEmpty() || !IsFolder(folder))
-        return named;
     std::vector<CString> given;
     for (CQuilvernDoc* doc : AllEditorDocuments(app))
     {

@@ -21,14 +21,13 @@ std::vector<UINT> MakeList()
         // Search
         ID_FIND_BOX,
         // View
-        ID_VIEW_AUTO_HIDE_PANES, ID_VIEW_LINE_NUMBERS, ID_VIEW_MARK_CURRENT_LINE,
-        ID_VIEW_QUICK_VIEW, ID_VIEW_ALWAYS_ON_TOP, ID_LANGUAGE_LIST,
+        ID_LANGUAGE_LIST,
         // Favorites, templates, tools
         ID_FAVORITES_ADD, ID_FAVORITES_ADD_ALL, ID_FAVORITES_ORGANIZE, ID_FAVORITES_LIST, ID_TEMPLATES_LIST,
         ID_EXTERNAL_TOOLS_LIST, ID_TOOLS_CONFIGURE, ID_COMPARE_FILES, ID_COMPARE_CHANGES, XTP_ID_CUSTOMIZE,
         ID_TOOLS_OPTIONS,
         // Window, help
-        ID_WINDOW_CLOSE, ID_WINDOW_LIST, ID_HELP_CHECK_UPDATES,
+        ID_HELP_CHECK_UPDATES,
     };
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());

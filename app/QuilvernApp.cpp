@@ -101,6 +101,7 @@ CQuilvernApp::~CQuilvernApp()
         CDocumentHost::Install(nullptr);
         CBufferHost::Install(nullptr);
         CTextViewHost::Install(nullptr);
+        CFindHost::Install(nullptr);
     }
 }
 
@@ -229,6 +230,7 @@ void CQuilvernApp::RegisterDocTemplates()
     CDocumentHost::Install(&m_documentHost);
     CBufferHost::Install(&m_bufferHost);
     CTextViewHost::Install(&m_textViewHost);
+    CFindHost::Install(&m_findHost);
     m_bHostsInstalled = TRUE;
 }
 
@@ -253,6 +255,7 @@ int CQuilvernApp::ExitInstance()
         CDocumentHost::Install(nullptr);
         CBufferHost::Install(nullptr);
         CTextViewHost::Install(nullptr);
+        CFindHost::Install(nullptr);
         m_bHostsInstalled = FALSE;
     }
     if (m_bOleInitialized)

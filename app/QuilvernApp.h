@@ -11,6 +11,7 @@
 #pragma once
 
 #include "app/CrashRptApp.h"
+#include "app/FindShellHost.h"
 #include "app/ShellHosts.h"
 #include "app/TextViewShellHost.h"
 #include "core/LocString.h"
@@ -184,6 +185,7 @@ private:
     CShellDocumentHost m_documentHost;
     CShellBufferHost m_bufferHost;
     CShellTextViewHost m_textViewHost;
+    CShellFindHost m_findHost{*this};
     BOOL m_bHostsInstalled = FALSE;
     std::vector<CString> m_arguments; // after the program name
     BOOL m_bCommandLineSet = FALSE;

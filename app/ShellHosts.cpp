@@ -113,6 +113,12 @@ void CShellDocumentHost::OpenFolderInBrowser(const CString& folder)
         frame->GetFileBrowser().GoToFolder(folder);
 }
 
+BOOL CShellDocumentHost::CopyTextToClipboard(const CString& text)
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame && frame->m_hWnd ? frame->CopyTextToClipboard(text) : CDocumentHost::CopyTextToClipboard(text);
+}
+
 CDocument* CShellDocumentHost::OpenInHexEditor(const CString& path)
 {
     // The document that switches closes itself afterwards: it must not be taken for an

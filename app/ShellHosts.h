@@ -34,6 +34,7 @@ public:
     CSyntaxColoring* FindSyntaxColoring(const CString& name) override;
     CString GetBrowserFolder() override;
     void OpenFolderInBrowser(const CString& folder) override;
+    BOOL CopyTextToClipboard(const CString& text) override;
     CDocument* OpenInHexEditor(const CString& path) override;
 
 private:

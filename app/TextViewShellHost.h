@@ -1,10 +1,9 @@
 // CShellTextViewHost: the shell's side of what the text views need (CTextViewHost): the
 // active text view of the main frame, the ids of the status bar's panes, the docking panes
-// (the Find and Replace pane is shown on Ctrl+F), and the find box on
-// the Search bar (toolbar 136) when the bar holds a combo box for it. What the shell does not
-// offer yet keeps the stand-alone behaviour of the base class: the find dialog and the Find
-// and Replace pane (a kept text and history and a plain search), the code templates (none)
-// and the print engine (the view's own printing). Owned by the application, which installs
+// (the Find and Replace pane is shown on Ctrl+F), the find dialog of that pane, and the find
+// box on the Search bar (toolbar 136) when the bar holds a combo box for it. What the shell
+// does not offer yet keeps the stand-alone behaviour of the base class: the code templates
+// (none) and the print engine (the view's own printing). Owned by the application, which installs
 // it at start-up. User-interface thread only; nothing here throws.
 #pragma once
 
@@ -12,6 +11,7 @@
 
 class CQuilvernApp;
 class CXTPControlComboBox;
+class CFindDialog;
 
 class CShellTextViewHost : public CTextViewHost
 {
@@ -30,9 +30,23 @@ public:
     BOOL IsSearchBarVisible() override;
     void ShowSearchBar() override;
 
+    // The find dialog of the Find and Replace pane (TextViewShellHostFind.cpp).
+    BOOL IsFindDialogCreated() override;
+    CString GetFindText() override;
+    void SetFindText(const CString& text) override;
+    void AddFindHistory(const CString& text) override;
+    void FocusFindText() override;
+    void SetFindScopeActiveDocument() override;
+    BOOL GetFindRecording() override;
+    void SetFindRecording(BOOL on) override;
+    BOOL FindNext(BOOL backward) override;
+    void UpdateFindControls() override;
+
 private:
     // The find box of the Search bar, when it is a combo box; else nullptr.
     CXTPControlComboBox* FindBox();
+    // The pane's find dialog once its window exists; else nullptr.
+    CFindDialog* FindDialog();
 
     CQuilvernApp& m_app;
 };

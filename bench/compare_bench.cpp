@@ -13,6 +13,7 @@
 #include "compare/LineCompare.h"
 #include "editor/buffer/CrystalTextBuffer.h"
 
+#include "bench/BenchUnixTools.h"
 #include "framework/base/Handle.h"
 
 #include <windows.h>
@@ -333,60 +334,14 @@ OurRun CompareFiles(const std::wstring& left, const std::wstring& right)
     return run;
 }
 
-// The Unix path of a file under Wine; empty elsewhere.
-std::string UnixPath(const std::wstring& path)
-{
-    using ToUnix = char*(__cdecl*)(LPCWSTR);
-    const auto toUnix = reinterpret_cast<ToUnix>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!toUnix)
-        return std::string();
-    char* unixPath = toUnix(path.c_str());
-    if (!unixPath)
-        return std::string();
-    std::string result = unixPath;
-    ::HeapFree(::GetProcessHeap(), 0, unixPath);
-    return result;
-}
-
-// Milliseconds GNU diff takes on the pair; below 0 when it cannot be run. Under Wine a Unix
-// program runs detached, so the shell times diff itself and hands the figure back through a
-// file that appears, renamed whole, once diff has ended.
+// Milliseconds GNU diff takes on the pair; below 0 when it cannot be run.
 double RunGnuDiff(const std::wstring& left, const std::wstring& right, const std::wstring& output,
                   const std::string& options)
 {
-    const std::wstring timingPath = output + L".ms";
-    ::DeleteFileW(timingPath.c_str());
-    const std::string l = UnixPath(left), r = UnixPath(right), o = UnixPath(output), t = UnixPath(timingPath);
-    if (l.empty() || r.empty() || o.empty() || t.empty())
+    const std::string l = UnixPath(left), r = UnixPath(right), o = UnixPath(output);
+    if (l.empty() || r.empty() || o.empty())
         return -1;
-    const std::string script = "s=$(date +%s%N); diff " + options + " '" + l + "' '" + r + "' > '" + o + "'; e=$(date +%s%N); " +
-                               "echo $(( (e - s) / 1000 )) > '" + t + ".tmp'; mv '" + t + ".tmp' '" + t + "'";
-    std::string command = "/bin/sh -c \"" + script + "\"";
-    std::wstring commandLine(command.begin(), command.end());
-    STARTUPINFOW startup = {sizeof(startup)};
-    PROCESS_INFORMATION process = {};
-    if (!::CreateProcessW(L"Z:\\bin\\sh", &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &process))
-        return -1;
-    CObjectHandle processHandle(process.hProcess);
-    CObjectHandle threadHandle(process.hThread);
-    for (int waited = 0; waited < 60000; waited += 10)
-    {
-        CFileHandle timing(::CreateFileW(timingPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                         OPEN_EXISTING, 0, nullptr));
-        if (timing)
-        {
-            char text[32] = {};
-            DWORD read = 0;
-            ::ReadFile(timing.Get(), text, sizeof(text) - 1, &read, nullptr);
-            timing.Reset();
-            ::DeleteFileW(timingPath.c_str());
-            return std::atof(text) / 1000.0;
-        }
-        ::Sleep(10);
-    }
-    return -1;
+    return RunTimedUnixCommand("diff " + options + " '" + l + "' '" + r + "' > '" + o + "'", output + L".ms");
 }
 
 // The lines a diff output in the normal format marks: those starting "< " or "> ".

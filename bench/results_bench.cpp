@@ -5,6 +5,7 @@
 // is printed. Prints "name: value unit" lines.
 #include "search/SearchResultView.h"
 
+#include "bench/BenchApp.h"
 #include "framework/win/WinApp.h"
 
 #include <windows.h>
@@ -31,22 +32,11 @@ void Pump()
         ::DispatchMessageW(&msg);
     }
 }
-
-class BenchApp : public CWinApp
-{
-public:
-    BenchApp() : CWinApp(L"QuilvernBench") {}
-    int DoMessageBox(LPCTSTR prompt, UINT, UINT) override
-    {
-        std::fwprintf(stderr, L"message: %ls\n", prompt);
-        return IDOK;
-    }
-};
 }
 
 int main()
 {
-    BenchApp app;
+    CBenchApp app;
     const int kRows = 1000000;
     const wchar_t* words[] = {L"value", L"count", L"buffer", L"result", L"index", L"Widget", L"render", L"Parse"};
     std::mt19937 random(20240611);

@@ -15,7 +15,9 @@
 #include "DockingPanesRes.h"
 #include "EditCommandsRes.h"
 #include "SearchResultsRes.h"
+#include "WindowListRes.h"
 #include "CommandControlsRes.h"
+#include "FindPaneRes.h"
 
 #define IDR_MAINFRAME 128
 

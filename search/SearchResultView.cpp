@@ -253,8 +253,8 @@ void CSearchResultView::SetTextResultReplaced(int row, POINT end, LPCWSTR replac
         found->item.end = end;
     if (replacedLine)
         found->replaced = group->texts.Add(replacedLine, static_cast<int>(::wcslen(replacedLine)));
-    if (m_hWnd)
-        Invalidate();
+    // Replace All sets one row after another: the list repaints once they are in.
+    RefreshList(false);
 }
 
 void CSearchResultView::SetBinaryResultEnd(int row, UINT endOffset)

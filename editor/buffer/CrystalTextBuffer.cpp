@@ -294,10 +294,25 @@ void CCrystalTextBuffer::UnregisterView(ITextBufferView* view)
         m_views.erase(it);
 }
 
+void CCrystalTextBuffer::EndEditRun()
+{
+    if (--m_nEditRuns > 0 || !m_bRunChanged)
+        return;
+    m_bRunChanged = false;
+    NotifyViews(nullptr, nullptr, UpdateBatchEnd, -1);
+}
+
 void CCrystalTextBuffer::NotifyViews(ITextBufferView* source, CUpdateContext* context, DWORD updateFlags, int line)
 {
     if (m_views.empty())
         return;
+    if (m_nEditRuns > 0 && !(updateFlags & UpdateReset))
+    {
+        m_bRunChanged = true;
+        if (updateFlags & UpdateFlagsOnly)
+            return; // repainted when the run ends
+        updateFlags |= UpdateBatched;
+    }
     // A view may detach itself (or another) while it is told; work from a copy and skip
     // views that are gone by their turn.
     ITextBufferView* inlineCopy[8];

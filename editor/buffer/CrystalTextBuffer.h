@@ -168,6 +168,22 @@ public:
     // Removes every find mark; the attached views are asked to repaint (flags 0, line -1).
     void ClearFindMarks();
 
+    // A run of many edits (Replace All, undoing a large group): while one is open the views
+    // only move their positions and line caches with each edit, flag-only changes are not
+    // sent, and when the outermost run ends the views repaint and recount their scroll
+    // ranges once. Runs nest.
+    class CEditRun
+    {
+    public:
+        explicit CEditRun(CCrystalTextBuffer& buffer) : m_buffer(buffer) { ++m_buffer.m_nEditRuns; }
+        ~CEditRun() { m_buffer.EndEditRun(); }
+        CEditRun(const CEditRun&) = delete;
+        CEditRun& operator=(const CEditRun&) = delete;
+
+    private:
+        CCrystalTextBuffer& m_buffer;
+    };
+
     // --- views (not owned; notified in the order they registered)
     void RegisterView(ITextBufferView* view);
     void UnregisterView(ITextBufferView* view);
@@ -247,6 +263,10 @@ private:
     void RevertRecord(const SUndoRecord& record, POINT& cursor);
     void ApplyRecord(const SUndoRecord& record, POINT& cursor);
     void UpdateModifiedAfterUndo();
+    // Records of the group that starts (forward) or ends (backward) at position, counted up
+    // to kLongGroup; a group that long is undone and redone as one run of edits.
+    int GroupSize(int position, bool backward) const;
+    static constexpr int kLongGroup = 64;
     void SetLineFlagsQuietly(int line, DWORD flags);
 
     BOOL FindPlain(const wchar_t* text, POINT start, POINT blockBegin, POINT blockEnd, DWORD searchFlags,
@@ -266,4 +286,8 @@ private:
     CUndoHistory m_undo;
     std::vector<ITextBufferView*> m_views;
     CBufferHost* m_host = nullptr;
+    int m_nEditRuns = 0;
+    bool m_bRunChanged = false;
+
+    void EndEditRun();
 };

@@ -6,6 +6,7 @@
 #include "res/resource.h"
 
 #include <algorithm>
+#include <optional>
 #include <climits>
 #include <cwchar>
 
@@ -334,6 +335,9 @@ BOOL CCrystalTextBuffer::Undo(POINT& cursor)
     if (m_readOnly || !CanUndo())
         return FALSE;
     int position = m_undo.GetUndoPosition();
+    std::optional<CEditRun> run;
+    if (GroupSize(position - 1, true) >= kLongGroup)
+        run.emplace(*this);
     for (;;)
     {
         --position;
@@ -352,6 +356,9 @@ BOOL CCrystalTextBuffer::Redo(POINT& cursor)
     if (m_readOnly || !CanRedo())
         return FALSE;
     int position = m_undo.GetUndoPosition();
+    std::optional<CEditRun> run;
+    if (GroupSize(position, false) >= kLongGroup)
+        run.emplace(*this);
     do
     {
         ApplyRecord(m_undo.GetRecord(position), cursor);
@@ -360,6 +367,29 @@ BOOL CCrystalTextBuffer::Redo(POINT& cursor)
     } while (position < m_undo.GetCount() && !m_undo.GetRecord(position).StartsGroup());
     UpdateModifiedAfterUndo();
     return TRUE;
+}
+
+int CCrystalTextBuffer::GroupSize(int position, bool backward) const
+{
+    // Counted up to kLongGroup only: enough to choose how the views are told.
+    int size = 0;
+    if (backward)
+    {
+        for (; position >= 0 && size < kLongGroup; --position)
+        {
+            ++size;
+            if (m_undo.GetRecord(position).StartsGroup())
+                break;
+        }
+        return size;
+    }
+    for (; position < m_undo.GetCount() && size < kLongGroup; ++position)
+    {
+        if (size > 0 && m_undo.GetRecord(position).StartsGroup())
+            break;
+        ++size;
+    }
+    return size;
 }
 
 void CCrystalTextBuffer::UpdateModifiedAfterUndo()

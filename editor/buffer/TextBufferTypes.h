@@ -42,6 +42,9 @@ enum ViewUpdateFlag : DWORD
     UpdateSingleLine = 0x100, // only the given line changed
     UpdateFlagsOnly = 0x200,  // only line flags changed, not text
     UpdateReset = 0x1000,     // the whole text was replaced; views reset themselves
+    UpdateBatched = 0x2000,   // one edit of a run (CCrystalTextBuffer::CEditRun): move positions
+                              // and caches only, draw when the run ends
+    UpdateBatchEnd = 0x4000,  // a run of edits ended: repaint, recount the scroll ranges
 };
 
 // The kind of step an undo record holds; each names itself in the Undo and Redo menu items.

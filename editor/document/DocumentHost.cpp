@@ -2,7 +2,7 @@
 
 #include "core/FileUtil.h"
 #include "core/LocString.h"
-#include "framework/base/Handle.h"
+#include "framework/ole/Ole.h"
 #include "editor/document/SaveAsDialog.h"
 #include "res/resource.h"
 
@@ -57,28 +57,7 @@ int CDocumentHost::MessageBoxDontAskAgain(UINT textId, UINT, UINT type, LPCWSTR,
 
 BOOL CDocumentHost::CopyTextToClipboard(const CString& text)
 {
-    if (!::OpenClipboard(nullptr))
-        return FALSE;
-    ::EmptyClipboard();
-    BOOL done = FALSE;
-    const SIZE_T bytes = (static_cast<SIZE_T>(text.GetLength()) + 1) * sizeof(wchar_t);
-    CGlobalHandle memory(::GlobalAlloc(GMEM_MOVEABLE, bytes));
-    if (memory)
-    {
-        {
-            CGlobalLock lock(memory.Get());
-            if (lock.Get())
-                memcpy(lock.Get(), static_cast<LPCWSTR>(text), bytes);
-        }
-        // The clipboard owns the memory once it accepted it.
-        if (::SetClipboardData(CF_UNICODETEXT, memory.Get()))
-        {
-            memory.Release();
-            done = TRUE;
-        }
-    }
-    ::CloseClipboard();
-    return done;
+    return AfxSetClipboardText(nullptr, text);
 }
 
 CString CDocumentHost::GetFileFilters()

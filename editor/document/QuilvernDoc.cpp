@@ -3,6 +3,7 @@
 #include "core/FileTimes.h"
 #include "core/FileUtil.h"
 #include "core/RegKeyEx.h"
+#include "core/UrlParts.h"
 #include "core/BufferHost.h"
 #include "editor/document/DocumentHost.h"
 #include "framework/docview/DocTemplate.h"
@@ -436,12 +437,13 @@ void CQuilvernDoc::OnUpdateNeedsPath(CCmdUI* pCmdUI)
 
 void CQuilvernDoc::OnCopyFilePath()
 {
-    CDocumentHost::Current().CopyTextToClipboard(m_strPathName);
+    // A URL's password never reaches the clipboard.
+    CDocumentHost::Current().CopyTextToClipboard(RemoveUrlPassword(m_strPathName));
 }
 
 void CQuilvernDoc::OnCopyFileName()
 {
-    CDocumentHost::Current().CopyTextToClipboard(GetPathFileName(m_strPathName));
+    CDocumentHost::Current().CopyTextToClipboard(GetPathFileName(RemoveUrlPassword(m_strPathName)));
 }
 
 void CQuilvernDoc::OnOpenFolderInBrowser()

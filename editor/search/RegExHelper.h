@@ -7,7 +7,8 @@
 // (GetTextRegExHelper). Not re-entrant; the user-interface thread only.
 // Failure: an invalid pattern makes Compile (first time) or Search (later) return FALSE; an
 // engine that gives up (too complex, out of stack or memory) makes Search return FALSE. No
-// exception leaves these functions and nothing is shown to the user.
+// exception leaves these functions and nothing is shown to the user; the reason of the last
+// failure is kept (GetLastFailure, GetErrorText) for callers that want to tell the user.
 //
 // This header pulls in the regular-expression engine: include it only where searching
 // happens, never from widely used headers.
@@ -39,6 +40,14 @@ long long RegExTextLength(const TIterator& position)
     return position.GetEnd() - position;
 }
 
+// Why the last Compile or Search found nothing although it was asked to search.
+enum class RegExFailure
+{
+    None,           // it ran and found nothing, or found a match
+    InvalidPattern, // the kept pattern does not compile (GetErrorText says why)
+    TooComplex,     // the engine ran out of its work budget, stack or memory
+};
+
 template <class TIterator>
 class CRegExHelper
 {
@@ -60,6 +69,8 @@ public:
         m_pattern = newPattern;
         m_flags = searchFlags;
         m_match = boost::match_results<TIterator>();
+        m_errorText.Empty();
+        m_errorPosition = -1;
         try
         {
             boost::regex_constants::syntax_option_type options =
@@ -73,7 +84,14 @@ public:
             m_expressionAfterStart = anchored
                                          ? boost::wregex(ReplaceRangeStartAnchors(m_pattern.Str(), L"(?!)", anchored), options)
                                          : boost::wregex();
-            return m_expression.status() == 0;
+            if (m_expression.status() == 0)
+            {
+                m_failure = RegExFailure::None;
+                return TRUE;
+            }
+            m_failure = RegExFailure::InvalidPattern;
+            DescribeError(options);
+            return FALSE;
         }
         catch (const std::exception&)
         {
@@ -81,9 +99,18 @@ public:
             m_flags = 0;
             m_expression = boost::wregex();
             m_expressionAfterStart = boost::wregex();
+            m_failure = RegExFailure::TooComplex;
             return FALSE;
         }
     }
+
+    // Whether a pattern is kept and compiled without error.
+    bool IsPatternValid() const { return !m_pattern.IsEmpty() && !m_expression.empty() && m_expression.status() == 0; }
+    // The engine's description of why the kept pattern does not compile (empty when it
+    // does), and the character index where the engine stopped reading it (-1 unknown).
+    const CString& GetErrorText() const { return m_errorText; }
+    std::ptrdiff_t GetErrorPosition() const { return m_errorPosition; }
+    RegExFailure GetLastFailure() const { return m_failure; }
 
     // Finds a non-empty match in [begin, end) by the kept flags and keeps it. "^", "\b",
     // "\<" and look-behind see the text before begin; "\A" and "\`" mean begin. With
@@ -93,6 +120,8 @@ public:
     BOOL Search(TIterator begin, TIterator end, unsigned matchFlags = 0)
     {
         m_stepsTaken = 0;
+        m_gaveUp = false;
+        m_failure = m_pattern.IsEmpty() || IsPatternValid() ? RegExFailure::None : RegExFailure::InvalidPattern;
         if (m_pattern.IsEmpty() || IsPositionBefore(end, begin))
         {
             m_match = boost::match_results<TIterator>();
@@ -127,6 +156,8 @@ public:
             m_match = boost::match_results<TIterator>();
             found = FALSE;
         }
+        if (m_gaveUp)
+            m_failure = RegExFailure::TooComplex;
         m_stepsTaken = budget.Spent();
         return found;
     }
@@ -166,6 +197,25 @@ public:
     bool GaveUp() const { return m_gaveUp; }
 
 private:
+    // Keeps the engine's words for the error of the kept pattern and, when it tells, where.
+    void DescribeError(boost::regex_constants::syntax_option_type options)
+    {
+        const boost::wregex::traits_type traits;
+        m_errorText = CString(traits.error_string(static_cast<boost::regex_constants::error_type>(m_expression.status())).c_str());
+        try
+        {
+            // Compiled again with exceptions only to learn the position.
+            boost::wregex located(m_pattern.Str(), options & ~boost::regex_constants::no_except);
+        }
+        catch (const boost::regex_error& error)
+        {
+            m_errorPosition = error.position();
+        }
+        catch (const std::exception&)
+        {
+        }
+    }
+
     // An iterator type may offer a cheaper IsPositionBefore of its own (found by argument-
     // dependent lookup); the distance works for any.
     static bool StartsBefore(const TIterator& position, const TIterator& end)
@@ -220,4 +270,7 @@ private:
     DWORD m_flags = 0;
     std::ptrdiff_t m_stepsTaken = 0;
     bool m_gaveUp = false;
+    RegExFailure m_failure = RegExFailure::None;
+    CString m_errorText;
+    std::ptrdiff_t m_errorPosition = -1;
 };

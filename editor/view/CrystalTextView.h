@@ -549,6 +549,8 @@ protected:
     CPoint RoundedTextPos(const CPoint& point);
     // In column selection, moves a position holding a visual column across the change.
     void AdjustColumnPoint(CUpdateContext* context, CPoint& pos);
+    // Moves the caret, the selection and a dragged range across a change.
+    void AdjustPositions(CUpdateContext* context);
     // Makes m_bHasBookmarks and m_bHasEditMarks follow the buffer's marked-line counts.
     void UpdateMarkState();
     // The partner of the bracket before caret (a character index inside a line), searched

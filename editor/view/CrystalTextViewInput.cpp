@@ -179,6 +179,37 @@ void CCrystalTextView::AdjustColumnPoint(CUpdateContext* context, CPoint& pos)
     pos = CPoint(CharPosToColumn(CPoint(x, restLine)).x + (pos.x - column), restLine);
 }
 
+void CCrystalTextView::AdjustPositions(CUpdateContext* context)
+{
+    if (IsColumnSelection())
+    {
+        AdjustColumnPoint(context, m_ptCaret);
+        AdjustColumnPoint(context, m_ptSelFrom);
+        AdjustColumnPoint(context, m_ptSelTo);
+        AdjustColumnPoint(context, m_ptSelAnchor);
+    }
+    else
+    {
+        context->AdjustPoint(m_ptCaret);
+        context->AdjustPoint(m_ptSelFrom);
+        context->AdjustPoint(m_ptSelTo);
+        context->AdjustPoint(m_ptSelAnchor);
+    }
+    if (m_bDragInProgress)
+    {
+        if (m_bDraggedColumn)
+        {
+            AdjustColumnPoint(context, m_ptDraggedStart);
+            AdjustColumnPoint(context, m_ptDraggedEnd);
+        }
+        else
+        {
+            context->AdjustPoint(m_ptDraggedStart);
+            context->AdjustPoint(m_ptDraggedEnd);
+        }
+    }
+}
+
 void CCrystalTextView::OnBufferChanged(ITextBufferView* source, CUpdateContext* context, DWORD flags, int line)
 {
     if (flags & UpdateReset)
@@ -186,6 +217,31 @@ void CCrystalTextView::OnBufferChanged(ITextBufferView* source, CUpdateContext* 
         ResetViewState();
         UpdateVertScrollBar();
         UpdateHorzScrollBar();
+        return;
+    }
+    if (flags & UpdateBatched)
+    {
+        // One edit of a run: positions and caches follow it, drawing waits for its end.
+        if (!(flags & UpdateFlagsOnly) && (flags & (UpdateSingleLine | UpdateHorzRange | UpdateVertRange)))
+        {
+            AdjustLineCaches(context, flags, line);
+            m_ptBracketSearchedAt.y = -1;
+        }
+        if (context)
+            AdjustPositions(context);
+        return;
+    }
+    if (flags & UpdateBatchEnd)
+    {
+        UpdateMarkState();
+        const int rows = LineToScreenRow(m_pTextBuffer ? m_pTextBuffer->GetLineCount() : 0);
+        m_nTopRow = std::clamp(m_nTopRow, 0, std::max(0, rows - 1));
+        InvalidateLineRange(0, -1);
+        UpdateVertScrollBar();
+        m_nMaxLineWidth = -1;
+        if (!m_bSuppressHorzUpdate)
+            UpdateHorzScrollBar();
+        UpdateCaret();
         return;
     }
     // Where the window starts, as a line and a row of it, before the rows move.
@@ -211,33 +267,7 @@ void CCrystalTextView::OnBufferChanged(ITextBufferView* source, CUpdateContext* 
 
     if (context)
     {
-        if (IsColumnSelection())
-        {
-            AdjustColumnPoint(context, m_ptCaret);
-            AdjustColumnPoint(context, m_ptSelFrom);
-            AdjustColumnPoint(context, m_ptSelTo);
-            AdjustColumnPoint(context, m_ptSelAnchor);
-        }
-        else
-        {
-            context->AdjustPoint(m_ptCaret);
-            context->AdjustPoint(m_ptSelFrom);
-            context->AdjustPoint(m_ptSelTo);
-            context->AdjustPoint(m_ptSelAnchor);
-        }
-        if (m_bDragInProgress)
-        {
-            if (m_bDraggedColumn)
-            {
-                AdjustColumnPoint(context, m_ptDraggedStart);
-                AdjustColumnPoint(context, m_ptDraggedEnd);
-            }
-            else
-            {
-                context->AdjustPoint(m_ptDraggedStart);
-                context->AdjustPoint(m_ptDraggedEnd);
-            }
-        }
+        AdjustPositions(context);
         POINT top{0, topLine};
         context->AdjustPoint(top);
         topLine = std::clamp(static_cast<int>(top.y), 0, std::max(0, count - 1));

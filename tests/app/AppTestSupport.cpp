@@ -74,6 +74,24 @@ void ClickButton(HWND dialog, int id)
     ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
+CString ClipboardText(UINT format)
+{
+    CString text;
+    if (!::OpenClipboard(nullptr))
+        return L"<not opened>";
+    if (HANDLE data = ::GetClipboardData(format))
+    {
+        if (const void* p = ::GlobalLock(data))
+        {
+            text = format == CF_UNICODETEXT ? CString(static_cast<const wchar_t*>(p))
+                                            : CString(CStringA(static_cast<const char*>(p)));
+            ::GlobalUnlock(data);
+        }
+    }
+    ::CloseClipboard();
+    return text;
+}
+
 void RewriteLater(const CString& path, const std::string& bytes, int seconds)
 {
     ASSERT_TRUE(qvtest::WriteBytes(path, bytes));

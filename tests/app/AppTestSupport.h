@@ -46,6 +46,9 @@ public:
 void WhenDialogShows(const wchar_t* caption, std::function<void(HWND)> action, UINT timeoutMs = 10000);
 // Clicks a button of a dialog (BN_CLICKED to the dialog).
 void ClickButton(HWND dialog, int id);
+// The clipboard's text in that format (CF_TEXT read in the ANSI code page); empty when it
+// holds none, "<not opened>" when it cannot be opened.
+CString ClipboardText(UINT format);
 // Another program writes the file: new bytes, and a last-write time seconds later than now
 // (file times count whole seconds, so the program sees a change).
 void RewriteLater(const CString& path, const std::string& bytes, int seconds = 10);

@@ -6,6 +6,7 @@
 
 #include "app/DockingFrame.h"
 #include "app/PanePlaceholder.h"
+#include "search/FindView.h"
 #include "core/RegKeyEx.h"
 #include "framework/win/CmdUI.h"
 #include "kit/DockingPaneLayout.h"
@@ -219,13 +220,15 @@ TEST_F(DockingPanesTest, EachPaneShowsThroughItsViewCommandWithItsTitleAndPictur
         Command(expected.id);
         Pump();
         EXPECT_TRUE(pane->IsDisplayed()) << expected.id;
-        // Its window is the pane's own (the find-results lists) or the placeholder that
+        // Its window is the pane's own (the find pane, the find-results lists) or the placeholder that
         // paints its title.
         CWnd* window = Window(expected.id);
         ASSERT_NE(nullptr, window) << expected.id;
         EXPECT_TRUE(window->IsWindow()) << expected.id;
         if (expected.id == ID_PANE_FIND_RESULTS_1 || expected.id == ID_PANE_FIND_RESULTS_2)
             EXPECT_NE(nullptr, dynamic_cast<CSearchResultView*>(window)) << expected.id;
+        else if (expected.id == ID_PANE_FIND)
+            EXPECT_NE(nullptr, dynamic_cast<CFindView*>(window)) << expected.id;
         else
         {
             auto* placeholder = dynamic_cast<CPanePlaceholder*>(window);

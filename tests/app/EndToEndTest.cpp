@@ -361,18 +361,19 @@ TEST_F(EndToEndTest, TypesUndoesSavesAndFinds)
     ::SendMessageW(window, WM_COMMAND, ID_FILE_SAVE, 0);
     EXPECT_EQ(std::string("\xFF\xFEy\0c\0a\0f\0\xE9\0\n\0e\0n\0d\0\n\0", 22), qvtest::ReadBytes(path));
 
-    // The selection's first line through the find box, then Find Next wraps to it again.
+    // The selection's first line through the find box, then Find Next wraps to it again;
+    // the find pane selects each match with the caret at its start.
     ::SendMessageW(window, WM_COMMAND, ID_EDIT_SELECT_ALL, 0);
     ::SendMessageW(window, WM_COMMAND, ID_FIND_BOX_NEXT, 0);
     qvtest::ProbeRecord record = document();
     EXPECT_EQ(CString(L"0"), record.Get(L"line"));
-    EXPECT_EQ(CString(L"5"), record.Get(L"column"));
+    EXPECT_EQ(CString(L"0"), record.Get(L"column"));
     ::SendMessageW(window, WM_COMMAND, ID_EDIT_LINE_DOWN, 0);
     EXPECT_EQ(CString(L"1"), document().Get(L"line"));
     ::SendMessageW(window, WM_COMMAND, ID_EDIT_FIND_NEXT, 0);
     record = document();
     EXPECT_EQ(CString(L"0"), record.Get(L"line"));
-    EXPECT_EQ(CString(L"5"), record.Get(L"column"));
+    EXPECT_EQ(CString(L"0"), record.Get(L"column"));
     EXPECT_EQ(CString(L"0"), record.Get(L"modified"));
 }
 
@@ -396,6 +397,31 @@ HWND WaitForMessageBox(DWORD processId)
     return nullptr;
 }
 
+// The text of a message box's label.
+CString MessageBoxText(HWND box)
+{
+    wchar_t text[256] = {};
+    ::EnumChildWindows(
+        box,
+        [](HWND child, LPARAM out) {
+            wchar_t className[32] = {};
+            ::GetClassNameW(child, className, 32);
+            if (::lstrcmpiW(className, L"Static") == 0 && ::GetWindowTextLengthW(child) > 0)
+                ::GetWindowTextW(child, reinterpret_cast<wchar_t*>(out), 256);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// Answers the message box with OK and waits until it has gone.
+void AnswerMessageBox(HWND box)
+{
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 50 && ::IsWindow(box); ++i)
+        ::Sleep(100);
+}
+
 TEST_F(EndToEndTest, ReplacesTabsAndUncommentsThenSaves)
 {
     const CString path = dir / L"tabs.cpp";
@@ -410,27 +436,94 @@ TEST_F(EndToEndTest, ReplacesTabsAndUncommentsThenSaves)
     ::PostMessageW(window, WM_COMMAND, ID_EDIT_TABS_TO_SPACES, 0);
     HWND box = WaitForMessageBox(program.ProcessId());
     ASSERT_NE(nullptr, box);
-    wchar_t text[256] = {};
-    ::EnumChildWindows(
-        box,
-        [](HWND child, LPARAM out) {
-            wchar_t className[32] = {};
-            ::GetClassNameW(child, className, 32);
-            if (::lstrcmpiW(className, L"Static") == 0 && ::GetWindowTextLengthW(child) > 0)
-                ::GetWindowTextW(child, reinterpret_cast<wchar_t*>(out), 256);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(text));
-    EXPECT_EQ(CString(L"Total Replaces: 2"), CString(text));
-    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-    for (int i = 0; i < 50 && ::IsWindow(box); ++i)
-        ::Sleep(100);
+    EXPECT_EQ(CString(L"Total Replaces: 2"), MessageBoxText(box));
+    AnswerMessageBox(box);
 
     // Uncomment on the whole text, then save.
     ::SendMessageW(window, WM_COMMAND, ID_EDIT_SELECT_ALL, 0);
     ::SendMessageW(window, WM_COMMAND, ID_EDIT_UNCOMMENT, 0);
     ::SendMessageW(window, WM_COMMAND, ID_FILE_SAVE, 0);
     EXPECT_EQ(std::string("a   b  c\r\n    x  d \r\n"), qvtest::ReadBytes(path));
+}
+
+// The dialog window below the main window that holds a control of each id; nullptr if none.
+HWND DialogWithControls(HWND mainWindow, std::initializer_list<int> ids)
+{
+    struct SSearch
+    {
+        std::initializer_list<int> ids;
+        HWND found;
+    } search{ids, nullptr};
+    ::EnumChildWindows(
+        mainWindow,
+        [](HWND child, LPARAM param) {
+            auto* s = reinterpret_cast<SSearch*>(param);
+            for (int id : s->ids)
+                if (!::GetDlgItem(child, id))
+                    return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void ActivateDocument(HWND mainWindow, const wchar_t* title)
+{
+    HWND client = ::FindWindowExW(mainWindow, nullptr, L"MDIClient", nullptr);
+    HWND child = client ? ::FindWindowExW(client, nullptr, nullptr, title) : nullptr;
+    ASSERT_NE(nullptr, child) << CStringA(title).GetString();
+    ::SendMessageW(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
+}
+
+TEST_F(EndToEndTest, FindPaneReplacesInAllOpenDocumentsAndListsEveryMatch)
+{
+    const CString a = dir / L"a.txt";
+    const CString b = dir / L"b.txt";
+    ASSERT_TRUE(qvtest::WriteBytes(a, "alpha beta alpha\r\nnone\r\n"));
+    ASSERT_TRUE(qvtest::WriteBytes(b, "beta ALPHA\r\n"));
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L"a.txt b.txt", dir.Path()));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+
+    // The Find and Replace pane: both boxes, "All Open Documents", Replace All.
+    ::SendMessageW(window, WM_COMMAND, ID_PANE_FIND, 0);
+    HWND find = DialogWithControls(window, {IDC_FIND_TEXT, IDC_FIND_REPLACE_TEXT, IDC_FIND_REPLACE_ALL});
+    HWND scope = DialogWithControls(window, {IDC_FIND_SCOPE_ACTIVE, IDC_FIND_SCOPE_ALL, IDC_FIND_SCOPE_SELECTION});
+    ASSERT_NE(nullptr, find);
+    ASSERT_NE(nullptr, scope);
+    ::SendMessageW(::GetDlgItem(find, IDC_FIND_TEXT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"alpha"));
+    ::SendMessageW(::GetDlgItem(find, IDC_FIND_REPLACE_TEXT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"omega"));
+    ::SendMessageW(::GetDlgItem(scope, IDC_FIND_SCOPE_ACTIVE), BM_SETCHECK, BST_UNCHECKED, 0);
+    ::SendMessageW(::GetDlgItem(scope, IDC_FIND_SCOPE_ALL), BM_SETCHECK, BST_CHECKED, 0);
+    ::PostMessageW(find, WM_COMMAND, MAKEWPARAM(IDC_FIND_REPLACE_ALL, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(find, IDC_FIND_REPLACE_ALL)));
+    HWND box = WaitForMessageBox(program.ProcessId());
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(CString(L"Total Replaces: 3"), MessageBoxText(box));
+    AnswerMessageBox(box);
+
+    // One row per match in Find Results 1, each with its replaced line.
+    const qvtest::ProbeReport report = program.Probe();
+    const qvtest::ProbeRecord* results = report.Find(L"results", L"pane", L"1");
+    ASSERT_NE(nullptr, results);
+    EXPECT_EQ(CString(L"3"), results->Get(L"rows"));
+    std::vector<CString> rows;
+    for (const qvtest::ProbeRecord& row : report.OfKind(L"result"))
+        if (row.Get(L"pane") == L"1")
+            rows.push_back(row.Get(L"path") + L"|" + row.Get(L"position") + L"|" + row.Get(L"replaced"));
+    EXPECT_EQ((std::vector<CString>{a + L"|1,1|omega beta alpha", a + L"|1,12|omega beta omega",
+                                    b + L"|1,6|beta omega"}),
+              rows);
+
+    for (const wchar_t* title : {L"a.txt", L"b.txt"})
+    {
+        ActivateDocument(window, title);
+        ::SendMessageW(window, WM_COMMAND, ID_FILE_SAVE, 0);
+    }
+    EXPECT_EQ(std::string("omega beta omega\r\nnone\r\n"), qvtest::ReadBytes(a));
+    EXPECT_EQ(std::string("beta omega\r\n"), qvtest::ReadBytes(b));
 }
 }
 

@@ -3,6 +3,9 @@
 #include "AppTestSupport.h"
 
 #include "app/FrameThemes.h"
+#include "framework/res/FrameworkRes.h"
+#include "kit/KitMessages.h"
+#include "kit/WindowPos.h"
 #include "res/resource.h"
 
 #include <vector>
@@ -103,5 +106,77 @@ TEST_F(MainFrameTrayTest, TrayIconSettingChoosesThePicture)
     SetSetting(L"TrayIcon", 99);
     Recreate();
     EXPECT_EQ(PixelsOfResource(IDR_MAINFRAME), Pixels(Frame()->GetTrayIcon().GetIcon()));
+}
+
+TEST_F(MainFrameTrayTest, MinimisingHidesInTrayModeAndTheTrayClickBringsTheWindowBackMaximised)
+{
+    CMainFrame* frame = Frame();
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    ASSERT_TRUE(frame->IsZoomed());
+    SetSetting(L"HideOnMinimize", 1);
+
+    // Without a shown tray icon the window only minimises.
+    frame->ShowWindow(SW_MINIMIZE);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_TRUE(frame->IsIconic());
+    frame->ShowWindow(SW_RESTORE);
+    ASSERT_TRUE(frame->IsZoomed());
+
+    frame->GetTrayIcon().ShowIcon();
+    frame->ShowWindow(SW_MINIMIZE);
+    EXPECT_FALSE(frame->IsWindowVisible());
+    EXPECT_EQ(1, frame->SendMessage(WM_TRAY_NOTIFY, 0, WM_LBUTTONUP));
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_FALSE(frame->IsIconic());
+    EXPECT_TRUE(frame->IsZoomed());
+    // Other clicks and the other icon are not the frame's.
+    EXPECT_EQ(0, frame->SendMessage(WM_TRAY_NOTIFY, 0, WM_LBUTTONDBLCLK));
+    EXPECT_EQ(0, frame->SendMessage(WM_TRAY_NOTIFY, 1, WM_RBUTTONUP));
+}
+
+TEST_F(MainFrameTrayTest, TrayMenuShowsItsFirstItemAsDefaultAndRunsTheChoice)
+{
+    CMainFrame* frame = Frame();
+    frame->GetTrayIcon().ShowIcon();
+    std::vector<UINT> items;
+    UINT defaultItem = 0;
+    frame->m_menuChooser = [&](CMenu* popup) {
+        for (int i = 0; i < popup->GetMenuItemCount(); ++i)
+            items.push_back(popup->GetMenuItemID(i));
+        defaultItem = ::GetMenuDefaultItem(popup->GetSafeHmenu(), FALSE, 0);
+        return static_cast<UINT>(ID_TRAY_SHOW);
+    };
+    ASSERT_FALSE(frame->IsWindowVisible());
+    EXPECT_EQ(1, frame->SendMessage(WM_TRAY_NOTIFY, 0, WM_RBUTTONUP));
+    frame->m_menuChooser = nullptr;
+    const std::vector<UINT> expected = {ID_TRAY_SHOW,     0, ID_FILE_NEW,       ID_FILE_OPEN,     ID_FILE_CLOSE,
+                                        ID_FILE_CLOSE_ALL, ID_FILE_RELOAD, 0, ID_FILE_SAVE, ID_FILE_SAVE_AS,
+                                        ID_FILE_SAVE_ALL, 0, ID_TOOLS_OPTIONS, 0, ID_APP_EXIT};
+    EXPECT_EQ(expected, items);
+    EXPECT_EQ(static_cast<UINT>(ID_TRAY_SHOW), defaultItem);
+    EXPECT_TRUE(frame->IsWindowVisible());
+}
+
+TEST_F(MainFrameTrayTest, FirstShowUsesTheSavedPlacementAndAMinimisedStartGoesToTheTray)
+{
+    // Saved maximised: a normal start shows it maximised; a start command other than
+    // SW_SHOWNORMAL wins.
+    Frame()->ShowWindow(SW_SHOWMAXIMIZED);
+    CXTWindowPos saved;
+    ASSERT_TRUE(saved.SaveWindowPos(Frame()));
+    Recreate();
+    EXPECT_TRUE(Frame()->ShowWithSavedPlacement(SW_SHOWNORMAL));
+    EXPECT_TRUE(Frame()->IsZoomed());
+
+    SetSetting(L"HideOnMinimize", 1);
+    Recreate();
+    Frame()->ShowWithSavedPlacement(SW_SHOWMINNOACTIVE);
+    EXPECT_TRUE(Frame()->IsWindowVisible());
+    EXPECT_TRUE(Frame()->IsIconic());
+
+    SetSetting(L"ShowTrayIcon", 1);
+    Recreate();
+    Frame()->ShowWithSavedPlacement(SW_SHOWMINIMIZED);
+    EXPECT_FALSE(Frame()->IsWindowVisible());
 }
 }

@@ -1,0 +1,52 @@
+#include "app/FindShellHost.h"
+
+#include "app/MainFrame.h"
+#include "app/QuilvernApp.h"
+#include "editor/document/QuilvernDoc.h"
+#include "editor/view/TextViewHost.h"
+#include "framework/docview/View.h"
+#include "framework/res/FrameworkRes.h"
+#include "res/resource.h"
+
+CDocument* CShellFindHost::GetActiveEditorDoc()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame && frame->m_hWnd ? frame->GetActiveEditorDoc() : nullptr;
+}
+
+CSearchResultView* CShellFindHost::GetResultList(int index)
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame ? &frame->GetFindResults(index) : nullptr;
+}
+
+void CShellFindHost::ShowResultList(int index)
+{
+    if (CMainFrame* frame = m_app.GetMainFrame(); frame && frame->m_hWnd)
+        frame->PostMessage(WM_COMMAND, ID_PANE_FIND_RESULTS_1 + (index ? 1 : 0), 0);
+}
+
+void CShellFindHost::PutIntoFindBox(const CString& text)
+{
+    CTextViewHost& views = CTextViewHost::Current();
+    views.SetFindBoxText(text);
+    views.AddFindBoxHistory(text);
+}
+
+void CShellFindHost::ShowSearchFinished()
+{
+    m_app.MessageBoxDontAskAgain(IDS_FIND_SEARCH_FINISHED, AFX_IDS_APP_TITLE, MB_OK | MB_ICONINFORMATION, L"Find", 624);
+}
+
+void CShellFindHost::HideFindPane(BOOL close)
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    if (!frame || !frame->m_hWnd)
+        return;
+    if (close)
+        frame->GetPaneManager().ClosePane(ID_PANE_FIND);
+    else
+        frame->GetPaneManager().HidePane(ID_PANE_FIND);
+    if (CView* view = frame->GetActiveChildView())
+        view->SetFocus();
+}

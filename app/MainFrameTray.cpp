@@ -1,0 +1,88 @@
+// The main frame and the tray: the tray icon's clicks and menu, the window that goes out of
+// sight when minimised in tray mode, and the first showing at the saved placement.
+#include "app/MainFrame.h"
+
+#include "app/QuilvernApp.h"
+#include "core/LocMenu.h"
+#include "kit/CommandBars.h"
+#include "kit/WindowPos.h"
+#include "res/resource.h"
+
+namespace
+{
+// Popup 1 of the program's context menus: the tray icon's menu.
+const int kTrayMenuPopup = 1;
+const UINT kMainTrayIcon = 0;
+const UINT kUpdateTrayIcon = 1;
+
+bool IsMinimizing(int nCmdShow)
+{
+    return nCmdShow == SW_SHOWMINIMIZED || nCmdShow == SW_MINIMIZE || nCmdShow == SW_SHOWMINNOACTIVE;
+}
+}
+
+LRESULT CMainFrame::OnTrayNotify(WPARAM wParam, LPARAM lParam)
+{
+    try
+    {
+        const UINT icon = static_cast<UINT>(wParam);
+        const UINT mouse = static_cast<UINT>(lParam);
+        if (icon == kMainTrayIcon && mouse == WM_LBUTTONUP)
+        {
+            OnTrayShow();
+            return 1;
+        }
+        if (icon == kMainTrayIcon && mouse == WM_RBUTTONUP)
+        {
+            CLocMenu menu;
+            CMenu* popup = menu.LoadMenu(IDR_TEXT_VIEW_CONTEXT) ? menu.GetSubMenu(kTrayMenuPopup) : nullptr;
+            if (!popup)
+                return 1;
+            popup->SetDefaultItem(0, TRUE);
+            // The menu closes when the user clicks elsewhere only if its window is in front.
+            if (m_trayIcon.GetNotifyWnd())
+                ::SetForegroundWindow(m_trayIcon.GetNotifyWnd());
+            if (m_menuChooser)
+            {
+                // The choice is carried out as the command bars would: sent to the frame.
+                if (const UINT command = m_menuChooser(popup))
+                    SendMessage(WM_COMMAND, command);
+            }
+            else if (CXTPCommandBars* bars = GetCommandBars())
+            {
+                CPoint cursor;
+                ::GetCursorPos(&cursor);
+                bars->TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, this, nullptr, this);
+            }
+            return 1;
+        }
+        if (icon == kUpdateTrayIcon && mouse == WM_LBUTTONUP)
+            OnTrayShow();
+        return 0;
+    }
+    catch (...)
+    {
+        return 0;
+    }
+}
+
+void CMainFrame::OnSize(UINT nType, int cx, int cy)
+{
+    if (nType == SIZE_MINIMIZED && m_trayIcon.IsShowing() && ReadAppSetting(L"HideOnMinimize", 0))
+        ShowWindow(SW_HIDE);
+    // Restoring from the tray brings back the state the window had before it was minimised.
+    if (nType == SIZE_MAXIMIZED || nType == SIZE_RESTORED)
+        m_bWasMaximized = nType == SIZE_MAXIMIZED;
+    CXTPMDIFrameWnd::OnSize(nType, cx, cy);
+}
+
+BOOL CMainFrame::ShowWithSavedPlacement(int nCmdShow)
+{
+    CXTWindowPos placement;
+    placement.LoadWindowPos(this);
+    const int show = nCmdShow != SW_SHOWNORMAL ? nCmdShow : static_cast<int>(placement.showCmd);
+    ShowWindow(show);
+    if (IsMinimizing(show) && m_trayIcon.IsShowing() && ReadAppSetting(L"HideOnMinimize", 0))
+        ShowWindow(SW_HIDE);
+    return TRUE;
+}

@@ -1,0 +1,46 @@
+// CFindHost: what the find pane needs of the program around it: the active editor document,
+// the two find-results lists, the toolbar's find box, the messages it shows and the pane it
+// lives in. The base class is the stand-alone behaviour (the framework's main window and
+// message boxes, no results lists); the shell installs one that reaches its main frame, and
+// tests install one that answers the messages and records them.
+//
+// Not owned by the find pane; it must outlive it. User-interface thread only; nothing throws.
+#pragma once
+
+#include "framework/base/String.h"
+
+#include <windows.h>
+
+class CDocument;
+class CSearchResultView;
+class CView;
+
+class CFindHost
+{
+public:
+    virtual ~CFindHost() = default;
+
+    // The document of the active MDI child, or null.
+    virtual CDocument* GetActiveEditorDoc();
+    // The find-results list n (0 or 1), or null when there is none to record into.
+    virtual CSearchResultView* GetResultList(int index) { return nullptr; }
+    // Brings the find-results pane n to the front (posts its View command to the main window).
+    virtual void ShowResultList(int index);
+    // Puts the text into the toolbar's find box and at the top of its history.
+    virtual void PutIntoFindBox(const CString& text) {}
+    // Makes the view's frame the active MDI child.
+    virtual void ActivateView(CView& view);
+    // A message box with the text; the button pressed.
+    virtual int ShowMessage(const CString& text, UINT type);
+    // "The search has finished." with its "Do not show again" box (value "Find624").
+    virtual void ShowSearchFinished();
+    // Hides (close: closes) the pane of the find dialog and gives the focus to the active
+    // document's view.
+    virtual void HideFindPane(BOOL close) {}
+    // Redraws the main window at once (after the mark options changed).
+    virtual void RedrawMainWindow();
+
+    static CFindHost& Current();
+    // Makes host the find pane's; nullptr goes back to the stand-alone host.
+    static void Install(CFindHost* host);
+};

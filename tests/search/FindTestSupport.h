@@ -1,0 +1,98 @@
+// Fixture of the find pane's tests: the results-pane fixture (test frame, editor template,
+// a results list, scratch folder) with a find host that answers and records every message,
+// and helpers that open documents and read their text.
+#pragma once
+
+#include "ResultTestSupport.h"
+
+#include "editor/buffer/CrystalTextBuffer.h"
+#include "editor/view/CrystalEditView.h"
+#include "search/FindHost.h"
+#include "search/FindSearch.h"
+
+#include <string>
+#include <vector>
+
+namespace findtest
+{
+class RecordingFindHost : public CFindHost
+{
+public:
+    std::vector<CString> messages;
+    CSearchResultView* list = nullptr;
+    CDocument* active = nullptr;
+    int finishedNotices = 0;
+    int shownLists = 0;
+    int hidden = 0;
+    int closed = 0;
+    CString findBox;
+
+    CDocument* GetActiveEditorDoc() override { return active; }
+    CSearchResultView* GetResultList(int) override { return list; }
+    void ShowResultList(int) override { ++shownLists; }
+    void PutIntoFindBox(const CString& text) override { findBox = text; }
+    void ActivateView(CView&) override {}
+    int ShowMessage(const CString& text, UINT) override
+    {
+        messages.push_back(text);
+        return IDOK;
+    }
+    void ShowSearchFinished() override
+    {
+        ++finishedNotices;
+        messages.push_back(L"The search has finished.");
+    }
+    void HideFindPane(BOOL close) override { ++(close ? closed : hidden); }
+    void RedrawMainWindow() override {}
+    CString LastMessage() const { return messages.empty() ? CString() : messages.back(); }
+};
+
+class FindTest : public resulttest::ResultPaneTest
+{
+protected:
+    void SetUp() override
+    {
+        resulttest::ResultPaneTest::SetUp();
+        host.list = pane.get();
+        CFindHost::Install(&host);
+    }
+    void TearDown() override
+    {
+        CFindHost::Install(nullptr);
+        resulttest::ResultPaneTest::TearDown();
+    }
+    // A document holding the text (lines joined by CR LF), made active.
+    CTextEditDoc* OpenText(const wchar_t* name, const std::wstring& text)
+    {
+        CTextEditDoc* doc = Open(MakeTextFile(name, text));
+        host.active = doc;
+        return doc;
+    }
+    static CCrystalEditView& ViewOf(CDocument* doc)
+    {
+        return *dynamic_cast<CCrystalEditView*>(doc->GetViews().front());
+    }
+    static std::wstring TextOf(CTextEditDoc* doc)
+    {
+        CCrystalTextBuffer& buffer = *doc->GetTextBuffer();
+        const int last = buffer.GetLineCount() - 1;
+        CString text;
+        buffer.GetText(0, 0, last, buffer.GetLineLength(last), text, L"\r\n");
+        return text.Str();
+    }
+    SFindRequest Request(const wchar_t* find, const wchar_t* replace = L"", DWORD flags = 0,
+                         SearchScope scope = ScopeActiveDocument)
+    {
+        SFindRequest request;
+        request.findText = find;
+        request.replaceText = replace;
+        request.flags = flags;
+        request.scope = scope;
+        return request;
+    }
+    int RowCount() const { return pane->GetModel().GetRowCount(); }
+
+    RecordingFindHost host;
+    CFindSearch search;
+};
+}
