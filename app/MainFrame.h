@@ -223,6 +223,9 @@ public:
     BOOL m_bWasMaximized = FALSE;
     // The Ctrl+Tab order of the document windows and the place in it; emptied once Ctrl is
     // released.
+    // The Ctrl+Tab order of one Next/Previous Window sequence; timer kCtrlTabTimer forgets it
+    // once Ctrl is released.
+    static constexpr UINT_PTR kCtrlTabTimer = 1000;
     std::vector<HWND> m_windowOrder;
     int m_nWindowOrderPos = 0;
 

@@ -17,7 +17,6 @@
 
 namespace
 {
-const UINT_PTR kCtrlTabTimer = 1000;
 const UINT kCtrlTabPeriodMs = 300;
 
 // The controls of the find panes' dialogs whose lists the clearing commands empty.

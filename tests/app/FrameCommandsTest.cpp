@@ -144,6 +144,7 @@ TEST_F(FrameCommandsTest, NextWindowWalksOneOrderWhileCtrlIsHeldAndTheTimerForge
     SetCtrlHeld(false);
     Frame()->SendMessage(WM_TIMER, 1000);
     EXPECT_TRUE(Frame()->m_windowOrder.empty());
+    EXPECT_FALSE(::KillTimer(Frame()->m_hWnd, 1000)) << "an empty order needs no timer";
 
     // A new sequence starts from the window now on top.
     SendCommand(ID_WINDOW_PREVIOUS);
