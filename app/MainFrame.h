@@ -19,7 +19,10 @@
 // docking frames that wrap pane windows under their toolbars), MainFrameViewCommands.cpp
 // (Always On Top, line numbers, New Window, the window list, the clipboard copy),
 // MainFrameTabs.cpp (the document tabs' clicks and menu), MainFrameTray.cpp (the tray icon,
-// hiding when minimised, the first showing).
+// hiding when minimised, the first showing), MainFrameDocumentCommands.cpp (Close All, Close
+// Others, Save All), MainFrameOpenCommands.cpp (Open, the Address box, dropped files),
+// MainFrameWindowCommands.cpp (Ctrl+Tab, Find in Files, histories, home page, balloon
+// links), MainFrameBarControls.cpp (the program's own controls of the bars).
 // Created on the heap by the application; it deletes itself when its window is destroyed.
 // User-interface thread only. A failed creation step makes WM_CREATE answer -1 (start-up
 // then ends without a message); a saved layout that cannot be read leaves the defaults.
@@ -220,6 +223,9 @@ public:
     BOOL m_bWasMaximized = FALSE;
     // The Ctrl+Tab order of the document windows and the place in it; emptied once Ctrl is
     // released.
+    // The Ctrl+Tab order of one Next/Previous Window sequence; timer kCtrlTabTimer forgets it
+    // once Ctrl is released.
+    static constexpr UINT_PTR kCtrlTabTimer = 1000;
     std::vector<HWND> m_windowOrder;
     int m_nWindowOrderPos = 0;
 

@@ -22,7 +22,6 @@ namespace
 {
 const UINT_PTR kFileChangeTimer = 0;
 const UINT kFileChangePeriodMs = 5000;
-const UINT_PTR kCtrlTabTimer = 1000;
 const UINT kFirstAutoSaveTimer = 6;
 // The question's flags: Yes and No, the information icon and the check box.
 const DWORD kFileChangedFlags = kPPMessageBoxCheck | MB_YESNO | MB_ICONINFORMATION;
@@ -30,7 +29,7 @@ const DWORD kFileChangedValueId = 1850;
 
 BOOL IsReservedTimer(UINT id)
 {
-    return id == kCtrlTabTimer || (id >= ID_EXTERNAL_TOOL_FIRST && id <= ID_EXTERNAL_TOOL_LAST);
+    return id == CMainFrame::kCtrlTabTimer || (id >= ID_EXTERNAL_TOOL_FIRST && id <= ID_EXTERNAL_TOOL_LAST);
 }
 
 // The file's last-write time as the documents keep it; FALSE when it cannot be read.
@@ -80,6 +79,7 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
         {
             m_windowOrder.clear();
             m_nWindowOrderPos = 0;
+            KillTimer(kCtrlTabTimer);
         }
     }
     else if (nIDEvent >= kFirstAutoSaveTimer && !IsReservedTimer(static_cast<UINT>(nIDEvent)))

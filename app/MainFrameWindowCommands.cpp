@@ -17,7 +17,6 @@
 
 namespace
 {
-const UINT_PTR kCtrlTabTimer = 1000;
 const UINT kCtrlTabPeriodMs = 300;
 
 // The controls of the find panes' dialogs whose lists the clearing commands empty.
@@ -26,17 +25,11 @@ const int kReplaceTextCombo = 1053;
 const int kFileTypesCombo = 1037;
 const int kFolderCombo = 1027;
 
-// The window of the id below parent, at any depth; nullptr when there is none.
-HWND FindDescendant(HWND parent, int id)
+// The window of the id inside the pane window, at any depth; nullptr when there is none.
+HWND FindInPane(CWnd* pane, int id)
 {
-    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-    {
-        if (::GetDlgCtrlID(child) == id)
-            return child;
-        if (HWND found = FindDescendant(child, id))
-            return found;
-    }
-    return nullptr;
+    CWnd* found = pane && pane->m_hWnd ? pane->GetDescendantWindow(id) : nullptr;
+    return found ? found->m_hWnd : nullptr;
 }
 
 // Empties the drop-down list of the combo box; what is typed in its edit box stays.
@@ -53,10 +46,8 @@ void EmptyComboList(HWND combo)
 
 void EmptyPaneCombos(CWnd* pane, std::initializer_list<int> ids)
 {
-    if (!pane || !pane->m_hWnd)
-        return;
     for (int id : ids)
-        EmptyComboList(FindDescendant(pane->m_hWnd, id));
+        EmptyComboList(FindInPane(pane, id));
 }
 
 // The link name the balloon passes; the repost of "install" carries its own copy.
@@ -105,7 +96,7 @@ void CMainFrame::OnFindInFiles()
 {
     OnShowPane(ID_PANE_FIND_IN_FILES);
     CWnd* pane = GetPaneWindow(ID_PANE_FIND_IN_FILES);
-    HWND findText = pane && pane->m_hWnd ? FindDescendant(pane->m_hWnd, kFindTextCombo) : nullptr;
+    HWND findText = FindInPane(pane, kFindTextCombo);
     if (findText)
         ::SetFocus(findText);
     if (!MDIGetActive() || !GetActiveChildView())
@@ -123,7 +114,7 @@ void CMainFrame::OnFindInFiles()
         if (findText && !selected.IsEmpty())
             ::SetWindowTextW(findText, selected);
     }
-    HWND folder = pane && pane->m_hWnd ? FindDescendant(pane->m_hWnd, kFolderCombo) : nullptr;
+    HWND folder = FindInPane(pane, kFolderCombo);
     CQuilvernDoc* doc = GetActiveEditorDoc();
     if (folder && doc && ::GetWindowTextLengthW(folder) == 0)
     {

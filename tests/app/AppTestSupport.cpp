@@ -1,7 +1,9 @@
 #include "AppTestSupport.h"
+#include "SaveFilesDialogSupport.h"
 
 #include "app/AppDataFolder.h"
 #include "core/RegKeyEx.h"
+#include "editor/document/TextEditDoc.h"
 #include "framework/docview/DocTemplate.h"
 
 namespace apptest
@@ -110,6 +112,15 @@ CDocument* TestApp::OpenDocumentFile(LPCTSTR lpszFileName)
         if (CDocument* doc = openOverride(lpszFileName))
             return doc;
     return CQuilvernApp::OpenDocumentFile(lpszFileName);
+}
+
+CTextEditDoc* ShellTest::OpenModified(const wchar_t* name, const wchar_t* typed)
+{
+    auto* doc = dynamic_cast<CTextEditDoc*>(app.OpenDocumentFile(MakeFile(name, "text\r\n")));
+    EXPECT_NE(nullptr, doc);
+    if (doc)
+        Type(doc, typed);
+    return doc;
 }
 
 CString TestApp::GetAppDataFolder(LPCWSTR sub)

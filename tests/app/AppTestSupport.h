@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class CTextEditDoc;
+
 namespace apptest
 {
 class TestApp : public CQuilvernApp
@@ -71,6 +73,8 @@ protected:
     // A file in the scratch folder with these bytes; its path.
     CString MakeFile(const wchar_t* name, const std::string& bytes);
     void SetSetting(LPCWSTR name, DWORD value);
+    // A file "text\r\n" of that name opened and typed into at its start.
+    CTextEditDoc* OpenModified(const wchar_t* name, const wchar_t* typed);
     CMainFrame* Frame() const { return app.GetMainFrame(); }
 
     TestApp app;

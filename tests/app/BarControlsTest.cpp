@@ -393,3 +393,39 @@ TEST_F(BarControlsTest, AddressBoxOpensWhatIsTypedAndRemembersItWithoutAPassword
     EXPECT_TRUE(DocumentsOf(app.m_pHexDocTemplate).empty()) << "the file is already open as text";
 }
 }
+
+namespace apptest
+{
+namespace
+{
+DWORD g_screenshotEnd = 0;
+
+void CALLBACK EndMenuWhenDue(HWND, UINT, UINT_PTR id, DWORD) noexcept
+{
+    if (::GetTickCount() < g_screenshotEnd)
+        return;
+    ::KillTimer(nullptr, id);
+    ::EndMenu();
+}
+}
+
+// Not a check: shows the New button's drop-down over the editor for a screenshot (run under a
+// display with --gtest_also_run_disabled_tests; the drop-down stays QV_SCREENSHOT_WAIT
+// milliseconds, 15000 by default).
+TEST_F(BarControlsTest, DISABLED_ShowsTheNewDropDownForAScreenshot)
+{
+    Frame()->ShowWindow(SW_SHOWMAXIMIZED);
+    auto* doc = dynamic_cast<CTextEditDoc*>(app.OpenDocumentFile(MakeFile(L"notes.txt", "To do:\r\n")));
+    ASSERT_NE(nullptr, doc);
+    Frame()->RecalcLayout(TRUE);
+    Frame()->UpdateWindow();
+    auto* button = dynamic_cast<CXTPControlPopup*>(
+        Bars()->GetToolBar(IDS_BAR_STANDARD)->GetControls()->FindControl(ID_FILE_NEW_SPLIT));
+    ASSERT_NE(nullptr, button);
+    wchar_t wait[16] = {};
+    g_screenshotEnd = ::GetTickCount() +
+                      (::GetEnvironmentVariableW(L"QV_SCREENSHOT_WAIT", wait, 16) ? _wtoi(wait) : 15000);
+    ::SetTimer(nullptr, 0, 100, &EndMenuWhenDue);
+    EXPECT_TRUE(button->ShowPopup());
+}
+}

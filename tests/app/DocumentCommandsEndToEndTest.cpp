@@ -11,7 +11,6 @@
 
 namespace
 {
-using qvtest::ActivateNextDocument;
 using qvtest::FindDialogOf;
 using qvtest::Type;
 using qvtest::WaitForDialogOf;
@@ -79,21 +78,10 @@ TEST_F(DocumentCommandsEndToEndTest, SaveAllSavesEveryTypedFileWithoutADialog)
 {
     const CString a = dir / L"a.txt";
     const CString b = dir / L"b.txt";
-    ASSERT_TRUE(qvtest::WriteBytes(a, "alpha\r\n"));
-    ASSERT_TRUE(qvtest::WriteBytes(b, "beta\r\n"));
     qvtest::QuilvernProcess program;
-    ASSERT_TRUE(program.Start(L"a.txt b.txt", dir.Path()));
-    HWND window = program.WaitUntilStarted();
-    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(qvtest::StartWithTwoTypedFiles(program, dir.Path()));
 
-    Type(window, L"B:");
-    ASSERT_TRUE(WaitForDocument(program, b, L"modified", L"1"));
-    ActivateNextDocument(window);
-    ASSERT_TRUE(WaitForDocument(program, a, L"active", L"1"));
-    Type(window, L"A:");
-    ASSERT_TRUE(WaitForDocument(program, a, L"modified", L"1"));
-
-    ::PostMessageW(window, WM_COMMAND, ID_FILE_SAVE_ALL, 0);
+    ::PostMessageW(program.MainWindow(), WM_COMMAND, ID_FILE_SAVE_ALL, 0);
     EXPECT_TRUE(WaitForFileBytes(a, "A:alpha\r\n"));
     EXPECT_TRUE(WaitForFileBytes(b, "B:beta\r\n"));
     EXPECT_TRUE(WaitForDocument(program, a, L"modified", L"0"));

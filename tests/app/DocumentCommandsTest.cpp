@@ -38,14 +38,6 @@ private:
 class DocumentCommandsTest : public ShellTest
 {
 protected:
-    CTextEditDoc* OpenModified(const wchar_t* name, const wchar_t* typed)
-    {
-        auto* doc = dynamic_cast<CTextEditDoc*>(app.OpenDocumentFile(MakeFile(name, "text\r\n")));
-        EXPECT_NE(nullptr, doc);
-        if (doc)
-            Type(doc, typed);
-        return doc;
-    }
     CTextEditDoc* NewUntitled(const wchar_t* typed)
     {
         auto* doc = dynamic_cast<CTextEditDoc*>(app.OpenDocumentFile(nullptr));

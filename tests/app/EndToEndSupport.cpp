@@ -1,6 +1,7 @@
 #include "EndToEndSupport.h"
 
 #include "QuilvernProcess.h"
+#include "TestSupport.h"
 
 #include "app/AppDataFolder.h"
 #include "core/FileUtil.h"
@@ -106,5 +107,30 @@ bool WaitForDocument(QuilvernProcess& program, const CString& path, const wchar_
         ::Sleep(100);
     } while (::GetTickCount() < end);
     return false;
+}
+
+bool StartWithTwoTypedFiles(QuilvernProcess& program, const CString& folder)
+{
+    const CString a = folder + L"\\a.txt";
+    const CString b = folder + L"\\b.txt";
+    if (!WriteBytes(a, "alpha\r\n") || !WriteBytes(b, "beta\r\n") || !program.Start(L"a.txt b.txt", folder))
+    {
+        ADD_FAILURE() << "the program did not start on two files";
+        return false;
+    }
+    HWND window = program.WaitUntilStarted();
+    if (!window)
+    {
+        ADD_FAILURE() << "the program did not finish its start";
+        return false;
+    }
+    Type(window, L"B:");
+    if (!WaitForDocument(program, b, L"modified", L"1"))
+        return false;
+    ActivateNextDocument(window);
+    if (!WaitForDocument(program, a, L"active", L"1"))
+        return false;
+    Type(window, L"A:");
+    return WaitForDocument(program, a, L"modified", L"1");
 }
 }

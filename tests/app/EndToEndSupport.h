@@ -29,6 +29,10 @@ void ActivateNextDocument(HWND mainWindow);
 // Waits until the probe reports the document of that path with the field's value.
 bool WaitForDocument(QuilvernProcess& program, const CString& path, const wchar_t* field, const wchar_t* value,
                      DWORD timeoutMs = 10000);
+// Starts the program on "a.txt" ("alpha") and "b.txt" ("beta") made in folder, types "B:"
+// into b and "A:" into a, each seen modified by the probe; false (the failure reported)
+// when a step did not happen.
+bool StartWithTwoTypedFiles(QuilvernProcess& program, const CString& folder);
 // Deletes the settings key, the command bars' state file and every recovery copy, so that
 // the program starts as on a fresh installation without asking anything.
 void ClearProgramState();

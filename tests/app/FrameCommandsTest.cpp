@@ -43,11 +43,16 @@ void SetCtrlHeld(bool held)
     ::SetKeyboardState(keys);
 }
 
-// A combo box of the id with one list entry and an edit text, inside parent.
+// The pane's combo box of the id (made when the pane has none), holding one list entry and
+// an edit text.
 HWND MakeCombo(CWnd* parent, int id)
 {
-    HWND combo = ::CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWN, 0, 0, 100, 100, parent->m_hWnd,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    CWnd* existing = parent->GetDescendantWindow(id);
+    HWND combo = existing ? existing->m_hWnd : nullptr;
+    if (!combo)
+        combo = ::CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWN, 0, 0, 100, 100, parent->m_hWnd,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    ::SendMessageW(combo, CB_RESETCONTENT, 0, 0);
     ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"older"));
     ::SetWindowTextW(combo, L"typed");
     return combo;
@@ -139,6 +144,7 @@ TEST_F(FrameCommandsTest, NextWindowWalksOneOrderWhileCtrlIsHeldAndTheTimerForge
     SetCtrlHeld(false);
     Frame()->SendMessage(WM_TIMER, 1000);
     EXPECT_TRUE(Frame()->m_windowOrder.empty());
+    EXPECT_FALSE(::KillTimer(Frame()->m_hWnd, 1000)) << "an empty order needs no timer";
 
     // A new sequence starts from the window now on top.
     SendCommand(ID_WINDOW_PREVIOUS);

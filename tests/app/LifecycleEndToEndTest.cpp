@@ -12,7 +12,6 @@
 
 namespace
 {
-using qvtest::ActivateNextDocument;
 using qvtest::FindDialogOf;
 using qvtest::Type;
 using qvtest::WaitForDialogOf;
@@ -49,19 +48,8 @@ TEST_F(LifecycleEndToEndTest, TwoTypedFilesAreSavedBySaveAllAndTheProgramEnds)
 {
     const CString a = dir / L"a.txt";
     const CString b = dir / L"b.txt";
-    ASSERT_TRUE(qvtest::WriteBytes(a, "alpha\r\n"));
-    ASSERT_TRUE(qvtest::WriteBytes(b, "beta\r\n"));
     qvtest::QuilvernProcess program;
-    ASSERT_TRUE(program.Start(L"a.txt b.txt", dir.Path()));
-    HWND window = program.WaitUntilStarted();
-    ASSERT_NE(nullptr, window);
-
-    Type(window, L"B:");
-    ASSERT_TRUE(WaitForDocument(program, b, L"modified", L"1"));
-    ActivateNextDocument(window);
-    ASSERT_TRUE(WaitForDocument(program, a, L"active", L"1"));
-    Type(window, L"A:");
-    ASSERT_TRUE(WaitForDocument(program, a, L"modified", L"1"));
+    ASSERT_TRUE(qvtest::StartWithTwoTypedFiles(program, dir.Path()));
 
     EXPECT_EQ(0, CloseWithSaveAll(program));
     EXPECT_EQ("A:alpha\r\n", qvtest::ReadBytes(a));

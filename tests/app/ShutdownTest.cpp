@@ -23,14 +23,6 @@ const wchar_t* const kDialogCaption = kSaveFilesCaption;
 class ShutdownTest : public ShellTest
 {
 protected:
-    CTextEditDoc* OpenModified(const wchar_t* name, const wchar_t* typed)
-    {
-        auto* doc = dynamic_cast<CTextEditDoc*>(app.OpenDocumentFile(MakeFile(name, "text\r\n")));
-        EXPECT_NE(nullptr, doc);
-        if (doc)
-            Type(doc, typed);
-        return doc;
-    }
     // Closes the frame as its close box does; TRUE when the frame is gone.
     bool CloseFrame()
     {
