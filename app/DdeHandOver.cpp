@@ -244,15 +244,3 @@ BOOL CQuilvernApp::OnDDECommand(LPTSTR lpszCommand)
         return FALSE;
     return OpenPathWithPosition(path, m_strStartFolder) != nullptr;
 }
-
-// --- Show (tray icon, hand-over)
-
-void CMainFrame::OnTrayShow()
-{
-    ShowWindow(SW_SHOWNA);
-    if (IsIconic())
-        ShowWindow(SW_RESTORE);
-    if (m_bWasMaximized)
-        ShowWindow(SW_SHOWMAXIMIZED);
-    SetForegroundWindow();
-}

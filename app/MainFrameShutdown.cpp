@@ -127,14 +127,7 @@ BOOL CMainFrame::OnQueryEndSession()
     for (CQuilvernDoc* doc : AllEditorDocuments(GetQuilvernApp()))
         anyModified |= doc->IsModified();
     if (anyModified)
-    {
-        ShowWindow(SW_SHOWNA);
-        if (IsIconic())
-            ShowWindow(SW_RESTORE);
-        if (m_bWasMaximized)
-            ShowWindow(SW_SHOWMAXIMIZED);
-        SetForegroundWindow();
-    }
+        OnTrayShow(); // the window comes forward as from the tray, for the question
     // Nothing closes here: the documents stay open until the session really ends.
     if (!SaveModifiedDocuments(TRUE, TRUE, TRUE))
         return FALSE;

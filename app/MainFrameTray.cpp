@@ -21,6 +21,18 @@ bool IsMinimizing(int nCmdShow)
 }
 }
 
+// The window back in sight and in front, maximised when it was (the tray icon, a hand-over
+// from a second instance, the end-of-session question).
+void CMainFrame::OnTrayShow()
+{
+    ShowWindow(SW_SHOWNA);
+    if (IsIconic())
+        ShowWindow(SW_RESTORE);
+    if (m_bWasMaximized)
+        ShowWindow(SW_SHOWMAXIMIZED);
+    SetForegroundWindow();
+}
+
 LRESULT CMainFrame::OnTrayNotify(WPARAM wParam, LPARAM lParam)
 {
     try

@@ -105,7 +105,9 @@ TEST_F(DocumentCommandsTest, CloseAllSavesTheTickedDocumentsAndKeepsThoseItCould
         ::DeleteFileW(untitledFile);
         ::DeleteFileW(folder + L"\\Untitled (2)");
         if (c.folderHoldsUntitled)
+        {
             ASSERT_TRUE(qvtest::WriteBytes(untitledFile, "an earlier file"));
+        }
         SetSetting(L"AutoSaveUntitledFiles", c.autoSaveUntitled);
 
         CTextEditDoc* doc = c.kind == Kind::Untitled ? NewUntitled(L"typed") : OpenModified(L"a.txt", L"typed");
@@ -141,16 +143,26 @@ TEST_F(DocumentCommandsTest, CloseAllSavesTheTickedDocumentsAndKeepsThoseItCould
             EXPECT_TRUE(doc->IsModified());
             EXPECT_EQ(path, doc->GetPathName());
             if (c.kind == Kind::Untitled)
+            {
                 EXPECT_EQ(CString(L"Untitled"), doc->GetTitle());
+            }
         }
         if (c.kind != Kind::Untitled)
+        {
             EXPECT_EQ(c.ticked && !c.staysOpen ? "typedtext\r\n" : "text\r\n", qvtest::ReadBytes(path));
+        }
         if (c.savedAs)
+        {
             EXPECT_EQ("typed\r\n", qvtest::ReadBytes(folder + L"\\" + c.savedAs));
+        }
         else if (c.kind == Kind::Untitled)
+        {
             EXPECT_EQ(0, PathExists(untitledFile));
+        }
         if (c.folderHoldsUntitled)
+        {
             EXPECT_EQ("an earlier file", qvtest::ReadBytes(untitledFile));
+        }
         EXPECT_EQ(c.autoSaveUntitled == 0 && c.kind == Kind::Untitled && c.ticked ? 1 : 0, host.asked);
         host.asked = 0;
     }

@@ -141,7 +141,7 @@ TEST_F(MainFrameTrayTest, TrayMenuShowsItsFirstItemAsDefaultAndRunsTheChoice)
     std::vector<UINT> items;
     UINT defaultItem = 0;
     frame->m_menuChooser = [&](CMenu* popup) {
-        for (int i = 0; i < popup->GetMenuItemCount(); ++i)
+        for (UINT i = 0; i < popup->GetMenuItemCount(); ++i)
             items.push_back(popup->GetMenuItemID(i));
         defaultItem = ::GetMenuDefaultItem(popup->GetSafeHmenu(), FALSE, 0);
         return static_cast<UINT>(ID_TRAY_SHOW);

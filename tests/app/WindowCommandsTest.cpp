@@ -302,6 +302,8 @@ TEST_F(WindowCommandsTest, QuickViewTogglesAndAutoHideAllPanesCollapsesEveryOpen
     Command(ID_VIEW_AUTO_HIDE_PANES);
     for (CXTPDockingPane* pane : panes.GetPaneList())
         if (!pane->IsClosed())
+        {
             EXPECT_TRUE(pane->IsHidden()) << pane->GetID();
+        }
 }
 }

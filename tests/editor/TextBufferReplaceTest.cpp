@@ -65,7 +65,9 @@ SOutcome RunReplace(const SReplaceCase& c, bool compact)
         endLine = c.start.y;
         endChar = c.start.x;
         if (*c.text)
+        {
             EXPECT_TRUE(buffer.InsertText(&view, c.start.y, c.start.x, c.text, endLine, endChar, EditActionReplace));
+        }
     }
     buffer.CloseUndoGroup(&view);
     out.text = BufferText(buffer);

@@ -222,7 +222,9 @@ TEST_F(EditCommandsTest, TabsToSpacesReportsTheTotalAndContiguousSpacesCollapse)
         EXPECT_EQ(c.expected, Text()) << Narrow(c.text);
         ASSERT_EQ(c.prompt ? 1u : 0u, app.prompts.size()) << Narrow(c.text);
         if (c.prompt)
+        {
             EXPECT_EQ(CString(c.prompt), app.prompts[0]);
+        }
     }
 }
 
