@@ -267,6 +267,15 @@ LRESULT CMainFrame::OnProbe(WPARAM, LPARAM)
     return report.WriteTo(path) ? 1 : 0;
 }
 
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // Openers registered by name at run time have no entry in the message map.
+    LRESULT result = 0;
+    if (message >= 0xC000 && HandleProbeOpenerMessage(m_hWnd, message, wParam, lParam, &result))
+        return result;
+    return CXTPMDIFrameWnd::WindowProc(message, wParam, lParam);
+}
+
 LRESULT CMainFrame::OnProbeType(WPARAM wParam, LPARAM lParam)
 {
     // Inert unless a test started the program with the probe.

@@ -2,12 +2,54 @@
 
 #include "framework/base/Handle.h"
 
+#include <deque>
+
 namespace
 {
 std::vector<ProbeSection>& Sections()
 {
     static std::vector<ProbeSection> sections;
     return sections;
+}
+
+struct Opener
+{
+    UINT message;
+    ProbeOpener call;
+};
+
+std::vector<Opener>& Openers()
+{
+    static std::vector<Opener> openers;
+    return openers;
+}
+
+// The calls posted and not yet run, oldest first: the message number and its parameters.
+struct PendingCall
+{
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+std::deque<PendingCall>& PendingCalls()
+{
+    static std::deque<PendingCall> calls;
+    return calls;
+}
+
+UINT GetProbeOpenerRunMessage()
+{
+    static const UINT message = ::RegisterWindowMessageW(L"QuilvernProbeOpenerRun");
+    return message;
+}
+
+const Opener* FindOpener(UINT message)
+{
+    for (const Opener& opener : Openers())
+        if (opener.message == message)
+            return &opener;
+    return nullptr;
 }
 
 CString OneLine(CString value)
@@ -68,4 +110,50 @@ void WriteProbeSections(CProbeReport& report)
 {
     for (const ProbeSection& section : Sections())
         section(report);
+}
+
+void AddProbeOpener(LPCWSTR name, ProbeOpener opener)
+{
+    const UINT message = ::RegisterWindowMessageW(name);
+    for (Opener& existing : Openers())
+        if (existing.message == message)
+        {
+            existing.call = std::move(opener);
+            return;
+        }
+    Openers().push_back({message, std::move(opener)});
+}
+
+BOOL HandleProbeOpenerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == 0)
+        return FALSE;
+    if (message == GetProbeOpenerRunMessage())
+    {
+        *result = 0;
+        if (PendingCalls().empty())
+            return TRUE;
+        const PendingCall call = PendingCalls().front();
+        PendingCalls().pop_front();
+        // Copied: the opener may register others while it runs.
+        if (const Opener* opener = FindOpener(call.message))
+        {
+            const ProbeOpener run = opener->call;
+            run(call.wParam, call.lParam);
+        }
+        return TRUE;
+    }
+    if (!FindOpener(message))
+        return FALSE;
+    *result = 0;
+    if (GetProbeFile().IsEmpty())
+        return TRUE;
+    PendingCalls().push_back({message, wParam, lParam});
+    if (!::PostMessageW(window, GetProbeOpenerRunMessage(), 0, 0))
+    {
+        PendingCalls().pop_back();
+        return TRUE;
+    }
+    *result = 1;
+    return TRUE;
 }

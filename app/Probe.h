@@ -24,6 +24,11 @@
 // character, lParam the window of a text view): the character goes into that view's
 // document at its start, through the document's buffer and its undo log, as typing would;
 // 1 when it went in, else 0.
+// Parts of the program that a test must open from outside (a modal sheet, a progress run)
+// register an opener by name with AddProbeOpener: while the probe is active the main frame
+// answers that registered message by posting the opener's call (wParam, lParam) to itself
+// and returning 1, so a modal window the opener shows blocks no sender; without the probe
+// it answers 0 and nothing runs.
 // User-interface thread only; a file that cannot be written is answered with 0.
 #pragma once
 
@@ -63,3 +68,11 @@ using ProbeSection = std::function<void(CProbeReport&)>;
 void AddProbeSection(ProbeSection section);
 // Every added section's lines, in order.
 void WriteProbeSections(CProbeReport& report);
+
+// An opener: called on the main window's thread after the message that names it returned.
+using ProbeOpener = std::function<void(WPARAM wParam, LPARAM lParam)>;
+// Registers the message of the name; a second opener of one name replaces the first.
+void AddProbeOpener(LPCWSTR name, ProbeOpener opener);
+// The main window's part: TRUE with *result set when the message is an opener's (its
+// call is queued and posted to window) or the posted call itself (the opener runs now).
+BOOL HandleProbeOpenerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
