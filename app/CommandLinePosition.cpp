@@ -2,6 +2,7 @@
 
 #include "app/UrlService.h"
 #include "core/PathString.h"
+#include "core/UrlKind.h"
 #include "framework/base/File.h"
 
 #include <shlwapi.h>
@@ -20,7 +21,10 @@ BOOL SplitPositionSuffix(const CString& argument, CString& path, CString& positi
     const CString text = argument.Mid(start, end - start);
     position.Empty();
     const int colon = text.ReverseFind(L':');
-    if (colon >= 2)
+    // In a URL a colon before the path belongs to the login or the port.
+    int authorityStart = 0, authorityEnd = 0;
+    const BOOL inAuthority = FindUrlAuthority(text, authorityStart, authorityEnd) && colon < authorityEnd;
+    if (colon >= 2 && !inAuthority)
     {
         const CString suffix = text.Mid(colon + 1);
         if (suffix.FindOneOf(L"\\/") < 0)

@@ -8,8 +8,9 @@
 
 // The argument with white space trimmed from both ends, split at its last colon into the path
 // before it and the position after it. Only a colon at index 2 or more splits, so a drive
-// letter's never does; and a colon followed by text holding "\" or "/" belongs to the path
-// (a long-path prefix "\\?\C:\", a URL's scheme or port). TRUE when a position was split off.
+// letter's never does; a colon followed by text holding "\" or "/" belongs to the path
+// (a long-path prefix "\\?\C:\", a URL's scheme or port), and so does a colon between a
+// URL's "//" and its path (a port, a login). TRUE when a position was split off.
 BOOL SplitPositionSuffix(const CString& argument, CString& path, CString& position);
 
 // The decimal value at the start of text as the C library reads it: leading white space, an

@@ -7,6 +7,7 @@
 #include "controls/ControlHistoryCombo.h"
 #include "controls/FileDialogEx.h"
 #include "core/FileUtil.h"
+#include "core/UrlKind.h"
 #include "core/UrlParts.h"
 #include "editor/document/QuilvernDoc.h"
 #include "framework/docview/View.h"
@@ -91,7 +92,8 @@ void CMainFrame::OpenAddress(BOOL binary)
     const CString text = combo->GetEditText();
     CQuilvernApp* app = GetQuilvernApp();
     BOOL remember = FALSE;
-    if (IsAccessibleFolder(text) && (IsFolder(text) || IsDriveRoot(text)))
+    // A URL is never a folder; only a path is asked of the file system.
+    if (GetUrlKind(text) == UrlKind::Local && IsAccessibleFolder(text) && (IsFolder(text) || IsDriveRoot(text)))
     {
         app->OpenDocumentFile(text); // the file browser shows it
         remember = TRUE;

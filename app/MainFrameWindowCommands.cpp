@@ -7,6 +7,7 @@
 #include "app/QuilvernApp.h"
 #include "controls/ControlHistoryCombo.h"
 #include "core/FileUtil.h"
+#include "core/UrlKind.h"
 #include "editor/document/QuilvernDoc.h"
 #include "editor/view/TextEditView.h"
 #include "framework/base/Resources.h"
@@ -173,8 +174,7 @@ void CMainFrame::OnHomePage()
     if (!AfxLoadStringFromModule(AfxGetResourceHandle(), IDS_HOME_PAGE, url))
         return;
     url.Trim();
-    const bool web = url.Left(8).CompareNoCase(L"https://") == 0 || url.Left(7).CompareNoCase(L"http://") == 0;
-    if (!web)
+    if (GetUrlKind(url) != UrlKind::Http)
         return;
     if (m_openInShell)
         m_openInShell(url);

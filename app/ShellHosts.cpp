@@ -2,7 +2,6 @@
 
 #include "app/MainFrame.h"
 #include "app/QuilvernApp.h"
-#include "app/UrlService.h"
 #include "core/FileUtil.h"
 #include "editor/document/QuilvernDoc.h"
 #include "editor/frame/ChildFrame.h"
@@ -124,11 +123,6 @@ CDocument* CShellDocumentHost::OpenInHexEditor(const CString& path)
     // The document that switches closes itself afterwards: it must not be taken for an
     // untouched untitled document and closed here first.
     return m_app.OpenDocumentFileAsBinary(path, FALSE);
-}
-
-int CShellBufferHost::GetUrlServiceType(const CString& path)
-{
-    return ::GetUrlServiceType(path);
 }
 
 BOOL CShellBufferHost::SaveFileAsAdministrator(const CString& source, const CString& target)

@@ -1,9 +1,10 @@
 // The shell's side of the seams that the documents (CDocumentHost) and the text and byte
 // buffers (CBufferHost) call: the application's settings key and state folder, the main
 // frame's closing flag, tab-menu document, syntax list, auto-save ids and file browser, the
-// child frame's state icon and caption, the hexadecimal editor, the URL kinds and the
-// elevated save. What the shell does not offer yet keeps the stand-alone behaviour of the
-// base classes. The application owns both hosts and installs them at start-up.
+// child frame's state icon and caption, the hexadecimal editor and the elevated save. The
+// URL kinds are the base host's (the program's one rule); what the shell does not offer yet
+// keeps the stand-alone behaviour of the base classes. The application owns both hosts and
+// installs them at start-up.
 // User-interface thread only.
 #pragma once
 
@@ -46,7 +47,6 @@ class CShellBufferHost : public CBufferHost
 public:
     explicit CShellBufferHost(CQuilvernApp& app) : m_app(app) {}
 
-    int GetUrlServiceType(const CString& path) override;
     BOOL SaveFileAsAdministrator(const CString& source, const CString& target) override;
 
 private:

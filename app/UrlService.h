@@ -1,6 +1,6 @@
-// The kind of a path as the URL parser sees it: an ftp URL, an http URL, or anything else
-// (a local or network path; https and other schemes count as such). Plain function; never
-// fails.
+// The kind of a path in the numbers the shell's open and the transfers report: an ftp URL, an
+// http or https URL, or anything else (a local or network path, another scheme). Decided by
+// GetUrlKind (core/UrlKind.h), the one rule for URL kinds. Plain function; never fails.
 #pragma once
 
 #include "core/BufferHost.h"

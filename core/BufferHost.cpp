@@ -2,26 +2,28 @@
 
 #include "core/LocString.h"
 #include "core/OSInfo.h"
+#include "core/UrlKind.h"
 #include "framework/base/Exception.h"
 
 namespace
 {
 CBufferHost* g_installedHost = nullptr;
-
-bool StartsWithNoCase(const CString& text, const wchar_t* prefix)
-{
-    const int length = static_cast<int>(wcslen(prefix));
-    return text.GetLength() >= length && text.Left(length).CompareNoCase(prefix) == 0;
 }
+
+int PathServiceKindOf(LPCWSTR path)
+{
+    switch (GetUrlKind(path))
+    {
+    case UrlKind::Ftp: return PathFtp;
+    case UrlKind::Http: return PathHttp;
+    case UrlKind::Local: break;
+    }
+    return PathLocal;
 }
 
 int CBufferHost::GetUrlServiceType(const CString& path)
 {
-    if (StartsWithNoCase(path, L"ftp://"))
-        return PathFtp;
-    if (StartsWithNoCase(path, L"http://") || StartsWithNoCase(path, L"https://"))
-        return PathHttp;
-    return PathLocal;
+    return PathServiceKindOf(path);
 }
 
 int CBufferHost::DownloadUrlToTempFile(const CString& path, CString&)

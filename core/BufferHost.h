@@ -13,21 +13,25 @@
 
 class CFileException;
 
-// Kinds of path, as the URL helpers answer them.
+// Kinds of path as the buffers' loading and saving pass them on: the URL kinds of
+// GetUrlKind (core/UrlKind.h) with the numbers the transfers report, and the failed transfer.
 enum PathServiceKind : int
 {
     PathUrlFailed = 0,
     PathFtp = 1,
-    PathHttp = 3,
+    PathHttp = 3, // https too
     PathLocal = 0x1001,
 };
+
+// PathFtp, PathHttp or PathLocal: GetUrlKind of the path in those numbers.
+int PathServiceKindOf(LPCWSTR path);
 
 class CBufferHost
 {
 public:
     virtual ~CBufferHost() = default;
 
-    // PathFtp or PathHttp for a URL, PathLocal for anything else.
+    // PathServiceKindOf(path): PathFtp or PathHttp for a URL, PathLocal for anything else.
     virtual int GetUrlServiceType(const CString& path);
     // For a URL: copies the remote file to a new local temporary file named in localPath and
     // returns its kind, or PathUrlFailed (after the transfer's own message, if any). For

@@ -20,8 +20,9 @@ bool IsAsciiDigit(wchar_t c)
 // The printf conversions as the C run time reads them: flags, width, precision, size and
 // type, ASCII characters only. One entry per conversion with its width, precision, size and
 // type, e.g. "I64d", "*s", "10.3f"; a '%' followed by an ASCII character that ends no
-// conversion gives "?" (the run time prints it as text, and a FormatMessage insert such as
-// "%1 " looks like that; a translation must not add or drop one). FALSE when a conversion
+// conversion gives "?" with the '*' and precision it read ("?", "?.*"; the run time prints
+// the rest as text, and a FormatMessage insert such as "%1 " looks like that; a translation
+// must not add or drop one). FALSE when a conversion
 // holds any other character: the run time may read a character outside ASCII by its low byte,
 // so that "%\u096Ed" would be read as "%n".
 bool ParsePrintfConversions(LPCWSTR text, std::vector<std::wstring>& result)
@@ -37,41 +38,50 @@ bool ParsePrintfConversions(LPCWSTR text, std::vector<std::wstring>& result)
         ++p;
         if (*p == L'%')
             continue;
-        std::wstring spec;
+        std::wstring width, precision, size;
         while (*p && wcschr(L"-+ #0", *p))
             ++p;
         if (*p == L'*')
-            spec += *p++;
+            width += *p++;
         else
             while (IsAsciiDigit(*p))
-                spec += *p++;
+                width += *p++;
         if (*p == L'.')
         {
-            spec += *p++;
+            precision += *p++;
             if (*p == L'*')
-                spec += *p++;
+                precision += *p++;
             else
                 while (IsAsciiDigit(*p))
-                    spec += *p++;
+                    precision += *p++;
         }
-        for (const wchar_t* size : kSizes)
+        for (const wchar_t* prefix : kSizes)
         {
-            size_t n = wcslen(size);
-            if (wcsncmp(p, size, n) == 0)
+            size_t n = wcslen(prefix);
+            if (wcsncmp(p, prefix, n) == 0)
             {
-                spec += size;
+                size = prefix;
                 p += n;
                 break;
             }
         }
         if (IsConversionType(*p))
         {
-            result.push_back(spec + *p);
+            result.push_back(width + precision + size + *p);
             continue;
         }
         if (*p >= 0x80)
             return false;
-        result.push_back(L"?");
+        // An incomplete conversion still reads the argument of a '*' width or precision: it
+        // keeps them, and its precision, so that "%.*" never stands for a plain "%". A width of
+        // digits and a lone "." are left out: "%1 " and "%2." may be FormatMessage inserts,
+        // which a translation may move.
+        std::wstring incomplete = L"?";
+        if (width == L"*")
+            incomplete += width;
+        if (precision.size() > 1)
+            incomplete += precision;
+        result.push_back(incomplete);
         if (!*p)
             break;
     }

@@ -2,6 +2,7 @@
 
 #include "core/LocString.h"
 #include "core/SystemErrorText.h"
+#include "core/UrlKind.h"
 #include "core/UrlParts.h"
 #include "framework/base/File.h"
 #include "framework/base/Handle.h"
@@ -59,16 +60,9 @@ CString UrlSchemeAndHost(LPCWSTR url)
     for (int i = 0; i < text.GetLength(); ++i)
         if (text[i] <= L' ' || text[i] == 0x7F)
             return CString();
-    int start = 0;
-    if (text.Left(7).CompareNoCase(L"http://") == 0)
-        start = 7;
-    else if (text.Left(8).CompareNoCase(L"https://") == 0)
-        start = 8;
-    else
+    int start = 0, end = 0;
+    if (GetUrlKind(text) != UrlKind::Http || !FindUrlAuthority(text, start, end))
         return CString();
-    int end = text.Find(L'/', start);
-    if (end < 0)
-        end = text.GetLength();
     CString host = text.Mid(start, end - start);
     // A host, not user information or a back door into another scheme.
     if (host.IsEmpty() || host.FindOneOf(L"@\\?#") >= 0 || host[0] == L':')

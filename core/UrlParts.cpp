@@ -1,5 +1,7 @@
 #include "core/UrlParts.h"
 
+#include "core/UrlKind.h"
+
 #include <wininet.h>
 
 BOOL CrackUrl(LPCWSTR url, CUrlParts& parts)
@@ -15,7 +17,9 @@ BOOL CrackUrl(LPCWSTR url, CUrlParts& parts)
     components.dwUrlPathLength = _countof(path);
     components.lpszExtraInfo = extra;
     components.dwExtraInfoLength = _countof(extra);
-    if (!url || !::InternetCrackUrlW(url, 0, 0, &components))
+    // The system's parser sees only the schemes the program speaks: it can fault on other
+    // text (a document path among it).
+    if (GetUrlKind(url) == UrlKind::Local || !::InternetCrackUrlW(url, 0, 0, &components))
         return FALSE;
     parts.nScheme = components.nScheme;
     parts.strHost = host;
@@ -26,29 +30,18 @@ BOOL CrackUrl(LPCWSTR url, CUrlParts& parts)
 
 CString RemoveUrlPassword(const CString& url)
 {
-    const int schemeEnd = url.Find(L"://");
-    if (schemeEnd <= 0)
+    int start = 0, end = 0;
+    if (!FindUrlAuthority(url, start, end))
         return url;
-    const CString scheme = url.Left(schemeEnd);
-    if (scheme.CompareNoCase(L"http") != 0 && scheme.CompareNoCase(L"https") != 0 && scheme.CompareNoCase(L"ftp") != 0)
-        return url;
-    const int authorityStart = schemeEnd + 3;
-    int authorityEnd = url.GetLength();
-    for (int i = authorityStart; i < url.GetLength(); ++i)
-    {
-        if (url[i] == L'/' || url[i] == L'?' || url[i] == L'#')
-        {
-            authorityEnd = i;
-            break;
-        }
-    }
-    // A password may hold "@" itself: the user part ends at the last one.
-    const CString authority = url.Mid(authorityStart, authorityEnd - authorityStart);
+    // The login ends at the last "@" before the path: a password may hold "@", "#" or "?"
+    // (the system's parser reads "pw#x" from "user:pw#x@host/path?q"). The user name ends at
+    // the first colon.
+    const CString authority = url.Mid(start, end - start);
     const int at = authority.ReverseFind(L'@');
     if (at < 0)
         return url;
     const int colon = authority.Left(at).Find(L':');
     if (colon < 0)
         return url;
-    return url.Left(authorityStart + colon) + url.Mid(authorityStart + at);
+    return url.Left(start + colon) + url.Mid(start + at);
 }

@@ -62,8 +62,10 @@ BOOL CXTResizeDialog::LoadPlacement()
     memcpy(&stored, data.get(), sizeof(stored));
     // Stored by an earlier run (or by anyone): only a sane rectangle, and on a monitor that
     // is there (one that has gone gives way to the nearest work area).
+    if (!XTPIsStoredRectValid(stored.rcNormalPosition, 1))
+        return FALSE;
     CRect rect(stored.rcNormalPosition);
-    if (rect.IsRectEmpty() || rect.Width() > 32767 || rect.Height() > 32767)
+    if (rect.Width() > 32767 || rect.Height() > 32767)
         return FALSE;
     XTPFitRectToWorkArea(rect);
     WINDOWPLACEMENT wp{};

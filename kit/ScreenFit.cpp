@@ -9,6 +9,14 @@ const int kMinVisibleWidth = 50;
 const int kMinVisibleHeight = 30;
 }
 
+BOOL XTPIsStoredRectValid(const RECT& rc, int minSize)
+{
+    for (const LONG edge : {rc.left, rc.top, rc.right, rc.bottom})
+        if (edge < -kXTPMaxStoredCoordinate || edge > kXTPMaxStoredCoordinate)
+            return FALSE;
+    return rc.left < rc.right && rc.top < rc.bottom && rc.right - rc.left >= minSize && rc.bottom - rc.top >= minSize;
+}
+
 CRect XTPWorkAreaOf(const CRect& rc)
 {
     MONITORINFO info{};

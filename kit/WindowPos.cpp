@@ -11,8 +11,6 @@
 
 namespace
 {
-// Larger than any desktop of today, small enough that sums of coordinates cannot overflow.
-const int kMaxCoordinate = 100000;
 const int kMinSize = 8;
 
 CString SectionOr(LPCTSTR lpszSection)
@@ -37,10 +35,9 @@ BOOL CXTWindowPos::Validate(WINDOWPLACEMENT& wp)
 {
     if (wp.length != sizeof(WINDOWPLACEMENT))
         return FALSE;
-    CRect rc(wp.rcNormalPosition);
-    if (rc.Width() < kMinSize || rc.Height() < kMinSize || rc.left < -kMaxCoordinate || rc.top < -kMaxCoordinate ||
-        rc.right > kMaxCoordinate || rc.bottom > kMaxCoordinate)
+    if (!XTPIsStoredRectValid(wp.rcNormalPosition, kMinSize))
         return FALSE;
+    CRect rc(wp.rcNormalPosition);
     switch (wp.showCmd)
     {
     case SW_SHOWMAXIMIZED:

@@ -73,10 +73,21 @@ int ParseKind(const SField& field)
     return negative ? -static_cast<int>(value) : static_cast<int>(value);
 }
 
-// Cuts a line into its six fields (missing ones empty; a "|" in the last one cuts it) and
-// reads the kind and numbers into item. FALSE for a faulty row; skip for an unknown kind.
-bool ParseFields(const wchar_t* line, int length, SField fields[6], SearchResultItem& item, bool& skip)
+// One line of a results file cut into its six fields (characters of the line, not copies;
+// missing fields empty) with the kind and numbers read.
+struct SRowFields
 {
+    SField fields[6];
+    SearchResultItem item;
+};
+
+// Cuts one line on its own into row (a "|" in the last field cuts it) and reads the kind and
+// numbers. FALSE for a faulty row; skip for an unknown kind. row is built anew: nothing of an
+// earlier line can reach it.
+bool ParseRow(const wchar_t* line, int length, SRowFields& row, bool& skip)
+{
+    row = SRowFields();
+    SField* fields = row.fields;
     int field = 0;
     for (int start = 0; field < 6;)
     {
@@ -90,7 +101,7 @@ bool ParseFields(const wchar_t* line, int length, SField fields[6], SearchResult
         start = stop + 1;
     }
     skip = false;
-    item = SearchResultItem();
+    SearchResultItem& item = row.item;
     const int kind = ParseKind(fields[1]);
     if (kind == 0)
     {
@@ -119,15 +130,16 @@ bool ParseFields(const wchar_t* line, int length, SField fields[6], SearchResult
 }
 }
 
-BOOL ParseSearchResultLine(const CString& line, SSearchResultFileRow& row, bool& skip)
+BOOL ParseSearchResultLine(const CString& line, SSearchResultFileRow& result, bool& skip)
 {
-    SField fields[6];
-    row = SSearchResultFileRow();
-    if (!ParseFields(line.GetString(), line.GetLength(), fields, row.item, skip))
+    SRowFields row;
+    result = SSearchResultFileRow();
+    if (!ParseRow(line.GetString(), line.GetLength(), row, skip))
         return FALSE;
-    row.path = CString(fields[0].chars, fields[0].length);
-    row.line = CString(fields[4].chars, fields[4].length);
-    row.replaced = CString(fields[5].chars, fields[5].length);
+    result.item = row.item;
+    result.path = CString(row.fields[0].chars, row.fields[0].length);
+    result.line = CString(row.fields[4].chars, row.fields[4].length);
+    result.replaced = CString(row.fields[5].chars, row.fields[5].length);
     return TRUE;
 }
 
@@ -139,19 +151,19 @@ BOOL ReadSearchResultFile(LPCWSTR path, CSearchResultModel::SGroup& group, SSear
     if (!file.ReadLine(line) || line != kSearchResultHeader)
         return FALSE;
     int number = 1;
-    SField fields[6];
-    SearchResultItem item;
     while (file.ReadLine(line))
     {
         ++number;
+        SRowFields row;
         bool skip = false;
-        if (!ParseFields(line.data(), static_cast<int>(line.size()), fields, item, skip))
+        if (!ParseRow(line.data(), static_cast<int>(line.size()), row, skip))
         {
             error.line = number;
             return FALSE;
         }
+        const SField* fields = row.fields;
         if (!skip)
-            group.AppendRow(group.InternPath(fields[0].chars, fields[0].length), item, fields[4].chars,
+            group.AppendRow(group.InternPath(fields[0].chars, fields[0].length), row.item, fields[4].chars,
                             fields[4].length, fields[5].chars, fields[5].length);
     }
     file.Close();

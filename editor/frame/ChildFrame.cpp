@@ -31,18 +31,20 @@ namespace
 {
 const COLORREF kStateIconMask = RGB(255, 0, 255);
 
-// An ftp or http URL as scheme, host and object; anything else (a local or UNC path, another
-// scheme) unchanged. The user name, password and port of the URL are left out.
+// An ftp, http or https URL as scheme, host and object; anything else (a local or UNC path,
+// another scheme) unchanged. The user name, password and port of the URL are left out.
 CString UrlWithoutCredentials(const CString& path)
 {
     CUrlParts parts;
     if (!CrackUrl(path, parts))
         return path;
-    if (parts.nScheme == INTERNET_SCHEME_FTP)
-        return L"ftp://" + parts.strHost + parts.strObject;
-    if (parts.nScheme == INTERNET_SCHEME_HTTP)
-        return L"http://" + parts.strHost + parts.strObject;
-    return path;
+    switch (parts.nScheme)
+    {
+    case INTERNET_SCHEME_FTP: return L"ftp://" + parts.strHost + parts.strObject;
+    case INTERNET_SCHEME_HTTP: return L"http://" + parts.strHost + parts.strObject;
+    case INTERNET_SCHEME_HTTPS: return L"https://" + parts.strHost + parts.strObject;
+    default: return RemoveUrlPassword(path);
+    }
 }
 
 void SetTextWhenDifferent(CWnd* wnd, const CString& text)

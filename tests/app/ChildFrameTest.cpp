@@ -196,6 +196,7 @@ TEST_F(ChildFrameTest, UrlsAreShownWithoutUserPasswordAndPort)
         {L"ftp://u:p@host:2121/d/f.txt", L"ftp://host/d/f.txt"},
         {L"ftp://host/d/f.txt", L"ftp://host/d/f.txt"},
         {L"http://u:p@host:8080/d/f.txt", L"http://host/d/f.txt"},
+        {L"https://u:p#w@host/d/f.txt?q", L"https://host/d/f.txt?q"},
         {L"C:\\dir\\f.txt", L"C:\\dir\\f.txt"},
         {L"\\\\server\\share\\f.txt", L"\\\\server\\share\\f.txt"},
     };

@@ -1,6 +1,9 @@
 // Command-line arguments: the position suffix, its numbers, relative paths and URL kinds.
 #include "app/CommandLinePosition.h"
+#include "app/QuilvernApp.h"
+#include "app/ShellHosts.h"
 #include "app/UrlService.h"
+#include "core/UrlKind.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,8 @@ TEST(SplitPositionSuffix, SplitsAtTheLastColonThatIsNotPartOfThePath)
         {L"C:/dir/a.txt", L"C:/dir/a.txt", nullptr},
         {L"ftp://host:2121/dir/a.txt", L"ftp://host:2121/dir/a.txt", nullptr},
         {L"http://host/a.txt:3", L"http://host/a.txt", L"3"},
+        {L"http://host:8080", L"http://host:8080", nullptr},  // a port, not a line
+        {L"ftp://user:pw@host", L"ftp://user:pw@host", nullptr},
         {L"ab:1", L"ab", L"1"},
         {L"a:1", L"a:1", nullptr},
         {L"   ", L"", nullptr},
@@ -77,15 +82,45 @@ TEST(MakeAbsolutePath, TakesRelativeLocalPathsFromTheGivenFolder)
     EXPECT_EQ(CString(L"http://host/a.txt"), MakeAbsolutePath(L"http://host/a.txt", L"C:\\start"));
 }
 
-TEST(GetUrlServiceType, KnowsFtpAndHttpOnly)
+// One rule for every road: the classifier, both buffer hosts and the shell's open give the same
+// kind for a text, and a URL is never taken from the start folder.
+TEST(UrlKinds, EveryHostGivesTheSameAnswer)
 {
-    EXPECT_EQ(PathFtp, GetUrlServiceType(L"ftp://user:pw@host:21/dir/a.txt"));
-    EXPECT_EQ(PathHttp, GetUrlServiceType(L"http://host/a.txt"));
-    EXPECT_EQ(PathHttp, GetUrlServiceType(L"HTTP://host:8080/a.txt"));
-    EXPECT_EQ(PathLocal, GetUrlServiceType(L"https://host/a.txt"));
-    EXPECT_EQ(PathLocal, GetUrlServiceType(L"C:\\dir\\a.txt"));
-    EXPECT_EQ(PathLocal, GetUrlServiceType(L"\\\\server\\share\\a.txt"));
-    EXPECT_EQ(PathLocal, GetUrlServiceType(L"a.txt"));
-    EXPECT_EQ(PathLocal, GetUrlServiceType(L""));
+    const struct
+    {
+        const wchar_t* text;
+        UrlKind kind;
+        int serviceType;
+    } cases[] = {
+        {L"ftp://host/dir/a.txt", UrlKind::Ftp, PathFtp},
+        {L"FTP://user:pw@host:2121/dir/a.txt", UrlKind::Ftp, PathFtp},
+        {L"http://host/a.txt", UrlKind::Http, PathHttp},
+        {L"HTTP://host:8080/a.txt", UrlKind::Http, PathHttp},
+        {L"https://host/a.txt", UrlKind::Http, PathHttp}, // a web address, never a file path
+        {L"https://user:pw#x@host:8443/a?q", UrlKind::Http, PathHttp},
+        {L"C:\\a.txt", UrlKind::Local, PathLocal},
+        {L"\\\\server\\share", UrlKind::Local, PathLocal},
+        {L"file:", UrlKind::Local, PathLocal},
+        {L"file:///C:/a.txt", UrlKind::Local, PathLocal},
+        {L"f://host/a.txt", UrlKind::Local, PathLocal}, // the system's parser would say ftp
+        {L"fi://ux#", UrlKind::Local, PathLocal},       // and fault on this one
+        {L"a.txt", UrlKind::Local, PathLocal},
+        {L"", UrlKind::Local, PathLocal},
+    };
+    CQuilvernApp app;
+    CShellBufferHost shellHost(app);
+    CBufferHost plainHost;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(CStringA(c.text).GetString());
+        EXPECT_EQ(c.kind, GetUrlKind(c.text));
+        EXPECT_EQ(c.serviceType, GetUrlServiceType(c.text));
+        EXPECT_EQ(c.serviceType, shellHost.GetUrlServiceType(c.text));
+        EXPECT_EQ(c.serviceType, plainHost.GetUrlServiceType(c.text));
+        if (c.kind != UrlKind::Local)
+        {
+            EXPECT_EQ(CString(c.text), MakeAbsolutePath(c.text, L"C:\\start"));
+        }
+    }
 }
 }

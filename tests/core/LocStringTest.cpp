@@ -44,6 +44,14 @@ TEST(FormatConversions, TranslationMustReadTheSameArguments)
         {L"Copied %1 to %2.", L"%1 kopiert.", false},
         {L"Copied %1 to %2.", L"%1 nach %3.", false},
         {L"Copied %1!s! to %2!d!.", L"%1!s! nach %2!s!.", false},
+        // An incomplete conversion at the end still reads its '*' arguments.
+        {L"Gray-40%", L"Gray-40%.*", false},
+        {L"Gray-40%", L"Gray-40%*", false},
+        {L"Gray-40%", L"Gray-40%*.*", false},
+        {L"Gray-40%.*", L"Grau-40%.*", true},
+        {L"Gray-40%", L"Grau-40%.5", false},
+        {L"Gray-40%", L"Grau-40%", true},
+        {L"Done %1.", L"%1 fertig.", true},   // an insert before a full stop
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.match, FormatConversionsMatch(c.builtIn, c.candidate)) << c.candidate;

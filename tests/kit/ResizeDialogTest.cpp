@@ -126,11 +126,40 @@ TEST(KitResizeDialog, ThePlacementComesBackAndABadStoredOneIsIgnored)
     ASSERT_TRUE(app.WriteProfileBinary(L"ResizeTest", L"WindowPlacement", junk, sizeof(junk)));
     ResizeDialog third;
     third.useSection = TRUE;
+    CRect templateAt;
     third.onInit = [&](ResizeDialog& d) {
-        CRect now;
-        d.GetWindowRect(&now);
-        EXPECT_NE(closedAt.Size(), now.Size());
+        d.GetWindowRect(&templateAt);
+        EXPECT_NE(closedAt.Size(), templateAt.Size());
         d.EndDialog(IDCANCEL);
     };
     third.DoModal();
+
+    // Rectangles whose width or height wraps around in an int, or that are reversed, or lie
+    // beyond any desktop, leave the template's size too.
+    const CRect bad[] = {
+        CRect(-2000000000, 10, 2000000000, 400),
+        CRect(10, -2000000000, 400, 2000000000),
+        CRect(2000000000, 2000000000, -2000000000, -2000000000),
+        CRect(400, 300, 10, 10),
+        CRect(10, 10, 400, 900000),
+    };
+    for (const CRect& rect : bad)
+    {
+        WINDOWPLACEMENT stored{};
+        stored.length = sizeof(stored);
+        stored.showCmd = SW_SHOWNORMAL;
+        stored.rcNormalPosition = rect;
+        ASSERT_TRUE(app.WriteProfileBinary(L"ResizeTest", L"WindowPlacement", reinterpret_cast<LPBYTE>(&stored),
+                                           sizeof(stored)));
+        ResizeDialog fourth;
+        fourth.useSection = TRUE;
+        fourth.onInit = [&](ResizeDialog& d) {
+            CRect now;
+            d.GetWindowRect(&now);
+            EXPECT_EQ(templateAt.Size(), now.Size()) << rect.left << "," << rect.top << "," << rect.right << ","
+                                                     << rect.bottom;
+            d.EndDialog(IDCANCEL);
+        };
+        fourth.DoModal();
+    }
 }

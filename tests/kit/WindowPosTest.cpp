@@ -98,6 +98,11 @@ TEST_F(WindowPosTest, ValuesThatAreNoPlacementLeaveTheWindowAlone)
         {"a wrong length field", [] { auto wp = Placement(SW_SHOWNORMAL, CRect(10, 10, 500, 400)); wp.length = 12; return wp; }(), 44},
         {"an empty rectangle", Placement(SW_SHOWNORMAL, CRect(10, 10, 10, 400)), 44},
         {"an absurd rectangle", Placement(SW_SHOWNORMAL, CRect(-900000, 10, 500, 400)), 44},
+        // Reversed, with a width and height that wrap around in an int to a plausible size.
+        {"a reversed rectangle that overflows", Placement(SW_SHOWNORMAL, CRect(2000000000, 2000000000, -2000000000, -2000000000)), 44},
+        {"a reversed rectangle", Placement(SW_SHOWNORMAL, CRect(500, 400, 10, 10)), 44},
+        {"a left edge beyond any desktop", Placement(SW_SHOWNORMAL, CRect(900000, 10, 500, 400)), 44},
+        {"a width beyond an int", Placement(SW_SHOWMAXIMIZED, CRect(-2000000000, 10, 2000000000, 400)), 44},
         {"a show state of nothing", Placement(77, CRect(10, 10, 500, 400)), 44},
     };
     for (const auto& c : cases)

@@ -105,6 +105,16 @@ TEST_F(ResultPaneTest, MalformedFilesGiveTheMessageAndChangeNothing)
         {"end before start", std::string(kHeader) + "C:\\a|0|5,3|1,3|a|\r\n", L"Line 2"},
         {"offset beyond 32 bits", std::string(kHeader) + "C:\\a|1|4294967296|4294967297||\r\n", L"Line 2"},
         {"empty number", std::string(kHeader) + "C:\\a|0||1,3|a|\r\n", L"Line 2"},
+        // Lines that lack a number field, after full ones whose fields must not fill them in.
+        {"kind only", std::string(kHeader) + "C:\\a|0|0,0|1,0|a|b\r\nC:\\b|0\r\n", L"Line 3"},
+        {"path only", std::string(kHeader) + "C:\\a|0|0,0|1,0|a|b\r\nC:\\b\r\n", L"Line 3"},
+        {"empty line", std::string(kHeader) + "C:\\a|0|0,0|1,0|a|\r\n\r\nC:\\a|0|0,0|1,0|a|\r\n", L"Line 3"},
+        {"binary row without its end", std::string(kHeader) + "C:\\a|1|4|8|t|\r\nC:\\a|1|4\r\n", L"Line 3"},
+        // A long line, then a longer one of one field: the reader's line buffer moves.
+        {"longer line after a long one",
+         std::string(kHeader) + "C:\\a|0|0,0|1,0|" + std::string(1000000, 'x') + "|y\r\n" +
+             std::string(2000000, 'z') + "\r\n",
+         L"Line 3"},
     };
     for (const auto& c : cases)
     {
@@ -126,6 +136,40 @@ TEST_F(ResultPaneTest, MalformedFilesGiveTheMessageAndChangeNothing)
     EXPECT_FALSE(pane->LoadResultList(File(L"missing.qvr")));
     EXPECT_EQ(1u, app.prompts.size());
     EXPECT_EQ(1u, pane->GetModel().GetGroups().size());
+}
+
+TEST_F(ResultPaneTest, RowsWithoutTextFieldsTakeNothingFromTheRowBefore)
+{
+    // Full rows alternate with rows that end after their positions: those have empty texts.
+    std::string bytes = kHeader;
+    const int kRows = 200;
+    for (int i = 0; i < kRows; ++i)
+        bytes += i % 2 ? "C:\\short|0|0," + std::to_string(i) + "|1," + std::to_string(i) + "\r\n"
+                       : "C:\\full|0|0," + std::to_string(i) + "|5," + std::to_string(i) + "|text " +
+                             std::to_string(i) + "|replaced " + std::to_string(i) + "\r\n";
+    WriteBytes(File(L"alternate.qvr"), bytes);
+    ASSERT_TRUE(pane->LoadResultList(File(L"alternate.qvr")));
+    const auto& group = *pane->GetModel().GetGroups().back();
+    ASSERT_EQ(static_cast<size_t>(kRows), group.rows.size());
+    for (int i = 0; i < kRows; ++i)
+    {
+        SCOPED_TRACE(i);
+        const auto& row = group.rows[static_cast<size_t>(i)];
+        const std::wstring line = row.line.Str().GetString();
+        const std::wstring replaced = group.ReplacedOf(row).GetString();
+        EXPECT_EQ(i, row.item.start.y);
+        if (i % 2)
+        {
+            EXPECT_EQ(L"C:\\short", group.PathOf(row));
+            EXPECT_EQ(L"", line);
+            EXPECT_EQ(L"", replaced);
+        }
+        else
+        {
+            EXPECT_EQ(L"text " + std::to_wstring(i), line);
+            EXPECT_EQ(L"replaced " + std::to_wstring(i), replaced);
+        }
+    }
 }
 
 TEST(ResultFileLine, UnknownKindsAreSkippedAndMissingTextFieldsAreEmpty)
