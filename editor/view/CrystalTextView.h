@@ -487,8 +487,7 @@ public:
     // The colour and flag table; written by the settings loader and the options pages.
     STextColors m_colors = STextColors::Blank();
 
-    // Word characters of caret moves and word selection (not those of searching or of the
-    // syntax definitions).
+    // Word characters of caret moves and word selection (IsCaretWordCharacter).
     static BOOL IsWordChar(wchar_t c);
     static BOOL IsWhiteSpace(wchar_t c);
 
