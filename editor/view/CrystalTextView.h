@@ -269,7 +269,6 @@ protected:
     // Shows the page-setup dialog; TRUE when the user confirmed. Tests replace it.
     virtual BOOL RunPageSetupDialog(PAGESETUPDLGW& setup);
 
-    HGDIOBJ m_hPrinterOldFont = nullptr; // the printer DC's font before the printer font
     // === end of printing ===============================================================
 
 public:
@@ -680,6 +679,9 @@ protected:
     int m_nPageTotal = 0;
     std::vector<int> m_pnPageFirstLines;
     std::unique_ptr<CFont> m_pPrinterFont;
+    // The printer font selected into the printer DC; declared after the font, so that the
+    // DC's own font is back before the printer font is deleted.
+    std::unique_ptr<CSelectObject> m_pPrinterFontSelection;
     int m_nPrinterRowHeight = 0;
     BOOL m_bPageHeaderOn = FALSE;
     BOOL m_bPageFooterOn = TRUE;
