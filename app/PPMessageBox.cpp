@@ -70,11 +70,9 @@ BOOL CCheckMessageBoxDlg::OnInitDialog()
     {
         CClientDC dc(textItem);
         CFont* font = textItem->GetFont();
-        HGDIOBJ old = font ? ::SelectObject(dc.GetSafeHdc(), font->GetSafeHandle()) : nullptr;
+        CSelectObject selectFont(dc.GetSafeHdc(), font ? font->GetSafeHandle() : nullptr);
         ::DrawTextW(dc.GetSafeHdc(), m_text, m_text.GetLength(), &needed,
                     DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
-        if (old)
-            ::SelectObject(dc.GetSafeHdc(), old);
     }
     const int grow = std::max(0, static_cast<int>(needed.Height()) - textRect.Height());
     textItem->SetWindowPos(nullptr, 0, 0, textRect.Width(), textRect.Height() + grow, SWP_NOMOVE | SWP_NOZORDER);

@@ -1,9 +1,10 @@
 #include "hexedit/ByteSearch.h"
 
+#include "core/WordCharacters.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <cwctype>
 #include <vector>
 
 namespace
@@ -145,13 +146,6 @@ IByteRegexSearch* GetByteRegexSearch()
 BYTE FoldByteCase(BYTE b)
 {
     return g_fold.map[b];
-}
-
-bool IsWordByte(BYTE b)
-{
-    if (b == '_' || std::iswalnum(static_cast<wint_t>(b)))
-        return true;
-    return b >= 0xC0 && b != 0xDE && b != 0xDF && b != 0xF7 && b != 0xF8 && b != 0xFE;
 }
 
 int FindInBlock(const BYTE* block, UINT blockLength, const BYTE* pattern, UINT count, unsigned flags,

@@ -34,9 +34,6 @@ IByteRegexSearch* GetDefaultByteRegexSearch();
 
 // The upper-case form a search without SearchMatchCase compares.
 BYTE FoldByteCase(BYTE b);
-// Letters, digits, the underscore and the Latin-1 letters: what whole-word searches treat
-// as part of a word.
-bool IsWordByte(BYTE b);
 
 // The offset in block of the first match of pattern (count bytes), or -1. With
 // SearchWholeWord a match must not touch word bytes on either side; byteBefore and byteAfter

@@ -3,6 +3,7 @@
 #include "kit/ImageManager.h"
 
 #include "framework/base/Handle.h"
+#include "framework/gdi/Gdi.h"
 
 #include <uxtheme.h>
 #include <vssym32.h>
@@ -165,7 +166,7 @@ COLORREF CXTButtonTheme::GetTextColor(const XT_BUTTON_DRAWSTATE& state) const
 
 void CXTButtonTheme::DrawContent(HDC hDC, const XT_BUTTON_DRAWSTATE& state, const CRect& rcContent) const
 {
-    HGDIOBJ oldFont = state.hFont ? ::SelectObject(hDC, state.hFont) : nullptr;
+    CSelectObject selectFont(hDC, state.hFont);
     UINT format = DT_SINGLELINE | DT_VCENTER | (state.bHideAccel ? DT_HIDEPREFIX : 0);
     CRect measure(0, 0, 0, 0);
     if (!state.strText.IsEmpty())
@@ -184,11 +185,9 @@ void CXTButtonTheme::DrawContent(HDC hDC, const XT_BUTTON_DRAWSTATE& state, cons
     if (state.hIcon)
     {
         int y = rcContent.top + (rcContent.Height() - state.sizeIcon.cy) / 2;
-        HICON icon = state.hIcon;
-        HICON grey = state.bDisabled ? XTPCreateDisabledIcon(state.hIcon) : nullptr;
-        ::DrawIconEx(hDC, x, y, grey ? grey : icon, state.sizeIcon.cx, state.sizeIcon.cy, 0, nullptr, DI_NORMAL);
-        if (grey)
-            ::DestroyIcon(grey);
+        const CIconHandle grey(state.bDisabled ? XTPCreateDisabledIcon(state.hIcon) : nullptr);
+        ::DrawIconEx(hDC, x, y, grey ? grey.Get() : state.hIcon, state.sizeIcon.cx, state.sizeIcon.cy, 0, nullptr,
+                     DI_NORMAL);
         x += iconWidth + gap;
     }
     if (showText)
@@ -198,8 +197,6 @@ void CXTButtonTheme::DrawContent(HDC hDC, const XT_BUTTON_DRAWSTATE& state, cons
         ::SetTextColor(hDC, GetTextColor(state));
         ::DrawTextW(hDC, state.strText, state.strText.GetLength(), &text, format | DT_END_ELLIPSIS);
     }
-    if (oldFont)
-        ::SelectObject(hDC, oldFont);
 }
 
 void CXTButtonThemeOffice2003::DrawFace(HDC hDC, const XT_BUTTON_DRAWSTATE& state, CRect& rcContent) const

@@ -59,8 +59,6 @@ CXTPControl::CXTPControl()
 CXTPControl::~CXTPControl()
 {
     Serials().erase(m_nSerial);
-    if (m_hCustomIcon)
-        ::DestroyIcon(m_hCustomIcon);
 }
 
 void CXTPControl::InternalRelease()
@@ -153,9 +151,7 @@ void CXTPControl::SetWidth(int nWidth)
 
 void CXTPControl::SetCustomIcon(HICON hIcon)
 {
-    if (m_hCustomIcon)
-        ::DestroyIcon(m_hCustomIcon);
-    m_hCustomIcon = hIcon ? ::CopyIcon(hIcon) : nullptr;
+    m_customIcon = CIconHandle(hIcon ? ::CopyIcon(hIcon) : nullptr);
     NotifyChanged(TRUE);
 }
 
@@ -263,7 +259,7 @@ void CXTPControl::Copy(CXTPControl* pControl, BOOL)
     m_bDefaultItem = pControl->m_bDefaultItem;
     m_dwTag = pControl->m_dwTag;
     m_nWidth = pControl->m_nWidth;
-    SetCustomIcon(pControl->m_hCustomIcon);
+    SetCustomIcon(pControl->GetCustomIcon());
 }
 
 CXTPControl* CXTPControl::Clone(BOOL bRecursive)

@@ -23,6 +23,7 @@
 #include "kit/CommandBarsDefs.h"
 
 #include "framework/base/CmdTarget.h"
+#include "framework/base/Handle.h"
 #include "framework/base/String.h"
 #include "framework/gdi/Types.h"
 
@@ -104,7 +105,7 @@ public:
     // --- icon: a copy of hIcon (the caller keeps its own), else the image manager's icon of
     // the icon id, else that of the command id.
     void SetCustomIcon(HICON hIcon);
-    HICON GetCustomIcon() const { return m_hCustomIcon; }
+    HICON GetCustomIcon() const { return m_customIcon.Get(); }
     int GetIconId() const { return m_nIconId ? m_nIconId : static_cast<int>(m_nId); }
     void SetIconId(int nIconId);
 
@@ -165,7 +166,7 @@ protected:
     BOOL m_bDefaultItem = FALSE;
     DWORD_PTR m_dwTag = 0;
     int m_nWidth = 0;
-    HICON m_hCustomIcon = nullptr; // owned copy
+    CIconHandle m_customIcon; // a copy of the caller's picture
     CXTPCommandBar* m_pParent = nullptr;
 
 private:

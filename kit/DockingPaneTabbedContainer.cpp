@@ -100,15 +100,14 @@ HFONT CXTPDockingPaneTabbedContainer::GetFont(BOOL bBold)
 int CXTPDockingPaneTabbedContainer::CaptionHeight() const
 {
     CDpiScaler scaler(m_hWnd);
-    HDC dc = ::GetDC(m_hWnd);
     int text = 0;
     {
-        CSelectObject select(dc, const_cast<CXTPDockingPaneTabbedContainer*>(this)->GetFont(FALSE));
+        CClientDCHandle dc(m_hWnd);
+        CSelectObject select(dc.Get(), const_cast<CXTPDockingPaneTabbedContainer*>(this)->GetFont(FALSE));
         TEXTMETRICW tm{};
-        ::GetTextMetricsW(dc, &tm);
+        ::GetTextMetricsW(dc.Get(), &tm);
         text = tm.tmHeight;
     }
-    ::ReleaseDC(m_hWnd, dc);
     return std::max(text, scaler.Scale(14, FALSE)) + scaler.Scale(7, FALSE);
 }
 
@@ -169,23 +168,22 @@ CRect CXTPDockingPaneTabbedContainer::GetTabRect(const CXTPDockingPane* pPane) c
     CDpiScaler scaler(m_hWnd);
     const int pad = scaler.Scale(6, FALSE);
     const int icon = scaler.Scale(16, FALSE) + scaler.Scale(4, FALSE);
-    HDC dc = ::GetDC(m_hWnd);
     std::vector<int> widths;
     int sum = 0;
     {
-        CSelectObject select(dc, const_cast<CXTPDockingPaneTabbedContainer*>(this)->GetFont(FALSE));
+        CClientDCHandle dc(m_hWnd);
+        CSelectObject select(dc.Get(), const_cast<CXTPDockingPaneTabbedContainer*>(this)->GetFont(FALSE));
         for (CXTPDockingPane* pane : m_panes)
         {
             if (pane->IsClosed())
                 continue;
             SIZE size{};
-            ::GetTextExtentPoint32W(dc, pane->GetTitle(), pane->GetTitle().GetLength(), &size);
+            ::GetTextExtentPoint32W(dc.Get(), pane->GetTitle(), pane->GetTitle().GetLength(), &size);
             int width = pad * 2 + icon + static_cast<int>(size.cx);
             widths.push_back(width);
             sum += width;
         }
     }
-    ::ReleaseDC(m_hWnd, dc);
     const int room = std::max(0, strip.Width() - 4);
     int x = strip.left + 2, i = 0;
     for (CXTPDockingPane* pane : m_panes)

@@ -73,10 +73,10 @@ void CXTPDockingPaneAutoHidePanel::Refresh()
     const int thickness = scaler.Scale(16, FALSE) + scaler.Scale(10, FALSE);
     const int pad = scaler.Scale(5, FALSE);
     const int icon = scaler.Scale(16, FALSE);
-    HDC dc = ::GetDC(m_hWnd);
+    CClientDCHandle dc(m_hWnd);
     LOGFONTW lf = XTPMessageFont();
     CGdiHandle measure(::CreateFontIndirectW(&lf));
-    CSelectObject select(dc, measure.Get());
+    CSelectObject select(dc.Get(), measure.Get());
     int pos = scaler.Scale(2, FALSE);
     for (CXTPDockingPaneTabbedContainer* group : m_pManager->GetGroups())
     {
@@ -89,7 +89,7 @@ void CXTPDockingPaneAutoHidePanel::Refresh()
                 continue;
             SIZE size{};
             const CString& title = pane->GetShortTitle();
-            ::GetTextExtentPoint32W(dc, title, title.GetLength(), &size);
+            ::GetTextExtentPoint32W(dc.Get(), title, title.GetLength(), &size);
             const int length = pad + icon + pad + static_cast<int>(size.cx) + pad;
             CRect rc = IsHorizontal() ? CRect(pos, 0, pos + length, thickness) : CRect(0, pos, thickness, pos + length);
             m_tabs.push_back({pane, rc});
@@ -99,7 +99,6 @@ void CXTPDockingPaneAutoHidePanel::Refresh()
         if (any)
             pos += scaler.Scale(10, FALSE);
     }
-    ::ReleaseDC(m_hWnd, dc);
     Invalidate(TRUE);
 }
 

@@ -127,32 +127,17 @@ CXTPImageManager::~CXTPImageManager()
     RemoveAll();
 }
 
-void CXTPImageManager::FreeIcons(Picture& picture)
-{
-    for (auto& entry : picture.normal)
-        ::DestroyIcon(entry.second);
-    for (auto& entry : picture.disabled)
-        ::DestroyIcon(entry.second);
-    picture.normal.clear();
-    picture.disabled.clear();
-}
-
 void CXTPImageManager::RemoveIcon(UINT nId)
 {
     auto it = m_images.find(nId);
     if (it == m_images.end())
         return;
-    FreeIcons(it->second);
     m_images.erase(it);
 }
 
 void CXTPImageManager::RemoveAll()
 {
-    for (auto& entry : m_images)
-        FreeIcons(entry.second);
     m_images.clear();
-    for (auto& entry : m_disabledCustom)
-        ::DestroyIcon(entry.second);
     m_disabledCustom.clear();
 }
 
@@ -227,16 +212,16 @@ BOOL CXTPImageManager::SetIcon(HICON hIcon, UINT nId)
 
 HICON CXTPImageManager::IconOf(Picture& picture, int nSize, BOOL bDisabled)
 {
-    std::map<int, HICON>& cache = bDisabled ? picture.disabled : picture.normal;
+    std::map<int, CIconHandle>& cache = bDisabled ? picture.disabled : picture.normal;
     auto it = cache.find(nSize);
     if (it != cache.end())
-        return it->second;
+        return it->second.Get();
     std::vector<uint32_t> pixels = ScalePixels(picture.argb, picture.cx, picture.cy, nSize);
     if (bDisabled)
         pixels = DisabledPixels(pixels);
     HICON icon = MakeIcon(pixels, nSize);
     if (icon)
-        cache[nSize] = icon;
+        cache[nSize] = CIconHandle(icon);
     return icon;
 }
 
@@ -273,16 +258,12 @@ HICON CXTPImageManager::GetControlIcon(CXTPControl* pControl, int nSize, BOOL bD
             return own;
         auto it = m_disabledCustom.find(own);
         if (it != m_disabledCustom.end())
-            return it->second;
+            return it->second.Get();
         if (m_disabledCustom.size() >= kMaxDisabledCustom)
-        {
-            for (auto& entry : m_disabledCustom)
-                ::DestroyIcon(entry.second);
             m_disabledCustom.clear();
-        }
         HICON disabled = XTPCreateDisabledIcon(own);
         if (disabled)
-            m_disabledCustom[own] = disabled;
+            m_disabledCustom[own] = CIconHandle(disabled);
         return disabled ? disabled : own;
     }
     UINT id = static_cast<UINT>(pControl->GetIconId());

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "framework/base/AfxBase.h"
+#include "framework/base/Handle.h"
 #include "framework/gdi/Types.h"
 
 #include <cstdint>
@@ -59,10 +60,9 @@ private:
         int cx = 0;
         int cy = 0;
         std::vector<uint32_t> argb; // straight alpha, top-down rows
-        std::map<int, HICON> normal;
-        std::map<int, HICON> disabled;
+        std::map<int, CIconHandle> normal; // by size
+        std::map<int, CIconHandle> disabled;
     };
-    static void FreeIcons(Picture& picture);
     HICON IconOf(Picture& picture, int nSize, BOOL bDisabled);
     BOOL AddPictures(const std::vector<uint32_t>& pixels, int width, int height, const UINT* pIds, int nCount,
                      CSize szIcon);
@@ -70,7 +70,7 @@ private:
     COLORREF m_clrMask;
     std::unordered_map<UINT, Picture> m_images;
     // Disabled copies of the controls' own icons, by the icon they were made from.
-    std::unordered_map<HICON, HICON> m_disabledCustom;
+    std::unordered_map<HICON, CIconHandle> m_disabledCustom;
 };
 
 // The image manager of the program.

@@ -30,9 +30,6 @@ CXTPStatusBar::~CXTPStatusBar()
 {
     if (m_hWnd)
         DestroyWindow();
-    for (Pane& pane : m_panes)
-        if (pane.hIcon)
-            ::DestroyIcon(pane.hIcon);
 }
 
 BOOL CXTPStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
@@ -54,32 +51,27 @@ BOOL CXTPStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
 {
     if (!m_hWnd || (!lpIDArray && nIDCount > 0))
         return FALSE;
-    for (Pane& pane : m_panes)
-        if (pane.hIcon)
-            ::DestroyIcon(pane.hIcon);
     m_panes.clear();
     BOOL ok = TRUE;
-    HDC dc = ::GetDC(m_hWnd);
-    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT));
-    HGDIOBJ oldFont = font ? ::SelectObject(dc, font) : nullptr;
-    for (int i = 0; i < nIDCount; ++i)
     {
-        Pane pane;
-        pane.nID = lpIDArray[i];
-        if (pane.nID != 0)
+        CClientDCHandle dc(m_hWnd);
+        CSelectObject selectFont(dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT)));
+        for (int i = 0; i < nIDCount; ++i)
         {
-            pane.strText = LoadStringById(pane.nID);
-            if (pane.strText.IsEmpty())
-                ok = FALSE;
-            SIZE extent{};
-            ::GetTextExtentPoint32W(dc, pane.strText, pane.strText.GetLength(), &extent);
-            pane.cxText = extent.cx;
+            Pane pane;
+            pane.nID = lpIDArray[i];
+            if (pane.nID != 0)
+            {
+                pane.strText = LoadStringById(pane.nID);
+                if (pane.strText.IsEmpty())
+                    ok = FALSE;
+                SIZE extent{};
+                ::GetTextExtentPoint32W(dc.Get(), pane.strText, pane.strText.GetLength(), &extent);
+                pane.cxText = extent.cx;
+            }
+            m_panes.push_back(std::move(pane));
         }
-        m_panes.push_back(pane);
     }
-    if (oldFont)
-        ::SelectObject(dc, oldFont);
-    ::ReleaseDC(m_hWnd, dc);
     UpdateParts();
     for (int i = 0; i < GetCount(); ++i)
         ShowPaneText(i);
@@ -121,7 +113,7 @@ void CXTPStatusBar::ShowPaneText(int nIndex)
     const Pane& pane = m_panes[static_cast<size_t>(nIndex)];
     LPCWSTR text = pane.bEnabled ? pane.strText.GetString() : L"";
     SendMessage(SB_SETTEXTW, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(text));
-    SendMessage(SB_SETICON, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(pane.hIcon));
+    SendMessage(SB_SETICON, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(pane.icon.Get()));
 }
 
 int CXTPStatusBar::CommandToIndex(UINT nIDFind) const
@@ -168,9 +160,7 @@ BOOL CXTPStatusBar::SetPaneIcon(int nIndex, HICON hIcon)
     if (nIndex < 0 || nIndex >= GetCount())
         return FALSE;
     Pane& pane = m_panes[static_cast<size_t>(nIndex)];
-    if (pane.hIcon)
-        ::DestroyIcon(pane.hIcon);
-    pane.hIcon = hIcon ? ::CopyIcon(hIcon) : nullptr;
+    pane.icon = CIconHandle(hIcon ? ::CopyIcon(hIcon) : nullptr);
     ShowPaneText(nIndex);
     return TRUE;
 }

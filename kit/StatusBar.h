@@ -15,6 +15,7 @@
 
 #include "kit/CommandBarsDefs.h"
 
+#include "framework/base/Handle.h"
 #include "framework/win/CmdUI.h"
 #include "framework/win/Wnd.h"
 
@@ -70,7 +71,7 @@ private:
         int cxText = 0;        // width of the indicator string
         CString strText;
         BOOL bEnabled = TRUE;
-        HICON hIcon = nullptr; // owned copy
+        CIconHandle icon; // a copy of the caller's picture
     };
     void UpdateParts();
     void ShowPaneText(int nIndex);

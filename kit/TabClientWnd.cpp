@@ -300,12 +300,11 @@ int CXTPTabClientWnd::StripHeight() const
     int text = 0;
     if (HFONT font = const_cast<CXTPTabClientWnd*>(this)->GetTabFont(FALSE))
     {
-        HDC dc = ::GetDC(m_hWnd);
-        CSelectObject select(dc, font);
+        CClientDCHandle dc(m_hWnd);
+        CSelectObject select(dc.Get(), font);
         TEXTMETRICW tm{};
-        ::GetTextMetricsW(dc, &tm);
+        ::GetTextMetricsW(dc.Get(), &tm);
         text = tm.tmHeight;
-        ::ReleaseDC(m_hWnd, dc);
     }
     return std::max(text, scaler.Scale(16, FALSE)) + scaler.Scale(8, FALSE);
 }
@@ -327,21 +326,22 @@ void CXTPTabClientWnd::RecalcLayout()
         shares += std::max(0.05, group.share);
     int pos = m_bSideBySide ? client.left : client.top;
     const int strip = StripHeight();
-    HDC dc = ::GetDC(m_hWnd);
-    CDC* pDC = CDC::FromHandle(dc);
-    for (int g = 0; g < count; ++g)
     {
-        Group& group = m_groups[g];
-        int length = g + 1 == count ? (m_bSideBySide ? client.right : client.bottom) - pos
-                                    : static_cast<int>(total * std::max(0.05, group.share) / shares);
-        CRect area = m_bSideBySide ? CRect(pos, client.top, pos + length, client.bottom)
-                                   : CRect(client.left, pos, client.right, pos + length);
-        pos += length + kSplitterWidth;
-        group.rcStrip = CRect(area.left, area.top, area.right, std::min(area.bottom, area.top + strip));
-        group.rcDocument = CRect(area.left, group.rcStrip.bottom, area.right, area.bottom);
-        LayoutStrip(group, pDC);
+        CClientDCHandle dc(m_hWnd);
+        CDC* pDC = CDC::FromHandle(dc.Get());
+        for (int g = 0; g < count; ++g)
+        {
+            Group& group = m_groups[g];
+            int length = g + 1 == count ? (m_bSideBySide ? client.right : client.bottom) - pos
+                                        : static_cast<int>(total * std::max(0.05, group.share) / shares);
+            CRect area = m_bSideBySide ? CRect(pos, client.top, pos + length, client.bottom)
+                                       : CRect(client.left, pos, client.right, pos + length);
+            pos += length + kSplitterWidth;
+            group.rcStrip = CRect(area.left, area.top, area.right, std::min(area.bottom, area.top + strip));
+            group.rcDocument = CRect(area.left, group.rcStrip.bottom, area.right, area.bottom);
+            LayoutStrip(group, pDC);
+        }
     }
-    ::ReleaseDC(m_hWnd, dc);
     PlaceChildren();
     UpdateToolTips();
 }

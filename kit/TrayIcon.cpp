@@ -44,7 +44,6 @@ CXTTrayIcon::CXTTrayIcon() = default;
 CXTTrayIcon::~CXTTrayIcon()
 {
     RemoveIcon();
-    DestroyPicture();
 }
 
 BOOL CXTTrayIcon::Create(LPCTSTR lpszTip, CWnd* pOwner, UINT nIconID, UINT nMenuID, UINT nDefaultCommand,
@@ -72,9 +71,9 @@ BOOL CXTTrayIcon::Notify(DWORD dwMessage)
     data.cbSize = sizeof(data);
     data.hWnd = m_hWnd;
     data.uID = m_nNotifyID;
-    data.uFlags = NIF_MESSAGE | NIF_TIP | (m_hIcon ? NIF_ICON : 0);
+    data.uFlags = NIF_MESSAGE | NIF_TIP | (m_icon ? NIF_ICON : 0);
     data.uCallbackMessage = WM_TRAY_NOTIFY;
-    data.hIcon = m_hIcon;
+    data.hIcon = m_icon.Get();
     lstrcpynW(data.szTip, m_strTip, _countof(data.szTip));
     return CallShell(dwMessage, &data);
 }
@@ -106,20 +105,12 @@ BOOL CXTTrayIcon::RemoveIcon()
     return TRUE;
 }
 
-void CXTTrayIcon::DestroyPicture()
-{
-    if (m_hIcon)
-        ::DestroyIcon(m_hIcon);
-    m_hIcon = nullptr;
-}
-
 BOOL CXTTrayIcon::SetIcon(HICON hIcon)
 {
     // The same picture again puts it back in the tray (something else may have changed it).
-    if (hIcon == m_hIcon)
+    if (hIcon == m_icon.Get())
         return !m_bShowing || Notify(NIM_MODIFY);
-    DestroyPicture();
-    m_hIcon = hIcon;
+    m_icon.Reset(hIcon);
     return !m_bShowing || Notify(NIM_MODIFY);
 }
 

@@ -15,6 +15,7 @@
 // failures of the shell are results (FALSE), never messages. User-interface thread only.
 #pragma once
 
+#include "framework/base/Handle.h"
 #include "framework/win/Wnd.h"
 
 #include <shellapi.h>
@@ -48,7 +49,7 @@ public:
     // Given the picture it has, it shows it again (after a tray locator changed it).
     BOOL SetIcon(HICON hIcon);
     BOOL SetIcon(UINT nIconID);
-    HICON GetIcon() const { return m_hIcon; }
+    HICON GetIcon() const { return m_icon.Get(); }
     BOOL SetTooltipText(LPCTSTR lpszTip);
     CString GetTooltipText() const { return m_strTip; }
     void SetDefaultCommand(UINT nCommand) { m_nDefaultCommand = nCommand; }
@@ -67,13 +68,12 @@ private:
     BOOL Notify(DWORD dwMessage);
     // The icon's own menu (nMenuID at creation) at the mouse; the choice goes to the owner.
     void ShowMenu();
-    void DestroyPicture();
 
     HWND m_hOwner = nullptr;
     UINT m_nNotifyID = 0;
     UINT m_nMenuID = 0;
     UINT m_nDefaultCommand = 0;
-    HICON m_hIcon = nullptr; // owned
+    CIconHandle m_icon;
     CString m_strTip;
     BOOL m_bShowing = FALSE;
 };

@@ -2,7 +2,7 @@
 #include "editor/buffer/CrystalTextBuffer.h"
 
 #include "core/StringHelpers.h"
-#include "editor/search/WordCharacters.h"
+#include "core/WordCharacters.h"
 #include "framework/base/Exception.h"
 
 namespace

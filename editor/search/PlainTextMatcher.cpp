@@ -1,7 +1,7 @@
 #include "editor/search/PlainTextMatcher.h"
 
+#include "core/WordCharacters.h"
 #include "editor/search/SearchFlag.h"
-#include "editor/search/WordCharacters.h"
 
 #include <emmintrin.h>
 

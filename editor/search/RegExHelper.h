@@ -14,10 +14,10 @@
 // happens, never from widely used headers.
 #pragma once
 
+#include "core/WordCharacters.h"
 #include "editor/search/RegExPattern.h"
 #include "editor/search/RegExWorkLimit.h"
 #include "editor/search/SearchFlag.h"
-#include "editor/search/WordCharacters.h"
 #include "framework/base/String.h"
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 
 #include "core/FileUtil.h"
 #include "core/LocString.h"
+#include "core/WordCharacters.h"
 
 #include "editor/IntelliSenseOptions.h"
 #include "editor/syntax/SyntaxFolder.h"
@@ -50,7 +51,7 @@ void CSyntaxColoring::RebuildDerivedData()
     DropExpressions();
 }
 
-// The underscore, and every character of a keyword that is neither alphanumeric nor a space:
+// The underscore, and every character of a keyword that is neither letter, digit nor space:
 // a keyword such as "a-b" makes the hyphen part of words everywhere.
 void CSyntaxColoring::RebuildWordChars()
 {
@@ -59,7 +60,7 @@ void CSyntaxColoring::RebuildWordChars()
     for (const auto& group : m_aKeywords)
         for (const CString& keyword : group)
             for (wchar_t c : keyword.Str())
-                if (!IsAlnumChar(c) && c != L' ')
+                if (!IsLetterOrDigit(c) && c != L' ')
                     m_mapWordChars.Add(c);
 }
 
@@ -171,7 +172,7 @@ void CSyntaxColoring::AutoCorrectKeyword(int nLine, int nStart, int nLength, con
     if (nStart + nLength < lineLength)
     {
         wchar_t next = chars[nStart + nLength];
-        if (IsAlnumChar(next) || next == L'_')
+        if (IsWordCharacter(next))
             return;
     }
     // The user may still be typing the word.

@@ -17,11 +17,11 @@
 // memory calls RebuildDerivedData before it parses.
 #pragma once
 
+#include "core/WordCharacters.h"
 #include "editor/syntax/ColourRun.h"
 #include "editor/syntax/KeywordIndex.h"
 #include "editor/syntax/LineParseState.h"
 #include "editor/syntax/SyntaxPattern.h"
-#include "editor/syntax/WordChars.h"
 #include "framework/base/String.h"
 
 #include <vector>
@@ -88,7 +88,7 @@ public:
     static LineParseState ParseLine(CSyntaxColoring* pDefinition, LineParseState state, int nLine, int nRow,
                                     SColourRun* pRuns, int* pnCount, ISyntaxTextSource* pView);
 
-    BOOL IsWordChar(wchar_t c) const { return IsAlnumChar(c) || m_mapWordChars.Contains(c); }
+    BOOL IsWordChar(wchar_t c) const { return IsSyntaxWordCharacter(c, m_mapWordChars); }
     // Looks the word up in keyword group nGroup (0 or 1); the keyword as stored comes back in
     // strKeyword.
     BOOL FindKeyword(LPCTSTR pszText, int nLength, CString& strKeyword, int nGroup);
@@ -106,7 +106,7 @@ public:
     void RebuildDerivedData();
 
     // --- derived data, never stored
-    CWordCharSet m_mapWordChars;               // word characters besides IsAlnumChar
+    CWordCharSet m_mapWordChars;               // word characters besides the letters and digits
     std::vector<CSyntaxPattern> m_aKeywordExps[2];
     CSyntaxPattern m_expPreprocessor;
 

@@ -3,24 +3,14 @@
 // lines that need no break keep their bookmarks and marks.
 #include "editor/view/CrystalEditView.h"
 
+#include "core/WordCharacters.h"
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/view/EditUndoGroup.h"
 
 #include <algorithm>
-#include <cwctype>
 
 namespace
 {
-// Characters a line is never broken after: letters and digits, the accented Latin-1 letters,
-// and either half of a surrogate pair (a pair is never cut apart).
-bool IsWrapWordChar(wchar_t c)
-{
-    if (IS_HIGH_SURROGATE(c) || IS_LOW_SURROGATE(c))
-        return true;
-    return std::iswalnum(c) || (c >= 0xC0 && c <= 0xDD) || (c >= 0xE0 && c <= 0xF6) || (c >= 0xF9 && c <= 0xFD) ||
-           c == 0xFF;
-}
-
 // Where the line breaks at width: the offsets at which its second, third... pieces start.
 // A piece ends after the last blank or punctuation mark it holds once it grows wider than
 // width; the candidate must lie inside the piece, after its first character, so a break
@@ -37,7 +27,7 @@ std::vector<int> BreakOffsets(const wchar_t* text, int length, int width, int ta
     {
         const wchar_t c = text[i];
         column += c == L'\t' ? tabSize - column % tabSize : 1;
-        if (!IsWrapWordChar(c))
+        if (!IsWrapWordCharacter(c))
             candidate = i;
         if (column <= width || candidate <= pieceStart)
             continue;

@@ -24,29 +24,17 @@ class CPenAndBrush
 {
 public:
     CPenAndBrush(CDC* pDC, const COLORREF* outline, const COLORREF* fill)
+        : m_selectPen(pDC->m_hDC, outline && m_pen.CreatePen(PS_SOLID, 1, *outline) ? m_pen.m_hObject : nullptr),
+          m_selectBrush(pDC->m_hDC, fill && m_brush.CreateSolidBrush(*fill) ? m_brush.m_hObject : nullptr)
     {
-        if (outline && m_pen.CreatePen(PS_SOLID, 1, *outline))
-            m_oldPen = ::SelectObject(pDC->m_hDC, m_pen.m_hObject);
-        if (fill && m_brush.CreateSolidBrush(*fill))
-            m_oldBrush = ::SelectObject(pDC->m_hDC, m_brush.m_hObject);
-        m_hDC = pDC->m_hDC;
     }
-    ~CPenAndBrush()
-    {
-        if (m_oldBrush)
-            ::SelectObject(m_hDC, m_oldBrush);
-        if (m_oldPen)
-            ::SelectObject(m_hDC, m_oldPen);
-    }
-    CPenAndBrush(const CPenAndBrush&) = delete;
-    CPenAndBrush& operator=(const CPenAndBrush&) = delete;
 
 private:
+    // The pen and the brush live longer than their selections.
     CPen m_pen;
     CBrush m_brush;
-    HDC m_hDC = nullptr;
-    HGDIOBJ m_oldPen = nullptr;
-    HGDIOBJ m_oldBrush = nullptr;
+    CSelectObject m_selectPen;
+    CSelectObject m_selectBrush;
 };
 
 void Line(CDC* pDC, int x1, int y1, int x2, int y2)
@@ -294,15 +282,13 @@ void CCrystalLineMarker::DrawShape(CDC* pDC, const CRect& rect, CFont* pFont)
         if (kind >= KindCharFirst && kind <= KindCharLast)
         {
             // One character, centred in a square text box as wide as the character is high.
-            const HGDIOBJ oldFont = pFont ? ::SelectObject(pDC->m_hDC, pFont->m_hObject) : nullptr;
+            CSelectObject selectFont(pDC->m_hDC, pFont ? pFont->m_hObject : nullptr);
             const wchar_t character = static_cast<wchar_t>(kind - KindCharFirst);
             SIZE extent{};
             ::GetTextExtentPoint32W(pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC, &character, 1, &extent);
             const int left = L + ((R - L) - extent.cy) / 2;
             CRect box(left, t1, left + extent.cy, b1);
             pDC->DrawText(&character, 1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            if (oldFont)
-                ::SelectObject(pDC->m_hDC, oldFont);
             break;
         }
         // Kind 4, 23 to 9999 and every negative kind: an arrow pointing right.

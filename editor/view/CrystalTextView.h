@@ -269,7 +269,6 @@ protected:
     // Shows the page-setup dialog; TRUE when the user confirmed. Tests replace it.
     virtual BOOL RunPageSetupDialog(PAGESETUPDLGW& setup);
 
-    HGDIOBJ m_hPrinterOldFont = nullptr; // the printer DC's font before the printer font
     // === end of printing ===============================================================
 
 public:
@@ -487,8 +486,7 @@ public:
     // The colour and flag table; written by the settings loader and the options pages.
     STextColors m_colors = STextColors::Blank();
 
-    // Word characters of caret moves and word selection (not those of searching or of the
-    // syntax definitions).
+    // Word characters of caret moves and word selection (IsCaretWordCharacter).
     static BOOL IsWordChar(wchar_t c);
     static BOOL IsWhiteSpace(wchar_t c);
 
@@ -681,6 +679,9 @@ protected:
     int m_nPageTotal = 0;
     std::vector<int> m_pnPageFirstLines;
     std::unique_ptr<CFont> m_pPrinterFont;
+    // The printer font selected into the printer DC; declared after the font, so that the
+    // DC's own font is back before the printer font is deleted.
+    std::unique_ptr<CSelectObject> m_pPrinterFontSelection;
     int m_nPrinterRowHeight = 0;
     BOOL m_bPageHeaderOn = FALSE;
     BOOL m_bPageFooterOn = TRUE;

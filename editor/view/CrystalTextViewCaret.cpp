@@ -1,10 +1,10 @@
 // CCrystalTextView: the caret and the selection, column mode, and the text of ranges.
 #include "editor/view/CrystalTextView.h"
 
+#include "core/WordCharacters.h"
 #include "editor/buffer/CrystalTextBuffer.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <utility>
 
 namespace
@@ -19,9 +19,7 @@ bool Before(const CPoint& a, const CPoint& b)
 
 BOOL CCrystalTextView::IsWordChar(wchar_t c)
 {
-    if (std::iswalnum(c) || c == L'_')
-        return TRUE;
-    return c >= 0xC0 && c <= 0xFF && c != 0xDE && c != 0xDF && c != 0xF7 && c != 0xF8 && c != 0xFE;
+    return IsCaretWordCharacter(c);
 }
 
 BOOL CCrystalTextView::IsWhiteSpace(wchar_t c)

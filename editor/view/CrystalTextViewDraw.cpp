@@ -459,8 +459,8 @@ void CCrystalTextView::DrawRowCells(CDC* pDC, const CRect& clip)
     for (int i = 0; i < count; ++i)
         m_aRowCells[static_cast<size_t>(i)].m_bDrawn = !m_aRowCells[static_cast<size_t>(i)].m_bUsed ||
                                                        m_aRowCells[static_cast<size_t>(i)].m_ch == L' ';
-    const HGDIOBJ oldFont = ::GetCurrentObject(pDC->m_hDC, OBJ_FONT);
-    HGDIOBJ font = oldFont;
+    CSelectObject selectFont(pDC->m_hDC); // the row's fonts, then the DC's own again
+    HGDIOBJ font = ::GetCurrentObject(pDC->m_hDC, OBJ_FONT);
     for (int i = 0; i < count; ++i)
     {
         if (m_aRowCells[static_cast<size_t>(i)].m_bDrawn)
@@ -483,7 +483,7 @@ void CCrystalTextView::DrawRowCells(CDC* pDC, const CRect& clip)
         m_anRowAdvances.push_back(cw);
         if (style.m_hFont != font)
         {
-            ::SelectObject(pDC->m_hDC, style.m_hFont);
+            selectFont.Select(style.m_hFont);
             font = style.m_hFont;
         }
         pDC->SetTextColor(style.m_crText);
@@ -497,8 +497,6 @@ void CCrystalTextView::DrawRowCells(CDC* pDC, const CRect& clip)
                           m_anRowAdvances.data() + k);
         }
     }
-    if (font != oldFont)
-        ::SelectObject(pDC->m_hDC, oldFont);
     m_nRowCells = 0;
 }
 

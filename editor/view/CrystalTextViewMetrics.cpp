@@ -40,13 +40,12 @@ void CCrystalTextView::CalcMetrics()
 {
     if (m_nRowHeight > 0 && m_nCellWidth > 0)
         return;
-    HDC screen = ::GetDC(nullptr);
     SIZE extent{};
     {
-        CSelectObject select(screen, GetFont()->m_hObject);
-        ::GetTextExtentPoint32W(screen, L"X", 1, &extent);
+        CClientDCHandle screen(nullptr);
+        CSelectObject select(screen.Get(), GetFont()->m_hObject);
+        ::GetTextExtentPoint32W(screen.Get(), L"X", 1, &extent);
     }
-    ::ReleaseDC(nullptr, screen);
     m_nRowHeight = std::max<int>(1, extent.cy);
     m_nCellWidth = std::max<int>(1, extent.cx);
 }

@@ -91,22 +91,21 @@ BOOL CCrystalTextView::OnPreparePrinting(CPrintInfo* pInfo)
 
 void CCrystalTextView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
+    m_pPrinterFontSelection.reset();
     m_pPrinterFont.reset();
-    m_hPrinterOldFont = nullptr;
     LOGFONTW lf{};
     if (!GetFont()->GetLogFont(&lf))
         lf = m_lfViewFont;
     // Half the size a pure change of resolution would give.
-    HDC screen = ::GetDC(nullptr);
-    const int screenX = std::max(1, ::GetDeviceCaps(screen, LOGPIXELSX));
-    const int screenY = std::max(1, ::GetDeviceCaps(screen, LOGPIXELSY));
-    ::ReleaseDC(nullptr, screen);
+    const CClientDCHandle screen(nullptr);
+    const int screenX = std::max(1, ::GetDeviceCaps(screen.Get(), LOGPIXELSX));
+    const int screenY = std::max(1, ::GetDeviceCaps(screen.Get(), LOGPIXELSY));
     lf.lfHeight = static_cast<LONG>(static_cast<long long>(lf.lfHeight) * pDC->GetDeviceCaps(LOGPIXELSY) / (2LL * screenY));
     lf.lfWidth = static_cast<LONG>(static_cast<long long>(lf.lfWidth) * pDC->GetDeviceCaps(LOGPIXELSX) / (2LL * screenX));
     auto font = std::make_unique<CFont>();
     if (!font->CreateFontIndirect(&lf))
         return; // the printer DC's own font prints instead
-    m_hPrinterOldFont = ::SelectObject(pDC->m_hDC, font->m_hObject);
+    m_pPrinterFontSelection = std::make_unique<CSelectObject>(pDC->m_hDC, font->m_hObject);
     m_pPrinterFont = std::move(font);
 }
 
@@ -120,9 +119,7 @@ void CCrystalTextView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 
 void CCrystalTextView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
-    if (m_pPrinterFont && m_hPrinterOldFont)
-        ::SelectObject(pDC->m_hDC, m_hPrinterOldFont);
-    m_hPrinterOldFont = nullptr;
+    m_pPrinterFontSelection.reset(); // the printer DC's own font again
     m_pPrinterFont.reset();
     m_pnPageFirstLines.clear();
     m_nPageTotal = 0;

@@ -2,7 +2,8 @@
 // in their destructor (Detach hands it back). CDC owns a DC it created (CreateCompatibleDC
 // and friends) and deletes it; CPaintDC, CClientDC and CWindowDC release theirs. FromHandle
 // gives a temporary, non-owning object that lives until the thread's next idle time.
-// CSelectObject selects an object for a scope and restores the previous one.
+// CSelectObject selects an object for a scope and restores the previous one; CClientDCHandle
+// holds a window's DC as a plain handle for a scope.
 // A DC and the objects selected into it belong to the thread that uses them.
 #pragma once
 
@@ -307,12 +308,17 @@ private:
     HGDIOBJ m_oldBitmap = nullptr;
 };
 
-// Selects an object into a DC for a scope and puts the previous one back.
+// Selects an object into a DC for a scope and puts the previous one back. A null object
+// selects nothing. Select may change the selection within the scope (a row drawn in several
+// fonts): the object that was selected before the first change is the one put back. One kind
+// of object (font, pen, brush, bitmap) per guard.
 class CSelectObject
 {
 public:
-    CSelectObject(CDC& dc, CGdiObject& object) : m_hDC(dc.m_hDC), m_old(::SelectObject(dc.m_hDC, object.m_hObject)) {}
-    CSelectObject(HDC hDC, HGDIOBJ object) : m_hDC(hDC), m_old(::SelectObject(hDC, object)) {}
+    CSelectObject(CDC& dc, CGdiObject& object) : CSelectObject(dc.m_hDC, object.m_hObject) {}
+    CSelectObject(HDC hDC, HGDIOBJ object) : m_hDC(hDC) { Select(object); }
+    // Selects nothing yet.
+    explicit CSelectObject(HDC hDC) : m_hDC(hDC) {}
     ~CSelectObject()
     {
         if (m_old)
@@ -321,9 +327,40 @@ public:
     CSelectObject(const CSelectObject&) = delete;
     CSelectObject& operator=(const CSelectObject&) = delete;
 
+    void Select(HGDIOBJ object)
+    {
+        if (!object)
+            return;
+        const HGDIOBJ previous = ::SelectObject(m_hDC, object);
+        if (!m_old)
+            m_old = previous;
+    }
+
 private:
     HDC m_hDC;
-    HGDIOBJ m_old;
+    HGDIOBJ m_old = nullptr;
+};
+
+// GetDC of a window's client area (the screen's for a null window) as a plain handle for a
+// scope, ReleaseDC in the destructor. Get() is null when Windows gave no DC; drawing and
+// measuring on it then fail and change nothing. CClientDC is the CDC that throws instead.
+class CClientDCHandle
+{
+public:
+    explicit CClientDCHandle(HWND hWnd) noexcept : m_hWnd(hWnd), m_hDC(::GetDC(hWnd)) {}
+    ~CClientDCHandle()
+    {
+        if (m_hDC)
+            ::ReleaseDC(m_hWnd, m_hDC);
+    }
+    CClientDCHandle(const CClientDCHandle&) = delete;
+    CClientDCHandle& operator=(const CClientDCHandle&) = delete;
+
+    HDC Get() const noexcept { return m_hDC; }
+
+private:
+    HWND m_hWnd;
+    HDC m_hDC;
 };
 
 // Frees the thread's temporary GDI and DC objects (called at idle time).

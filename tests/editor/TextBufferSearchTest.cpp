@@ -7,7 +7,7 @@
 #include "editor/search/SearchFlag.h"
 #include "editor/buffer/TextBufferIterator.h"
 #include "editor/buffer/TextRegExHelper.h"
-#include "editor/search/WordCharacters.h"
+#include "core/WordCharacters.h"
 
 #include <gtest/gtest.h>
 

@@ -87,3 +87,30 @@ TEST(GdiTest, TemporaryObjectsStandForForeignHandles)
     LOGBRUSH lb{};
     EXPECT_EQ(static_cast<int>(sizeof(lb)), ::GetObjectW(stock, sizeof(lb), &lb));
 }
+
+TEST(GdiTest, SelectionGuardPutsBackTheObjectFromBeforeItsFirstChange)
+{
+    Canvas canvas(10, 10);
+    const HDC dc = canvas.dc.m_hDC;
+    const HGDIOBJ original = ::GetCurrentObject(dc, OBJ_FONT);
+    CFont first, second;
+    ASSERT_TRUE(first.CreatePointFont(90, L"Tahoma"));
+    ASSERT_TRUE(second.CreatePointFont(120, L"Tahoma"));
+    {
+        CSelectObject nothing(dc, nullptr); // a missing font selects nothing and restores nothing
+        EXPECT_EQ(original, ::GetCurrentObject(dc, OBJ_FONT));
+    }
+    {
+        CSelectObject select(dc);
+        select.Select(first.m_hObject);
+        select.Select(second.m_hObject);
+        EXPECT_EQ(second.m_hObject, ::GetCurrentObject(dc, OBJ_FONT));
+    }
+    EXPECT_EQ(original, ::GetCurrentObject(dc, OBJ_FONT));
+    {
+        CClientDCHandle screen(nullptr);
+        ASSERT_NE(nullptr, screen.Get());
+        CSelectObject select(screen.Get(), first.m_hObject);
+        EXPECT_EQ(first.m_hObject, ::GetCurrentObject(screen.Get(), OBJ_FONT));
+    }
+}

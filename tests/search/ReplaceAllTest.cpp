@@ -5,7 +5,7 @@
 
 #include "editor/search/RegExWorkLimit.h"
 #include "editor/search/SearchFlag.h"
-#include "editor/search/WordCharacters.h"
+#include "core/WordCharacters.h"
 #include "search/ReplacePosition.h"
 
 #include <boost/regex.hpp>
