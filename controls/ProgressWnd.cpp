@@ -298,38 +298,32 @@ BOOL CProgressWnd::PumpPendingMessages(BOOL bCancelOnEscape)
             if (cancel.PtInRect(point))
                 OnCancelButton();
         }
-        // The message itself still goes through the application's pump.
-        bool quit = false;
-        WPARAM exitCode = 0;
-        if (thread)
-        {
-            if (!thread->PumpMessage())
-            {
-                if (thread->m_msgCur.message != WM_QUIT)
-                    return TRUE; // a broken queue: stop pumping
-                quit = true;
-                exitCode = thread->m_msgCur.wParam;
-            }
-        }
-        else if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            if (msg.message == WM_QUIT)
-            {
-                quit = true;
-                exitCode = msg.wParam;
-            }
-            else
-            {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            }
-        }
-        if (quit)
+        // The message itself still goes through the application's translation and dispatch.
+        // Taken without waiting: a message to a window that a cancel destroyed is gone.
+        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            continue;
+        if (msg.message == WM_QUIT)
         {
             // For the loop outside, with its own exit code.
-            ::PostQuitMessage(static_cast<int>(exitCode));
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
             return FALSE;
         }
+        BOOL translated = FALSE;
+        try
+        {
+            translated = thread && thread->PreTranslateMessage(&msg);
+        }
+        catch (...)
+        {
+            AfxReportHandlerException();
+            translated = TRUE;
+        }
+        if (!translated)
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        AfxShowPendingReports();
     }
     return TRUE;
 }
