@@ -1,6 +1,5 @@
 #include "controls/ProgressWnd.h"
 
-#include "framework/dialogs/Dialog.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
 
@@ -145,13 +144,34 @@ BOOL CProgressWnd::BeginModal(LPCTSTR lpszTitle, BOOL bSmooth)
     CWnd* main = AfxGetMainWnd();
     if (!m_hWnd && !CreatePopup(main, lpszTitle, bSmooth))
         return FALSE;
-    // The main window is enabled again only if this disabled it: a modal dialog under us
-    // keeps its owner disabled.
-    if (main && main->m_hWnd && main->m_hWnd != m_hWnd && !m_ownerLock)
-        m_ownerLock = std::make_unique<CModalOwnerLock>(main->m_hWnd);
+    if (!m_bModal)
+    {
+        m_hWndPrevActive = ::GetActiveWindow();
+        m_hWndMain = main && main->m_hWnd != m_hWnd ? main->m_hWnd : nullptr;
+        // Enabled again at the end only if this disabled it: a modal dialog under us keeps
+        // its owner disabled.
+        m_bDisabledMain = m_hWndMain && ::IsWindowEnabled(m_hWndMain);
+        if (m_bDisabledMain)
+            ::EnableWindow(m_hWndMain, FALSE);
+    }
     EnableWindow(TRUE);
     m_bModal = TRUE;
     return TRUE;
+}
+
+void CProgressWnd::EndModalMode()
+{
+    m_bModal = FALSE;
+    // The main window is enabled before this window goes, or the system activates another
+    // program's window; the activation goes back where it was.
+    if (m_bDisabledMain && ::IsWindow(m_hWndMain))
+        ::EnableWindow(m_hWndMain, TRUE);
+    m_bDisabledMain = FALSE;
+    HWND back = m_hWndPrevActive && m_hWndPrevActive != m_hWnd ? m_hWndPrevActive : m_hWndMain;
+    const HWND active = ::GetActiveWindow();
+    if ((!active || (m_hWnd && active == m_hWnd)) && back && ::IsWindow(back) && ::IsWindowEnabled(back))
+        ::SetActiveWindow(back);
+    m_hWndPrevActive = m_hWndMain = nullptr;
 }
 
 void CProgressWnd::SetRange(int nLower, int nUpper, int nStep)
@@ -269,12 +289,7 @@ BOOL CProgressWnd::DestroyWindow()
     if (m_bPersistent && m_hWnd)
         SavePosition();
     if (m_bModal)
-    {
-        m_bModal = FALSE;
-        if (m_ownerLock)
-            m_ownerLock->Release(m_hWnd);
-        m_ownerLock.reset();
-    }
+        EndModalMode();
     return CWnd::DestroyWindow();
 }
 

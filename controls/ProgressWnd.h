@@ -4,7 +4,9 @@
 // step, asks IsCancelled. SetPos runs a short pump of the calling thread's messages, so the
 // interface stays alive while the caller works; Escape waiting in the queue cancels. In modal
 // mode (BeginModal) the main window is disabled until the window is destroyed (or the object
-// goes), and a button release over Cancel cancels even before the click arrives.
+// goes), and a button release over Cancel cancels even before the click arrives. At the end
+// the main window is enabled only if this disabled it (a modal dialog under the progress
+// window keeps its owner disabled), and the window active before gets the activation back.
 //
 // The window remembers its place in the application profile ("Settings", "X" and "Y"):
 // restored at creation (a place off the primary screen centres it over its owner), saved when
@@ -29,11 +31,8 @@
 #include "framework/controls/Controls.h"
 
 #include <atomic>
-#include <memory>
 #include <mutex>
 #include <optional>
-
-class CModalOwnerLock;
 
 class CProgressWnd : public CWnd
 {
@@ -86,6 +85,7 @@ protected:
     void OnCancelButton();
     void SavePosition();
     void RestorePosition();
+    void EndModalMode();
     BOOL OnEraseBkgnd(CDC* pDC) override;
     void PostNcDestroy() override { m_hWndShared = nullptr; }
     LRESULT OnApplyPending(WPARAM, LPARAM);
@@ -109,7 +109,10 @@ private:
     CString m_strCancelLabel;
     CFont m_font;
 
-    std::unique_ptr<CModalOwnerLock> m_ownerLock;
+    // Modal mode: the main window, whether this disabled it, and the window active before.
+    HWND m_hWndMain = nullptr;
+    BOOL m_bDisabledMain = FALSE;
+    HWND m_hWndPrevActive = nullptr;
     std::atomic<HWND> m_hWndShared{nullptr}; // m_hWnd as other threads may read it
     DWORD m_dwThreadId = 0;
     std::mutex m_pendingLock;

@@ -153,17 +153,27 @@ TEST_F(ProgressWndTest, AModalButtonReleaseOverCancelCancelsAndTheMainWindowWait
     EXPECT_TRUE(main.IsWindowEnabled());
 }
 
-TEST_F(ProgressWndTest, AModalWindowOverAnotherModalLeavesItsOwnerDisabled)
+TEST_F(ProgressWndTest, AModalWindowOverAModalDialogLeavesItsOwnerDisabledAndTheDialogActive)
 {
-    main.EnableWindow(FALSE); // as a modal dialog over it would
+    // A modal dialog of the main window, as the date dialog over the frame.
+    CWnd dialog;
+    ASSERT_TRUE(dialog.CreateEx(0, AfxRegisterWndClass(0), L"Dialog", WS_POPUP | WS_CAPTION, 200, 200, 200, 100,
+                                main.m_hWnd, nullptr));
+    main.EnableWindow(FALSE);
+    dialog.ShowWindow(SW_SHOW);
+    dialog.SetActiveWindow();
     {
         CProgressWnd wnd;
         ASSERT_TRUE(wnd.BeginModal(L"Made here"));
         EXPECT_EQ(CString(L"Made here"), TextOf(wnd));
         EXPECT_TRUE(wnd.IsModal());
+        wnd.SetPos(1); // the pump gives it the focus
+        EXPECT_EQ(wnd.m_hWnd, ::GetActiveWindow());
     }
     EXPECT_FALSE(main.IsWindowEnabled());
+    EXPECT_EQ(dialog.m_hWnd, ::GetActiveWindow());
     main.EnableWindow(TRUE);
+    dialog.DestroyWindow();
 }
 
 TEST_F(ProgressWndTest, AStoredPlaceOnTheScreenIsUsedAndAnyOtherCentresOverTheOwner)
