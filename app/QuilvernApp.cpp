@@ -3,6 +3,7 @@
 #include "app/AppDataFolder.h"
 #include "app/ElevatedCopy.h"
 #include "app/MainFrame.h"
+#include "app/ProgressProbe.h"
 #include "compare/DiffChildFrame.h"
 #include "compare/DiffDoc.h"
 #include "compare/DiffView.h"
@@ -153,6 +154,7 @@ BOOL CQuilvernApp::InitInstance()
     RegisterDocTemplates();
     CLocWinApp::ApplyLanguage();
     RegisterProjectAndResultTypes();
+    RegisterProgressProbe();
 
     CStartupLock startupLock;
     if (!CreateMainFrame())

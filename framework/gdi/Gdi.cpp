@@ -11,6 +11,7 @@ IMPLEMENT_DYNAMIC(CBrush, CGdiObject)
 IMPLEMENT_DYNAMIC(CFont, CGdiObject)
 IMPLEMENT_DYNAMIC(CBitmap, CGdiObject)
 IMPLEMENT_DYNAMIC(CRgn, CGdiObject)
+IMPLEMENT_DYNAMIC(CPalette, CGdiObject)
 IMPLEMENT_DYNAMIC(CDC, CObject)
 IMPLEMENT_DYNAMIC(CPaintDC, CDC)
 IMPLEMENT_DYNAMIC(CClientDC, CDC)
@@ -61,6 +62,13 @@ CBrush* CBrush::FromHandle(HBRUSH h) { return TempGdi<CBrush>(h); }
 CFont* CFont::FromHandle(HFONT h) { return TempGdi<CFont>(h); }
 CBitmap* CBitmap::FromHandle(HBITMAP h) { return TempGdi<CBitmap>(h); }
 CRgn* CRgn::FromHandle(HRGN h) { return TempGdi<CRgn>(h); }
+CPalette* CPalette::FromHandle(HPALETTE h) { return TempGdi<CPalette>(h); }
+
+int CPalette::GetEntryCount() const
+{
+    WORD count = 0;
+    return m_hObject && ::GetObjectW(m_hObject, sizeof(count), &count) ? count : 0;
+}
 
 CPen::CPen(int nPenStyle, int nWidth, COLORREF crColor)
 {
@@ -228,6 +236,13 @@ CGdiObject* CDC::SelectTyped(CGdiObject* pObject, DWORD type)
     case OBJ_BITMAP: return CBitmap::FromHandle(static_cast<HBITMAP>(old));
     default: return CGdiObject::FromHandle(old);
     }
+}
+
+CPalette* CDC::SelectPalette(CPalette* pPalette, BOOL bForceBackground)
+{
+    HPALETTE old = ::SelectPalette(m_hDC, pPalette ? static_cast<HPALETTE>(pPalette->m_hObject) : nullptr,
+                                   bForceBackground);
+    return CPalette::FromHandle(old);
 }
 
 CGdiObject* CDC::SelectStockObject(int nIndex)

@@ -119,6 +119,22 @@ public:
     static CRgn* FromHandle(HRGN h);
 };
 
+// A logical palette. Selected into a DC with CDC::SelectPalette and realised there; on devices
+// without a palette the system ignores it.
+class CPalette : public CGdiObject
+{
+    DECLARE_DYNAMIC(CPalette)
+public:
+    BOOL CreatePalette(const LOGPALETTE* lpLogPalette) { return Attach(::CreatePalette(lpLogPalette)); }
+    int GetEntryCount() const;
+    UINT GetPaletteEntries(UINT nStartIndex, UINT nNumEntries, LPPALETTEENTRY lpPaletteColors) const
+    {
+        return ::GetPaletteEntries(static_cast<HPALETTE>(m_hObject), nStartIndex, nNumEntries, lpPaletteColors);
+    }
+    operator HPALETTE() const { return static_cast<HPALETTE>(m_hObject); }
+    static CPalette* FromHandle(HPALETTE h);
+};
+
 class CDC : public CObject
 {
     DECLARE_DYNAMIC(CDC)
@@ -151,6 +167,9 @@ public:
     int SelectObject(CRgn* pRgn) { return static_cast<int>(reinterpret_cast<INT_PTR>(::SelectObject(m_hDC, pRgn->m_hObject))); }
     HGDIOBJ SelectObject(HGDIOBJ h) { return ::SelectObject(m_hDC, h); }
     CGdiObject* SelectStockObject(int nIndex);
+    // The palette selected before (a temporary object), or null.
+    CPalette* SelectPalette(CPalette* pPalette, BOOL bForceBackground);
+    UINT RealizePalette() { return ::RealizePalette(m_hDC); }
     CFont* GetCurrentFont() const { return CFont::FromHandle(static_cast<HFONT>(::GetCurrentObject(m_hDC, OBJ_FONT))); }
     CBitmap* GetCurrentBitmap() const { return CBitmap::FromHandle(static_cast<HBITMAP>(::GetCurrentObject(m_hDC, OBJ_BITMAP))); }
 

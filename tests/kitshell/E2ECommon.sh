@@ -8,7 +8,8 @@
 #                           may need a moment), and the check of it
 #   probe <command...>      the probe's answer (see KitProbe.cpp)
 #   logged <pattern>        how many lines of the shell's log match
-#   start_shell <file...>   the shell with its state file and log, opened on the files
+#   start_shell <file...>   the shell with its state file and log, opened on the files (and
+#                           the options in $shell_options first)
 #   stop_shell              asks it to close and waits
 #   end_e2e                 waits for the prefix's server (before the display goes) and exits
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null || exit 77
@@ -59,7 +60,8 @@ start_shell() { # start_shell <file...>
     : >"$log"
     local files=()
     for file in "$@"; do files+=("$(winpath "$file")"); done
-    "$wine_run" "$prefix" --desktop "$shell_exe" /state "$state" /log "$(winpath "$log")" "${files[@]}" >/dev/null 2>&1 &
+    # shellcheck disable=SC2086 # the options are words
+    "$wine_run" "$prefix" --desktop "$shell_exe" /state "$state" /log "$(winpath "$log")" ${shell_options:-} "${files[@]}" >/dev/null 2>&1 &
     shell_pid=$!
     for _ in $(seq 600); do [ "$(logged '^ready')" -gt 0 ] && break; sleep 0.2; done
     window=$(xdotool search --sync --name "^Kit Shell" 2>/dev/null | head -n1)

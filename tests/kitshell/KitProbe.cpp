@@ -7,6 +7,8 @@
 //   bar <title>      "shown" or "hidden" for a toolbar, "absent" when there is none
 //   button <title> <id>  "shown", "hidden" or "absent" for a button of a toolbar
 //   rect <title>     the toolbar's screen rectangle "left top right bottom"
+//   window <caption> "shown" or "hidden" for a top-level window of that caption, else "absent"
+//   control <caption> <id>  the screen rectangle of a control of that window, or "absent"
 //   command <id>     posts the command to the shell's frame
 //   close            asks the shell to close
 #include <windows.h>
@@ -87,6 +89,23 @@ int wmain(int argc, wchar_t** argv)
             ::Sleep(100);
         std::printf("%s\n", FindShell() ? "ready" : "missing");
         return FindShell() ? 0 : 1;
+    }
+    if (command == L"window" && argc >= 3)
+    {
+        HWND window = ::FindWindowW(nullptr, argv[2]);
+        std::printf("%s\n", !window ? "absent" : ::IsWindowVisible(window) ? "shown" : "hidden");
+        return 0;
+    }
+    if (command == L"control" && argc >= 4)
+    {
+        HWND window = ::FindWindowW(nullptr, argv[2]);
+        HWND control = window ? ::GetDlgItem(window, _wtoi(argv[3])) : nullptr;
+        RECT rect;
+        if (!control || !::GetWindowRect(control, &rect))
+            std::printf("absent\n");
+        else
+            std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+        return 0;
     }
     HWND shell = FindShell();
     if (!shell)

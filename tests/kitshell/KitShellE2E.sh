@@ -4,11 +4,14 @@
 #   KitShellE2E.sh <kitshell.exe> <kitprobe.exe> <wine prefix> <wine-run.sh> [screenshot.png]
 # Checks: Alt+F, arrows and Esc leave the focus in the view; F10 selects the menu bar;
 # Ctrl+S reaches the document's save; a toolbar and a button hidden through the bar area's
-# menu stay hidden after a restart. Leaves a screenshot with a menu open.
+# menu stay hidden after a restart; in the showcase, a progress window run from the "Progress"
+# window stops when its Cancel is clicked. Leaves a screenshot with a menu open and one of the
+# progress run (kitshell-progress.png).
 # Exit 77 (skipped) when Xvfb or xdotool is missing.
 set -uo pipefail
 shell_exe=$1 probe_exe=$2 prefix=$3 wine_run=$4
 shot=${5:-$(dirname "$shell_exe")/kitshell-e2e.png}
+progress_shot=$(dirname "$shot")/kitshell-progress.png
 source "$(dirname "$0")/E2ECommon.sh"
 printf 'first line\r\nsecond line\r\n' >"$work/doc.txt"
 
@@ -62,5 +65,31 @@ expect "Cut still hidden after a restart" hidden probe button Standard 31203
 expect "Format still shown after a restart" shown probe bar Format
 stop_shell
 
-echo "screenshot: $shot"
+# The showcase: its "Progress" window runs a progress window that Cancel stops.
+click_middle() { # click_middle <left> <top> <right> <bottom>
+    xdotool mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2)) click 1
+}
+shell_options=/showcase
+start_shell "$work/doc.txt"
+expect "the showcase's Progress window shows" shown probe window Progress
+read -r left top right bottom <<<"$(probe control Progress 31336)"
+[ -n "${bottom:-}" ] || { echo "FAILED: no Run Progress Window button"; exit 1; }
+# A first click may only close the date dialog's open list.
+for _ in 1 2 3; do
+    click_middle "$left" "$top" "$right" "$bottom"
+    sleep 1
+    [ "$(logged '^progress:started')" -gt 0 ] && break
+done
+expect "the run starts" 1 logged '^progress:started'
+expect "the progress window shows" shown probe window "Copying Files"
+sleep 2
+import -window root "$progress_shot"
+read -r left top right bottom <<<"$(probe control "Copying Files" 10)"
+[ -n "${bottom:-}" ] || { echo "FAILED: no Cancel button"; exit 1; }
+click_middle "$left" "$top" "$right" "$bottom"
+expect "Cancel stops the run" 1 logged '^progress:cancelled'
+expect "the progress window goes" absent probe window "Copying Files"
+stop_shell
+
+echo "screenshots: $shot $progress_shot"
 end_e2e

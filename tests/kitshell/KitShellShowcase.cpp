@@ -1,5 +1,7 @@
 #include "KitShellShowcase.h"
 
+#include "KitShellProgress.h"
+
 #include "KitShellShowcaseRes.h"
 
 #include "controls/TaskPanelDlg.h"
@@ -184,5 +186,6 @@ void KitShellShowcase(CWnd* pFrame)
     auto pane = std::make_unique<CShowcasePane>();
     if (pane->Open(pFrame))
         pane.release(); // the window deletes it
+    KitShellProgressShowcase(pFrame, 935, 470);
     ::SetTimer(nullptr, 0, 200, &OpenDateDialog);
 }
