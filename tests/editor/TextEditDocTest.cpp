@@ -71,12 +71,12 @@ TEST_F(TextEditDocTest, UnattendedSaveKeepsTheFileTheRecoveryCopyHoldsEveryChara
 
     doc->WriteRecoveryCopy();
     ASSERT_FALSE(doc->m_strRecoveryPath.IsEmpty());
-    EXPECT_EQ("\xEF\xBB\xBF\xE6\x97\xA5" "caf\xC3\xA9\r\n", ReadBytes(doc->m_strRecoveryPath));
+    EXPECT_EQ("\xEF\xBB\xBF" "caf\xC3\xA9\xE6\x97\xA5\r\n", ReadBytes(doc->m_strRecoveryPath));
     EXPECT_EQ(TextEncodingAnsi, doc->GetTextBuffer()->GetEncoding());
 
     app.answers = {IDYES};
     EXPECT_TRUE(doc->OnSaveDocument(nullptr));
-    EXPECT_EQ("\xEF\xBB\xBF\xE6\x97\xA5" "caf\xC3\xA9\r\n", ReadBytes(dir / L"a.txt"));
+    EXPECT_EQ("\xEF\xBB\xBF" "caf\xC3\xA9\xE6\x97\xA5\r\n", ReadBytes(dir / L"a.txt"));
     EXPECT_TRUE(app.answers.empty());
     doc->OnCloseDocument();
 }
