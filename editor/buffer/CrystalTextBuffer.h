@@ -45,6 +45,11 @@ public:
     using SLineInfo = CLineStore::SLineInfo;
     using SUndoRecord = CUndoHistory::SUndoRecord;
 
+    // The prefix of the temporary file a save writes beside its target before it takes the
+    // target's place (CAtomicFileWriter::IsTempFileName): a crash in the middle of a save may
+    // leave one behind, which is no copy of anything.
+    static constexpr const wchar_t* kSaveTempPrefix = L"CRE";
+
     // Moves view positions across an insertion of (start) to (end).
     class CInsertContext : public CUpdateContext
     {

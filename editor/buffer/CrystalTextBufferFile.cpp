@@ -32,7 +32,7 @@ CString MakeTransferTempFile()
     CString folder = GetTempFolder();
     if (folder.IsEmpty())
         folder = L".";
-    return CreateTempFile(L"CRE", folder);
+    return CreateTempFile(CCrystalTextBuffer::kSaveTempPrefix, folder);
 }
 }
 
@@ -127,7 +127,7 @@ BOOL CCrystalTextBuffer::WriteFile(const CString& path, int kind, int lineEndMod
 {
     if (kind == PathLocal)
     {
-        CAtomicFileWriter writer(path, L"CRE");
+        CAtomicFileWriter writer(path, kSaveTempPrefix);
         try
         {
             WriteLinesTo(writer.GetTempPath(), lineEndMode, encoding);
