@@ -67,6 +67,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND(ID_VIEW_AUTO_HIDE_PANES, OnAutoHideAllPanes)
     ON_COMMAND(ID_WINDOW_NEW, OnNewWindow)
     ON_COMMAND(ID_WINDOW_LIST, OnWindowList)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, OnUpdateArrangeWindows)
+    ON_UPDATE_COMMAND_UI(ID_FIND_BOX, OnUpdateFindBox)
     ON_MESSAGE(WM_CREATE_BAR_CONTROL, OnCreateControl)
     ON_MESSAGE(WM_CREATE_COMMAND_BAR, OnCreateCommandBar)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
@@ -200,7 +202,8 @@ void CMainFrame::AddBarsToProbe(CProbeReport& report)
     report.AddLine(L"frame", {{L"topmost", topmost ? L"1" : L"0"},
                               {L"alwaysontop", m_nAlwaysOnTop ? L"1" : L"0"},
                               {L"tray", m_trayIcon.IsShowing() ? L"1" : L"0"},
-                              {L"caption", GetWindowText()}});
+                              {L"caption", GetWindowText()},
+                              {L"focus", DescribeFocus()}});
 }
 
 void CMainFrame::AddTabsToProbe(CProbeReport& report)
@@ -217,11 +220,16 @@ void CMainFrame::AddTabsToProbe(CProbeReport& report)
             groupText.Format(L"%d", group);
             icon.Format(L"%d", StateIconIndexOf(item->GetIcon()));
             const BOOL isActive = active && active->m_hWnd == item->GetHandle();
+            CRect place = item->GetRect();
+            m_wndTabClient.ClientToScreen(&place);
+            CString rect;
+            rect.Format(L"%d,%d,%d,%d", place.left, place.top, place.right, place.bottom);
             report.AddLine(L"tab", {{L"group", groupText},
                                     {L"text", item->GetCaption()},
                                     {L"tooltip", item->GetTooltip()},
                                     {L"icon", icon},
-                                    {L"active", isActive ? L"1" : L"0"}});
+                                    {L"active", isActive ? L"1" : L"0"},
+                                    {L"rect", rect}});
         }
     }
 }

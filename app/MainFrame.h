@@ -158,7 +158,8 @@ public:
     void AddInsertModeKey();
 
     // Shows the window at the placement the last close saved ("Settings", "Window
-    // Position"), with the start-up show command unless that is SW_SHOWNORMAL; a minimised
+    // Position"), with the start-up show command unless that is SW_SHOWNORMAL or
+    // SW_SHOWDEFAULT (then the placement's, so a maximised window comes back so); a minimised
     // start goes to the tray when the tray icon shows and "HideOnMinimize" is set. TRUE.
     BOOL ShowWithSavedPlacement(int nCmdShow);
 
@@ -202,6 +203,10 @@ public:
     // group's caption.
     void AddFindResultsToProbe(CProbeReport& report);
     void AddPanesToProbe(CProbeReport& report);
+    // What has the keyboard focus, as the probe's "frame" line names it: "view" (the active
+    // document's view), "findbox" (the Search bar's box), "pane:<id>" (a docking pane's
+    // window), "other" or "none".
+    CString DescribeFocus();
 
     // Where the command bars keep their state; empty (the default) is "CommandBars" in the
     // per-user state folder. Set before the frame is created.
@@ -232,7 +237,9 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void OnUpdateFrameTitle(BOOL bAddToTitle) override {}
+    // The caption names the active document ("Quilvern - [path]", as its frame says); with
+    // bAddToTitle FALSE, or without a document window, it is the program's name alone.
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -305,6 +312,10 @@ protected:
     void OnNewWindow();
     // "More Windows...": the window list, modal.
     void OnWindowList();
+    // Cascade, Tile and Arrange Icons: disabled while the document tabs lay out the windows.
+    void OnUpdateArrangeWindows(CCmdUI* pCmdUI);
+    // The Search bar's box: enabled only by a text view, which searches with it.
+    void OnUpdateFindBox(CCmdUI* pCmdUI);
     // Tray mode: a minimised window goes out of sight (MainFrameTray.cpp).
     void OnSize(UINT nType, int cx, int cy) override;
 

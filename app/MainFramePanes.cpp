@@ -7,6 +7,8 @@
 
 #include "app/DockingFrame.h"
 #include "app/Probe.h"
+#include "controls/ControlHistoryCombo.h"
+#include "framework/docview/View.h"
 #include "framework/win/CmdUI.h"
 #include "framework/win/WinApp.h"
 #include "kit/DockingPaneTabbedContainer.h"
@@ -202,6 +204,30 @@ void CMainFrame::AddPanesToProbe(CProbeReport& report)
                                  {L"window", window && window->m_hWnd ? L"1" : L"0"},
                                  {L"wrapped", wrapped ? L"1" : L"0"}});
     }
+}
+
+CString CMainFrame::DescribeFocus()
+{
+    HWND focus = ::GetFocus();
+    if (!focus)
+        return L"none";
+    auto holds = [focus](HWND window) { return window && (window == focus || ::IsChild(window, focus)); };
+    if (CView* view = GetActiveChildView(); view && holds(view->m_hWnd))
+        return L"view";
+    if (CXTPControlHistoryCombo* combo = GetSearchCombo(); combo && combo->GetComboBoxCtrl() &&
+                                                           holds(combo->GetComboBoxCtrl()->m_hWnd))
+        return L"findbox";
+    for (const SDockingPane& spec : DockingPanes())
+    {
+        CXTPDockingPane* pane = m_paneManager.FindPane(static_cast<int>(spec.nID));
+        if (pane && holds(pane->GetChildHwnd()))
+        {
+            CString name;
+            name.Format(L"pane:%u", spec.nID);
+            return name;
+        }
+    }
+    return L"other";
 }
 
 // --- the file-browser seam

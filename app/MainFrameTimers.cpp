@@ -218,5 +218,5 @@ void CMainFrame::AutoSave(UINT id)
     __time64_t onDisk = 0;
     if (attributes != INVALID_FILE_ATTRIBUTES && ReadLastWrite(path, onDisk) && onDisk != doc->m_timeFileWrite)
         return;
-    doc->OnSaveDocument(path);
+    doc->SaveUnattended(path);
 }

@@ -92,7 +92,14 @@ BOOL CMainFrame::ShowWithSavedPlacement(int nCmdShow)
 {
     CXTWindowPos placement;
     placement.LoadWindowPos(this);
-    const int show = nCmdShow != SW_SHOWNORMAL ? nCmdShow : static_cast<int>(placement.showCmd);
+    // A start that asks for no particular state (the shell's normal start, or a starter that
+    // set none: SW_SHOWDEFAULT) brings the window back as it was left, maximised included.
+    const bool noPreference = nCmdShow == SW_SHOWNORMAL || nCmdShow == SW_SHOWDEFAULT;
+    const int show = noPreference ? static_cast<int>(placement.showCmd) : nCmdShow;
+    // The first picture is complete: the document tabs, the commands' states and the status
+    // bar's panes are brought up to date while the window is still hidden.
+    SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
     ShowWindow(show);
     if (IsMinimizing(show) && m_trayIcon.IsShowing() && ReadAppSetting(L"HideOnMinimize", 0))
         ShowWindow(SW_HIDE);

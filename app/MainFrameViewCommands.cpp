@@ -1,6 +1,7 @@
 // The main frame's window and view commands: Always On Top, Line Numbers and Mark Current
 // Line over every text window, Quick View, Close Window, Auto Hide All Panes, New Window, More
-// Windows, and the clipboard copy that the tabs, the documents and the panes share.
+// Windows, the window arranging commands and the Search bar's box, and the clipboard copy
+// that the tabs, the documents and the panes share.
 #include "app/MainFrame.h"
 
 #include "app/QuilvernApp.h"
@@ -163,4 +164,25 @@ void CMainFrame::OnWindowList()
 {
     CXTWindowListEx dialog(this);
     dialog.DoModal();
+}
+
+void CMainFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    auto* child = bAddToTitle ? dynamic_cast<CChildFrame*>(MDIGetActive()) : nullptr;
+    const CString caption = child ? child->GetMainCaption() : CString(LoadStringById(AFX_IDS_APP_TITLE));
+    if (m_hWnd && GetWindowText() != caption)
+        SetWindowText(caption);
+}
+
+void CMainFrame::OnUpdateArrangeWindows(CCmdUI* pCmdUI)
+{
+    // The document tabs lay out the windows: cascading or tiling them has nothing to do.
+    pCmdUI->Enable(!m_wndTabClient.m_hWnd && MDIGetActive() != nullptr);
+}
+
+void CMainFrame::OnUpdateFindBox(CCmdUI* pCmdUI)
+{
+    // A text view enables the Search bar's box itself; for any other window (or none) the
+    // box would search nothing, so it stays disabled and takes no keys.
+    pCmdUI->Enable(FALSE);
 }

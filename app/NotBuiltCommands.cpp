@@ -18,8 +18,6 @@ std::vector<UINT> MakeList()
         // Edit
         ID_HEX_COPY_VALUES, ID_HEX_COPY_DISPLAY, ID_HEX_COPY_C,
         ID_HEX_COPY_PASCAL, ID_HEX_INSERT_MODE,
-        // Search
-        ID_FIND_BOX,
         // View
         ID_LANGUAGE_LIST,
         // Favorites, templates, tools

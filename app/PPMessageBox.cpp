@@ -8,6 +8,8 @@
 #include "framework/win/WndMsgMap.h"
 #include "res/resource.h"
 
+#include <iterator>
+
 namespace
 {
 class CCheckMessageBoxDlg : public CLocDialog
@@ -95,25 +97,28 @@ BOOL CCheckMessageBoxDlg::OnInitDialog()
 
 void CCheckMessageBoxDlg::ArrangeButtons(int)
 {
-    struct SButton
-    {
-        int id;
-        UINT textId;
-    };
-    std::vector<SButton> shown;
+    // The buttons of each kind of box, left to right.
+    static const int kOk[] = {IDOK};
+    static const int kOkCancel[] = {IDOK, IDCANCEL};
+    static const int kYesNoCancel[] = {IDYES, IDNO, IDCANCEL};
+    static const int kYesNo[] = {IDYES, IDNO};
+    const int* shown = kYesNo;
+    size_t count = std::size(kYesNo);
     switch (m_flags & MB_TYPEMASK)
     {
     case MB_OK:
-        shown = {{IDOK, 0}};
+        shown = kOk;
+        count = std::size(kOk);
         break;
     case MB_OKCANCEL:
-        shown = {{IDOK, 0}, {IDCANCEL, 0}};
+        shown = kOkCancel;
+        count = std::size(kOkCancel);
         break;
     case MB_YESNOCANCEL:
-        shown = {{IDYES, 0}, {IDNO, 0}, {IDCANCEL, 0}};
+        shown = kYesNoCancel;
+        count = std::size(kYesNoCancel);
         break;
     default:
-        shown = {{IDYES, 0}, {IDNO, 0}};
         break;
     }
     // The three buttons of the template are the slots, right to left.
@@ -126,11 +131,11 @@ void CCheckMessageBoxDlg::ArrangeButtons(int)
     }
     for (int id : slots)
         GetDlgItem(id)->ShowWindow(SW_HIDE);
-    for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t i = 0; i < count; ++i)
     {
-        const CRect& place = slotRects[shown.size() - 1 - i];
-        CWnd* button = GetDlgItem(shown[i].id == IDOK ? IDYES : shown[i].id);
-        if (shown[i].id == IDOK)
+        const CRect& place = slotRects[count - 1 - i];
+        CWnd* button = GetDlgItem(shown[i] == IDOK ? IDYES : shown[i]);
+        if (shown[i] == IDOK)
         {
             // The Yes slot becomes OK.
             ::SetWindowLongPtrW(button->m_hWnd, GWLP_ID, IDOK);
@@ -139,8 +144,8 @@ void CCheckMessageBoxDlg::ArrangeButtons(int)
         button->SetWindowPos(nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         button->ShowWindow(SW_SHOW);
     }
-    SetDefID(shown.front().id);
-    GotoDlgCtrl(GetDlgItem(shown.front().id));
+    SetDefID(shown[0]);
+    GotoDlgCtrl(GetDlgItem(shown[0]));
 }
 
 BOOL CCheckMessageBoxDlg::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -9,14 +9,15 @@
 //   document	template=binary	path=C:\data.bin	offset=4096	modified=0	active=0
 //   bar	id=5254	title=Search Bar	visible=1	row=0
 //   statusbar	visible=1	panes=10	text=Ready
-//   frame	topmost=0	caption=Quilvern - [C:\a.txt]
-//   tab	group=0	text=a.txt	tooltip=C:\a.txt	icon=1	active=1
+//   frame	topmost=0	caption=Quilvern - [C:\a.txt]	focus=view
+//   tab	group=0	text=a.txt	tooltip=C:\a.txt	icon=1	active=1	rect=280,120,340,140
 //   pane	id=33064	title=Projects Manager	state=docked	visible=1	window=1	wrapped=1
 //   results	pane=1	groups=1	rows=2	window=655436	caption=Search of "x" (2)
 // and a last line "end". The main frame writes whether start-up has finished, the
 // documents (one "document" line each), its command bars, its status bar, whether it is
-// topmost and its caption, the document tabs (icon: the state picture shown, -1 for none)
-// and its docking panes (state docked, collapsed, floating or closed; visible while it
+// topmost, its caption and what has the keyboard focus (CMainFrame::DescribeFocus), the
+// document tabs (icon: the state picture shown, -1 for none; rect on the screen) and its
+// docking panes (state docked, collapsed, floating or closed; visible while it
 // shows; whether its window exists and whether it shows wrapped in a docking frame);
 // other parts of the program add their own kinds of line with AddProbeSection.
 //

@@ -165,13 +165,15 @@ BOOL CQuilvernApp::InitInstance()
     CMainFrame* frame = GetMainFrame();
     frame->LoadUserShortcuts();
     frame->DragAcceptFiles(TRUE);
-    frame->ShowWithSavedPlacement(m_nCmdShow);
-    frame->UpdateWindow();
     frame->AddInsertModeKey();
     if (ReadAppSetting(L"AutoShowQuickView", 0))
         ShowQuickView(TRUE);
     OpenCommandLineFiles();
     RestoreSession();
+    // The window shows once its documents are in place, never as an empty frame that fills
+    // in later; the recovery copies, which ask first, come after.
+    frame->ShowWithSavedPlacement(m_nCmdShow);
+    frame->UpdateWindow();
     RegisterOpenWithEntries();
     OpenRecoveryFiles();
     // The status bar reads the text after this function returned: it must outlive it.

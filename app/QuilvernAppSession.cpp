@@ -8,6 +8,7 @@
 #include "core/FileUtil.h"
 #include "core/LocString.h"
 #include "core/RegKeyEx.h"
+#include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/document/QuilvernDoc.h"
 #include "editor/document/TextEditDoc.h"
 #include "editor/view/TextEditView.h"
@@ -154,8 +155,9 @@ void CQuilvernApp::OpenRecoveryFiles()
     for (const CString& name : listed)
     {
         // A copy whose writing a crash cut short is no copy: its complete older version, if
-        // any, is still there under the document's name.
-        if (CAtomicFileWriter::IsTempFileName(name))
+        // any, is still there under the document's name. The text buffer writes the copies.
+        if (CAtomicFileWriter::IsTempFileName(name) ||
+            CAtomicFileWriter::IsTempFileName(name, CCrystalTextBuffer::kSaveTempPrefix))
             ::DeleteFileW(folder + name);
         else
             names.push_back(name);

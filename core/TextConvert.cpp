@@ -32,6 +32,26 @@ size_t SliceEndWide(const wchar_t* text, size_t length)
         --end;
     return end;
 }
+
+// A character the code page lacks becomes the default character, never a look-alike; the
+// code pages that take no flags at all (UTF-7, UTF-8 and a few stateful ones) go without.
+DWORD BestFitFlags(UINT codePage)
+{
+    return codePage == CP_UTF7 || codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+}
+
+// The size of the conversion in bytes; a code page that refuses the flags is asked again
+// without them.
+int MeasureWideToAnsi(UINT codePage, DWORD& flags, const wchar_t* text, int count, const char* pDefault, BOOL* pUsed)
+{
+    int n = ::WideCharToMultiByte(codePage, flags, text, count, nullptr, 0, pDefault, pUsed);
+    if (n <= 0 && flags && ::GetLastError() == ERROR_INVALID_FLAGS)
+    {
+        flags = 0;
+        n = ::WideCharToMultiByte(codePage, flags, text, count, nullptr, 0, pDefault, pUsed);
+    }
+    return n;
+}
 }
 
 void AnsiToWide(const char* bytes, std::wstring& text, UINT codePage)
@@ -86,6 +106,7 @@ void WideToAnsi(const wchar_t* text, size_t length, std::string& bytes, UINT cod
     // Both code pages reject a default character and its flag.
     const bool noDefault = codePage == CP_UTF7 || codePage == CP_UTF8;
     const char* pDefault = noDefault ? nullptr : pDefaultChar;
+    DWORD flags = BestFitFlags(codePage);
     while (text && length > 0)
     {
         const size_t slice = SliceEndWide(text, length);
@@ -98,19 +119,19 @@ void WideToAnsi(const wchar_t* text, size_t length, std::string& bytes, UINT cod
         if (slice <= OneCallLimit)
         {
             bytes.resize(start + 3 * slice);
-            n = ::WideCharToMultiByte(codePage, 0, text, count, &bytes[start], static_cast<int>(3 * slice), pDefault,
-                                      pUsed);
+            n = ::WideCharToMultiByte(codePage, flags, text, count, &bytes[start], static_cast<int>(3 * slice),
+                                      pDefault, pUsed);
         }
         if (n <= 0)
         {
-            n = ::WideCharToMultiByte(codePage, 0, text, count, nullptr, 0, pDefault, pUsed);
+            n = MeasureWideToAnsi(codePage, flags, text, count, pDefault, pUsed);
             if (n <= 0)
             {
                 bytes.resize(start);
                 return;
             }
             bytes.resize(start + static_cast<size_t>(n));
-            ::WideCharToMultiByte(codePage, 0, text, count, &bytes[start], n, pDefault, pUsed);
+            ::WideCharToMultiByte(codePage, flags, text, count, &bytes[start], n, pDefault, pUsed);
         }
         bytes.resize(start + static_cast<size_t>(n));
         if (pUsedDefault && usedDefault)
@@ -118,4 +139,40 @@ void WideToAnsi(const wchar_t* text, size_t length, std::string& bytes, UINT cod
         text += slice;
         length -= slice;
     }
+}
+
+size_t FindUnmappableChar(const wchar_t* text, size_t length, UINT codePage)
+{
+    if (!text || codePage == CP_UTF7 || codePage == CP_UTF8)
+        return std::wstring::npos;
+    // Plain ASCII, the most of any source text, converts in every ANSI code page.
+    size_t first = 0;
+    while (first < length && text[first] < 0x80)
+        ++first;
+    if (first == length)
+        return std::wstring::npos;
+    DWORD flags = BestFitFlags(codePage);
+    auto converts = [&](const wchar_t* from, size_t count) {
+        for (size_t done = 0; done < count;)
+        {
+            const size_t slice = SliceEndWide(from + done, count - done);
+            BOOL used = FALSE;
+            if (MeasureWideToAnsi(codePage, flags, from + done, static_cast<int>(slice), nullptr, &used) <= 0 || used)
+                return false;
+            done += slice;
+        }
+        return true;
+    };
+    if (converts(text + first, length - first))
+        return std::wstring::npos;
+    for (size_t i = first; i < length;)
+    {
+        const bool pair = i + 1 < length && text[i] >= 0xD800 && text[i] <= 0xDBFF && text[i + 1] >= 0xDC00 &&
+                          text[i + 1] <= 0xDFFF;
+        const size_t units = pair ? 2 : 1;
+        if (text[i] >= 0x80 && !converts(text + i, units))
+            return i;
+        i += units;
+    }
+    return std::wstring::npos;
 }

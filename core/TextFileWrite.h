@@ -1,7 +1,8 @@
 // CTextFileWrite: writes a text file in one of the five encodings, with the byte-order mark
 // of the encoding at the start and line ends of one style. Text is UTF-16; a surrogate pair
 // becomes one 4-byte UTF-8 sequence. Characters the ANSI code page lacks become the
-// system's replacement character, unreported.
+// system's replacement character (never a look-alike), unreported: a caller that must not
+// lose them looks for them first (FindUnmappableChar, core/TextConvert.h).
 // Creates (or empties) and owns its file, shared with other programs. Everything written is
 // on disk after Flush, Close or destruction; call Close to learn of a failed last write:
 // the destructor cannot report it. One thread at a time. The constructor and every write

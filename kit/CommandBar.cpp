@@ -438,7 +438,10 @@ void CXTPCommandBar::BuildNativeMenu()
             item.fState |= MFS_CHECKED;
         if (control->IsItemDefault())
             item.fState |= MFS_DEFAULT;
-        if (icons && XTPImageManager()->HasControlIcon(control))
+        // Every item of a popup takes the picture column, with a picture or without: the
+        // system measures an item without one narrower, and its text would then run into
+        // the shortcut column.
+        if (icons)
         {
             item.fMask |= MIIM_BITMAP;
             item.hbmpItem = HBMMENU_CALLBACK;

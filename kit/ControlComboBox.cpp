@@ -50,6 +50,9 @@ BOOL CXTPComboBoxWnd::PreTranslateMessage(MSG* pMsg)
     {
     case VK_RETURN:
     {
+        // A disabled control runs nothing.
+        if (!m_pControl->GetEnabled())
+            return TRUE;
         if (GetDroppedState())
         {
             m_bChosenFromList = FALSE;

@@ -158,45 +158,88 @@ CRect CXTPDockingPaneTabbedContainer::GetPaneClientRect() const
     return rc;
 }
 
-CRect CXTPDockingPaneTabbedContainer::GetTabRect(const CXTPDockingPane* pPane) const
+std::vector<CXTPDockingPaneTabbedContainer::STabPlace> CXTPDockingPaneTabbedContainer::LayoutTabs() const
 {
-    if (!m_hWnd || !HasTabs() || !pPane || pPane->IsClosed())
-        return CRect();
+    std::vector<STabPlace> places;
+    if (!m_hWnd || !HasTabs())
+        return places;
     CRect client;
     ::GetClientRect(m_hWnd, &client);
     CRect strip(client.left, client.bottom - TabHeight(), client.right, client.bottom);
     CDpiScaler scaler(m_hWnd);
     const int pad = scaler.Scale(6, FALSE);
     const int icon = scaler.Scale(16, FALSE) + scaler.Scale(4, FALSE);
-    std::vector<int> widths;
-    int sum = 0;
+    const int room = std::max(0, strip.Width() - 4);
+    for (CXTPDockingPane* pane : m_panes)
+        if (!pane->IsClosed())
+            places.push_back({pane, CRect(), CString()});
+
+    std::vector<int> widths(places.size());
     {
         CClientDCHandle dc(m_hWnd);
         CSelectObject select(dc.Get(), const_cast<CXTPDockingPaneTabbedContainer*>(this)->GetFont(FALSE));
-        for (CXTPDockingPane* pane : m_panes)
-        {
-            if (pane->IsClosed())
-                continue;
+        auto widthOf = [&](const CString& label) {
             SIZE size{};
-            ::GetTextExtentPoint32W(dc.Get(), pane->GetTitle(), pane->GetTitle().GetLength(), &size);
-            int width = pad * 2 + icon + static_cast<int>(size.cx);
-            widths.push_back(width);
-            sum += width;
+            if (!label.IsEmpty())
+                ::GetTextExtentPoint32W(dc.Get(), label, label.GetLength(), &size);
+            return pad * 2 + icon + static_cast<int>(size.cx);
+        };
+        // The first choice of labels whose tabs fit; squeezed in proportion when none does.
+        enum class Labels
+        {
+            Titles,
+            ShortTitles,
+            SelectedOnly,
+        };
+        for (Labels labels : {Labels::Titles, Labels::ShortTitles, Labels::SelectedOnly})
+        {
+            int sum = 0;
+            for (size_t i = 0; i < places.size(); ++i)
+            {
+                const CXTPDockingPane* pane = places[i].pane;
+                switch (labels)
+                {
+                case Labels::Titles: places[i].label = pane->GetTitle(); break;
+                case Labels::ShortTitles: places[i].label = pane->GetShortTitle(); break;
+                case Labels::SelectedOnly:
+                    places[i].label = pane == m_pSelected ? pane->GetShortTitle() : CString();
+                    break;
+                }
+                widths[i] = widthOf(places[i].label);
+                sum += widths[i];
+            }
+            if (sum <= room)
+                break;
+            if (labels == Labels::SelectedOnly)
+                for (int& width : widths)
+                    width = width * room / sum;
         }
     }
-    const int room = std::max(0, strip.Width() - 4);
-    int x = strip.left + 2, i = 0;
-    for (CXTPDockingPane* pane : m_panes)
+    int x = strip.left + 2;
+    for (size_t i = 0; i < places.size(); ++i)
     {
-        if (pane->IsClosed())
-            continue;
-        int width = sum > room && sum > 0 ? widths[i] * room / sum : widths[i];
-        if (pane == pPane)
-            return CRect(x, strip.top, x + width, strip.bottom - 2);
-        x += width;
-        ++i;
+        places[i].rect = CRect(x, strip.top, x + widths[i], strip.bottom - 2);
+        x += widths[i];
     }
+    return places;
+}
+
+CRect CXTPDockingPaneTabbedContainer::GetTabRect(const CXTPDockingPane* pPane) const
+{
+    if (!pPane || pPane->IsClosed())
+        return CRect();
+    for (const STabPlace& place : LayoutTabs())
+        if (place.pane == pPane)
+            return place.rect;
     return CRect();
+}
+
+CString CXTPDockingPaneTabbedContainer::GetTabLabel(const CXTPDockingPane* pPane) const
+{
+    for (const STabPlace& place : LayoutTabs())
+        if (place.pane == pPane)
+            return place.label;
+    return CString();
 }
 
 CXTPDockingPaneTabbedContainer::Part CXTPDockingPaneTabbedContainer::HitTestPart(CPoint point,
@@ -407,9 +450,10 @@ void CXTPDockingPaneTabbedContainer::DrawTabs(HDC dc)
     const int icon = scaler.Scale(16, FALSE);
     CSelectObject font(dc, GetFont(FALSE));
     ::SetBkMode(dc, TRANSPARENT);
-    for (CXTPDockingPane* pane : m_panes)
+    for (const STabPlace& place : LayoutTabs())
     {
-        CRect rc = GetTabRect(pane);
+        const CXTPDockingPane* pane = place.pane;
+        const CRect& rc = place.rect;
         if (rc.IsRectEmpty())
             continue;
         const BOOL selected = pane == m_pSelected;
@@ -428,7 +472,7 @@ void CXTPDockingPaneTabbedContainer::DrawTabs(HDC dc)
         x += icon + scaler.Scale(4, FALSE);
         CRect text(x, rc.top, rc.right - 2, rc.bottom);
         ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
-        ::DrawTextW(dc, pane->GetTitle(), pane->GetTitle().GetLength(), &text,
+        ::DrawTextW(dc, place.label, place.label.GetLength(), &text,
                     DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
 }

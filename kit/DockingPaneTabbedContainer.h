@@ -55,6 +55,10 @@ public:
     CRect GetPinButtonRect() const;
     // The tab of a pane; empty when the tabs are not shown.
     CRect GetTabRect(const CXTPDockingPane* pPane) const;
+    // The text a pane's tab shows: its title when every tab's title fits the strip, else its
+    // short title when those fit; when even those do not, only the selected tab has one (its
+    // short title) and the others show their pictures alone. Empty when the tabs are not shown.
+    CString GetTabLabel(const CXTPDockingPane* pPane) const;
     CRect GetPaneClientRect() const;
     BOOL HasCaption() const { return m_state != xtpPaneStateFloating; }
     BOOL HasTabs() const { return GetOpenPaneCount() > 1; }
@@ -96,6 +100,14 @@ private:
         Client,
     };
     Part HitTestPart(CPoint point, CXTPDockingPane** ppPane = nullptr) const;
+    // Where each open pane's tab goes and what it says, in the order of the panes.
+    struct STabPlace
+    {
+        const CXTPDockingPane* pane;
+        CRect rect;
+        CString label;
+    };
+    std::vector<STabPlace> LayoutTabs() const;
     int CaptionHeight() const;
     int TabHeight() const;
     // Follows a pressed caption button until the button is released; TRUE when released on it.

@@ -15,6 +15,8 @@ namespace
 {
 // Marks the item data of the kit's items: the high half of the pointer-sized value.
 const ULONG_PTR kItemMarker = 0x51580000u;
+// Room on each side of an item's picture, in pixels.
+const int kIconGap = 3;
 
 struct MenuTables
 {
@@ -72,8 +74,9 @@ BOOL OnMeasureItem(MEASUREITEMSTRUCT* pMeasure)
 {
     if (pMeasure->CtlType != ODT_MENU || !CXTPMenuHost::IsKitItemData(pMeasure->itemData))
         return FALSE;
-    int size = XTPGetIconSize(nullptr);
-    pMeasure->itemWidth = static_cast<UINT>(size);
+    // The picture with room on both sides, so that it does not touch the item's text.
+    const int size = XTPGetIconSize(nullptr);
+    pMeasure->itemWidth = static_cast<UINT>(size + 2 * kIconGap);
     pMeasure->itemHeight = static_cast<UINT>(size);
     return TRUE;
 }

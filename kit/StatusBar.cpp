@@ -225,7 +225,8 @@ void CXTPStatusBar::OnUpdateCmdUI(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
 
 LRESULT CXTPStatusBar::OnIdleUpdateCmdUI(WPARAM, LPARAM)
 {
-    if (IsWindowVisible())
+    // The bar's own visibility counts: a frame brings its bar up to date before it shows.
+    if (GetStyle() & WS_VISIBLE)
         OnUpdateCmdUI(GetParentFrame(), FALSE);
     return 0;
 }

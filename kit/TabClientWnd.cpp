@@ -195,7 +195,8 @@ BOOL CXTPTabClientWnd::SyncChildren()
     BOOL changed = FALSE;
     std::vector<HWND> children;
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        if (IsMdiChild(child) && ::IsWindowVisible(child))
+        // The child's own visibility: the tabs are made also while the frame is not shown.
+        if (IsMdiChild(child) && (::GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE))
             children.push_back(child);
 
     // Tabs of children that went (or hid themselves) go.
@@ -654,6 +655,11 @@ void CXTPTabClientWnd::OnTabMouse(UINT message, WPARAM, CPoint point)
         ActivateChild(child);
         if (::IsWindow(child))
         {
+            // A click on a tab takes the keyboard to its document, also when that document
+            // was the active one already and the focus was in a pane or a bar.
+            HWND focus = ::GetFocus();
+            if (focus != child && !::IsChild(child, focus))
+                ::SetFocus(child);
             m_hDragChild = child;
             m_ptDragStart = point;
             m_bDragging = FALSE;

@@ -231,9 +231,16 @@ void CXTPToolBar::OnControlChanged(CXTPControl* pControl, BOOL bLayout)
     // A state change redraws that one button, and only when it differs.
     if (auto* combo = dynamic_cast<CXTPControlComboBox*>(pControl))
     {
-        if (CComboBox* box = combo->GetComboBoxCtrl())
-            if (box->IsWindowEnabled() != pControl->GetEnabled())
-                box->EnableWindow(pControl->GetEnabled());
+        CComboBox* box = combo->GetComboBoxCtrl();
+        if (!box || (box->IsWindowEnabled() != FALSE) == (pControl->GetEnabled() != FALSE))
+            return;
+        // A box that is disabled while it has the keyboard gives it back to the document:
+        // a disabled box takes no keys.
+        HWND focus = ::GetFocus();
+        const bool hadFocus = focus && (focus == box->m_hWnd || ::IsChild(box->m_hWnd, focus));
+        box->EnableWindow(pControl->GetEnabled());
+        if (hadFocus && !pControl->GetEnabled())
+            XTPReturnFocusToView(GetSite());
         return;
     }
     UINT id = ButtonIdOf(pControl);
@@ -767,7 +774,8 @@ CXTPToolBar* CXTPToolBar::DropTargetAt(CPoint ptScreen, int* pIndex) const
 
 LRESULT CXTPToolBar::OnIdleUpdateCmdUI(WPARAM, LPARAM)
 {
-    if (!IsVisible() || !IsWindowVisible())
+    // The bar's own visibility counts: a frame brings its bars up to date before it shows.
+    if (!IsVisible() || !(GetStyle() & WS_VISIBLE))
         return 0;
     if (m_bLayoutPending)
         RecalcLayout();

@@ -45,6 +45,11 @@ public:
     using SLineInfo = CLineStore::SLineInfo;
     using SUndoRecord = CUndoHistory::SUndoRecord;
 
+    // The prefix of the temporary file a save writes beside its target before it takes the
+    // target's place (CAtomicFileWriter::IsTempFileName): a crash in the middle of a save may
+    // leave one behind, which is no copy of anything.
+    static constexpr const wchar_t* kSaveTempPrefix = L"CRE";
+
     // Moves view positions across an insertion of (start) to (end).
     class CInsertContext : public CUpdateContext
     {
@@ -95,7 +100,14 @@ public:
     // the saved state. Access denied on Vista or later offers (showMessages TRUE) the
     // elevated copy. Saving over the file the text came from while it holds replaced bytes
     // (HasReplacedBytes) asks first, and without messages is refused: FALSE, file untouched.
-    BOOL SaveToFile(LPCWSTR path, int lineEndMode = -1, BOOL clearModified = TRUE, BOOL showMessages = TRUE);
+    // A character the ANSI code page cannot hold is handled as unmappable says: asking, the
+    // answer "save as UTF-8" makes UTF-8 the text's encoding; a refused or cancelled save is
+    // FALSE with the file untouched.
+    BOOL SaveToFile(LPCWSTR path, int lineEndMode = -1, BOOL clearModified = TRUE, BOOL showMessages = TRUE,
+                    UnmappableChars unmappable = UnmappableChars::Ask);
+    // The first character (x, line) that the encoding of the text cannot hold; FALSE when
+    // every one converts (any Unicode encoding holds them all).
+    BOOL FindUnmappableChar(POINT& where) const;
     // The host used for URLs, elevation and messages; nullptr: CBufferHost::Current().
     void SetHost(CBufferHost* host) { m_host = host; }
 
@@ -246,11 +258,15 @@ private:
     // File helpers (CrystalTextBufferFile.cpp).
     // Reads the lines, line ends, encoding and final line end; TRUE when bytes were replaced.
     BOOL ReadLinesFrom(const CString& localPath);
-    void WriteLinesTo(const CString& localPath, int lineEndMode) const;
+    void WriteLinesTo(const CString& localPath, int lineEndMode, TextEncoding encoding) const;
     // FALSE when saving to path would overwrite replaced bytes and the user did not agree.
     BOOL MayOverwriteReplacedBytes(const CString& path, BOOL showMessages) const;
-    BOOL WriteFile(const CString& path, int kind, int lineEndMode);
-    BOOL SaveAsAdministrator(const CString& path, int lineEndMode, BOOL clearModified);
+    // Settles characters the encoding cannot hold before anything is written: FALSE when
+    // the save must not go on; encoding is what this save writes in.
+    BOOL SettleUnmappableChars(const CString& path, UnmappableChars unmappable, BOOL showMessages,
+                               TextEncoding& encoding);
+    BOOL WriteFile(const CString& path, int kind, int lineEndMode, TextEncoding encoding);
+    BOOL SaveAsAdministrator(const CString& path, int lineEndMode, BOOL clearModified, TextEncoding encoding);
     void ShowCannotOpen(const CString& path, BOOL showMessages) const;
     void ShowSaveFailure(BOOL showMessages) const;
     void CheckPosition(int line, int pos) const;

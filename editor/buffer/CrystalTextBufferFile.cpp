@@ -4,6 +4,7 @@
 
 #include "core/FileUtil.h"
 #include "core/LocString.h"
+#include "core/TextConvert.h"
 #include "core/TextFileRead.h"
 #include "core/TextFileWrite.h"
 #include "framework/base/AtomicFileWriter.h"
@@ -31,7 +32,7 @@ CString MakeTransferTempFile()
     CString folder = GetTempFolder();
     if (folder.IsEmpty())
         folder = L".";
-    return CreateTempFile(L"CRE", folder);
+    return CreateTempFile(CCrystalTextBuffer::kSaveTempPrefix, folder);
 }
 }
 
@@ -105,9 +106,9 @@ BOOL CCrystalTextBuffer::LoadFromFile(LPCWSTR path, BOOL showMessages)
 
 // --- Save ---------------------------------------------------------------------------------
 
-void CCrystalTextBuffer::WriteLinesTo(const CString& localPath, int lineEndMode) const
+void CCrystalTextBuffer::WriteLinesTo(const CString& localPath, int lineEndMode, TextEncoding encoding) const
 {
-    CTextFileWrite file(localPath, m_encoding, static_cast<LineEndMode>(lineEndMode));
+    CTextFileWrite file(localPath, encoding, static_cast<LineEndMode>(lineEndMode));
     const int lastLine = GetLineCount() - 1;
     for (int line = 0; line <= lastLine; ++line)
     {
@@ -122,14 +123,14 @@ void CCrystalTextBuffer::WriteLinesTo(const CString& localPath, int lineEndMode)
 
 // Writes the lines to their destination; FALSE for a failure that has no file error of its
 // own (no temporary file, a failed upload). File errors and a cancel are thrown.
-BOOL CCrystalTextBuffer::WriteFile(const CString& path, int kind, int lineEndMode)
+BOOL CCrystalTextBuffer::WriteFile(const CString& path, int kind, int lineEndMode, TextEncoding encoding)
 {
     if (kind == PathLocal)
     {
-        CAtomicFileWriter writer(path, L"CRE");
+        CAtomicFileWriter writer(path, kSaveTempPrefix);
         try
         {
-            WriteLinesTo(writer.GetTempPath(), lineEndMode);
+            WriteLinesTo(writer.GetTempPath(), lineEndMode, encoding);
         }
         catch (CFileException& e)
         {
@@ -145,18 +146,22 @@ BOOL CCrystalTextBuffer::WriteFile(const CString& path, int kind, int lineEndMod
     if (temp.IsEmpty())
         return FALSE;
     CScratchFile guard(temp);
-    WriteLinesTo(temp, lineEndMode);
+    WriteLinesTo(temp, lineEndMode, encoding);
     // Nothing is sent to an http URL; the caller refuses it before.
     return kind != PathFtp || Host().UploadFileToUrl(temp, path);
 }
 
-BOOL CCrystalTextBuffer::SaveToFile(LPCWSTR path, int lineEndMode, BOOL clearModified, BOOL showMessages)
+BOOL CCrystalTextBuffer::SaveToFile(LPCWSTR path, int lineEndMode, BOOL clearModified, BOOL showMessages,
+                                    UnmappableChars unmappable)
 {
     const CString target(path ? path : L"");
     const int kind = Host().GetUrlServiceType(target);
     if (lineEndMode == -1)
         lineEndMode = m_lineEndMode;
     if (!MayOverwriteReplacedBytes(target, showMessages))
+        return FALSE;
+    TextEncoding encoding = m_encoding;
+    if (!SettleUnmappableChars(target, unmappable, showMessages, encoding))
         return FALSE;
     if (kind == PathHttp)
     {
@@ -173,14 +178,14 @@ BOOL CCrystalTextBuffer::SaveToFile(LPCWSTR path, int lineEndMode, BOOL clearMod
     BOOL written = FALSE;
     try
     {
-        written = WriteFile(target, kind, lineEndMode);
+        written = WriteFile(target, kind, lineEndMode, encoding);
     }
     catch (CFileException& e)
     {
         if (!showMessages)
             return FALSE;
         if (e.m_cause == CFileException::accessDenied && kind == PathLocal && Host().CanElevate())
-            return SaveAsAdministrator(target, lineEndMode, clearModified);
+            return SaveAsAdministrator(target, lineEndMode, clearModified, encoding);
         Host().ReportFileError(e);
         return FALSE;
     }
@@ -209,7 +214,8 @@ BOOL CCrystalTextBuffer::SaveToFile(LPCWSTR path, int lineEndMode, BOOL clearMod
     return TRUE;
 }
 
-BOOL CCrystalTextBuffer::SaveAsAdministrator(const CString& path, int lineEndMode, BOOL clearModified)
+BOOL CCrystalTextBuffer::SaveAsAdministrator(const CString& path, int lineEndMode, BOOL clearModified,
+                                             TextEncoding encoding)
 {
     CLocString prompt;
     prompt.Format(IDS_SAVE_AS_ADMIN_PROMPT, path.GetString());
@@ -222,8 +228,10 @@ BOOL CCrystalTextBuffer::SaveAsAdministrator(const CString& path, int lineEndMod
         return FALSE;
     }
     CScratchFile guard(temp);
-    // The buffer counts as saved only once the copy has reached the file.
-    if (!SaveToFile(temp, lineEndMode, FALSE, FALSE))
+    // The buffer counts as saved only once the copy has reached the file. What to do with
+    // characters the encoding lacks is settled already.
+    const UnmappableChars settled = encoding == m_encoding ? UnmappableChars::Replace : UnmappableChars::Utf8Copy;
+    if (!SaveToFile(temp, lineEndMode, FALSE, FALSE, settled))
     {
         ShowSaveFailure(TRUE);
         return FALSE;
@@ -249,6 +257,60 @@ BOOL CCrystalTextBuffer::MayOverwriteReplacedBytes(const CString& path, BOOL sho
     CLocString prompt;
     prompt.Format(IDS_SAVE_REPLACES_INVALID_UTF8, path.GetString());
     return Host().ShowMessage(prompt, MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) == IDYES;
+}
+
+BOOL CCrystalTextBuffer::FindUnmappableChar(POINT& where) const
+{
+    if (m_encoding != TextEncodingAnsi)
+        return FALSE;
+    for (int line = 0, count = GetLineCount(); line < count; ++line)
+    {
+        const size_t at = ::FindUnmappableChar(GetLineText(line), static_cast<size_t>(GetLineLength(line)));
+        if (at != std::wstring::npos)
+        {
+            where = POINT{static_cast<LONG>(at), line};
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CCrystalTextBuffer::SettleUnmappableChars(const CString& path, UnmappableChars unmappable, BOOL showMessages,
+                                               TextEncoding& encoding)
+{
+    POINT where{};
+    if (unmappable == UnmappableChars::Replace || !FindUnmappableChar(where))
+        return TRUE;
+    switch (unmappable)
+    {
+    case UnmappableChars::Utf8Copy:
+        encoding = TextEncodingUtf8;
+        return TRUE;
+    case UnmappableChars::Ask:
+        if (showMessages)
+            break;
+        return FALSE;
+    default:
+        return FALSE;
+    }
+    const wchar_t* text = GetLineText(where.y);
+    const int length = GetLineLength(where.y);
+    const bool pair = where.x + 1 < length && text[where.x] >= 0xD800 && text[where.x] <= 0xDBFF;
+    const CString character(text + where.x, pair ? 2 : 1);
+    CLocString prompt;
+    prompt.Format(IDS_SAVE_LOSES_CHARACTERS, path.GetString(), character.GetString(), where.y + 1);
+    switch (Host().ShowMessage(prompt, MB_ICONWARNING | MB_YESNOCANCEL | MB_DEFBUTTON1))
+    {
+    case IDYES:
+        // The text is kept in an encoding that holds all of it, from now on.
+        m_encoding = TextEncodingUtf8;
+        encoding = m_encoding;
+        return TRUE;
+    case IDNO:
+        return TRUE;
+    default:
+        return FALSE;
+    }
 }
 
 void CCrystalTextBuffer::ShowCannotOpen(const CString& path, BOOL showMessages) const

@@ -34,6 +34,18 @@ struct LINEFINDMARK
 };
 using CFindMarkList = std::vector<LINEFINDMARK>;
 
+// What a save does when the file's encoding is the ANSI code page and that cannot hold a
+// character of the text (it would be written as "?").
+enum class UnmappableChars
+{
+    Ask,      // the user chooses: save as UTF-8 (the default), save anyway or cancel; a
+              // save without messages refuses instead
+    Refuse,   // nothing is written and the save fails quietly (a save nobody watches)
+    Replace,  // written with "?" in their place (a private copy of the bytes)
+    Utf8Copy, // this copy is written in UTF-8 with its byte-order mark; the text keeps its
+              // encoding (the recovery copy, which must hold every character)
+};
+
 // What a change notification tells a view to redo.
 enum ViewUpdateFlag : DWORD
 {

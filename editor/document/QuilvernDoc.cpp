@@ -240,6 +240,18 @@ BOOL CQuilvernDoc::OnSaveDocument(LPCTSTR lpszPathName)
     return TRUE;
 }
 
+BOOL CQuilvernDoc::SaveUnattended(LPCTSTR lpszPathName)
+{
+    struct SRestore
+    {
+        BOOL& flag;
+        const BOOL old;
+        ~SRestore() { flag = old; }
+    } restore{m_bUnattended, m_bUnattended};
+    m_bUnattended = TRUE;
+    return OnSaveDocument(lpszPathName);
+}
+
 BOOL CQuilvernDoc::Save()
 {
     if (!IsModified())

@@ -58,6 +58,9 @@ public:
     // TRUE while the document is being saved (its Save, Save As or write runs, perhaps
     // showing a question): a timer must not start another save of it then.
     BOOL IsSaving() const { return m_nSaving > 0; }
+    // A save that nobody watches (the auto-save timer): it asks nothing it can avoid and
+    // writes nothing that loses text, keeping the old file instead. FALSE when not saved.
+    BOOL SaveUnattended(LPCTSTR lpszPathName);
 
     // A free recovery-copy path in the recovery folder, named after the title.
     CLocString GetRecoveryFileName();
@@ -109,9 +112,12 @@ protected:
     void OnOpenFolderInBrowser();
     void OnUpdateFileSave(CCmdUI* pCmdUI);
     void OnUpdateNeedsPath(CCmdUI* pCmdUI);
+    // TRUE while SaveUnattended runs.
+    BOOL IsSavingUnattended() const { return m_bUnattended; }
 
 private:
     int m_nSaving = 0;
+    BOOL m_bUnattended = FALSE;
     // The answer of the close prompt (or the "OnClose" setting): IDYES save, IDNO discard,
     // IDCANCEL keep open.
     int AskSaveOnClose();

@@ -180,7 +180,8 @@ BOOL CTextEditDoc::OnSaveDocument(LPCTSTR lpszPathName)
     const BOOL wasModified = IsModified();
     if (!CQuilvernDoc::OnSaveDocument(path))
         return FALSE;
-    if (!m_pDocBuffer->SaveToFile(path, -1, TRUE, TRUE))
+    const UnmappableChars unmappable = IsSavingUnattended() ? UnmappableChars::Refuse : UnmappableChars::Ask;
+    if (!m_pDocBuffer->SaveToFile(path, -1, TRUE, TRUE, unmappable))
     {
         SetModified(wasModified);
         return FALSE;
@@ -262,7 +263,8 @@ void CTextEditDoc::WriteRecoveryCopy()
         return;
     if (m_strRecoveryPath.IsEmpty())
         m_strRecoveryPath = GetRecoveryFileName();
-    if (!m_pDocBuffer->SaveToFile(m_strRecoveryPath, -1, FALSE, FALSE))
+    // The copy holds every character, whatever the document's own encoding can hold.
+    if (!m_pDocBuffer->SaveToFile(m_strRecoveryPath, -1, FALSE, FALSE, UnmappableChars::Utf8Copy))
         DeleteRecoveryFile();
 }
 
@@ -309,7 +311,7 @@ void CTextEditDoc::OnSwitchToHexEditor()
     if (modified || path.IsEmpty())
     {
         tempCopy = CreateTempFile(L"qvd", GetTempFolder());
-        if (!tempCopy.IsEmpty() && m_pDocBuffer->SaveToFile(tempCopy, -1, FALSE, FALSE))
+        if (!tempCopy.IsEmpty() && m_pDocBuffer->SaveToFile(tempCopy, -1, FALSE, FALSE, UnmappableChars::Replace))
             fileToOpen = tempCopy;
         else if (!tempCopy.IsEmpty())
         {

@@ -172,13 +172,24 @@ void CChildFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
             m_strTitle += suffix;
         }
     }
-    const CString product = LoadStringById(AFX_IDS_APP_TITLE);
-    CString caption = product;
-    if (!text.IsEmpty())
-        caption.Format(L"%s - [%s]", product.GetString(), text.GetString());
+    m_strCaptionName = text;
     SetTextWhenDifferent(this, m_strTitle);
+    // The main window names the active document, whichever frame changed its title.
     CMDIFrameWnd* frame = GetMDIFrame();
-    SetTextWhenDifferent(frame ? static_cast<CWnd*>(frame) : AfxGetMainWnd(), caption);
+    if (!frame)
+        SetTextWhenDifferent(AfxGetMainWnd(), GetMainCaption());
+    else if (frame->MDIGetActive() == this)
+        frame->OnUpdateFrameTitle(TRUE);
+}
+
+CString CChildFrame::GetMainCaption() const
+{
+    const CString product = LoadStringById(AFX_IDS_APP_TITLE);
+    if (m_strCaptionName.IsEmpty())
+        return product;
+    CString caption;
+    caption.Format(L"%s - [%s]", product.GetString(), m_strCaptionName.GetString());
+    return caption;
 }
 
 void CChildFrame::OnSize(UINT nType, int cx, int cy)

@@ -36,9 +36,12 @@ public:
     CString GetDocumentDisplayName(CDocument* pDoc = nullptr);
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    // The frame's caption and the main window's: "Quilvern - [path]" (the title alone when
-    // "ShowFilePath" is 0), with ":n" for the n-th window of a document when it fits.
+    // The frame's caption, and the main window's while this frame is the active one:
+    // "Quilvern - [path]" (the title alone when "ShowFilePath" is 0), with ":n" for the n-th
+    // window of a document when it fits.
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    // The main window's caption for this frame as the last title update made it.
+    CString GetMainCaption() const;
 
     // The periodic work of the frame.
     static const UINT_PTR kIdlePromptTimer = 0;
@@ -60,6 +63,8 @@ protected:
     LRESULT OnTabGetTooltip(WPARAM wParam, LPARAM lParam);
 
     CIcon m_icon;
+    // The part of the main window's caption in brackets; empty without a document.
+    CString m_strCaptionName;
     // Subclasses may choose their first picture before the window exists.
     int m_nStateIcon = 0;
 };

@@ -124,7 +124,7 @@ void CCrystalTextView::DrawLineNumber(CDC* pDC, const CRect& rect, int line)
     CString number;
     number.Format(L"%d", line + 1);
     CRect box = rect;
-    box.right -= 4;
+    box.right -= GetCharWidth(); // a cell of air between the number and the text
     CSelectObject selectFont(*pDC, *GetFont());
     const COLORREF oldText = pDC->SetTextColor(GetColourOfIndex(TextColourLineNumberText));
     const int oldMode = pDC->SetBkMode(TRANSPARENT);

@@ -125,7 +125,9 @@ BOOL CCrystalTextView::UpdateLineNumberWidth()
     int digits = 1;
     for (int count = GetLineCount(); count >= 10; count /= 10)
         ++digits;
-    const int width = digits * GetCharWidth() + 8;
+    // Four pixels of air before the digits and one character cell after them, so that the
+    // numbers never touch the text.
+    const int width = (digits + 1) * GetCharWidth() + 4;
     if (width == m_nLineNumberWidth)
         return FALSE;
     m_nLineNumberWidth = width;

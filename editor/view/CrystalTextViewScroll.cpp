@@ -76,6 +76,8 @@ void CCrystalTextView::ScrollToTopLine(int row, BOOL noSmooth, BOOL trackScrollB
 
 void CCrystalTextView::ScrollToColumn(int column, BOOL noSmooth, BOOL trackScrollBar)
 {
+    if (m_bWrapOn)
+        column = 0; // nothing scrolls sideways under word wrap
     if (column == m_nFirstColumn)
         return;
     const int widest = GetMaxLineWidth();
@@ -160,7 +162,9 @@ void CCrystalTextView::UpdateHorzScrollBar(BOOL positionOnly)
     }
     const int columns = GetWindowColumnCount();
     const int widest = GetMaxLineWidth();
-    if (columns >= widest && m_nFirstColumn > 0)
+    // Under word wrap every row fits the window: a view that was scrolled sideways when wrap
+    // went on shows the starts of its lines again.
+    if ((m_bWrapOn || columns >= widest) && m_nFirstColumn > 0)
     {
         m_nFirstColumn = 0;
         Invalidate(FALSE);

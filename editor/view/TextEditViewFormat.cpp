@@ -67,9 +67,17 @@ void CTextEditView::OnUpdateEncoding(CCmdUI* pCmdUI)
 
 void CTextEditView::OnLineEnds(UINT id)
 {
-    // The modified state stays: the line ends reach the file with the next save.
-    if (CCrystalTextBuffer* buffer = GetTextBuffer())
-        buffer->SetLineEndMode(LineEndOfCommand(id));
+    CCrystalTextBuffer* buffer = GetTextBuffer();
+    const int mode = LineEndOfCommand(id);
+    if (!buffer || mode < 0)
+        return;
+    // A text that a save writes with at least one line end changes on disk only through a
+    // save: it counts as modified, as an encoding change does, so that Save is offered.
+    const BOOL changesFile =
+        buffer->GetLineEndMode() != mode && (buffer->GetLineCount() > 1 || buffer->HasFinalLineEnd());
+    buffer->SetLineEndMode(mode);
+    if (changesFile)
+        buffer->SetModified(TRUE);
 }
 
 void CTextEditView::OnUpdateLineEnds(CCmdUI* pCmdUI)

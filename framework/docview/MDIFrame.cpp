@@ -168,6 +168,7 @@ void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI)
 
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
     ON_MESSAGE(WM_MDIACTIVATE, HandleMDIActivate)
+    ON_MESSAGE(WM_SETTEXT, HandleSetText)
 END_MESSAGE_MAP()
 
 CMDIChildWnd::CMDIChildWnd() = default;
@@ -315,6 +316,19 @@ void CMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd*)
         frame->MDISetMenu(m_hMenuShared, m_hMenuShared ? frame->GetWindowMenuPopup(m_hMenuShared) : nullptr);
     else if (!pActivateWnd)
         frame->MDISetMenu(nullptr, nullptr); // the last child is going: the frame's own menu
+    // The frame's caption names the active document; the last one going leaves none to name
+    // (while this message runs the client still counts this child as the active one).
     if (bActivate)
         frame->OnUpdateFrameTitle(TRUE);
+    else if (!pActivateWnd)
+        frame->OnUpdateFrameTitle(FALSE);
+}
+
+LRESULT CMDIChildWnd::HandleSetText(WPARAM, LPARAM)
+{
+    const LRESULT result = Default();
+    // The Window menu lists the children by their titles: it follows a new title at once.
+    if (HWND client = ::GetParent(m_hWnd))
+        ::SendMessageW(client, WM_MDIREFRESHMENU, 0, 0);
+    return result;
 }

@@ -89,4 +89,5 @@ protected:
 
 private:
     LRESULT HandleMDIActivate(WPARAM wParam, LPARAM lParam);
+    LRESULT HandleSetText(WPARAM wParam, LPARAM lParam);
 };

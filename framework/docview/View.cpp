@@ -109,8 +109,15 @@ int CView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
     int result = static_cast<int>(Default());
     if (result == MA_NOACTIVATE || result == MA_NOACTIVATEANDEAT)
         return result;
-    // A click makes this the active view of its frame.
-    if (CFrameWnd* frame = GetParentFrame())
+    CFrameWnd* frame = GetParentFrame();
+    if (!frame)
+        return result;
+    // A click makes this the active view of its frame and gives it the keyboard focus, also
+    // when it is the active view already and the focus is elsewhere (a pane, a bar's box).
+    HWND focus = ::GetFocus();
+    if (frame->GetActiveView() == this && focus != m_hWnd && !::IsChild(m_hWnd, focus))
+        OnActivateView(TRUE, this, this);
+    else
         frame->SetActiveView(this);
     return result;
 }

@@ -87,6 +87,82 @@ void Type(HWND mainWindow, const wchar_t* text)
         ::PostMessageW(focus, WM_CHAR, *p, 1);
 }
 
+void PressKeys(HWND mainWindow, std::initializer_list<WORD> keys)
+{
+    ::SetForegroundWindow(mainWindow);
+    std::vector<INPUT> inputs;
+    for (WORD key : keys)
+    {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = keys.end(); key != keys.begin();)
+    {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *--key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    ASSERT_EQ(inputs.size(), ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)));
+}
+
+void ClickAt(HWND window, POINT client)
+{
+    ASSERT_TRUE(::ClientToScreen(window, &client));
+    ASSERT_TRUE(::SetCursorPos(client.x, client.y));
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ASSERT_EQ(2u, ::SendInput(2, inputs, sizeof(INPUT)));
+}
+
+POINT ClientCentre(HWND window)
+{
+    RECT rect{};
+    ::GetClientRect(window, &rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+HWND FindDescendant(HWND parent, const wchar_t* className, int id)
+{
+    struct SSearch
+    {
+        const wchar_t* className;
+        int id;
+        HWND found;
+    } search{className, id, nullptr};
+    ::EnumChildWindows(
+        parent,
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<SSearch*>(param);
+            wchar_t name[64] = {};
+            ::GetClassNameW(window, name, _countof(name));
+            if (::GetDlgCtrlID(window) == s->id && _wcsicmp(name, s->className) == 0)
+            {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool WaitForFrame(QuilvernProcess& program, const wchar_t* field, const CString& value, DWORD timeoutMs)
+{
+    return WaitForReport(
+        program,
+        [&](const ProbeReport& report) {
+            const std::vector<ProbeRecord> frames = report.OfKind(L"frame");
+            return !frames.empty() && frames.front().Get(field) == value;
+        },
+        timeoutMs);
+}
+
 void ActivateNextDocument(HWND mainWindow)
 {
     HWND client = ::FindWindowExW(mainWindow, nullptr, L"MDIClient", nullptr);

@@ -5,13 +5,15 @@
 
 #include "framework/base/String.h"
 
+#include "QuilvernProcess.h"
+
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace qvtest
 {
-class QuilvernProcess;
 
 constexpr wchar_t kProgramSettingsKey[] = L"Software\\Brasmoor\\Quilvern";
 
@@ -24,6 +26,16 @@ HWND WaitForDialogOf(DWORD processId, const wchar_t* caption, DWORD timeoutMs);
 HWND FocusOf(HWND mainWindow);
 // Types the text into the window that has the focus, as the keyboard would (WM_CHAR).
 void Type(HWND mainWindow, const wchar_t* text);
+// Brings the program's window to the front and presses the keys together through the
+// system's input (virtual-key codes, modifiers first: {VK_CONTROL, 'S'}), then releases them.
+void PressKeys(HWND mainWindow, std::initializer_list<WORD> keys);
+// A click of the left mouse button at a point of the window's client area, through the
+// system's input, as the user's click (the window's program activates it as such).
+void ClickAt(HWND window, POINT client);
+// The centre of the window on the screen's coordinates, in its client's.
+POINT ClientCentre(HWND window);
+// The first descendant of the window of that class and control id, else nullptr.
+HWND FindDescendant(HWND parent, const wchar_t* className, int id);
 // The next document window becomes the active one (and takes the focus).
 void ActivateNextDocument(HWND mainWindow);
 // Waits until the probe reports the document of that path with the field's value.
@@ -33,6 +45,24 @@ bool WaitForDocument(QuilvernProcess& program, const CString& path, const wchar_
 // into b and "A:" into a, each seen modified by the probe; false (the failure reported)
 // when a step did not happen.
 bool StartWithTwoTypedFiles(QuilvernProcess& program, const CString& folder);
+// Waits until the condition holds; whether it did within the time.
+template <typename F>
+bool WaitFor(F condition, DWORD timeoutMs = 10000)
+{
+    const DWORD end = ::GetTickCount() + timeoutMs;
+    while (!condition() && ::GetTickCount() < end)
+        ::Sleep(100);
+    return condition();
+}
+// Waits until the probe's report satisfies the condition.
+template <typename F>
+bool WaitForReport(QuilvernProcess& program, F condition, DWORD timeoutMs = 10000)
+{
+    return WaitFor([&] { return condition(program.Probe()); }, timeoutMs);
+}
+// Waits until the probe's "frame" line has the field's value.
+bool WaitForFrame(QuilvernProcess& program, const wchar_t* field, const CString& value, DWORD timeoutMs = 10000);
+
 // Deletes the settings key, the command bars' state file and every recovery copy, so that
 // the program starts as on a fresh installation without asking anything.
 void ClearProgramState();

@@ -8,6 +8,7 @@
 #include "core/FileUtil.h"
 #include "core/PathString.h"
 #include "core/RegKeyEx.h"
+#include "editor/buffer/CrystalTextBuffer.h"
 #include "framework/base/AtomicFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,10 @@ std::vector<CString> RecoveryCopies()
     ListFiles(folder + L"*", names, TRUE);
     // A copy being written shows as the writer's temporary file first.
     names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const CString& path) { return CAtomicFileWriter::IsTempFileName(GetPathFileName(path)); }),
+                               [](const CString& path) {
+                                   return CAtomicFileWriter::IsTempFileName(GetPathFileName(path),
+                                                                            CCrystalTextBuffer::kSaveTempPrefix);
+                               }),
                 names.end());
     return names;
 }

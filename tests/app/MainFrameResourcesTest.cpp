@@ -8,6 +8,7 @@
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/CmdUI.h"
 #include "kit/ImageManager.h"
+#include "kit/KitMessages.h"
 #include "res/resource.h"
 
 #include <algorithm>
@@ -143,7 +144,8 @@ TEST(MainFrameResourcesTest, TheProgramAndTrayIconsLoadInBothSizes)
 }
 
 // Every command of the menus and toolbars is carried out somewhere (with no document, a text
-// or a binary document active) or listed as not built, never both.
+// or a binary document active) or listed as not built, never both. A bar's control counts as
+// carried out also by a handler of its execute notification (the Search bar's box).
 TEST_F(ShellTest, ACommandIsEitherCarriedOutOrListedAsNotBuilt)
 {
     const std::set<UINT> commands = AllCommands();
@@ -151,9 +153,12 @@ TEST_F(ShellTest, ACommandIsEitherCarriedOutOrListedAsNotBuilt)
     auto collect = [&] {
         for (UINT id : commands)
         {
-            AFX_CMDHANDLERINFO info{};
-            if (Frame()->OnCmdMsg(id, CN_COMMAND, nullptr, &info))
-                handled.insert(id);
+            for (int code : {static_cast<int>(CN_COMMAND), static_cast<int>(MAKELONG(CBN_XTP_EXECUTE, WM_NOTIFY))})
+            {
+                AFX_CMDHANDLERINFO info{};
+                if (Frame()->OnCmdMsg(id, code, nullptr, &info))
+                    handled.insert(id);
+            }
         }
     };
     collect();

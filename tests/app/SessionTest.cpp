@@ -432,13 +432,16 @@ TEST_F(RecoveryTest, AnEmptyFolderAsksNothing)
 
 TEST_F(RecoveryTest, AWriteThatACrashCutShortIsNoCopy)
 {
-    // What a crash in the middle of writing a copy leaves: the writer's temporary files.
-    const CString partial = Copy(L"qv0a1b2c3d.tmp", "half");
+    // What a crash in the middle of writing a copy leaves: the temporary files of the text
+    // buffer's writer, which writes the copies, and of the framework's default writer.
+    const CString partial = Copy(L"CRE0a1b2c3d.tmp", "half");
+    const CString framework = Copy(L"qv0a1b2c3f.tmp", "half");
     const CString old = Copy(L"QV0A1B2C3E.TMP.old", "older");
     app.OpenRecoveryFiles();
     EXPECT_TRUE(app.prompts.empty()) << "nothing to offer";
     EXPECT_TRUE(AllDocuments().empty());
     EXPECT_FALSE(PathExists(partial));
+    EXPECT_FALSE(PathExists(framework));
     EXPECT_FALSE(PathExists(old));
 
     // Beside a real copy only the copy is offered and opened.

@@ -280,6 +280,35 @@ TEST_F(WindowCommandsTest, NewWindowNeedsADocumentAndCopiesTheStateIcon)
     EXPECT_EQ(static_cast<CMDIChildWnd*>(first), Frame()->MDIGetActive());
 }
 
+TEST_F(WindowCommandsTest, WindowMenuNamesEveryDocumentAndArrangingIsOffUnderTheTabs)
+{
+    ASSERT_NE(nullptr, OpenText(L"a.txt"));
+    ASSERT_NE(nullptr, OpenText(L"b.txt"));
+    // The list at the end of the Window menu, as the MDI client keeps it.
+    HWND client = Frame()->m_hWndMDIClient;
+    HMENU frameMenu = reinterpret_cast<HMENU>(::SendMessageW(client, WM_MDIREFRESHMENU, 0, 0));
+    HMENU windowMenu = Frame()->GetWindowMenuPopup(frameMenu);
+    ASSERT_NE(nullptr, windowMenu);
+    std::vector<CString> listed;
+    for (int i = 0, n = ::GetMenuItemCount(windowMenu); i < n; ++i)
+    {
+        const UINT id = ::GetMenuItemID(windowMenu, i);
+        wchar_t text[MAX_PATH] = {};
+        if (id >= AFX_IDM_FIRST_MDICHILD && ::GetMenuStringW(windowMenu, i, text, MAX_PATH, MF_BYPOSITION))
+            listed.emplace_back(text);
+    }
+    EXPECT_EQ((std::vector<CString>{L"&1 a.txt", L"&2 b.txt"}), listed);
+
+    // The tabs lay the windows out: cascading and tiling are off.
+    for (UINT id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT, ID_WINDOW_ARRANGE})
+    {
+        ::CTestCmdUI state;
+        state.m_nID = id;
+        state.DoUpdate(Frame(), FALSE);
+        EXPECT_FALSE(state.m_bEnabled) << id;
+    }
+}
+
 TEST_F(WindowCommandsTest, QuickViewTogglesAndAutoHideAllPanesCollapsesEveryOpenPane)
 {
     const auto ticked = [this](UINT id) {

@@ -21,28 +21,8 @@ void PostClick(HWND dialog, int id)
     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
-// Waits until the probe's report satisfies the condition.
-template <typename F>
-bool WaitForReport(qvtest::QuilvernProcess& program, F condition, DWORD timeoutMs = 10000)
-{
-    const DWORD end = ::GetTickCount() + timeoutMs;
-    do
-    {
-        if (condition(program.Probe()))
-            return true;
-        ::Sleep(100);
-    } while (::GetTickCount() < end);
-    return false;
-}
-
-template <typename F>
-bool WaitFor(F condition, DWORD timeoutMs = 10000)
-{
-    const DWORD end = ::GetTickCount() + timeoutMs;
-    while (!condition() && ::GetTickCount() < end)
-        ::Sleep(100);
-    return condition();
-}
+using qvtest::WaitFor;
+using qvtest::WaitForReport;
 
 class WindowEndToEndTest : public testing::Test
 {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <random>
 #include <string>
 #include <vector>
@@ -522,4 +523,28 @@ TEST(TextConvert, CodePageConversionsKeepNulAndReportReplacements)
     WideToAnsi(L"\u4e00", bytes, CP_UTF8, &usedDefault, "#");
     EXPECT_EQ("\xE4\xB8\x80", bytes);
     EXPECT_FALSE(usedDefault);
+    // No look-alike stands in for a character the code page lacks: it is reported.
+    WideToAnsi(L"\u0101", bytes, 1252, &usedDefault);
+    EXPECT_EQ("?", bytes);
+    EXPECT_TRUE(usedDefault);
+}
+
+TEST(TextConvert, FindsTheFirstCharacterACodePageCannotHold)
+{
+    const struct
+    {
+        const wchar_t* text;
+        UINT codePage;
+        size_t expected;
+    } cases[] = {
+        {L"plain ASCII", 1252, std::wstring::npos},
+        {L"caf\u00e9 \u201cquoted\u201d \u20ac", 1252, std::wstring::npos},
+        {L"\u20ac \u65e5 \u672c", 1252, 2},
+        {L"a\u0101b", 1252, 1},                      // no best fit: "\u0101" is not "a"
+        {L"x\U0001F600", 1252, 1},                   // a surrogate pair, at its first unit
+        {L"\u65e5\u672c", CP_UTF8, std::wstring::npos}, // UTF-8 holds everything
+        {L"", 1252, std::wstring::npos},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, FindUnmappableChar(c.text, std::wcslen(c.text), c.codePage)) << c.codePage;
 }

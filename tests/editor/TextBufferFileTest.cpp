@@ -384,6 +384,67 @@ TEST_F(TextBufferFile, FinalLineEndFollowsTheTextThroughEditsAndChanges)
     EXPECT_TRUE(host.messages.empty());
 }
 
+// An ANSI (Windows-1252) file with "\u20ac \u65e5" typed at its start: the code page holds
+// the euro sign but not the ideograph. A save that would write "?" for it asks first (the
+// default, UTF-8, loses nothing); a save without messages, or one nobody watches, writes
+// nothing; the recovery copy is written in UTF-8 and leaves the text as it was.
+TEST_F(TextBufferFile, CharactersTheCodePageLacksAreNeverLostUnasked)
+{
+    const std::string original = "caf\xE9 \x93quoted\x94\r\n";
+    const std::string asUtf8 = "\xEF\xBB\xBF\xE2\x82\xAC \xE6\x97\xA5" "caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D\r\n";
+    const UnmappableChars ask = UnmappableChars::Ask;
+    const struct
+    {
+        const char* name;
+        const wchar_t* typed;
+        BOOL showMessages;
+        UnmappableChars unmappable;
+        int answer;
+        BOOL saved;
+        size_t questions;
+        TextEncoding encoding;
+        std::string bytes;
+    } cases[] = {
+        {"all held", L"\u20ac ", TRUE, ask, IDCANCEL, TRUE, 0, TextEncodingAnsi, "\x80 caf\xE9 \x93quoted\x94\r\n"},
+        {"as UTF-8", L"\u20ac \u65e5", TRUE, ask, IDYES, TRUE, 1, TextEncodingUtf8, asUtf8},
+        {"anyway", L"\u20ac \u65e5", TRUE, ask, IDNO, TRUE, 1, TextEncodingAnsi, "\x80 ?caf\xE9 \x93quoted\x94\r\n"},
+        {"cancelled", L"\u20ac \u65e5", TRUE, ask, IDCANCEL, FALSE, 1, TextEncodingAnsi, original},
+        {"no messages", L"\u20ac \u65e5", FALSE, ask, IDYES, FALSE, 0, TextEncodingAnsi, original},
+        {"unattended", L"\u20ac \u65e5", TRUE, UnmappableChars::Refuse, IDYES, FALSE, 0, TextEncodingAnsi, original},
+    };
+    CLocString question;
+    question.Format(IDS_SAVE_LOSES_CHARACTERS, (dir / L"doc.txt").GetString(), L"\u65e5", 1);
+    for (const auto& c : cases)
+    {
+        const CString path = Load(original);
+        ASSERT_EQ(TextEncodingAnsi, buffer.GetEncoding()) << c.name;
+        Edit(c.typed);
+        host.messages.clear();
+        host.answer = c.answer;
+        EXPECT_EQ(c.saved, buffer.SaveToFile(path, -1, TRUE, c.showMessages, c.unmappable)) << c.name;
+        ASSERT_EQ(c.questions, host.messages.size()) << c.name;
+        if (c.questions)
+        {
+            EXPECT_EQ(question.Str(), host.messages[0].Str()) << c.name;
+        }
+        EXPECT_EQ(c.encoding, buffer.GetEncoding()) << c.name;
+        EXPECT_EQ(c.bytes, ReadBytes(path)) << c.name;
+        EXPECT_EQ(!c.saved, buffer.IsModified()) << c.name;
+        EXPECT_EQ(0, StrayFiles()) << c.name;
+        buffer.ReleaseAll();
+    }
+
+    // The recovery copy holds every character and changes nothing of the text.
+    Load(original);
+    Edit(L"\u20ac \u65e5");
+    host.messages.clear();
+    ASSERT_TRUE(buffer.SaveToFile(dir / L"copy.txt", -1, FALSE, FALSE, UnmappableChars::Utf8Copy));
+    EXPECT_EQ(asUtf8, ReadBytes(dir / L"copy.txt"));
+    EXPECT_EQ(TextEncodingAnsi, buffer.GetEncoding());
+    EXPECT_TRUE(buffer.IsModified());
+    EXPECT_TRUE(host.messages.empty());
+}
+
 // A UTF-8 file whose bytes were not all valid shows U+FFFD where they were: saving over it
 // asks first (default No), refuses without messages, and goes through once the user agrees.
 // Another target, such as a recovery copy, is written without a question.

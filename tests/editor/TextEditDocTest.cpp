@@ -57,6 +57,30 @@ TEST_F(TextEditDocTest, ReloadAnsweredNoKeepsTheTextAndRemembersTheFileTime)
     EXPECT_FALSE(doc->GetTextBuffer()->CanUndo());
 }
 
+// An ANSI document holding a character its code page lacks: a save nobody watches (the
+// auto-save timer's) asks nothing and keeps the old file; the recovery copy holds every
+// character. The user's own save asks (an unexpected question fails the test).
+TEST_F(TextEditDocTest, UnattendedSaveKeepsTheFileTheRecoveryCopyHoldsEveryCharacter)
+{
+    WriteBytes(dir / L"a.txt", "caf\xE9\r\n");
+    CTextEditDoc* doc = OpenDoc(dir / L"a.txt");
+    Type(doc, L"\u65e5");
+    EXPECT_FALSE(doc->SaveUnattended(dir / L"a.txt"));
+    EXPECT_EQ("caf\xE9\r\n", ReadBytes(dir / L"a.txt"));
+    EXPECT_TRUE(doc->IsModified());
+
+    doc->WriteRecoveryCopy();
+    ASSERT_FALSE(doc->m_strRecoveryPath.IsEmpty());
+    EXPECT_EQ("\xEF\xBB\xBF" "caf\xC3\xA9\xE6\x97\xA5\r\n", ReadBytes(doc->m_strRecoveryPath));
+    EXPECT_EQ(TextEncodingAnsi, doc->GetTextBuffer()->GetEncoding());
+
+    app.answers = {IDYES};
+    EXPECT_TRUE(doc->OnSaveDocument(nullptr));
+    EXPECT_EQ("\xEF\xBB\xBF" "caf\xC3\xA9\xE6\x97\xA5\r\n", ReadBytes(dir / L"a.txt"));
+    EXPECT_TRUE(app.answers.empty());
+    doc->OnCloseDocument();
+}
+
 TEST_F(TextEditDocTest, SwitchingToTheHexEditorCarriesTheDocumentOver)
 {
     std::string opened;

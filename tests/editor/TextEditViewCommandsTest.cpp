@@ -66,15 +66,18 @@ TEST_F(TextEditViewTest, MainRoadKeepsTheFilesBytesAsExpected)
     Command(ID_ENCODING_UNICODE);
     EXPECT_FALSE(doc->IsModified());
 
-    // UNIX line ends on an unmodified document: still unmodified; the explicit save writes LF.
-    Command(ID_LINE_ENDS_DOS);
+    // Other line ends change what a save writes: the document counts as modified, so that
+    // Save is offered; the same line ends again change nothing.
+    Command(ID_LINE_ENDS_UNIX);
     EXPECT_FALSE(doc->IsModified());
+    Command(ID_LINE_ENDS_DOS);
+    EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(1, Update(ID_LINE_ENDS_DOS).m_nCheck);
     ASSERT_TRUE(doc->OnSaveDocument(nullptr));
     bytes = qvtest::ReadBytes(path);
     EXPECT_EQ(Utf16Le(L"caf\u00e9s\r\nend\r\n"), bytes);
     Command(ID_LINE_ENDS_UNIX);
-    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(doc->IsModified());
     ASSERT_TRUE(doc->OnSaveDocument(nullptr));
     bytes = qvtest::ReadBytes(path);
     EXPECT_EQ(expected[1].bytes, bytes);

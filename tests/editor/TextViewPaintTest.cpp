@@ -83,24 +83,25 @@ TEST_F(PaintTest, TenthLineWidensTheNumberColumnAndMovesTheCaret)
     view->SetShowLineNumbers(TRUE);
     v.m_bHasFocus = TRUE;
     Paint();
-    EXPECT_EQ(cw + 8, v.m_nLineNumberWidth);
+    EXPECT_EQ(2 * cw + 4, v.m_nLineNumberWidth);
     view->GoToTextPos(8, 2);
     POINT before{};
     ::GetCaretPos(&before);
     EXPECT_EQ(view->GetMarginWidth() + 2 * cw, before.x);
-    // The number of line 9 is drawn right-aligned in its column, in the line-number colour.
+    // The number of line 9 is drawn right-aligned in its column, in the line-number colour,
+    // a character cell away from the text.
     const COLORREF numberText = view->m_colors[STextColors::LineNumberText];
     ASSERT_EQ(0xFF0000u, numberText);
     const int numberLeft = view->GetMarginWidth() - v.m_nLineNumberWidth;
     auto isNumberInk = [numberText](COLORREF c) { return c != 0xFFFFFF && GetBValue(c) > GetRValue(c) + 60; };
-    EXPECT_GT(CountPixels(CRect(numberLeft, RowY(8), view->GetMarginWidth() - 4, RowY(9)), isNumberInk), 3);
-    EXPECT_EQ(0, CountPixels(CRect(view->GetMarginWidth() - 4, RowY(8), view->GetMarginWidth(), RowY(9)), isNumberInk));
+    EXPECT_GT(CountPixels(CRect(numberLeft, RowY(8), view->GetMarginWidth() - cw, RowY(9)), isNumberInk), 3);
+    EXPECT_EQ(0, CountPixels(CRect(view->GetMarginWidth() - cw, RowY(8), view->GetMarginWidth(), RowY(9)), isNumberInk));
 
     int endLine = 0;
     int endChar = 0;
     buffer.InsertText(nullptr, 8, 4, L"\r\n10", endLine, endChar);
     Paint();
-    EXPECT_EQ(2 * cw + 8, v.m_nLineNumberWidth);
+    EXPECT_EQ(3 * cw + 4, v.m_nLineNumberWidth);
     POINT after{};
     ::GetCaretPos(&after);
     EXPECT_EQ(before.x + cw, after.x);

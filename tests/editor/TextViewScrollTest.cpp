@@ -298,3 +298,22 @@ TEST_F(TextViewTest, ScrollBarsFollowTheTextTheWrapSwitchAndTheTopRow)
     view->ScrollToTopLine(30);
     EXPECT_EQ(30, bar(SB_VERT).nPos);
 }
+
+TEST_F(TextViewTest, WordWrapShowsTheStartsOfLinesThatWereScrolledSideways)
+{
+    Show({L"short", std::wstring(200, L'x').c_str()}, 400, 200);
+    view->GoToTextPos(1, 200);
+    ASSERT_GT(view->GetFirstColumn(), 0);
+
+    // Every row fits the window under word wrap: nothing stays scrolled, nothing scrolls again.
+    view->SetWordWrap(TRUE);
+    EXPECT_EQ(0, view->GetFirstColumn());
+    view->GoToTextPos(1, 200);
+    EXPECT_EQ(0, view->GetFirstColumn());
+    view->ScrollToColumn(50);
+    EXPECT_EQ(0, view->GetFirstColumn());
+
+    view->SetWordWrap(FALSE);
+    view->GoToTextPos(1, 200);
+    EXPECT_GT(view->GetFirstColumn(), 0);
+}

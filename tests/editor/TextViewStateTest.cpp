@@ -113,7 +113,7 @@ TEST_F(TextViewTest, MarginWidthFromItsParts)
     // The number column is measured while drawing.
     CClientDC dc(view);
     view->OnDraw(&dc);
-    EXPECT_EQ(4 * cw + 8 + 20 + 3, view->GetMarginWidth());
+    EXPECT_EQ(5 * cw + 4 + 20 + 3, view->GetMarginWidth());
     EXPECT_EQ((640 - cw - view->GetMarginWidth() + 1) / cw, view->GetWindowColumnCount());
 }
 
