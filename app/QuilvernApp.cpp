@@ -2,6 +2,7 @@
 
 #include "app/AppDataFolder.h"
 #include "app/ElevatedCopy.h"
+#include "app/HtmlProbeWindow.h"
 #include "app/MainFrame.h"
 #include "compare/DiffChildFrame.h"
 #include "compare/DiffDoc.h"
@@ -153,6 +154,7 @@ BOOL CQuilvernApp::InitInstance()
     RegisterDocTemplates();
     CLocWinApp::ApplyLanguage();
     RegisterProjectAndResultTypes();
+    RegisterHtmlProbe();
 
     CStartupLock startupLock;
     if (!CreateMainFrame())
