@@ -14,13 +14,13 @@ CHtmlFontCache::Entry* CHtmlFontCache::Get(const LOGFONTW& font)
     return &entry;
 }
 
-void CHtmlFontCache::Trim(HFONT keep)
+void CHtmlFontCache::Trim(HFONT keep, HFONT alsoKeep)
 {
     if (m_fonts.size() <= kLimit)
         return;
     for (auto it = m_fonts.begin(); it != m_fonts.end();)
     {
-        if (it->second.font == keep)
+        if (it->second.font == keep || it->second.font == alsoKeep)
         {
             ++it;
             continue;

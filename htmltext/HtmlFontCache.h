@@ -30,8 +30,8 @@ public:
 
     // The font of that description (height, weight, italic, underline, strike-out, face).
     Entry* Get(const LOGFONTW& font);
-    // Deletes every font but keep once more than kLimit are held.
-    void Trim(HFONT keep);
+    // Deletes every font but the two kept once more than kLimit are held.
+    void Trim(HFONT keep, HFONT alsoKeep);
     void Clear();
     size_t GetSize() const { return m_fonts.size(); }
 

@@ -118,6 +118,7 @@ void CPPHtmlDrawer::PrepareOutput(HDC hdc, const CString& text, LPSIZE size)
 {
     SIZE result = {0, 0};
     m_drawLog.clear();
+    m_pieceExtents.clear();
     m_lines.clear();
     m_links.clear();
     m_animations.clear();
@@ -165,6 +166,7 @@ SIZE CPPHtmlDrawer::DrawHtml(const CRect& rect)
     m_nLine = 0;
     m_nTable = m_nLink = m_nAnimation = -1;
     m_nTableDepth = 0;
+    m_nPiece = 0;
     m_styleStack.clear();
     ++m_nPassId;
     SetDefaultStyle();
@@ -205,9 +207,17 @@ SIZE CPPHtmlDrawer::DrawHtml(const CRect& rect)
 void CPPHtmlDrawer::BeginContext()
 {
     m_oldFont = nullptr;
-    m_oldBkMode = ::GetBkMode(m_hDC);
-    m_oldTextColour = ::GetTextColor(m_hDC);
-    m_oldBkColour = ::GetBkColor(m_hDC);
+    m_oldBkMode = m_dcBkMode = ::GetBkMode(m_hDC);
+    m_oldTextColour = m_dcTextColour = ::GetTextColor(m_hDC);
+    m_oldBkColour = m_dcBkColour = ::GetBkColor(m_hDC);
+    m_dcFont = m_wantFont = nullptr;
+    ::SetTextJustification(m_hDC, 0, 0);
+    const int clip = IsDrawing() ? ::GetClipBox(m_hDC, &m_clip) : ERROR;
+    if (clip == ERROR)
+        m_clip = CRect(-HtmlBounds::kMaxCoordinate, -HtmlBounds::kMaxCoordinate, HtmlBounds::kMaxCoordinate,
+                       HtmlBounds::kMaxCoordinate);
+    else if (clip == NULLREGION)
+        m_clip = CRect();
     UpdateContext();
 }
 
@@ -219,7 +229,32 @@ void CPPHtmlDrawer::EndContext()
     if (m_oldFont)
         ::SelectObject(m_hDC, m_oldFont);
     m_oldFont = nullptr;
-    m_fonts.Trim(nullptr);
+    m_dcFont = m_wantFont = nullptr;
+    m_fonts.Trim(nullptr, nullptr);
+}
+
+void CPPHtmlDrawer::EnsureFont()
+{
+    if (!m_wantFont || m_wantFont == m_dcFont)
+        return;
+    const HGDIOBJ previous = ::SelectObject(m_hDC, m_wantFont);
+    if (!m_oldFont)
+        m_oldFont = previous;
+    m_dcFont = m_wantFont;
+}
+
+SIZE CPPHtmlDrawer::PieceExtent(const std::wstring& text)
+{
+    const size_t piece = m_nPiece++;
+    if (IsDrawing() && piece < m_pieceExtents.size() && m_pieceExtents[piece].font == m_wantFont &&
+        m_pieceExtents[piece].length == text.size())
+        return m_pieceExtents[piece].size;
+    EnsureFont();
+    SIZE size = {};
+    ::GetTextExtentPoint32W(m_hDC, text.c_str(), static_cast<int>(text.size()), &size);
+    if (!IsDrawing())
+        m_pieceExtents.push_back({m_wantFont, text.size(), size});
+    return size;
 }
 
 void CPPHtmlDrawer::UpdateContext()
@@ -232,24 +267,29 @@ void CPPHtmlDrawer::UpdateContext()
     font.lfStrikeOut = m_style.bStrikeOut;
     font.lfCharSet = DEFAULT_CHARSET;
     lstrcpynW(font.lfFaceName, m_style.strFontName, LF_FACESIZE);
+    // The device context keeps what it has: only changes are made, the same output with fewer
+    // calls into GDI.
     if (CHtmlFontCache::Entry* entry = m_fonts.Get(font))
     {
-        const HGDIOBJ previous = ::SelectObject(m_hDC, entry->font);
-        if (!m_oldFont)
-            m_oldFont = previous;
+        m_wantFont = entry->font;
         if (entry->pass != m_nPassId)
         {
+            EnsureFont();
             ::GetTextMetricsW(m_hDC, &entry->metrics);
             entry->pass = m_nPassId;
         }
         m_tm = entry->metrics;
-        m_fonts.Trim(entry->font);
+        m_fonts.Trim(m_dcFont, m_wantFont);
     }
     else
     {
+        m_wantFont = m_dcFont;
         ::GetTextMetricsW(m_hDC, &m_tm);
     }
-    ::SetBkMode(m_hDC, m_style.nBkMode);
-    ::SetTextColor(m_hDC, m_style.crText);
-    ::SetBkColor(m_hDC, m_style.crBkgnd);
+    if (m_style.nBkMode != m_dcBkMode)
+        ::SetBkMode(m_hDC, m_dcBkMode = m_style.nBkMode);
+    if (m_style.crText != m_dcTextColour)
+        ::SetTextColor(m_hDC, m_dcTextColour = m_style.crText);
+    if (m_style.crBkgnd != m_dcBkColour)
+        ::SetBkColor(m_hDC, m_dcBkColour = m_style.crBkgnd);
 }

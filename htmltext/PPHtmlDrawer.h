@@ -107,7 +107,12 @@ private:
     void BeginContext();
     void EndContext();
     void UpdateContext();
+    // Puts the style's font into the device context before text is measured or drawn: styles
+    // that change and change back between two pieces of text cost nothing.
+    void EnsureFont();
     bool IsDrawing() const { return m_pass == Pass::Draw; }
+    // The extent of a text piece in the style's font; the draw pass takes the measure pass's.
+    SIZE PieceExtent(const std::wstring& text);
 
     // --- styles (PPHtmlDrawerStyles.cpp)
     // Saves the current style labelled with the label (false when the stack is full and
@@ -166,6 +171,11 @@ private:
     int m_oldBkMode = 0;
     COLORREF m_oldTextColour = 0;
     COLORREF m_oldBkColour = 0;
+    HFONT m_wantFont = nullptr;   // the current style's font
+    HFONT m_dcFont = nullptr;     // what the pass last put into the device context
+    int m_dcBkMode = 0;
+    COLORREF m_dcTextColour = 0;
+    COLORREF m_dcBkColour = 0;
 
     // Layout of the current run.
     int m_x = 0;
@@ -194,6 +204,18 @@ private:
     HCURSOR m_linkCursor = nullptr;
     bool m_ownsLinkCursor = false;
     std::set<UINT_PTR> m_imageHandles;
+
+    // Each text piece's extent as the measure pass found it, in reading order, for the draw
+    // passes; and the device's visible part in a draw pass (text outside it is not drawn).
+    struct StoredExtent
+    {
+        HFONT font;
+        size_t length;
+        SIZE size;
+    };
+    std::vector<StoredExtent> m_pieceExtents;
+    size_t m_nPiece = 0;
+    CRect m_clip;
 
     bool m_bDrawLog = false;
     std::vector<PPHtmlDrawLogEntry> m_drawLog;

@@ -240,6 +240,7 @@ void CPPHtmlDrawer::DrawStringTag(std::wstring_view attributes)
     }
     if (text.IsEmpty())
         return;
+    EnsureFont();
     SIZE size = {};
     ::GetTextExtentPoint32W(m_hDC, text, text.GetLength(), &size);
     if (!IsDrawing())

@@ -87,16 +87,12 @@ int CPPHtmlDrawer::GetLengthUnit(std::wstring_view text, int defaultValue, bool 
         {
             CUnitDevice device(m_hDC);
             long long pixels = 0;
-            if (unit == L"ex")
+            if (unit == L"ex" || unit == L"em")
             {
-                SIZE x = {};
-                ::GetTextExtentPoint32W(device.Get(), L"x", 1, &x);
-                pixels = number * x.cy;
-            }
-            else if (unit == L"em")
-            {
-                TEXTMETRICW metrics = {};
-                ::GetTextMetricsW(device.Get(), &metrics);
+                // The height of the font selected at that moment; "x" stands as high as it.
+                TEXTMETRICW metrics = m_tm;
+                if (!m_hDC)
+                    ::GetTextMetricsW(device.Get(), &metrics);
                 pixels = number * metrics.tmHeight;
             }
             else

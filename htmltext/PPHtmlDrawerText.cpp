@@ -107,7 +107,6 @@ SIZE CPPHtmlDrawer::DrawHtmlString(std::wstring_view run, const CRect& rect)
     HandleTag(L"/body");
     if (m_x != m_lineStartX)
         NewLine(1);
-    ::SetTextJustification(m_hDC, 0, 0);
 
     long long width = m_runWidest;
     for (int line = firstLine; line < m_nLine && line < static_cast<int>(m_lines.size()); ++line)
@@ -232,9 +231,8 @@ void CPPHtmlDrawer::DrawTextPiece(std::wstring text)
     text = Transform(std::move(text), m_style.nTextTransform);
     if (text.empty())
         return;
-    ::SetTextJustification(m_hDC, 0, 0);
-    SIZE size = {};
-    ::GetTextExtentPoint32W(m_hDC, text.c_str(), static_cast<int>(text.size()), &size);
+    // No justification is ever set: each pass clears it once at its start (BeginContext).
+    const SIZE size = PieceExtent(text);
     const int y = VerticalAlignText(m_y, size.cy);
     int spaces = CountSpaces(text);
     if (!IsDrawing())
@@ -252,15 +250,23 @@ void CPPHtmlDrawer::DrawTextPiece(std::wstring text)
         // The last piece of its line: its trailing spaces are not drawn.
         text.erase(text.find_last_not_of(L' ') + 1);
         spaces = CountSpaces(text);
+        EnsureFont();
         ::GetTextExtentPoint32W(m_hDC, text.c_str(), static_cast<int>(text.size()), &drawn);
     }
     m_remainingWidth -= size.cx;
-    StoreHyperlinkArea(m_x, y, Sat(static_cast<long long>(m_x) + drawn.cx), Sat(static_cast<long long>(y) + size.cy));
-    ::TextOutW(m_hDC, m_x, y, text.c_str(), static_cast<int>(text.size()));
+    const CRect area(m_x, y, Sat(static_cast<long long>(m_x) + drawn.cx), Sat(static_cast<long long>(y) + size.cy));
+    StoreHyperlinkArea(area.left, area.top, area.right, area.bottom);
+    // Text the device does not show is placed but not drawn.
+    CRect shown;
+    if (shown.IntersectRect(&area, &m_clip))
+    {
+        EnsureFont();
+        ::TextOutW(m_hDC, m_x, y, text.c_str(), static_cast<int>(text.size()));
+        if (m_style.bOverline)
+            m_drawManager.DrawLine(m_hDC, m_x, y, m_x + drawn.cx, y, m_style.crText, CPPDrawManager::PenSolid,
+                                   m_style.nWeight >= 700 ? 2 : 1);
+    }
     m_remainingSpaces -= spaces;
-    if (m_style.bOverline)
-        m_drawManager.DrawLine(m_hDC, m_x, y, m_x + drawn.cx, y, m_style.crText, CPPDrawManager::PenSolid,
-                               m_style.nWeight >= 700 ? 2 : 1);
     LogPiece(PPHtmlDrawLogEntry::Text, CString(text), CRect(m_x, y, m_x + drawn.cx, y + size.cy), m_style.crText);
     m_x = Sat(static_cast<long long>(m_x) + drawn.cx);
 }
@@ -286,7 +292,6 @@ int CPPHtmlDrawer::InitNewLine(int x)
     const long long available = m_rect.Width();
     if (m_line.nAddPercentWidth)
         m_line.nWidth = Sat(m_line.nWidth + available * m_line.nAddPercentWidth / 100);
-    ::SetTextJustification(m_hDC, 0, 0);
     m_remainingWidth = m_line.nWidth;
     m_remainingSpaces = m_line.nSpaceChars;
     switch (m_line.nHorzAlign)

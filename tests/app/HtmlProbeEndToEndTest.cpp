@@ -18,9 +18,9 @@ const char kSamplePage[] =
     "<h1>Formatted text</h1><br><h2>Headings in colour</h2><br>"
     "<table border=2 bordercolor=#3060a0 cellpadding=4><tr>"
     "<td bgcolor=#ffffff bgmidcolor=#d0e0ff bgendcolor=#4070ff bgeffect=hgradient width=140>Gradient cell</td>"
-    "<td><ilst idres=128 cx=16 index=1> picture</td></tr>"
+    "<td><ilst idres=128 cx=16 index=1 mask> picture</td></tr>"
     "<tr><td colspan=2>String: <b><string idres=57345></b></td></tr></table>"
-    "<hr color=red size=2>"
+    "<hr color=red size=2><br>"
     "<a href=\"https://example.com/page\">web link</a> &bull; <a msg=\"note from the page\">message link</a> &bull; "
     "<a href=\"file:///C:/Windows/notepad.exe\">file link</a>";
 

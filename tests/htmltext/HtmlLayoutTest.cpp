@@ -293,3 +293,27 @@ TEST_F(HtmlLayoutTest, HoverRepaintsOnlyWhenTheHoveredLinkChangesAndDrawsItsHove
     EXPECT_FALSE(Piece(L"plain").bUnderline);
 }
 }
+
+namespace htmltest
+{
+TEST_F(HtmlLayoutTest, TextOutsideTheDevicesClipIsPlacedButNotDrawn)
+{
+    const int saved = ::SaveDC(dc());
+    ::IntersectClipRect(dc(), 0, 0, kCanvasWidth, 10);
+    const RECT area = {0, 0, 300, 100};
+    Draw(L"<a msg=up>up</a><br><br><a msg=down>down</a>", &area);
+    ::RestoreDC(dc(), saved);
+    ASSERT_EQ(2u, drawer.GetLinks().size());
+    EXPECT_GT(Piece(L"down").rcArea.top, 10);
+    EXPECT_EQ(std::wstring(L"updown"), LoggedText());
+    // Drawn again without the clip, the same places.
+    const CRect down = Piece(L"down").rcArea;
+    drawer.DrawPreparedOutput(dc(), &area);
+    EXPECT_EQ(down, Piece(L"down").rcArea);
+    int ink = 0;
+    for (int x = down.left; x < down.right; ++x)
+        for (int y = down.top; y < down.bottom; ++y)
+            ink += At(x, y) != kPaper;
+    EXPECT_GT(ink, 5);
+}
+}
