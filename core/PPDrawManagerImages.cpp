@@ -81,6 +81,29 @@ static bool MakeEffectImage(const CPixelImage& source, CPixelImage& out, DWORD e
     return true;
 }
 
+// With a shadow bit, the shadow of the shape (the opaque pixels of shape) falls at (dx, dy)
+// from (x, y) in the colour; without one the image itself moves there.
+static void PlaceShadow(CPPDrawManager& manager, HDC hdc, const CPixelImage& shape, BOOL useMask, COLORREF maskColour,
+                        DWORD effects, int& x, int& y, int width, int height, int dx, int dy, int blurX, int blurY,
+                        COLORREF colour)
+{
+    if (!(effects & (CPPDrawManager::ImageShadow | CPPDrawManager::ImageBlurredShadow)))
+    {
+        x += dx;
+        y += dy;
+        return;
+    }
+    // Inverted last: the shape comes out in the colour, the rest white.
+    CPixelImage shade;
+    BOOL ignored = FALSE;
+    if (!MakeEffectImage(shape, shade, CPPDrawManager::ImageMonochrome | CPPDrawManager::ImageInverted, useMask,
+                         maskColour, CPPDrawManager::InvertColor(colour), ignored))
+        return;
+    CGdiHandle shadeBitmap(shade.Detach());
+    manager.DrawShadow(hdc, x + dx, y + dy, width, height, static_cast<HBITMAP>(shadeBitmap.Get()),
+                       (effects & CPPDrawManager::ImageBlurredShadow) != 0, blurX, blurY);
+}
+
 HBITMAP CPPDrawManager::CreateEffectBitmap(HBITMAP bitmap, int width, int height, DWORD effects, BOOL useMask,
                                            COLORREF maskColour, COLORREF effectColour)
 {
@@ -151,26 +174,8 @@ void CPPDrawManager::DrawBitmap(HDC hdc, int x, int y, int width, int height, HB
         !MakeEffectImage(copy, image, effects, useMask, maskColour, colour, m_hasAlpha))
         return;
     if (shadow)
-    {
-        const int shadowX = x + shadowDx, shadowY = y + shadowDy;
-        if (effects & (ImageShadow | ImageBlurredShadow))
-        {
-            CPixelImage shade;
-            BOOL ignored = FALSE;
-            if (MakeEffectImage(copy, shade, ImageMonochrome | ImageInverted, useMask, maskColour, InvertColor(colour),
-                                ignored))
-            {
-                CGdiHandle shadeBitmap(shade.Detach());
-                DrawShadow(hdc, shadowX, shadowY, width, height, static_cast<HBITMAP>(shadeBitmap.Get()),
-                           (effects & ImageBlurredShadow) != 0, blurX, blurY);
-            }
-        }
-        else
-        {
-            x = shadowX;
-            y = shadowY;
-        }
-    }
+        PlaceShadow(*this, hdc, copy, useMask, maskColour, effects, x, y, width, height, shadowDx, shadowDy, blurX, blurY,
+                    colour);
     CGdiHandle maskBitmap(mask.Detach());
     CGdiHandle imageBitmap(image.Detach());
     PutImage(hdc, x, y, width, height, static_cast<HBITMAP>(imageBitmap.Get()), static_cast<HBITMAP>(maskBitmap.Get()),
@@ -205,26 +210,8 @@ void CPPDrawManager::DrawIcon(HDC hdc, int x, int y, int width, int height, HICO
                          m_hasAlpha))
         return;
     if (shadow)
-    {
-        const int shadowX = x + shadowDx, shadowY = y + shadowDy;
-        if (effects & (ImageShadow | ImageBlurredShadow))
-        {
-            CPixelImage shade;
-            BOOL ignored = FALSE;
-            if (MakeEffectImage(maskImage, shade, ImageMonochrome | ImageInverted, TRUE, RGB(255, 255, 255),
-                                InvertColor(colour), ignored))
-            {
-                CGdiHandle shadeBitmap(shade.Detach());
-                DrawShadow(hdc, shadowX, shadowY, width, height, static_cast<HBITMAP>(shadeBitmap.Get()),
-                           (effects & ImageBlurredShadow) != 0, blurX, blurY);
-            }
-        }
-        else
-        {
-            x = shadowX;
-            y = shadowY;
-        }
-    }
+        PlaceShadow(*this, hdc, maskImage, TRUE, RGB(255, 255, 255), effects, x, y, width, height, shadowDx, shadowDy,
+                    blurX, blurY, colour);
     CGdiHandle imageBitmap(image.Detach());
     PutImage(hdc, x, y, width, height, static_cast<HBITMAP>(imageBitmap.Get()), static_cast<HBITMAP>(bitmaps.mask.Get()),
              TRUE);

@@ -1,5 +1,7 @@
 #include "htmltext/HtmlValues.h"
 
+#include "core/StringHelpers.h"
+
 #include <algorithm>
 
 namespace HtmlValues
@@ -8,15 +10,11 @@ namespace
 {
 constexpr long long kReadLimit = 1LL << 60;
 
+// A digit's value up to base 16; 99 for anything else.
 int DigitValue(wchar_t c)
 {
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
-    if (c >= L'A' && c <= L'F')
-        return c - L'A' + 10;
-    return 99;
+    const int value = HexDigitValue(c);
+    return value < 0 ? 99 : value;
 }
 
 long long ReadDigits(std::wstring_view text, size_t start, int base)
@@ -35,6 +33,29 @@ long long ReadDigits(std::wstring_view text, size_t start, int base)
 bool IsSpace(wchar_t c)
 {
     return c == L' ';
+}
+}
+
+namespace
+{
+// The next name of an attribute or property list from i: it starts at a letter, digit or "."
+// and runs to a space or the separator. Leaves i after the name and answers the position of
+// what follows it past spaces; npos when no name is left.
+size_t ReadName(std::wstring_view text, size_t& i, wchar_t separator, std::wstring_view& name)
+{
+    const size_t n = text.size();
+    while (i < n && !HtmlValues::IsNameStart(text[i]))
+        ++i;
+    if (i >= n)
+        return std::wstring_view::npos;
+    const size_t start = i;
+    while (i < n && text[i] != L' ' && text[i] != separator)
+        ++i;
+    name = text.substr(start, i - start);
+    size_t j = i;
+    while (j < n && text[j] == L' ')
+        ++j;
+    return j;
 }
 }
 
@@ -70,17 +91,10 @@ std::vector<Attribute> ParseAttributes(std::wstring_view text)
     const size_t n = text.size();
     while (i < n)
     {
-        while (i < n && !IsNameStart(text[i]))
-            ++i;
-        if (i >= n)
+        Attribute attribute;
+        size_t j = ReadName(text, i, L'=', attribute.name);
+        if (j == std::wstring_view::npos)
             break;
-        const size_t nameStart = i;
-        while (i < n && !IsSpace(text[i]) && text[i] != L'=')
-            ++i;
-        Attribute attribute{text.substr(nameStart, i - nameStart), {}};
-        size_t j = i;
-        while (j < n && IsSpace(text[j]))
-            ++j;
         if (j < n && text[j] == L'=')
         {
             while (j < n && (IsSpace(text[j]) || text[j] == L'='))
@@ -122,17 +136,10 @@ std::vector<Attribute> ParseDeclarations(std::wstring_view text)
     const size_t n = text.size();
     while (i < n)
     {
-        while (i < n && !IsNameStart(text[i]))
-            ++i;
-        if (i >= n)
+        Attribute property;
+        size_t j = ReadName(text, i, L':', property.name);
+        if (j == std::wstring_view::npos)
             break;
-        const size_t nameStart = i;
-        while (i < n && !IsSpace(text[i]) && text[i] != L':')
-            ++i;
-        Attribute property{text.substr(nameStart, i - nameStart), {}};
-        size_t j = i;
-        while (j < n && IsSpace(text[j]))
-            ++j;
         if (j < n && text[j] == L':')
         {
             ++j;

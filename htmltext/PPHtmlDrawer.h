@@ -120,6 +120,8 @@ private:
     bool StoreStyle(std::wstring_view label, bool fullStackSkips);
     bool RestoreStyle(std::wstring_view label);
     void ApplyFontAttributes(std::wstring_view attributes);
+    // "transparent" or nothing: text on no background; a colour: text on that colour.
+    void ApplyTextBackground(std::wstring_view value, PPHtmlStyle& style) const;
     DWORD ImageEffects(std::wstring_view letters) const;
 
     // --- text runs, lines and objects (PPHtmlDrawerText.cpp)

@@ -158,6 +158,17 @@ int CPPHtmlDrawer::GetStyleBkgndEffect(std::wstring_view text, int defaultValue)
     return GetLengthUnit(text, defaultValue, false);
 }
 
+void CPPHtmlDrawer::ApplyTextBackground(std::wstring_view value, PPHtmlStyle& style) const
+{
+    if (value.empty() || value == L"transparent")
+    {
+        style.nBkMode = TRANSPARENT;
+        return;
+    }
+    style.nBkMode = OPAQUE;
+    style.crBkgnd = GetStyleColor(value, style.crBkgnd);
+}
+
 void CPPHtmlDrawer::ApplyCssDeclarations(std::wstring_view declarations, PPHtmlStyle& style) const
 {
     const std::wstring lower = HtmlValues::ToLower(declarations);
@@ -206,15 +217,7 @@ void CPPHtmlDrawer::ApplyCssDeclarations(std::wstring_view declarations, PPHtmlS
         }
         else if (name == L"background-color")
         {
-            if (value.empty() || value == L"transparent")
-            {
-                style.nBkMode = TRANSPARENT;
-            }
-            else
-            {
-                style.nBkMode = OPAQUE;
-                style.crBkgnd = GetStyleColor(value, style.crBkgnd);
-            }
+            ApplyTextBackground(value, style);
         }
         else if (name == L"text-decoration")
         {
@@ -473,17 +476,7 @@ void CPPHtmlDrawer::ApplyFontAttributes(std::wstring_view attributes)
         else if (name == L"weight")
             m_style.nWeight = HtmlValues::FontWeightValue(value);
         else if (name == L"bkgnd")
-        {
-            if (value.empty() || value == L"transparent")
-            {
-                m_style.nBkMode = TRANSPARENT;
-            }
-            else
-            {
-                m_style.nBkMode = OPAQUE;
-                m_style.crBkgnd = GetStyleColor(value, m_style.crBkgnd);
-            }
-        }
+            ApplyTextBackground(value, m_style);
         else if (name == L"style")
         {
             // "-" turns off the next letter it recognises; other characters change nothing.

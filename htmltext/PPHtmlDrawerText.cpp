@@ -183,17 +183,14 @@ void CPPHtmlDrawer::HandleTag(std::wstring_view tag)
         m_style.nHorzAlign = info->kind - HtmlVocabulary::TagLeft;
         break;
     case HtmlVocabulary::TagBaseline:
-        m_style.nVertAlign = 3;
-        break;
     case HtmlVocabulary::TagTop:
-        m_style.nVertAlign = 0;
-        break;
     case HtmlVocabulary::TagVCenter:
-        m_style.nVertAlign = 1;
-        break;
     case HtmlVocabulary::TagBottom:
-        m_style.nVertAlign = 2;
+    {
+        static constexpr int kVertical[] = {3, 0, 1, 2}; // baseline, top, middle, bottom
+        m_style.nVertAlign = kVertical[info->kind - HtmlVocabulary::TagBaseline];
         break;
+    }
     case HtmlVocabulary::TagStyleSheet:
         SelectNewHtmlStyle(info->className, m_style);
         break;
