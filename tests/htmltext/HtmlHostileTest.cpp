@@ -288,3 +288,66 @@ TEST_F(HtmlHostileTest, MutatedSampleTextsStayWithinTheBounds)
     }
 }
 }
+
+namespace htmltest
+{
+namespace
+{
+// A 6 x 3 24-bit bitmap file.
+std::string BitmapFile()
+{
+    const int width = 6, height = 3, row = (width * 3 + 3) / 4 * 4;
+    std::string bytes(54 + row * height, '\0');
+    auto put = [&](size_t at, uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, static_cast<uint32_t>(bytes.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, width, 4);
+    put(22, height, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(34, row * height, 4);
+    return bytes;
+}
+}
+
+TEST_F(HtmlHostileTest, PictureFilesAreReadFromLocalPathsOnly)
+{
+    qvtest::ScratchDir dir;
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"six.bmp", BitmapFile()));
+    const std::wstring local = (dir / L"six.bmp").GetString();
+    // The same file through a path of the network form is never opened, though it could be.
+    HANDLE direct = ::LoadImageW(nullptr, (L"\\\\?\\" + local).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+    EXPECT_NE(nullptr, direct);
+    ::DeleteObject(direct);
+    for (const std::wstring& path : {local, L"\\\\?\\" + local, L"//?/" + local})
+    {
+        const bool opens = path == local;
+        Exercise(L"<bmp file=\"" + path + L"\">x<table background=\"file:" + path +
+                     L"\"><tr><td width=30 height=30></td></tr></table>",
+                 canvas, &drawer);
+        EXPECT_EQ(opens ? 6 : 0, Piece(L"x").rcArea.left) << CStringA(path.c_str()).GetString();
+    }
+}
+
+TEST_F(HtmlHostileTest, ANewEmptyTextLeavesNoLinkOfTheOldOne)
+{
+    std::vector<CString> opened;
+    const HtmlUrlOpener previous = SetHtmlUrlOpener([&](const CString& url, int) { opened.push_back(url); });
+    Exercise(L"<a href=https://example.com/>link</a>", canvas, &drawer);
+    ASSERT_EQ(1u, drawer.GetLinks().size());
+    const CPoint inside = drawer.GetLinks()[0].rcArea.TopLeft();
+    opened.clear();
+    SIZE size = {};
+    drawer.PrepareOutput(dc(), L"", &size);
+    EXPECT_TRUE(drawer.GetLinks().empty());
+    drawer.OnLButtonDown(inside);
+    EXPECT_TRUE(opened.empty());
+    SetHtmlUrlOpener(previous);
+}
+}
