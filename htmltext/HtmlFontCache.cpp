@@ -11,6 +11,7 @@ CHtmlFontCache::Entry* CHtmlFontCache::Get(const LOGFONTW& font)
         return nullptr;
     Entry& entry = m_fonts[key];
     entry.font = handle;
+    entry.id = m_nextId++;
     return &entry;
 }
 

@@ -19,6 +19,7 @@ public:
     struct Entry
     {
         HFONT font = nullptr;
+        unsigned id = 0;    // never given to another font of this cache
         TEXTMETRICW metrics = {};
         unsigned pass = 0;  // the pass in which the metrics were read; 0 none
     };
@@ -38,4 +39,5 @@ public:
 private:
     using Key = std::tuple<LONG, LONG, BYTE, BYTE, BYTE, std::wstring>;
     std::map<Key, Entry> m_fonts;
+    unsigned m_nextId = 1;
 };

@@ -211,6 +211,7 @@ void CPPHtmlDrawer::BeginContext()
     m_oldTextColour = m_dcTextColour = ::GetTextColor(m_hDC);
     m_oldBkColour = m_dcBkColour = ::GetBkColor(m_hDC);
     m_dcFont = m_wantFont = nullptr;
+    m_wantFontId = 0;
     ::SetTextJustification(m_hDC, 0, 0);
     const int clip = IsDrawing() ? ::GetClipBox(m_hDC, &m_clip) : ERROR;
     if (clip == ERROR)
@@ -230,6 +231,7 @@ void CPPHtmlDrawer::EndContext()
         ::SelectObject(m_hDC, m_oldFont);
     m_oldFont = nullptr;
     m_dcFont = m_wantFont = nullptr;
+    m_wantFontId = 0;
     m_fonts.Trim(nullptr, nullptr);
 }
 
@@ -246,14 +248,14 @@ void CPPHtmlDrawer::EnsureFont()
 SIZE CPPHtmlDrawer::PieceExtent(const std::wstring& text)
 {
     const size_t piece = m_nPiece++;
-    if (IsDrawing() && piece < m_pieceExtents.size() && m_pieceExtents[piece].font == m_wantFont &&
+    if (IsDrawing() && piece < m_pieceExtents.size() && m_wantFontId != 0 && m_pieceExtents[piece].font == m_wantFontId &&
         m_pieceExtents[piece].length == text.size())
         return m_pieceExtents[piece].size;
     EnsureFont();
     SIZE size = {};
     ::GetTextExtentPoint32W(m_hDC, text.c_str(), static_cast<int>(text.size()), &size);
     if (!IsDrawing())
-        m_pieceExtents.push_back({m_wantFont, text.size(), size});
+        m_pieceExtents.push_back({m_wantFontId, text.size(), size});
     return size;
 }
 
@@ -272,6 +274,7 @@ void CPPHtmlDrawer::UpdateContext()
     if (CHtmlFontCache::Entry* entry = m_fonts.Get(font))
     {
         m_wantFont = entry->font;
+        m_wantFontId = entry->id;
         if (entry->pass != m_nPassId)
         {
             EnsureFont();
@@ -284,6 +287,7 @@ void CPPHtmlDrawer::UpdateContext()
     else
     {
         m_wantFont = m_dcFont;
+        m_wantFontId = 0;
         ::GetTextMetricsW(m_hDC, &m_tm);
     }
     if (m_style.nBkMode != m_dcBkMode)

@@ -84,6 +84,8 @@ public:
     COLORREF GetColorByName(std::wstring_view name, COLORREF defaultValue) const;
     int GetStyleBkgndEffect(std::wstring_view text, int defaultValue) const;
     void ApplyCssDeclarations(std::wstring_view declarations, PPHtmlStyle& style) const;
+    // One property (lower case) of a declaration.
+    void ApplyCssProperty(std::wstring_view name, std::wstring_view value, PPHtmlStyle& style) const;
     void SelectNewHtmlStyle(std::wstring_view selector, PPHtmlStyle& style) const;
     // Empties the style sheet and reads it from the text (null: the built-in sheet).
     void SetCssStyles(LPCWSTR text = nullptr);
@@ -164,7 +166,8 @@ private:
     // Style.
     PPHtmlStyle m_style;
     std::vector<PPHtmlStyle> m_styleStack;
-    std::map<std::wstring, std::wstring> m_styleSheet;
+    // Selector (lower case) -> its properties, lower-cased and cut apart.
+    std::map<std::wstring, std::vector<std::pair<std::wstring, std::wstring>>, std::less<>> m_styleSheet;
     COLORREF m_systemColours[28] = {};
     TEXTMETRICW m_tm = {};
     CHtmlFontCache m_fonts;
@@ -174,6 +177,7 @@ private:
     COLORREF m_oldTextColour = 0;
     COLORREF m_oldBkColour = 0;
     HFONT m_wantFont = nullptr;   // the current style's font
+    unsigned m_wantFontId = 0;    // and its cache id (a handle value may come back)
     HFONT m_dcFont = nullptr;     // what the pass last put into the device context
     int m_dcBkMode = 0;
     COLORREF m_dcTextColour = 0;
@@ -211,7 +215,7 @@ private:
     // passes; and the device's visible part in a draw pass (text outside it is not drawn).
     struct StoredExtent
     {
-        HFONT font;
+        unsigned font;
         size_t length;
         SIZE size;
     };

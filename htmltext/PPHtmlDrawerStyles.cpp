@@ -173,115 +173,121 @@ void CPPHtmlDrawer::ApplyCssDeclarations(std::wstring_view declarations, PPHtmlS
 {
     const std::wstring lower = HtmlValues::ToLower(declarations);
     for (const Attribute& property : HtmlValues::ParseDeclarations(lower))
+        ApplyCssProperty(property.name, property.value, style);
+}
+
+void CPPHtmlDrawer::ApplyCssProperty(std::wstring_view name, std::wstring_view value, PPHtmlStyle& style) const
+{
+    if (name == L"font-size")
     {
-        const std::wstring_view name = property.name, value = property.value;
-        if (name == L"font-size")
+        style.nFontSize = Saturate(GetLengthUnit(value, style.nFontSize, true), 1, HtmlBounds::kMaxFontSize);
+    }
+    else if (name == L"font-family")
+    {
+        if (!value.empty())
+            style.strFontName = FaceName(value);
+    }
+    else if (name == L"font-style")
+    {
+        if (value.empty() || value == L"normal")
+            style.bItalic = false;
+        else if (value == L"italic" || value == L"oblique")
+            style.bItalic = true;
+    }
+    else if (name == L"font-weight")
+    {
+        style.nWeight = HtmlValues::FontWeightValue(value);
+    }
+    else if (name == L"text-align")
+    {
+        if (const auto align = HtmlValues::HorizontalKeyword(value))
+            style.nHorzAlign = *align;
+    }
+    else if (name == L"text-transform")
+    {
+        if (value.empty() || value == L"none")
+            style.nTextTransform = 0;
+        else if (value == L"uppercase")
+            style.nTextTransform = 1;
+        else if (value == L"lowercase")
+            style.nTextTransform = 2;
+        else if (value == L"capitalize")
+            style.nTextTransform = 3;
+    }
+    else if (name == L"color")
+    {
+        style.crText = GetStyleColor(value, style.crText);
+    }
+    else if (name == L"background-color")
+    {
+        ApplyTextBackground(value, style);
+    }
+    else if (name == L"text-decoration")
+    {
+        std::wstring_view words = value.empty() ? std::wstring_view(L"none") : value;
+        while (!words.empty())
         {
-            style.nFontSize = Saturate(GetLengthUnit(value, style.nFontSize, true), 1, HtmlBounds::kMaxFontSize);
+            const size_t end = words.find_first_of(L" ,");
+            const std::wstring_view word = words.substr(0, end);
+            if (word == L"none")
+                style.bUnderline = style.bStrikeOut = style.bOverline = false;
+            else if (word == L"underline")
+                style.bUnderline = true;
+            else if (word == L"line-through")
+                style.bStrikeOut = true;
+            else if (word == L"overline")
+                style.bOverline = true;
+            words.remove_prefix(end == std::wstring_view::npos ? words.size() : end + 1);
         }
-        else if (name == L"font-family")
+    }
+    else if (name == L"vertical-align")
+    {
+        if (const auto align = HtmlValues::VerticalKeyword(value))
+            style.nVertAlign = *align;
+    }
+    else if (name == L"border-color")
+    {
+        style.crBorderLight = GetStyleColor(value, style.crBorderLight);
+        style.crBorderDark = GetStyleColor(value, style.crBorderDark);
+    }
+    else if (name == L"border-width" || name == L"size")
+    {
+        if (value == L"thin")
+            style.nBorderWidth = PercentOf(style.nBorderWidth, 75);
+        else if (value == L"thick")
+            style.nBorderWidth = PercentOf(style.nBorderWidth, 125);
+        else if (value != L"medium")
+            style.nBorderWidth = GetLengthUnit(value, style.nBorderWidth, false);
+        NormaliseBorderWidth(style);
+    }
+    else if (name == L"border-style")
+    {
+        if (const auto border = HtmlValues::BorderStyleKeyword(value))
         {
-            if (!value.empty())
-                style.strFontName = FaceName(value);
+            style.nBorderStyle = *border;
+            if (style.nBorderStyle != 0 && style.nBorderWidth == 0)
+                style.nBorderWidth = 1;
         }
-        else if (name == L"font-style")
-        {
-            if (value.empty() || value == L"normal")
-                style.bItalic = false;
-            else if (value == L"italic" || value == L"oblique")
-                style.bItalic = true;
-        }
-        else if (name == L"font-weight")
-        {
-            style.nWeight = HtmlValues::FontWeightValue(value);
-        }
-        else if (name == L"text-align")
-        {
-            if (const auto align = HtmlValues::HorizontalKeyword(value))
-                style.nHorzAlign = *align;
-        }
-        else if (name == L"text-transform")
-        {
-            if (value.empty() || value == L"none")
-                style.nTextTransform = 0;
-            else if (value == L"uppercase")
-                style.nTextTransform = 1;
-            else if (value == L"lowercase")
-                style.nTextTransform = 2;
-            else if (value == L"capitalize")
-                style.nTextTransform = 3;
-        }
-        else if (name == L"color")
-        {
-            style.crText = GetStyleColor(value, style.crText);
-        }
-        else if (name == L"background-color")
-        {
-            ApplyTextBackground(value, style);
-        }
-        else if (name == L"text-decoration")
-        {
-            std::wstring_view words = value.empty() ? std::wstring_view(L"none") : value;
-            while (!words.empty())
-            {
-                const size_t end = words.find_first_of(L" ,");
-                const std::wstring_view word = words.substr(0, end);
-                if (word == L"none")
-                    style.bUnderline = style.bStrikeOut = style.bOverline = false;
-                else if (word == L"underline")
-                    style.bUnderline = true;
-                else if (word == L"line-through")
-                    style.bStrikeOut = true;
-                else if (word == L"overline")
-                    style.bOverline = true;
-                words.remove_prefix(end == std::wstring_view::npos ? words.size() : end + 1);
-            }
-        }
-        else if (name == L"vertical-align")
-        {
-            if (const auto align = HtmlValues::VerticalKeyword(value))
-                style.nVertAlign = *align;
-        }
-        else if (name == L"border-color")
-        {
-            style.crBorderLight = GetStyleColor(value, style.crBorderLight);
-            style.crBorderDark = GetStyleColor(value, style.crBorderDark);
-        }
-        else if (name == L"border-width" || name == L"size")
-        {
-            if (value == L"thin")
-                style.nBorderWidth = PercentOf(style.nBorderWidth, 75);
-            else if (value == L"thick")
-                style.nBorderWidth = PercentOf(style.nBorderWidth, 125);
-            else if (value != L"medium")
-                style.nBorderWidth = GetLengthUnit(value, style.nBorderWidth, false);
-            NormaliseBorderWidth(style);
-        }
-        else if (name == L"border-style")
-        {
-            if (const auto border = HtmlValues::BorderStyleKeyword(value))
-            {
-                style.nBorderStyle = *border;
-                if (style.nBorderStyle != 0 && style.nBorderWidth == 0)
-                    style.nBorderWidth = 1;
-            }
-        }
-        else if (name == L"margin")
-        {
-            style.nPadding = Saturate(GetLengthUnit(value, style.nPadding, false), 0, HtmlBounds::kMaxLength);
-        }
-        else if (name == L"padding")
-        {
-            style.nSpacing = Saturate(GetLengthUnit(value, style.nSpacing, false), 0, HtmlBounds::kMaxLength);
-        }
+    }
+    else if (name == L"margin")
+    {
+        style.nPadding = Saturate(GetLengthUnit(value, style.nPadding, false), 0, HtmlBounds::kMaxLength);
+    }
+    else if (name == L"padding")
+    {
+        style.nSpacing = Saturate(GetLengthUnit(value, style.nSpacing, false), 0, HtmlBounds::kMaxLength);
     }
 }
 
 void CPPHtmlDrawer::SelectNewHtmlStyle(std::wstring_view selector, PPHtmlStyle& style) const
 {
-    const auto rule = m_styleSheet.find(HtmlValues::ToLower(selector));
-    if (rule != m_styleSheet.end())
-        ApplyCssDeclarations(rule->second, style);
+    auto rule = m_styleSheet.find(selector);
+    if (rule == m_styleSheet.end())
+        rule = m_styleSheet.find(HtmlValues::ToLower(selector));
+    if (rule == m_styleSheet.end())
+        return;
+    for (const auto& property : rule->second)
+        ApplyCssProperty(property.first, property.second, style);
 }
 
 void CPPHtmlDrawer::SetCssStyles(LPCWSTR text)
@@ -303,7 +309,14 @@ void CPPHtmlDrawer::SetCssStyles(LPCWSTR text)
             break;
         const std::wstring_view declarations = sheet.substr(open + 1, close - open - 1);
         if (!selector.empty() && !declarations.empty())
-            m_styleSheet[HtmlValues::ToLower(selector)] = std::wstring(declarations);
+        {
+            // Read once here: lower-cased and cut into properties.
+            const std::wstring lower = HtmlValues::ToLower(declarations);
+            auto& properties = m_styleSheet[HtmlValues::ToLower(selector)];
+            properties.clear();
+            for (const Attribute& property : HtmlValues::ParseDeclarations(lower))
+                properties.emplace_back(property.name, property.value);
+        }
         pos = close + 1;
     }
 }
