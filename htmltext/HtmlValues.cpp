@@ -34,10 +34,7 @@ bool IsSpace(wchar_t c)
 {
     return c == L' ';
 }
-}
 
-namespace
-{
 // The next name of an attribute or property list from i: it starts at a letter, digit or "."
 // and runs to a space or the separator. Leaves i after the name and answers the position of
 // what follows it past spaces; npos when no name is left.
@@ -265,10 +262,7 @@ size_t FindTagText(std::wstring_view text, size_t from, std::wstring_view needle
     }
     return std::wstring_view::npos;
 }
-}
 
-namespace HtmlValues
-{
 namespace
 {
 constexpr size_t npos = std::wstring_view::npos;
@@ -374,19 +368,13 @@ std::wstring_view FirstTagAttributes(std::wstring_view text)
         tag.remove_prefix(1);
     return tag;
 }
-}
 
-namespace HtmlValues
-{
 bool IsLocalPicturePath(std::wstring_view path)
 {
     auto slash = [](wchar_t c) { return c == L'\\' || c == L'/'; };
     return !path.empty() && !(path.size() >= 2 && slash(path[0]) && slash(path[1]));
 }
-}
 
-namespace HtmlValues
-{
 size_t CTagFinder::From(size_t pos)
 {
     if (!m_known || (m_found != std::wstring_view::npos && m_found < pos))

@@ -68,10 +68,7 @@ private:
     size_t m_found = std::wstring_view::npos;
     bool m_known = false;
 };
-}
 
-namespace HtmlValues
-{
 // Table text searches. The end of the table whose "<table" is at p: its matching "</table",
 // the search starting 13 characters on for a table at the top level of the text and 7 inside
 // a cell; the text's end when it is not closed.
@@ -82,10 +79,7 @@ size_t FindRowEnd(std::wstring_view text, size_t p);
 size_t FindCellEnd(std::wstring_view text, size_t p);
 // The attribute text of the tag the text starts with: after its name and the spaces after it.
 std::wstring_view FirstTagAttributes(std::wstring_view text);
-}
 
-namespace HtmlValues
-{
 // Whether a picture file named by markup may be opened: local paths only, never a network
 // path ("\\server\share\...", "//server/..."), so a text from outside causes no network access.
 bool IsLocalPicturePath(std::wstring_view path);

@@ -3,6 +3,7 @@
 #include "htmltext/PPHtmlDrawer.h"
 
 #include "core/LocString.h"
+#include "framework/base/Handle.h"
 #include "htmltext/HtmlValues.h"
 #include "htmltext/HtmlVocabulary.h"
 
@@ -53,11 +54,12 @@ CPPHtmlDrawer::CPPHtmlDrawer()
         if (length > 0 && length < MAX_PATH)
         {
             const CString path = CString(folder) + L"\\winhlp32.exe";
-            if (HMODULE module = ::LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE))
+            const CModuleHandle module(::LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE));
+            if (module)
             {
-                m_linkCursor = static_cast<HCURSOR>(::LoadImageW(module, MAKEINTRESOURCEW(106), IMAGE_CURSOR, 0, 0, 0));
+                m_linkCursor =
+                    static_cast<HCURSOR>(::LoadImageW(module.Get(), MAKEINTRESOURCEW(106), IMAGE_CURSOR, 0, 0, 0));
                 m_ownsLinkCursor = m_linkCursor != nullptr;
-                ::FreeLibrary(module);
             }
         }
     }

@@ -110,13 +110,8 @@ void CPPHtmlDrawer::DrawImageTag(int kind, std::wstring_view attributes)
     {
         // The owner's own picture, checked to be of the kind the tag draws.
         HANDLE handle = reinterpret_cast<HANDLE>(image.nHandle);
-        ICONINFO info = {};
-        if (isIcon && ::GetIconInfo(static_cast<HICON>(handle), &info))
-        {
-            ::DeleteObject(info.hbmColor);
-            ::DeleteObject(info.hbmMask);
+        if (isIcon && CPPDrawManager::GetIconSize(static_cast<HICON>(handle)).cx > 0)
             loaded = handle;
-        }
         else if (!isIcon && ::GetObjectType(handle) == OBJ_BITMAP)
         {
             loaded = handle;

@@ -2,6 +2,7 @@
 // sizes (measure pass), and their backgrounds, frames, rows and cells (draw pass).
 #include "htmltext/PPHtmlDrawer.h"
 
+#include "core/PixelImage.h"
 #include "framework/base/Handle.h"
 #include "htmltext/HtmlValues.h"
 
@@ -363,11 +364,8 @@ void CPPHtmlDrawer::DrawBackgroundImage(const CRect& rect, const CString& pictur
     if (!bitmap)
         return;
     const SIZE size = CPPDrawManager::GetBitmapSize(static_cast<HBITMAP>(bitmap.Get()));
-    HDC source = ::CreateCompatibleDC(m_hDC);
-    if (!source)
-        return;
-    const HGDIOBJ old = ::SelectObject(source, bitmap.Get());
-    m_drawManager.TileBlt(m_hDC, rect.left, rect.top, rect.Width(), rect.Height(), source, 0, 0, size.cx, size.cy);
-    ::SelectObject(source, old);
-    ::DeleteDC(source);
+    CBitmapDC source(static_cast<HBITMAP>(bitmap.Get()));
+    if (source)
+        m_drawManager.TileBlt(m_hDC, rect.left, rect.top, rect.Width(), rect.Height(), source.Get(), 0, 0, size.cx,
+                              size.cy);
 }
