@@ -328,10 +328,13 @@ TEST_F(HtmlHostileTest, PictureFilesAreReadFromLocalPathsOnly)
     for (const std::wstring& path : {local, L"\\\\?\\" + local, L"//?/" + local})
     {
         const bool opens = path == local;
-        Exercise(L"<bmp file=\"" + path + L"\">x<table background=\"file:" + path +
-                     L"\"><tr><td width=30 height=30></td></tr></table>",
+        ClearCanvas();
+        Exercise(L"<table background=\"file:" + path + L"\"><tr><td width=30 height=30></td></tr></table>"
+                     L"<bmp file=\"" + path + L"\">x",
                  canvas, &drawer);
         EXPECT_EQ(opens ? 6 : 0, Piece(L"x").rcArea.left) << CStringA(path.c_str()).GetString();
+        // The black 6 x 3 picture tiles the whole table, past its own size.
+        EXPECT_EQ(opens ? RGB(0, 0, 0) : kPaper, At(20, 20)) << CStringA(path.c_str()).GetString();
     }
 }
 
