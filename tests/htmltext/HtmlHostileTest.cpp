@@ -220,6 +220,18 @@ TEST_F(HtmlHostileTest, OnlyHandlesTheOwnerRegisteredAreDrawn)
     Exercise(text, canvas, &drawer);
     EXPECT_EQ(0, drawer.GetDrawLog().front().rcArea.left);
     EXPECT_EQ(static_cast<DWORD>(OBJ_BITMAP), ::GetObjectType(bitmap));
+    // A registered icon (made of the same 12 x 6 picture) draws at its own size.
+    ICONINFO info = {TRUE, 0, 0, ::CreateBitmap(12, 6, 1, 1, nullptr), bitmap};
+    HICON icon = ::CreateIconIndirect(&info);
+    ::DeleteObject(info.hbmMask);
+    ASSERT_NE(nullptr, icon);
+    swprintf(text, 64, L"<icon handle=%llu>x", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(icon)));
+    drawer.AddImageHandle(icon);
+    Exercise(text, canvas, &drawer);
+    EXPECT_EQ(PPHtmlDrawLogEntry::Image, drawer.GetDrawLog().front().kind);
+    EXPECT_EQ(12, drawer.GetDrawLog().back().rcArea.left);
+    drawer.RemoveImageHandle(icon);
+    EXPECT_TRUE(::DestroyIcon(icon));
     drawer.RemoveImageHandle(bitmap);
     ::DeleteObject(bitmap);
 }
