@@ -2,6 +2,7 @@
 
 #include "app/AppDataFolder.h"
 #include "app/ElevatedCopy.h"
+#include "app/HtmlProbeWindow.h"
 #include "app/MainFrame.h"
 #include "app/ProgressProbe.h"
 #include "compare/DiffChildFrame.h"
@@ -155,6 +156,7 @@ BOOL CQuilvernApp::InitInstance()
     CLocWinApp::ApplyLanguage();
     RegisterProjectAndResultTypes();
     RegisterProgressProbe();
+    RegisterHtmlProbe();
 
     CStartupLock startupLock;
     if (!CreateMainFrame())

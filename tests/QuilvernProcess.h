@@ -64,6 +64,8 @@ public:
     HANDLE Process() const { return m_process.Get(); }
     DWORD ProcessId() const { return m_processId; }
     HWND MainWindow() const { return m_mainWindow; }
+    // The file the probe writes its reports to.
+    const CString& ProbeFile() const { return m_probeFile; }
 
 private:
     HWND FindMainWindow() const;
