@@ -136,6 +136,8 @@ BOOL CCrystalTextBuffer::InsertTextCoreExact(ITextBufferView* source, int line, 
             const wchar_t* next = std::wmemchr(text + start, L'\n', length - start);
             const size_t end = next ? static_cast<size_t>(next - text) : length;
             newLines.push_back(m_lines.MakeLine(text + start, pieceLength(start, end)));
+            // New lines are changed lines from the start: no flag change to tell per line.
+            newLines.back().m_dwFlags = LineFlagModified;
             if (!next)
                 break;
             start = end + 1;

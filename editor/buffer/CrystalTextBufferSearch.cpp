@@ -10,9 +10,35 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <memory>
+#include <string>
 
 namespace
 {
+// Lines are read this many at a time.
+constexpr int kLineBatch = 256;
+
+// The matcher of the last plain search, kept while its text and flags stay the same, so that
+// a run of searches for one text (find next, Find All, Replace All, counts) builds it once.
+const CPlainTextMatcher& PlainMatcherFor(const wchar_t* text, DWORD searchFlags)
+{
+    struct SCache
+    {
+        std::wstring text;
+        DWORD flags = 0;
+        std::unique_ptr<CPlainTextMatcher> matcher;
+    };
+    thread_local SCache cache;
+    const DWORD flags = searchFlags & (SearchMatchCase | SearchWholeWord);
+    if (!cache.matcher || cache.flags != flags || cache.text != text)
+    {
+        cache.text = text;
+        cache.flags = flags;
+        cache.matcher = std::make_unique<CPlainTextMatcher>(text, static_cast<int>(cache.text.size()), flags);
+    }
+    return *cache.matcher;
+}
+
 bool SamePoint(POINT a, POINT b)
 {
     return a.x == b.x && a.y == b.y;
@@ -50,7 +76,7 @@ BOOL CCrystalTextBuffer::FindText(const wchar_t* text, POINT start, POINT blockB
 BOOL CCrystalTextBuffer::FindPlain(const wchar_t* text, POINT start, POINT blockBegin, POINT blockEnd,
                                    DWORD searchFlags, BOOL wrap, POINT* foundBegin, POINT* foundEnd)
 {
-    const CPlainTextMatcher matcher(text, static_cast<int>(std::wcslen(text)), searchFlags);
+    const CPlainTextMatcher& matcher = PlainMatcherFor(text, searchFlags);
     const int length = matcher.GetPatternLength();
 
     if (!(searchFlags & SearchBackward))
@@ -60,19 +86,11 @@ BOOL CCrystalTextBuffer::FindPlain(const wchar_t* text, POINT start, POINT block
         POINT from = start;
         for (int pass = 0; pass < 2; ++pass)
         {
-            for (int y = from.y; y <= blockEnd.y; ++y)
+            POINT found{};
+            const int result = FindPlainForward(matcher, from, blockEnd, found);
+            if (result > 0)
             {
-                const SLineInfo& info = m_lines.GetLine(y);
-                const int x = y == from.y ? static_cast<int>(std::max<LONG>(from.x, 0)) : 0;
-                if (x > info.m_nLength)
-                    continue;
-                const int found = matcher.FindFirst(info.m_pcLine + x, info.m_nLength - x);
-                if (found < 0)
-                    continue;
-                const int foundX = x + found;
-                if (y == blockEnd.y && foundX >= blockEnd.x)
-                    break;
-                Report(POINT{foundX, y}, POINT{foundX + length, y}, foundBegin, foundEnd);
+                Report(found, POINT{found.x + length, found.y}, foundBegin, foundEnd);
                 return TRUE;
             }
             if (!wrap)
@@ -103,6 +121,95 @@ BOOL CCrystalTextBuffer::FindPlain(const wchar_t* text, POINT start, POINT block
         from = POINT{GetLineLength(last), last};
     }
     return FALSE;
+}
+
+int CCrystalTextBuffer::FindPlainForward(const CPlainTextMatcher& matcher, POINT from, POINT blockEnd,
+                                         POINT& found) const
+{
+    SLineText batch[kLineBatch];
+    for (int y = from.y; y <= blockEnd.y;)
+    {
+        const int wanted = std::min(kLineBatch, static_cast<int>(blockEnd.y) - y + 1);
+        const int count = m_lines.GetLineTexts(y, wanted, batch);
+        if (count < wanted)
+            m_lines.GetLine(y + count); // a line outside the buffer: the usual exception
+        for (int i = 0; i < count; ++i, ++y)
+        {
+            const SLineText& line = batch[i];
+            const int x = y == from.y ? static_cast<int>(std::max<LONG>(from.x, 0)) : 0;
+            if (x > line.length)
+                continue;
+            const int at = matcher.FindFirst(line.text + x, line.length - x);
+            if (at < 0)
+                continue;
+            const int foundX = x + at;
+            if (y == blockEnd.y && foundX >= blockEnd.x)
+                return -1;
+            found = POINT{foundX, y};
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CCrystalTextBuffer::FindAllText(const wchar_t* text, POINT start, POINT blockEnd, DWORD searchFlags,
+                                    const std::function<bool(POINT, POINT)>& found)
+{
+    if (!text)
+        text = L"";
+    searchFlags &= ~DWORD(SearchBackward);
+    int count = 0;
+    if (!(searchFlags & SearchRegExp) && *text)
+    {
+        // One matcher and one walk over the lines for all of them (a copy: found may search).
+        const CPlainTextMatcher matcher = PlainMatcherFor(text, searchFlags);
+        const int length = matcher.GetPatternLength();
+        POINT from = start;
+        POINT at{};
+        while (!SamePoint(from, blockEnd) && FindPlainForward(matcher, from, blockEnd, at) > 0)
+        {
+            ++count;
+            const POINT end{at.x + length, at.y};
+            if (!found(at, end))
+                break;
+            from = end;
+        }
+        return count;
+    }
+    if (searchFlags & SearchRegExp)
+    {
+        // An expression that stays on a line is searched in one walk over the lines, each step
+        // with the budget of a call; others call by call below.
+        CRegExHelper<CTextBufferIterator>& expression = GetTextRegExHelper();
+        if (!*text || !expression.Compile(text, searchFlags))
+            return 0;
+        if (expression.CanSearchAllByLines())
+        {
+            start.x = std::min(std::max(start.x, 0L), static_cast<LONG>(GetLineLength(start.y)));
+            blockEnd.x = std::min(std::max(blockEnd.x, 0L), static_cast<LONG>(GetLineLength(blockEnd.y)));
+            if (!IsBefore(start, blockEnd))
+                return 0;
+            return expression.SearchAllByLines(CTextBufferIterator(this, start), CTextBufferIterator(this, blockEnd),
+                                               found);
+        }
+    }
+    // The empty text and expressions that may take in a line end search call by call, as the
+    // find commands do.
+    POINT from = start;
+    POINT begin{};
+    POINT end{};
+    while (FindText(text, from, POINT{0, 0}, blockEnd, searchFlags, FALSE, &begin, &end))
+    {
+        ++count;
+        if (!found(begin, end))
+            break;
+        // Past an empty occurrence by one character.
+        const POINT next = SamePoint(begin, end) ? POINT{end.x + 1, end.y} : end;
+        if (!IsBefore(from, next))
+            break;
+        from = next;
+    }
+    return count;
 }
 
 BOOL CCrystalTextBuffer::FindRegExp(const wchar_t* text, POINT start, POINT blockEnd, DWORD searchFlags, BOOL wrap,

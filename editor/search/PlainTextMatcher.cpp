@@ -5,6 +5,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cwchar>
 
 namespace
@@ -54,11 +55,18 @@ CPlainTextMatcher::CPlainTextMatcher(const wchar_t* pattern, int length, DWORD s
 bool CPlainTextMatcher::MatchesAt(const wchar_t* text, int pos) const
 {
     const wchar_t* p = text + pos;
+    const wchar_t* pattern = m_pattern.data();
     const size_t n = m_pattern.size();
+    // Inline: patterns are short and most candidates differ early.
     if (m_matchCase)
-        return std::wmemcmp(p, m_pattern.data(), n) == 0;
+    {
+        for (size_t i = 0; i < n; ++i)
+            if (p[i] != pattern[i])
+                return false;
+        return true;
+    }
     for (size_t i = 0; i < n; ++i)
-        if (FoldAscii(p[i]) != m_pattern[i])
+        if (FoldAscii(p[i]) != pattern[i])
             return false;
     return true;
 }
@@ -79,31 +87,35 @@ int CPlainTextMatcher::FindFirst(const wchar_t* text, int length) const
     if (length < m)
         return -1;
     const int lastStart = length - m;
-    int pos = 0;
+    if (lastStart < 7)
+    {
+        const wchar_t first = m_pattern[0];
+        for (int pos = 0; pos <= lastStart; ++pos)
+            if ((m_matchCase ? text[pos] : FoldAscii(text[pos])) == first && Counts(text, length, pos))
+                return pos;
+        return -1;
+    }
     // Eight starts at a time: the first and the last pattern character must both match
     // before the whole pattern is compared, which rejects almost every position at once.
-    if (lastStart >= 8)
+    // The last eight starts are tested as one more (overlapping) group.
+    const CharProbe first(m_pattern[0], m_matchCase);
+    const CharProbe last(m_pattern[m - 1], m_matchCase);
+    for (int pos = 0;;)
     {
-        const CharProbe first(m_pattern[0], m_matchCase);
-        const CharProbe last(m_pattern[m - 1], m_matchCase);
-        for (; pos + 8 <= lastStart + 1; pos += 8)
+        const __m128i hit = _mm_and_si128(first.Test(text + pos), last.Test(text + pos + m - 1));
+        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        while (bits != 0)
         {
-            const __m128i hit = _mm_and_si128(first.Test(text + pos), last.Test(text + pos + m - 1));
-            unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit));
-            while (bits != 0)
-            {
-                const int candidate = pos + __builtin_ctz(bits) / 2;
-                if (Counts(text, length, candidate))
-                    return candidate;
-                bits &= bits - 1;
-                bits &= bits - 1; // each character sets two mask bits
-            }
+            const int candidate = pos + __builtin_ctz(bits) / 2;
+            if (Counts(text, length, candidate))
+                return candidate;
+            bits &= bits - 1;
+            bits &= bits - 1; // each character sets two mask bits
         }
+        if (pos == lastStart - 7)
+            return -1;
+        pos = std::min(pos + 8, lastStart - 7);
     }
-    for (; pos <= lastStart; ++pos)
-        if (Counts(text, length, pos))
-            return pos;
-    return -1;
 }
 
 int CPlainTextMatcher::FindLast(const wchar_t* text, int length) const
@@ -111,8 +123,9 @@ int CPlainTextMatcher::FindLast(const wchar_t* text, int length) const
     const int m = GetPatternLength();
     if (m == 0)
         return length;
+    const wchar_t first = m_pattern[0];
     for (int pos = length - m; pos >= 0; --pos)
-        if (Counts(text, length, pos))
+        if ((m_matchCase ? text[pos] : FoldAscii(text[pos])) == first && Counts(text, length, pos))
             return pos;
     return -1;
 }
