@@ -291,6 +291,9 @@ private:
     // The first occurrence from `from` through blockEnd's line: 1 found, 0 none, -1 the first
     // one on blockEnd's line starts at or after blockEnd (which ends the pass).
     int FindPlainForward(const CPlainTextMatcher& matcher, POINT from, POINT blockEnd, POINT& found) const;
+    // FindAllText of plain text (the matcher a copy: found may search).
+    int FindAllPlain(CPlainTextMatcher matcher, POINT start, POINT blockEnd,
+                     const std::function<bool(POINT, POINT)>& found) const;
     BOOL FindRegExp(const wchar_t* text, POINT start, POINT blockEnd, DWORD searchFlags, BOOL wrap,
                     POINT* foundBegin, POINT* foundEnd);
 

@@ -97,8 +97,14 @@ private:
     static constexpr int kBlockLines = 1024;
     struct Block
     {
+        // The records are not cleared when a block is made: each is written before it is read
+        // (only lines[0, count) hold lines), and a loaded file makes thousands of blocks.
+        Block() {}
         int count = 0;
-        SLineInfo lines[kBlockLines];
+        union
+        {
+            SLineInfo lines[kBlockLines];
+        };
     };
 
     // The block holding line, found through the cache or a binary search.

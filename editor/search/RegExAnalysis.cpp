@@ -561,9 +561,10 @@ bool CanLookFor(const SRegExCharSet& set)
 
 // The most selective run of single characters that every match holds one after another, and
 // whether it is the run every match begins with.
-std::vector<SRegExCharSet> ChooseFactor(const SSequence& top, bool& leads)
+std::vector<SRegExCharSet> ChooseFactor(const SSequence& top, bool& leads, double& rarity)
 {
     leads = false;
+    rarity = 0;
     if (top.alternation)
         return {};
     struct SRun
@@ -619,6 +620,7 @@ std::vector<SRegExCharSet> ChooseFactor(const SSequence& top, bool& leads)
     if (!best)
         return {};
     leads = best->leads;
+    rarity = bestSelectivity;
     return best->sets;
 }
 }
@@ -668,7 +670,7 @@ SRegExAnalysis AnalyseRegEx(const std::wstring& pattern, bool ignoreCase)
         return analysis;
     analysis.staysOnLine = true;
     analysis.runawayProne = parser.runaway;
-    analysis.factor = ChooseFactor(top, analysis.factorLeads);
+    analysis.factor = ChooseFactor(top, analysis.factorLeads, analysis.factorRarity);
     return analysis;
 }
 

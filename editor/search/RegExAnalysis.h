@@ -54,6 +54,8 @@ struct SRegExAnalysis
     // Every match begins with the factor (only look-arounds and anchors come before it), so
     // that a match can only start where the factor does.
     bool factorLeads = false;
+    // Roughly how rare the factor is in text: log2 of the share of places where it stands.
+    double factorRarity = 0;
 };
 
 // The analysis of a pattern of the engine's Perl syntax that compiles, as the search compiles

@@ -123,7 +123,10 @@ public:
                     // whole text: no line is skipped unsearched.
                     m_prefilter = m_analysis.staysOnLine && !m_analysis.runawayProne ? CRegExPrefilter(m_analysis.factor)
                                                                                       : CRegExPrefilter();
-                    m_factorLeads = m_analysis.factorLeads && !m_prefilter.IsEmpty() && m_expressionAfterStart.empty();
+                    // Anchored runs at each place of the factor pay when such places are rare:
+                    // each run costs what the engine spends passing over many characters.
+                    m_factorLeads = m_analysis.factorLeads && m_analysis.factorRarity <= kRareFactorBits &&
+                                    !m_prefilter.IsEmpty() && m_expressionAfterStart.empty();
                 }
                 return TRUE;
             }
@@ -388,6 +391,8 @@ private:
     static constexpr int kLineBatch = 256;
 
     static bool IsBeforePoint(POINT a, POINT b) { return a.y < b.y || (a.y == b.y && a.x < b.x); }
+    // A factor standing at fewer than one place in 64.
+    static constexpr double kRareFactorBits = -6.0;
 
 public:
     // Whether SearchAllByLines serves the kept expression: it stays on a line, has no "\A",
