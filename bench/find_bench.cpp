@@ -63,7 +63,8 @@ public:
 const char kRareLiteral[] = "XyzzyNeedle";
 
 // Source-like lines of about 33 bytes: includes, declarations, calls with numbers, returns,
-// comments, braces and blank lines; a rare word on one line in 300,000.
+// comments, braces and blank lines, most with a short comment after them; a rare word on one
+// line in 300,000.
 std::string SourceLine(std::mt19937& random)
 {
     static const char* const words[] = {"buffer", "count", "index", "view", "text", "result", "offset", "length",
@@ -72,19 +73,21 @@ std::string SourceLine(std::mt19937& random)
     const std::string indent(4 * (random() % 3), ' ');
     if (random() % 300000 == 0)
         return indent + "return " + kRareLiteral + ";";
+    std::string line;
     switch (random() % 10)
     {
-    case 0: return "#include \"" + word() + ".h\"";
-    case 1: return indent + "void " + word() + "(int " + word() + ");";
-    case 2: return indent + word() + "(" + std::to_string(random() % 100000) + ");";
-    case 3: return indent + "return " + word() + " + " + std::to_string(random() % 65536) + ";";
-    case 4: return indent + "// the " + word() + " of each " + word();
+    case 0: line = "#include \"" + word() + ".h\""; break;
+    case 1: line = indent + "void " + word() + "(int " + word() + ");"; break;
+    case 2: line = indent + word() + "(" + std::to_string(random() % 100000) + ");"; break;
+    case 3: line = indent + "return " + word() + " + " + std::to_string(random() % 65536) + ";"; break;
+    case 4: line = indent + "// the " + word() + " of each " + word(); break;
     case 5: return indent + "}";
     case 6: return std::string();
-    case 7: return indent + "int " + word() + " = " + word() + ";";
-    case 8: return indent + "if (" + word() + " < " + word() + ")";
-    default: return indent + word() + "." + word() + "(" + word() + ");";
+    case 7: line = indent + "int " + word() + " = " + word() + ";"; break;
+    case 8: line = indent + "if (" + word() + " < " + word() + ")"; break;
+    default: line = indent + word() + "." + word() + "(" + word() + ");"; break;
     }
+    return line + " // " + word() + " " + word();
 }
 
 bool WriteBytes(const std::wstring& path, const std::string& bytes)
