@@ -2,6 +2,8 @@
 
 #include "editor/search/RegExAnalysis.h"
 
+#include "core/StringHelpers.h"
+
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -358,17 +360,6 @@ private:
         nothing = true;
     }
 
-    static int HexValue(wchar_t c)
-    {
-        if (c >= L'0' && c <= L'9')
-            return c - L'0';
-        if (c >= L'a' && c <= L'f')
-            return c - L'a' + 10;
-        if (c >= L'A' && c <= L'F')
-            return c - L'A' + 10;
-        return -1;
-    }
-
     void ParseEscape(SItem& item, bool ignoreCase)
     {
         if (m_pos + 1 >= m_n)
@@ -409,7 +400,7 @@ private:
                     return Unsafe();
                 for (size_t i = m_pos + 1; i < close; ++i)
                 {
-                    const int digit = HexValue(m_p[i]);
+                    const int digit = HexDigitValue(m_p[i]);
                     if (digit < 0)
                         return Unsafe();
                     value = value * 16 + static_cast<unsigned>(digit);
@@ -418,8 +409,8 @@ private:
             }
             else
             {
-                for (int k = 0; k < 2 && m_pos < m_n && HexValue(m_p[m_pos]) >= 0; ++k)
-                    value = value * 16 + static_cast<unsigned>(HexValue(m_p[m_pos++]));
+                for (int k = 0; k < 2 && m_pos < m_n && HexDigitValue(m_p[m_pos]) >= 0; ++k)
+                    value = value * 16 + static_cast<unsigned>(HexDigitValue(m_p[m_pos++]));
             }
             return Literal(item, value, ignoreCase);
         }

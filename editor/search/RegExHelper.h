@@ -374,11 +374,29 @@ private:
         long long characters;
     };
     // A walk that hands on every match (SearchAllByLines) rather than stopping at the first:
-    // each step from the end of the match before has a budget of its own.
+    // each step from the end of the match before has a budget of its own, which it earns
+    // from where it began as a Search call from there would.
     struct SEachMatch
     {
         std::function<bool(const SLineMatch&)> found;
-        long long textLength;
+        long long textLength = 0;
+        std::optional<CRegExSearchBudget> step; // the budget of the step under way
+        long long stepStart = 0;                // characters passed where the step began
+
+        // The step's budget, made at its first run and granted what it has passed.
+        CRegExSearchBudget& Step(long long passed)
+        {
+            if (!step)
+                step.emplace(textLength);
+            step->Passed(passed - stepStart);
+            return *step;
+        }
+        // A match was handed on: the next step begins at its end.
+        void NextStep(long long passedAtMatchEnd)
+        {
+            step.reset();
+            stepStart = passedAtMatchEnd;
+        }
     };
 
     // Lines longer than this are searched in place through the iterator instead of copied.
@@ -423,17 +441,21 @@ public:
             const auto flags = boost::regex_constants::match_not_null;
             int count = 0;
             POINT lastFrom = from;
-            SEachMatch each{[&](const SLineMatch& match) {
-                                ++count;
-                                m_lineMatch = match;
-                                lastFrom = m_lineMatchFrom;
-                                return found(match.subs[0].first, match.subs[0].second);
-                            },
-                            RegExTextLength(begin)};
+            SEachMatch each;
+            each.found = [&](const SLineMatch& match) {
+                ++count;
+                m_lineMatch = match;
+                lastFrom = m_lineMatchFrom;
+                return found(match.subs[0].first, match.subs[0].second);
+            };
+            each.textLength = RegExTextLength(begin);
             SProgress progress{from.y, -static_cast<long long>(from.x)};
             SLineMatch scratch;
             m_lineMatchFrom = from;
             FindInLines(lines, from, to, true, flags, nullptr, progress, scratch, &each);
+            if (each.step)
+                m_stepsTaken = each.step->Spent();
+            each.step.reset();
             if (m_gaveUp)
                 m_failure = RegExFailure::TooComplex;
             // The last match as the Search call that found it would have left it.
@@ -501,7 +523,7 @@ private:
     template <class Lines>
     bool FindInLines(const Lines& lines, POINT from, POINT to, bool atRangeStart,
                      boost::regex_constants::match_flag_type flags, CRegExSearchBudget* budget, SProgress& progress,
-                     SLineMatch& found, const SEachMatch* each)
+                     SLineMatch& found, SEachMatch* each)
     {
         using SLine = typename Lines::SLine;
         int eolLength = 0;
@@ -567,9 +589,11 @@ private:
             y = next;
             if (budget)
                 budget->Passed(progress.characters);
+            else
+                each->Step(progress.characters);
             if (longLine >= 0)
             {
-                if (FindInLongLine(lines, longLine, from, to, atRangeStart, flags, budget, found, each))
+                if (FindInLongLine(lines, longLine, from, to, atRangeStart, flags, budget, progress, found, each))
                     return true;
             }
             else if (!m_windowLines.empty() && FindInWindow(from, atRangeStart, flags, progress, found, each))
@@ -586,7 +610,7 @@ private:
     // last character of the line end before the first (none before line 0). TRUE at a match
     // (with each: when each asked to stop).
     bool FindInWindow(POINT from, bool atRangeStart, boost::regex_constants::match_flag_type flags,
-                      const SProgress& progress, SLineMatch& found, const SEachMatch* each)
+                      const SProgress& progress, SLineMatch& found, SEachMatch* each)
     {
         const wchar_t* const base = m_window.data();
         const wchar_t* const windowEnd = base + m_window.size();
@@ -596,19 +620,12 @@ private:
         const wchar_t* first = base + head.offset + head.x0;
         const wchar_t* const last = base + tail.end;
         bool useStart = atRangeStart && head.line == from.y && head.x0 == from.x;
-        std::optional<CRegExSearchBudget> stepBudget;
         try
         {
             for (;;)
             {
-                if (each && !stepBudget)
-                {
-                    // A step from `first` as a Search call from there would take it.
-                    stepBudget.emplace(each->textLength);
-                    const SWindowLine& line = LineOf(static_cast<size_t>(first - base));
-                    stepBudget->Passed(progress.characters - line.passedBefore -
-                                       static_cast<long long>(static_cast<size_t>(first - base) - line.offset));
-                }
+                if (each)
+                    each->Step(progress.characters);
                 const boost::wregex& expression = ExpressionFor(useStart);
                 if (expression.empty() || expression.status() != 0)
                     return false;
@@ -639,7 +656,8 @@ private:
                 if (!each || !each->found(found))
                     return true;
                 m_lineMatchFrom = found.subs[0].second;
-                stepBudget.reset();
+                const SWindowLine& line = LineOf(static_cast<size_t>(first - base));
+                each->NextStep(line.passedBefore + static_cast<long long>(static_cast<size_t>(first - base) - line.offset));
             }
         }
         catch (const std::exception&)
@@ -699,22 +717,23 @@ private:
     // A line too long to copy, searched in place over the iterator.
     template <class Lines>
     bool FindInLongLine(const Lines& lines, int line, POINT from, POINT to, bool atRangeStart,
-                        boost::regex_constants::match_flag_type flags, CRegExSearchBudget* budget, SLineMatch& found,
-                        const SEachMatch* each)
+                        boost::regex_constants::match_flag_type flags, CRegExSearchBudget* budget,
+                        const SProgress& progress, SLineMatch& found, SEachMatch* each)
     {
         typename Lines::SLine text;
         lines.GetLines(line, 1, &text);
+        int eolLength = 0;
+        lines.GetLineEnd(eolLength);
+        const long long passedBefore =
+            progress.characters - text.length - (line < lines.GetLineCount() - 1 ? eolLength : 0);
         POINT start{line == from.y ? std::min<LONG>(from.x, text.length) : 0, line};
         const POINT stop{line == to.y ? std::min<LONG>(to.x, text.length) : text.length, line};
         bool useStart = atRangeStart && line == from.y && start.x == from.x;
         for (;;)
         {
             const TIterator first = lines.At(start);
-            std::optional<CRegExSearchBudget> stepBudget;
-            if (!budget)
-                stepBudget.emplace(each->textLength);
             if (!SearchForward(first, lines.At(stop), useStart, first.GetBegin(), flags, m_longLineMatch,
-                               budget ? *budget : *stepBudget, first))
+                               budget ? *budget : each->Step(progress.characters), first))
                 return false;
             m_lineMatchFrom = m_longLineMatch[-1].first.GetPosition();
             found.subs.resize(m_longLineMatch.size());
@@ -733,6 +752,7 @@ private:
                 return true;
             start = found.subs[0].second;
             useStart = false;
+            each->NextStep(passedBefore + start.x);
         }
     }
 

@@ -6,6 +6,7 @@
 #include "BufferTestSupport.h"
 
 #include "editor/buffer/TextBufferIterator.h"
+#include "editor/buffer/TextRegExHelper.h"
 #include "editor/search/RegExHelper.h"
 #include "editor/search/SearchFlag.h"
 
@@ -250,5 +251,25 @@ TEST(RegExLineSearch, ALongSearchEarnsItsBudgetAndARunawayOneStopsEarly)
         EXPECT_FALSE(helper.Search(begin, end));
         EXPECT_TRUE(helper.GaveUp());
         EXPECT_LT(helper.GetStepsTaken(), RegExSearchBudget(length) / 4);
+
+        // Find All's walk gives up as early: its step from the start is one search.
+        const int count = buffer.FindAllText(runaway, POINT{0, 0}, end.GetPosition(), SearchRegExp,
+                                             [](POINT, POINT) { return true; });
+        EXPECT_EQ(0, count);
+        EXPECT_TRUE(GetTextRegExHelper().GaveUp());
+        EXPECT_LT(GetTextRegExHelper().GetStepsTaken(), RegExSearchBudget(length) / 4);
     }
+
+    // Over short words the same expression costs a hundred or so steps a character, not
+    // millions: the walk must still count every character of a step against one budget.
+    CCrystalTextBuffer words;
+    words.InitEmpty();
+    std::wstring shortWords;
+    for (int i = 0; i < 30000; ++i)
+        shortWords += L"value count buffer index node item total name\r\n";
+    words.InsertText(nullptr, 0, 0, shortWords.c_str(), endLine, endChar, EditActionPaste);
+    const int lastWord = words.GetLineCount() - 1;
+    EXPECT_EQ(0, words.FindAllText(L"(\\w*)*#", POINT{0, 0}, POINT{words.GetLineLength(lastWord), lastWord},
+                                   SearchRegExp, [](POINT, POINT) { return true; }));
+    EXPECT_TRUE(GetTextRegExHelper().GaveUp());
 }
