@@ -1,7 +1,8 @@
 // Text buffer benchmark: a buffer of a million generated source lines (about 60 MB), then
-// the time to insert it as one text, random single-character edits and their undo, a plain
-// and a regular-expression find of a word on the last line only, and the line storage's
-// bytes per line beyond the text. GNU grep searches the same text as a file for comparison
+// the time to insert it as one text (a paste), the same text loaded from a file as a document
+// loads it, the line storage's bytes per line beyond the text after each (the loaded figure is
+// the headline), random single-character edits and their undo, and a plain and a
+// regular-expression find of a word on the last line only. GNU grep searches the same text as a file for comparison
 // (under Wine, where the benchmark can start it). Then the regular-expression work budget: a
 // backward search and a whole-word search of runaway expressions over 2,000 short lines, each
 // of which runs the engine once per match, with the steps spent beside the budget of the
@@ -339,7 +340,26 @@ int main()
 
     const double overhead = (static_cast<double>(buffer.GetLineStorageBytes()) -
                              static_cast<double>(characters) * sizeof(wchar_t)) / lineCount;
-    PrintFigure("line_storage_overhead", overhead, "bytes/line");
+    PrintFigure("line_storage_overhead_pasted", overhead, "bytes/line");
+    {
+        // The same text loaded from a file, as a document loads it.
+        wchar_t tempFolder[MAX_PATH];
+        ::GetTempPathW(MAX_PATH, tempFolder);
+        const std::wstring loadPath = std::wstring(tempFolder) + L"buffer_bench_load.txt";
+        if (WriteFileBytes(loadPath, std::string(source.begin(), source.end())))
+        {
+            CCrystalTextBuffer loaded;
+            start = Clock::now();
+            const BOOL ok = loaded.LoadFromFile(loadPath.c_str(), FALSE);
+            PrintFigure("load_from_file", SecondsSince(start), "s");
+            if (!ok || loaded.GetLineCount() != lineCount)
+                std::printf("error: %d lines after loading the file\n", loaded.GetLineCount());
+            const double loadedOverhead = (static_cast<double>(loaded.GetLineStorageBytes()) -
+                                           static_cast<double>(characters) * sizeof(wchar_t)) / lineCount;
+            std::printf("line_storage_overhead_loaded: %.3f bytes/line (goal <= 40)\n", loadedOverhead);
+            ::DeleteFileW(loadPath.c_str());
+        }
+    }
 
     // The same edits on a buffer a tenth the size show whether an edit's cost grows with the
     // buffer. Edits anywhere also meet the processor's caches, which a large buffer outgrows;

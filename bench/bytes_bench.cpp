@@ -1,10 +1,14 @@
-// Byte buffer benchmark: a 2 GB sparse file with a 16-byte pattern only at its end.
-// Prints the time to open it, to read 10,000 random 16-byte windows, to search the pattern
-// (MB/s, with and without case folding) and to save after 1,000 scattered overwrites; then
-// the same search by "grep -c" on the same file, and the ratio of the two search speeds;
-// then the peak memory of deleting 1 GB of the file and of undoing that delete (counted by
-// this program's own allocator, and as the process's peak resident size where the system
-// shows it).
+// Byte buffer benchmark. The headline: a 200 MB file of pseudo-random bytes with a 16-byte
+// pattern only at its end, searched through the hexadecimal view's search (FindData), the
+// median of three runs beside "grep -c" (C locale) on the same file run in turn with it.
+// Then a 2 GB sparse file with the pattern only at its end: the time to open it, to read
+// 10,000 random 16-byte windows, to search the pattern (MB/s, with and without case folding)
+// and to save after 1,000 scattered overwrites; the same search by "grep -c" on that file, and
+// the ratio of the two search speeds; then the peak memory of deleting 1 GB of the file and of
+// undoing that delete (counted by this program's own allocator, and as the process's peak
+// resident size where the system shows it).
+#include "bench/BenchFigures.h"
+#include "bench/BenchUnixTools.h"
 #include "framework/base/File.h"
 #include "framework/base/Handle.h"
 #include "hexedit/BinaryBuffer.h"
@@ -12,12 +16,14 @@
 
 #include <winioctl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 // Every allocation of the program is counted: the bytes held now and the most held since the
 // last reset.
@@ -128,13 +134,65 @@ void PrintPeakMemory(const char* name, F operation)
 
 std::string UnixPath(const CString& path)
 {
-    using UnixName = char*(__cdecl*)(const wchar_t*);
-    auto toUnix = reinterpret_cast<UnixName>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    char* name = toUnix ? toUnix(path) : nullptr;
-    std::string result = name ? name : "";
-    if (name)
-        ::HeapFree(::GetProcessHeap(), 0, name);
+    return ::UnixPath(std::wstring(path.GetString()));
+}
+
+// The headline: the 200 MB file of pseudo-random bytes with the pattern at its end.
+int Search200MB(const CString& folder)
+{
+    const CString path = folder + L"qv-bytes-bench-200.bin";
+    const UINT size = 200u * 1000u * 1000u;
+    {
+        std::vector<BYTE> block(1u << 20);
+        unsigned state = 2026;
+        CFile file(path, CFile::modeCreate | CFile::modeWrite);
+        for (UINT written = 0; written < size;)
+        {
+            const UINT n = std::min<UINT>(static_cast<UINT>(block.size()), size - written);
+            for (UINT i = 0; i < n; ++i)
+            {
+                state = state * 1103515245u + 12345u;
+                block[i] = static_cast<BYTE>(state >> 24);
+            }
+            if (written + n == size)
+                std::memcpy(block.data() + n - 16, kPattern, 16);
+            file.Write(block.data(), n);
+            written += n;
+        }
+    }
+    int result = 0;
+    {
+        CBinaryBuffer buffer;
+        if (!buffer.LoadFromFile(path, FALSE))
+        {
+            printf("cannot open the 200 MB file\n");
+            ::DeleteFileW(path);
+            return 1;
+        }
+        const std::string file = UnixPath(path);
+        const std::wstring scratch = std::wstring(path.GetString()) + L".ms";
+        bool found = true;
+        const bench::SPair pair = bench::MedianPair(
+            3,
+            [&] {
+                UINT start = 0, length = 0;
+                const double seconds = bench::TimeOnce([&] {
+                    found = FindData(&buffer, kPattern, 16, 0, SearchMatchCase, start, length) && start == size - 16 && found;
+                });
+                return seconds;
+            },
+            [&] {
+                return file.empty() ? -1
+                                    : RunTimedUnixCommand("LC_ALL=C grep -c '" + std::string(kPattern) + "' '" + file +
+                                                              "' > /dev/null",
+                                                          scratch) / 1000.0;
+            });
+        printf("byte_search_200mb_found_at_end: %d\n", found ? 1 : 0);
+        bench::PrintBeside("byte_search_200mb", "grep_c", pair, 1.5);
+        if (!found)
+            result = 1;
+    }
+    ::DeleteFileW(path);
     return result;
 }
 
@@ -193,6 +251,8 @@ int main()
 {
     wchar_t temp[MAX_PATH];
     ::GetTempPathW(MAX_PATH, temp);
+    if (Search200MB(temp) != 0)
+        return 1;
     CString path;
     path.Format(L"%sqv-bytes-bench-%lu.bin", temp, ::GetCurrentProcessId());
     if (!MakeSparseFile(path))

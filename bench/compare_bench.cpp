@@ -8,6 +8,8 @@
 // or added line, two per changed pair) beside the lines "diff --minimal" marks ("<" and ">"
 // lines of its output). GNU diff runs on the same files, with and without --minimal, its
 // output sent to a file, timed from its start to its end. Times are the best of five runs.
+// The headline figures are the program's road (the files loaded into text buffers); the
+// stand-in reader's ("standin") show what the comparison itself costs.
 #include "compare/DiffLineSource.h"
 #include "compare/FilePartition.h"
 #include "compare/LineCompare.h"
@@ -398,18 +400,18 @@ void Measure(const char* name, const Lines& left, const Lines& right, const std:
     }
     std::printf("%s_left_lines: %zu lines\n", name, left.size());
     std::printf("%s_right_lines: %zu lines\n", name, right.size());
-    std::printf("%s_rows: %d rows\n", name, best.rows);
-    std::printf("%s_quilvern_marked_lines: %d lines\n", name, best.markedLines);
-    std::printf("%s_rows_digest: %08x\n", name, static_cast<unsigned>(best.digest));
-    std::printf("%s_read_files_into_lines: %.1f ms\n", name, best.read);
-    std::printf("%s_build_partitions: %.1f ms\n", name, best.partition);
-    std::printf("%s_compare_partitions: %.1f ms\n", name, best.compare);
-    std::printf("%s_quilvern_with_reading: %.1f ms\n", name, best.Total());
-    std::printf("%s_program_load_text_buffers: %.1f ms\n", name, program.read);
-    std::printf("%s_program_build_partitions_from_buffers: %.1f ms\n", name, program.partition);
-    std::printf("%s_program_compare_partitions: %.1f ms\n", name, program.compare);
-    std::printf("%s_program_total: %.1f ms%s\n", name, program.Total(),
+    // The headline is the program's own road: both files loaded into text buffers, the
+    // partitions built from them and compared. The stand-in reader's figures follow, marked.
+    std::printf("%s_rows: %d rows\n", name, program.rows);
+    std::printf("%s_quilvern_marked_lines: %d lines\n", name, program.markedLines);
+    std::printf("%s_rows_digest: %08x\n", name, static_cast<unsigned>(program.digest));
+    std::printf("%s_load_text_buffers: %.1f ms\n", name, program.read);
+    std::printf("%s_build_partitions: %.1f ms\n", name, program.partition);
+    std::printf("%s_compare_partitions: %.1f ms\n", name, program.compare);
+    std::printf("%s_total: %.1f ms%s\n", name, program.Total(),
                 program.digest == best.digest ? "" : " (rows differ from the stand-in's!)");
+    std::printf("%s_standin_read_files_into_lines: %.1f ms\n", name, best.read);
+    std::printf("%s_standin_total: %.1f ms\n", name, best.Total());
     if (minimalBest < 0)
     {
         std::printf("%s_gnu_diff: not available\n", name);
@@ -419,12 +421,12 @@ void Measure(const char* name, const Lines& left, const Lines& right, const std:
         std::printf("%s_gnu_diff_minimal_marked_lines: %d lines\n", name, minimalMarked);
         if (minimalMarked > 0)
             std::printf("%s_ratio_marked_lines_to_diff_minimal: %.3f x\n", name,
-                        static_cast<double>(best.markedLines) / minimalMarked);
+                        static_cast<double>(program.markedLines) / minimalMarked);
         std::printf("%s_gnu_diff_minimal: %.1f ms\n", name, minimalBest);
         std::printf("%s_gnu_diff_plain: %.1f ms\n", name, plainBest);
-        std::printf("%s_ratio_with_reading_to_diff_minimal: %.2f x\n", name, best.Total() / minimalBest);
-        std::printf("%s_ratio_with_reading_to_diff_plain: %.2f x\n", name, best.Total() / plainBest);
-        std::printf("%s_ratio_program_total_to_diff_minimal: %.2f x\n", name, program.Total() / minimalBest);
+        std::printf("%s_ratio_to_diff_minimal: %.2f x\n", name, program.Total() / minimalBest);
+        std::printf("%s_ratio_to_diff_plain: %.2f x\n", name, program.Total() / plainBest);
+        std::printf("%s_standin_ratio_to_diff_minimal: %.2f x\n", name, best.Total() / minimalBest);
     }
     ::DeleteFileW(leftPath.c_str());
     ::DeleteFileW(rightPath.c_str());

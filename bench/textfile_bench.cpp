@@ -1,8 +1,16 @@
-// Reads and writes 100 MB of source-code lines in each encoding through the text-file
-// classes and prints the speed of each. Without a byte-order mark, reading includes the
-// UTF-8 scan: a code-page file is scanned to its end before its first line. Beside it, the plain system route over the same
-// file (ReadFile in 1 MB pieces and one code-page conversion per piece) as the ceiling.
+// Reads and writes 100 MB of source-code lines (about 3 million) in each encoding through the
+// text-file classes and prints the speed of each. Without a byte-order mark, reading includes
+// the UTF-8 scan: a code-page file is scanned to its end before its first line. Beside it, the
+// plain system route over the same file (ReadFile in 1 MB pieces and one code-page conversion
+// per piece) as the ceiling. The headline, for the UTF-8 files: the file opened into a text
+// buffer as a document opens it (the median of three), beside "iconv -f utf-8 -t utf-16le"
+// on the same file (the median of three, run first), and the bytes the buffer's lines take
+// beyond their text.
+#include "bench/BenchApp.h"
+#include "bench/BenchFigures.h"
+#include "bench/BenchUnixTools.h"
 #include "core/TextFile.h"
+#include "editor/buffer/CrystalTextBuffer.h"
 #include "framework/base/File.h"
 
 #include <windows.h>
@@ -187,6 +195,35 @@ bool SameBytes(const CString& a, const CString& b)
     return true;
 }
 
+// The program's road: the file opened into a text buffer; iconv beside it.
+void OpenIntoBuffer(const CString& input, const char* name)
+{
+    const std::string file = UnixPath(std::wstring(input.GetString()));
+    const std::wstring scratch = std::wstring(input.GetString()) + L".ms";
+    double bytesPerLine = 0;
+    int lines = 0;
+    const bench::SPair pair = bench::MedianPair(
+        3,
+        [&] {
+            CCrystalTextBuffer buffer;
+            const double seconds = bench::TimeOnce([&] { buffer.LoadFromFile(input, FALSE); });
+            lines = buffer.GetLineCount();
+            const long long characters =
+                buffer.GetTextLength() - static_cast<long long>(lines - 1) * (buffer.GetLineEndMode() == LineEndCrLf ? 2 : 1);
+            bytesPerLine = (static_cast<double>(buffer.GetLineStorageBytes()) - 2.0 * static_cast<double>(characters)) / lines;
+            return seconds;
+        },
+        [&] {
+            return file.empty() ? -1
+                                : RunTimedUnixCommand("iconv -f utf-8 -t utf-16le '" + file + "' > /dev/null", scratch) / 1000.0;
+        });
+    const std::string figure = std::string(name) + "_open_into_text_buffer";
+    printf("%s_lines_loaded: %d lines\n", name, lines);
+    bench::PrintBeside(figure.c_str(), "iconv", pair, 1.5);
+    printf("%s_line_memory_beyond_text: %.1f bytes/line (goal <= 40)\n", name, bytesPerLine);
+    fflush(stdout);
+}
+
 void Run(const CString& folder, TextEncoding encoding, const char* name)
 {
     CString input = folder + L"\\input.txt", output = folder + L"\\output.txt";
@@ -239,6 +276,12 @@ void Run(const CString& folder, TextEncoding encoding, const char* name)
     printf("%s_read_ratio_to_plain: %.2f x\n", name, plainSeconds / readSeconds);
     printf("%s_round_trip_identical: %d flag\n", name, detected == encoding && SameBytes(input, output) ? 1 : 0);
     fflush(stdout);
+    if (encoding == TextEncodingUtf8 || encoding == TextEncodingUtf8NoBom)
+    {
+        lines.clear();
+        lines.shrink_to_fit();
+        OpenIntoBuffer(input, name);
+    }
     ::DeleteFileW(input);
     ::DeleteFileW(output);
 }
@@ -246,6 +289,7 @@ void Run(const CString& folder, TextEncoding encoding, const char* name)
 
 int main()
 {
+    CBenchApp app;
     wchar_t temp[MAX_PATH];
     ::GetTempPathW(MAX_PATH, temp);
     CString folder;

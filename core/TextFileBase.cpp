@@ -1,7 +1,10 @@
 #include "core/TextFileBase.h"
 
-CTextFileBase::CTextFileBase(LPCTSTR path, UINT openFlags, TextEncoding encoding, LineEndMode lineEnd)
-    : m_nEncoding(encoding), m_nLineEndMode(lineEnd), m_pFile(new CFile(path, openFlags))
+CTextFileBase::CTextFileBase(LPCTSTR path, UINT openFlags, TextEncoding encoding, LineEndMode lineEnd,
+                             int blockSize)
+    : m_nEncoding(encoding), m_nLineEndMode(lineEnd), m_pFile(new CFile(path, openFlags)),
+      m_pBlockStorage(new BYTE[static_cast<size_t>(blockSize)]), m_block(m_pBlockStorage.get()),
+      m_nBlockSize(blockSize)
 {
 }
 

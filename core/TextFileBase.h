@@ -1,6 +1,7 @@
 // CTextFileBase: what the text-file reader and writer share: the encoding, the line-end
-// mode, the file they own and a block buffer of 1024 bytes through which every byte passes
-// (the system is never asked for single bytes).
+// mode, the file they own and a block buffer through which every byte passes (the system is
+// never asked for single bytes): 1024 bytes for the writer, 64 KB for the reader, whose
+// calls to the system would otherwise cost more than the decoding of a large file.
 // The object owns its CFile from construction until Close or destruction. One thread at a
 // time per object. File errors surface as CFileException from the call that met them; the
 // destructor never throws.
@@ -15,6 +16,7 @@ class CTextFileBase
 {
 public:
     static const int BlockSize = 1024;
+    static const int ReadBlockSize = 64 * 1024;
 
     virtual ~CTextFileBase();
     CTextFileBase(const CTextFileBase&) = delete;
@@ -29,8 +31,10 @@ public:
     LineEndMode GetLineEndMode() const { return m_nLineEndMode; }
 
 protected:
-    // Opens the file with CFile's flags; throws CFileException when it cannot.
-    CTextFileBase(LPCTSTR path, UINT openFlags, TextEncoding encoding, LineEndMode lineEnd);
+    // Opens the file with CFile's flags and makes a block of blockSize bytes; throws
+    // CFileException when it cannot.
+    CTextFileBase(LPCTSTR path, UINT openFlags, TextEncoding encoding, LineEndMode lineEnd,
+                  int blockSize = BlockSize);
     // Closes without throwing, for destructors.
     void CloseQuietly() noexcept;
 
@@ -38,7 +42,9 @@ protected:
     LineEndMode m_nLineEndMode;
     std::unique_ptr<CFile> m_pFile;
     BOOL m_bEof = FALSE;
-    BYTE m_block[BlockSize];
+    std::unique_ptr<BYTE[]> m_pBlockStorage;
+    BYTE* m_block = nullptr;
+    int m_nBlockSize = BlockSize;
     int m_nBlockIndex = -1; // the last byte taken (reader) or put (writer); -1: block empty
     int m_nBlockBytes = 0;  // bytes the last block read delivered (reader)
     UINT m_nCodePage = CP_ACP;

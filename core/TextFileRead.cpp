@@ -2,6 +2,8 @@
 
 #include "core/TextConvert.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -31,7 +33,7 @@ bool IsContinuation(BYTE byte)
 }
 
 CTextFileRead::CTextFileRead(LPCTSTR path)
-    : CTextFileBase(path, CFile::modeRead | CFile::shareDenyNone, TextEncodingAnsi, LineEndUnknown)
+    : CTextFileBase(path, CFile::modeRead | CFile::shareDenyNone, TextEncodingAnsi, LineEndUnknown, ReadBlockSize)
 {
     DetectEncoding();
 }
@@ -169,8 +171,8 @@ bool CTextFileRead::ReadByteFromNextBlock(BYTE& byte)
     if (m_bEof || !m_pFile)
         return false;
     // A block shorter than the buffer was the end of the file.
-    bool endReached = m_nBlockBytes > 0 && m_nBlockBytes < BlockSize;
-    UINT n = endReached ? 0 : m_pFile->Read(m_block, BlockSize);
+    bool endReached = m_nBlockBytes > 0 && m_nBlockBytes < m_nBlockSize;
+    UINT n = endReached ? 0 : m_pFile->Read(m_block, static_cast<UINT>(m_nBlockSize));
     if (n == 0)
     {
         m_bEof = TRUE;
@@ -300,6 +302,19 @@ int CTextFileRead::CopyPlain(wchar_t* out, int room)
         return n;
     }
     const int limit = std::min(room, available);
+    // Sixteen bytes at a time while none needs decoding or ends a line.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; n + 16 <= limit; n += 16)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + n));
+        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf));
+        if (_mm_movemask_epi8(_mm_or_si128(bytes, ends)) != 0)
+            break;
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
     for (; n < limit; ++n)
     {
         BYTE byte = in[n];
@@ -317,13 +332,26 @@ int CTextFileRead::CopyPlain(char* out, int room)
     const BYTE* in = m_block + m_nBlockIndex + 1;
     const int limit = std::min(room, m_nBlockBytes - (m_nBlockIndex + 1));
     int n = 0;
-    for (; n < limit; ++n)
+    // The bytes up to the first CR or LF, found sixteen at a time, then copied at once.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (n + 16 <= limit)
     {
-        BYTE byte = in[n];
-        if (byte == '\r' || byte == '\n')
-            break;
-        out[n] = static_cast<char>(byte);
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + n));
+        const int ends = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        if (ends != 0)
+        {
+            n += __builtin_ctz(static_cast<unsigned>(ends));
+            std::memcpy(out, in, static_cast<size_t>(n));
+            m_nBlockIndex += n;
+            return n;
+        }
+        n += 16;
     }
+    for (; n < limit; ++n)
+        if (in[n] == '\r' || in[n] == '\n')
+            break;
+    std::memcpy(out, in, static_cast<size_t>(n));
     m_nBlockIndex += n;
     return n;
 }
@@ -410,6 +438,21 @@ BOOL CTextFileRead::ReadLine(std::wstring& line)
     line.clear();
     if (!ReadRawLine(m_raw))
         return FALSE;
+    // Every code page Windows offers as the ANSI one maps the bytes below 0x80 to the same
+    // characters: a line of them needs no conversion call.
+    const size_t length = m_raw.size();
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(m_raw.data());
+    size_t ascii = 0;
+    while (ascii + 16 <= length &&
+           _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + ascii))) == 0)
+        ascii += 16;
+    while (ascii < length && bytes[ascii] < 0x80)
+        ++ascii;
+    if (ascii == length)
+    {
+        line.assign(m_raw.begin(), m_raw.end());
+        return TRUE;
+    }
     AnsiToWide(m_raw.data(), m_raw.size(), line, m_nCodePage);
     return TRUE;
 }

@@ -81,6 +81,22 @@ void CBinaryBuffer::MarkBookmarksInWindow()
         m_attributes[it->first - m_windowStart] |= ByteBookmarked;
 }
 
+UINT CBinaryBuffer::ReadData(UINT offset, UINT count, BYTE* out)
+{
+    if (offset >= m_length || !count)
+        return 0;
+    count = std::min(count, m_length - offset);
+    try
+    {
+        return m_map.Read(m_pFile.get(), offset, count, out, nullptr);
+    }
+    catch (CFileException& e)
+    {
+        Host().ReportFileError(e);
+        return 0;
+    }
+}
+
 BYTE CBinaryBuffer::GetByte(UINT offset)
 {
     UINT count = 1;

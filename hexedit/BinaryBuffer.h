@@ -89,6 +89,10 @@ public:
     // past the length or after a read error. Valid until the next read that moves the window
     // or the next edit.
     const BYTE* GetData(UINT offset, UINT& count);
+    // Copies up to count bytes from offset into out (outside the window, which stays as it
+    // is): for reading long stretches in large blocks. The number copied; 0 at or past the
+    // length or after a read error, which it reports.
+    UINT ReadData(UINT offset, UINT count, BYTE* out);
     BYTE GetByte(UINT offset);
     BYTE GetByteAttributes(UINT offset);
     UINT GetLength() const { return m_length; }

@@ -387,6 +387,54 @@ BOOL CFindSearch::FindNext(BOOL interactive, CPoint* pos, CDocument*& doc, CPoin
     return TRUE;
 }
 
+bool CFindSearch::FindAllByWalk(int& count, bool& stopped)
+{
+    if (m_request.findText.IsEmpty() || m_request.scope == ScopeSelection)
+        return false;
+    std::vector<std::unique_ptr<CFindTarget>> targets;
+    if (m_request.scope == ScopeAllDocuments)
+    {
+        for (CDocument* doc : OpenDocuments())
+            if (std::unique_ptr<CFindTarget> target = MakeFindTarget(GetTargetView(doc)))
+                targets.push_back(std::move(target));
+    }
+    else if (std::unique_ptr<CFindTarget> target = MakeFindTarget(GetTargetView(nullptr)))
+    {
+        targets.push_back(std::move(target));
+    }
+    if (targets.empty())
+        return false;
+    for (const auto& target : targets)
+        if (!target->CanSearchAll())
+            return false;
+
+    m_bStopped = false;
+    const DWORD flags = m_request.flags & ~SearchBackward;
+    count = 0;
+    for (const auto& target : targets)
+    {
+        count += target->SearchAll(m_request.findText, CPoint(0, 0), target->GetTextEnd(), flags,
+                                   [&](const CPoint& start, const CPoint& end) {
+                                       MatchFound(*target, start, end, FALSE);
+                                       return true;
+                                   });
+        if (target->GetLastSearchFailure() == 2)
+        {
+            m_bStopped = true;
+            break;
+        }
+    }
+    // As the loop ends: nothing found is told as FindFirst tells it; a stop after matches
+    // is told with the count.
+    stopped = count > 0 && m_bStopped;
+    if (count == 0)
+        ReportNothingFound();
+    m_cycle = SCycle();
+    m_lastSelection = SLastSelection();
+    m_pMatchTarget.reset();
+    return true;
+}
+
 BOOL CFindSearch::FindAll()
 {
     CSearchResultView* list = nullptr;
@@ -397,7 +445,11 @@ BOOL CFindSearch::FindAll()
     CPoint start;
     CPoint end;
     CDocument* doc = nullptr;
-    if (FindFirst(FALSE, start, doc, end))
+    if (FindAllByWalk(count, stopped))
+    {
+        // walked
+    }
+    else if (FindFirst(FALSE, start, doc, end))
     {
         count = 1;
         m_bMessages = FALSE;

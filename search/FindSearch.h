@@ -96,6 +96,10 @@ private:
     std::unique_ptr<CFindTarget> WalkDocuments(CView* startView, const CPoint* from, DWORD flags, BOOL skipBefore,
                                                CPoint& start, CPoint& end);
     void MatchFound(CFindTarget& target, const CPoint& start, const CPoint& end, BOOL interactive);
+    // Find All over whole documents, each walked in one call of its target: the matches the
+    // FindFirst and FindNext loop finds, without a search set up for each. FALSE (nothing
+    // done) for a request it does not serve: a selection, a view that cannot walk.
+    bool FindAllByWalk(int& count, bool& stopped);
     void ReportNothingFound();
     // The start of Find All or Replace All: the request checked, the recording on, the
     // group opened in the chosen list (null when there is none); FALSE to do nothing.

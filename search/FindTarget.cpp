@@ -73,6 +73,19 @@ public:
         foundEnd = end;
         return TRUE;
     }
+    bool CanSearchAll() const override { return true; }
+    int SearchAll(const CString& what, const CPoint& from, const CPoint& blockEnd, DWORD flags,
+                  const std::function<bool(const CPoint&, const CPoint&)>& found) override
+    {
+        m_failure = 0;
+        CCrystalTextBuffer* buffer = m_view.GetTextBuffer();
+        if (!buffer || buffer->GetLineCount() == 0)
+            return 0;
+        const int count = buffer->FindAllText(what, from, blockEnd, flags,
+                                              [&](POINT begin, POINT end) { return found(CPoint(begin), CPoint(end)); });
+        NoteFailure(flags);
+        return count;
+    }
     void GetLineText(int line, CString& text) const override
     {
         CCrystalTextBuffer* buffer = m_view.GetTextBuffer();

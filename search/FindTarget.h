@@ -43,6 +43,18 @@ public:
     // CCrystalTextBuffer::FindText. wrap: go on once from the other end of the block.
     virtual BOOL Search(const CString& what, const CPoint& from, const CPoint& blockStart, const CPoint& blockEnd,
                         DWORD flags, BOOL wrap, CPoint& foundStart, CPoint& foundEnd) const = 0;
+    // Whether SearchAll walks this view's matches; otherwise its callers search call by call.
+    virtual bool CanSearchAll() const { return false; }
+    // Every match from `from` to blockEnd, as forward Search calls without wrap-around find
+    // them one after another (each from the end of the match before; one character on after
+    // an empty match), handed to found in turn until it returns false; found must not change
+    // the text. The number found (0 where it cannot walk).
+    virtual int SearchAll(const CString& what, const CPoint& from, const CPoint& blockEnd, DWORD flags,
+                          const std::function<bool(const CPoint&, const CPoint&)>& found)
+    {
+        (void)what, (void)from, (void)blockEnd, (void)flags, (void)found;
+        return 0;
+    }
     // The whole text of a line ("" for a view without lines), into a string whose room is
     // reused, and its length.
     virtual void GetLineText(int line, CString& text) const = 0;

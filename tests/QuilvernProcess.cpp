@@ -154,7 +154,7 @@ HWND QuilvernProcess::FindMainWindow() const
     return search.found;
 }
 
-HWND QuilvernProcess::WaitUntilStarted(DWORD timeoutMs)
+HWND QuilvernProcess::WaitUntilStarted(DWORD timeoutMs, DWORD pollMs)
 {
     const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
     while (::GetTickCount64() < deadline)
@@ -170,7 +170,7 @@ HWND QuilvernProcess::WaitUntilStarted(DWORD timeoutMs)
             if (report.complete && !application.empty() && application.front().Get(L"started") == L"1")
                 return m_mainWindow;
         }
-        ::Sleep(100);
+        ::Sleep(pollMs);
     }
     return nullptr;
 }

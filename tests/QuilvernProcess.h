@@ -50,9 +50,9 @@ public:
     // Starts the program with the argument text in folder (empty: the current one), its
     // probe writing to a file of this object. false when it cannot be started.
     bool Start(const CString& arguments, const CString& folder = CString());
-    // The program's main window once start-up has finished (the probe says so); nullptr
-    // when that did not happen within the time or the program ended.
-    HWND WaitUntilStarted(DWORD timeoutMs = 60000);
+    // The program's main window once start-up has finished (the probe says so, asked every
+    // pollMs); nullptr when that did not happen within the time or the program ended.
+    HWND WaitUntilStarted(DWORD timeoutMs = 60000, DWORD pollMs = 100);
     // The probe's report now; an incomplete, empty one when the program did not answer.
     ProbeReport Probe();
     // Posts WM_CLOSE to the main window.

@@ -13,12 +13,6 @@ IMPLEMENT_DYNCREATE(CCrystalTextBuffer, CCmdTarget)
 BEGIN_MESSAGE_MAP(CCrystalTextBuffer, CCmdTarget)
 END_MESSAGE_MAP()
 
-namespace
-{
-// Lines copied into another buffer go in batches, so the copy never holds twice its records.
-constexpr int kCopyBatchLines = 4096;
-}
-
 CCrystalTextBuffer::CCrystalTextBuffer() = default;
 
 CCrystalTextBuffer::~CCrystalTextBuffer() = default;
@@ -57,25 +51,8 @@ void CCrystalTextBuffer::CopyFrom(const CCrystalTextBuffer& other)
     ReleaseAll();
     ResetState(other.m_lineEndMode);
     m_finalLineEnd = other.m_finalLineEnd;
-    std::vector<SLineInfo> batch;
-    batch.reserve(static_cast<size_t>(std::min(other.GetLineCount(), kCopyBatchLines)));
-    for (int line = 0; line < other.GetLineCount();)
-    {
-        batch.clear();
-        const int end = std::min(other.GetLineCount(), line + kCopyBatchLines);
-        try
-        {
-            for (; line < end; ++line)
-                batch.push_back(m_lines.MakeLine(other.GetLineText(line), other.GetLineLength(line)));
-            m_lines.InsertLines(m_lines.GetCount(), batch.data(), static_cast<int>(batch.size()));
-        }
-        catch (...)
-        {
-            for (SLineInfo& info : batch)
-                m_lines.FreeLine(info);
-            throw;
-        }
-    }
+    for (int line = 0; line < other.GetLineCount(); ++line)
+        m_lines.AppendLine(other.GetLineText(line), other.GetLineLength(line));
     if (GetLineCount() == 0)
         AddLine(L"", 0);
     m_path = other.m_path;

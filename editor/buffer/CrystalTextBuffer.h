@@ -29,7 +29,10 @@
 #include "framework/base/CmdTarget.h"
 #include "framework/base/String.h"
 
+#include <functional>
 #include <vector>
+
+class CPlainTextMatcher;
 
 // <commdlg.h> makes FindText a macro (FindTextW). Including it here gives the member the
 // same name in every file that sees this class, whether or not that file uses the dialog.
@@ -124,6 +127,9 @@ public:
     int GetLineLength(int line) const { return m_lines.GetLine(line).m_nLength; }
     // The line's characters, not NUL-terminated; valid until the line changes.
     const wchar_t* GetLineText(int line) const { return m_lines.GetLine(line).m_pcLine; }
+    // The texts of up to count lines from line first (fewer at the end of the text); how many.
+    // Cheaper than one GetLineText per line for code that walks many lines.
+    int GetLineTexts(int first, int count, SLineText* out) const { return m_lines.GetLineTexts(first, count, out); }
     // Characters of the whole text, each line end counted as the line-end mode writes it.
     long long GetTextLength() const;
     DWORD GetLineFlags(int line) const { return m_lines.GetLine(line).m_dwFlags; }
@@ -248,6 +254,12 @@ public:
     // text only) or from the end of the text (backward). foundEnd may be nullptr.
     BOOL FindText(const wchar_t* text, POINT start, POINT blockBegin, POINT blockEnd, DWORD searchFlags,
                   BOOL wrap, POINT* foundBegin, POINT* foundEnd);
+    // Every occurrence that forward FindText calls without wrap, each from the end of the one
+    // before, find from start up to blockEnd (SearchBackward is ignored): each is handed to
+    // found, which returns false to stop. Their number. Plain text is found in one walk over
+    // the lines, with no set-up per occurrence.
+    int FindAllText(const wchar_t* text, POINT start, POINT blockEnd, DWORD searchFlags,
+                    const std::function<bool(POINT begin, POINT end)>& found);
 
     // Bytes the lines take on the heap: records, directory, texts with their slack.
     size_t GetLineStorageBytes() const { return m_lines.GetReservedBytes(); }
@@ -292,6 +304,12 @@ private:
 
     BOOL FindPlain(const wchar_t* text, POINT start, POINT blockBegin, POINT blockEnd, DWORD searchFlags,
                    BOOL wrap, POINT* foundBegin, POINT* foundEnd);
+    // The first occurrence from `from` through blockEnd's line: 1 found, 0 none, -1 the first
+    // one on blockEnd's line starts at or after blockEnd (which ends the pass).
+    int FindPlainForward(const CPlainTextMatcher& matcher, POINT from, POINT blockEnd, POINT& found) const;
+    // FindAllText of plain text (the matcher a copy: found may search).
+    int FindAllPlain(CPlainTextMatcher matcher, POINT start, POINT blockEnd,
+                     const std::function<bool(POINT, POINT)>& found) const;
     BOOL FindRegExp(const wchar_t* text, POINT start, POINT blockEnd, DWORD searchFlags, BOOL wrap,
                     POINT* foundBegin, POINT* foundEnd);
 

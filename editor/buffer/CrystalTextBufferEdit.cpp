@@ -5,6 +5,8 @@
 #include "framework/base/Exception.h"
 #include "res/resource.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <optional>
 #include <climits>
@@ -12,9 +14,28 @@
 
 namespace
 {
+// New lines of an insertion are stored this many at a time.
+constexpr size_t kInsertBatchLines = 16384;
+
 POINT MakePoint(int x, int y)
 {
     return POINT{x, y};
+}
+
+// The first LF in [p, end), eight characters at a time; null when there is none.
+const wchar_t* FindLineFeed(const wchar_t* p, const wchar_t* end)
+{
+    const __m128i lf = _mm_set1_epi16(L'\n');
+    for (; end - p >= 8; p += 8)
+    {
+        const int hit = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lf));
+        if (hit != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(hit)) / 2;
+    }
+    for (; p < end; ++p)
+        if (*p == L'\n')
+            return p;
+    return nullptr;
 }
 
 // Where a text read from the buffer (lines joined by CR LF) ends when it starts at start.
@@ -110,7 +131,7 @@ BOOL CCrystalTextBuffer::InsertTextCoreExact(ITextBufferView* source, int line, 
             AfxThrowMemoryException();
         return static_cast<int>(n);
     };
-    const wchar_t* firstBreak = length > 0 ? std::wmemchr(text, L'\n', length) : nullptr;
+    const wchar_t* firstBreak = FindLineFeed(text, text + length);
     if (!firstBreak)
     {
         // Within one line: the characters go in place and the rest of the line moves up.
@@ -125,27 +146,42 @@ BOOL CCrystalTextBuffer::InsertTextCoreExact(ITextBufferView* source, int line, 
     }
 
     // Every new line is made and stored before line L changes, so a failure leaves the
-    // text as it was.
+    // text as it was. They go in batches: a large paste never holds all its records twice.
     const size_t firstEnd = static_cast<size_t>(firstBreak - text);
     const int firstLength = pieceLength(0, firstEnd);
-    std::vector<SLineInfo> newLines;
+    std::vector<SLineInfo> batch;
+    int inserted = 0;
     try
     {
-        for (size_t start = firstEnd + 1;;)
+        batch.reserve(kInsertBatchLines);
+        bool more = true;
+        for (size_t start = firstEnd + 1; more;)
         {
-            const wchar_t* next = std::wmemchr(text + start, L'\n', length - start);
-            const size_t end = next ? static_cast<size_t>(next - text) : length;
-            newLines.push_back(m_lines.MakeLine(text + start, pieceLength(start, end)));
-            if (!next)
-                break;
-            start = end + 1;
+            while (batch.size() < kInsertBatchLines)
+            {
+                const wchar_t* next = FindLineFeed(text + start, text + length);
+                const size_t end = next ? static_cast<size_t>(next - text) : length;
+                batch.push_back(m_lines.MakeLine(text + start, pieceLength(start, end)));
+                // New lines are changed lines from the start: no flag change to tell per line.
+                batch.back().m_dwFlags = LineFlagModified;
+                if (!next)
+                {
+                    more = false;
+                    break;
+                }
+                start = end + 1;
+            }
+            m_lines.InsertLines(line + 1 + inserted, batch.data(), static_cast<int>(batch.size()));
+            inserted += static_cast<int>(batch.size());
+            batch.clear();
         }
-        m_lines.InsertLines(line + 1, newLines.data(), static_cast<int>(newLines.size()));
     }
     catch (...)
     {
-        for (SLineInfo& info : newLines)
+        for (SLineInfo& info : batch)
             m_lines.FreeLine(info);
+        if (inserted > 0)
+            m_lines.RemoveLines(line + 1, inserted);
         throw;
     }
     SLineInfo& first = m_lines.GetLine(line);
@@ -154,7 +190,7 @@ BOOL CCrystalTextBuffer::InsertTextCoreExact(ITextBufferView* source, int line, 
     m_lines.DiscardFindMarks(first);
     m_lines.AppendText(first, text, firstLength);
 
-    endLine = line + static_cast<int>(newLines.size());
+    endLine = line + inserted;
     SLineInfo& last = m_lines.GetLine(endLine);
     endChar = last.m_nLength;
     m_lines.AppendText(last, rest.data(), static_cast<int>(rest.size()));

@@ -47,7 +47,7 @@ BOOL CCrystalTextBuffer::ReadLinesFrom(const CString& localPath)
     m_undo.Reset();
     std::wstring line;
     while (file.ReadLine(line))
-        AddLine(line.data(), static_cast<int>(line.size()));
+        m_lines.AppendLine(line.data(), static_cast<int>(line.size()));
     file.Close();
     m_lineEndMode = file.GetLineEndMode() == LineEndUnknown ? LineEndCrLf : file.GetLineEndMode();
     m_encoding = file.GetEncoding();

@@ -10,9 +10,36 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <memory>
+#include <string>
 
 namespace
 {
+// Lines are read this many at a time, the first time fewer.
+constexpr int kLineBatch = 256;
+constexpr int kFirstLineBatch = 8;
+
+// The matcher of the last plain search, kept while its text and flags stay the same, so that
+// a run of searches for one text (find next, Find All, Replace All, counts) builds it once.
+const CPlainTextMatcher& PlainMatcherFor(const wchar_t* text, DWORD searchFlags)
+{
+    struct SCache
+    {
+        std::wstring text;
+        DWORD flags = 0;
+        std::unique_ptr<CPlainTextMatcher> matcher;
+    };
+    thread_local SCache cache;
+    const DWORD flags = searchFlags & (SearchMatchCase | SearchWholeWord);
+    if (!cache.matcher || cache.flags != flags || cache.text != text)
+    {
+        cache.text = text;
+        cache.flags = flags;
+        cache.matcher = std::make_unique<CPlainTextMatcher>(text, static_cast<int>(cache.text.size()), flags);
+    }
+    return *cache.matcher;
+}
+
 bool SamePoint(POINT a, POINT b)
 {
     return a.x == b.x && a.y == b.y;
@@ -50,7 +77,7 @@ BOOL CCrystalTextBuffer::FindText(const wchar_t* text, POINT start, POINT blockB
 BOOL CCrystalTextBuffer::FindPlain(const wchar_t* text, POINT start, POINT blockBegin, POINT blockEnd,
                                    DWORD searchFlags, BOOL wrap, POINT* foundBegin, POINT* foundEnd)
 {
-    const CPlainTextMatcher matcher(text, static_cast<int>(std::wcslen(text)), searchFlags);
+    const CPlainTextMatcher& matcher = PlainMatcherFor(text, searchFlags);
     const int length = matcher.GetPatternLength();
 
     if (!(searchFlags & SearchBackward))
@@ -60,19 +87,11 @@ BOOL CCrystalTextBuffer::FindPlain(const wchar_t* text, POINT start, POINT block
         POINT from = start;
         for (int pass = 0; pass < 2; ++pass)
         {
-            for (int y = from.y; y <= blockEnd.y; ++y)
+            POINT found{};
+            const int result = FindPlainForward(matcher, from, blockEnd, found);
+            if (result > 0)
             {
-                const SLineInfo& info = m_lines.GetLine(y);
-                const int x = y == from.y ? static_cast<int>(std::max<LONG>(from.x, 0)) : 0;
-                if (x > info.m_nLength)
-                    continue;
-                const int found = matcher.FindFirst(info.m_pcLine + x, info.m_nLength - x);
-                if (found < 0)
-                    continue;
-                const int foundX = x + found;
-                if (y == blockEnd.y && foundX >= blockEnd.x)
-                    break;
-                Report(POINT{foundX, y}, POINT{foundX + length, y}, foundBegin, foundEnd);
+                Report(found, POINT{found.x + length, found.y}, foundBegin, foundEnd);
                 return TRUE;
             }
             if (!wrap)
@@ -103,6 +122,195 @@ BOOL CCrystalTextBuffer::FindPlain(const wchar_t* text, POINT start, POINT block
         from = POINT{GetLineLength(last), last};
     }
     return FALSE;
+}
+
+int CCrystalTextBuffer::FindPlainForward(const CPlainTextMatcher& matcher, POINT from, POINT blockEnd,
+                                         POINT& found) const
+{
+    // The first batch is small: a find next that stops on an early line reads few lines.
+    SLineText batch[kLineBatch];
+    const int m = matcher.GetPatternLength();
+    int batchSize = kFirstLineBatch;
+    for (int y = from.y; y <= blockEnd.y; batchSize = kLineBatch)
+    {
+        const int wanted = std::min(batchSize, static_cast<int>(blockEnd.y) - y + 1);
+        const int count = m_lines.GetLineTexts(y, wanted, batch);
+        if (count < wanted)
+            m_lines.GetLine(y + count); // a line outside the buffer: the usual exception
+        // The searched part of each line: from the start position on its line.
+        const int firstLine = y;
+        if (firstLine == from.y)
+        {
+            const int x = static_cast<int>(std::max<LONG>(from.x, 0));
+            if (x > batch[0].length)
+                batch[0].length = -1; // passed over
+            else
+                batch[0].text += x, batch[0].length -= x;
+        }
+        for (int i = 0; i < count;)
+        {
+            // Lines whose texts follow one another in memory (a loaded file keeps them so)
+            // are scanned as one text; each place found is judged against its own line.
+            int j = i + 1;
+            while (j < count && batch[j - 1].length >= 0 && batch[j - 1].text + batch[j - 1].length == batch[j].text)
+                ++j;
+            int at = -1;
+            int line = i;
+            if (batch[i].length < 0)
+            {
+                ++i;
+                continue;
+            }
+            if (j - i == 1 || m == 0)
+            {
+                at = matcher.FindFirst(batch[i].text, batch[i].length);
+            }
+            else
+            {
+                const wchar_t* const base = batch[i].text;
+                const int length = static_cast<int>(batch[j - 1].text + batch[j - 1].length - base);
+                for (int place = 0; (place = matcher.FindCandidate(base, length, place)) >= 0; ++place)
+                {
+                    const wchar_t* p = base + place;
+                    while (line + 1 < j && batch[line + 1].text <= p)
+                        ++line;
+                    const int x = static_cast<int>(p - batch[line].text);
+                    if (x + m > batch[line].length)
+                        continue; // reaches into the next line
+                    if (matcher.IsWholeWord() && !matcher.IsWholeWordAt(batch[line].text, batch[line].length, x))
+                        continue;
+                    at = x;
+                    break;
+                }
+            }
+            if (at < 0)
+            {
+                i = j;
+                continue;
+            }
+            const int foundY = firstLine + line;
+            const int foundX = at + (foundY == from.y ? static_cast<int>(std::max<LONG>(from.x, 0)) : 0);
+            if (foundY == blockEnd.y && foundX >= blockEnd.x)
+                return -1;
+            found = POINT{foundX, foundY};
+            return 1;
+        }
+        y += count;
+    }
+    return 0;
+}
+
+int CCrystalTextBuffer::FindAllPlain(CPlainTextMatcher matcher, POINT start, POINT blockEnd,
+                                     const std::function<bool(POINT, POINT)>& found) const
+{
+    // One walk over the lines for all of them. Each search after a match starts where the
+    // match ended: on that line the text before it is not looked at (whole words).
+    const int m = matcher.GetPatternLength();
+    const int x0 = static_cast<int>(std::max<LONG>(start.x, 0));
+    int count = 0;
+    SLineText batch[kLineBatch];
+    for (int y = start.y; y <= blockEnd.y;)
+    {
+        const int wanted = std::min(kLineBatch, static_cast<int>(blockEnd.y) - y + 1);
+        const int lines = m_lines.GetLineTexts(y, wanted, batch);
+        if (lines < wanted)
+            m_lines.GetLine(y + lines); // a line outside the buffer: the usual exception
+        if (y == start.y)
+        {
+            if (x0 > batch[0].length)
+                batch[0].length = -1; // passed over
+            else
+                batch[0].text += x0, batch[0].length -= x0;
+        }
+        for (int i = 0; i < lines;)
+        {
+            if (batch[i].length < 0)
+            {
+                ++i;
+                continue;
+            }
+            // Lines whose texts follow one another in memory are scanned as one text; each
+            // place found is judged against its own line.
+            int j = i + 1;
+            while (j < lines && batch[j - 1].text + batch[j - 1].length == batch[j].text)
+                ++j;
+            const wchar_t* const base = batch[i].text;
+            const int length = static_cast<int>(batch[j - 1].text + batch[j - 1].length - base);
+            int line = i;
+            int lineFrom = 0; // where the searched text of `line` starts
+            for (int place = 0; (place = matcher.FindCandidate(base, length, place)) >= 0;)
+            {
+                const wchar_t* p = base + place;
+                while (line + 1 < j && batch[line + 1].text <= p)
+                    ++line, lineFrom = 0;
+                const int x = static_cast<int>(p - batch[line].text);
+                if (x + m > batch[line].length ||
+                    (matcher.IsWholeWord() &&
+                     !matcher.IsWholeWordAt(batch[line].text + lineFrom, batch[line].length - lineFrom, x - lineFrom)))
+                {
+                    ++place;
+                    continue;
+                }
+                const int foundY = y + line;
+                const int foundX = x + (foundY == start.y ? x0 : 0);
+                if (foundY == blockEnd.y && foundX >= blockEnd.x)
+                    return count;
+                ++count;
+                if (!found(POINT{foundX, foundY}, POINT{foundX + m, foundY}))
+                    return count;
+                lineFrom = x + m;
+                place += m;
+            }
+            i = j;
+        }
+        y += lines;
+    }
+    return count;
+}
+
+int CCrystalTextBuffer::FindAllText(const wchar_t* text, POINT start, POINT blockEnd, DWORD searchFlags,
+                                    const std::function<bool(POINT, POINT)>& found)
+{
+    if (!text)
+        text = L"";
+    searchFlags &= ~DWORD(SearchBackward);
+    int count = 0;
+    if (!(searchFlags & SearchRegExp) && *text)
+        return FindAllPlain(PlainMatcherFor(text, searchFlags), start, blockEnd, found);
+    if (searchFlags & SearchRegExp)
+    {
+        // An expression that stays on a line is searched in one walk over the lines, each step
+        // with the budget of a call; others call by call below.
+        CRegExHelper<CTextBufferIterator>& expression = GetTextRegExHelper();
+        if (!*text || !expression.Compile(text, searchFlags))
+            return 0;
+        if (expression.CanSearchAllByLines())
+        {
+            start.x = std::min(std::max(start.x, 0L), static_cast<LONG>(GetLineLength(start.y)));
+            blockEnd.x = std::min(std::max(blockEnd.x, 0L), static_cast<LONG>(GetLineLength(blockEnd.y)));
+            if (!IsBefore(start, blockEnd))
+                return 0;
+            return expression.SearchAllByLines(CTextBufferIterator(this, start), CTextBufferIterator(this, blockEnd),
+                                               found);
+        }
+    }
+    // The empty text and expressions that may take in a line end search call by call, as the
+    // find commands do.
+    POINT from = start;
+    POINT begin{};
+    POINT end{};
+    while (FindText(text, from, POINT{0, 0}, blockEnd, searchFlags, FALSE, &begin, &end))
+    {
+        ++count;
+        if (!found(begin, end))
+            break;
+        // Past an empty occurrence by one character.
+        const POINT next = SamePoint(begin, end) ? POINT{end.x + 1, end.y} : end;
+        if (!IsBefore(from, next))
+            break;
+        from = next;
+    }
+    return count;
 }
 
 BOOL CCrystalTextBuffer::FindRegExp(const wchar_t* text, POINT start, POINT blockEnd, DWORD searchFlags, BOOL wrap,

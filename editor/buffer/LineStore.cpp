@@ -52,6 +52,26 @@ const CLineStore::SLineInfo& CLineStore::GetLine(int line) const
     return const_cast<CLineStore*>(this)->GetLine(line);
 }
 
+int CLineStore::GetLineTexts(int first, int count, SLineText* out) const
+{
+    if (first < 0 || count <= 0 || first >= m_count)
+        return 0;
+    count = std::min(count, m_count - first);
+    size_t block = FindBlock(first);
+    int index = first - m_firstLine[block];
+    for (int filled = 0; filled < count;)
+    {
+        const Block& lines = *m_blocks[block];
+        const int take = std::min(count - filled, lines.count - index);
+        for (int i = 0; i < take; ++i)
+            out[filled + i] = SLineText{lines.lines[index + i].m_pcLine, lines.lines[index + i].m_nLength};
+        filled += take;
+        ++block;
+        index = 0;
+    }
+    return count;
+}
+
 CLineStore::SLineInfo CLineStore::MakeLine(const wchar_t* text, int length)
 {
     if (!text || length < 0)
@@ -63,6 +83,38 @@ CLineStore::SLineInfo CLineStore::MakeLine(const wchar_t* text, int length)
     if (length > 0)
         std::memcpy(info.m_pcLine, text, static_cast<size_t>(length) * sizeof(wchar_t));
     return info;
+}
+
+CLineStore::SLineInfo CLineStore::MakePackedLine(const wchar_t* text, int length)
+{
+    if (!text || length < 0)
+        length = 0;
+    SLineInfo info;
+    info.m_pcLine = m_pool.AllocatePacked(length, info.m_nMax);
+    info.m_nLength = length;
+    if (length > 0)
+        std::memcpy(info.m_pcLine, text, static_cast<size_t>(length) * sizeof(wchar_t));
+    return info;
+}
+
+void CLineStore::AppendLine(const wchar_t* text, int length, DWORD flags)
+{
+    if (m_count == INT_MAX)
+        AfxThrowMemoryException();
+    if (m_blocks.empty() || m_blocks.back()->count == kBlockLines)
+    {
+        ReserveBlocks(1);
+        m_blocks.push_back(MakeOrThrow<Block>());
+        m_firstLine.push_back(m_count);
+    }
+    SLineInfo info = MakePackedLine(text, length);
+    info.m_dwFlags = flags;
+    Block& block = *m_blocks.back();
+    block.lines[block.count++] = info;
+    ++m_count;
+    m_firstLine.back() = m_count;
+    m_totalLength += info.m_nLength;
+    CountMarks(flags, 1);
 }
 
 void CLineStore::FreeLine(SLineInfo& info)
@@ -135,6 +187,22 @@ void CLineStore::InsertBlock(size_t at, std::unique_ptr<Block> block)
     m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(at), std::move(block));
 }
 
+void CLineStore::ReserveBlocks(size_t extra)
+{
+    try
+    {
+        const size_t needed = m_blocks.size() + extra;
+        if (needed > m_blocks.capacity())
+            m_blocks.reserve(std::max(needed, m_blocks.capacity() * 2));
+        if (needed + 1 > m_firstLine.capacity())
+            m_firstLine.reserve(std::max(needed + 1, m_firstLine.capacity() * 2));
+    }
+    catch (const std::bad_alloc&)
+    {
+        AfxThrowMemoryException();
+    }
+}
+
 void CLineStore::RemoveBlock(size_t at)
 {
     // The removed block's first line is where the next block now starts; the next entry is
@@ -164,15 +232,7 @@ void CLineStore::InsertLines(int at, const SLineInfo* lines, int count)
 
     if (m_blocks.empty())
     {
-        try
-        {
-            m_blocks.reserve(1);
-            m_firstLine.reserve(2);
-        }
-        catch (const std::bad_alloc&)
-        {
-            AfxThrowMemoryException();
-        }
+        ReserveBlocks(1);
         InsertBlock(0, MakeOrThrow<Block>());
     }
     size_t b;
@@ -190,19 +250,22 @@ void CLineStore::InsertLines(int at, const SLineInfo* lines, int count)
 
     const size_t recordBytes = sizeof(SLineInfo);
     Block* block = m_blocks[b].get();
+    if (block->count + count > kBlockLines && count <= kBlockLines / 2 && at == m_count)
+    {
+        // Appending to a full last block: a new block follows it, so that lines added one by
+        // one at the end fill whole blocks.
+        ReserveBlocks(1);
+        InsertBlock(b + 1, MakeOrThrow<Block>());
+        ++b;
+        offset = 0;
+        block = m_blocks[b].get();
+        RenumberFrom(b - 1);
+    }
     if (block->count + count > kBlockLines && count <= kBlockLines / 2)
     {
         // A full block splits in halves; the new lines then fit the half they belong to.
         auto upper = MakeOrThrow<Block>();
-        try
-        {
-            m_blocks.reserve(m_blocks.size() + 1);
-            m_firstLine.reserve(m_firstLine.size() + 1);
-        }
-        catch (const std::bad_alloc&)
-        {
-            AfxThrowMemoryException();
-        }
+        ReserveBlocks(1);
         const int keep = block->count / 2;
         upper->count = block->count - keep;
         std::memcpy(upper->lines, block->lines + keep, static_cast<size_t>(upper->count) * recordBytes);
@@ -245,13 +308,12 @@ void CLineStore::InsertLines(int at, const SLineInfo* lines, int count)
         fresh.reserve(newBlocks);
         for (size_t i = 0; i < newBlocks; ++i)
             fresh.push_back(std::make_unique<Block>());
-        m_blocks.reserve(m_blocks.size() + newBlocks);
-        m_firstLine.reserve(m_firstLine.size() + newBlocks);
     }
     catch (const std::bad_alloc&)
     {
         AfxThrowMemoryException();
     }
+    ReserveBlocks(newBlocks);
 
     size_t nextFresh = 0;
     std::unique_ptr<Block> tail;

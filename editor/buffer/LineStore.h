@@ -5,7 +5,9 @@
 // that inserting or removing lines anywhere moves at most one block's records plus one
 // integer per block, instead of the whole array. Reading a line is a directory lookup that
 // is answered from the last block used when lines are visited in order. Texts come from a
-// CLineTextPool, so a short line costs its 24-byte record and its slot's slack.
+// CLineTextPool, so a short line costs its 24-byte record and its slot's slack. Lines that
+// arrive in bulk (loading, a large paste) fill whole blocks and have their texts packed
+// without slack (AppendLine, MakePackedLine); the directories grow geometrically.
 //
 // Owned by CCrystalTextBuffer; not thread-safe. A line index outside 0..count-1 raises the
 // framework's invalid-argument exception; memory exhaustion its memory exception. Pointers
@@ -41,10 +43,21 @@ public:
     SLineInfo& GetLine(int line);
     const SLineInfo& GetLine(int line) const;
 
+    // The texts of up to count lines from line first, block by block; how many were filled
+    // (fewer only at the end of the store).
+    int GetLineTexts(int first, int count, SLineText* out) const;
+
     // A record owning a copy of the text, not yet part of the store. Pass it to InsertLines,
     // or give it back with FreeLine.
     SLineInfo MakeLine(const wchar_t* text, int length);
+    // The same with the text packed after the one packed before, without room to grow: for
+    // lines that arrive in bulk.
+    SLineInfo MakePackedLine(const wchar_t* text, int length);
     void FreeLine(SLineInfo& info);
+
+    // Appends a line made from the text (packed) with the flags: the last block fills up to
+    // capacity before a new one starts.
+    void AppendLine(const wchar_t* text, int length, DWORD flags = 0);
 
     // Puts count records before line at (at == GetCount() appends); the store owns them.
     void InsertLines(int at, const SLineInfo* lines, int count);
@@ -84,14 +97,22 @@ private:
     static constexpr int kBlockLines = 1024;
     struct Block
     {
+        // The records are not cleared when a block is made: each is written before it is read
+        // (only lines[0, count) hold lines), and a loaded file makes thousands of blocks.
+        Block() {}
         int count = 0;
-        SLineInfo lines[kBlockLines];
+        union
+        {
+            SLineInfo lines[kBlockLines];
+        };
     };
 
     // The block holding line, found through the cache or a binary search.
     size_t FindBlock(int line) const;
     void RenumberFrom(size_t block);
     void InsertBlock(size_t at, std::unique_ptr<Block> block);
+    // Room in both directories for extra more blocks, grown geometrically.
+    void ReserveBlocks(size_t extra);
     void RemoveBlock(size_t at);
     void MergeWithNext(size_t block);
     void FreeBlockLines(Block& block, int from, int count);

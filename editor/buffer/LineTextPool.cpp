@@ -2,6 +2,7 @@
 
 #include "framework/base/Exception.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -47,10 +48,9 @@ wchar_t* CLineTextPool::Allocate(int capacity)
     return reinterpret_cast<wchar_t*>(slot);
 }
 
-void CLineTextPool::NewSlab(SizeClass& sizeClass, size_t slotBytes)
+void* CLineTextPool::NewSlabBlock(size_t bytes)
 {
-    const size_t slots = sizeClass.slabSlots;
-    void* slab = std::malloc(slots * slotBytes);
+    void* slab = std::malloc(bytes);
     if (!slab)
         AfxThrowMemoryException();
     try
@@ -62,7 +62,34 @@ void CLineTextPool::NewSlab(SizeClass& sizeClass, size_t slotBytes)
         std::free(slab);
         AfxThrowMemoryException();
     }
-    m_reservedBytes += slots * slotBytes;
+    m_reservedBytes += bytes;
+    return slab;
+}
+
+wchar_t* CLineTextPool::AllocatePacked(int length, int& capacity)
+{
+    if (length < 0 || length > kMaxPacked)
+    {
+        capacity = CapacityFor(length);
+        return Allocate(capacity);
+    }
+    if (!m_packedNext || m_packedEnd - m_packedNext < length)
+    {
+        void* slab = NewSlabBlock(m_packedSlabBytes);
+        m_packedNext = static_cast<wchar_t*>(slab);
+        m_packedEnd = m_packedNext + m_packedSlabBytes / sizeof(wchar_t);
+        m_packedSlabBytes = std::min(m_packedSlabBytes * 2, kMaxPackedSlab);
+    }
+    wchar_t* text = m_packedNext;
+    m_packedNext += length;
+    capacity = length;
+    return text;
+}
+
+void CLineTextPool::NewSlab(SizeClass& sizeClass, size_t slotBytes)
+{
+    const size_t slots = sizeClass.slabSlots;
+    void* slab = NewSlabBlock(slots * slotBytes);
     sizeClass.next = static_cast<char*>(slab);
     sizeClass.end = sizeClass.next + slots * slotBytes;
     if ((slots * 2) * slotBytes <= kMaxSlabBytes)
@@ -71,7 +98,8 @@ void CLineTextPool::NewSlab(SizeClass& sizeClass, size_t slotBytes)
 
 void CLineTextPool::Free(wchar_t* text, int capacity)
 {
-    if (!text)
+    // Packed room of a length that is not a class size stays where it is.
+    if (!text || capacity <= 0 || capacity % kStep != 0)
         return;
     const int classIndex = capacity / kStep - 1;
     if (classIndex >= kPooledClasses)
@@ -108,4 +136,6 @@ void CLineTextPool::Clear()
     for (SizeClass& sizeClass : m_classes)
         sizeClass = SizeClass();
     m_reservedBytes = 0;
+    m_packedNext = m_packedEnd = nullptr;
+    m_packedSlabBytes = kFirstPackedSlab;
 }

@@ -1,8 +1,10 @@
 // Memory for the characters of one text buffer's lines. A buffer of a million short lines
 // cannot afford a heap block (header and rounding) per line, so short texts come from slabs
 // cut into equal slots, one size class per 16 characters, with freed slots kept for reuse.
-// Long texts get a heap block of their own. Clear() gives everything back at once, which is
-// how a buffer releases its text.
+// Long texts get a heap block of their own. Texts that arrive in bulk (a loaded file, a large
+// paste) are packed one after another into large slabs without room to grow (AllocatePacked):
+// the line moves to a slot of its own at its first growth. Clear() gives everything back at
+// once, which is how a buffer releases its text.
 //
 // Owned by CLineStore; used on the buffer's thread only. Allocation failure raises the
 // framework's memory exception.
@@ -25,6 +27,12 @@ public:
 
     // Room for capacity characters; capacity must come from CapacityFor.
     wchar_t* Allocate(int capacity);
+    // Room for exactly length characters packed after the text packed before; capacity
+    // receives the room given (length, or CapacityFor(length) for a long text, which gets a
+    // block of its own).
+    wchar_t* AllocatePacked(int length, int& capacity);
+    // Gives back room from Allocate or AllocatePacked with the capacity it gave. Packed room
+    // of a size no class holds stays in its slab until Clear.
     void Free(wchar_t* text, int capacity);
     // Frees every text at once; pointers handed out before become invalid.
     void Clear();
@@ -56,9 +64,18 @@ private:
     };
 
     void NewSlab(SizeClass& sizeClass, size_t slotBytes);
+    void* NewSlabBlock(size_t bytes);
+
+    // Packed texts up to this length share the packed slabs.
+    static constexpr int kMaxPacked = kPooledClasses * kStep;
+    static constexpr size_t kFirstPackedSlab = 64 * 1024;
+    static constexpr size_t kMaxPackedSlab = 4 * 1024 * 1024;
 
     SizeClass m_classes[kPooledClasses];
     std::vector<void*> m_slabs;
     LargeBlock* m_largeBlocks = nullptr;
     size_t m_reservedBytes = 0;
+    wchar_t* m_packedNext = nullptr; // unused part of the newest packed slab
+    wchar_t* m_packedEnd = nullptr;
+    size_t m_packedSlabBytes = kFirstPackedSlab;
 };

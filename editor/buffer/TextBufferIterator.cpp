@@ -104,3 +104,23 @@ long long RegExTextLength(const CTextBufferIterator& position)
 {
     return position.m_buffer ? position.m_buffer->GetTextLength() : 0;
 }
+
+int CTextBufferLines::GetLineCount() const
+{
+    return m_buffer ? m_buffer->GetLineCount() : 0;
+}
+
+int CTextBufferLines::GetLines(int first, int count, SLine* out) const
+{
+    return m_buffer ? m_buffer->GetLineTexts(first, count, out) : 0;
+}
+
+const wchar_t* CTextBufferLines::GetLineEnd(int& length) const
+{
+    return LineEndOf(m_buffer ? m_buffer->GetLineEndMode() : LineEndCrLf, length);
+}
+
+CTextBufferIterator CTextBufferLines::At(POINT pos) const
+{
+    return CTextBufferIterator(m_buffer, pos);
+}

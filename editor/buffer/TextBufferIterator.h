@@ -10,12 +10,33 @@
 // jumps by distance, which here costs a walk over the lines.
 #pragma once
 
+#include "editor/buffer/TextBufferTypes.h"
+
 #include <windows.h>
 
 #include <cstddef>
 #include <iterator>
 
 class CCrystalTextBuffer;
+class CTextBufferIterator;
+
+// The lines of a buffer as a regular-expression search reads them in place (see RegExHelper.h):
+// their texts, the line end that joins them (by the buffer's line-end mode), and iterators at
+// positions. A value type; valid while the buffer is not edited.
+class CTextBufferLines
+{
+public:
+    using SLine = SLineText;
+
+    explicit CTextBufferLines(const CCrystalTextBuffer* buffer) : m_buffer(buffer) {}
+    int GetLineCount() const;
+    int GetLines(int first, int count, SLine* out) const;
+    const wchar_t* GetLineEnd(int& length) const;
+    CTextBufferIterator At(POINT pos) const;
+
+private:
+    const CCrystalTextBuffer* m_buffer;
+};
 
 class CTextBufferIterator
 {
@@ -93,6 +114,8 @@ public:
 
     // Characters of the whole text of the iterator's buffer.
     friend long long RegExTextLength(const CTextBufferIterator& position);
+    // The lines of the iterator's buffer, for searches that run line by line.
+    friend CTextBufferLines RegExLines(const CTextBufferIterator& position) { return CTextBufferLines(position.m_buffer); }
 
 private:
     void MoveToLine(int line, int x);

@@ -25,6 +25,13 @@ constexpr DWORD LineFlagNumberedBookmark(int n)
     return static_cast<DWORD>(LineFlagNumberedBookmark0) << n;
 }
 
+// The characters of one line as the buffer holds them (not NUL-terminated, no line end).
+struct SLineText
+{
+    const wchar_t* text;
+    int length;
+};
+
 // One coloured find mark of a line. A colour of 0 means the views' default find-mark colour.
 struct LINEFINDMARK
 {

@@ -5,6 +5,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cwchar>
 
 namespace
@@ -19,26 +20,20 @@ inline wchar_t FoldAscii(wchar_t c)
     return static_cast<unsigned>(c - L'a') < 26u ? static_cast<wchar_t>(c - 32) : c;
 }
 
-// Candidate filter for eight positions at a time: one vector register holds the character
-// to look for (lower case when letters fold) and the bits to OR in before comparing.
-struct CharProbe
+// The character to look for (lower case when letters fold) and the bits to OR into the text
+// before comparing, eight times over.
+void MakeProbe(wchar_t c, bool matchCase, __m128i& value, __m128i& foldBits)
 {
-    __m128i value;
-    __m128i foldBits;
+    const bool fold = !matchCase && IsAsciiLetter(c);
+    value = _mm_set1_epi16(static_cast<short>(fold ? (c | 0x20) : c));
+    foldBits = _mm_set1_epi16(static_cast<short>(fold ? 0x20 : 0));
+}
 
-    CharProbe(wchar_t c, bool matchCase)
-    {
-        const bool fold = !matchCase && IsAsciiLetter(c);
-        value = _mm_set1_epi16(static_cast<short>(fold ? (c | 0x20) : c));
-        foldBits = _mm_set1_epi16(static_cast<short>(fold ? 0x20 : 0));
-    }
-
-    __m128i Test(const wchar_t* p) const
-    {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        return _mm_cmpeq_epi16(_mm_or_si128(chars, foldBits), value);
-    }
-};
+inline __m128i Probe(const wchar_t* p, __m128i value, __m128i foldBits)
+{
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return _mm_cmpeq_epi16(_mm_or_si128(chars, foldBits), value);
+}
 }
 
 CPlainTextMatcher::CPlainTextMatcher(const wchar_t* pattern, int length, DWORD searchFlags)
@@ -49,16 +44,28 @@ CPlainTextMatcher::CPlainTextMatcher(const wchar_t* pattern, int length, DWORD s
     if (!m_matchCase)
         for (wchar_t& c : m_pattern)
             c = FoldAscii(c);
+    if (!m_pattern.empty())
+    {
+        MakeProbe(m_pattern.front(), m_matchCase, m_first, m_firstFold);
+        MakeProbe(m_pattern.back(), m_matchCase, m_last, m_lastFold);
+    }
 }
 
 bool CPlainTextMatcher::MatchesAt(const wchar_t* text, int pos) const
 {
     const wchar_t* p = text + pos;
+    const wchar_t* pattern = m_pattern.data();
     const size_t n = m_pattern.size();
+    // Inline: patterns are short and most candidates differ early.
     if (m_matchCase)
-        return std::wmemcmp(p, m_pattern.data(), n) == 0;
+    {
+        for (size_t i = 0; i < n; ++i)
+            if (p[i] != pattern[i])
+                return false;
+        return true;
+    }
     for (size_t i = 0; i < n; ++i)
-        if (FoldAscii(p[i]) != m_pattern[i])
+        if (FoldAscii(p[i]) != pattern[i])
             return false;
     return true;
 }
@@ -73,37 +80,51 @@ bool CPlainTextMatcher::IsWholeWordAt(const wchar_t* text, int length, int pos) 
 
 int CPlainTextMatcher::FindFirst(const wchar_t* text, int length) const
 {
+    return Scan(text, length, 0, m_wholeWord);
+}
+
+int CPlainTextMatcher::FindCandidate(const wchar_t* text, int length, int from) const
+{
+    return Scan(text, length, from, false);
+}
+
+int CPlainTextMatcher::Scan(const wchar_t* text, int length, int from, bool wordRule) const
+{
     const int m = GetPatternLength();
     if (m == 0)
-        return 0;
-    if (length < m)
+        return from;
+    if (length - from < m)
         return -1;
+    const auto counts = [&](int pos) { return wordRule ? Counts(text, length, pos) : MatchesAt(text, pos); };
     const int lastStart = length - m;
-    int pos = 0;
+    if (lastStart - from < 7)
+    {
+        const wchar_t first = m_pattern[0];
+        for (int pos = from; pos <= lastStart; ++pos)
+            if ((m_matchCase ? text[pos] : FoldAscii(text[pos])) == first && counts(pos))
+                return pos;
+        return -1;
+    }
     // Eight starts at a time: the first and the last pattern character must both match
     // before the whole pattern is compared, which rejects almost every position at once.
-    if (lastStart >= 8)
+    // The last eight starts are tested as one more (overlapping) group.
+    for (int pos = from;;)
     {
-        const CharProbe first(m_pattern[0], m_matchCase);
-        const CharProbe last(m_pattern[m - 1], m_matchCase);
-        for (; pos + 8 <= lastStart + 1; pos += 8)
+        const __m128i hit =
+            _mm_and_si128(Probe(text + pos, m_first, m_firstFold), Probe(text + pos + m - 1, m_last, m_lastFold));
+        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        while (bits != 0)
         {
-            const __m128i hit = _mm_and_si128(first.Test(text + pos), last.Test(text + pos + m - 1));
-            unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit));
-            while (bits != 0)
-            {
-                const int candidate = pos + __builtin_ctz(bits) / 2;
-                if (Counts(text, length, candidate))
-                    return candidate;
-                bits &= bits - 1;
-                bits &= bits - 1; // each character sets two mask bits
-            }
+            const int candidate = pos + __builtin_ctz(bits) / 2;
+            if (counts(candidate))
+                return candidate;
+            bits &= bits - 1;
+            bits &= bits - 1; // each character sets two mask bits
         }
+        if (pos == lastStart - 7)
+            return -1;
+        pos = std::min(pos + 8, lastStart - 7);
     }
-    for (; pos <= lastStart; ++pos)
-        if (Counts(text, length, pos))
-            return pos;
-    return -1;
 }
 
 int CPlainTextMatcher::FindLast(const wchar_t* text, int length) const
@@ -111,8 +132,9 @@ int CPlainTextMatcher::FindLast(const wchar_t* text, int length) const
     const int m = GetPatternLength();
     if (m == 0)
         return length;
+    const wchar_t first = m_pattern[0];
     for (int pos = length - m; pos >= 0; --pos)
-        if (Counts(text, length, pos))
+        if ((m_matchCase ? text[pos] : FoldAscii(text[pos])) == first && Counts(text, length, pos))
             return pos;
     return -1;
 }

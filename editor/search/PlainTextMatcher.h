@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+#include <emmintrin.h>
+
 #include <string>
 
 class CPlainTextMatcher
@@ -23,12 +25,19 @@ public:
 
     // Index of the first counted occurrence in text[0, length), or -1.
     int FindFirst(const wchar_t* text, int length) const;
+    // Index of the first place from `from` where the pattern's characters stand, the word
+    // rule left out, or -1: for callers that search many lines held one after another and
+    // judge each place against its own line (IsWholeWordAt).
+    int FindCandidate(const wchar_t* text, int length, int from) const;
+    bool IsWholeWord() const { return m_wholeWord; }
+    // Whether the occurrence at pos of text[0, length) is a whole word there.
+    bool IsWholeWordAt(const wchar_t* text, int length, int pos) const;
     // Index of the last counted occurrence in text[0, length), or -1.
     int FindLast(const wchar_t* text, int length) const;
 
 private:
+    int Scan(const wchar_t* text, int length, int from, bool wordRule) const;
     bool MatchesAt(const wchar_t* text, int pos) const;
-    bool IsWholeWordAt(const wchar_t* text, int length, int pos) const;
     bool Counts(const wchar_t* text, int length, int pos) const
     {
         return MatchesAt(text, pos) && (!m_wholeWord || IsWholeWordAt(text, length, pos));
@@ -37,6 +46,12 @@ private:
     std::wstring m_pattern; // folded to upper case when case does not matter
     bool m_matchCase;
     bool m_wholeWord;
+    // The first and the last pattern character, eight times over, and the bits ORed into the
+    // text before comparing (0x20 on a letter when case does not matter).
+    __m128i m_first{};
+    __m128i m_firstFold{};
+    __m128i m_last{};
+    __m128i m_lastFold{};
 };
 
 // The index of the first occurrence of pattern in the NUL-terminated line, or -1; with

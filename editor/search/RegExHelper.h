@@ -10,20 +10,36 @@
 // exception leaves these functions and nothing is shown to the user; the reason of the last
 // failure is kept (GetLastFailure, GetErrorText) for callers that want to tell the user.
 //
+// An iterator type whose text is made of lines (the text buffer's) may offer them to the search
+// through RegExLines(iterator), found by argument-dependent lookup: an expression that stays on
+// one line (RegExAnalysis.h) is then run over copies of whole lines joined by the text's own
+// line end, as plain characters in memory, and only over lines that hold its required
+// characters; the result is the match a run over the whole text would give. The lines object
+// offers GetLineCount(), GetLines(first, count, SLine*) (SLine: text and length),
+// GetLineEnd(length) and At(POINT) (an iterator at a position).
+//
 // This header pulls in the regular-expression engine: include it only where searching
 // happens, never from widely used headers.
 #pragma once
 
 #include "core/WordCharacters.h"
-#include "editor/search/RegExPattern.h"
 #include "editor/search/RegExWorkLimit.h"
+
+#include "editor/search/RegExAnalysis.h"
+#include "editor/search/RegExPattern.h"
 #include "editor/search/SearchFlag.h"
 #include "framework/base/String.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 template <class TIterator>
 bool IsPositionBefore(const TIterator& a, const TIterator& b)
@@ -39,6 +55,15 @@ long long RegExTextLength(const TIterator& position)
 {
     return position.GetEnd() - position;
 }
+
+template <class TIterator, class = void>
+struct HasRegExLines : std::false_type
+{
+};
+template <class TIterator>
+struct HasRegExLines<TIterator, std::void_t<decltype(RegExLines(std::declval<const TIterator&>()))>> : std::true_type
+{
+};
 
 // Why the last Compile or Search found nothing although it was asked to search.
 enum class RegExFailure
@@ -63,12 +88,16 @@ public:
     // pattern; when the engine fails outright, pattern and flags are forgotten as well.
     BOOL Compile(const wchar_t* pattern, DWORD searchFlags)
     {
-        const CString newPattern(pattern ? pattern : L"");
-        if (searchFlags == m_flags && newPattern.Str() == m_pattern.Str())
+        if (!pattern)
+            pattern = L"";
+        if (searchFlags == m_flags && m_pattern.Str() == pattern)
             return TRUE;
-        m_pattern = newPattern;
+        m_pattern = pattern;
         m_flags = searchFlags;
         m_match = boost::match_results<TIterator>();
+        m_analysis = SRegExAnalysis();
+        m_prefilter = CRegExPrefilter();
+        m_factorLeads = false;
         m_errorText.Empty();
         m_errorPosition = -1;
         try
@@ -87,6 +116,18 @@ public:
             if (m_expression.status() == 0)
             {
                 m_failure = RegExFailure::None;
+                if constexpr (HasRegExLines<TIterator>::value)
+                {
+                    m_analysis = AnalyseRegEx(m_pattern.Str(), !(searchFlags & SearchMatchCase));
+                    // A runaway expression is left to give up where it runs away, as over the
+                    // whole text: no line is skipped unsearched.
+                    m_prefilter = m_analysis.staysOnLine && !m_analysis.runawayProne ? CRegExPrefilter(m_analysis.factor)
+                                                                                      : CRegExPrefilter();
+                    // Anchored runs at each place of the factor pay when such places are rare:
+                    // each run costs what the engine spends passing over many characters.
+                    m_factorLeads = m_analysis.factorLeads && m_analysis.factorRarity <= kRareFactorBits &&
+                                    !m_prefilter.IsEmpty() && m_expressionAfterStart.empty();
+                }
                 return TRUE;
             }
             m_failure = RegExFailure::InvalidPattern;
@@ -127,22 +168,33 @@ public:
             m_match = boost::match_results<TIterator>();
             return FALSE;
         }
-        CRegExBudget budget(RegExSearchBudget(RegExTextLength(begin)));
+        CRegExSearchBudget budget(RegExTextLength(begin));
         const auto flags = static_cast<boost::regex_constants::match_flag_type>(matchFlags) |
                            boost::regex_constants::match_not_null;
         const TIterator textStart = begin.GetBegin();
         m_gaveUp = false;
         BOOL found = FALSE;
-        if (!(m_flags & SearchBackward))
+        bool byLines = false;
+        if constexpr (HasRegExLines<TIterator>::value)
         {
-            found = SearchForward(begin, end, true, textStart, flags, m_match);
+            byLines = m_analysis.staysOnLine;
+            if (byLines)
+                found = SearchByLines(begin, end, flags, budget);
+        }
+        if (byLines)
+        {
+            // searched above
+        }
+        else if (!(m_flags & SearchBackward))
+        {
+            found = SearchForward(begin, end, true, textStart, flags, m_match, budget, begin);
         }
         else
         {
             const TIterator textEnd = begin.GetEnd();
             boost::match_results<TIterator> candidate;
             TIterator from = begin;
-            while (SearchForward(from, textEnd, from == begin, textStart, flags, candidate) &&
+            while (SearchForward(from, textEnd, from == begin, textStart, flags, candidate, budget, begin) &&
                    StartsBefore(candidate[0].first, end))
             {
                 m_match = candidate;
@@ -233,20 +285,46 @@ private:
         return !IsWordCharacter(*match[0].second);
     }
 
+    const boost::wregex& ExpressionFor(bool atRangeStart) const
+    {
+        return atRangeStart || m_expressionAfterStart.empty() ? m_expression : m_expressionAfterStart;
+    }
+
     // Runs of the engine from begin until a match passes the whole-word rule. atRangeStart:
-    // begin is where the search started, so "\A" may match there.
+    // begin is where the search started, so "\A" may match there. A run that spends what the
+    // budget leaves goes on from the attempt it was in when the search has earned more steps
+    // since (by the characters between origin and that attempt); no match starts before it.
     BOOL SearchForward(TIterator begin, const TIterator& end, bool atRangeStart, const TIterator& textStart,
-                       boost::regex_constants::match_flag_type flags, boost::match_results<TIterator>& match)
+                       boost::regex_constants::match_flag_type flags, boost::match_results<TIterator>& match,
+                       CRegExSearchBudget& budget, const TIterator& origin)
     {
         try
         {
             for (;;)
             {
-                const boost::wregex& expression =
-                    atRangeStart || m_expressionAfterStart.empty() ? m_expression : m_expressionAfterStart;
+                const boost::wregex& expression = ExpressionFor(atRangeStart);
                 if (expression.empty() || expression.status() != 0)
                     break;
-                if (!RegExSearchWithinBudget(begin, end, match, expression, flags, textStart))
+                bool hit = false;
+                try
+                {
+                    hit = RegExSearchWithinBudget(begin, end, match, expression, flags, textStart);
+                }
+                catch (const std::runtime_error&)
+                {
+                    if (!RegExWork().lastRunHitLimit || match.empty())
+                        throw;
+                    const TIterator attempt = match[-1].second;
+                    if (!IsPositionBefore(begin, attempt))
+                        throw;
+                    budget.Passed(attempt - origin);
+                    if (budget.Exhausted())
+                        throw;
+                    begin = attempt;
+                    atRangeStart = false;
+                    continue;
+                }
+                if (!hit)
                     break;
                 if (!(m_flags & SearchWholeWord) || IsWholeWord(match))
                     return TRUE;
@@ -263,6 +341,443 @@ private:
         return FALSE;
     }
 
+    // --- searching line by line (iterator types that offer RegExLines)
+
+    // A match found in the lines: the positions of the whole match and of each group.
+    struct SLineMatch
+    {
+        struct SSub
+        {
+            bool matched = false;
+            POINT first{0, 0};
+            POINT second{0, 0};
+        };
+        std::vector<SSub> subs; // [0] the whole match
+        size_t lastClosed = 0;  // the group closed last, for "$^N"
+    };
+    // A line copied into the window: where it starts there, its length, where the search
+    // starts in it, where the text the engine sees ends (after the line end, except on the
+    // line where the search ends), and the characters passed before the line.
+    struct SWindowLine
+    {
+        int line;
+        size_t offset;
+        int length;
+        int x0;
+        size_t end;
+        long long passedBefore;
+    };
+    // How far a search has come from where it began: characters up to the start of line.
+    struct SProgress
+    {
+        int line;
+        long long characters;
+    };
+    // A walk that hands on every match (SearchAllByLines) rather than stopping at the first:
+    // each step from the end of the match before has a budget of its own, which it earns
+    // from where it began as a Search call from there would.
+    struct SEachMatch
+    {
+        std::function<bool(const SLineMatch&)> found;
+        long long textLength = 0;
+        std::optional<CRegExSearchBudget> step; // the budget of the step under way
+        long long stepStart = 0;                // characters passed where the step began
+
+        // The step's budget, made at its first run and granted what it has passed.
+        CRegExSearchBudget& Step(long long passed)
+        {
+            if (!step)
+                step.emplace(textLength);
+            step->Passed(passed - stepStart);
+            return *step;
+        }
+        // A match was handed on: the next step begins at its end.
+        void NextStep(long long passedAtMatchEnd)
+        {
+            step.reset();
+            stepStart = passedAtMatchEnd;
+        }
+    };
+
+    // Lines longer than this are searched in place through the iterator instead of copied.
+    static constexpr int kLongLine = 16 * 1024;
+    // The first window holds one line, so that a search that stops on its first candidate line
+    // (a find next) reads and copies no more; the windows after it grow to the largest.
+    static constexpr size_t kSecondWindow = 256;
+    static constexpr size_t kLargestWindow = 64 * 1024;
+    static constexpr int kFirstBatch = 16;
+    static constexpr int kLineBatch = 256;
+
+    static bool IsBeforePoint(POINT a, POINT b) { return a.y < b.y || (a.y == b.y && a.x < b.x); }
+    // A factor standing at fewer than one place in 64.
+    static constexpr double kRareFactorBits = -6.0;
+
+public:
+    // Whether SearchAllByLines serves the kept expression: it stays on a line, has no "\A",
+    // searches forward, and the iterator offers lines.
+    bool CanSearchAllByLines() const
+    {
+        return HasRegExLines<TIterator>::value && m_analysis.staysOnLine && m_expressionAfterStart.empty() &&
+               !(m_flags & SearchBackward) && IsPatternValid();
+    }
+    // Every match that repeated forward Search calls over [begin, end), each from the end of
+    // the match before, would find, in one walk over the lines: found(start, end) (text
+    // positions) for each until it returns false; how many. Each step spends at most the
+    // budget of a Search call; a step that gives up ends the walk (GaveUp). The last match
+    // handed on becomes the last match. Only when CanSearchAllByLines.
+    template <class Found>
+    int SearchAllByLines(const TIterator& begin, const TIterator& end, Found found)
+    {
+        m_stepsTaken = 0;
+        m_gaveUp = false;
+        m_failure = RegExFailure::None;
+        if constexpr (HasRegExLines<TIterator>::value)
+        {
+            if (!CanSearchAllByLines() || IsPositionBefore(end, begin))
+                return 0;
+            const auto lines = RegExLines(begin);
+            const POINT from = begin.GetPosition();
+            const POINT to = end.GetPosition();
+            const auto flags = boost::regex_constants::match_not_null;
+            int count = 0;
+            POINT lastFrom = from;
+            SEachMatch each;
+            each.found = [&](const SLineMatch& match) {
+                ++count;
+                m_lineMatch = match;
+                lastFrom = m_lineMatchFrom;
+                return found(match.subs[0].first, match.subs[0].second);
+            };
+            each.textLength = RegExTextLength(begin);
+            SProgress progress{from.y, -static_cast<long long>(from.x)};
+            SLineMatch scratch;
+            m_lineMatchFrom = from;
+            FindInLines(lines, from, to, true, flags, nullptr, progress, scratch, &each);
+            if (each.step)
+                m_stepsTaken = each.step->Spent();
+            each.step.reset();
+            if (m_gaveUp)
+                m_failure = RegExFailure::TooComplex;
+            // The last match as the Search call that found it would have left it.
+            if (count > 0)
+                AdoptLineMatch(lines, m_lineMatch, lines.At(lastFrom), end);
+            return count;
+        }
+        else
+            return 0;
+    }
+
+private:
+    template <class Lines>
+    BOOL SearchByLines(const TIterator& begin, const TIterator& end, boost::regex_constants::match_flag_type flags,
+                       CRegExSearchBudget& budget)
+    {
+        const Lines lines = RegExLines(begin);
+        const POINT from = begin.GetPosition();
+        const POINT to = end.GetPosition();
+        SProgress progress{from.y, -static_cast<long long>(from.x)};
+        if (!(m_flags & SearchBackward))
+        {
+            m_lineMatchFrom = from;
+            if (!FindInLines(lines, from, to, true, flags, &budget, progress, m_lineMatch, nullptr))
+                return FALSE;
+            AdoptLineMatch(lines, m_lineMatch, lines.At(m_lineMatchFrom), end);
+            return TRUE;
+        }
+        // Backward: forward searches from begin to the end of the text, each from the end of
+        // the match before; the last match that starts before end.
+        const int lastLine = lines.GetLineCount() - 1;
+        typename Lines::SLine last;
+        lines.GetLines(lastLine, 1, &last);
+        const POINT textEnd{last.length, lastLine};
+        POINT at = from;
+        POINT bestFrom = from;
+        bool found = false;
+        SLineMatch candidate;
+        for (;;)
+        {
+            m_lineMatchFrom = at;
+            if (!FindInLines(lines, at, textEnd, !found, flags, &budget, progress, candidate, nullptr) ||
+                !IsBeforePoint(candidate.subs[0].first, to))
+                break;
+            std::swap(m_lineMatch, candidate);
+            bestFrom = m_lineMatchFrom;
+            found = true;
+            at = m_lineMatch.subs[0].second;
+        }
+        if (found)
+            AdoptLineMatch(lines, m_lineMatch, lines.At(bestFrom), lines.At(textEnd));
+        return found;
+    }
+    BOOL SearchByLines(const TIterator& begin, const TIterator& end, boost::regex_constants::match_flag_type flags,
+                       CRegExSearchBudget& budget)
+    {
+        if constexpr (HasRegExLines<TIterator>::value)
+            return SearchByLines<decltype(RegExLines(begin))>(begin, end, flags, budget);
+        else
+            return FALSE;
+    }
+
+    // The first match from `from` to `to` (each with `each`), windows of candidate lines at a
+    // time. atRangeStart: "\A" may match at `from`. budget: the search's (null with each).
+    template <class Lines>
+    bool FindInLines(const Lines& lines, POINT from, POINT to, bool atRangeStart,
+                     boost::regex_constants::match_flag_type flags, CRegExSearchBudget* budget, SProgress& progress,
+                     SLineMatch& found, SEachMatch* each)
+    {
+        using SLine = typename Lines::SLine;
+        int eolLength = 0;
+        const wchar_t* eol = lines.GetLineEnd(eolLength);
+        const int lastLine = lines.GetLineCount() - 1;
+        SLine batch[kLineBatch];
+        int batchFirst = 0;
+        int batchCount = 0;
+        int batchSize = each ? kLineBatch : kFirstBatch;
+        size_t limit = each ? kLargestWindow : 1;
+        for (int y = from.y; y <= to.y;)
+        {
+            m_window.clear();
+            m_windowLines.clear();
+            int longLine = -1;
+            int next = y;
+            while (next <= to.y && (m_windowLines.empty() || m_window.size() < limit))
+            {
+                if (next >= batchFirst + batchCount)
+                {
+                    batchFirst = next;
+                    batchCount = lines.GetLines(next, std::min(batchSize, static_cast<int>(to.y) - next + 1), batch);
+                    batchSize = kLineBatch;
+                    if (batchCount <= 0)
+                        break;
+                }
+                const SLine& line = batch[next - batchFirst];
+                const int x0 = next == from.y ? std::min<int>(from.x, line.length) : 0;
+                const int x1 = next == to.y ? std::min<int>(to.x, line.length) : line.length;
+                if (x0 <= x1 && m_prefilter.Contains(line.text + x0, x1 - x0))
+                {
+                    if (line.length > kLongLine)
+                    {
+                        if (!m_windowLines.empty())
+                            break; // the window first; this line on its own next
+                        longLine = next;
+                    }
+                    else
+                    {
+                        if (m_windowLines.empty() && next > 0)
+                            m_window.push_back(eol[eolLength - 1]); // what precedes the line
+                        const size_t offset = m_window.size();
+                        m_window.insert(m_window.end(), line.text, line.text + line.length);
+                        if (next < lastLine)
+                            m_window.insert(m_window.end(), eol, eol + eolLength);
+                        const size_t end = next == to.y ? offset + static_cast<size_t>(x1) : m_window.size();
+                        const long long before = next < progress.line ? progress.characters - (line.length + eolLength)
+                                                                      : progress.characters;
+                        m_windowLines.push_back(SWindowLine{next, offset, line.length, x0, end, before});
+                    }
+                }
+                if (next >= progress.line)
+                {
+                    progress.characters += line.length + (next < lastLine ? eolLength : 0);
+                    progress.line = next + 1;
+                }
+                ++next;
+                if (longLine >= 0)
+                    break;
+            }
+            if (next == y)
+                return false; // the lines are not there
+            y = next;
+            if (budget)
+                budget->Passed(progress.characters);
+            else
+                each->Step(progress.characters);
+            if (longLine >= 0)
+            {
+                if (FindInLongLine(lines, longLine, from, to, atRangeStart, flags, budget, progress, found, each))
+                    return true;
+            }
+            else if (!m_windowLines.empty() && FindInWindow(from, atRangeStart, flags, progress, found, each))
+                return true;
+            if (m_gaveUp)
+                return false;
+            atRangeStart = false;
+            limit = limit == 1 ? kSecondWindow : std::min(limit * 4, kLargestWindow);
+        }
+        return false;
+    }
+
+    // The window's lines as the engine sees them: each followed by the line end, after the
+    // last character of the line end before the first (none before line 0). TRUE at a match
+    // (with each: when each asked to stop).
+    bool FindInWindow(POINT from, bool atRangeStart, boost::regex_constants::match_flag_type flags,
+                      const SProgress& progress, SLineMatch& found, SEachMatch* each)
+    {
+        const wchar_t* const base = m_window.data();
+        const wchar_t* const windowEnd = base + m_window.size();
+        const SWindowLine& head = m_windowLines.front();
+        const SWindowLine& tail = m_windowLines.back();
+        const bool atTextStart = head.line == 0;
+        const wchar_t* first = base + head.offset + head.x0;
+        const wchar_t* const last = base + tail.end;
+        bool useStart = atRangeStart && head.line == from.y && head.x0 == from.x;
+        try
+        {
+            for (;;)
+            {
+                if (each)
+                    each->Step(progress.characters);
+                const boost::wregex& expression = ExpressionFor(useStart);
+                if (expression.empty() || expression.status() != 0)
+                    return false;
+                if (m_factorLeads)
+                {
+                    // A match starts where the factor does: one anchored run at each place
+                    // the factor stands, in order, instead of a run that tries every place.
+                    const wchar_t* candidate = m_prefilter.Find(first, last);
+                    if (!candidate)
+                        return false;
+                    if (!RegExSearchWithinBudget(candidate, last, m_windowMatch, expression,
+                                                 flags | boost::regex_constants::match_continuous, base))
+                    {
+                        first = candidate + 1;
+                        continue;
+                    }
+                }
+                else if (!RegExSearchWithinBudget(first, last, m_windowMatch, expression, flags, base))
+                    return false;
+                useStart = false;
+                first = m_windowMatch[0].second;
+                if ((m_flags & SearchWholeWord) && !IsWholeWordInWindow(base, windowEnd, atTextStart))
+                {
+                    m_lineMatchFrom = WindowPosition(first);
+                    continue;
+                }
+                MapWindowMatch(found);
+                if (!each || !each->found(found))
+                    return true;
+                m_lineMatchFrom = found.subs[0].second;
+                const SWindowLine& line = LineOf(static_cast<size_t>(first - base));
+                each->NextStep(line.passedBefore + static_cast<long long>(static_cast<size_t>(first - base) - line.offset));
+            }
+        }
+        catch (const std::exception&)
+        {
+            m_gaveUp = true;
+            return false;
+        }
+    }
+
+    void MapWindowMatch(SLineMatch& found) const
+    {
+        found.subs.resize(m_windowMatch.size());
+        found.lastClosed = 0;
+        const auto& closed = m_windowMatch.get_last_closed_paren();
+        for (size_t k = 0; k < m_windowMatch.size(); ++k)
+        {
+            const auto& sub = m_windowMatch[static_cast<int>(k)];
+            auto& out = found.subs[k];
+            out.matched = sub.matched || k == 0;
+            if (out.matched)
+            {
+                out.first = WindowPosition(sub.first);
+                out.second = WindowPosition(sub.second);
+            }
+            if (&sub == &closed)
+                found.lastClosed = k;
+        }
+    }
+
+    bool IsWholeWordInWindow(const wchar_t* base, const wchar_t* windowEnd, bool atTextStart) const
+    {
+        const wchar_t* start = m_windowMatch[0].first;
+        const wchar_t* stop = m_windowMatch[0].second;
+        if (!(atTextStart && start == base) && start > base && IsWordCharacter(start[-1]))
+            return false;
+        return !IsWordCharacter(stop < windowEnd ? *stop : L'\0');
+    }
+
+    // The window line that holds an offset of the window.
+    const SWindowLine& LineOf(size_t offset) const
+    {
+        auto after = std::upper_bound(m_windowLines.begin(), m_windowLines.end(), offset,
+                                      [](size_t value, const SWindowLine& line) { return value < line.offset; });
+        if (after != m_windowLines.begin())
+            --after;
+        return *after;
+    }
+
+    // The text position of a place in the window: in the line that holds it.
+    POINT WindowPosition(const wchar_t* place) const
+    {
+        const size_t offset = static_cast<size_t>(place - m_window.data());
+        const SWindowLine& line = LineOf(offset);
+        return POINT{static_cast<LONG>(offset - line.offset), line.line};
+    }
+
+    // A line too long to copy, searched in place over the iterator.
+    template <class Lines>
+    bool FindInLongLine(const Lines& lines, int line, POINT from, POINT to, bool atRangeStart,
+                        boost::regex_constants::match_flag_type flags, CRegExSearchBudget* budget,
+                        const SProgress& progress, SLineMatch& found, SEachMatch* each)
+    {
+        typename Lines::SLine text;
+        lines.GetLines(line, 1, &text);
+        int eolLength = 0;
+        lines.GetLineEnd(eolLength);
+        const long long passedBefore =
+            progress.characters - text.length - (line < lines.GetLineCount() - 1 ? eolLength : 0);
+        POINT start{line == from.y ? std::min<LONG>(from.x, text.length) : 0, line};
+        const POINT stop{line == to.y ? std::min<LONG>(to.x, text.length) : text.length, line};
+        bool useStart = atRangeStart && line == from.y && start.x == from.x;
+        for (;;)
+        {
+            const TIterator first = lines.At(start);
+            if (!SearchForward(first, lines.At(stop), useStart, first.GetBegin(), flags, m_longLineMatch,
+                               budget ? *budget : each->Step(progress.characters), first))
+                return false;
+            m_lineMatchFrom = m_longLineMatch[-1].first.GetPosition();
+            found.subs.resize(m_longLineMatch.size());
+            found.lastClosed = 0;
+            const auto& closed = m_longLineMatch.get_last_closed_paren();
+            for (size_t k = 0; k < m_longLineMatch.size(); ++k)
+            {
+                const auto& sub = m_longLineMatch[static_cast<int>(k)];
+                found.subs[k].matched = sub.matched || k == 0;
+                found.subs[k].first = sub.first.GetPosition();
+                found.subs[k].second = sub.second.GetPosition();
+                if (&sub == &closed)
+                    found.lastClosed = k;
+            }
+            if (!each || !each->found(found))
+                return true;
+            start = found.subs[0].second;
+            useStart = false;
+            each->NextStep(passedBefore + start.x);
+        }
+    }
+
+    // Makes a match found in the lines the last match, as a run of the engine from runBegin to
+    // rangeEnd over the iterator would have left it; the room of the last match is reused.
+    template <class Lines>
+    void AdoptLineMatch(const Lines& lines, const SLineMatch& found, const TIterator& runBegin,
+                        const TIterator& rangeEnd)
+    {
+        boost::match_results<TIterator>& match = m_match;
+        match.set_size(found.subs.size(), runBegin, rangeEnd);
+        match.set_base(runBegin);
+        match.set_named_subs(m_expression.get_named_subs());
+        for (size_t k = 0; k < found.subs.size(); ++k)
+        {
+            const auto& sub = found.subs[k];
+            if (!sub.matched)
+                continue;
+            match.set_first(lines.At(sub.first), k);
+            match.set_second(lines.At(sub.second), k, true);
+        }
+        if (found.lastClosed > 0 && found.subs[found.lastClosed].matched)
+            match.set_second(lines.At(found.subs[found.lastClosed].second), found.lastClosed, true);
+    }
+
     CString m_pattern;
     boost::wregex m_expression;           // "\A" as the engine's "\G"
     boost::wregex m_expressionAfterStart; // "\A" matching nowhere; empty without "\A"
@@ -273,4 +788,17 @@ private:
     RegExFailure m_failure = RegExFailure::None;
     CString m_errorText;
     std::ptrdiff_t m_errorPosition = -1;
+    // What is known of the expression, and the lines it may skip (iterators with lines only).
+    SRegExAnalysis m_analysis;
+    CRegExPrefilter m_prefilter;
+    bool m_factorLeads = false; // matches start where the prefilter's factor does
+    // Room reused from one line search to the next.
+    std::vector<wchar_t> m_window;
+    std::vector<SWindowLine> m_windowLines;
+    boost::match_results<const wchar_t*> m_windowMatch;
+    boost::match_results<TIterator> m_longLineMatch;
+    SLineMatch m_lineMatch;
+    // Where the engine run that found the match in the lines began: where its search (or its
+    // step of SearchAllByLines) began, or the end of a match the whole-word rule turned down.
+    POINT m_lineMatchFrom{0, 0};
 };

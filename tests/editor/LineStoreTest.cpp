@@ -77,3 +77,79 @@ TEST(LineStore, BulkAndSingleChangesMatchAVector)
     }
     ExpectSame(store, expected, -1);
 }
+
+// Lines appended in bulk have their texts packed without room to grow: each moves to a slot
+// of its own when it grows, and the room it leaves never holds another line's characters.
+TEST(LineStore, PackedLinesGrowMoveAndGoLikeOthers)
+{
+    const unsigned seed = 4242;
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    CLineStore store;
+    std::vector<std::wstring> expected;
+    for (int i = 0; i < 5000; ++i)
+    {
+        // Lengths on and off the pool's steps of 16, now and then too long to pack.
+        const int length = i % 97 == 0 ? 1500 + i % 300 : i % 5 == 0 ? 16 * (i % 8) : i % 70;
+        std::wstring text(static_cast<size_t>(length), static_cast<wchar_t>(L'a' + i % 26));
+        store.AppendLine(text.c_str(), length, i % 11 == 0 ? DWORD(LineFlagModified) : DWORD(0));
+        expected.push_back(text);
+    }
+    ExpectSame(store, expected, 0);
+    EXPECT_EQ(5000 / 11 + 1, store.GetEditMarkedLineCount());
+    for (int step = 1; step <= 3000; ++step)
+    {
+        const int count = static_cast<int>(expected.size());
+        const int line = std::uniform_int_distribution<int>(0, count - 1)(random);
+        switch (std::uniform_int_distribution<int>(0, 4)(random))
+        {
+        case 0:
+            store.AppendText(store.GetLine(line), L"+grown", 6);
+            expected[static_cast<size_t>(line)] += L"+grown";
+            break;
+        case 1:
+        {
+            const int at = std::uniform_int_distribution<int>(0, static_cast<int>(expected[static_cast<size_t>(line)].size()))(random);
+            store.InsertText(store.GetLine(line), at, L"<in>", 4);
+            expected[static_cast<size_t>(line)].insert(static_cast<size_t>(at), L"<in>");
+            break;
+        }
+        case 2:
+        {
+            const int keep = std::uniform_int_distribution<int>(0, static_cast<int>(expected[static_cast<size_t>(line)].size()))(random);
+            store.Truncate(store.GetLine(line), keep);
+            expected[static_cast<size_t>(line)].resize(static_cast<size_t>(keep));
+            break;
+        }
+        case 3:
+        {
+            // New lines take the room that grown lines gave back.
+            std::vector<CLineStore::SLineInfo> made;
+            std::vector<std::wstring> texts;
+            for (int i = std::uniform_int_distribution<int>(1, 4)(random); i > 0; --i)
+            {
+                texts.push_back(std::wstring(static_cast<size_t>(16 * std::uniform_int_distribution<int>(0, 4)(random)),
+                                             L'N'));
+                made.push_back(store.MakeLine(texts.back().c_str(), static_cast<int>(texts.back().size())));
+            }
+            store.InsertLines(line, made.data(), static_cast<int>(made.size()));
+            expected.insert(expected.begin() + line, texts.begin(), texts.end());
+            break;
+        }
+        default:
+            if (count > 10)
+            {
+                store.RemoveLines(line, 1);
+                expected.erase(expected.begin() + line);
+            }
+            break;
+        }
+        if (step % 100 == 0)
+        {
+            ExpectSame(store, expected, step);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+    ExpectSame(store, expected, -1);
+}

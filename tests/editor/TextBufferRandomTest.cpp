@@ -1,6 +1,8 @@
 // Random inserts and deletes against a plain string, then undo and redo of all of them.
 #include "BufferTestSupport.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,18 +93,11 @@ POINT RandomRangeEnd(std::mt19937& random, const CCrystalTextBuffer& buffer, POI
     }
     return Advance(buffer, start, std::uniform_int_distribution<int>(0, 8)(random));
 }
-}
 
-TEST(TextBufferRandom, EditsUndoAndRedoMatchAPlainString)
+// Random edits of the buffer against the reference text, then undo and redo of all of them.
+void EditRandomly(CCrystalTextBuffer& buffer, Reference& reference, std::mt19937& random, int steps)
 {
-    const unsigned seed = 20261214;
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
-    std::mt19937 random(seed);
-    CCrystalTextBuffer buffer;
-    buffer.InitEmpty();
-    Reference reference;
     std::vector<std::wstring> history{reference.text};
-    const int steps = 4000;
     for (int step = 0; step < steps; ++step)
     {
         const bool insert = buffer.GetLineCount() < 3 || std::uniform_int_distribution<int>(0, 99)(random) < 55;
@@ -146,4 +141,44 @@ TEST(TextBufferRandom, EditsUndoAndRedoMatchAPlainString)
     }
     EXPECT_FALSE(buffer.CanRedo());
     EXPECT_TRUE(buffer.IsModified());
+}
+}
+
+TEST(TextBufferRandom, EditsUndoAndRedoMatchAPlainString)
+{
+    const unsigned seed = 20261214;
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    CCrystalTextBuffer buffer;
+    buffer.InitEmpty();
+    Reference reference;
+    EditRandomly(buffer, reference, random, 4000);
+}
+
+// A loaded text holds its lines packed as they came from the file; editing them moves them
+// out one by one.
+TEST(TextBufferRandom, EditsOfALoadedTextMatchAPlainString)
+{
+    const unsigned seed = 20261216;
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    std::string bytes;
+    Reference reference;
+    for (int i = 0; i < 3000; ++i)
+    {
+        // Lengths on and off the pool's steps of 16, and a few lines too long to pack.
+        const size_t length = i % 500 == 7 ? 1100 : static_cast<size_t>(i % 5 == 0 ? 16 * (i % 4) : i % 45);
+        const std::string line(length, static_cast<char>('a' + i % 26));
+        bytes += line + "\r\n";
+        reference.text += std::wstring(line.begin(), line.end()) + L"\n";
+    }
+    bytes += "tail";
+    reference.text += L"tail";
+    qvtest::ScratchDir dir;
+    const CString path = dir / L"loaded.txt";
+    ASSERT_TRUE(qvtest::WriteBytes(path, bytes));
+    CCrystalTextBuffer buffer;
+    ASSERT_TRUE(buffer.LoadFromFile(path, FALSE));
+    ASSERT_EQ(reference.text, BufferText(buffer));
+    EditRandomly(buffer, reference, random, 3000);
 }

@@ -1,0 +1,752 @@
+#include "editor/search/RegExWorkLimit.h"
+
+#include "editor/search/RegExAnalysis.h"
+
+#include "core/StringHelpers.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+#include <map>
+#include <utility>
+
+namespace
+{
+// Patterns whose factor lets most lines through cost more to look for than they save.
+constexpr int kMaxAnchorWeight = 40;
+constexpr size_t kMaxFactorLength = 8;
+
+bool IsLineEnd(unsigned c)
+{
+    return c == L'\n' || c == L'\r';
+}
+
+// What one class or class escape matches, tried out with the engine: its ASCII members and
+// whether it takes a line-end character. Non-ASCII members are not tried: any may belong.
+struct SClassFacts
+{
+    bool valid = false;
+    bool takesLineEnd = false;
+    SRegExCharSet set;
+};
+
+SClassFacts TryClass(const std::wstring& text, bool ignoreCase)
+{
+    static std::map<std::pair<std::wstring, bool>, SClassFacts> cache;
+    const auto key = std::make_pair(text, ignoreCase);
+    const auto known = cache.find(key);
+    if (known != cache.end())
+        return known->second;
+    SClassFacts facts;
+    try
+    {
+        auto options = boost::regex_constants::perl | boost::regex_constants::no_except | boost::regex_constants::no_mod_s;
+        if (ignoreCase)
+            options |= boost::regex_constants::icase;
+        const boost::wregex expression(text, options);
+        if (expression.status() == 0)
+        {
+            facts.valid = true;
+            wchar_t one[2] = {0, 0};
+            for (wchar_t c = 0; c < 128; ++c)
+            {
+                one[0] = c;
+                if (boost::regex_match(one, one + 1, expression))
+                    facts.set.Add(c);
+            }
+            facts.takesLineEnd = facts.set.Contains(L'\n') || facts.set.Contains(L'\r');
+            facts.set.anyOther = true;
+        }
+    }
+    catch (const std::exception&)
+    {
+        facts.valid = false;
+    }
+    if (cache.size() < 256)
+        cache.emplace(key, facts);
+    return facts;
+}
+
+SRegExCharSet LiteralSet(wchar_t c, bool ignoreCase)
+{
+    SRegExCharSet set;
+    if (!ignoreCase)
+    {
+        set.Add(c);
+        return set;
+    }
+    // Folded as the engine folds a literal; characters from 128 on are not tried.
+    static const boost::wregex::traits_type traits;
+    const wchar_t folded = traits.translate_nocase(c);
+    for (wchar_t a = 0; a < 128; ++a)
+        if (traits.translate_nocase(a) == folded)
+            set.Add(a);
+    set.anyOther = true;
+    return set;
+}
+
+struct SItem
+{
+    enum Kind
+    {
+        Set,       // one character of the set
+        ZeroWidth, // an anchor or a look-around
+        Other,     // a group or a back-reference: text of the line, not known
+    } kind = Other;
+    SRegExCharSet set;
+    int min = 1;
+    int max = 1; // -1: no limit
+};
+
+struct SSequence
+{
+    std::vector<SItem> items;
+    bool alternation = false;
+    bool repeatsOrAlternates = false; // at any depth
+};
+
+class CParser
+{
+public:
+    CParser(const std::wstring& pattern) : m_p(pattern), m_n(pattern.size()) {}
+
+    bool unsafe = false;
+    bool runaway = false;
+
+    // Items up to an unmatched ")" (not taken) or the end.
+    SSequence ParseSequence(bool ignoreCase)
+    {
+        SSequence seq;
+        while (!unsafe && m_pos < m_n && m_p[m_pos] != L')')
+        {
+            const wchar_t c = m_p[m_pos];
+            if (c == L'|')
+            {
+                seq.alternation = seq.repeatsOrAlternates = true;
+                ++m_pos;
+                continue;
+            }
+            if (c == L'\\' && m_pos + 1 < m_n && m_p[m_pos + 1] == L'Q')
+            {
+                ParseQuote(seq, ignoreCase);
+                continue;
+            }
+            SItem item;
+            bool nested = false;
+            bool nothing = false;
+            ParseAtom(item, ignoreCase, nested, nothing);
+            if (unsafe || nothing)
+                continue;
+            ParseQuantifier(item);
+            if (nested)
+                seq.repeatsOrAlternates = true;
+            if (item.max != 1)
+            {
+                seq.repeatsOrAlternates = true;
+                if (nested && item.kind == SItem::Other)
+                    runaway = true;
+            }
+            seq.items.push_back(std::move(item));
+        }
+        return seq;
+    }
+
+    bool AtEnd() const { return m_pos >= m_n; }
+
+private:
+    void Unsafe() { unsafe = true; }
+
+    void ParseQuote(SSequence& seq, bool ignoreCase)
+    {
+        const size_t first = seq.items.size();
+        m_pos += 2;
+        size_t end = m_p.find(L"\\E", m_pos);
+        if (end == std::wstring::npos)
+            end = m_n;
+        for (; m_pos < end; ++m_pos)
+        {
+            if (IsLineEnd(m_p[m_pos]))
+            {
+                Unsafe();
+                return;
+            }
+            SItem item;
+            item.kind = SItem::Set;
+            item.set = LiteralSet(m_p[m_pos], ignoreCase);
+            seq.items.push_back(std::move(item));
+        }
+        m_pos = end == m_n ? m_n : end + 2;
+        // A quantifier after \E: whether it repeats the last character or the quote is the
+        // engine's business; none of the quoted characters is then counted on.
+        SItem repeated;
+        ParseQuantifier(repeated);
+        if (repeated.min != 1 || repeated.max != 1)
+        {
+            seq.repeatsOrAlternates = true;
+            for (size_t i = first; i < seq.items.size(); ++i)
+                seq.items[i].kind = SItem::Other;
+        }
+    }
+
+    void ParseQuantifier(SItem& item)
+    {
+        if (m_pos >= m_n)
+            return;
+        int min = 1, max = 1;
+        const wchar_t c = m_p[m_pos];
+        if (c == L'*')
+            min = 0, max = -1, ++m_pos;
+        else if (c == L'+')
+            min = 1, max = -1, ++m_pos;
+        else if (c == L'?')
+            min = 0, max = 1, ++m_pos;
+        else if (c == L'{')
+        {
+            size_t i = m_pos + 1;
+            const size_t digitsStart = i;
+            long long a = 0, b = -1;
+            while (i < m_n && iswdigit(m_p[i]) && i - digitsStart < 6)
+                a = a * 10 + (m_p[i++] - L'0');
+            if (i == digitsStart || i >= m_n)
+                return; // not a quantifier: a "{" of the text
+            if (m_p[i] == L'}')
+                b = a;
+            else if (m_p[i] == L',')
+            {
+                ++i;
+                const size_t secondStart = i;
+                long long second = 0;
+                while (i < m_n && iswdigit(m_p[i]) && i - secondStart < 6)
+                    second = second * 10 + (m_p[i++] - L'0');
+                if (i >= m_n || m_p[i] != L'}')
+                    return;
+                b = i == secondStart ? -1 : second;
+            }
+            else
+                return;
+            m_pos = i + 1;
+            min = static_cast<int>(a);
+            max = b < 0 ? -1 : static_cast<int>(b);
+        }
+        else
+            return;
+        if (m_pos < m_n && (m_p[m_pos] == L'?' || m_p[m_pos] == L'+'))
+            ++m_pos;
+        if (item.kind == SItem::ZeroWidth)
+            return;
+        item.min = min;
+        item.max = max;
+    }
+
+    void ParseClass(SItem& item, size_t begin, size_t end, bool ignoreCase)
+    {
+        const SClassFacts facts = TryClass(m_p.substr(begin, end - begin), ignoreCase);
+        if (!facts.valid || facts.takesLineEnd)
+        {
+            Unsafe();
+            return;
+        }
+        item.kind = SItem::Set;
+        item.set = facts.set;
+    }
+
+    void Literal(SItem& item, unsigned value, bool ignoreCase)
+    {
+        if (IsLineEnd(value) || value > 0xFFFF)
+        {
+            Unsafe();
+            return;
+        }
+        item.kind = SItem::Set;
+        item.set = LiteralSet(static_cast<wchar_t>(value), ignoreCase);
+    }
+
+    // The group after "(", up to and with its ")"; its items are not needed, only whether
+    // it repeats or alternates inside.
+    void ParseGroup(SItem& item, bool ignoreCase, bool lookAround, bool& nested)
+    {
+        const SSequence inner = ParseSequence(ignoreCase);
+        if (unsafe)
+            return;
+        if (m_pos >= m_n || m_p[m_pos] != L')')
+        {
+            Unsafe();
+            return;
+        }
+        ++m_pos;
+        nested = inner.repeatsOrAlternates;
+        item.kind = lookAround ? SItem::ZeroWidth : SItem::Other;
+    }
+
+    // Inline options: only "i" and "-i" are known; "(?i)" changes the rest of the group.
+    bool ParseOptions(bool& ignoreCase, bool& scoped)
+    {
+        bool on = true;
+        bool value = ignoreCase;
+        for (; m_pos < m_n; ++m_pos)
+        {
+            const wchar_t c = m_p[m_pos];
+            if (c == L'-')
+                on = false;
+            else if (c == L'i')
+                value = on;
+            else if (c == L')' || c == L':')
+            {
+                scoped = c == L':';
+                ++m_pos;
+                ignoreCase = value;
+                return true;
+            }
+            else
+                return false;
+        }
+        return false;
+    }
+
+    void ParseParenthesis(SItem& item, bool& ignoreCase, bool& nested, bool& nothing)
+    {
+        ++m_pos;
+        if (m_pos < m_n && m_p[m_pos] == L'*')
+            return Unsafe();
+        if (m_pos >= m_n || m_p[m_pos] != L'?')
+            return ParseGroup(item, ignoreCase, false, nested);
+        ++m_pos;
+        if (m_pos >= m_n)
+            return Unsafe();
+        const wchar_t c = m_p[m_pos];
+        const wchar_t next = m_pos + 1 < m_n ? m_p[m_pos + 1] : 0;
+        if (c == L':' || c == L'>' || c == L'|')
+        {
+            ++m_pos;
+            return ParseGroup(item, ignoreCase, false, nested);
+        }
+        if (c == L'=' || c == L'!')
+        {
+            ++m_pos;
+            return ParseGroup(item, ignoreCase, true, nested);
+        }
+        if (c == L'<' && (next == L'=' || next == L'!'))
+        {
+            m_pos += 2;
+            return ParseGroup(item, ignoreCase, true, nested);
+        }
+        if (c == L'#')
+        {
+            const size_t close = m_p.find(L')', m_pos);
+            if (close == std::wstring::npos)
+                return Unsafe();
+            m_pos = close + 1;
+            nothing = true;
+            return;
+        }
+        if (c == L'<' || c == L'\'' || (c == L'P' && next == L'<'))
+        {
+            const wchar_t close = c == L'\'' ? L'\'' : L'>';
+            const size_t end = m_p.find(close, m_pos + (c == L'P' ? 2 : 1));
+            if (end == std::wstring::npos)
+                return Unsafe();
+            m_pos = end + 1;
+            return ParseGroup(item, ignoreCase, false, nested);
+        }
+        bool groupCase = ignoreCase;
+        bool scoped = false;
+        if (!ParseOptions(groupCase, scoped))
+            return Unsafe();
+        if (scoped)
+            return ParseGroup(item, groupCase, false, nested);
+        ignoreCase = groupCase; // the rest of this group
+        nothing = true;
+    }
+
+    void ParseEscape(SItem& item, bool ignoreCase)
+    {
+        if (m_pos + 1 >= m_n)
+            return Unsafe();
+        const wchar_t c = m_p[m_pos + 1];
+        const size_t begin = m_pos;
+        m_pos += 2;
+        switch (c)
+        {
+        case L'b': case L'B': case L'<': case L'>': case L'A': case L'`':
+            item.kind = SItem::ZeroWidth;
+            return;
+        case L'a': return Literal(item, 7, ignoreCase);
+        case L'e': return Literal(item, 27, ignoreCase);
+        case L'f': return Literal(item, 12, ignoreCase);
+        case L't': return Literal(item, 9, ignoreCase);
+        case L's': case L'S': case L'w': case L'W': case L'd': case L'D': case L'h': case L'H':
+        case L'v': case L'V': case L'l': case L'L': case L'u': case L'U':
+            return ParseClass(item, begin, m_pos, ignoreCase);
+        case L'p': case L'P':
+            if (m_pos < m_n && m_p[m_pos] == L'{')
+            {
+                const size_t close = m_p.find(L'}', m_pos);
+                if (close == std::wstring::npos)
+                    return Unsafe();
+                m_pos = close + 1;
+            }
+            else if (m_pos < m_n)
+                ++m_pos;
+            return ParseClass(item, begin, m_pos, ignoreCase);
+        case L'x':
+        {
+            unsigned value = 0;
+            if (m_pos < m_n && m_p[m_pos] == L'{')
+            {
+                const size_t close = m_p.find(L'}', m_pos);
+                if (close == std::wstring::npos || close == m_pos + 1 || close - m_pos > 7)
+                    return Unsafe();
+                for (size_t i = m_pos + 1; i < close; ++i)
+                {
+                    const int digit = HexDigitValue(m_p[i]);
+                    if (digit < 0)
+                        return Unsafe();
+                    value = value * 16 + static_cast<unsigned>(digit);
+                }
+                m_pos = close + 1;
+            }
+            else
+            {
+                for (int k = 0; k < 2 && m_pos < m_n && HexDigitValue(m_p[m_pos]) >= 0; ++k)
+                    value = value * 16 + static_cast<unsigned>(HexDigitValue(m_p[m_pos++]));
+            }
+            return Literal(item, value, ignoreCase);
+        }
+        case L'c':
+            if (m_pos >= m_n)
+                return Unsafe();
+            return Literal(item, static_cast<unsigned>(m_p[m_pos++]) % 32, ignoreCase);
+        case L'g':
+        case L'k':
+        {
+            // A back-reference: text of the line, which a match repeats.
+            const wchar_t open = m_pos < m_n ? m_p[m_pos] : 0;
+            if (c == L'g' && (iswdigit(open) || open == L'-'))
+            {
+                ++m_pos;
+                while (m_pos < m_n && iswdigit(m_p[m_pos]))
+                    ++m_pos;
+            }
+            else if (open == L'{' || open == L'<' || open == L'\'')
+            {
+                const wchar_t close = open == L'{' ? L'}' : open == L'<' ? L'>' : L'\'';
+                const size_t end = m_p.find(close, m_pos + 1);
+                if (end == std::wstring::npos)
+                    return Unsafe();
+                m_pos = end + 1;
+            }
+            else
+                return Unsafe();
+            item.kind = SItem::Other;
+            return;
+        }
+        default:
+            break;
+        }
+        if (c >= L'1' && c <= L'9')
+        {
+            if (m_pos < m_n && iswdigit(m_p[m_pos]))
+                return Unsafe(); // "\12" may be read as octal
+            item.kind = SItem::Other;
+            return;
+        }
+        // Anything else that is a letter or digit is an escape this analysis does not know
+        // (\z, \Z, \G, \K, \R, \X, \n, \r, octal...): the whole text is searched as one.
+        if (iswalnum(c) || c == L'\'' || IsLineEnd(c))
+            return Unsafe();
+        Literal(item, c, ignoreCase);
+    }
+
+    void ParseAtom(SItem& item, bool& ignoreCase, bool& nested, bool& nothing)
+    {
+        const wchar_t c = m_p[m_pos];
+        switch (c)
+        {
+        case L'(':
+            return ParseParenthesis(item, ignoreCase, nested, nothing);
+        case L'[':
+        {
+            const size_t end = SkipClassText(m_pos);
+            if (end == std::wstring::npos)
+                return Unsafe();
+            const size_t begin = m_pos;
+            m_pos = end;
+            return ParseClass(item, begin, end, ignoreCase);
+        }
+        case L'\\':
+            return ParseEscape(item, ignoreCase);
+        case L'.':
+            ++m_pos;
+            return ParseClass(item, m_pos - 1, m_pos, ignoreCase);
+        case L'^':
+        case L'$':
+            ++m_pos;
+            item.kind = SItem::ZeroWidth;
+            return;
+        case L'*':
+        case L'+':
+        case L'?':
+            return Unsafe();
+        case L'{':
+            // Not a quantifier here: text, but how the engine reads it is not assumed.
+            ++m_pos;
+            item.kind = SItem::Other;
+            return;
+        default:
+            ++m_pos;
+            return Literal(item, c, ignoreCase);
+        }
+    }
+
+    // Just past the "]" that closes the class opening at `open`; npos when it is not closed.
+    size_t SkipClassText(size_t open) const
+    {
+        size_t i = open + 1;
+        if (i < m_n && m_p[i] == L'^')
+            ++i;
+        if (i < m_n && m_p[i] == L']')
+            ++i;
+        while (i < m_n)
+        {
+            const wchar_t c = m_p[i];
+            if (c == L'\\')
+            {
+                i += 2;
+                continue;
+            }
+            if (c == L'[' && i + 1 < m_n && (m_p[i + 1] == L':' || m_p[i + 1] == L'.' || m_p[i + 1] == L'='))
+            {
+                const wchar_t close[] = {m_p[i + 1], L']', 0};
+                const size_t end = m_p.find(close, i + 2);
+                if (end == std::wstring::npos)
+                    return std::wstring::npos;
+                i = end + 2;
+                continue;
+            }
+            if (c == L']')
+                return i + 1;
+            ++i;
+        }
+        return std::wstring::npos;
+    }
+
+    const std::wstring& m_p;
+    const size_t m_n;
+    size_t m_pos = 0;
+};
+
+double Selectivity(const std::vector<SRegExCharSet>& run)
+{
+    double bits = 0;
+    for (const SRegExCharSet& set : run)
+        bits += std::log2(static_cast<double>(std::max(set.Weight(), 1)) / 128.0);
+    return bits;
+}
+
+bool CanLookFor(const SRegExCharSet& set)
+{
+    return set.AsciiRanges().size() <= 3 && set.others.size() <= 2 && set.Weight() <= kMaxAnchorWeight;
+}
+
+// The most selective run of single characters that every match holds one after another, and
+// whether it is the run every match begins with.
+std::vector<SRegExCharSet> ChooseFactor(const SSequence& top, bool& leads, double& rarity)
+{
+    leads = false;
+    rarity = 0;
+    if (top.alternation)
+        return {};
+    struct SRun
+    {
+        std::vector<SRegExCharSet> sets;
+        bool leads = false;
+    };
+    std::vector<SRun> runs;
+    SRun run;
+    bool atMatchStart = true; // no character has been passed yet
+    const auto flush = [&] {
+        if (!run.sets.empty())
+            runs.push_back(std::move(run));
+        run = SRun();
+        atMatchStart = false;
+    };
+    for (const SItem& item : top.items)
+    {
+        if (item.kind == SItem::ZeroWidth)
+            continue; // takes no character: the characters around it stay neighbours
+        if (item.kind != SItem::Set || item.min == 0)
+        {
+            flush();
+            continue;
+        }
+        if (run.sets.empty())
+            run.leads = atMatchStart;
+        for (int k = 0; k < item.min && k < static_cast<int>(kMaxFactorLength); ++k)
+        {
+            run.sets.push_back(item.set);
+            if (run.sets.size() == kMaxFactorLength)
+                flush();
+        }
+        if (item.max != item.min)
+            flush();
+    }
+    flush();
+
+    const SRun* best = nullptr;
+    double bestSelectivity = 0;
+    for (const SRun& candidate : runs)
+    {
+        bool usable = false;
+        for (const SRegExCharSet& set : candidate.sets)
+            usable = usable || CanLookFor(set);
+        const double selectivity = Selectivity(candidate.sets);
+        if (usable && (!best || selectivity < bestSelectivity))
+        {
+            best = &candidate;
+            bestSelectivity = selectivity;
+        }
+    }
+    if (!best)
+        return {};
+    leads = best->leads;
+    rarity = bestSelectivity;
+    return best->sets;
+}
+}
+
+void SRegExCharSet::Add(wchar_t c)
+{
+    if (c < 128)
+    {
+        ascii[c >> 6] |= uint64_t(1) << (c & 63);
+        return;
+    }
+    if (anyOther || Contains(c))
+        return;
+    if (others.size() < 4)
+        others.push_back(c);
+    else
+        anyOther = true, others.clear();
+}
+
+int SRegExCharSet::Weight() const
+{
+    return __builtin_popcountll(ascii[0]) + __builtin_popcountll(ascii[1]) +
+           (anyOther ? 8 : static_cast<int>(others.size()));
+}
+
+std::vector<std::pair<wchar_t, wchar_t>> SRegExCharSet::AsciiRanges() const
+{
+    std::vector<std::pair<wchar_t, wchar_t>> ranges;
+    for (wchar_t c = 0; c < 128; ++c)
+    {
+        if (!Contains(c))
+            continue;
+        if (!ranges.empty() && ranges.back().second + 1 == c)
+            ranges.back().second = c;
+        else
+            ranges.emplace_back(c, c);
+    }
+    return ranges;
+}
+
+SRegExAnalysis AnalyseRegEx(const std::wstring& pattern, bool ignoreCase)
+{
+    SRegExAnalysis analysis;
+    CParser parser(pattern);
+    const SSequence top = parser.ParseSequence(ignoreCase);
+    if (parser.unsafe || !parser.AtEnd())
+        return analysis;
+    analysis.staysOnLine = true;
+    analysis.runawayProne = parser.runaway;
+    analysis.factor = ChooseFactor(top, analysis.factorLeads, analysis.factorRarity);
+    return analysis;
+}
+
+CRegExPrefilter::CRegExPrefilter(const std::vector<SRegExCharSet>& factor)
+{
+    int best = -1;
+    for (size_t i = 0; i < factor.size(); ++i)
+        if (CanLookFor(factor[i]) && (best < 0 || factor[i].Weight() < factor[best].Weight()))
+            best = static_cast<int>(i);
+    if (best < 0)
+        return;
+    m_factor = factor;
+    m_anchor = best;
+    const SRegExCharSet& anchor = factor[best];
+    const auto ranges = anchor.AsciiRanges();
+    for (size_t r = 0; r < 3; ++r)
+    {
+        // Unused slots repeat a used range; without ASCII members they hold U+FFFF alone,
+        // which MatchesAt then judges like any candidate.
+        if (ranges.empty())
+        {
+            m_rangeLo[r] = 0xFFFF;
+            m_rangeSpan[r] = 0;
+            continue;
+        }
+        const auto& range = ranges[std::min(r, ranges.size() - 1)];
+        m_rangeLo[r] = range.first;
+        m_rangeSpan[r] = static_cast<uint16_t>(range.second - range.first);
+    }
+    const bool hasOther = !anchor.others.empty();
+    for (size_t k = 0; k < 2; ++k)
+        m_other[k] = hasOther ? anchor.others[std::min(k, anchor.others.size() - 1)] : 0;
+    for (size_t r = 0; r < 3; ++r)
+    {
+        m_lo[r] = _mm_set1_epi16(static_cast<short>(m_rangeLo[r]));
+        m_span[r] = _mm_set1_epi16(static_cast<short>(m_rangeSpan[r]));
+    }
+    m_others[0] = _mm_set1_epi16(static_cast<short>(m_other[0]));
+    m_others[1] = _mm_set1_epi16(static_cast<short>(m_other[1]));
+    m_otherMask = hasOther ? _mm_set1_epi16(-1) : _mm_setzero_si128();
+    m_anyMask = anchor.anyOther ? _mm_set1_epi16(-1) : _mm_setzero_si128();
+}
+
+bool CRegExPrefilter::MatchesAt(const wchar_t* text) const
+{
+    for (size_t i = 0; i < m_factor.size(); ++i)
+        if (!m_factor[i].Contains(text[i]))
+            return false;
+    return true;
+}
+
+const wchar_t* CRegExPrefilter::Find(const wchar_t* from, const wchar_t* to) const
+{
+    const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(m_factor.size());
+    if (m_factor.empty() || to - from < k)
+        return nullptr;
+    const wchar_t* const text = from;
+    const std::ptrdiff_t length = to - from;
+    const std::ptrdiff_t lastAnchor = length - k + m_anchor; // the last place the anchor may stand
+    std::ptrdiff_t p = m_anchor;
+    for (; p + 8 <= length && p <= lastAnchor; p += 8)
+    {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + p));
+        __m128i hit = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(c, m_lo[0]), m_span[0]), _mm_setzero_si128());
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(c, m_lo[1]), m_span[1]), _mm_setzero_si128()));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(c, m_lo[2]), m_span[2]), _mm_setzero_si128()));
+        const __m128i others = _mm_or_si128(_mm_cmpeq_epi16(c, m_others[0]), _mm_cmpeq_epi16(c, m_others[1]));
+        hit = _mm_or_si128(hit, _mm_and_si128(others, m_otherMask));
+        const __m128i beyondAscii =
+            _mm_andnot_si128(_mm_cmpeq_epi16(_mm_subs_epu16(c, _mm_set1_epi16(127)), _mm_setzero_si128()), m_anyMask);
+        hit = _mm_or_si128(hit, beyondAscii);
+        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        while (bits != 0)
+        {
+            const std::ptrdiff_t at = p + __builtin_ctz(bits) / 2;
+            if (at > lastAnchor)
+                break;
+            if (MatchesAt(text + at - m_anchor))
+                return text + at - m_anchor;
+            bits &= bits - 1;
+            bits &= bits - 1; // each character sets two mask bits
+        }
+    }
+    for (; p <= lastAnchor; ++p)
+        if (m_factor[m_anchor].Contains(text[p]) && MatchesAt(text + p - m_anchor))
+            return text + p - m_anchor;
+    return nullptr;
+}

@@ -1,0 +1,96 @@
+// What a search can learn about a regular expression before it runs it, so that it may skip
+// work the engine would do in vain:
+// - whether the expression stays on one line: nothing in it can match, look at or anchor to
+//   a line-end character or the end of the whole text, so that each line can be searched on
+//   its own and give exactly the matches a search over the whole text gives;
+// - whether it is prone to run away (a repeated group that itself repeats or alternates): for
+//   such an expression the engine's own giving up is part of what the user sees, so no line is
+//   skipped unsearched;
+// - a required factor: characters that every match holds one after another, so that a line
+//   without them cannot hold a match (CRegExPrefilter looks for them).
+// The analysis is conservative: anything it does not know for certain makes the expression
+// leave the line (the whole text is then searched as one) or have no factor.
+// Pure functions of the pattern; the user-interface thread (the character classes are tried
+// out with the regular-expression engine, which includes editor/search/RegExWorkLimit.h first).
+#pragma once
+
+#include <emmintrin.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Characters that one position of a pattern can match: exactly below 128; from 128 on either
+// any character (anyOther) or the few listed.
+struct SRegExCharSet
+{
+    uint64_t ascii[2] = {0, 0};
+    bool anyOther = false;
+    std::vector<wchar_t> others;
+
+    void Add(wchar_t c);
+    bool Contains(wchar_t c) const
+    {
+        if (c < 128)
+            return (ascii[c >> 6] >> (c & 63)) & 1;
+        if (anyOther)
+            return true;
+        for (wchar_t other : others)
+            if (other == c)
+                return true;
+        return false;
+    }
+    // Roughly how many characters of a text it lets through, out of 128.
+    int Weight() const;
+    // The ASCII members as ranges of consecutive characters.
+    std::vector<std::pair<wchar_t, wchar_t>> AsciiRanges() const;
+};
+
+struct SRegExAnalysis
+{
+    bool staysOnLine = false;
+    bool runawayProne = false;
+    std::vector<SRegExCharSet> factor; // empty: no required characters known
+    // Every match begins with the factor (only look-arounds and anchors come before it), so
+    // that a match can only start where the factor does.
+    bool factorLeads = false;
+    // Roughly how rare the factor is in text: log2 of the share of places where it stands.
+    double factorRarity = 0;
+};
+
+// The analysis of a pattern of the engine's Perl syntax that compiles, as the search compiles
+// it ("." never matching a line end), case-insensitive when ignoreCase is set.
+SRegExAnalysis AnalyseRegEx(const std::wstring& pattern, bool ignoreCase);
+
+// Finds lines that hold a required factor. Built from an analysis; empty (lets every line
+// through) when the factor has no position that can be looked for quickly.
+class CRegExPrefilter
+{
+public:
+    CRegExPrefilter() = default;
+    explicit CRegExPrefilter(const std::vector<SRegExCharSet>& factor);
+
+    bool IsEmpty() const { return m_factor.empty(); }
+    // Whether text[0, length) holds the factor; always TRUE when empty.
+    bool Contains(const wchar_t* text, int length) const { return m_factor.empty() || Find(text, text + length); }
+    // The first place in [from, to) where the whole factor stands; null when none (and
+    // always when empty).
+    const wchar_t* Find(const wchar_t* from, const wchar_t* to) const;
+
+private:
+    bool MatchesAt(const wchar_t* text) const;
+
+    std::vector<SRegExCharSet> m_factor;
+    int m_anchor = 0; // the position looked for first
+    // The anchor's characters as up to three ranges (lo, length - 1), up to two other
+    // characters and whether every character from 128 on counts, ready for eight characters
+    // at a time.
+    uint16_t m_rangeLo[3] = {};
+    uint16_t m_rangeSpan[3] = {};
+    uint16_t m_other[2] = {};
+    __m128i m_lo[3] = {};
+    __m128i m_span[3] = {};
+    __m128i m_others[2] = {};
+    __m128i m_otherMask = {};
+    __m128i m_anyMask = {};
+};

@@ -1,0 +1,136 @@
+// What the search learns of an expression before it runs it: whether it stays on one line,
+// whether it may run away, the characters every match holds; and the prefilter that looks for
+// them.
+#include "editor/search/RegExAnalysis.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+// The factor as text: a character for a set of one ASCII character (either case when the set
+// holds both cases of a letter), "." for any other set.
+std::string FactorText(const SRegExAnalysis& analysis)
+{
+    std::string text;
+    for (const SRegExCharSet& set : analysis.factor)
+    {
+        const auto ranges = set.AsciiRanges();
+        const int members = set.Weight() - (set.anyOther ? 8 : static_cast<int>(set.others.size()));
+        if (members == 1 && ranges.size() == 1)
+            text += static_cast<char>(ranges[0].first);
+        else if (members == 2 && ranges.size() == 2 && (ranges[0].first | 0x20) == ranges[1].first)
+            text += static_cast<char>(ranges[1].first);
+        else
+            text += '.';
+    }
+    return text;
+}
+}
+
+TEST(RegExAnalysis, TellsWhatStaysOnALineRunsAwayAndMustBeThere)
+{
+    const struct
+    {
+        const wchar_t* pattern;
+        bool ignoreCase;
+        bool staysOnLine;
+        bool runawayProne;
+        const char* factor;
+        bool leads;
+    } cases[] = {
+        {L"\\bvoid\\b", false, true, false, "void", true},
+        {L"^#include", false, true, false, "#include", true},
+        {L"[0-9]{4,}", false, true, false, "....", true},
+        {L"\\b[A-Z]\\w+\\(\\d+\\)", false, true, false, "(.", false},
+        {L"(?i)utf-?8", false, true, false, "utf", true},
+        {L"UTF", true, true, false, "utf", true},
+        {L"x\\.y", false, true, false, "x.y", true},
+        {L"ab?c", false, true, false, "a", true},
+        {L"ab+c", false, true, false, "ab", true},
+        {L"a{3}b", false, true, false, "aaab", true},
+        {L"(?<=m_)\\w+", false, true, false, "", false},
+        {L"[ \\t]{2,}\\S", false, true, false, "..", true},
+        {L"\"[^\"\\r\\n]*\"", false, true, false, "\"", true},
+        {L"\\Qa.b\\E", false, true, false, "a.b", true},
+        {L"\\Qab\\E*c", false, true, false, "c", false},
+        {L"cat|dog", false, true, false, "", false},
+        {L"(ab)\\1", false, true, false, "", false},
+        {L"a\\x{42}c", false, true, false, "aBc", true},
+        {L"(a*)*b", false, true, true, "b", false},
+        {L"(a|a)*c", false, true, true, "c", false},
+        {L"(\\w*)*#", false, true, true, "#", false},
+        // What may take in, look at or anchor to a line end leaves the line.
+        {L"a\\r\\nb", false, false, false, "", false},
+        {L"a\\nb", false, false, false, "", false},
+        {L"a\\x0Ab", false, false, false, "", false},
+        {L"a\\s+b", false, false, false, "", false},
+        {L"a[^x]b", false, false, false, "", false},
+        {L"\\W", false, false, false, "", false},
+        {L"\\D", false, false, false, "", false},
+        {L"a\\Rb", false, false, false, "", false},
+        {L"(?s).", false, false, false, "", false},
+        {L"(?m)^a", false, false, false, "", false},
+        {L"x\\z", false, false, false, "", false},
+        {L"x\\Z", false, false, false, "", false},
+        {L"\\Gx", false, false, false, "", false},
+        {L"a\\Kb", false, false, false, "", false},
+        {L"(?(1)a|b)", false, false, false, "", false},
+        {L"(?R)", false, false, false, "", false},
+        {L"\\12", false, false, false, "", false},
+        {L"a\\cJb", false, false, false, "", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.pattern)));
+        const SRegExAnalysis analysis = AnalyseRegEx(c.pattern, c.ignoreCase);
+        EXPECT_EQ(c.staysOnLine, analysis.staysOnLine);
+        if (!c.staysOnLine)
+            continue;
+        EXPECT_EQ(c.runawayProne, analysis.runawayProne);
+        EXPECT_EQ(c.factor, FactorText(analysis));
+        if (!analysis.factor.empty())
+        {
+            EXPECT_EQ(c.leads, analysis.factorLeads);
+        }
+    }
+}
+
+TEST(RegExAnalysis, PrefilterFindsTheFactorWhereverItStands)
+{
+    const CRegExPrefilter digits(AnalyseRegEx(L"[0-9]{4,}", false).factor);
+    const CRegExPrefilter word(AnalyseRegEx(L"needle", true).factor);
+    const CRegExPrefilter accented(AnalyseRegEx(L"\x00E9t\x00E9", false).factor);
+    const struct
+    {
+        const CRegExPrefilter& prefilter;
+        const wchar_t* text;
+        int found; // -1 none
+    } cases[] = {
+        {digits, L"", -1},
+        {digits, L"123", -1},
+        {digits, L"1234", 0},
+        {digits, L"ab 12 345 6789", 10},
+        {digits, L"x 12 3456789012 34", 5},
+        {digits, L"long line without the digits it needs 1 22 333 and more text", -1},
+        {digits, L"long line whose digits come right at its very end: 2026", 51},
+        {word, L"a NEEDLE in a haystack", 2},
+        {word, L"haystack haystack haystack Needl", -1},
+        {word, L"haystack haystack haystack neeDle", 27},
+        {accented, L"\x00C9T\x00C9 or \x00E9t\x00E9", 7},
+        {accented, L"\x00E9T\x00E9", -1},
+    };
+    for (const auto& c : cases)
+    {
+        const std::wstring text(c.text);
+        SCOPED_TRACE(testing::PrintToString(text));
+        const wchar_t* found = c.prefilter.Find(text.data(), text.data() + text.size());
+        EXPECT_EQ(c.found, found ? static_cast<int>(found - text.data()) : -1);
+        EXPECT_EQ(c.found >= 0, c.prefilter.Contains(text.data(), static_cast<int>(text.size())));
+    }
+    // No usable factor: every line may hold a match.
+    const CRegExPrefilter none(AnalyseRegEx(L"\\w+", false).factor);
+    EXPECT_TRUE(none.IsEmpty());
+    EXPECT_TRUE(none.Contains(L"", 0));
+}
