@@ -3,6 +3,7 @@
 // (its first block through the window, then blocks of its own growing to 1 MB): forward and
 // backward, with and without case and whole words, with and without wrap-around.
 #include "HexTestSupport.h"
+#include "core/WordCharacters.h"
 #include "hexedit/ByteSearch.h"
 
 #include <gtest/gtest.h>
