@@ -28,7 +28,7 @@ const char kSamplePage[] =
 const char kPack[] = "[INFO]\r\nLanguageID=1031\r\nLanguage=Deutsch\r\n[STRINGTABLE]\r\nID57345=Bereit\r\n";
 
 template <typename F>
-qvtest::ProbeReport WaitForReport(qvtest::QuilvernProcess& program, F condition, DWORD timeoutMs = 15000)
+qvtest::ProbeReport WaitForMatchingReport(qvtest::QuilvernProcess& program, F condition, DWORD timeoutMs = 15000)
 {
     const ULONGLONG end = ::GetTickCount64() + timeoutMs;
     qvtest::ProbeReport report;
@@ -85,7 +85,7 @@ TEST_F(HtmlProbeEndToEndTest, TheProbeWindowDrawsASamplePageAndFollowsOnlyItsWeb
     ASSERT_TRUE(qvtest::WriteBytes(quilvern.ProbeFile() + L".html", kSamplePage));
     EXPECT_EQ(1, ::SendMessageW(frame, ::RegisterWindowMessageW(L"QuilvernProbeHtml"), 0, 0));
 
-    qvtest::ProbeReport report = WaitForReport(quilvern, [](const qvtest::ProbeReport& r) {
+    qvtest::ProbeReport report = WaitForMatchingReport(quilvern, [](const qvtest::ProbeReport& r) {
         return !r.OfKind(L"htmlrun").empty() && r.OfKind(L"htmllink").size() == 3;
     });
     const auto html = report.OfKind(L"html");
@@ -113,7 +113,7 @@ TEST_F(HtmlProbeEndToEndTest, TheProbeWindowDrawsASamplePageAndFollowsOnlyItsWeb
     ASSERT_TRUE(::IsWindow(window));
     const CRect webArea = ParseRect(web.Get(L"rect"));
     ::PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(webArea.CenterPoint().x, webArea.CenterPoint().y));
-    report = WaitForReport(quilvern, [](const qvtest::ProbeReport& r) {
+    report = WaitForMatchingReport(quilvern, [](const qvtest::ProbeReport& r) {
         const qvtest::ProbeRecord* run = r.Find(L"htmlrun", L"text", L"web link");
         return run && run->Get(L"underline") == L"1";
     });
@@ -129,7 +129,7 @@ TEST_F(HtmlProbeEndToEndTest, TheProbeWindowDrawsASamplePageAndFollowsOnlyItsWeb
         ::PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
         ::PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
     }
-    report = WaitForReport(quilvern, [](const qvtest::ProbeReport& r) { return r.OfKind(L"htmlopened").size() >= 2; });
+    report = WaitForMatchingReport(quilvern, [](const qvtest::ProbeReport& r) { return r.OfKind(L"htmlopened").size() >= 2; });
     const auto opened = report.OfKind(L"htmlopened");
     ASSERT_EQ(2u, opened.size());
     EXPECT_EQ(CString(L"msg"), opened[0].Get(L"kind"));
