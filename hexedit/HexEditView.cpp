@@ -167,7 +167,7 @@ void CHexEditView::OnInitialUpdate()
 {
     if (!m_pBuffer)
         if (auto* doc = dynamic_cast<CHexEditDoc*>(GetDocument()))
-            AttachBuffer(doc->GetBinaryBuffer());
+            AttachBuffer(doc->GetBuffer());
     UpdateScrollBar();
     CView::OnInitialUpdate();
 }

@@ -54,6 +54,10 @@ public:
     virtual void SetReadOnly(BOOL readOnly) {}
     virtual BOOL IsReadOnly() { return FALSE; }
     virtual void WriteRecoveryCopy();
+    // Writes the document's data to a local file and changes nothing else (the mail's
+    // temporary copy); FALSE when it could not, after a message when reportErrors is set.
+    // The base document has no data: FALSE.
+    virtual BOOL WriteCopy(const CString& path, BOOL reportErrors) { return FALSE; }
 
     // TRUE while the document is being saved (its Save, Save As or write runs, perhaps
     // showing a question): a timer must not start another save of it then.
