@@ -113,6 +113,13 @@ protected:
     void OnOpenFolderInBrowser();
     void OnUpdateFileSave(CCmdUI* pCmdUI);
     void OnUpdateNeedsPath(CCmdUI* pCmdUI);
+    // E-Mail Recipient as Attachment: an unmodified local file goes as it is; a modified or
+    // remote document as a temporary copy that WriteCopy writes (deleted afterwards), an
+    // untitled one named by its title and the template's default extension. A copy that
+    // cannot be written is reported and nothing is sent.
+    void OnFileSendMail();
+    // Enabled when mail is available; the menu item goes when it is not.
+    void OnUpdateFileSendMail(CCmdUI* pCmdUI);
 
 private:
     int m_nSaving = 0;

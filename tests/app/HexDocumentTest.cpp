@@ -1,6 +1,6 @@
 // Binary documents on the program's real templates, edited through their buffers: New Binary
 // File, saving (in place, through the writer, Save As, failures), the state icons, reload,
-// bookmarks, recovery copies and the switches between the two editors.
+// bookmarks, recovery copies, the switches between the two editors and mail.
 #include "HexShellSupport.h"
 #include "SaveFilesDialogSupport.h"
 
@@ -8,10 +8,15 @@
 #include "core/FileUtil.h"
 #include "core/LocString.h"
 #include "core/RegKeyEx.h"
+#include "editor/document/SimpleMail.h"
 #include "editor/document/TextEditDoc.h"
 #include "editor/frame/ChildFrame.h"
 #include "framework/docview/DocTemplate.h"
+#include "framework/win/CmdUI.h"
+#include "framework/win/Menu.h"
 #include "res/resource.h"
+
+#include <mapi.h>
 
 namespace apptest
 {
@@ -57,6 +62,29 @@ public:
 
 private:
     CDocumentHost* m_previous;
+};
+
+// The mail system, recording what it is handed.
+class RecordingMail : public CMailSystem
+{
+public:
+    RecordingMail() { CMailSystem::Install(this); }
+    ~RecordingMail() override { CMailSystem::Install(nullptr); }
+    BOOL IsAvailable() override { return available; }
+    UINT Load() override { return loadProblem; }
+    ULONG Send(HWND owner, const SMailMessage& message) override
+    {
+        sent.push_back(message);
+        attachmentBytes.push_back(qvtest::ReadBytes(CString(message.attachmentPath.c_str())));
+        ownerDisabled = owner && !::IsWindowEnabled(owner);
+        return result;
+    }
+    BOOL available = TRUE;
+    UINT loadProblem = 0;
+    ULONG result = SUCCESS_SUCCESS;
+    std::vector<SMailMessage> sent;
+    std::vector<std::string> attachmentBytes;
+    BOOL ownerDisabled = FALSE;
 };
 
 class HexDocumentTest : public HexShellTest
@@ -385,5 +413,105 @@ TEST_F(HexDocumentTest, ModifiedTextSwitchesToABinaryDocumentThatTakesOverItsCop
     doc->SetModified(FALSE);
     doc->OnCloseDocument();
     EXPECT_EQ(qvdBefore, CountTempFiles(L"qvd"));
+}
+
+TEST_F(HexDocumentTest, MailSendsTheFileOrACopyOfWhatTheDocumentHolds)
+{
+    RecordingMail mail;
+    const int afxBefore = CountTempFiles(L"afx");
+    const std::string bytes = BinaryBytes(50);
+    const CString path = MakeFile(L"data.bin", bytes);
+    CHexEditDoc* doc = OpenBinaryPath(path);
+    ASSERT_NE(nullptr, doc);
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> arrange;
+        bool copy;
+        std::string attachmentName;
+    } cases[] = {
+        {"unmodified local file", [] {}, false, "data.bin"},
+        {"modified", [&] { doc->GetBuffer()->OverwriteData(0, &kX, 1); }, true, "data.bin"},
+        {"remote", [&] { doc->SetPathName(L"ftp://user:secret@example.test/dir/r.bin"); }, true, "r.bin"},
+        {"untitled", [&] { doc->SetPathName(L""); doc->SetTitle(L"Untitled"); }, true, "Untitled.bin"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        mail.sent.clear();
+        mail.attachmentBytes.clear();
+        SendCommand(ID_FILE_SEND_MAIL);
+        ASSERT_EQ(1u, mail.sent.size());
+        EXPECT_EQ(DataOf(doc), mail.attachmentBytes[0]);
+        EXPECT_EQ(c.attachmentName, mail.sent[0].attachmentName);
+        if (c.copy)
+            EXPECT_NE(CStringA(path).GetString(), mail.sent[0].attachmentPath);
+        else
+            EXPECT_EQ(CStringA(path).GetString(), mail.sent[0].attachmentPath);
+        EXPECT_TRUE(mail.ownerDisabled) << "the program waits for the mail program";
+        EXPECT_TRUE(Frame()->IsWindowEnabled());
+        EXPECT_EQ(afxBefore, CountTempFiles(L"afx")) << "the copy goes afterwards";
+    }
+
+    // The mail system's own failures; a cancel or failed logon is quiet.
+    const struct
+    {
+        UINT loadProblem;
+        ULONG result;
+        UINT message;
+    } failures[] = {{IDS_MAIL_CANNOT_LOAD, 0, IDS_MAIL_CANNOT_LOAD},
+                    {IDS_MAIL_DLL_INVALID, 0, IDS_MAIL_DLL_INVALID},
+                    {0, MAPI_E_FAILURE, IDS_MAIL_SEND_FAILED},
+                    {0, MAPI_USER_ABORT, 0},
+                    {0, MAPI_E_LOGIN_FAILURE, 0}};
+    for (const auto& f : failures)
+    {
+        SCOPED_TRACE(f.message);
+        mail.loadProblem = f.loadProblem;
+        mail.result = f.result;
+        app.prompts.clear();
+        app.answers = {IDOK};
+        SendCommand(ID_FILE_SEND_MAIL);
+        if (f.message)
+            EXPECT_EQ(std::vector<CString>{LoadStringById(f.message)}, app.prompts);
+        else
+            EXPECT_TRUE(app.prompts.empty());
+    }
+    mail.loadProblem = 0;
+    mail.result = SUCCESS_SUCCESS;
+
+    // Without mail the menu item goes.
+    mail.available = FALSE;
+    CMenu menu;
+    menu.Attach(::CreatePopupMenu());
+    ::AppendMenuW(menu.GetSafeHmenu(), MF_STRING, ID_FILE_SEND_MAIL, L"E-Mail Recipient as Attachment...");
+    CCmdUI state;
+    state.m_nID = ID_FILE_SEND_MAIL;
+    state.m_pMenu = &menu;
+    state.DoUpdate(doc, FALSE);
+    EXPECT_EQ(0, ::GetMenuItemCount(menu.GetSafeHmenu()));
+}
+
+TEST_F(HexDocumentTest, MailOfACopyThatCannotBeWrittenSendsNothing)
+{
+    RecordingMail mail;
+    // Another program writes the file and cuts it short under the document.
+    const CString path = MakeFile(L"data.bin", BinaryBytes(10000));
+    CFileHandle writer(::CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                     0, nullptr));
+    ASSERT_TRUE(writer.IsValid());
+    CHexEditDoc* doc = OpenBinaryPath(path);
+    ASSERT_NE(nullptr, doc);
+    doc->SetPathName(L"ftp://example.test/data.bin"); // remote: a copy is written
+    ASSERT_NE(INVALID_SET_FILE_POINTER, ::SetFilePointer(writer.Get(), 100, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(::SetEndOfFile(writer.Get()));
+    const int afxBefore = CountTempFiles(L"afx");
+    app.answers = {IDOK, IDOK};
+    SendCommand(ID_FILE_SEND_MAIL);
+    EXPECT_FALSE(app.prompts.empty()) << "the failed copy is reported";
+    EXPECT_TRUE(mail.sent.empty()) << "a cut copy is never sent";
+    EXPECT_EQ(afxBefore, CountTempFiles(L"afx"));
 }
 }
