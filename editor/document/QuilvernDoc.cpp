@@ -11,7 +11,6 @@
 #include "framework/docview/DocTemplate.h"
 #include "framework/docview/View.h"
 #include "framework/win/CmdUI.h"
-#include "framework/win/Menu.h"
 #include "framework/win/WinApp.h"
 #include "res/resource.h"
 
@@ -484,12 +483,7 @@ void CQuilvernDoc::ShowStateIcon()
 
 void CQuilvernDoc::OnUpdateFileSendMail(CCmdUI* pCmdUI)
 {
-    if (IsSimpleMailAvailable())
-        pCmdUI->Enable(TRUE);
-    else if (pCmdUI->m_pMenu)
-        ::DeleteMenu(pCmdUI->m_pMenu->GetSafeHmenu(), pCmdUI->m_nID, MF_BYCOMMAND);
-    else
-        pCmdUI->Enable(FALSE);
+    UpdateMailCommand(pCmdUI);
 }
 
 void CQuilvernDoc::OnFileSendMail()

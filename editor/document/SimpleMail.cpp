@@ -2,6 +2,8 @@
 
 #include "core/LocString.h"
 #include "framework/base/Handle.h"
+#include "framework/win/CmdUI.h"
+#include "framework/win/Menu.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/Wnd.h"
 #include "res/resource.h"
@@ -105,6 +107,16 @@ ULONG CMailSystem::Send(HWND owner, const SMailMessage& message)
 BOOL IsSimpleMailAvailable()
 {
     return CMailSystem::Current().IsAvailable();
+}
+
+void UpdateMailCommand(CCmdUI* pCmdUI)
+{
+    if (IsSimpleMailAvailable())
+        pCmdUI->Enable(TRUE);
+    else if (pCmdUI->m_pMenu)
+        ::DeleteMenu(pCmdUI->m_pMenu->GetSafeHmenu(), pCmdUI->m_nID, MF_BYCOMMAND);
+    else
+        pCmdUI->Enable(FALSE);
 }
 
 std::string MailTextToAnsi(const CString& text, UINT codePage)

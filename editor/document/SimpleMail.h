@@ -38,7 +38,12 @@ public:
     static void Install(CMailSystem* mail);
 };
 
+class CCmdUI;
+
 BOOL IsSimpleMailAvailable();
+// A mail command's state: enabled when mail is available; else its menu item goes (a button
+// is disabled).
+void UpdateMailCommand(CCmdUI* pCmdUI);
 // The text in the given code page without best-fit mapping, "?" for what it lacks.
 std::string MailTextToAnsi(const CString& text, UINT codePage = CP_ACP);
 // Hands the text to the mail program as the note of a new message; FALSE after a message

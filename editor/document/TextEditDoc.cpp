@@ -357,12 +357,7 @@ BOOL CTextEditDoc::WriteCopy(const CString& path, BOOL reportErrors)
 
 void CTextEditDoc::OnUpdateSendMailText(CCmdUI* pCmdUI)
 {
-    if (IsSimpleMailAvailable())
-        pCmdUI->Enable(TRUE);
-    else if (pCmdUI->m_pMenu)
-        ::DeleteMenu(pCmdUI->m_pMenu->GetSafeHmenu(), pCmdUI->m_nID, MF_BYCOMMAND);
-    else
-        pCmdUI->Enable(FALSE);
+    UpdateMailCommand(pCmdUI);
 }
 
 void CTextEditDoc::OnSendMailText()
