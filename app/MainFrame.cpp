@@ -167,9 +167,16 @@ void CMainFrame::AddDocumentsToProbe(CProbeReport& report)
             }
             else if (auto* hexView = dynamic_cast<CHexEditView*>(view))
             {
-                CString offset;
-                offset.Format(L"%u", hexView->m_nCaretOffset);
-                fields.emplace_back(L"offset", offset);
+                auto number = [](UINT value) {
+                    CString text;
+                    text.Format(L"%u", value);
+                    return text;
+                };
+                fields.emplace_back(L"length", number(hexView->GetDataLength()));
+                fields.emplace_back(L"top", number(hexView->m_nTopOffset));
+                fields.emplace_back(L"caret", number(hexView->m_nCaretOffset));
+                auto* quilvernDoc = dynamic_cast<CQuilvernDoc*>(doc);
+                fields.emplace_back(L"readonly", quilvernDoc && quilvernDoc->IsReadOnly() ? L"1" : L"0");
             }
             fields.emplace_back(L"modified", doc->IsModified() ? L"1" : L"0");
             fields.emplace_back(L"active", doc == active ? L"1" : L"0");

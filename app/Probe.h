@@ -6,7 +6,7 @@
 // The report is one record a line: a kind, then tab-separated "name=value" fields, e.g.
 //   application	started=1
 //   document	template=text	path=C:\a.txt	line=11	column=0	modified=0	active=1
-//   document	template=binary	path=C:\data.bin	offset=4096	modified=0	active=0
+//   document	template=binary	path=C:\data.bin	length=8192	top=4096	caret=4096	readonly=0	modified=0	active=0
 //   bar	id=5254	title=Search Bar	visible=1	row=0
 //   statusbar	visible=1	panes=10	text=Ready
 //   frame	topmost=0	caption=Quilvern - [C:\a.txt]	focus=view

@@ -46,6 +46,10 @@ public:
     // replaceUntitled FALSE leaves the active untitled document alone (a document switching
     // itself to the hexadecimal editor closes itself afterwards).
     CDocument* OpenDocumentFileAsBinary(LPCTSTR lpszFileName, BOOL replaceUntitled = TRUE);
+    // A new text document of the file whatever its bytes, beside every open document (a
+    // binary document switching to the text editor closes itself afterwards); nullptr when
+    // the open failed (reported).
+    CDocument* OpenDocumentFileAsText(LPCTSTR lpszFileName);
     // Opens the paths of the command line (options skipped) and applies their positions.
     void OpenCommandLineFiles();
     // A new untitled text document when neither the text nor the binary template holds one.
@@ -149,8 +153,7 @@ protected:
     // Commands.
     void OnAppAbout();
     void OnFileNew();
-    // New Binary File (ID_FILE_NEW_BINARY) joins the message map once the hexadecimal editor
-    // can start an empty document; until then the command is listed as not built.
+    // New Binary File: a new binary document of a size the user gives.
     void OnFileNewBinary();
     void OnAppExit();
 

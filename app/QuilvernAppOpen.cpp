@@ -149,6 +149,13 @@ CDocument* CQuilvernApp::OpenDocumentFileAsBinary(LPCTSTR lpszFileName, BOOL rep
     return OpenWithTemplate(m_pHexDocTemplate, path);
 }
 
+CDocument* CQuilvernApp::OpenDocumentFileAsText(LPCTSTR lpszFileName)
+{
+    if (!m_pTextDocTemplate || !lpszFileName || !*lpszFileName)
+        return nullptr;
+    return m_pTextDocTemplate->OpenDocumentFile(lpszFileName, TRUE);
+}
+
 void CQuilvernApp::OpenUntitledWhenNoneOpen()
 {
     if (!m_pMainWnd || HasDocuments(m_pTextDocTemplate) || HasDocuments(m_pHexDocTemplate))

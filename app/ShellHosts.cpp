@@ -6,6 +6,7 @@
 #include "editor/document/QuilvernDoc.h"
 #include "editor/frame/ChildFrame.h"
 #include "framework/docview/View.h"
+#include "hexedit/HexEditDoc.h"
 
 CString CShellDocumentHost::GetSettingsKey()
 {
@@ -118,11 +119,20 @@ BOOL CShellDocumentHost::CopyTextToClipboard(const CString& text)
     return frame && frame->m_hWnd ? frame->CopyTextToClipboard(text) : CDocumentHost::CopyTextToClipboard(text);
 }
 
-CDocument* CShellDocumentHost::OpenInHexEditor(const CString& path)
+CDocument* CShellDocumentHost::OpenInHexEditor(const CString& path, BOOL temporary)
 {
     // The document that switches closes itself afterwards: it must not be taken for an
     // untouched untitled document and closed here first.
-    return m_app.OpenDocumentFileAsBinary(path, FALSE);
+    CDocument* doc = m_app.OpenDocumentFileAsBinary(path, FALSE);
+    auto* hexDoc = dynamic_cast<CHexEditDoc*>(doc);
+    if (temporary && hexDoc && hexDoc->GetBuffer())
+        hexDoc->GetBuffer()->TakeOverBaseFile();
+    return doc;
+}
+
+CDocument* CShellDocumentHost::OpenInTextEditor(const CString& path)
+{
+    return m_app.OpenDocumentFileAsText(path);
 }
 
 BOOL CShellBufferHost::SaveFileAsAdministrator(const CString& source, const CString& target)

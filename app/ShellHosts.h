@@ -36,7 +36,8 @@ public:
     CString GetBrowserFolder() override;
     void OpenFolderInBrowser(const CString& folder) override;
     BOOL CopyTextToClipboard(const CString& text) override;
-    CDocument* OpenInHexEditor(const CString& path) override;
+    CDocument* OpenInHexEditor(const CString& path, BOOL temporary) override;
+    CDocument* OpenInTextEditor(const CString& path) override;
 
 private:
     CQuilvernApp& m_app;

@@ -47,6 +47,13 @@ const BYTE* CBinaryBuffer::GetData(UINT offset, UINT& count)
     return m_cache.data() + (offset - m_windowStart);
 }
 
+const BYTE* CBinaryBuffer::GetData(UINT offset, UINT& count, const BYTE*& attributes)
+{
+    const BYTE* data = GetData(offset, count);
+    attributes = data ? m_attributes.data() + (offset - m_windowStart) : nullptr;
+    return data;
+}
+
 BOOL CBinaryBuffer::RefillWindow(UINT offset, UINT count)
 {
     // One third of the window lies before the request, so scrolling back a little stays in it.

@@ -89,6 +89,9 @@ public:
     // past the length or after a read error. Valid until the next read that moves the window
     // or the next edit.
     const BYTE* GetData(UINT offset, UINT& count);
+    // The same, with the ByteAttribute bytes of the returned range in attributes (none when
+    // no data is returned): painting reads a page of both with one call.
+    const BYTE* GetData(UINT offset, UINT& count, const BYTE*& attributes);
     // Copies up to count bytes from offset into out (outside the window, which stays as it
     // is): for reading long stretches in large blocks. The number copied; 0 at or past the
     // length or after a read error, which it reports.
@@ -164,6 +167,10 @@ public:
     BOOL WriteCopyToFile(const CString& path, BOOL reportErrors);
     // The full path of the open base file; empty without one.
     CString GetFilePath() const;
+    // The base file is a temporary file handed over by its maker (the text editor's copy of
+    // unsaved text): it is deleted once the buffer no longer reads it, after the first save
+    // elsewhere, a reload or the release.
+    void TakeOverBaseFile();
 
 private:
     enum class EditKind { Insert, Delete, Overwrite };

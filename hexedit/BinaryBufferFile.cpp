@@ -17,14 +17,21 @@ const UINT kSaveBlock = 0x1000;
 const UINT kCopyChunk = 0x10000;
 const ULONGLONG kMaxFileLength = 0xFFFFFFFF;
 
-std::unique_ptr<CFile> OpenShared(const CString& path, BOOL preferWrite)
+// The base file, held so that other programs may read it but not write it: bytes written
+// under pending edits would end up mixed with them in the next save. A file that another
+// program holds open for writing can only be read, sharing its writes (*shared set).
+std::unique_ptr<CFile> OpenBase(const CString& path, BOOL preferWrite, BOOL* shared = nullptr)
 {
     auto file = std::make_unique<CFile>();
     CFileException error;
-    if (preferWrite && file->Open(path, CFile::modeReadWrite | CFile::shareDenyNone, &error))
+    if (preferWrite && file->Open(path, CFile::modeReadWrite | CFile::shareDenyWrite, &error))
+        return file;
+    if (file->Open(path, CFile::modeRead | CFile::shareDenyWrite, &error))
         return file;
     if (!file->Open(path, CFile::modeRead | CFile::shareDenyNone, &error))
         throw error;
+    if (shared)
+        *shared = TRUE;
     return file;
 }
 }
@@ -32,6 +39,12 @@ std::unique_ptr<CFile> OpenShared(const CString& path, BOOL preferWrite)
 CString CBinaryBuffer::GetFilePath() const
 {
     return m_pFile ? m_pFile->GetFilePath() : CString();
+}
+
+void CBinaryBuffer::TakeOverBaseFile()
+{
+    if (m_pFile && m_baseScratch.GetPath().IsEmpty())
+        m_baseScratch.Assign(m_pFile->GetFilePath());
 }
 
 // --- Load ---------------------------------------------------------------------------------
@@ -71,12 +84,16 @@ BOOL CBinaryBuffer::LoadFromFile(const CString& path, BOOL reportErrors)
     {
         file = std::make_unique<CFile>();
         CFileException error;
-        if (!file->Open(localPath, CFile::modeReadWrite | CFile::shareDenyNone, &error))
+        if (!file->Open(localPath, CFile::modeReadWrite | CFile::shareDenyWrite, &error))
         {
-            // A file the user may only read stays editable where the save can be elevated.
+            // A file the user may only read stays editable where the save can be elevated;
+            // one that another program writes opens read-only.
             if (!(error.m_cause == CFileException::accessDenied && kind != PathFtp && Host().CanElevate()))
                 readOnly = TRUE;
-            file = OpenShared(localPath, FALSE);
+            BOOL shared = FALSE;
+            file = OpenBase(localPath, FALSE, &shared);
+            if (shared)
+                readOnly = TRUE;
         }
         length = file->GetLength();
     }
@@ -218,7 +235,7 @@ BOOL CBinaryBuffer::SaveToFileOrThrow(const CString& path, BOOL markSaved, int k
         if (!uploaded)
             return FALSE;
         // The sent copy becomes the base; it goes when the buffer no longer reads it.
-        std::unique_ptr<CFile> file = OpenShared(temp.GetPath(), FALSE);
+        std::unique_ptr<CFile> file = OpenBase(temp.GetPath(), FALSE);
         AdoptFile(std::move(file), temp.GetPath());
         temp.Release();
     }
@@ -295,18 +312,18 @@ BOOL CBinaryBuffer::ReplaceThroughWriter(const CString& fullPath)
         {
             try
             {
-                m_pFile = OpenShared(basePath, !m_bReadOnly); // the target kept its old content
+                m_pFile = OpenBase(basePath, !m_bReadOnly); // the target kept its old content
             }
             catch (CFileException&)
             {
                 // The old file cannot be read again: the complete copy becomes the base.
                 const CString copy = writer.DetachTemp();
-                AdoptFile(OpenShared(copy, FALSE), copy);
+                AdoptFile(OpenBase(copy, FALSE), copy);
             }
         }
         return FALSE;
     }
-    AdoptFile(OpenShared(fullPath, TRUE));
+    AdoptFile(OpenBase(fullPath, TRUE));
     return TRUE;
 }
 

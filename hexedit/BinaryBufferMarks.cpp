@@ -81,10 +81,16 @@ BOOL CBinaryBuffer::LoadBookmarks(HKEY root, LPCWSTR keyPath, LPCWSTR valueName)
         NotifyViews(0, 0);
         return FALSE;
     }
-    // Any value is read as little-endian 32-bit offsets; a trailing partial entry is ignored.
+    // Any value is read as little-endian 32-bit offsets; a trailing partial entry is ignored,
+    // and so are offsets past the data (the text editor keeps line numbers under the same
+    // name, and the file may have shrunk since).
     for (size_t i = 0; i + 4 <= data.size(); i += 4)
-        ToggleBookmark(static_cast<UINT>(data[i]) | static_cast<UINT>(data[i + 1]) << 8 |
-                       static_cast<UINT>(data[i + 2]) << 16 | static_cast<UINT>(data[i + 3]) << 24);
+    {
+        const UINT offset = static_cast<UINT>(data[i]) | static_cast<UINT>(data[i + 1]) << 8 |
+                            static_cast<UINT>(data[i + 2]) << 16 | static_cast<UINT>(data[i + 3]) << 24;
+        if (offset < m_length)
+            ToggleBookmark(offset);
+    }
     NotifyViews(0, 0);
     return TRUE;
 }

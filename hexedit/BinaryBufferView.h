@@ -18,4 +18,14 @@ public:
     virtual void OnBufferChanged(UINT offset, UINT count) = 0;
     // The buffer's modified flag changed; the view passes it on to its document.
     virtual void SetDocumentModified(BOOL modified) = 0;
+
+    // Where the view stands, kept across a reload that attaches it to a new buffer.
+    struct SPosition
+    {
+        UINT topOffset = 0;
+        UINT caretOffset = 0;
+    };
+    virtual SPosition GetPosition() const { return SPosition(); }
+    // Top offset pulled back to a full last page, caret cut to the length.
+    virtual void SetPosition(const SPosition& position) {}
 };

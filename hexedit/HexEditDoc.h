@@ -1,9 +1,14 @@
-// CHexEditDoc: the document of a binary file, owner of one byte buffer (made by new and
-// open, released by DeleteContents). For now it shows files without changing them: there is
-// no editing and no saving, so it never counts as modified. Views that implement
-// IBinaryBufferView are attached to the buffer.
-// User-interface thread only. A file that cannot be loaded is reported by the buffer and the
-// open returns FALSE.
+// CHexEditDoc: the document of a binary file, owner of one byte buffer (made by new, open and
+// reload, released by DeleteContents). It fits the buffer into the base document: save in
+// place or through the atomic writer, Save As, auto-save, recovery copies (a copy written
+// beside the data, which leaves the buffer as it was), reload, bookmarks kept per file when
+// "SaveBookmarks" is set, the modified and read-only states with the frame icons 4, 5 and 7.
+// It also makes a new file of a chosen size (New Binary File) and switches a document to the
+// text editor.
+// Views that implement IBinaryBufferView are attached to the buffer.
+// User-interface thread only. Load and save failures are reported by the buffer and returned
+// as FALSE: a failed open leaves no document, a failed reload keeps the data and the edits,
+// a failed save keeps the document modified and the old file.
 #pragma once
 
 #include "editor/document/QuilvernDoc.h"
@@ -11,29 +16,52 @@
 
 #include <memory>
 
+class CCmdUI;
+
+// The answer of New Binary File's size question: a decimal byte count from 1 to
+// 4,294,967,295 (leading blanks and a sign allowed, what follows the digits ignored); FALSE
+// for anything else (no number, 0, a negative or a larger number).
+BOOL ParseBinaryFileSize(const CString& text, UINT& size);
+
 class CHexEditDoc : public CQuilvernDoc
 {
     DECLARE_DYNCREATE(CHexEditDoc)
+    DECLARE_MESSAGE_MAP()
 public:
     CHexEditDoc() = default;
     ~CHexEditDoc() override;
 
-    CBinaryBuffer* GetBinaryBuffer() const { return m_pBuffer.get(); }
+    CBinaryBuffer* GetBuffer() const { return m_pBuffer.get(); }
 
+    BOOL IsModified() override;
+    void DeleteContents() override;
+    // New Binary File: asks for the size ("Desired file size:"); FALSE on Cancel or an
+    // answer that is no valid size ("Value is not valid.").
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
-    // Saving binary files is not offered yet: nothing is written.
-    BOOL OnSaveDocument(LPCTSTR lpszPathName) override { return FALSE; }
-    BOOL SaveModified() override { return TRUE; }
-    void DeleteContents() override;
-    BOOL IsModified() override { return FALSE; }
-    void WriteRecoveryCopy() override {}
+    BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
+    void OnCloseDocument() override;
+
+    BOOL Reload(BOOL askFirst) override;
+    void SetModified(BOOL modified) override;
+    void SetReadOnly(BOOL readOnly) override;
+    BOOL IsReadOnly() override;
+    // Up to 5 MB of modified data: a copy in the recovery folder; a failed copy is deleted.
+    void WriteRecoveryCopy() override;
+    BOOL WriteCopy(const CString& path, BOOL reportErrors) override;
 
 protected:
     BOOL IsBinaryDocument() const override { return TRUE; }
+    // The size question's answer; FALSE on Cancel.
+    virtual BOOL AskNewFileSize(CString& answer);
+
+    void OnSwitchToTextEditor();
+    void OnUpdateSwitchToTextEditor(CCmdUI* pCmdUI);
+    void OnUpdateSendMailText(CCmdUI* pCmdUI);
 
 private:
-    void AttachViews();
+    void AttachViews(CBinaryBuffer* buffer);
+    CString BookmarksKey() const;
 
     std::unique_ptr<CBinaryBuffer> m_pBuffer;
 };

@@ -1,36 +1,49 @@
+// The hexadecimal view's state, settings, positions and scrolling; painting is in
+// HexEditViewPaint.cpp.
 #include "hexedit/HexEditView.h"
 
+#include "core/MouseWheel.h"
+#include "editor/document/DocumentHost.h"
 #include "editor/document/QuilvernDoc.h"
-#include "framework/gdi/Gdi.h"
+#include "framework/docview/Splitter.h"
 #include "framework/win/WndMsgMap.h"
 #include "hexedit/BinaryBuffer.h"
 #include "hexedit/HexEditDoc.h"
 
 #include <algorithm>
+#include <memory>
 
 IMPLEMENT_DYNCREATE(CHexEditView, CView)
 
 BEGIN_MESSAGE_MAP(CHexEditView, CView)
     ON_WM_DESTROY()
     ON_WM_SIZE()
+    ON_WM_ERASEBKGND()
+    ON_WM_GETDLGCODE()
     ON_WM_VSCROLL()
+    ON_WM_HSCROLL()
     ON_WM_MOUSEWHEEL()
+    ON_WM_SETTINGCHANGE()
     ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 namespace
 {
-constexpr int kMargin = 4;
+// The system's wheel setting, read at the first wheel message and again when it changes.
+constexpr int kWheelLinesUnknown = -2;
+int g_nWheelScrollLines = kWheelLinesUnknown;
 
-HGDIOBJ ViewFont()
+int WheelScrollLines()
 {
-    return ::GetStockObject(ANSI_FIXED_FONT);
+    if (g_nWheelScrollLines == kWheelLinesUnknown)
+        g_nWheelScrollLines = GetMouseWheelScrollLines();
+    return g_nWheelScrollLines;
+}
 }
 
-wchar_t Printable(BYTE value)
+CHexEditView::CHexEditView()
 {
-    return value >= 0x20 && value < 0x7F ? static_cast<wchar_t>(value) : L'.';
-}
+    LoadSettings();
 }
 
 CHexEditView::~CHexEditView()
@@ -38,13 +51,67 @@ CHexEditView::~CHexEditView()
     AttachBuffer(nullptr);
 }
 
-// --- buffer
+// --- settings
+
+void CHexEditView::LoadSettings()
+{
+    const SHexViewSettings settings = ReadHexViewSettings(CDocumentHost::Current().GetSettingsKey());
+    m_layout.bytesPerRow = settings.bytesPerRow;
+    m_layout.showAddress = settings.showAddress;
+    m_layout.hexAddresses = settings.hexAddresses;
+    m_layout.charWidth = m_layout.lineHeight = 0;
+    m_layout.horzScroll = 0;
+    m_colors = settings.colors;
+    m_logFont = settings.font;
+    CreateViewFont();
+
+    m_nTopOffset = 0;
+    m_nSelAnchor = m_nSelEnd = -1;
+    m_bInsertMode = FALSE;
+    m_nCaretPane = PaneAddress;
+    m_caretSize = CSize(0, 0);
+    m_bMetricsDirty = TRUE;
+    RefreshLayout();
+    if (m_hWnd)
+    {
+        SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.m_hObject), FALSE);
+        EnsureMetrics();
+        Invalidate(FALSE);
+    }
+}
+
+void CHexEditView::CreateViewFont()
+{
+    m_font.DeleteObject();
+    if (!m_font.CreateFontIndirect(&m_logFont))
+    {
+        m_logFont = DefaultHexFont();
+        m_font.CreateFontIndirect(&m_logFont);
+    }
+}
+
+void CHexEditView::SetHexAddress(BOOL hexAddresses)
+{
+    m_layout.hexAddresses = hexAddresses;
+    m_bMetricsDirty = TRUE;
+    RepaintNow();
+}
+
+void CHexEditView::SetViewFont(const LOGFONTW& font)
+{
+    m_logFont = font;
+    CreateViewFont();
+    if (m_hWnd)
+        SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.m_hObject), FALSE);
+    m_bMetricsDirty = TRUE;
+    RepaintNow();
+}
+
+// --- the buffer
 
 void CHexEditView::AttachBuffer(CBinaryBuffer* buffer)
 {
-    if (buffer == m_pBuffer)
-        return;
-    if (CBinaryBuffer* old = m_pBuffer)
+    if (CBinaryBuffer* old = m_pBuffer; old && old != buffer)
     {
         // The buffer calls back with nullptr while it lets the view go.
         m_pBuffer = nullptr;
@@ -53,18 +120,40 @@ void CHexEditView::AttachBuffer(CBinaryBuffer* buffer)
     m_pBuffer = buffer;
     if (m_pBuffer)
         m_pBuffer->RegisterView(this);
-    m_nCaretOffset = m_nTopOffset = 0;
-    UpdateScrollBar();
+    m_nCaretPane = PaneHighNibble;
+    m_nTopOffset = m_nCaretOffset = 0;
+    m_nCaretX = m_nCaretY = 0;
+    m_bMetricsDirty = TRUE;
+    RefreshLayout();
+    SetSelection(m_pBuffer ? 0 : -1, m_pBuffer ? 0 : -1);
     if (m_hWnd)
-        Invalidate();
+    {
+        EnsureMetrics();
+        UpdateCaret();
+    }
 }
 
-void CHexEditView::OnBufferChanged(UINT, UINT)
+void CHexEditView::OnBufferChanged(UINT offset, UINT count)
 {
-    m_nCaretOffset = std::min(m_nCaretOffset, GetLength());
-    UpdateScrollBar();
-    if (m_hWnd)
-        Invalidate();
+    const UINT length = GetDataLength();
+    if (length != m_layout.length)
+    {
+        // The address width may change with the length, the row count does.
+        if (HexAddressDigits(length) != m_layout.addressDigits)
+            m_bMetricsDirty = TRUE;
+        RefreshLayout();
+        m_nCaretOffset = std::min(m_nCaretOffset, length);
+        if (m_hWnd)
+            UpdateScrollBars();
+    }
+    if (!m_hWnd)
+        return;
+    const ULONGLONG top = m_nTopOffset;
+    const ULONGLONG pageEnd = top + static_cast<ULONGLONG>(HexDataRowsOnPage(m_layout)) * m_layout.bytesPerRow;
+    const ULONGLONG end = static_cast<ULONGLONG>(offset) + count;
+    const BOOL anything = offset == 0 && count == 0;
+    if (anything || (offset >= top && offset < pageEnd) || (offset < top && end > top))
+        Invalidate(FALSE);
 }
 
 void CHexEditView::SetDocumentModified(BOOL modified)
@@ -73,102 +162,367 @@ void CHexEditView::SetDocumentModified(BOOL modified)
         doc->SetModified(modified);
 }
 
-UINT CHexEditView::GetLength() const
+void CHexEditView::SetPosition(const SPosition& position)
+{
+    SetTopOffset(position.topOffset);
+    SetCaretOffset(position.caretOffset);
+}
+
+UINT CHexEditView::GetDataLength() const
 {
     return m_pBuffer ? m_pBuffer->GetLength() : 0;
 }
 
-UINT CHexEditView::GetRowCount() const
+ULONGLONG CHexEditView::GetRowCount() const
 {
-    // The row after the last byte holds the caret at the end of the data.
-    return GetLength() / kBytesPerRow + 1;
+    SHexLayout layout = m_layout;
+    layout.length = GetDataLength();
+    return HexRowCount(layout);
 }
 
-// --- positioning
+int CHexEditView::GetAddressDigits() const
+{
+    return HexAddressDigits(GetDataLength());
+}
+
+// --- metrics
+
+void CHexEditView::RefreshLayout()
+{
+    m_layout.length = GetDataLength();
+    if (m_hWnd)
+    {
+        CRect client;
+        GetClientRect(&client);
+        m_layout.clientWidth = client.Width();
+        m_layout.clientHeight = client.Height();
+    }
+    ComputeHexLayout(m_layout);
+}
+
+void CHexEditView::EnsureMetrics(CDC* dc)
+{
+    if (!m_bMetricsDirty || !m_hWnd)
+    {
+        RefreshLayout();
+        return;
+    }
+    std::unique_ptr<CClientDC> clientDC;
+    if (!dc)
+    {
+        clientDC = std::make_unique<CClientDC>(this);
+        dc = clientDC.get();
+    }
+    {
+        CSelectObject font(dc->m_hDC, m_font.m_hObject);
+        SIZE zero{};
+        ::GetTextExtentPoint32W(dc->m_hDC, L"0", 1, &zero);
+        m_layout.charWidth = std::max(1, static_cast<int>(zero.cx));
+        m_layout.lineHeight = std::max(1, static_cast<int>(zero.cy));
+    }
+    m_caretSize = CSize(m_layout.charWidth, m_layout.lineHeight);
+    m_bMetricsDirty = FALSE;
+    RefreshLayout();
+    UpdateScrollBars();
+}
+
+const SHexLayout& CHexEditView::GetLayout()
+{
+    EnsureMetrics();
+    return m_layout;
+}
+
+void CHexEditView::RepaintNow()
+{
+    if (!m_hWnd)
+        return;
+    EnsureMetrics();
+    Invalidate(FALSE);
+    UpdateWindow();
+}
+
+// --- positions
+
+void CHexEditView::SetSelection(LONGLONG anchor, LONGLONG end)
+{
+    m_nSelAnchor = anchor;
+    m_nSelEnd = end;
+    if (m_hWnd)
+        Invalidate(FALSE);
+}
+
+void CHexEditView::SetTopRow(ULONGLONG row)
+{
+    row = std::min(row, HexMaxTopRow(m_layout));
+    m_nTopOffset = static_cast<UINT>(row * m_layout.bytesPerRow);
+}
+
+void CHexEditView::SetTopOffset(UINT offset)
+{
+    EnsureMetrics();
+    SetTopRow(offset / static_cast<ULONGLONG>(m_layout.bytesPerRow));
+    UpdateScrollBars();
+    if (m_hWnd)
+        Invalidate(FALSE);
+}
 
 void CHexEditView::SetCaretOffset(UINT offset)
 {
-    m_nCaretOffset = std::min(offset, GetLength());
+    m_nCaretOffset = std::min(offset, GetDataLength());
+    UpdateCaret();
     if (m_hWnd)
-        Invalidate();
+        Invalidate(FALSE);
 }
 
 void CHexEditView::GoToOffset(UINT offset)
 {
     SetCaretOffset(offset);
-    const UINT caretRow = m_nCaretOffset / kBytesPerRow;
-    const UINT topRow = m_nTopOffset / kBytesPerRow;
-    const UINT visible = GetVisibleRows();
-    if (caretRow < topRow)
-        ScrollToRow(caretRow);
-    else if (caretRow >= topRow + visible)
-        ScrollToRow(static_cast<long long>(caretRow) - visible + 1);
+    ScrollIntoView(m_nCaretOffset);
 }
 
-void CHexEditView::SetTopOffset(UINT offset)
+void CHexEditView::ScrollIntoView(UINT offset)
 {
-    ScrollToRow(offset / kBytesPerRow);
-}
+    EnsureMetrics();
+    const UINT length = GetDataLength();
+    if (offset > length)
+        offset = length ? length - 1 : 0;
+    const ULONGLONG perRow = static_cast<ULONGLONG>(m_layout.bytesPerRow);
+    const ULONGLONG row = offset / perRow;
+    const ULONGLONG rows = static_cast<ULONGLONG>(HexDataRowsOnPage(m_layout));
+    const ULONGLONG top = TopRow();
+    if (row < top || row >= top + rows)
+        SetTopRow(row < rows ? 0 : row - rows / 2);
+    UpdateScrollBars();
+    UpdateCaret();
 
-void CHexEditView::ScrollToRow(long long row)
-{
-    const long long lastTop = std::max<long long>(0, static_cast<long long>(GetRowCount()) - GetVisibleRows());
-    row = std::clamp<long long>(row, 0, lastTop);
-    m_nTopOffset = static_cast<UINT>(row * kBytesPerRow);
-    UpdateScrollBar();
-    if (m_hWnd)
-        Invalidate();
-}
-
-int CHexEditView::GetRowHeight()
-{
-    if (m_nRowHeight == 0 && m_hWnd)
+    // The caret's column in the row, and the columns the window shows.
+    if (m_hWnd && m_layout.charWidth > 0)
     {
-        CClientDC dc(this);
-        CSelectObject font(dc.m_hDC, ViewFont());
-        TEXTMETRICW metrics{};
-        dc.GetTextMetrics(&metrics);
-        m_nRowHeight = std::max(1, static_cast<int>(metrics.tmHeight));
+        const int inRow = static_cast<int>(offset % perRow);
+        int column = m_layout.showAddress ? m_layout.addressDigits + 1 : 0;
+        if (m_nCaretPane == PaneChars)
+            column += 3 * m_layout.bytesPerRow + inRow;
+        else if (m_nCaretPane != PaneAddress)
+            column += 3 * inRow;
+        const int visible = std::max(1, m_layout.clientWidth / m_layout.charWidth);
+        if (column < m_layout.horzScroll || column >= m_layout.horzScroll + visible - 1)
+        {
+            const int maxScroll = std::max(0, HexTotalColumns(m_layout) - visible);
+            m_layout.horzScroll = std::clamp(column, 0, maxScroll);
+            RefreshLayout();
+            UpdateScrollBars();
+        }
     }
-    return m_nRowHeight > 0 ? m_nRowHeight : 16;
+    if (m_hWnd)
+        Invalidate(FALSE);
+    UpdateCaret();
 }
 
-UINT CHexEditView::GetVisibleRows()
+void CHexEditView::ScrollRows(UINT code, BOOL moveCaret)
 {
-    if (!m_hWnd)
-        return 1;
-    CRect client;
-    GetClientRect(&client);
-    return static_cast<UINT>(std::max(1, (client.Height() - kMargin) / GetRowHeight()));
+    EnsureMetrics();
+    const ULONGLONG top = TopRow();
+    const ULONGLONG maxTop = HexMaxTopRow(m_layout);
+    const ULONGLONG step = HexPageStep(m_layout);
+    ULONGLONG row = top;
+    switch (code)
+    {
+    case SB_LINEUP:
+        row = top > 0 ? top - 1 : 0;
+        break;
+    case SB_LINEDOWN:
+        row = top < maxTop ? top + 1 : top;
+        break;
+    case SB_PAGEUP:
+        if (top == 0 && moveCaret)
+            m_nCaretOffset = 0;
+        row = top > step ? top - step : 0;
+        break;
+    case SB_PAGEDOWN:
+        row = std::min(top + step, maxTop);
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        if (m_hWnd)
+        {
+            // The 32-bit track position: the message's own is 16 bits.
+            SCROLLINFO info = {sizeof(info)};
+            GetScrollInfo(SB_VERT, &info, SIF_TRACKPOS);
+            row = HexRowOfBarPos(MakeHexScrollBar(maxTop, step), maxTop, info.nTrackPos);
+        }
+        break;
+    case SB_TOP:
+        row = 0;
+        break;
+    case SB_BOTTOM:
+        row = maxTop;
+        break;
+    default:
+        break;
+    }
+    const UINT oldTop = m_nTopOffset;
+    SetTopRow(row);
+    if (moveCaret)
+    {
+        const LONGLONG moved = static_cast<LONGLONG>(m_nTopOffset) - oldTop;
+        m_nCaretOffset = static_cast<UINT>(
+            std::clamp<LONGLONG>(static_cast<LONGLONG>(m_nCaretOffset) + moved, 0, GetDataLength()));
+    }
+    UpdateScrollBars();
+    UpdateCaret();
+    if (m_hWnd)
+    {
+        Invalidate(FALSE);
+        UpdateWindow();
+    }
 }
 
-void CHexEditView::UpdateScrollBar()
+// --- scroll bars
+
+void CHexEditView::UpdateScrollBars()
 {
-    if (!m_hWnd)
+    if (!m_pBuffer || !m_hWnd)
         return;
-    SCROLLINFO info = {sizeof(info)};
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMin = 0;
-    info.nMax = static_cast<int>(std::min<UINT>(GetRowCount(), INT_MAX) - 1);
-    info.nPage = GetVisibleRows();
-    info.nPos = static_cast<int>(m_nTopOffset / kBytesPerRow);
-    ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
+    RefreshLayout();
+    const DWORD style = GetStyle();
+    if (style & WS_VSCROLL)
+    {
+        const ULONGLONG maxTop = HexMaxTopRow(m_layout);
+        SCROLLINFO info = {sizeof(info)};
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+        if (maxTop == 0)
+        {
+            // Everything fits: the bar shows disabled rather than hidden.
+            m_nTopOffset = 0;
+            info.nMin = 0;
+            info.nMax = 1;
+            info.nPage = 0;
+            info.nPos = 0;
+            SetScrollInfo(SB_VERT, &info, TRUE);
+            EnableScrollBar(SB_VERT, ESB_DISABLE_BOTH);
+        }
+        else
+        {
+            if (TopRow() > maxTop)
+                SetTopRow(maxTop);
+            const SHexScrollBar bar = MakeHexScrollBar(maxTop, HexPageStep(m_layout));
+            info.nMin = 0;
+            info.nMax = bar.rangeMax;
+            info.nPage = static_cast<UINT>(bar.page);
+            info.nPos = HexBarPosOfRow(bar, maxTop, TopRow());
+            EnableScrollBar(SB_VERT, ESB_ENABLE_BOTH);
+            SetScrollInfo(SB_VERT, &info, TRUE);
+        }
+    }
+    if ((style & WS_HSCROLL) && m_layout.charWidth > 0)
+    {
+        const int total = HexTotalColumns(m_layout);
+        const int visible = m_layout.clientWidth / m_layout.charWidth;
+        const int maxScroll = std::max(0, total - visible);
+        if (m_layout.horzScroll > maxScroll)
+        {
+            m_layout.horzScroll = maxScroll;
+            ComputeHexLayout(m_layout);
+        }
+        SCROLLINFO info = {sizeof(info)};
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+        info.nMin = 0;
+        info.nMax = total;
+        info.nPage = static_cast<UINT>(std::min(visible, total) + 1);
+        info.nPos = m_layout.horzScroll;
+        SetScrollInfo(SB_HORZ, &info, TRUE);
+        EnableScrollBar(SB_HORZ, total * m_layout.charWidth >= m_layout.clientWidth ? ESB_ENABLE_BOTH
+                                                                                    : ESB_DISABLE_BOTH);
+    }
+}
+
+void CHexEditView::OnVScroll(UINT nSBCode, UINT, CScrollBar*)
+{
+    ScrollRows(nSBCode, FALSE);
+}
+
+void CHexEditView::OnHScroll(UINT nSBCode, UINT, CScrollBar*)
+{
+    EnsureMetrics();
+    if (m_layout.charWidth <= 0)
+        return;
+    const int visible = std::max(1, m_layout.clientWidth / m_layout.charWidth);
+    const int maxScroll = std::max(0, HexTotalColumns(m_layout) - visible);
+    int position = m_layout.horzScroll;
+    switch (nSBCode)
+    {
+    case SB_LINELEFT: --position; break;
+    case SB_LINERIGHT: ++position; break;
+    case SB_PAGELEFT: position -= visible; break;
+    case SB_PAGERIGHT: position += visible; break;
+    case SB_LEFT: position = 0; break;
+    case SB_RIGHT: position = maxScroll; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+    {
+        SCROLLINFO info = {sizeof(info)};
+        GetScrollInfo(SB_HORZ, &info, SIF_TRACKPOS);
+        position = info.nTrackPos;
+        break;
+    }
+    default: break;
+    }
+    position = std::clamp(position, 0, maxScroll);
+    if (position == m_layout.horzScroll)
+        return;
+    m_layout.horzScroll = position;
+    RefreshLayout();
+    UpdateScrollBars();
+    Invalidate(FALSE);
+    UpdateCaret();
+}
+
+BOOL CHexEditView::OnMouseWheel(UINT, short zDelta, CPoint)
+{
+    const int lines = WheelScrollLines();
+    if (!m_pBuffer || zDelta == 0 || lines == 0)
+        return TRUE;
+    EnsureMetrics();
+    // WHEEL_PAGESCROLL asks for a page per notch; the step counts this view's rows.
+    const ULONGLONG perNotch = lines < 0 || static_cast<UINT>(lines) == WHEEL_PAGESCROLL
+                                   ? HexPageStep(m_layout)
+                                   : static_cast<ULONGLONG>(lines);
+    const ULONGLONG notches = std::max(1, std::abs(static_cast<int>(zDelta)) / WHEEL_DELTA);
+    const ULONGLONG rows = perNotch * notches;
+    const ULONGLONG top = TopRow();
+    SetTopRow(zDelta > 0 ? (top > rows ? top - rows : 0) : top + rows);
+    UpdateScrollBars();
+    UpdateCaret();
+    Invalidate(FALSE);
+    UpdateWindow();
+    return TRUE;
+}
+
+void CHexEditView::OnSettingChange(UINT uFlags, LPCTSTR lpszSection)
+{
+    CView::OnSettingChange(uFlags, lpszSection);
+    if (uFlags == SPI_SETWHEELSCROLLLINES)
+        g_nWheelScrollLines = GetMouseWheelScrollLines();
 }
 
 // --- window
 
 BOOL CHexEditView::PreCreateWindow(CREATESTRUCT& cs)
 {
-    cs.style |= WS_VSCROLL;
+    // A splitter window gives its panes shared scroll bars of its own.
+    if (!dynamic_cast<CSplitterWnd*>(CWnd::FromHandlePermanent(cs.hwndParent)))
+        cs.style |= WS_VSCROLL | WS_HSCROLL;
     return CView::PreCreateWindow(cs);
 }
 
 void CHexEditView::OnInitialUpdate()
 {
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.m_hObject), FALSE);
     if (!m_pBuffer)
         if (auto* doc = dynamic_cast<CHexEditDoc*>(GetDocument()))
-            AttachBuffer(doc->GetBinaryBuffer());
-    UpdateScrollBar();
+            AttachBuffer(doc->GetBuffer());
+    EnsureMetrics();
+    UpdateScrollBars();
     CView::OnInitialUpdate();
 }
 
@@ -181,105 +535,42 @@ void CHexEditView::OnDestroy()
 void CHexEditView::OnSize(UINT nType, int cx, int cy)
 {
     CView::OnSize(nType, cx, cy);
-    UpdateScrollBar();
+    m_bMetricsDirty = TRUE;
+    EnsureMetrics();
+    Invalidate(FALSE);
 }
 
-void CHexEditView::OnVScroll(UINT nSBCode, UINT, CScrollBar*)
+BOOL CHexEditView::OnEraseBkgnd(CDC*)
 {
-    const long long top = m_nTopOffset / kBytesPerRow;
-    const long long page = GetVisibleRows();
-    switch (nSBCode)
-    {
-    case SB_LINEUP: ScrollToRow(top - 1); break;
-    case SB_LINEDOWN: ScrollToRow(top + 1); break;
-    case SB_PAGEUP: ScrollToRow(top - page); break;
-    case SB_PAGEDOWN: ScrollToRow(top + page); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-    {
-        SCROLLINFO info = {sizeof(info)};
-        info.fMask = SIF_TRACKPOS;
-        ::GetScrollInfo(m_hWnd, SB_VERT, &info);
-        ScrollToRow(info.nTrackPos);
-        break;
-    }
-    case SB_TOP: ScrollToRow(0); break;
-    case SB_BOTTOM: ScrollToRow(GetRowCount()); break;
-    default: break;
-    }
+    return TRUE; // painting covers the whole client area
 }
 
-BOOL CHexEditView::OnMouseWheel(UINT, short zDelta, CPoint)
+UINT CHexEditView::OnGetDlgCode()
 {
-    ScrollToRow(static_cast<long long>(m_nTopOffset / kBytesPerRow) - zDelta / WHEEL_DELTA * 3);
-    return TRUE;
+    return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS;
 }
 
 void CHexEditView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    const long long caret = m_nCaretOffset;
-    const long long page = static_cast<long long>(GetVisibleRows()) * kBytesPerRow;
-    long long target = caret;
+    if (!m_pBuffer)
+    {
+        CView::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
+    const LONGLONG caret = m_nCaretOffset;
+    const LONGLONG perRow = m_layout.bytesPerRow;
+    LONGLONG target = caret;
     switch (nChar)
     {
     case VK_LEFT: target = caret - 1; break;
     case VK_RIGHT: target = caret + 1; break;
-    case VK_UP: target = caret - kBytesPerRow; break;
-    case VK_DOWN: target = caret + kBytesPerRow; break;
-    case VK_PRIOR: target = caret - page; break;
-    case VK_NEXT: target = caret + page; break;
-    case VK_HOME: target = caret - caret % kBytesPerRow; break;
-    case VK_END: target = caret - caret % kBytesPerRow + kBytesPerRow - 1; break;
+    case VK_UP: target = caret - perRow; break;
+    case VK_DOWN: target = caret + perRow; break;
+    case VK_HOME: target = caret - caret % perRow; break;
+    case VK_END: target = caret - caret % perRow + perRow - 1; break;
+    case VK_PRIOR: ScrollRows(SB_PAGEUP, TRUE); return;
+    case VK_NEXT: ScrollRows(SB_PAGEDOWN, TRUE); return;
     default: CView::OnKeyDown(nChar, nRepCnt, nFlags); return;
     }
-    GoToOffset(static_cast<UINT>(std::clamp<long long>(target, 0, GetLength())));
-}
-
-void CHexEditView::OnDraw(CDC* pDC)
-{
-    CRect client;
-    GetClientRect(&client);
-    pDC->FillSolidRect(&client, ::GetSysColor(COLOR_WINDOW));
-    if (!m_pBuffer)
-        return;
-    CSelectObject font(pDC->m_hDC, ViewFont());
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
-    const int height = GetRowHeight();
-    const UINT length = GetLength();
-    int y = kMargin / 2;
-    for (unsigned long long offset = m_nTopOffset; offset <= length && y < client.bottom;
-         offset += kBytesPerRow, y += height)
-    {
-        const UINT rowStart = static_cast<UINT>(offset);
-        if (m_nCaretOffset / kBytesPerRow == rowStart / kBytesPerRow)
-            pDC->FillSolidRect(0, y, client.Width(), height, ::GetSysColor(COLOR_BTNFACE));
-        CString hex;
-        CString chars;
-        hex.Format(L"%08X  ", rowStart);
-        // The buffer's window may end inside the row: gather it piece by piece.
-        BYTE bytes[kBytesPerRow];
-        UINT count = 0;
-        const UINT wanted = std::min<UINT>(kBytesPerRow, length - rowStart);
-        while (count < wanted)
-        {
-            UINT available = wanted - count;
-            const BYTE* data = m_pBuffer->GetData(rowStart + count, available);
-            if (!data || available == 0)
-                break;
-            memcpy(bytes + count, data, available);
-            count += available;
-        }
-        for (UINT i = 0; i < kBytesPerRow; ++i)
-        {
-            if (i < count)
-            {
-                hex.AppendFormat(L"%02X ", bytes[i]);
-                chars += Printable(bytes[i]);
-            }
-            else
-                hex += L"   ";
-        }
-        pDC->TextOut(kMargin, y, hex + L" " + chars);
-    }
+    GoToOffset(static_cast<UINT>(std::clamp<LONGLONG>(target, 0, GetDataLength())));
 }

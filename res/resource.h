@@ -47,6 +47,9 @@
 #define IDS_CANNOT_SAVE_FILE 5094
 #define IDS_HEX_FILE_TOO_LARGE 5800
 #define IDS_HEX_CANNOT_SAVE_HTTP 5801
+// Hexadecimal documents: the size question of New Binary File.
+#define IDS_HEX_SIZE_INVALID 5238
+#define IDS_HEX_NEW_FILE_SIZE 5239
 
 // Editing dialogs (res/EditDialogs.rc).
 #define IDD_INPUT_DIALOG 209

@@ -3,6 +3,8 @@
 #include "framework/base/File.h"
 #include "framework/base/FileFind.h"
 
+#include <winioctl.h>
+
 #include <atomic>
 #include <sstream>
 
@@ -35,6 +37,22 @@ bool WriteBytes(const wchar_t* path, const std::string& bytes)
         CFile file(path, CFile::modeCreate | CFile::modeWrite);
         file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
         file.Close();
+        return true;
+    }
+    catch (CFileException&)
+    {
+        return false;
+    }
+}
+
+bool MakeSparseFile(const wchar_t* path, ULONGLONG length)
+{
+    try
+    {
+        CFile file(path, CFile::modeCreate | CFile::modeReadWrite);
+        DWORD returned = 0;
+        ::DeviceIoControl(file.m_hFile, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+        file.SetLength(length);
         return true;
     }
     catch (CFileException&)

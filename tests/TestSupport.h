@@ -37,6 +37,9 @@ private:
 bool WriteBytes(const wchar_t* path, const std::string& bytes);
 // The whole file as bytes; empty when it cannot be read.
 std::string ReadBytes(const wchar_t* path);
+// A sparse file of the given length (all zeros; on the host file system a hole); false when
+// it cannot be made.
+bool MakeSparseFile(const wchar_t* path, ULONGLONG length);
 // Removes a folder tree (files first). Does not follow reparse points.
 void RemoveTree(const wchar_t* path);
 

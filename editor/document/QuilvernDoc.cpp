@@ -6,6 +6,8 @@
 #include "core/UrlParts.h"
 #include "core/BufferHost.h"
 #include "editor/document/DocumentHost.h"
+#include "editor/document/SimpleMail.h"
+#include "framework/base/AtomicFileWriter.h"
 #include "framework/docview/DocTemplate.h"
 #include "framework/docview/View.h"
 #include "framework/win/CmdUI.h"
@@ -32,6 +34,8 @@ BEGIN_MESSAGE_MAP(CQuilvernDoc, CDocument)
     ON_UPDATE_COMMAND_UI(ID_FILE_COPY_PATH, OnUpdateNeedsPath)
     ON_COMMAND(ID_FILE_COPY_NAME, OnCopyFileName)
     ON_UPDATE_COMMAND_UI(ID_FILE_COPY_NAME, OnUpdateNeedsPath)
+    ON_COMMAND(ID_FILE_SEND_MAIL, OnFileSendMail)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SEND_MAIL, OnUpdateFileSendMail)
 END_MESSAGE_MAP()
 
 namespace
@@ -485,4 +489,50 @@ void CQuilvernDoc::ShowStateIcon()
         index = 2;
     for (CView* view : m_viewList)
         CDocumentHost::Current().SetFrameStateIcon(view, index);
+}
+
+// --- sending by mail
+
+void CQuilvernDoc::OnUpdateFileSendMail(CCmdUI* pCmdUI)
+{
+    UpdateMailCommand(pCmdUI);
+}
+
+void CQuilvernDoc::OnFileSendMail()
+{
+    CWaitCursor wait;
+    // An unmodified local file goes as it is; anything else as a copy of what the document
+    // holds, which goes when the mail program is done with it.
+    CString attachment = m_strPathName;
+    CScratchFile copy;
+    if (m_strPathName.IsEmpty() || !IsLocalPath(m_strPathName) || IsModified())
+    {
+        copy.Assign(CreateTempFile(L"afx", GetTempFolder()));
+        if (copy.GetPath().IsEmpty())
+        {
+            LocMessageBox(IDS_CANNOT_SAVE_FILE, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        if (!WriteCopy(copy.GetPath(), TRUE))
+            return; // reported by the writer: a cut copy is never sent
+        attachment = copy.GetPath();
+    }
+    CString name;
+    if (!m_strPathName.IsEmpty())
+    {
+        const CString path = RemoveUrlPassword(m_strPathName);
+        name = path.Mid(NameStart(path));
+    }
+    if (name.IsEmpty())
+    {
+        name = m_strTitle;
+        CString ext;
+        if (GetPathExtension(name).IsEmpty() && m_pDocTemplate &&
+            m_pDocTemplate->GetDocString(ext, CDocTemplate::filterExt) && !ext.IsEmpty())
+        {
+            const int list = ext.Find(L';');
+            name += list < 0 ? ext : ext.Left(list);
+        }
+    }
+    SendFileByMail(attachment, name);
 }

@@ -54,6 +54,10 @@ public:
     virtual void SetReadOnly(BOOL readOnly) {}
     virtual BOOL IsReadOnly() { return FALSE; }
     virtual void WriteRecoveryCopy();
+    // Writes the document's data to a local file and changes nothing else (the mail's
+    // temporary copy); FALSE when it could not, after a message when reportErrors is set.
+    // The base document has no data: FALSE.
+    virtual BOOL WriteCopy(const CString& path, BOOL reportErrors) { return FALSE; }
 
     // TRUE while the document is being saved (its Save, Save As or write runs, perhaps
     // showing a question): a timer must not start another save of it then.
@@ -114,6 +118,13 @@ protected:
     void OnUpdateNeedsPath(CCmdUI* pCmdUI);
     // TRUE while SaveUnattended runs.
     BOOL IsSavingUnattended() const { return m_bUnattended; }
+    // E-Mail Recipient as Attachment: an unmodified local file goes as it is; a modified or
+    // remote document as a temporary copy that WriteCopy writes (deleted afterwards), an
+    // untitled one named by its title and the template's default extension. A copy that
+    // cannot be written is reported and nothing is sent.
+    void OnFileSendMail();
+    // Enabled when mail is available; the menu item goes when it is not.
+    void OnUpdateFileSendMail(CCmdUI* pCmdUI);
 
 private:
     int m_nSaving = 0;

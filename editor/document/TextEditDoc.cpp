@@ -305,7 +305,8 @@ void CTextEditDoc::OnSwitchToHexEditor()
     const BOOL modified = IsModified();
     const __time64_t opened = m_timeOpened;
 
-    // Unsaved text goes over in a temporary copy; the file on disk if that cannot be written.
+    // Unsaved text goes over in a temporary copy, which the hexadecimal document takes over
+    // as the base of its data; the file on disk if that cannot be written.
     CString fileToOpen = path;
     CString tempCopy;
     if (modified || path.IsEmpty())
@@ -325,8 +326,8 @@ void CTextEditDoc::OnSwitchToHexEditor()
     // The hexadecimal document opens before this one closes: when it cannot be opened the text
     // stays here instead of being lost.
     host.EnableRecentFiles(FALSE);
-    CDocument* hexDoc = host.OpenInHexEditor(fileToOpen);
-    if (!tempCopy.IsEmpty())
+    CDocument* hexDoc = host.OpenInHexEditor(fileToOpen, !tempCopy.IsEmpty());
+    if (!hexDoc && !tempCopy.IsEmpty())
         ::DeleteFileW(tempCopy);
     if (hexDoc)
     {
@@ -349,16 +350,16 @@ void CTextEditDoc::OnSwitchToHexEditor()
     host.EnableRecentFiles(TRUE);
 }
 
+BOOL CTextEditDoc::WriteCopy(const CString& path, BOOL reportErrors)
+{
+    return m_pDocBuffer && m_pDocBuffer->SaveToFile(path, -1, FALSE, reportErrors);
+}
+
 // --- sending the text by mail
 
 void CTextEditDoc::OnUpdateSendMailText(CCmdUI* pCmdUI)
 {
-    if (IsSimpleMailAvailable())
-        pCmdUI->Enable(TRUE);
-    else if (pCmdUI->m_pMenu)
-        ::DeleteMenu(pCmdUI->m_pMenu->GetSafeHmenu(), pCmdUI->m_nID, MF_BYCOMMAND);
-    else
-        pCmdUI->Enable(FALSE);
+    UpdateMailCommand(pCmdUI);
 }
 
 void CTextEditDoc::OnSendMailText()

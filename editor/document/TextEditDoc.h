@@ -52,6 +52,7 @@ public:
     void SetReadOnly(BOOL readOnly) override;
     BOOL IsReadOnly() override;
     void WriteRecoveryCopy() override;
+    BOOL WriteCopy(const CString& path, BOOL reportErrors) override;
     // Takes the text of a recovery copy left by a run that ended abnormally: the document
     // stays untitled, is named after the copy, counts as modified and keeps the copy as its
     // own recovery copy. FALSE (reported) when the copy cannot be read; nothing changes then.

@@ -77,7 +77,7 @@ TEST_F(EndToEndTest, OpensTheCommandLineFilesAtTheirPositions)
         {L"a.txt", {{L"template", L"text"}, {L"line", L"0"}, {L"column", L"0"}}},
         {L"d b\\b.txt", {{L"line", L"11"}, {L"column", L"0"}}},
         {L"c.txt", {{L"line", L"2"}, {L"column", L"4"}}},
-        {L"data.bin", {{L"template", L"binary"}, {L"offset", L"4096"}}},
+        {L"data.bin", {{L"template", L"binary"}, {L"caret", L"4096"}}},
         {L"rel.txt", {{L"active", L"1"}, {L"modified", L"0"}}},
     };
     for (const auto& document : expected)

@@ -143,7 +143,7 @@ TEST_F(ShellTest, TextFileOpensAsBinaryWhenAsked)
     const CString path = MakeFile(L"a.txt", kText);
     CDocument* doc = app.OpenDocumentFileAsBinary(path);
     ASSERT_NE(nullptr, dynamic_cast<CHexEditDoc*>(doc));
-    EXPECT_EQ(static_cast<UINT>(kText.size()), static_cast<CHexEditDoc*>(doc)->GetBinaryBuffer()->GetLength());
+    EXPECT_EQ(static_cast<UINT>(kText.size()), static_cast<CHexEditDoc*>(doc)->GetBuffer()->GetLength());
 }
 
 TEST_F(ShellTest, UntitledDocumentSwitchesToTheHexadecimalEditor)

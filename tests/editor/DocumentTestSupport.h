@@ -75,7 +75,14 @@ public:
         path = saveAsPath;
         return !path.IsEmpty();
     }
-    CDocument* OpenInHexEditor(const CString& path) override { return openHex ? openHex(path) : nullptr; }
+    // A temporary file handed over is the opened document's: gone once it was read.
+    CDocument* OpenInHexEditor(const CString& path, BOOL temporary) override
+    {
+        CDocument* doc = openHex ? openHex(path) : nullptr;
+        if (doc && temporary)
+            ::DeleteFileW(path);
+        return doc;
+    }
 };
 
 // count lines "line 0" to "line <count - 1>", each ending in CR LF.

@@ -36,23 +36,6 @@ protected:
         return n;
     }
 };
-
-// A sparse file of the given length.
-bool MakeSparseFile(const CString& path, ULONGLONG length)
-{
-    try
-    {
-        CFile file(path, CFile::modeCreate | CFile::modeReadWrite);
-        DWORD returned = 0;
-        ::DeviceIoControl(file.m_hFile, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
-        file.SetLength(length);
-        return true;
-    }
-    catch (CFileException&)
-    {
-        return false;
-    }
-}
 }
 
 TEST_F(BinaryBufferSave, OverwritesAreSavedInPlaceBlockByBlock)
@@ -297,7 +280,7 @@ TEST_F(BinaryBufferSave, FilesOf4GBOrMoreAreRefused)
     for (const Case& c : cases)
     {
         CString big = dir / L"big.bin";
-        ASSERT_TRUE(MakeSparseFile(big, c.length));
+        ASSERT_TRUE(qvtest::MakeSparseFile(big, c.length));
         host.messages.clear();
         CBinaryBuffer b;
         b.SetHost(&host);

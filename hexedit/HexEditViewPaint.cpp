@@ -1,0 +1,221 @@
+// Painting of the hexadecimal view: the header line, the address column and both panes, each
+// byte in the first colour pair that applies (selection or the caret's byte, find mark,
+// bookmark, edited byte, plain text), drawn into an off-screen bitmap that is then copied to
+// the window in one go. The page's bytes and attributes come from one GetData call.
+#include "hexedit/HexEditView.h"
+
+#include "hexedit/BinaryBuffer.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace
+{
+enum class CellKind : BYTE
+{
+    Plain,
+    Highlight,
+    FindMark,
+    Bookmark,
+    Edited,
+};
+
+struct SColorPair
+{
+    COLORREF text;
+    COLORREF bk;
+};
+
+SColorPair PairOf(CellKind kind, const SHexColors& colors, BOOL disabled)
+{
+    if (disabled)
+        return {colors.disabledText, colors.disabledBk};
+    switch (kind)
+    {
+    case CellKind::Highlight: return {colors.highlightText, colors.highlightBk};
+    case CellKind::FindMark: return {colors.findmarkText, colors.findmarkBk};
+    case CellKind::Bookmark: return {colors.bookmarkText, colors.bookmarkBk};
+    case CellKind::Edited: return {colors.modifiedText, colors.modifiedBk};
+    default: return {colors.text, colors.bk};
+    }
+}
+
+// Draws text cell by cell from x, one text call per run of equal kinds.
+void DrawRuns(HDC dc, int x, int y, const SHexLayout& layout, const CString& text, const std::vector<CellKind>& kinds,
+              const SHexColors& colors, BOOL disabled)
+{
+    const int count = text.GetLength();
+    std::vector<int> advances(static_cast<size_t>(count), layout.charWidth);
+    for (int start = 0; start < count;)
+    {
+        int end = start + 1;
+        while (end < count && kinds[end] == kinds[start])
+            ++end;
+        const SColorPair pair = PairOf(kinds[start], colors, disabled);
+        ::SetTextColor(dc, pair.text);
+        ::SetBkColor(dc, pair.bk);
+        const RECT cell = {x + start * layout.charWidth, y, x + end * layout.charWidth, y + layout.lineHeight};
+        ::ExtTextOutW(dc, cell.left, y, ETO_OPAQUE | ETO_CLIPPED, &cell, text.GetString() + start,
+                      static_cast<UINT>(end - start), advances.data());
+        start = end;
+    }
+}
+
+// Text in the address colours at x.
+void DrawAddressText(HDC dc, int x, int y, const SHexLayout& layout, const CString& text, const SHexColors& colors,
+                     BOOL disabled)
+{
+    SHexColors addressColors = colors;
+    addressColors.text = colors.addressText;
+    addressColors.bk = colors.addressBk;
+    DrawRuns(dc, x, y, layout, text, std::vector<CellKind>(static_cast<size_t>(text.GetLength()), CellKind::Plain),
+             addressColors, disabled);
+}
+}
+
+void CHexEditView::OnDraw(CDC* pDC)
+{
+    CRect client;
+    GetClientRect(&client);
+    if (client.IsRectEmpty())
+        return;
+    EnsureMetrics(pDC);
+    const BOOL disabled = !IsWindowEnabled();
+
+    CDC memory;
+    CBitmap bitmap;
+    const BOOL offscreen =
+        memory.CreateCompatibleDC(pDC) && bitmap.CreateCompatibleBitmap(pDC, client.Width(), client.Height());
+    CDC& target = offscreen ? memory : *pDC;
+    std::unique_ptr<CSelectObject> selectBitmap;
+    if (offscreen)
+        selectBitmap = std::make_unique<CSelectObject>(memory, bitmap);
+
+    target.FillSolidRect(&client, disabled ? m_colors.disabledBk : m_colors.bk);
+    {
+        CSelectObject font(target.m_hDC, m_font.m_hObject);
+        PaintRows(target, client);
+    }
+    if (offscreen)
+        pDC->BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
+}
+
+void CHexEditView::PaintRows(CDC& dc, const CRect& client)
+{
+    if (!m_pBuffer || m_layout.charWidth <= 0 || m_layout.lineHeight <= 0)
+        return;
+    const SHexLayout& layout = m_layout;
+    const BOOL disabled = !IsWindowEnabled();
+    const UINT length = m_pBuffer->GetLength();
+    const ULONGLONG perRow = static_cast<ULONGLONG>(layout.bytesPerRow);
+    const int dataRows = std::max(0, client.Height() / layout.lineHeight - HexHeaderLines(layout));
+    const ULONGLONG top = m_nTopOffset;
+
+    // The page's bytes and attributes, with one read when the buffer's window holds them.
+    const ULONGLONG pageEnd = std::min<ULONGLONG>(top + dataRows * perRow, length);
+    const UINT wanted = pageEnd > top ? static_cast<UINT>(pageEnd - top) : 0;
+    std::vector<BYTE> bytes;
+    std::vector<BYTE> attributes;
+    bytes.reserve(wanted);
+    attributes.reserve(wanted);
+    while (bytes.size() < wanted)
+    {
+        UINT count = wanted - static_cast<UINT>(bytes.size());
+        const BYTE* attrs = nullptr;
+        const BYTE* data = m_pBuffer->GetData(static_cast<UINT>(top + bytes.size()), count, attrs);
+        if (!data || count == 0)
+            break; // a read error: what was read is shown
+        bytes.insert(bytes.end(), data, data + count);
+        attributes.insert(attributes.end(), attrs, attrs + count);
+    }
+
+    // Find marks that meet the page, in order of their start.
+    std::vector<CBinaryBuffer::SFindMark> marks;
+    for (const CBinaryBuffer::SFindMark& mark : m_pBuffer->GetFindMarks())
+    {
+        if (mark.offset >= pageEnd)
+            break;
+        if (mark.length > 0 && static_cast<ULONGLONG>(mark.offset) + static_cast<UINT>(mark.length) > top)
+            marks.push_back(mark);
+    }
+    auto markAt = [&marks](ULONGLONG offset) -> const CBinaryBuffer::SFindMark* {
+        for (const auto& mark : marks)
+        {
+            if (mark.offset > offset)
+                break;
+            if (offset < static_cast<ULONGLONG>(mark.offset) + static_cast<UINT>(mark.length))
+                return &mark;
+        }
+        return nullptr;
+    };
+
+    const BOOL selection = HasSelection();
+    const ULONGLONG selStart = selection ? static_cast<ULONGLONG>(std::min(m_nSelAnchor, m_nSelEnd)) : 0;
+    const ULONGLONG selEnd = selection ? static_cast<ULONGLONG>(std::max(m_nSelAnchor, m_nSelEnd)) : 0;
+    const BOOL caretInHex = m_nCaretPane == PaneHighNibble || m_nCaretPane == PaneLowNibble;
+    const BOOL caretInChars = m_nCaretPane == PaneChars;
+
+    HDC hdc = dc.m_hDC;
+    int y = 0;
+    if (layout.showAddress)
+    {
+        DrawAddressText(hdc, layout.horzOffset, y, layout, HexHeaderText(layout), m_colors, disabled);
+        y += layout.lineHeight;
+    }
+    CString hexText;
+    CString charText;
+    std::vector<CellKind> hexKinds;
+    std::vector<CellKind> charKinds;
+    for (int r = 0; r < dataRows; ++r, y += layout.lineHeight)
+    {
+        const ULONGLONG rowStart = top + r * perRow;
+        if (rowStart > length)
+            break;
+        if (layout.showAddress)
+            DrawAddressText(hdc, layout.horzOffset, y, layout,
+                            HexAddressText(static_cast<UINT>(rowStart), layout) + L" ", m_colors, disabled);
+        const ULONGLONG fetchedEnd = top + bytes.size();
+        if (rowStart >= fetchedEnd)
+            continue;
+        const int count = static_cast<int>(std::min<ULONGLONG>(perRow, fetchedEnd - rowStart));
+        const size_t first = static_cast<size_t>(rowStart - top);
+        hexText = HexBytesText(bytes.data() + first, count);
+        charText.Empty();
+        hexKinds.assign(static_cast<size_t>(3 * count), CellKind::Plain);
+        charKinds.assign(static_cast<size_t>(count), CellKind::Plain);
+        for (int i = 0; i < count; ++i)
+        {
+            const ULONGLONG offset = rowStart + i;
+            const BYTE attribute = attributes[first + i];
+            charText += HexDisplayChar(bytes[first + i]);
+            const CBinaryBuffer::SFindMark* mark = markAt(offset);
+            const CellKind lower = mark                                ? CellKind::FindMark
+                                   : (attribute & ByteBookmarked) != 0 ? CellKind::Bookmark
+                                   : (attribute & ByteEdited) != 0     ? CellKind::Edited
+                                                                       : CellKind::Plain;
+            const BOOL selected = selection && offset >= selStart && offset < selEnd;
+            const BOOL hexHighlight = selected || (!selection && caretInChars && offset == m_nCaretOffset);
+            const BOOL charHighlight = selected || (!selection && caretInHex && offset == m_nCaretOffset);
+            const CellKind hexKind = hexHighlight ? CellKind::Highlight : lower;
+            charKinds[i] = charHighlight ? CellKind::Highlight : lower;
+
+            // The blank after a byte joins its colour while the colouring goes on.
+            CellKind blank = CellKind::Plain;
+            if (hexKind == CellKind::Highlight)
+            {
+                const BOOL endsRun = i == layout.bytesPerRow - 1 || offset + 1 >= length || !selected ||
+                                     offset + 1 >= selEnd;
+                blank = endsRun ? CellKind::Plain : CellKind::Highlight;
+            }
+            else if (hexKind == CellKind::FindMark)
+                blank = offset + 1 < static_cast<ULONGLONG>(mark->offset) + static_cast<UINT>(mark->length)
+                            ? CellKind::FindMark
+                            : CellKind::Plain;
+            hexKinds[3 * i] = hexKinds[3 * i + 1] = hexKind;
+            hexKinds[3 * i + 2] = blank;
+        }
+        DrawRuns(hdc, layout.hexPaneX, y, layout, hexText, hexKinds, m_colors, disabled);
+        DrawRuns(hdc, layout.charPaneX, y, layout, charText, charKinds, m_colors, disabled);
+    }
+}

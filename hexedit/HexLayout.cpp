@@ -1,0 +1,124 @@
+#include "hexedit/HexLayout.h"
+
+#include <algorithm>
+
+int HexAddressDigits(UINT length)
+{
+    if (length > 999999999u)
+        return 10;
+    if (length > 99999999u)
+        return 9;
+    return 8;
+}
+
+void ComputeHexLayout(SHexLayout& layout)
+{
+    layout.bytesPerRow = std::max(1, layout.bytesPerRow);
+    layout.addressDigits = HexAddressDigits(layout.length);
+    layout.horzOffset = -layout.horzScroll * layout.charWidth;
+    const int addressWidth = layout.showAddress ? (layout.addressDigits + 1) * layout.charWidth : 0;
+    layout.hexPaneX = addressWidth + layout.horzOffset;
+    layout.charPaneX = addressWidth + 3 * layout.bytesPerRow * layout.charWidth + layout.horzOffset;
+    layout.pageRows = layout.lineHeight > 0 ? std::max(1, layout.clientHeight / layout.lineHeight) : 1;
+}
+
+int HexDataRowsOnPage(const SHexLayout& layout)
+{
+    return std::max(1, layout.pageRows - HexHeaderLines(layout));
+}
+
+ULONGLONG HexRowCount(const SHexLayout& layout)
+{
+    const ULONGLONG perRow = static_cast<ULONGLONG>(std::max(1, layout.bytesPerRow));
+    return (layout.length + perRow - 1) / perRow;
+}
+
+ULONGLONG HexEndRow(const SHexLayout& layout)
+{
+    return layout.length / static_cast<ULONGLONG>(std::max(1, layout.bytesPerRow));
+}
+
+ULONGLONG HexMaxTopRow(const SHexLayout& layout)
+{
+    const ULONGLONG endRow = HexEndRow(layout);
+    const ULONGLONG rows = static_cast<ULONGLONG>(HexDataRowsOnPage(layout));
+    return endRow >= rows ? endRow - rows + 1 : 0;
+}
+
+ULONGLONG HexPageStep(const SHexLayout& layout)
+{
+    return static_cast<ULONGLONG>(std::max(1, layout.pageRows - 1));
+}
+
+int HexTotalColumns(const SHexLayout& layout)
+{
+    return (layout.showAddress ? layout.addressDigits + 1 : 0) + 4 * layout.bytesPerRow;
+}
+
+CString HexHeaderText(const SHexLayout& layout)
+{
+    CString text(L' ', layout.addressDigits + 1);
+    for (int column = 0; column < layout.bytesPerRow; ++column)
+        text.AppendFormat(layout.hexAddresses ? L"%2X " : L"%2d ", column);
+    return text;
+}
+
+CString HexAddressText(UINT offset, const SHexLayout& layout)
+{
+    CString text;
+    text.Format(layout.hexAddresses ? L"%0*X" : L"%0*u", layout.addressDigits, offset);
+    return text;
+}
+
+wchar_t HexDisplayChar(BYTE value)
+{
+    return value >= 0x20 && value < 0x7F ? static_cast<wchar_t>(value) : L'.';
+}
+
+CString HexBytesText(const BYTE* bytes, int count)
+{
+    static const wchar_t digits[] = L"0123456789ABCDEF";
+    CString text;
+    wchar_t* out = text.GetBuffer(3 * count);
+    for (int i = 0; i < count; ++i)
+    {
+        *out++ = digits[bytes[i] >> 4];
+        *out++ = digits[bytes[i] & 0xF];
+        *out++ = L' ';
+    }
+    text.ReleaseBuffer(3 * count);
+    return text;
+}
+
+namespace
+{
+// The bar's range stays far below INT_MAX, so that every sum of position and page fits.
+constexpr ULONGLONG kBarLimit = 1ull << 30;
+}
+
+SHexScrollBar MakeHexScrollBar(ULONGLONG maxTopRow, ULONGLONG pageRows)
+{
+    SHexScrollBar bar;
+    pageRows = std::max<ULONGLONG>(1, pageRows);
+    bar.factor = maxTopRow / kBarLimit + 1;
+    bar.maxPos = static_cast<int>((maxTopRow + bar.factor - 1) / bar.factor);
+    bar.page = static_cast<int>(std::max<ULONGLONG>(1, pageRows / bar.factor));
+    bar.rangeMax = bar.maxPos + bar.page - 1;
+    return bar;
+}
+
+int HexBarPosOfRow(const SHexScrollBar& bar, ULONGLONG maxTopRow, ULONGLONG row)
+{
+    if (row >= maxTopRow)
+        return bar.maxPos;
+    return static_cast<int>(row / bar.factor);
+}
+
+ULONGLONG HexRowOfBarPos(const SHexScrollBar& bar, ULONGLONG maxTopRow, int pos)
+{
+    if (pos <= 0)
+        return 0;
+    if (pos >= bar.maxPos)
+        return maxTopRow;
+    return std::min(maxTopRow, static_cast<ULONGLONG>(pos) * bar.factor);
+}

@@ -1,0 +1,157 @@
+// The hexadecimal view's geometry as pure functions of its metrics record: address digits,
+// header and row texts, how far a page scrolls, and rows scaled into the scroll bar's range;
+// and the size answer of New Binary File.
+#include "hexedit/HexEditDoc.h"
+#include "hexedit/HexLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+SHexLayout Layout(UINT length, int bytesPerRow, BOOL showAddress = TRUE, int pageRows = 10)
+{
+    SHexLayout layout;
+    layout.length = length;
+    layout.bytesPerRow = bytesPerRow;
+    layout.showAddress = showAddress;
+    layout.charWidth = 8;
+    layout.lineHeight = 16;
+    layout.clientHeight = pageRows * 16 + 5; // a part line does not count
+    layout.clientWidth = 400;
+    ComputeHexLayout(layout);
+    return layout;
+}
+}
+
+TEST(HexLayoutTest, AddressDigitsGrowWithTheLength)
+{
+    const struct
+    {
+        UINT length;
+        int digits;
+    } cases[] = {{0, 8}, {99999999, 8}, {100000000, 9}, {999999999, 9}, {1000000000, 10}, {0xFFFFFFFF, 10}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.digits, HexAddressDigits(c.length)) << c.length;
+}
+
+TEST(HexLayoutTest, HeaderAndRowTextsFollowTheAddressSetting)
+{
+    SHexLayout layout = Layout(100, 16);
+    EXPECT_EQ(CString(L"          0  1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 "), HexHeaderText(layout));
+    EXPECT_EQ(CString(L"00000032"), HexAddressText(32, layout));
+    layout.hexAddresses = TRUE;
+    EXPECT_EQ(CString(L"          0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F "), HexHeaderText(layout));
+    EXPECT_EQ(CString(L"00000020"), HexAddressText(32, layout));
+
+    layout = Layout(1000000000, 4);
+    layout.hexAddresses = TRUE;
+    EXPECT_EQ(CString(L"00FFFFFFFF"), HexAddressText(0xFFFFFFFF, layout));
+    layout.hexAddresses = FALSE;
+    EXPECT_EQ(CString(L"4294967295"), HexAddressText(0xFFFFFFFF, layout));
+
+    const BYTE bytes[] = {0x00, 0x41, 0x7F, 0xFF};
+    EXPECT_EQ(CString(L"00 41 7F FF "), HexBytesText(bytes, 4));
+    EXPECT_EQ(L'.', HexDisplayChar(0x00));
+    EXPECT_EQ(L'A', HexDisplayChar(0x41));
+    EXPECT_EQ(L'.', HexDisplayChar(0x7F));
+    EXPECT_EQ(L'~', HexDisplayChar(0x7E));
+}
+
+TEST(HexLayoutTest, PanesStartAfterTheAddressAndMoveWithTheHorizontalScroll)
+{
+    SHexLayout layout = Layout(100, 16);
+    EXPECT_EQ(9 * 8, layout.hexPaneX);
+    EXPECT_EQ((9 + 48) * 8, layout.charPaneX);
+    EXPECT_EQ(9 + 64, HexTotalColumns(layout));
+    layout.horzScroll = 3;
+    ComputeHexLayout(layout);
+    EXPECT_EQ(-24, layout.horzOffset);
+    EXPECT_EQ(6 * 8, layout.hexPaneX);
+
+    layout = Layout(100, 16, FALSE);
+    EXPECT_EQ(0, layout.hexPaneX);
+    EXPECT_EQ(48 * 8, layout.charPaneX);
+    EXPECT_EQ(64, HexTotalColumns(layout));
+}
+
+TEST(HexLayoutTest, TheLastPageEndsWithTheRowOfTheDataEnd)
+{
+    // Ten lines: with the header, nine rows of data.
+    const struct
+    {
+        const char* name;
+        UINT length;
+        int bytesPerRow;
+        BOOL showAddress;
+        ULONGLONG rows, endRow, maxTop;
+    } cases[] = {
+        {"empty", 0, 16, TRUE, 0, 0, 0},
+        {"32 bytes: rows 0, 16, 32", 32, 16, TRUE, 2, 2, 0},
+        {"fits exactly", 8 * 16 + 15, 16, TRUE, 9, 8, 0},
+        {"one row more", 9 * 16, 16, TRUE, 9, 9, 1},
+        {"no header: ten rows", 9 * 16, 16, FALSE, 9, 9, 0},
+        {"4 GB - 1, one byte a row", 0xFFFFFFFF, 1, TRUE, 0xFFFFFFFFull, 0xFFFFFFFFull, 0xFFFFFFFFull - 8},
+        {"4 GB - 1, sixteen a row", 0xFFFFFFFF, 16, TRUE, 0x10000000ull, 0xFFFFFFFull, 0xFFFFFFFull - 8},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const SHexLayout layout = Layout(c.length, c.bytesPerRow, c.showAddress);
+        EXPECT_EQ(c.rows, HexRowCount(layout));
+        EXPECT_EQ(c.endRow, HexEndRow(layout));
+        EXPECT_EQ(c.maxTop, HexMaxTopRow(layout));
+    }
+}
+
+TEST(HexLayoutTest, RowsBeyondTheBarsRangeAreScaledAndItsEndsStayExact)
+{
+    const struct
+    {
+        ULONGLONG maxTop;
+        ULONGLONG page;
+    } cases[] = {{0, 9}, {1, 9}, {1000, 9}, {0x3FFFFFFFull, 30}, {0xFFFFFFFFull - 8, 9}, {0xFFFFFFFull - 8, 9}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.maxTop);
+        const SHexScrollBar bar = MakeHexScrollBar(c.maxTop, c.page);
+        EXPECT_GE(bar.page, 1);
+        EXPECT_GE(bar.rangeMax, bar.maxPos);
+        EXPECT_LT(bar.rangeMax, 0x7FFFFFFF - bar.page) << "the thumb's sums stay in range";
+        EXPECT_EQ(bar.maxPos + bar.page - 1, bar.rangeMax);
+        EXPECT_EQ(0, HexBarPosOfRow(bar, c.maxTop, 0));
+        EXPECT_EQ(bar.maxPos, HexBarPosOfRow(bar, c.maxTop, c.maxTop));
+        EXPECT_EQ(0u, HexRowOfBarPos(bar, c.maxTop, 0));
+        EXPECT_EQ(c.maxTop, HexRowOfBarPos(bar, c.maxTop, bar.maxPos)) << "the thumb at its end shows the last row";
+        // Positions and rows go up together.
+        const ULONGLONG middle = c.maxTop / 2;
+        EXPECT_LE(HexRowOfBarPos(bar, c.maxTop, HexBarPosOfRow(bar, c.maxTop, middle)), middle);
+        if (c.maxTop < 0x40000000)
+            EXPECT_EQ(1u, bar.factor);
+        else
+            EXPECT_GT(bar.factor, 1u);
+    }
+}
+
+TEST(NewBinaryFileSizeTest, OnlyCountsFromOneToTheLargest32BitNumberAreSizes)
+{
+    const struct
+    {
+        const wchar_t* text;
+        BOOL valid;
+        UINT size;
+    } cases[] = {
+        {L"16", TRUE, 16},          {L"  +16", TRUE, 16},      {L"16 bytes", TRUE, 16},
+        {L"4294967295", TRUE, 0xFFFFFFFF},
+        {L"abc", FALSE, 0},         {L"0", FALSE, 0},          {L"", FALSE, 0},
+        {L"-1", FALSE, 0},          {L"-0", FALSE, 0},         {L"4294967296", FALSE, 0},
+        {L"99999999999999999999999", FALSE, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(CStringA(c.text).GetString());
+        UINT size = 7;
+        EXPECT_EQ(c.valid, ParseBinaryFileSize(c.text, size));
+        if (c.valid)
+            EXPECT_EQ(c.size, size);
+    }
+}
