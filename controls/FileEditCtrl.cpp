@@ -212,7 +212,7 @@ void CFileEditCtrl::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp
     const int height = client.bottom - client.top;
     const int size = height * 8 / 10;
     CRect button(client);
-    if (m_dwOptions & FEC_BUTTONLEFT)
+    if (m_nButtonSide == static_cast<int>(FEC_BUTTONLEFT))
     {
         client.left += size;
         button.right = client.left;

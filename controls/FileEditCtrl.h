@@ -88,6 +88,8 @@ public:
     CRect GetButtonRect() const { return m_rcButton; }
     int GetButtonState() const { return m_nButtonState; }
     BOOL IsOnButton(CPoint screenPoint) const;
+    // The tooltip's window once made (the first relayed message makes it), else null.
+    HWND GetToolTipWindow() const { return m_toolTip.m_hWnd; }
 
     // A shortcut's stored target (no search); FALSE leaves path as it was.
     static BOOL ResolveShortcut(CString& path);

@@ -4,9 +4,94 @@
 
 #include <objbase.h>
 #include <shlobj.h>
+#include <shellapi.h>
 
 namespace fectest
 {
+BOOL NotifyDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header->idFrom == kEditId && (header->code == FEC_NM_PREBROWSE || header->code == FEC_NM_POSTBROWSE))
+    {
+        codes.push_back(header->code);
+        *pResult = header->code == FEC_NM_PREBROWSE ? veto : 0;
+        return TRUE;
+    }
+    return CDialog::OnNotify(wParam, lParam, pResult);
+}
+
+HDROP MakeDrop(const std::vector<CString>& paths)
+{
+    size_t chars = 1;
+    for (const CString& path : paths)
+        chars += path.GetLength() + 1;
+    HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    auto* text = reinterpret_cast<wchar_t*>(drop + 1);
+    for (const CString& path : paths)
+    {
+        wcscpy(text, path);
+        text += path.GetLength() + 1;
+    }
+    ::GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+namespace
+{
+struct SFind
+{
+    HWND except;
+    HWND found;
+};
+
+BOOL CALLBACK FindDialogProc(HWND hWnd, LPARAM lParam)
+{
+    auto* find = reinterpret_cast<SFind*>(lParam);
+    wchar_t name[16] = {};
+    ::GetClassNameW(hWnd, name, 16);
+    if (hWnd != find->except && wcscmp(name, L"#32770") == 0 && ::IsWindowVisible(hWnd))
+    {
+        find->found = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void LookForDialog(HWND except, std::function<void(HWND)> fn, int triesLeft)
+{
+    ctltest::After(100, [=] {
+        SFind find{except, nullptr};
+        ::EnumThreadWindows(::GetCurrentThreadId(), &FindDialogProc, reinterpret_cast<LPARAM>(&find));
+        if (find.found)
+        {
+            const HWND shown = find.found;
+            ctltest::After(60000, [shown] {
+                if (::IsWindow(shown))
+                    PressButton(shown, IDCANCEL);
+            });
+            fn(shown);
+        }
+        else if (triesLeft > 0)
+        {
+            LookForDialog(except, fn, triesLeft - 1);
+        }
+    });
+}
+}
+
+void WhenDialogShown(HWND except, std::function<void(HWND)> fn)
+{
+    LookForDialog(except, fn, 100);
+}
+
+void PressButton(HWND dialog, int id)
+{
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
 FileEditHost::FileEditHost(bool withControl, DWORD exStyle)
 {
     ::OleInitialize(nullptr);

@@ -10,11 +10,24 @@
 
 #include "framework/dialogs/Dialog.h"
 
+#include <functional>
 #include <vector>
 
 namespace fectest
 {
 constexpr int kEditId = IDC_CT_EDIT;
+
+// The host dialog: records the file edit notifications it receives and answers the
+// before-browse one with `veto`.
+class NotifyDialog : public CDialog
+{
+public:
+    std::vector<UINT> codes;
+    LRESULT veto = 0;
+
+protected:
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+};
 
 class FileEditHost
 {
@@ -29,9 +42,17 @@ public:
     std::vector<CString> Names();
 
     ctltest::ControlsTestApp app;
-    CDialog dialog;
+    NotifyDialog dialog;
     CFileEditCtrl edit;
 };
+
+// A drop of the paths, as the shell hands it to a window (freed by DragFinish).
+HDROP MakeDrop(const std::vector<CString>& paths);
+// Runs fn with the first shown dialog window of this thread other than `except`, looking
+// every 100 ms for ten seconds; a dialog still open after 60 s is cancelled so that no test
+// waits for ever.
+void WhenDialogShown(HWND except, std::function<void(HWND)> fn);
+void PressButton(HWND dialog, int id);
 
 // A shortcut at path pointing at target; FALSE when the shell could not write it.
 bool MakeShortcut(const CString& path, const CString& target);
