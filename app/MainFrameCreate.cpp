@@ -3,6 +3,7 @@
 // manager, and the saved layout.
 #include "app/MainFrame.h"
 
+#include "app/FileEditProbe.h"
 #include "app/QuilvernApp.h"
 #include "core/LocString.h"
 #include "core/TextFileRead.h"
@@ -53,6 +54,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
 {
     if (CXTPMDIFrameWnd::OnCreate(lpcs) == -1)
         return -1;
+    RegisterFileEditProbe();
     CreateTrayIcon();
     if (!ReadAppSetting(L"MultipleInstances", 0) && HandOverToRunningInstance())
         return -1;

@@ -429,6 +429,26 @@ MSG& AfxCurrentMessage()
     return State().lastSentMsg;
 }
 
+// WM_DELETEITEM and WM_COMPAREITEM of an owner-drawn list or combo box go back to the
+// control's own object, as WM_DRAWITEM and WM_MEASUREITEM do.
+namespace
+{
+BOOL ReflectItemMessage(HWND hWnd, UINT message, LPARAM lParam, LRESULT* pResult)
+{
+    if (!lParam || (message != WM_DELETEITEM && message != WM_COMPAREITEM))
+        return FALSE;
+    const HWND item = message == WM_DELETEITEM ? reinterpret_cast<DELETEITEMSTRUCT*>(lParam)->hwndItem
+                                               : reinterpret_cast<COMPAREITEMSTRUCT*>(lParam)->hwndItem;
+    if (!item || item == hWnd || !::IsChild(hWnd, item))
+        return FALSE;
+    LRESULT result = 0;
+    if (!CWnd::ReflectLastMsg(item, &result))
+        return FALSE;
+    *pResult = result;
+    return TRUE;
+}
+}
+
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     if (message == WM_COMMAND)
@@ -458,7 +478,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
 
     const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(GetMessageMap(), message, 0, 0);
     if (!entry)
-        return FALSE;
+        return ReflectItemMessage(m_hWnd, message, lParam, pResult);
     AFX_DISPATCH_ARGS args{0, wParam, lParam, nullptr};
     LRESULT result = 0;
     if (!entry->pfnDispatch(this, entry->pfn, args, &result))
