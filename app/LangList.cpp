@@ -1,5 +1,6 @@
 #include "app/LangList.h"
 
+#include "app/AppSettings.h"
 #include "app/QuilvernApp.h"
 #include "res/resource.h"
 
@@ -12,7 +13,7 @@ void CXTPControlLangItem::OnExecute()
     CQuilvernApp* app = GetQuilvernApp();
     if (!app || m_nLanguageId == app->GetLangPack().GetLanguageID())
         return;
-    app->WriteProfileInt(L"", L"Lang", m_nLanguageId);
+    WriteSetting(AppSettings::Lang, m_nLanguageId);
     app->SetLanguage(m_nLanguageId);
     app->ApplyLanguage();
 }

@@ -3,6 +3,7 @@
 // manager, and the saved layout.
 #include "app/MainFrame.h"
 
+#include "app/AppSettings.h"
 #include "app/FileEditProbe.h"
 #include "app/QuilvernApp.h"
 #include "core/LocString.h"
@@ -45,7 +46,7 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
         return FALSE;
     // A frame kept in front is made topmost from the start: once it owns the tooltips of its
     // bars, Wine no longer makes it topmost afterwards (Windows does; LoadLayout asks again).
-    if (ReadAppSetting(L"KeepWindowVisible", 0))
+    if (ReadSetting(AppSettings::KeepWindowVisible))
         cs.dwExStyle |= WS_EX_TOPMOST;
     return TRUE;
 }
@@ -56,15 +57,15 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
         return -1;
     RegisterFileEditProbe();
     CreateTrayIcon();
-    if (!ReadAppSetting(L"MultipleInstances", 0) && HandOverToRunningInstance())
+    if (!ReadSetting(AppSettings::MultipleInstances) && HandOverToRunningInstance())
         return -1;
-    if (ReadAppSetting(L"ShowTrayIcon", 0))
+    if (ReadSetting(AppSettings::ShowTrayIcon))
         m_trayIcon.ShowIcon();
     if (!CreateStatusBar() || !CreateCommandBars() || !CreateBars())
         return -1;
     ApplyThemes();
     CreateDockingPanes();
-    g_bAutoDetectUTF8 = ReadAppSetting(L"AutoDetectUTF8", 1);
+    g_bAutoDetectUTF8 = ReadSetting(AppSettings::AutoDetectUTF8);
     LoadLayout();
     SetTimer(kFileChangeTimer, kFileChangePeriodMs, nullptr);
     m_wndStatusBar.SetPaneTip(m_wndStatusBar.CommandToIndex(ID_INDICATOR_CLOCK), IDS_TIP_CLOCK);
@@ -77,7 +78,7 @@ void CMainFrame::CreateTrayIcon()
     // Made hidden; a frame without it still works, so a failure is no reason to stop.
     CString caption;
     AfxLoadString(AFX_IDS_APP_TITLE, caption);
-    m_trayIcon.Create(caption, this, TrayIconFromSetting(ReadAppSetting(L"TrayIcon", 0)), 0, ID_TRAY_SHOW, 0);
+    m_trayIcon.Create(caption, this, TrayIconFromSetting(ReadSetting(AppSettings::TrayIcon)), 0, ID_TRAY_SHOW, 0);
 }
 
 BOOL CMainFrame::CreateStatusBar()
@@ -137,15 +138,13 @@ BOOL CMainFrame::CreateBars()
 
 void CMainFrame::ApplyThemes()
 {
-    CWinApp* app = AfxGetApp();
-    const int disableLuna = static_cast<int>(app->GetProfileInt(L"", L"DisableLunaColors", 1));
+    const int disableLuna = ReadSetting(AppSettings::DisableLunaColors);
     XTPColorManager()->DisableLunaColors(disableLuna);
-    GetCommandBars()->SetTheme(CommandBarThemeFromSetting(static_cast<int>(app->GetProfileInt(L"", L"Theme", 2))));
+    GetCommandBars()->SetTheme(CommandBarThemeFromSetting(ReadSetting(AppSettings::Theme)));
     XTPPaintManager()->m_bUseDisabledIcons = TRUE;
     // The tabs take the look chosen for them, not the command bars' theme.
     m_wndTabClient.SetAutoTheme(FALSE);
-    ApplyTabTheme(static_cast<int>(app->GetProfileInt(L"", L"TabTheme", 2)),
-                  static_cast<int>(app->GetProfileInt(L"", L"DisableLunaColors", 1)));
+    ApplyTabTheme(ReadSetting(AppSettings::TabTheme), disableLuna);
 
     CXTPCommandBarsOptions* options = GetCommandBars()->GetCommandBarsOptions();
     options->bAlwaysShowFullMenus = TRUE;
@@ -161,7 +160,7 @@ void CMainFrame::ApplyThemes()
     if (m_wndTabClient.Attach(this, TRUE))
         m_wndTabClient.EnableToolTips(TRUE);
     if (m_paneManager.InstallDockingPanes(this))
-        m_paneManager.SetTheme(PaneThemeFromSetting(static_cast<int>(app->GetProfileInt(L"", L"PaneTheme", 3))));
+        m_paneManager.SetTheme(PaneThemeFromSetting(ReadSetting(AppSettings::PaneTheme)));
 }
 
 CXTPToolBar* CMainFrame::GetToolBarOfResource(UINT nIDResource) const

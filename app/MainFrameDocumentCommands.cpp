@@ -8,6 +8,7 @@
 #include "app/QuilvernApp.h"
 #include "app/SaveFilesDlg.h"
 #include "core/FileUtil.h"
+#include "editor/EditorSettings.h"
 #include "editor/document/QuilvernDoc.h"
 #include "framework/docview/DocTemplate.h"
 
@@ -38,10 +39,9 @@ bool IsStillOpen(CWinApp* app, const CDocument* doc)
 
 CString CMainFrame::GetUntitledSaveFolder()
 {
-    if (!ReadAppSetting(L"AutoSaveUntitledFiles", 0))
+    if (!ReadSetting(EditorSettings::AutoSaveUntitledFiles))
         return CString();
-    CQuilvernApp* app = GetQuilvernApp();
-    const CString folder = GetLongPath(app->GetProfileString(L"", L"AutoSaveUntitledFilesFolder", GetTempFolder()));
+    const CString folder = GetLongPath(ReadSettingText(EditorSettings::AutoSaveUntitledFilesFolder, GetTempFolder()));
     return !folder.IsEmpty() && IsFolder(folder) ? folder : CString();
 }
 

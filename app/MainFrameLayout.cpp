@@ -3,6 +3,7 @@
 // always on top, the status bar's visibility and the document tabs.
 #include "app/MainFrame.h"
 
+#include "app/AppSettings.h"
 #include "app/QuilvernApp.h"
 #include "core/RegKeyEx.h"
 #include "kit/CommandBars.h"
@@ -39,12 +40,9 @@ void CMainFrame::LoadLayout()
     CRegKeyEx key;
     if (app && key.Open(HKEY_CURRENT_USER, app->m_strSettingsKey, CRegKeyEx::kReadWrite) == ERROR_SUCCESS)
     {
-        DWORD value = 0;
-        m_nAlwaysOnTop = key.QueryDWORDValue(L"KeepWindowVisible", value) == ERROR_SUCCESS && value != 0;
+        m_nAlwaysOnTop = ReadSetting(AppSettings::KeepWindowVisible, key) != 0;
         ApplyAlwaysOnTop();
-        value = 1;
-        key.QueryDWORDValue(L"ShowStatusBar", value);
-        m_wndStatusBar.ShowWindow(value ? SW_SHOWNA : SW_HIDE);
+        m_wndStatusBar.ShowWindow(ReadSetting(AppSettings::ShowStatusBar, key) ? SW_SHOWNA : SW_HIDE);
     }
     RecalcLayout();
 }
@@ -70,8 +68,8 @@ void CMainFrame::SaveLayout()
     CRegKeyEx key;
     if (app && key.Open(HKEY_CURRENT_USER, app->m_strSettingsKey, CRegKeyEx::kReadWrite) == ERROR_SUCCESS)
     {
-        key.SetDWORDValue(L"KeepWindowVisible", m_nAlwaysOnTop ? 1 : 0);
-        key.SetDWORDValue(L"ShowStatusBar", m_wndStatusBar.m_hWnd && m_wndStatusBar.IsWindowVisible() ? 1 : 0);
+        WriteSetting(AppSettings::KeepWindowVisible, m_nAlwaysOnTop ? 1 : 0, key);
+        WriteSetting(AppSettings::ShowStatusBar, m_wndStatusBar.m_hWnd && m_wndStatusBar.IsWindowVisible() ? 1 : 0, key);
     }
 }
 

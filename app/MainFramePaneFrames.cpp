@@ -5,6 +5,7 @@
 // shows, and the frame that held it before is destroyed, never left behind.
 #include "app/MainFrame.h"
 
+#include "app/AppSettings.h"
 #include "app/DockingFrame.h"
 #include "framework/win/WinApp.h"
 #include "kit/DockingPane.h"
@@ -58,7 +59,7 @@ void CMainFrame::ProvidePaneWindow(CXTPDockingPane* pPane)
     {
         const std::vector<UINT>& buttons = spec->pToolBar->buttons;
         frame->AddToolBar(buttons.data(), static_cast<int>(buttons.size()));
-        frame->ShowToolBar(0, AfxGetApp()->GetProfileInt(kPaneToolBarSection, spec->pToolBar->lpszValue, 1) != 0);
+        frame->ShowToolBar(0, ReadSettingNamed(AppSettings::PaneToolBarVisible, spec->pToolBar->lpszValue, 1) != 0);
     }
     ref.Set(frame);
     // The window moved out of the frame it was wrapped in before a layout was applied.
@@ -111,7 +112,6 @@ void CMainFrame::OnPaneToolbarToggle(UINT nID)
         if (CDockingFrame* frame = GetPaneFrame(spec.slot))
             frame->ShowToolBar(0, !frame->IsToolBarVisible(0));
     }
-    CWinApp* app = AfxGetApp();
-    const UINT value = app->GetProfileInt(kPaneToolBarSection, bar->lpszValue, 1);
-    app->WriteProfileInt(kPaneToolBarSection, bar->lpszValue, value == 0 ? 1 : 0);
+    const int value = ReadSettingNamed(AppSettings::PaneToolBarVisible, bar->lpszValue, 1);
+    WriteSettingNamed(AppSettings::PaneToolBarVisible, bar->lpszValue, value == 0 ? 1 : 0);
 }

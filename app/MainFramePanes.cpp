@@ -5,6 +5,7 @@
 // MainFramePaneFrames.cpp.
 #include "app/MainFrame.h"
 
+#include "app/AppSettings.h"
 #include "app/DockingFrame.h"
 #include "app/Probe.h"
 #include "controls/ControlHistoryCombo.h"
@@ -176,7 +177,7 @@ LRESULT CMainFrame::OnDeviceChange(WPARAM, LPARAM)
 void CMainFrame::OnUpdatePaneToolbarToggle(CCmdUI* pCmdUI)
 {
     if (const SPaneToolBar* bar = FindPaneToolBar(pCmdUI->m_nID))
-        pCmdUI->SetCheck(AfxGetApp()->GetProfileInt(kPaneToolBarSection, bar->lpszValue, 1) != 0);
+        pCmdUI->SetCheck(ReadSettingNamed(AppSettings::PaneToolBarVisible, bar->lpszValue, 1) != 0);
 }
 
 // --- the probe

@@ -2,6 +2,7 @@
 // document with a path, where its first view was left, and which one was active.
 #include "app/MainFrame.h"
 
+#include "app/AppSettings.h"
 #include "app/LastFileState.h"
 #include "app/QuilvernApp.h"
 #include "core/RegKeyEx.h"
@@ -49,7 +50,7 @@ void CMainFrame::SaveSession()
     // Written anew every time: with the option off the list goes, so turning it on later
     // starts from nothing.
     settings.RecurseDeleteKey(L"LastFiles");
-    if (!settings.GetInt(L"OpenFilesOnInit", 0))
+    if (!ReadSetting(AppSettings::OpenFilesOnInit, settings))
         return;
     CRegKeyEx lastFiles;
     if (lastFiles.Create(settings, L"LastFiles") != ERROR_SUCCESS)

@@ -4,6 +4,7 @@
 // every modified document's recovery copy until the user has answered.
 #include "app/MainFrame.h"
 
+#include "app/AppSettings.h"
 #include "app/DocumentList.h"
 #include "app/QuilvernApp.h"
 #include "app/SaveFilesDlg.h"
@@ -17,11 +18,11 @@
 void CMainFrame::OnClose()
 {
     // Tray mode: the window only goes out of sight, unless File > Exit asked for the close.
-    if (!m_bExitRequested && m_trayIcon.IsShowing() && ReadAppSetting(L"HideOnClose", 0))
+    if (!m_bExitRequested && m_trayIcon.IsShowing() && ReadSetting(AppSettings::HideOnClose))
     {
-        if (ReadAppSetting(L"CloseAllDocsOnHideWindow", 0))
+        if (ReadSetting(AppSettings::CloseAllDocsOnHideWindow))
             SendMessage(WM_COMMAND, ID_FILE_CLOSE_ALL);
-        ShowWindow(ReadAppSetting(L"HideOnMinimize", 0) ? SW_HIDE : SW_SHOWMINIMIZED);
+        ShowWindow(ReadSetting(AppSettings::HideOnMinimize) ? SW_HIDE : SW_SHOWMINIMIZED);
         return;
     }
     // An operation that runs in another thread or pumps messages is stopped first; the

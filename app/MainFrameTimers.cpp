@@ -4,6 +4,7 @@
 // (MainFrameTools.cpp).
 #include "app/MainFrame.h"
 
+#include "app/AppSettings.h"
 #include "app/DocumentList.h"
 #include "app/PPMessageBox.h"
 #include "app/QuilvernApp.h"
@@ -92,7 +93,7 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
 void CMainFrame::CheckFileChanges()
 {
     CQuilvernApp* app = GetQuilvernApp();
-    if (!app || !ReadAppSetting(L"DetectChanges", 1))
+    if (!app || !ReadSetting(AppSettings::DetectChanges))
         return;
     // No second check starts while this one waits for the user.
     KillTimer(kFileChangeTimer);
@@ -150,7 +151,7 @@ UINT CMainFrame::AddAutoSaveTimer(BOOL binary)
     UINT id = kFirstAutoSaveTimer;
     while (held.count(id) || IsReservedTimer(id))
         ++id;
-    const int minutes = ReadAppSetting(binary ? L"AutoSaveBinaryFiles" : L"AutoSaveFiles", 0);
+    const int minutes = ReadSetting(binary ? AppSettings::AutoSaveBinaryFiles : AppSettings::AutoSaveFiles);
     if (minutes > 0 && m_hWnd)
         SetTimer(id, MinutesToMs(minutes), nullptr);
     return id;
@@ -167,8 +168,8 @@ void CMainFrame::ResetAutoSaveTimers()
     CQuilvernApp* app = GetQuilvernApp();
     if (!app || !m_hWnd)
         return;
-    const int textMinutes = ReadAppSetting(L"AutoSaveFiles", 0);
-    const int binaryMinutes = ReadAppSetting(L"AutoSaveBinaryFiles", 0);
+    const int textMinutes = ReadSetting(AppSettings::AutoSaveFiles);
+    const int binaryMinutes = ReadSetting(AppSettings::AutoSaveBinaryFiles);
     const struct
     {
         CDocTemplate* docTemplate;

@@ -3,6 +3,7 @@
 // that waits for a tool to end and reloads the document it worked on.
 #include "app/MainFrame.h"
 
+#include "app/AppSettings.h"
 #include "app/DocumentList.h"
 #include "app/QuilvernApp.h"
 #include "app/ToolDlg.h"
@@ -52,7 +53,7 @@ void CMainFrame::LoadToolsAccelerators()
         CRegKeyEx key;
         if (key.Open(tools, ToolKeyName(tool), KEY_READ) != ERROR_SUCCESS)
             break; // the tools are numbered without gaps
-        if (key.GetString(nullptr, L"") == L"-")
+        if (ReadSettingText(ToolSettings::Description, key) == L"-")
             continue; // a separator of the tools menu
         CToolDlg record;
         record.Load(key, tool);

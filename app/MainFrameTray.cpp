@@ -2,6 +2,7 @@
 // sight when minimised in tray mode, and the first showing at the saved placement.
 #include "app/MainFrame.h"
 
+#include "app/AppSettings.h"
 #include "app/QuilvernApp.h"
 #include "core/LocMenu.h"
 #include "kit/CommandBars.h"
@@ -80,7 +81,7 @@ LRESULT CMainFrame::OnTrayNotify(WPARAM wParam, LPARAM lParam)
 
 void CMainFrame::OnSize(UINT nType, int cx, int cy)
 {
-    if (nType == SIZE_MINIMIZED && m_trayIcon.IsShowing() && ReadAppSetting(L"HideOnMinimize", 0))
+    if (nType == SIZE_MINIMIZED && m_trayIcon.IsShowing() && ReadSetting(AppSettings::HideOnMinimize))
         ShowWindow(SW_HIDE);
     // Restoring from the tray brings back the state the window had before it was minimised.
     if (nType == SIZE_MAXIMIZED || nType == SIZE_RESTORED)
@@ -101,7 +102,7 @@ BOOL CMainFrame::ShowWithSavedPlacement(int nCmdShow)
     SendMessage(WM_IDLEUPDATECMDUI, TRUE);
     SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
     ShowWindow(show);
-    if (IsMinimizing(show) && m_trayIcon.IsShowing() && ReadAppSetting(L"HideOnMinimize", 0))
+    if (IsMinimizing(show) && m_trayIcon.IsShowing() && ReadSetting(AppSettings::HideOnMinimize))
         ShowWindow(SW_HIDE);
     return TRUE;
 }

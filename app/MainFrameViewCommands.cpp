@@ -4,10 +4,12 @@
 // that the tabs, the documents and the panes share.
 #include "app/MainFrame.h"
 
+#include "app/AppSettings.h"
 #include "app/QuilvernApp.h"
 #include "app/WindowListEx.h"
 #include "core/LocString.h"
 #include "core/RegKeyEx.h"
+#include "editor/EditorSettings.h"
 #include "editor/frame/ChildFrame.h"
 #include "editor/view/TextEditView.h"
 #include "framework/docview/DocTemplate.h"
@@ -23,7 +25,7 @@ namespace
 {
 // Every text view of every open document switches the option to the opposite of its own
 // state; the first view's new state is stored in the setting.
-void ToggleEveryTextView(BOOL (CCrystalTextView::*get)() const, void (CCrystalTextView::*set)(BOOL), LPCWSTR setting)
+void ToggleEveryTextView(BOOL (CCrystalTextView::*get)() const, void (CCrystalTextView::*set)(BOOL), const SSetting& setting)
 {
     CWinApp* app = AfxGetApp();
     BOOL first = TRUE;
@@ -42,7 +44,7 @@ void ToggleEveryTextView(BOOL (CCrystalTextView::*get)() const, void (CCrystalTe
                 (textView->*set)(!(textView->*get)());
                 if (first)
                     if (CQuilvernApp* shell = GetQuilvernApp())
-                        WriteRegDword(HKEY_CURRENT_USER, shell->m_strSettingsKey, setting, (textView->*get)() ? 1 : 0);
+                        WriteSetting(setting, (textView->*get)() ? 1 : 0, shell->m_strSettingsKey);
                 first = FALSE;
             }
         }
@@ -62,7 +64,7 @@ void CMainFrame::OnAlwaysOnTop()
     CQuilvernApp* app = GetQuilvernApp();
     CRegKeyEx key;
     if (app && key.Open(HKEY_CURRENT_USER, app->m_strSettingsKey, CRegKeyEx::kReadWrite) == ERROR_SUCCESS)
-        key.SetDWORDValue(L"KeepWindowVisible", m_nAlwaysOnTop ? 0 : 1);
+        WriteSetting(AppSettings::KeepWindowVisible, m_nAlwaysOnTop ? 0 : 1, key);
     SetAlwaysOnTop(!m_nAlwaysOnTop);
 }
 
@@ -86,13 +88,13 @@ void CMainFrame::SetAlwaysOnTop(BOOL bOnTop)
 void CMainFrame::OnLineNumbers()
 {
     ToggleEveryTextView(&CCrystalTextView::GetShowLineNumbers, &CCrystalTextView::SetShowLineNumbers,
-                        L"ShowLinesInMargin");
+                        EditorSettings::ShowLinesInMargin);
 }
 
 void CMainFrame::OnMarkCurrentLine()
 {
     ToggleEveryTextView(&CCrystalTextView::GetMarkCurrentLine, &CCrystalTextView::SetMarkCurrentLine,
-                        L"MarkCurrentLine");
+                        EditorSettings::MarkCurrentLine);
 }
 
 void CMainFrame::OnUpdateLineNumbers(CCmdUI* pCmdUI)

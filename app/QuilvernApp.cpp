@@ -1,6 +1,7 @@
 #include "app/QuilvernApp.h"
 
 #include "app/AppDataFolder.h"
+#include "app/AppSettings.h"
 #include "app/ElevatedCopy.h"
 #include "app/HtmlProbeWindow.h"
 #include "app/MainFrame.h"
@@ -142,7 +143,7 @@ BOOL CQuilvernApp::InitInstance()
     ::InitCommonControlsEx(&controls);
     InitSettings();
     SetLanguageFolder(CombinePath(GetModuleFolder(), L"lang"), L"*.lng");
-    SetLanguage(static_cast<int>(GetProfileInt(L"", L"Lang", 1033)));
+    SetLanguage(ReadSetting(AppSettings::Lang));
     CDpiScaler scaler;
     scaler.SetProcessAwareness(1);
     if (ParseEarlyCommandLine())
@@ -169,7 +170,7 @@ BOOL CQuilvernApp::InitInstance()
     frame->LoadUserShortcuts();
     frame->DragAcceptFiles(TRUE);
     frame->AddInsertModeKey();
-    if (ReadAppSetting(L"AutoShowQuickView", 0))
+    if (ReadSetting(AppSettings::AutoShowQuickView))
         ShowQuickView(TRUE);
     OpenCommandLineFiles();
     RestoreSession();

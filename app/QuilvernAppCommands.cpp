@@ -5,6 +5,7 @@
 #include "app/QuilvernApp.h"
 
 #include "app/AboutDlg.h"
+#include "app/AppSettings.h"
 #include "app/MainFrame.h"
 #include "app/PPMessageBox.h"
 #include "core/LangPack.h"
@@ -157,8 +158,8 @@ CString CQuilvernApp::GetFileFilters()
     if (language == 0)
         language = 1033;
     CString entry;
-    entry.Format(L"Filters%d", language);
-    return GetProfileString(L"", entry, LoadStringById(IDS_DOC_FILE_FILTERS));
+    entry.Format(L"%s%d", AppSettings::FiltersOfLanguage.name, language);
+    return ReadSettingTextNamed(AppSettings::FiltersOfLanguage, entry, LoadStringById(IDS_DOC_FILE_FILTERS));
 }
 
 void CQuilvernApp::AddAcceleratorTextsToMenu(HMENU menu, HACCEL accelerators)

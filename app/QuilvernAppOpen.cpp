@@ -2,6 +2,7 @@
 // files of the command line with their positions.
 #include "app/QuilvernApp.h"
 
+#include "app/AppSettings.h"
 #include "app/BinaryFileCheck.h"
 #include "app/CommandLinePosition.h"
 #include "app/MainFrame.h"
@@ -85,8 +86,8 @@ CDocument* CQuilvernApp::OpenWithTemplate(CMultiDocTemplate* docTemplate, const 
                                  : nullptr;
     // The file browser follows the file even when it could not be opened.
     CMainFrame* frame = GetMainFrame();
-    if (frame && !path.IsEmpty() && GetUrlServiceType(path) == PathLocal && ReadAppSetting(L"SelectFolderOnOpen", 0))
-        frame->GetFileBrowser().SelectFile(path, !ReadAppSetting(L"SelectFileOnOpen", 0));
+    if (frame && !path.IsEmpty() && GetUrlServiceType(path) == PathLocal && ReadSetting(AppSettings::SelectFolderOnOpen))
+        frame->GetFileBrowser().SelectFile(path, !ReadSetting(AppSettings::SelectFileOnOpen));
     return doc;
 }
 

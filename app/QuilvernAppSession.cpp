@@ -3,6 +3,7 @@
 // crash-recovery copies that a run which ended abnormally left behind.
 #include "app/QuilvernApp.h"
 
+#include "app/AppSettings.h"
 #include "app/LastFileState.h"
 #include "app/MainFrame.h"
 #include "core/FileUtil.h"
@@ -92,7 +93,7 @@ void CQuilvernApp::RestoreSession()
 CDocument* CQuilvernApp::ReopenLastFiles(CRegKeyEx& settings)
 {
     CRegKeyEx lastFiles;
-    if (!settings.GetInt(L"OpenFilesOnInit", 0) || lastFiles.Open(settings, L"LastFiles", KEY_READ) != ERROR_SUCCESS)
+    if (!ReadSetting(AppSettings::OpenFilesOnInit, settings) || lastFiles.Open(settings, L"LastFiles", KEY_READ) != ERROR_SUCCESS)
         return nullptr;
     const CString activePath = lastFiles.GetString(L"", L"");
     std::vector<CString> names;
@@ -131,7 +132,7 @@ void CQuilvernApp::OpenStartFavorites()
     for (const CString& groupName : groups)
     {
         CRegKeyEx group;
-        if (group.Open(favorites, groupName, KEY_READ) != ERROR_SUCCESS || !group.GetInt(L"StartFolder", 0))
+        if (group.Open(favorites, groupName, KEY_READ) != ERROR_SUCCESS || !ReadSetting(AppSettings::FavoritesStartFolder, group))
             continue;
         std::vector<CString> files;
         group.EnumValues(files);

@@ -3,6 +3,7 @@
 #include "app/DocumentList.h"
 #include "core/LocString.h"
 #include "app/QuilvernApp.h"
+#include "editor/EditorSettings.h"
 #include "editor/document/QuilvernDoc.h"
 #include "framework/dialogs/DataExchange.h"
 #include "framework/win/WinApp.h"
@@ -90,7 +91,7 @@ BOOL CSaveFilesDlg::OnInitDialog()
 
 void CSaveFilesDlg::AddDocuments()
 {
-    const auto rule = static_cast<OnCloseRule>(ReadAppSetting(L"OnClose", 0));
+    const auto rule = static_cast<OnCloseRule>(ReadSetting(EditorSettings::OnClose));
     if (rule == OnCloseRule::Ignore)
         return;
     for (CQuilvernDoc* doc : AllEditorDocuments(AfxGetApp()))

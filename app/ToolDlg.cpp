@@ -1,5 +1,6 @@
 #include "app/ToolDlg.h"
 
+#include "app/AppSettings.h"
 #include "app/MainFrame.h"
 #include "app/QuilvernApp.h"
 #include "core/LocString.h"
@@ -50,24 +51,24 @@ BOOL CToolProcessMap::IsRunning(UINT tool) const
 void CToolDlg::Load(CRegKeyEx& key, UINT tool)
 {
     m_nTool = tool;
-    m_bEnabled = key.GetInt(L"Enabled", 1) != 0;
-    m_strDescription = key.GetString(nullptr, L"");
-    m_strFileTypes = key.GetString(L"FileTypes", L"");
-    m_strCommand = key.GetString(L"Command", L"");
-    m_strArguments = key.GetString(L"Arguments", L"");
-    m_strInitialFolder = key.GetString(L"InitialFolder", L"");
-    m_bPromptArguments = key.GetInt(L"PromptArguments", 0) != 0;
-    m_bCloseWindowOnExit = key.GetInt(L"CloseWindowOnExit", 0) != 0;
-    m_bUseOutputWindow = key.GetInt(L"UseOutputWindow", 0) != 0;
-    m_nOutputPane = key.GetInt(L"OutputPane", 0);
-    m_bSaveFile = key.GetInt(L"SaveFile", 1) != 0;
-    m_bLoadFileAfterRunning = key.GetInt(L"LoadFileAfterRunning", 1) != 0;
-    m_strIconFile = key.GetString(L"IconFile", L"");
-    m_nIconIndex = key.GetInt(L"IconIndex", 0);
-    m_dwHotKey = key.GetDword(L"HotKey", 0);
-    m_bWarningOnTerminate = key.GetInt(L"WarningOnTerminate", 0) != 0;
-    m_bOneInstanceOnly = key.GetInt(L"OneInstanceOnly", 0) != 0;
-    m_bOutputToNewDocument = key.GetInt(L"OutputToNewDocument", 0) != 0;
+    m_bEnabled = ReadSetting(ToolSettings::Enabled, key) != 0;
+    m_strDescription = ReadSettingText(ToolSettings::Description, key);
+    m_strFileTypes = ReadSettingText(ToolSettings::FileTypes, key);
+    m_strCommand = ReadSettingText(ToolSettings::Command, key);
+    m_strArguments = ReadSettingText(ToolSettings::Arguments, key);
+    m_strInitialFolder = ReadSettingText(ToolSettings::InitialFolder, key);
+    m_bPromptArguments = ReadSetting(ToolSettings::PromptArguments, key) != 0;
+    m_bCloseWindowOnExit = ReadSetting(ToolSettings::CloseWindowOnExit, key) != 0;
+    m_bUseOutputWindow = ReadSetting(ToolSettings::UseOutputWindow, key) != 0;
+    m_nOutputPane = ReadSetting(ToolSettings::OutputPane, key);
+    m_bSaveFile = ReadSetting(ToolSettings::SaveFile, key) != 0;
+    m_bLoadFileAfterRunning = ReadSetting(ToolSettings::LoadFileAfterRunning, key) != 0;
+    m_strIconFile = ReadSettingText(ToolSettings::IconFile, key);
+    m_nIconIndex = ReadSetting(ToolSettings::IconIndex, key);
+    m_dwHotKey = static_cast<DWORD>(ReadSetting(ToolSettings::HotKey, key));
+    m_bWarningOnTerminate = ReadSetting(ToolSettings::WarningOnTerminate, key) != 0;
+    m_bOneInstanceOnly = ReadSetting(ToolSettings::OneInstanceOnly, key) != 0;
+    m_bOutputToNewDocument = ReadSetting(ToolSettings::OutputToNewDocument, key) != 0;
     // A tool that no longer keeps its process lets the kept one go. One that reloads its
     // document afterwards keeps it too: the main frame's poll waits for that process.
     if (!KeepsProcess())

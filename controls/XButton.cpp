@@ -3,6 +3,7 @@
 #include "controls/DpiImageListPair.h"
 #include "controls/res/ControlsRes.h"
 
+#include "controls/ControlsSettings.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
 
@@ -42,8 +43,7 @@ int CXButton::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 int CXButton::GetThemeSetting()
 {
-    CWinApp* app = AfxGetApp();
-    return app ? static_cast<int>(app->GetProfileInt(L"", kThemeEntry, 1)) : 1;
+    return ReadSetting(ControlsSettings::ButtonTheme);
 }
 
 void CXButton::SetTheme(CXTButton* pButton, int nValue)

@@ -2,6 +2,7 @@
 
 #include "core/LocString.h"
 #include "core/RegKeyEx.h"
+#include "editor/EditorSettings.h"
 #include "res/resource.h"
 
 SIntelliSenseOptions g_IntelliSenseOptions = {FALSE, TRUE, TRUE, TRUE, TRUE, 1};
@@ -12,12 +13,12 @@ void LoadIntelliSenseOptionsFrom(SIntelliSenseOptions& options, LPCTSTR pszSetti
     if (key.Open(HKEY_CURRENT_USER, CString(pszSettingsKey) + L"\\IntelliSense", KEY_READ) != ERROR_SUCCESS)
         return;
     // A value that is missing or not a DWORD gives the default.
-    options.m_bAutoCorrectKeywords = static_cast<BOOL>(key.GetInt(L"AutoCorrectKeywords", 0));
-    options.m_bFormatAfterPaste = static_cast<BOOL>(key.GetInt(L"FormatAfterPaste", 0));
-    options.m_bAutoCompleteTemplates = static_cast<BOOL>(key.GetInt(L"AutoCompleteTemplates", 1));
-    options.m_bSuggestionsForKeywords = static_cast<BOOL>(key.GetInt(L"SuggestionsForKeywords", 1));
-    options.m_bSuggestionsForTemplates = static_cast<BOOL>(key.GetInt(L"SuggestionsForTemplates", 1));
-    options.m_nNumberOfChars = key.GetInt(L"NumberOfChars", 1);
+    options.m_bAutoCorrectKeywords = ReadSetting(EditorSettings::AutoCorrectKeywords, key);
+    options.m_bFormatAfterPaste = ReadSetting(EditorSettings::FormatAfterPaste, key);
+    options.m_bAutoCompleteTemplates = ReadSetting(EditorSettings::AutoCompleteTemplates, key);
+    options.m_bSuggestionsForKeywords = ReadSetting(EditorSettings::SuggestionsForKeywords, key);
+    options.m_bSuggestionsForTemplates = ReadSetting(EditorSettings::SuggestionsForTemplates, key);
+    options.m_nNumberOfChars = ReadSetting(EditorSettings::NumberOfChars, key);
 }
 
 void LoadIntelliSenseOptions(SIntelliSenseOptions& options)

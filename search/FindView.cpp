@@ -5,12 +5,10 @@
 #include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
 #include "res/resource.h"
+#include "search/SearchSettings.h"
 
 namespace
 {
-const wchar_t kSection[] = L"Find";
-const wchar_t kOptionsExpanded[] = L"OptionsExpanded";
-const wchar_t kScopeExpanded[] = L"ContextExpanded";
 enum : UINT
 {
     GroupFind = 1,
@@ -59,9 +57,9 @@ int CFindView::OnCreate(LPCREATESTRUCT lpCreateStruct)
         find->SetExpandable(FALSE);
         CWinApp* app = AfxGetApp();
         Host(m_optionsDialog, GroupOptions, IDS_FIND_OPTIONS_GROUP)
-            ->SetExpanded(!app || app->GetProfileInt(kSection, kOptionsExpanded, 1) != 0);
+            ->SetExpanded(!app || ReadSetting(SearchSettings::FindOptionsExpanded) != 0);
         Host(m_scopeDialog, GroupScope, IDS_FIND_SCOPE_GROUP)
-            ->SetExpanded(!app || app->GetProfileInt(kSection, kScopeExpanded, 1) != 0);
+            ->SetExpanded(!app || ReadSetting(SearchSettings::FindScopeExpanded) != 0);
         for (CTaskPanelDlg* dialog : {static_cast<CTaskPanelDlg*>(&m_findDialog),
                                       static_cast<CTaskPanelDlg*>(&m_optionsDialog), &m_scopeDialog})
             dialog->ShowWindow(SW_SHOWNA);
@@ -77,12 +75,12 @@ int CFindView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CFindView::OnDestroy()
 {
-    if (CWinApp* app = AfxGetApp())
+    if (AfxGetApp())
     {
         if (CXTPTaskPanelGroup* options = FindGroup(GroupOptions))
-            app->WriteProfileInt(kSection, kOptionsExpanded, options->IsExpanded() ? 1 : 0);
+            WriteSetting(SearchSettings::FindOptionsExpanded, options->IsExpanded() ? 1 : 0);
         if (CXTPTaskPanelGroup* scope = FindGroup(GroupScope))
-            app->WriteProfileInt(kSection, kScopeExpanded, scope->IsExpanded() ? 1 : 0);
+            WriteSetting(SearchSettings::FindScopeExpanded, scope->IsExpanded() ? 1 : 0);
     }
     CXTPTaskPanel::OnDestroy();
 }

@@ -17,12 +17,12 @@
 #include "framework/docview/MDIFrame.h"
 #include "framework/win/WinApp.h"
 #include "res/resource.h"
+#include "search/SearchSettings.h"
 
 #include <map>
 
 namespace
 {
-const wchar_t kSection[] = L"SearchResult";
 
 // Every document of every template.
 template <typename Visit>
@@ -322,28 +322,22 @@ void CSearchResultView::OnMarkLines()
 
 void CSearchResultView::LoadFontSettings()
 {
-    CWinApp* app = AfxGetApp();
-    if (!app)
+    if (!AfxGetApp())
         return;
-    BYTE* data = nullptr;
-    UINT size = 0;
-    if (app->GetProfileBinary(kSection, ProfileName() + L"_Font", &data, &size))
+    static_assert(sizeof(LOGFONTW) == SearchSettings::ResultFont.nMaxLength, "the font value holds a LOGFONTW");
+    LOGFONTW font;
+    if (ReadSettingBytesNamed(SearchSettings::ResultFont, ProfileName() + SearchSettings::ResultFont.name, &font) != 0 &&
+        m_hWnd)
     {
-        if (size == sizeof(LOGFONTW) && m_hWnd)
-        {
-            LOGFONTW font;
-            memcpy(&font, data, sizeof(font));
-            font.lfFaceName[LF_FACESIZE - 1] = 0;
-            m_font.DeleteObject();
-            if (m_font.CreateFontIndirect(&font))
-                SetFont(&m_font);
-        }
-        delete[] data;
+        font.lfFaceName[LF_FACESIZE - 1] = 0;
+        m_font.DeleteObject();
+        if (m_font.CreateFontIndirect(&font))
+            SetFont(&m_font);
     }
     if (!m_hWnd)
         return;
     const COLORREF current = m_textColor != CLR_INVALID ? m_textColor : ::GetSysColor(COLOR_WINDOWTEXT);
-    m_textColor = app->GetProfileInt(kSection, ProfileName() + L"_FontColor", static_cast<int>(current));
+    m_textColor = ReadSettingNamed(SearchSettings::ResultFontColor, ProfileName() + SearchSettings::ResultFontColor.name, static_cast<int>(current));
     SetTextColor(m_textColor);
     // Captions in the bold of the list's font.
     LOGFONTW caption{};
@@ -367,9 +361,8 @@ void CSearchResultView::OnTextFont()
     if (dialog.DoModal() != IDOK)
         return;
     dialog.GetCurrentFont(&font);
-    CWinApp* app = AfxGetApp();
-    app->WriteProfileBinary(kSection, ProfileName() + L"_Font", reinterpret_cast<LPBYTE>(&font), sizeof(font));
-    app->WriteProfileInt(kSection, ProfileName() + L"_FontColor", static_cast<int>(dialog.GetColor()));
+    WriteSettingBytesNamed(SearchSettings::ResultFont, ProfileName() + SearchSettings::ResultFont.name, &font);
+    WriteSettingNamed(SearchSettings::ResultFontColor, ProfileName() + SearchSettings::ResultFontColor.name, static_cast<int>(dialog.GetColor()));
     LoadFontSettings();
 }
 

@@ -1,7 +1,9 @@
 #include "editor/dialogs/WrapTextDlg.h"
 
 #include "core/LocDDX.h"
+#include "core/LocString.h"
 #include "core/RegKeyEx.h"
+#include "editor/EditorSettings.h"
 #include "framework/dialogs/DataExchange.h"
 #include "res/resource.h"
 
@@ -9,17 +11,17 @@ IMPLEMENT_DYNAMIC(CWrapTextDlg, CLocDialog)
 
 namespace
 {
-const wchar_t kWidthValue[] = L"WrapTextWidth";
-const DWORD kDefaultWidth = 80;
+// The settings key is the program's own, never a language pack's.
+CString SettingsRoot(const CString& given)
+{
+    return given.IsEmpty() ? LoadBuiltInString(IDS_APP_REG_KEY) : given;
+}
 }
 
 CWrapTextDlg::CWrapTextDlg(CWnd* pParent, LPCWSTR settingsKey)
     : CLocDialog(IDD_WRAP_TEXT, pParent), m_strSettingsKey(settingsKey ? settingsKey : L"")
 {
-    m_nWidth = static_cast<DWORD>(
-        m_strSettingsKey.IsEmpty()
-            ? ReadRegDwordById(HKEY_CURRENT_USER, IDS_APP_REG_KEY, kWidthValue, kDefaultWidth)
-            : ReadRegDword(HKEY_CURRENT_USER, m_strSettingsKey, kWidthValue, kDefaultWidth));
+    m_nWidth = static_cast<DWORD>(ReadSetting(EditorSettings::WrapTextWidth, SettingsRoot(m_strSettingsKey)));
 }
 
 BOOL CWrapTextDlg::OnInitDialog()
@@ -40,7 +42,7 @@ void CWrapTextDlg::DoDataExchange(CDataExchange* pDX)
         if (m_nWidth == 0 || m_nWidth == kEditorWidth)
         {
             choice = 1;
-            m_nWidth = kDefaultWidth;
+            m_nWidth = static_cast<DWORD>(EditorSettings::WrapTextWidth.nDefault);
         }
         DDX_Radio(pDX, IDC_WRAP_SET_WIDTH, choice);
         LocDDX_TextDWord(pDX, IDC_WRAP_WIDTH, m_nWidth);
@@ -61,9 +63,6 @@ void CWrapTextDlg::OnOK()
     // Only an accepted width is remembered.
     if (!UpdateData(TRUE))
         return;
-    if (m_strSettingsKey.IsEmpty())
-        WriteRegDwordById(HKEY_CURRENT_USER, IDS_APP_REG_KEY, kWidthValue, m_nWidth);
-    else
-        WriteRegDword(HKEY_CURRENT_USER, m_strSettingsKey, kWidthValue, m_nWidth);
+    WriteSetting(EditorSettings::WrapTextWidth, static_cast<int>(m_nWidth), SettingsRoot(m_strSettingsKey));
     EndDialog(IDOK);
 }

@@ -5,6 +5,7 @@
 #include "core/RegKeyEx.h"
 #include "core/UrlParts.h"
 #include "core/BufferHost.h"
+#include "editor/EditorSettings.h"
 #include "editor/document/DocumentHost.h"
 #include "editor/document/SimpleMail.h"
 #include "framework/base/AtomicFileWriter.h"
@@ -80,14 +81,14 @@ void ForEachDocument(F&& visit)
 }
 }
 
-int ReadDocSetting(LPCWSTR name, int defaultValue)
+int ReadDocSetting(const SSetting& setting)
 {
-    return ReadRegDword(HKEY_CURRENT_USER, CDocumentHost::Current().GetSettingsKey(), name, defaultValue);
+    return ReadSetting(setting, CDocumentHost::Current().GetSettingsKey());
 }
 
-CString ReadDocSettingString(LPCWSTR name, LPCWSTR defaultValue)
+CString ReadDocSettingString(const SSetting& setting, LPCWSTR strDefault)
 {
-    return ReadRegString(HKEY_CURRENT_USER, CDocumentHost::Current().GetSettingsKey(), name, defaultValue);
+    return ReadSettingText(setting, CDocumentHost::Current().GetSettingsKey(), strDefault);
 }
 
 CLocString GetRecoveryFolder()
@@ -102,7 +103,7 @@ CLocString GetBackupFileName(LPCWSTR path)
     const CString folder = GetPathFolder(path);
     const CString name = GetPathFileTitle(path);
     const CString ext = GetPathExtension(path);
-    switch (ReadDocSetting(L"CreateBackup", 0))
+    switch (ReadDocSetting(EditorSettings::CreateBackup))
     {
     case 1:
         return folder + name + L".bak";
@@ -112,7 +113,7 @@ CLocString GetBackupFileName(LPCWSTR path)
         return CString(path) + L".bak";
     case 4:
     {
-        CString backupFolder = ReadDocSettingString(L"BackupFolder", L"");
+        CString backupFolder = ReadDocSettingString(EditorSettings::BackupFolder);
         if (backupFolder.IsEmpty() || !CreateFolderTree(backupFolder))
             return CLocString();
         AddBackslash(backupFolder);
@@ -313,7 +314,7 @@ BOOL CQuilvernDoc::SaveToFtpServer()
 
 int CQuilvernDoc::AskSaveOnClose()
 {
-    switch (ReadDocSetting(L"OnClose", 0))
+    switch (ReadDocSetting(EditorSettings::OnClose))
     {
     case 1:
         return IDYES;
@@ -338,9 +339,9 @@ void CQuilvernDoc::Close()
     }
     BOOL namedHere = FALSE;
     const CString formerTitle = m_strTitle;
-    if (m_strPathName.IsEmpty() && ReadDocSetting(L"AutoSaveUntitledFiles", 0))
+    if (m_strPathName.IsEmpty() && ReadDocSetting(EditorSettings::AutoSaveUntitledFiles))
     {
-        CString folder = GetLongPath(ReadDocSettingString(L"AutoSaveUntitledFilesFolder", GetTempFolder()));
+        CString folder = GetLongPath(ReadDocSettingString(EditorSettings::AutoSaveUntitledFilesFolder, GetTempFolder()));
         if (!folder.IsEmpty() && IsFolder(folder))
         {
             // A file left there by an earlier run is never overwritten: take a free name.

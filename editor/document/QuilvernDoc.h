@@ -12,6 +12,7 @@
 #pragma once
 
 #include "core/LocString.h"
+#include "core/SettingsCatalogue.h"
 #include "framework/base/Time.h"
 #include "framework/docview/Document.h"
 
@@ -141,5 +142,6 @@ CLocString GetRecoveryFolder();
 // The backup name of path by the setting "CreateBackup"; empty for no backup.
 CLocString GetBackupFileName(LPCWSTR path);
 // A DWORD or string of the settings key (the host's).
-int ReadDocSetting(LPCWSTR name, int defaultValue);
-CString ReadDocSettingString(LPCWSTR name, LPCWSTR defaultValue);
+// strDefault overrides the table's default where it is only known at run time.
+int ReadDocSetting(const SSetting& setting);
+CString ReadDocSettingString(const SSetting& setting, LPCWSTR strDefault = nullptr);

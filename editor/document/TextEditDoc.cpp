@@ -2,6 +2,7 @@
 
 #include "core/FileUtil.h"
 #include "core/FileTimes.h"
+#include "editor/EditorSettings.h"
 #include "editor/document/DocumentHost.h"
 #include "editor/document/SimpleMail.h"
 #include "editor/document/TextDocumentView.h"
@@ -118,10 +119,8 @@ BOOL CTextEditDoc::OnNewDocument()
     ForEachTextView([this](CView*, ITextDocumentView* view) { view->ConnectBuffer(m_pDocBuffer.get()); });
     if (!m_strPathName.IsEmpty())
         m_pDocBuffer->SetPath(m_strPathName);
-    int encoding = ReadDocSetting(L"DefaultEncoding", 0);
-    if (encoding < 0 || encoding > 4)
-        encoding = 0; // a value written by others: fall back to the code page
-    m_pDocBuffer->SetEncoding(static_cast<TextEncoding>(encoding));
+    // A value written by others outside the encodings gives the code page.
+    m_pDocBuffer->SetEncoding(static_cast<TextEncoding>(ReadDocSetting(EditorSettings::DefaultEncoding)));
     return TRUE;
 }
 
@@ -136,7 +135,7 @@ BOOL CTextEditDoc::OnOpenDocument(LPCTSTR lpszPathName)
     m_pDocBuffer = std::move(buffer);
 
     ForEachTextView([this](CView*, ITextDocumentView* view) { view->ConnectBuffer(m_pDocBuffer.get()); });
-    if (ReadDocSetting(L"SaveBookmarks", 0))
+    if (ReadDocSetting(EditorSettings::SaveBookmarks))
     {
         m_pDocBuffer->LoadBookmarks(HKEY_CURRENT_USER, BookmarksKey());
         ForEachTextView([](CView*, ITextDocumentView* view) { view->UpdateBookmarkState(); });
@@ -197,7 +196,7 @@ BOOL CTextEditDoc::OnSaveDocument(LPCTSTR lpszPathName)
 
 void CTextEditDoc::OnCloseDocument()
 {
-    if (m_pDocBuffer && !m_pDocBuffer->GetPath().IsEmpty() && ReadDocSetting(L"SaveBookmarks", 0))
+    if (m_pDocBuffer && !m_pDocBuffer->GetPath().IsEmpty() && ReadDocSetting(EditorSettings::SaveBookmarks))
     {
         m_pDocBuffer->SetPath(m_strPathName);
         m_pDocBuffer->SaveBookmarks(HKEY_CURRENT_USER, BookmarksKey());

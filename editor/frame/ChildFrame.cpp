@@ -5,6 +5,7 @@
 
 #include "core/LocString.h"
 #include "core/UrlParts.h"
+#include "editor/EditorSettings.h"
 #include "framework/docview/Document.h"
 #include "framework/gdi/Gdi.h"
 #include "framework/res/FrameworkRes.h"
@@ -152,7 +153,7 @@ void CChildFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
     if (CDocument* doc = GetActiveDocument())
     {
         m_strTitle = doc->GetTitle();
-        CString shown = ReadDocSetting(L"ShowFilePath", 1) ? GetDocumentDisplayName(doc) : CString();
+        CString shown = ReadDocSetting(EditorSettings::ShowFilePath) ? GetDocumentDisplayName(doc) : CString();
         if (shown.IsEmpty())
             shown = m_strTitle;
         text = shown.Left(kMaxCaptionText);

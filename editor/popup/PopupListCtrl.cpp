@@ -1,6 +1,7 @@
 #include "editor/popup/PopupListCtrl.h"
 
 #include "core/StringHelpers.h"
+#include "editor/EditorSettings.h"
 #include "editor/view/TextViewHost.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
@@ -120,7 +121,7 @@ BOOL CPopupListCtrl::ShowPopup(const CRect& rcCaret, LPCTSTR lpszTyped, LPCTSTR 
         y = rcCaret.top - height - 5;
 
     CTextViewHost::Current().SetWindowTransparency(m_wndPopup.m_hWnd,
-                                                   CTextViewHost::Current().ReadIntelliSenseInt(L"Transparency", 0));
+                                                   CTextViewHost::Current().ReadIntelliSenseInt(EditorSettings::Transparency));
     ::SetWindowPos(m_wndPopup.m_hWnd, HWND_TOPMOST, x, y, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
     CRect client;
     m_wndPopup.GetClientRect(&client);

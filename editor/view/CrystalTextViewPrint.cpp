@@ -4,6 +4,7 @@
 // Page Setup command.
 #include "editor/view/CrystalTextView.h"
 
+#include "editor/EditorSettings.h"
 #include "framework/base/Handle.h"
 #include "framework/win/WinApp.h"
 
@@ -11,7 +12,6 @@
 
 namespace
 {
-const wchar_t kPageSetupSection[] = L"PageSetup";
 
 // Lines of printed text: broken between words, and inside a word wider than the page so
 // that no character runs off its edge.
@@ -38,10 +38,10 @@ CCrystalTextView::SPageMargins CCrystalTextView::LoadPageMargins()
     CWinApp* app = AfxGetApp();
     if (!app)
         return margins;
-    margins.m_nLeft = static_cast<int>(app->GetProfileInt(kPageSetupSection, L"LeftMargin", margins.m_nLeft));
-    margins.m_nRight = static_cast<int>(app->GetProfileInt(kPageSetupSection, L"RightMargin", margins.m_nRight));
-    margins.m_nTop = static_cast<int>(app->GetProfileInt(kPageSetupSection, L"TopMargin", margins.m_nTop));
-    margins.m_nBottom = static_cast<int>(app->GetProfileInt(kPageSetupSection, L"BottomMargin", margins.m_nBottom));
+    margins.m_nLeft = ReadSetting(EditorSettings::LeftMargin);
+    margins.m_nRight = ReadSetting(EditorSettings::RightMargin);
+    margins.m_nTop = ReadSetting(EditorSettings::TopMargin);
+    margins.m_nBottom = ReadSetting(EditorSettings::BottomMargin);
     return margins;
 }
 
@@ -50,10 +50,10 @@ void CCrystalTextView::SavePageMargins(const SPageMargins& margins)
     CWinApp* app = AfxGetApp();
     if (!app)
         return;
-    app->WriteProfileInt(kPageSetupSection, L"LeftMargin", margins.m_nLeft);
-    app->WriteProfileInt(kPageSetupSection, L"RightMargin", margins.m_nRight);
-    app->WriteProfileInt(kPageSetupSection, L"TopMargin", margins.m_nTop);
-    app->WriteProfileInt(kPageSetupSection, L"BottomMargin", margins.m_nBottom);
+    WriteSetting(EditorSettings::LeftMargin, margins.m_nLeft);
+    WriteSetting(EditorSettings::RightMargin, margins.m_nRight);
+    WriteSetting(EditorSettings::TopMargin, margins.m_nTop);
+    WriteSetting(EditorSettings::BottomMargin, margins.m_nBottom);
 }
 
 BOOL CCrystalTextView::RunPageSetupDialog(PAGESETUPDLGW& setup)

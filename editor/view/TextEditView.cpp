@@ -5,6 +5,7 @@
 #include "core/LocMenu.h"
 #include "core/RegKeyEx.h"
 #include "core/TextEncoding.h"
+#include "editor/EditorSettings.h"
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/dialogs/WrapTextDlg.h"
 #include "editor/document/DocumentHost.h"
@@ -154,7 +155,8 @@ LOGFONTW DefaultFont()
 // Bytes of the binary settings.
 constexpr ULONG kFontBytes = sizeof(LOGFONTW);
 constexpr ULONG kColorsBytes = sizeof(STextColors);
-static_assert(kFontBytes == 92, "the registry value \"Font\" holds exactly 92 bytes");
+static_assert(kFontBytes == 92 && EditorSettings::Font.nMaxLength == 92, "the registry value \"Font\" holds exactly 92 bytes");
+static_assert(kColorsBytes == EditorSettings::Colors.nMaxLength, "the registry value \"Colors\" holds the colour table");
 }
 
 CTextEditView::CTextEditView() : m_syntaxSource(*this) {}
@@ -205,23 +207,19 @@ void CTextEditView::LoadSettings()
     CRegKeyEx key;
     if (key.Open(HKEY_CURRENT_USER, CDocumentHost::Current().GetSettingsKey(), KEY_READ) == ERROR_SUCCESS)
     {
-        int tabSize = key.GetInt(L"TabSize", 4);
-        if (tabSize < 1 || tabSize > 64)
-            tabSize = 4;
-        SetTabSize(tabSize);
-        SetReplaceTabsWithSpaces(key.GetInt(L"ReplaceTabsWithSpaces", 0));
-        SetShowTabs(key.GetInt(L"ViewTabs", 0));
-        SetShowSpaces(key.GetInt(L"ViewSpaces", 0));
-        SetShowLineNumbers(key.GetInt(L"ShowLinesInMargin", 0));
-        SetMarkCurrentLine(key.GetInt(L"MarkCurrentLine", 0));
-        SetAutoWrapWidth(key.GetInt(L"AutoWrapWidth", 0));
-        SetEditMarks(static_cast<DWORD>(key.GetInt(L"EditMarks", 1)));
-        SetWordWrap(key.GetInt(L"WordWrap", 0));
-        SetWordWrapMarksVisible(key.GetInt(L"WordWrapMarksVisible", 0));
+        SetTabSize(ReadSetting(EditorSettings::TabSize, key));
+        SetReplaceTabsWithSpaces(ReadSetting(EditorSettings::ReplaceTabsWithSpaces, key));
+        SetShowTabs(ReadSetting(EditorSettings::ViewTabs, key));
+        SetShowSpaces(ReadSetting(EditorSettings::ViewSpaces, key));
+        SetShowLineNumbers(ReadSetting(EditorSettings::ShowLinesInMargin, key));
+        SetMarkCurrentLine(ReadSetting(EditorSettings::MarkCurrentLine, key));
+        SetAutoWrapWidth(ReadSetting(EditorSettings::AutoWrapWidth, key));
+        SetEditMarks(static_cast<DWORD>(ReadSetting(EditorSettings::EditMarks, key)));
+        SetWordWrap(ReadSetting(EditorSettings::WordWrap, key));
+        SetWordWrapMarksVisible(ReadSetting(EditorSettings::WordWrapMarksVisible, key));
 
         LOGFONTW font{};
-        ULONG bytes = kFontBytes;
-        if (key.QueryBinaryValue(L"Font", &font, &bytes) == ERROR_SUCCESS && bytes == kFontBytes)
+        if (ReadSettingBytes(EditorSettings::Font, key, &font) != 0)
         {
             // A face name that fills the field has no terminator (imported settings can hold
             // one): it keeps 31 characters.
@@ -229,8 +227,7 @@ void CTextEditView::LoadSettings()
             m_lfFont = font;
         }
         STextColors colors;
-        bytes = kColorsBytes;
-        if (key.QueryBinaryValue(L"Colors", &colors, &bytes) == ERROR_SUCCESS)
+        if (ReadSettingBytes(EditorSettings::Colors, key, &colors) != 0)
             m_colors = colors;
     }
     SetFont(m_lfFont);
@@ -442,8 +439,7 @@ void CTextEditView::OnAutoWrap()
         if (AskAutoWrapWidth(width))
             SetAutoWrapWidth(width);
     }
-    WriteRegDword(HKEY_CURRENT_USER, CDocumentHost::Current().GetSettingsKey(), L"AutoWrapWidth",
-                  static_cast<DWORD>(m_nAutoWrapWidth));
+    WriteSetting(EditorSettings::AutoWrapWidth, m_nAutoWrapWidth, CDocumentHost::Current().GetSettingsKey());
 }
 
 void CTextEditView::OnUpdateAutoWrap(CCmdUI* pCmdUI)

@@ -3,6 +3,7 @@
 // shortcut with Tab, and the option commands.
 #include "editor/view/TextEditView.h"
 
+#include "editor/EditorSettings.h"
 #include "editor/IntelliSenseOptions.h"
 #include "editor/buffer/TextBufferTypes.h"
 #include "editor/document/TextEditDoc.h"
@@ -40,19 +41,19 @@ BOOL IsBlank(wchar_t c)
     return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f';
 }
 
-// The option of a command with its value name.
+// The option of a command with its setting.
 struct SOptionCommand
 {
     UINT id;
     BOOL SIntelliSenseOptions::*option;
-    const wchar_t* name;
+    const SSetting* setting;
 };
 const SOptionCommand kOptionCommands[] = {
-    {ID_INTELLI_AUTO_CORRECT, &SIntelliSenseOptions::m_bAutoCorrectKeywords, L"AutoCorrectKeywords"},
-    {ID_INTELLI_AUTO_COMPLETE, &SIntelliSenseOptions::m_bAutoCompleteTemplates, L"AutoCompleteTemplates"},
-    {ID_INTELLI_FORMAT_PASTE, &SIntelliSenseOptions::m_bFormatAfterPaste, L"FormatAfterPaste"},
-    {ID_INTELLI_SUGGEST_KEYWORDS, &SIntelliSenseOptions::m_bSuggestionsForKeywords, L"SuggestionsForKeywords"},
-    {ID_INTELLI_SUGGEST_TEMPLATES, &SIntelliSenseOptions::m_bSuggestionsForTemplates, L"SuggestionsForTemplates"},
+    {ID_INTELLI_AUTO_CORRECT, &SIntelliSenseOptions::m_bAutoCorrectKeywords, &EditorSettings::AutoCorrectKeywords},
+    {ID_INTELLI_AUTO_COMPLETE, &SIntelliSenseOptions::m_bAutoCompleteTemplates, &EditorSettings::AutoCompleteTemplates},
+    {ID_INTELLI_FORMAT_PASTE, &SIntelliSenseOptions::m_bFormatAfterPaste, &EditorSettings::FormatAfterPaste},
+    {ID_INTELLI_SUGGEST_KEYWORDS, &SIntelliSenseOptions::m_bSuggestionsForKeywords, &EditorSettings::SuggestionsForKeywords},
+    {ID_INTELLI_SUGGEST_TEMPLATES, &SIntelliSenseOptions::m_bSuggestionsForTemplates, &EditorSettings::SuggestionsForTemplates},
 };
 
 const SOptionCommand* FindOptionCommand(UINT id)
@@ -296,7 +297,7 @@ void CTextEditView::OnIntelliSenseOption(UINT id)
         return;
     BOOL& option = g_IntelliSenseOptions.*(command->option);
     option = !option;
-    CTextViewHost::Current().WriteIntelliSenseInt(command->name, option ? 1 : 0);
+    CTextViewHost::Current().WriteIntelliSenseInt(*command->setting, option ? 1 : 0);
 }
 
 void CTextEditView::OnUpdateIntelliSenseOption(CCmdUI* pCmdUI)

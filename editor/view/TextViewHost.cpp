@@ -18,10 +18,6 @@ CTextViewHost* g_installedHost = nullptr;
 // How many entries a find history keeps.
 constexpr size_t kMaxHistory = 10;
 
-CString IntelliSenseKey()
-{
-    return CDocumentHost::Current().GetSettingsKey() + L"\\IntelliSense";
-}
 }
 
 CTextViewHost::~CTextViewHost() = default;
@@ -109,14 +105,14 @@ void CTextViewHost::SetWindowTransparency(HWND hWnd, int nPercent)
     setLayered(hWnd, 0, static_cast<BYTE>((100 - percent) * 255 / 100), LWA_ALPHA);
 }
 
-int CTextViewHost::ReadIntelliSenseInt(LPCWSTR name, int nDefault)
+int CTextViewHost::ReadIntelliSenseInt(const SSetting& setting)
 {
-    return ReadRegDword(HKEY_CURRENT_USER, IntelliSenseKey(), name, nDefault);
+    return ReadSetting(setting, CDocumentHost::Current().GetSettingsKey());
 }
 
-BOOL CTextViewHost::WriteIntelliSenseInt(LPCWSTR name, int nValue)
+BOOL CTextViewHost::WriteIntelliSenseInt(const SSetting& setting, int nValue)
 {
-    return WriteRegDword(HKEY_CURRENT_USER, IntelliSenseKey(), name, static_cast<DWORD>(nValue));
+    return WriteSetting(setting, nValue, CDocumentHost::Current().GetSettingsKey());
 }
 
 CCodeTemplateFile* CTextViewHost::GetTemplateFile(int nIndex)

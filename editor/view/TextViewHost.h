@@ -17,6 +17,7 @@
 // User-interface thread only. Nothing here throws.
 #pragma once
 
+#include "core/SettingsCatalogue.h"
 #include "editor/view/CodeTemplates.h"
 #include "framework/base/String.h"
 
@@ -73,8 +74,8 @@ public:
     virtual void SetWindowTransparency(HWND hWnd, int nPercent);
 
     // --- settings of the "IntelliSense" section below the settings key
-    virtual int ReadIntelliSenseInt(LPCWSTR name, int nDefault);
-    virtual BOOL WriteIntelliSenseInt(LPCWSTR name, int nValue);
+    virtual int ReadIntelliSenseInt(const SSetting& setting);
+    virtual BOOL WriteIntelliSenseInt(const SSetting& setting, int nValue);
 
     // --- code templates
     // Makes sure the template files are loaded (the Code Templates pane window exists).

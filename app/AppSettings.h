@@ -1,0 +1,68 @@
+// The application shell's settings table: what the main frame, the application object
+// and the tools read and write below the program's settings key (see
+// core/SettingsCatalogue.h for how they are checked). What documents read is in
+// editor/EditorSettings.h.
+#pragma once
+
+#include "core/SettingsCatalogue.h"
+
+namespace AppSettings
+{
+// --- start and language
+inline constexpr SSetting MultipleInstances = BoolSetting(L"", L"MultipleInstances", false);
+inline constexpr SSetting Lang = IntSetting(L"", L"Lang", 1033, 0, 0xFFFF); // a language id
+inline constexpr SSetting AutoDetectUTF8 = BoolSetting(L"", L"AutoDetectUTF8", true);
+inline constexpr SSetting OpenFilesOnInit = BoolSetting(L"", L"OpenFilesOnInit", false);
+inline constexpr SSetting AutoShowQuickView = BoolSetting(L"", L"AutoShowQuickView", false);
+inline constexpr SSetting SelectFolderOnOpen = BoolSetting(L"", L"SelectFolderOnOpen", false);
+inline constexpr SSetting SelectFileOnOpen = BoolSetting(L"", L"SelectFileOnOpen", false);
+// The file filters of the open and save dialogs, one value per language: "Filters<id>".
+// The default is the string table's list, given at the call.
+inline constexpr SSetting FiltersOfLanguage = StringSetting(L"", L"Filters", L"");
+
+// --- the main window
+inline constexpr SSetting KeepWindowVisible = BoolSetting(L"", L"KeepWindowVisible", false);
+inline constexpr SSetting ShowStatusBar = BoolSetting(L"", L"ShowStatusBar", true);
+inline constexpr SSetting ShowTrayIcon = BoolSetting(L"", L"ShowTrayIcon", false);
+inline constexpr SSetting TrayIcon = IntSetting(L"", L"TrayIcon", 0); // 0 the program's icon
+inline constexpr SSetting HideOnClose = BoolSetting(L"", L"HideOnClose", false);
+inline constexpr SSetting CloseAllDocsOnHideWindow = BoolSetting(L"", L"CloseAllDocsOnHideWindow", false);
+inline constexpr SSetting HideOnMinimize = BoolSetting(L"", L"HideOnMinimize", false);
+inline constexpr SSetting DisableLunaColors = IntSetting(L"", L"DisableLunaColors", 1);
+inline constexpr SSetting Theme = IntSetting(L"", L"Theme", 2);
+inline constexpr SSetting TabTheme = IntSetting(L"", L"TabTheme", 2);
+inline constexpr SSetting PaneTheme = IntSetting(L"", L"PaneTheme", 3);
+// Whether a pane's own tool bar shows, one value per pane, named by the pane table.
+inline constexpr SSetting PaneToolBarVisible = BoolSetting(L"CommandBars", L"", true);
+
+// --- files
+inline constexpr SSetting DetectChanges = BoolSetting(L"", L"DetectChanges", true);
+inline constexpr SSetting AutoSaveFiles = IntSetting(L"", L"AutoSaveFiles", 0); // minutes, 0 off
+inline constexpr SSetting AutoSaveBinaryFiles = IntSetting(L"", L"AutoSaveBinaryFiles", 0);
+// Below a group of "Favorites": the group's files open at start.
+inline constexpr SSetting FavoritesStartFolder = BoolSetting(L"", L"StartFolder", false);
+}
+
+// One external tool, below its own key of "Tools" (the tool's description is the key's
+// default value).
+namespace ToolSettings
+{
+inline constexpr SSetting Description = StringSetting(L"", L"", L"");
+inline constexpr SSetting Enabled = BoolSetting(L"", L"Enabled", true);
+inline constexpr SSetting FileTypes = StringSetting(L"", L"FileTypes", L"");
+inline constexpr SSetting Command = StringSetting(L"", L"Command", L"");
+inline constexpr SSetting Arguments = StringSetting(L"", L"Arguments", L"");
+inline constexpr SSetting InitialFolder = StringSetting(L"", L"InitialFolder", L"");
+inline constexpr SSetting PromptArguments = BoolSetting(L"", L"PromptArguments", false);
+inline constexpr SSetting CloseWindowOnExit = BoolSetting(L"", L"CloseWindowOnExit", false);
+inline constexpr SSetting UseOutputWindow = BoolSetting(L"", L"UseOutputWindow", false);
+inline constexpr SSetting OutputPane = IntSetting(L"", L"OutputPane", 0);
+inline constexpr SSetting SaveFile = BoolSetting(L"", L"SaveFile", true);
+inline constexpr SSetting LoadFileAfterRunning = BoolSetting(L"", L"LoadFileAfterRunning", true);
+inline constexpr SSetting IconFile = StringSetting(L"", L"IconFile", L"");
+inline constexpr SSetting IconIndex = IntSetting(L"", L"IconIndex", 0);
+inline constexpr SSetting HotKey = IntSetting(L"", L"HotKey", 0); // HOTKEYF_* << 8 | virtual key
+inline constexpr SSetting WarningOnTerminate = BoolSetting(L"", L"WarningOnTerminate", false);
+inline constexpr SSetting OneInstanceOnly = BoolSetting(L"", L"OneInstanceOnly", false);
+inline constexpr SSetting OutputToNewDocument = BoolSetting(L"", L"OutputToNewDocument", false);
+}
