@@ -4,6 +4,7 @@
 
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/document/QuilvernDoc.h"
+#include "editor/view/BracketIndex.h"
 #include "editor/view/CrystalLineMarker.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/CmdUI.h"
@@ -158,6 +159,7 @@ void CCrystalTextView::DropLineCaches()
     m_nParseStatesValid = 0;
     m_pnLineWidths.reset();
     m_nWidthsSize = 0;
+    m_pBracketIndex.reset();
 }
 
 void CCrystalTextView::ForgetWindowMetrics()

@@ -47,6 +47,7 @@
 #include <string>
 #include <vector>
 
+class CBracketIndex;
 class CCrystalLineMarker;
 class CCrystalTextBuffer;
 class COleDataSource;
@@ -451,7 +452,8 @@ public:
     virtual void OnDragFinished(DWORD effect) {}
 
     // --- matching bracket. Finds the bracket that matches the one before the caret (the
-    // whole document is searched) and repaints the lines whose highlight changes; called
+    // whole document is searched, blocks of lines that cannot hold the partner passed over
+    // through the bracket index) and repaints the lines whose highlight changes; called
     // whenever the caret is placed. Does nothing while bracket highlighting is off; no match
     // without focus, with syntax colouring off or for a quoted bracket. A search is not made
     // again for the same caret position until the text changes.
@@ -556,6 +558,8 @@ protected:
     // The partner of the bracket before caret (a character index inside a line), searched
     // through the whole document; y = -1 for none.
     CPoint FindMatchingBracket(const CPoint& caret);
+    // The bracket index of the buffer's lines, made on first use.
+    CBracketIndex& GetBracketIndex();
 
     // --- command handlers
     void OnCharLeft() { CaretLeft(FALSE); }
@@ -700,6 +704,9 @@ protected:
     // from it in column mode.
     CPoint m_ptMatchBracketChars{0, -1};
     BOOL m_bMatchBracketInColumns = FALSE;
+    // Per block of lines, how the bracket search's depth changes across it; follows the
+    // buffer's changes like the other per-line caches.
+    std::unique_ptr<CBracketIndex> m_pBracketIndex;
 
 private:
     CCrystalTextBuffer* m_pTextBuffer = nullptr;

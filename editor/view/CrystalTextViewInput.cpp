@@ -2,6 +2,7 @@
 #include "editor/view/CrystalTextView.h"
 
 #include "editor/buffer/CrystalTextBuffer.h"
+#include "editor/view/BracketIndex.h"
 
 #include <algorithm>
 
@@ -53,6 +54,10 @@ void CCrystalTextView::AdjustLineCaches(CUpdateContext* context, DWORD flags, in
     {
         if (m_pnLineWidths && m_pnLineWidths->GetCount() == count && line >= 0 && line < count)
             m_pnLineWidths->Set(line, SCachedWidth());
+        if (m_pBracketIndex && m_pBracketIndex->GetCount() == count)
+            m_pBracketIndex->LineChanged(line);
+        else
+            m_pBracketIndex.reset();
         if (m_pWrapData && m_pWrapData->GetCount() == count)
             WrapLine(line);
         else if (m_pWrapData)
@@ -82,6 +87,13 @@ void CCrystalTextView::AdjustLineCaches(CUpdateContext* context, DWORD flags, in
             widths.DropFrom(first);
         }
         m_nWidthsSize = widths.GetCount();
+    }
+    if (m_pBracketIndex)
+    {
+        if (shift.known && m_pBracketIndex->GetCount() + shift.added - shift.removed == count)
+            m_pBracketIndex->LinesMoved(shift.at, shift.added, shift.removed, shift.firstChanged, shift.lastChanged);
+        else
+            m_pBracketIndex.reset();
     }
     if (m_pWrapData)
     {
