@@ -157,6 +157,7 @@ void CCrystalTextView::DropLineCaches()
     m_pnParseStates.shrink_to_fit();
     m_nParseStatesSize = 0;
     m_nParseStatesValid = 0;
+    m_longLineMarks.clear();
     m_pnLineWidths.reset();
     m_nWidthsSize = 0;
     m_pBracketIndex.reset();

@@ -45,6 +45,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CBracketIndex;
@@ -149,6 +150,12 @@ public:
     // start; the state at its end. The base view colours nothing.
     virtual LineParseState ColourRow(LineParseState state, int line, int row, SColourRun* runs, int* count);
     virtual LineParseState ColourLine(LineParseState state, int line, SColourRun* runs, int* count);
+    // A long line without word wrap in parts: its runs from the mark from on (counted from
+    // the line's start), at least up to character stopAt, adding marks to marks; state is
+    // where the parse stopped, or the line's end state with ended TRUE. FALSE when the view
+    // cannot parse a line in parts (the base view colours nothing): the line is parsed whole.
+    virtual BOOL ColourLineFrom(const SParseMark& from, int stopAt, int line, SColourRun* runs, int* count,
+                                SParseMarks* marks, LineParseState& state, BOOL& ended);
 
     // === Drawing (CrystalTextViewDraw.cpp, CrystalTextViewMargin.cpp) =====================
     // The colour that means "none" in the colour sets of lines and runs.
@@ -226,6 +233,21 @@ protected:
     BOOL EnsureOffscreenBitmap(CDC* pDC, int width, int rows);
     // The vertical bar at the left edge of a column block.
     void DrawColumnBlockEdge(CDC* pDC, const CRect& client);
+
+    // The runs of the unwrapped long line that cover characters from to stopAt at least,
+    // parsed from the kept mark nearest before from (the marks follow the line's changes);
+    // state and ended as ColourLineFrom answers them. FALSE when the line is short, wrapped
+    // or cannot be parsed in parts.
+    BOOL ColourLongLine(int line, int from, int stopAt, SColourRun* runs, int* count, LineParseState& state,
+                        BOOL& ended);
+    // The characters of the line the window shows at least: [first, stop).
+    void GetVisibleChars(int line, int& first, int& stop);
+    // Lines from this length on are parsed in parts while drawn.
+    static constexpr int kLongLineLength = 4 * kParseMarkSpacing;
+    // Marks of the long lines drawn lately; a few hundred at most.
+    std::unordered_map<int, SParseMarks> m_longLineMarks;
+    // A change of line from character x on (x < 0: anywhere) makes its marks after x go.
+    void TrimLongLineMarks(int line, int x);
 
     std::vector<SColourRun> m_aRuns;  // the runs of the row being drawn
     std::wstring m_strDisplayCells;   // the display cells of the segment being drawn

@@ -5,6 +5,7 @@
 #include "editor/view/BracketIndex.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -17,6 +18,7 @@ struct SLineShift
     int removed = 0;
     int firstChanged = 0;
     int lastChanged = 0;
+    int firstColumn = 0; // the first character of firstChanged that changed
 };
 
 SLineShift ShiftOf(CUpdateContext* context)
@@ -29,6 +31,7 @@ SLineShift ShiftOf(CUpdateContext* context)
         shift.added = insert->m_ptEnd.y - insert->m_ptStart.y;
         shift.firstChanged = insert->m_ptStart.y;
         shift.lastChanged = insert->m_ptEnd.y;
+        shift.firstColumn = insert->m_ptStart.x;
     }
     else if (auto* erase = dynamic_cast<CCrystalTextBuffer::CDeleteContext*>(context))
     {
@@ -37,6 +40,7 @@ SLineShift ShiftOf(CUpdateContext* context)
         shift.removed = erase->m_ptEnd.y - erase->m_ptStart.y;
         shift.firstChanged = erase->m_ptStart.y;
         shift.lastChanged = erase->m_ptStart.y;
+        shift.firstColumn = erase->m_ptStart.x;
     }
     return shift;
 }
@@ -52,6 +56,8 @@ void CCrystalTextView::AdjustLineCaches(CUpdateContext* context, DWORD flags, in
 
     if (flags & UpdateSingleLine)
     {
+        const SLineShift shift = ShiftOf(context);
+        TrimLongLineMarks(line, shift.known ? shift.firstColumn : -1);
         if (m_pnLineWidths && m_pnLineWidths->GetCount() == count && line >= 0 && line < count)
             m_pnLineWidths->Set(line, SCachedWidth());
         if (m_pBracketIndex && m_pBracketIndex->GetCount() == count)
@@ -68,6 +74,27 @@ void CCrystalTextView::AdjustLineCaches(CUpdateContext* context, DWORD flags, in
     // Lines moved: the caches move with them when the context tells where; otherwise every
     // entry from the changed line on is computed again.
     const SLineShift shift = ShiftOf(context);
+    if (!shift.known)
+    {
+        // Lines from first on may have changed anywhere.
+        for (auto it = m_longLineMarks.begin(); it != m_longLineMarks.end();)
+            it = it->first >= first ? m_longLineMarks.erase(it) : std::next(it);
+    }
+    else if (!m_longLineMarks.empty())
+    {
+        // The changed line keeps its marks before the change; removed lines lose theirs;
+        // the lines after the change take theirs along.
+        std::unordered_map<int, SParseMarks> moved;
+        for (auto& [marked, marks] : m_longLineMarks)
+        {
+            if (marked <= shift.firstChanged)
+                moved.emplace(marked, std::move(marks));
+            else if (marked > shift.firstChanged + shift.removed)
+                moved.emplace(marked + shift.added - shift.removed, std::move(marks));
+        }
+        m_longLineMarks = std::move(moved);
+        TrimLongLineMarks(shift.firstChanged, shift.firstColumn);
+    }
     if (m_pnLineWidths)
     {
         CLineWidthCache& widths = *m_pnLineWidths;
