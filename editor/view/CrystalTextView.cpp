@@ -157,6 +157,7 @@ void CCrystalTextView::DropLineCaches()
     m_pnParseStates.shrink_to_fit();
     m_nParseStatesSize = 0;
     m_nParseStatesValid = 0;
+    m_parseCheck = SParseCheck();
     m_longLineMarks.clear();
     m_pnLineWidths.reset();
     m_nWidthsSize = 0;
@@ -268,6 +269,7 @@ void CCrystalTextView::OnDestroy()
         m_pTextBuffer = nullptr;
     }
     CView::OnDestroy();
+    ForgetSystemCaret(FALSE);
     for (auto& font : m_apFontCache)
         font.reset();
     m_pOffscreenBitmap.reset();

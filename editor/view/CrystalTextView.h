@@ -332,6 +332,9 @@ public:
     LineParseState GetLineStartState(int line);
     // Drawing stores the state it met at the end of a line.
     void SetLineEndState(int line, LineParseState state);
+    // The shortest stretch of known parse states that a change inside one line keeps when
+    // the state at that line's end comes out as before.
+    static constexpr int kKeptParseStatesMinimum = 128;
     // Recomputes the width of the line-number column from the line count; TRUE when it
     // changed (the screen columns and wrap width are then forgotten).
     BOOL UpdateLineNumberWidth();
@@ -406,10 +409,15 @@ public:
     CPoint WordStartAt(const CPoint& pos);
     CPoint WordEndAt(const CPoint& pos);
     // Places the system caret (hidden without focus, while hidden on purpose, or left of
-    // the first visible column).
+    // the first visible column). The caret is made once per focus and shape and then only
+    // moved, shown or hidden when that changes: each of those calls costs a trip to the
+    // window manager.
     void UpdateCaret();
     void HideCaretTemporarily();
     void RestoreCaret();
+    // The system caret of the window was destroyed, or replaced by another one (the drop
+    // caret): the next placement makes the view's own caret again.
+    void ForgetSystemCaret(BOOL replaced);
     // The ideal caret column of the current caret: its visual column in its row, or its x
     // in column selection.
     int ComputeIdealColumn();
@@ -726,6 +734,37 @@ protected:
     // from it in column mode.
     CPoint m_ptMatchBracketChars{0, -1};
     BOOL m_bMatchBracketInColumns = FALSE;
+    // A line changed inside itself and only its rows were repainted: the state at its end
+    // from before the change, and how far the states were known then. The next time the
+    // line's state is computed it is compared with this one (CheckLineEndState).
+    struct SParseCheck
+    {
+        int line = -1;
+        LineParseState before = 0;
+        int validBefore = 0;
+    };
+    SParseCheck m_parseCheck;
+    // The state at the end of line was just computed: repaints the lines below when it
+    // differs from the one before the change, or takes the later states over again.
+    void CheckLineEndState(int line, LineParseState state);
+    // Gives up the pending comparison: the lines below its line are repainted.
+    void DropParseCheck();
+    // What the view last did to the system caret of its window.
+    struct SSystemCaret
+    {
+        enum class Owner
+        {
+            None,  // no caret of the view's (never made, or destroyed)
+            View,  // the view's caret, of this size, at this place
+            Other, // another caret of this window (the drop caret): hidden as it stands
+        };
+        Owner owner = Owner::None;
+        int width = 0;
+        int height = 0;
+        CPoint position{-1, -1};
+        bool shown = false;
+    };
+    SSystemCaret m_systemCaret;
     // Per block of lines, how the bracket search's depth changes across it; follows the
     // buffer's changes like the other per-line caches.
     std::unique_ptr<CBracketIndex> m_pBracketIndex;

@@ -263,6 +263,7 @@ void CCrystalTextView::OnBufferChanged(ITextBufferView* source, CUpdateContext* 
         // One edit of a run: positions and caches follow it, drawing waits for its end.
         if (!(flags & UpdateFlagsOnly) && (flags & (UpdateSingleLine | UpdateHorzRange | UpdateVertRange)))
         {
+            DropParseCheck();
             AdjustLineCaches(context, flags, line);
             m_ptBracketSearchedAt.y = -1;
         }
@@ -294,12 +295,33 @@ void CCrystalTextView::OnBufferChanged(ITextBufferView* source, CUpdateContext* 
     // asks for a repaint (find marks, the modified state) and keeps every cache.
     const BOOL flagsOnly = (flags & UpdateFlagsOnly) != 0;
     const BOOL textChanged = !flagsOnly && (flags & (UpdateSingleLine | UpdateHorzRange | UpdateVertRange)) != 0;
+    // A change inside one line that leaves its rows as they were repaints that line only,
+    // when the parse state at its end is known from before: the paint of the line compares
+    // it and repaints the lines below only when it came out different (CheckLineEndState).
+    BOOL lineOnly = flagsOnly && line >= 0;
     if (textChanged)
     {
+        const BOOL inOneLine = (flags & UpdateSingleLine) && line >= topLine && line < count;
+        const int rowsBefore = inOneLine ? GetRowCount(line) : 0;
+        const int validBefore = m_nParseStatesValid;
+        const BOOL stateKnown = inOneLine && line < validBefore && line < static_cast<int>(m_pnParseStates.size());
+        const LineParseState stateBefore = stateKnown ? m_pnParseStates[static_cast<size_t>(line)] : 0;
+        if (!inOneLine || m_parseCheck.line != line)
+            DropParseCheck();
         AdjustLineCaches(context, flags, line);
         m_ptBracketSearchedAt.y = -1;
+        if (inOneLine && GetRowCount(line) == rowsBefore && (stateKnown || m_parseCheck.line == line))
+        {
+            lineOnly = TRUE;
+            if (m_parseCheck.line != line)
+                m_parseCheck = SParseCheck{line, stateBefore, validBefore};
+        }
+        else
+        {
+            DropParseCheck();
+        }
     }
-    if (flagsOnly && line >= 0)
+    if (lineOnly)
         InvalidateLineRange(line, line);
     else
         InvalidateLineRange(std::max(0, line), -1);
@@ -340,6 +362,7 @@ void CCrystalTextView::OnKillFocus(CWnd* pNewWnd)
     m_bHasFocus = FALSE;
     UpdateCaret();
     ::DestroyCaret();
+    ForgetSystemCaret(FALSE);
     HighlightMatchingBracket(); // an unfocused view shows no matching bracket
     if (IsSelection())
         InvalidateLineRange(m_ptSelFrom.y, m_ptSelTo.y);
