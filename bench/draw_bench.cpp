@@ -1,8 +1,9 @@
 // Text view painting benchmark: one full screen of 60 rows by 200 columns of generated C++
 // in syntax colours painted into a memory DC, the same screen under word wrap, and a screen
 // of 10,000-character lines scrolled to column 5,000; beside each, the same rows drawn
-// plainly with one ExtTextOutW per row, and the line parser's share (the runs of those rows
-// without drawing). Prints "name: value unit" lines.
+// plainly with one ExtTextOutW per row, and the line parser's share (the runs painting asks
+// for, without drawing: a long line only as far as the window shows it). Prints
+// "name: value unit" lines.
 #include "bench/BenchViewSupport.h"
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/syntax/SyntaxList.h"
@@ -39,6 +40,32 @@ public:
     LineParseState ColourLine(LineParseState state, int line, SColourRun* runs, int* count) override
     {
         return CSyntaxColoring::ParseLine(m_pSyntax, state, line, -1, runs, count, &m_source);
+    }
+    BOOL ColourLineFrom(const SParseMark& from, int stopAt, int line, SColourRun* runs, int* count, SParseMarks* marks,
+                        LineParseState& state, BOOL& ended) override
+    {
+        if (!m_pSyntax || !m_pSyntax->CanParseFromMarks())
+            return FALSE;
+        state = m_pSyntax->ParseLineFrom(from, stopAt, line, runs, count, &m_source, marks, &ended);
+        return TRUE;
+    }
+
+    // What painting parses of the row: a long line only as far as the window shows it.
+    void ParseShownRow(int line, int row, std::vector<SColourRun>& runs)
+    {
+        runs.resize(static_cast<size_t>(GetRowLength(line, row)) * 3 + 3);
+        int count = 0;
+        int first = 0;
+        int stop = 0;
+        LineParseState state = 0;
+        BOOL ended = TRUE;
+        if (GetRowCount(line) == 1 && GetRowLength(line, row) >= kLongLineLength)
+        {
+            GetVisibleChars(line, first, stop);
+            if (ColourLongLine(line, first, stop, runs.data(), &count, state, ended))
+                return;
+        }
+        ColourRow(GetLineStartState(line - 1), line, row, runs.data(), &count);
     }
 
 private:
@@ -162,9 +189,7 @@ void MeasureScreen(const char* name, CColouredView& view)
             view.ScreenRowToLine(screenRow, line, row);
             if (line >= view.GetLineCount())
                 break;
-            runs.resize(static_cast<size_t>(view.GetRowLength(line, row)) * 3 + 3);
-            int count = 0;
-            view.ColourRow(view.GetLineStartState(line - 1), line, row, runs.data(), &count);
+            view.ParseShownRow(line, row, runs);
         }
     });
     char label[128];

@@ -180,7 +180,10 @@ int main()
     size_t totalRuns = 0;
     for (int line = 0; line < lineCount; ++line)
     {
-        runs.resize(static_cast<size_t>(3 * source.GetLineLength(line)) + 1);
+        // Room for the line's runs; the array only grows, as the view's does.
+        const size_t room = static_cast<size_t>(3 * source.GetLineLength(line)) + 1;
+        if (runs.size() < room)
+            runs.resize(room);
         int count = 0;
         state = definition->ParseLine(state, line, -1, runs.data(), &count, &source);
         totalRuns += static_cast<size_t>(count);

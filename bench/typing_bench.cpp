@@ -6,9 +6,12 @@
 // also repaints the window and its scroll bar, which the "_keystroke" figures include and the
 // "_char_only" figures leave out (their clock starts once the caret is there and the move is
 // painted). Beside them, the
-// buffer's own insert of the same text at the same kind of place. Prints "name: value unit"
-// lines and the ratios of the large buffers to the small one.
+// buffer's own insert of the same text at the same kind of place. Beside the times, the calls
+// into the window manager and the graphics layer that one keystroke makes (with
+// QV_BENCH_CALLS=1 in the environment, also which functions they were). Prints
+// "name: value unit" lines and the ratios of the large buffers to the small one.
 #include "bench/BenchViewSupport.h"
+#include "bench/BenchWindowCalls.h"
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/view/CrystalEditView.h"
 #include "framework/gdi/Gdi.h"
@@ -18,6 +21,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -29,6 +34,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRows = 60;
 constexpr int kColumns = 120;
+
+CWindowCallCounter g_calls;
 
 // Deterministic lines of C-like text, indented by zero to three tabs.
 std::vector<std::wstring> MakeLines(int count, unsigned seed)
@@ -49,8 +56,8 @@ std::vector<std::wstring> MakeLines(int count, unsigned seed)
     return lines;
 }
 
-// A shown edit view (no display is needed under the null driver) with a client area of
-// kRows by kColumns cells beside the margin.
+// A shown and focused edit view (no display is needed under the null driver) with a client
+// area of kRows by kColumns cells beside the margin.
 CCrystalEditView* MakeView(CCrystalTextBuffer& buffer)
 {
     auto* view = new CCrystalEditView;
@@ -60,6 +67,8 @@ CCrystalEditView* MakeView(CCrystalTextBuffer& buffer)
     view->ConnectBuffer(&buffer);
     FitViewToCells(*view, kColumns, kRows);
     view->ShowWindow(SW_SHOWNOACTIVATE);
+    // The view the user types in has the focus: its caret shows and follows the typing.
+    view->SendMessage(WM_SETFOCUS, 0, 0);
     return view;
 }
 
@@ -92,6 +101,10 @@ struct Typed
 {
     double keystroke = 0; // caret moved, WM_CHAR, repaint
     double charOnly = 0;  // WM_CHAR and repaint
+    // Window-manager and graphics calls per keystroke, the same two ways.
+    double keystrokeCalls = 0;
+    double charOnlyCalls = 0;
+    std::vector<std::pair<std::string, std::uint64_t>> charOnlyByName; // summed over the keystrokes
 };
 
 struct Figures
@@ -108,20 +121,41 @@ Typed TypeAtRandomLines(CCrystalEditView& view, CDC& dc, wchar_t c, int count, u
     std::mt19937 random(seed);
     double total = 0;
     double charOnly = 0;
+    std::uint64_t totalCalls = 0;
+    std::uint64_t charOnlyCalls = 0;
+    std::vector<std::uint64_t> summed(g_calls.Names().size());
+    std::vector<std::uint64_t> before;
+    std::vector<std::uint64_t> after;
     for (int i = 0; i < count; ++i)
     {
         const auto start = Clock::now();
+        const std::uint64_t startCalls = g_calls.Read().Total();
         const int line = std::uniform_int_distribution<int>(0, view.GetLineCount() - 1)(random);
         const int x = std::min(view.GetLineLength(line), std::uniform_int_distribution<int>(0, 40)(random));
         view.GoToTextPos(line, x);
         PaintUpdate(view, dc); // what the move itself left to paint
+        g_calls.Snapshot(before);
+        const std::uint64_t typedCalls = g_calls.Read().Total();
         const auto typed = Clock::now();
         view.SendMessage(WM_CHAR, c, 1);
         PaintUpdate(view, dc);
         total += MillisecondsSince(start);
         charOnly += MillisecondsSince(typed);
+        const std::uint64_t endCalls = g_calls.Read().Total();
+        g_calls.Snapshot(after);
+        totalCalls += endCalls - startCalls;
+        charOnlyCalls += endCalls - typedCalls;
+        for (size_t k = 0; k < summed.size(); ++k)
+            summed[k] += after[k] - before[k];
     }
-    return Typed{total / count, charOnly / count};
+    Typed typed;
+    typed.keystroke = total / count;
+    typed.charOnly = charOnly / count;
+    typed.keystrokeCalls = static_cast<double>(totalCalls) / count;
+    typed.charOnlyCalls = static_cast<double>(charOnlyCalls) / count;
+    for (size_t k = 0; k < summed.size(); ++k)
+        typed.charOnlyByName.emplace_back(g_calls.Names()[k], summed[k]);
+    return typed;
 }
 
 // The buffer's own insert of the text at random places, without a view.
@@ -140,9 +174,10 @@ double InsertAtRandomLines(CCrystalTextBuffer& buffer, const wchar_t* text, int 
     return MillisecondsSince(start) / count;
 }
 
+constexpr int kKeys = 1000;
+
 Figures Measure(int lineCount)
 {
-    constexpr int kKeys = 1000;
     const std::vector<std::wstring> lines = MakeLines(lineCount, 19);
     Figures figures;
     {
@@ -171,9 +206,22 @@ Figures Measure(int lineCount)
 }
 }
 
+// The functions one keystroke called, most first, as calls per keystroke.
+void PrintCallsByName(const std::string& what, const Typed& typed, int keys)
+{
+    auto byName = typed.charOnlyByName;
+    std::sort(byName.begin(), byName.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (const auto& entry : byName)
+        if (entry.second > 0)
+            std::printf("  %s %s: %.2f calls\n", what.c_str(), entry.first.c_str(), static_cast<double>(entry.second) / keys);
+}
+
 int main()
 {
     CWinApp app(L"typing_bench");
+    g_calls.Install();
+    const char* detail = std::getenv("QV_BENCH_CALLS");
+    const bool showCalls = detail && *detail == '1';
     std::vector<std::pair<int, Figures>> results;
     for (int lineCount : {10000, 100000, 1000000})
     {
@@ -185,6 +233,15 @@ int main()
         Print("typing_enter_char_only_" + size, figures.enter.charOnly, "ms");
         Print("buffer_insert_letter_" + size, figures.bufferLetter, "ms");
         Print("buffer_insert_enter_" + size, figures.bufferEnter, "ms");
+        Print("window_calls_per_letter_char_only_" + size, figures.letter.charOnlyCalls, "calls");
+        Print("window_calls_per_letter_keystroke_" + size, figures.letter.keystrokeCalls, "calls");
+        Print("window_calls_per_enter_char_only_" + size, figures.enter.charOnlyCalls, "calls");
+        Print("window_calls_per_enter_keystroke_" + size, figures.enter.keystrokeCalls, "calls");
+        if (showCalls)
+        {
+            PrintCallsByName("letter", figures.letter, kKeys);
+            PrintCallsByName("enter", figures.enter, kKeys);
+        }
         Print("typing_letter_char_only_vs_buffer_" + size, figures.letter.charOnly / figures.bufferLetter, "x");
         Print("typing_enter_char_only_vs_buffer_" + size, figures.enter.charOnly / figures.bufferEnter, "x");
         results.emplace_back(lineCount, figures);

@@ -88,6 +88,19 @@ public:
     static LineParseState ParseLine(CSyntaxColoring* pDefinition, LineParseState state, int nLine, int nRow,
                                     SColourRun* pRuns, int* pnCount, ISyntaxTextSource* pView);
 
+    // Parsing a long line in parts. ParseLineFrom parses line nLine (as a whole line, runs
+    // counted from its start) from the mark from (m_nPos 0: the line's start, in from's
+    // state) and may stop at the first place at or after nStopAt where no word is open; with
+    // pMarks (only together with runs) it adds marks every kParseMarkSpacing characters past
+    // the last one there. Answers the state where it stopped, or the line's end state with
+    // *pbEnded TRUE. Only a definition without patterns, while keyword correction is off,
+    // can be parsed that way (CanParseFromMarks); otherwise nothing is parsed.
+    BOOL CanParseFromMarks() const;
+    LineParseState ParseLineFrom(const SParseMark& from, int nStopAt, int nLine, SColourRun* pRuns, int* pnCount,
+                                 ISyntaxTextSource* pView, SParseMarks* pMarks, BOOL* pbEnded);
+    // The longest delimiter: how far ahead of a place the parser reads.
+    int GetDelimiterReach() const;
+
     BOOL IsWordChar(wchar_t c) const { return IsSyntaxWordCharacter(c, m_mapWordChars); }
     // Looks the word up in keyword group nGroup (0 or 1); the keyword as stored comes back in
     // strKeyword.

@@ -8,6 +8,7 @@
 #include "editor/syntax/SyntaxTextSource.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace
@@ -34,8 +35,51 @@ bool SameText(const wchar_t* a, const wchar_t* b, int n)
 
 bool EndsAt(const SDelimiter& d, const wchar_t* text, int i)
 {
-    return d.nLength > 0 && i >= d.nLength - 1 && SameText(text + i - d.nLength + 1, d.pText, d.nLength);
+    // The last character first: it rules most places out at once.
+    return d.nLength > 0 && i >= d.nLength - 1 && FoldAsciiCase(text[i]) == FoldAsciiCase(d.pText[d.nLength - 1]) &&
+           SameText(text + i - d.nLength + 1, d.pText, d.nLength);
 }
+
+// The characters at which, outside strings and comments, some delimiter or quote may end or
+// begin: the first and last character of each delimiter (A-Z folded) and both quotes. Any
+// other character is a word character, a bracket or plain text, decided without comparing
+// delimiters. A delimiter with a character beyond ASCII makes every such character count.
+class CDelimiterCharSet
+{
+public:
+    void Add(const SDelimiter& d)
+    {
+        if (d.nLength <= 0)
+            return;
+        AddChar(d.pText[0]);
+        AddChar(d.pText[d.nLength - 1]);
+    }
+    void AddChar(wchar_t c)
+    {
+        // Both cases of a letter: the test then needs no folding.
+        const wchar_t folded = FoldAsciiCase(c);
+        if (folded >= 128)
+        {
+            m_bWide = true;
+            return;
+        }
+        Set(folded);
+        if (folded >= L'a' && folded <= L'z')
+            Set(static_cast<wchar_t>(folded - (L'a' - L'A')));
+    }
+    bool Contains(wchar_t c) const
+    {
+        if (c >= 128)
+            return m_bWide;
+        return (m_bits[c >> 6] >> (c & 63)) & 1;
+    }
+
+private:
+    void Set(wchar_t c) { m_bits[c >> 6] |= 1ull << (c & 63); }
+
+    unsigned long long m_bits[2] = {0, 0};
+    bool m_bWide = false;
+};
 
 bool BeginsAt(const SDelimiter& d, const wchar_t* text, int i, int length)
 {
@@ -70,13 +114,34 @@ public:
           m_pText(pText), m_nLength(nLength), m_pRuns(pnCount ? pRuns : nullptr), m_pnCount(pnCount),
           m_nCapacity(3 * nLength)
     {
+        if (m_pRuns)
+        {
+            for (int group = 0; group < 2; ++group)
+                if (!m_def.m_keywordIndex[group].IsBuiltFor(m_def.m_aKeywords[group]))
+                    m_def.m_keywordIndex[group].Build(m_def.m_aKeywords[group]);
+            // Exact only with "match case" and without case correction: with correction on,
+            // a word typed in another case is found so that it can be rewritten.
+            m_bExactKeywords = m_def.m_bMatchCase && !g_IntelliSenseOptions.m_bAutoCorrectKeywords;
+        }
     }
 
     LineParseState Run(LineParseState state);
+    // Where Run starts (a mark inside the line: its state and run colour) and where it may
+    // stop: at the first place at or after nStopAt where no word is open. Marks are added to
+    // pMarks every kParseMarkSpacing characters past its last one.
+    void ResumeAt(const SParseMark& mark) { m_resume = mark; }
+    void StopAt(int nStopAt, SParseMarks* pMarks)
+    {
+        m_nStopAt = nStopAt;
+        m_pMarks = pMarks;
+    }
+    bool Ended() const { return m_bEnded; }
 
 private:
     void Append(int nStart, int nColour);
     bool CloseWord(int nEnd);
+    int WordStep(int i, wchar_t c, bool& pending, bool& oneBack);
+    int PlainStep(int i, int limit, const CDelimiterCharSet& special);
     int PatternStep(int i);
     bool ColumnAllows(int nStart) const
     {
@@ -100,6 +165,12 @@ private:
         return count % 2 == 0;
     }
 
+    SParseMark m_resume{0, 0, TextColourNormal};
+    int m_nStopAt = -1;
+    SParseMarks* m_pMarks = nullptr;
+    int m_nLastColour = TextColourNormal; // the colour of the last run appended
+    bool m_bEnded = true;
+
     CSyntaxColoring& m_def;
     ISyntaxTextSource* m_pView;
     int m_nLine;
@@ -111,6 +182,7 @@ private:
     int* m_pnCount;
     int m_nCapacity;
     int m_nWordStart = -1;
+    bool m_bExactKeywords = false;
     bool m_bPatternsGaveUp = false; // the line's work budget ran out: no more patterns
     // Per pattern (the preprocessor's, then the keyword patterns of both groups in order):
     // where it next matches from the last place it was looked for, so that each pattern
@@ -136,6 +208,7 @@ void CLineParser::Append(int nStart, int nColour)
     if (count > 0 && nStart < m_pRuns[count - 1].m_nStart)
         return;
     m_pRuns[count++] = {nStart, nColour};
+    m_nLastColour = nColour;
 }
 
 // Ends the open word at nEnd and colours it when it is a keyword or a number.
@@ -147,15 +220,25 @@ bool CLineParser::CloseWord(int nEnd)
     if (start < 0 || length <= 0)
         return false;
     const wchar_t* word = m_pText + start;
+    std::uint32_t hash = 0;
+    bool hashed = false;
     for (int group = 0; group < 2; ++group)
     {
-        int found = m_def.FindKeywordIndex(word, length, group);
+        const CKeywordIndex& index = m_def.m_keywordIndex[group];
+        if (!index.MayHold(length))
+            continue;
+        if (!hashed)
+        {
+            hash = CKeywordIndex::HashFolded(word, length);
+            hashed = true;
+        }
+        const int found = index.Find(m_def.m_aKeywords[group], word, length, hash, m_bExactKeywords);
         if (found < 0)
             continue;
         Append(start, group == 0 ? TextColourKeyword1 : TextColourKeyword2);
         if (g_IntelliSenseOptions.m_bAutoCorrectKeywords)
         {
-            CString keyword = m_def.m_aKeywords[group][static_cast<size_t>(found)];
+            const CString& keyword = m_def.m_aKeywords[group][static_cast<size_t>(found)];
             m_def.AutoCorrectKeyword(m_nLine, start + m_nRowStart, length, keyword, m_pView);
         }
         return true;
@@ -248,6 +331,82 @@ int CLineParser::PatternStep(int i)
     return i + 1;
 }
 
+// Plain text with runs, from i on: words are opened, passed over and closed (coloured when
+// they are keywords or numbers), brackets get their runs, other characters go by, exactly as
+// the character-by-character steps of Run would do it, up to the first character that may
+// start or end a delimiter or quote. Outside a word it stops at limit (a mark or the stop);
+// a word is always read to its end. Answers where Run goes on.
+int CLineParser::PlainStep(int i, int limit, const CDelimiterCharSet& special)
+{
+    const wchar_t* text = m_pText;
+    const int length = m_nLength;
+    int j = i;
+    for (;;)
+    {
+        if (m_nWordStart >= 0)
+        {
+            while (j < length && !special.Contains(text[j]) && m_def.IsWordChar(text[j]))
+                ++j;
+            if (j >= length || special.Contains(text[j]))
+                return j;
+            // The character that ends a word starts a run in the state's colour.
+            const wchar_t c = text[j];
+            const bool coloured = CloseWord(j);
+            if (!coloured && IsBracket(c))
+                Append(j, TextColourNormal);
+            Append(j, TextColourNormal);
+            ++j;
+        }
+        else
+        {
+            while (j < limit && !special.Contains(text[j]) && !m_def.IsWordChar(text[j]) && !IsBracket(text[j]))
+                ++j;
+            if (j >= limit || special.Contains(text[j]))
+                return j;
+            if (m_def.IsWordChar(text[j]))
+                m_nWordStart = j;
+            else
+                Append(j, TextColourNormal); // a bracket
+            ++j;
+        }
+        if (j >= limit && m_nWordStart < 0)
+            return j;
+    }
+}
+
+// Outside strings, comments and delimiters: words, numbers, brackets and patterns. Answers
+// where the scan goes on.
+int CLineParser::WordStep(int i, wchar_t c, bool& pending, bool& oneBack)
+{
+    if (!m_pRuns)
+    {
+        // Computing states only: words, numbers and patterns do not change the state.
+    }
+    else if (m_def.m_bRegExp)
+    {
+        return PatternStep(i);
+    }
+    else if (m_def.IsWordChar(c))
+    {
+        if (m_nWordStart < 0)
+            m_nWordStart = i;
+    }
+    else if (m_nWordStart >= 0)
+    {
+        // The character that ends a word starts a run in the state's colour.
+        bool coloured = CloseWord(i);
+        pending = true;
+        oneBack = true;
+        if (!coloured && IsBracket(c))
+            Append(i, TextColourNormal);
+    }
+    else if (IsBracket(c))
+    {
+        Append(i, TextColourNormal);
+    }
+    return i + 1;
+}
+
 LineParseState CLineParser::Run(LineParseState state)
 {
     const SDelimiter blockStart = DelimiterOf(m_def.m_strBlockCommentStart);
@@ -260,10 +419,28 @@ LineParseState CLineParser::Run(LineParseState state)
     const bool regExp = m_def.m_bRegExp != FALSE;
     const wchar_t* text = m_pText;
     const int length = m_nLength;
+    CDelimiterCharSet special;
+    for (const SDelimiter* d : {&blockStart, &altBlockStart, &lineComment, &altLineComment})
+        special.Add(*d);
+    if (!regExp)
+        special.Add(preprocessor);
+    special.AddChar(L'"');
+    special.AddChar(L'\'');
 
     bool pending = true;  // a run in the state's colour starts here...
     bool oneBack = false; // ...or at the character before
-    for (int i = 0;;)
+    int start = 0;
+    if (m_resume.m_nPos > 0)
+    {
+        // Going on from a mark: the run that covered it goes on.
+        start = std::min(m_resume.m_nPos, length);
+        state = m_resume.m_state;
+        Append(start, m_resume.m_nColour);
+        pending = false;
+    }
+    int nextMark = m_pMarks ? (m_pMarks->m_marks.empty() ? 0 : m_pMarks->m_marks.back().m_nPos) + kParseMarkSpacing
+                            : length + 1;
+    for (int i = start;;)
     {
         if (pending)
         {
@@ -272,6 +449,56 @@ LineParseState CLineParser::Run(LineParseState state)
         }
         if (i >= length)
             break;
+        // A place where nothing is half done: a mark can stand here, and the parse may stop.
+        if (m_nWordStart < 0 && (i >= nextMark || (m_nStopAt >= 0 && i >= m_nStopAt)))
+        {
+            if (i >= nextMark)
+            {
+                m_pMarks->m_marks.push_back({i, state, m_nLastColour});
+                nextMark = i + kParseMarkSpacing;
+            }
+            if (m_nStopAt >= 0 && i >= m_nStopAt)
+            {
+                m_bEnded = false;
+                return state;
+            }
+        }
+        // Stretches where nothing can happen go by in tight loops, never past a mark or the
+        // stop: the rest of an open word; between words, characters that are no word
+        // character, bracket, quote or delimiter; inside a string, all but its quote; inside
+        // a multi-line comment, all but the last character of its end.
+        if (!regExp && !(state & (ParseLineComment | ParseAltLineComment)))
+        {
+            const int limit = std::min(length, std::min(nextMark, m_nStopAt >= 0 ? m_nStopAt : length));
+            int j = i;
+            if (state == 0 && m_pRuns)
+            {
+                j = PlainStep(i, limit, special);
+            }
+            else if (state == 0 || state == ParsePreprocessor)
+            {
+                while (j < limit && !special.Contains(text[j]))
+                    ++j;
+            }
+            else if (state & (ParseString | ParseChar))
+            {
+                const wchar_t quote = (state & ParseString) ? L'"' : L'\'';
+                while (j < limit && text[j] != quote)
+                    ++j;
+            }
+            else if (state & (ParseAltBlockComment | ParseBlockComment))
+            {
+                const SDelimiter& end = (state & ParseAltBlockComment) ? altBlockEnd : blockEnd;
+                const wchar_t last = end.nLength > 0 ? FoldAsciiCase(end.pText[end.nLength - 1]) : 0;
+                while (j < limit && (end.nLength == 0 || FoldAsciiCase(text[j]) != last))
+                    ++j;
+            }
+            if (j > i)
+            {
+                i = j;
+                continue;
+            }
+        }
         int next = i + 1;
         const wchar_t c = text[i];
         if (state & (ParseLineComment | ParseAltLineComment))
@@ -299,6 +526,13 @@ LineParseState CLineParser::Run(LineParseState state)
                 pending = true;
                 oneBack = false;
             }
+        }
+        else if (!special.Contains(c))
+        {
+            // No delimiter or quote here: inside a preprocessor line nothing happens, else
+            // words and brackets.
+            if (!(state & ParsePreprocessor))
+                next = WordStep(i, c, pending, oneBack);
         }
         else if (const LineParseState comment = LineCommentEndingAt(i, lineComment, altLineComment))
         {
@@ -351,31 +585,9 @@ LineParseState CLineParser::Run(LineParseState state)
             Append(i, TextColourString);
             state |= c == L'"' ? ParseString : ParseChar;
         }
-        else if (!m_pRuns)
+        else
         {
-            // Computing states only: words, numbers and patterns do not change the state.
-        }
-        else if (regExp)
-        {
-            next = PatternStep(i);
-        }
-        else if (m_def.IsWordChar(c))
-        {
-            if (m_nWordStart < 0)
-                m_nWordStart = i;
-        }
-        else if (m_nWordStart >= 0)
-        {
-            // The character that ends a word starts a run in the state's colour.
-            bool coloured = CloseWord(i);
-            pending = true;
-            oneBack = true;
-            if (!coloured && IsBracket(c))
-                Append(i, TextColourNormal);
-        }
-        else if (IsBracket(c))
-        {
-            Append(i, TextColourNormal);
+            next = WordStep(i, c, pending, oneBack);
         }
         i = next;
     }
@@ -419,6 +631,52 @@ LineParseState CSyntaxColoring::ParseLine(LineParseState state, int nLine, int n
     // the line; between the rows of one line everything carries over.
     bool lineEnds = wholeLine || nRow >= pView->GetRowCount(nLine) - 1;
     if (lineEnds && (length == 0 || text[length - 1] != L'\\'))
+        state &= ParseStateKeptAtLineEnd;
+    return state;
+}
+
+BOOL CSyntaxColoring::CanParseFromMarks() const
+{
+    // Patterns see the line from its start, and keyword correction must meet every word.
+    return !m_bRegExp && !g_IntelliSenseOptions.m_bAutoCorrectKeywords;
+}
+
+int CSyntaxColoring::GetDelimiterReach() const
+{
+    int reach = 1;
+    for (const CString* delimiter : {&m_strBlockCommentStart, &m_strBlockCommentEnd, &m_strAltBlockCommentStart,
+                                     &m_strAltBlockCommentEnd, &m_strLineComment, &m_strAltLineComment, &m_strPreprocessor})
+        reach = std::max(reach, delimiter->GetLength());
+    return reach;
+}
+
+LineParseState CSyntaxColoring::ParseLineFrom(const SParseMark& from, int nStopAt, int nLine, SColourRun* pRuns,
+                                              int* pnCount, ISyntaxTextSource* pView, SParseMarks* pMarks, BOOL* pbEnded)
+{
+    if (pbEnded)
+        *pbEnded = TRUE;
+    if (!pView || !CanParseFromMarks())
+        return 0;
+    const wchar_t* text = pView->GetLineText(nLine);
+    int length = pView->GetLineLength(nLine);
+    if (!text || length < 0)
+    {
+        text = L"";
+        length = 0;
+    }
+    if (pMarks)
+        pMarks->m_nReach = GetDelimiterReach();
+    CLineParser parser(*this, pView, nLine, 0, text, text, length, pRuns, pnCount);
+    parser.ResumeAt(from);
+    parser.StopAt(nStopAt, pMarks);
+    LineParseState state = parser.Run(from.m_state);
+    if (!parser.Ended())
+    {
+        if (pbEnded)
+            *pbEnded = FALSE;
+        return state;
+    }
+    if (length == 0 || text[length - 1] != L'\\')
         state &= ParseStateKeptAtLineEnd;
     return state;
 }

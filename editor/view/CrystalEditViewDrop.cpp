@@ -21,6 +21,7 @@ void CCrystalEditView::ShowDropCaret(const CPoint& point)
         m_bDropCaretShown = TRUE;
         // A grey caret (bitmap handle 1), two pixels wide and one row high.
         ::CreateCaret(m_hWnd, reinterpret_cast<HBITMAP>(1), 2, GetLineHeight());
+        ForgetSystemCaret(TRUE);
     }
     m_ptDropPosition = ClientToTextPos(point);
     if (CharPosToColumn(m_ptDropPosition).x < m_nFirstColumn)

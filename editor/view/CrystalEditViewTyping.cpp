@@ -141,7 +141,8 @@ void CCrystalEditView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     CCrystalTextView::OnChar(nChar, nRepCnt, nFlags);
     ::SetCursor(nullptr); // the pointer hides while the user types
-    if (::GetKeyState(VK_LBUTTON) < 0 || ::GetKeyState(VK_RBUTTON) < 0)
+    BYTE keys[256] = {};
+    if (::GetKeyboardState(keys) && ((keys[VK_LBUTTON] | keys[VK_RBUTTON]) & 0x80))
         return;
 
     const wchar_t c = static_cast<wchar_t>(nChar);

@@ -4,6 +4,7 @@
 
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/document/QuilvernDoc.h"
+#include "editor/view/BracketIndex.h"
 #include "editor/view/CrystalLineMarker.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/CmdUI.h"
@@ -156,8 +157,11 @@ void CCrystalTextView::DropLineCaches()
     m_pnParseStates.shrink_to_fit();
     m_nParseStatesSize = 0;
     m_nParseStatesValid = 0;
+    m_parseCheck = SParseCheck();
+    m_longLineMarks.clear();
     m_pnLineWidths.reset();
     m_nWidthsSize = 0;
+    m_pBracketIndex.reset();
 }
 
 void CCrystalTextView::ForgetWindowMetrics()
@@ -265,6 +269,7 @@ void CCrystalTextView::OnDestroy()
         m_pTextBuffer = nullptr;
     }
     CView::OnDestroy();
+    ForgetSystemCaret(FALSE);
     for (auto& font : m_apFontCache)
         font.reset();
     m_pOffscreenBitmap.reset();

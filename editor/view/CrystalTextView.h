@@ -45,8 +45,10 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+class CBracketIndex;
 class CCrystalLineMarker;
 class CCrystalTextBuffer;
 class COleDataSource;
@@ -148,6 +150,12 @@ public:
     // start; the state at its end. The base view colours nothing.
     virtual LineParseState ColourRow(LineParseState state, int line, int row, SColourRun* runs, int* count);
     virtual LineParseState ColourLine(LineParseState state, int line, SColourRun* runs, int* count);
+    // A long line without word wrap in parts: its runs from the mark from on (counted from
+    // the line's start), at least up to character stopAt, adding marks to marks; state is
+    // where the parse stopped, or the line's end state with ended TRUE. FALSE when the view
+    // cannot parse a line in parts (the base view colours nothing): the line is parsed whole.
+    virtual BOOL ColourLineFrom(const SParseMark& from, int stopAt, int line, SColourRun* runs, int* count,
+                                SParseMarks* marks, LineParseState& state, BOOL& ended);
 
     // === Drawing (CrystalTextViewDraw.cpp, CrystalTextViewMargin.cpp) =====================
     // The colour that means "none" in the colour sets of lines and runs.
@@ -225,6 +233,21 @@ protected:
     BOOL EnsureOffscreenBitmap(CDC* pDC, int width, int rows);
     // The vertical bar at the left edge of a column block.
     void DrawColumnBlockEdge(CDC* pDC, const CRect& client);
+
+    // The runs of the unwrapped long line that cover characters from to stopAt at least,
+    // parsed from the kept mark nearest before from (the marks follow the line's changes);
+    // state and ended as ColourLineFrom answers them. FALSE when the line is short, wrapped
+    // or cannot be parsed in parts.
+    BOOL ColourLongLine(int line, int from, int stopAt, SColourRun* runs, int* count, LineParseState& state,
+                        BOOL& ended);
+    // The characters of the line the window shows at least: [first, stop).
+    void GetVisibleChars(int line, int& first, int& stop);
+    // Lines from this length on are parsed in parts while drawn.
+    static constexpr int kLongLineLength = 4 * kParseMarkSpacing;
+    // Marks of the long lines drawn lately; a few hundred at most.
+    std::unordered_map<int, SParseMarks> m_longLineMarks;
+    // A change of line from character x on (x < 0: anywhere) makes its marks after x go.
+    void TrimLongLineMarks(int line, int x);
 
     std::vector<SColourRun> m_aRuns;  // the runs of the row being drawn
     std::wstring m_strDisplayCells;   // the display cells of the segment being drawn
@@ -308,6 +331,9 @@ public:
     LineParseState GetLineStartState(int line);
     // Drawing stores the state it met at the end of a line.
     void SetLineEndState(int line, LineParseState state);
+    // The shortest stretch of known parse states that a change inside one line keeps when
+    // the state at that line's end comes out as before.
+    static constexpr int kKeptParseStatesMinimum = 128;
     // Recomputes the width of the line-number column from the line count; TRUE when it
     // changed (the screen columns and wrap width are then forgotten).
     BOOL UpdateLineNumberWidth();
@@ -382,10 +408,15 @@ public:
     CPoint WordStartAt(const CPoint& pos);
     CPoint WordEndAt(const CPoint& pos);
     // Places the system caret (hidden without focus, while hidden on purpose, or left of
-    // the first visible column).
+    // the first visible column). The caret is made once per focus and shape and then only
+    // moved, shown or hidden when that changes: each of those calls costs a trip to the
+    // window manager.
     void UpdateCaret();
     void HideCaretTemporarily();
     void RestoreCaret();
+    // The system caret of the window was destroyed, or replaced by another one (the drop
+    // caret): the next placement makes the view's own caret again.
+    void ForgetSystemCaret(BOOL replaced);
     // The ideal caret column of the current caret: its visual column in its row, or its x
     // in column selection.
     int ComputeIdealColumn();
@@ -450,7 +481,8 @@ public:
     virtual void OnDragFinished(DWORD effect) {}
 
     // --- matching bracket. Finds the bracket that matches the one before the caret (the
-    // whole document is searched) and repaints the lines whose highlight changes; called
+    // whole document is searched, blocks of lines that cannot hold the partner passed over
+    // through the bracket index) and repaints the lines whose highlight changes; called
     // whenever the caret is placed. Does nothing while bracket highlighting is off; no match
     // without focus, with syntax colouring off or for a quoted bracket. A search is not made
     // again for the same caret position until the text changes.
@@ -554,6 +586,8 @@ protected:
     // The partner of the bracket before caret (a character index inside a line), searched
     // through the whole document; y = -1 for none.
     CPoint FindMatchingBracket(const CPoint& caret);
+    // The bracket index of the buffer's lines, made on first use.
+    CBracketIndex& GetBracketIndex();
 
     // --- command handlers
     void OnCharLeft() { CaretLeft(FALSE); }
@@ -701,6 +735,40 @@ protected:
     // from it in column mode.
     CPoint m_ptMatchBracketChars{0, -1};
     BOOL m_bMatchBracketInColumns = FALSE;
+    // A line changed inside itself and only its rows were repainted: the state at its end
+    // from before the change, and how far the states were known then. The next time the
+    // line's state is computed it is compared with this one (CheckLineEndState).
+    struct SParseCheck
+    {
+        int line = -1;
+        LineParseState before = 0;
+        int validBefore = 0;
+    };
+    SParseCheck m_parseCheck;
+    // The state at the end of line was just computed: repaints the lines below when it
+    // differs from the one before the change, or takes the later states over again.
+    void CheckLineEndState(int line, LineParseState state);
+    // Gives up the pending comparison: the lines below its line are repainted.
+    void DropParseCheck();
+    // What the view last did to the system caret of its window.
+    struct SSystemCaret
+    {
+        enum class Owner
+        {
+            None,  // no caret of the view's (never made, or destroyed)
+            View,  // the view's caret, of this size, at this place
+            Other, // another caret of this window (the drop caret): hidden as it stands
+        };
+        Owner owner = Owner::None;
+        int width = 0;
+        int height = 0;
+        CPoint position{-1, -1};
+        bool shown = false;
+    };
+    SSystemCaret m_systemCaret;
+    // Per block of lines, how the bracket search's depth changes across it; follows the
+    // buffer's changes like the other per-line caches.
+    std::unique_ptr<CBracketIndex> m_pBracketIndex;
 
 private:
     CCrystalTextBuffer* m_pTextBuffer = nullptr;

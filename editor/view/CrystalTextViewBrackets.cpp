@@ -4,6 +4,7 @@
 #include "editor/view/CrystalTextView.h"
 
 #include "editor/buffer/CrystalTextBuffer.h"
+#include "editor/view/BracketIndex.h"
 
 namespace
 {
@@ -94,34 +95,57 @@ CPoint CCrystalTextView::FindMatchingBracket(const CPoint& caret)
 
     SBracketWalk walk{bracket, partner};
     const int lineCount = GetLineCount();
+    // The caret's line from the bracket on; whole lines after it (before it) are looked up in
+    // the bracket index first, which passes over blocks of lines that cannot hold the partner.
     if (opens)
     {
-        // Forwards to the end of the document; quotes count from each line's start.
-        for (int line = caret.y; line < lineCount; ++line)
-        {
-            const wchar_t* chars = GetLineText(line);
-            const int length = GetLineLength(line);
-            SQuoteParity quotes = line == caret.y ? before : SQuoteParity();
-            for (int x = line == caret.y ? caret.x : 0; x < length; ++x)
-                if (walk.IsPartner(chars[x], quotes))
-                    return CPoint(x, line);
-        }
-        return none;
+        for (int x = caret.x; x < GetLineLength(caret.y); ++x)
+            if (walk.IsPartner(text[x], before))
+                return CPoint(x, caret.y);
     }
-    // Backwards to the start of the document; quotes count from each line's end.
-    for (int line = caret.y; line >= 0; --line)
+    else
     {
-        const wchar_t* chars = GetLineText(line);
-        const int length = GetLineLength(line);
-        const int from = line == caret.y ? bracketAt - 1 : length - 1;
         SQuoteParity quotes;
-        for (int x = length - 1; x > from; --x)
-            quotes.Toggle(chars[x]);
-        for (int x = from; x >= 0; --x)
+        for (int x = GetLineLength(caret.y) - 1; x > bracketAt - 1; --x)
+            quotes.Toggle(text[x]);
+        for (int x = bracketAt - 1; x >= 0; --x)
+            if (walk.IsPartner(text[x], quotes))
+                return CPoint(x, caret.y);
+    }
+    CBracketIndex& index = GetBracketIndex();
+    const auto lineText = [this](int line) {
+        return SBracketLineText{GetLineText(line), GetLineLength(line)};
+    };
+    const int line = index.FindLine(lineText, CBracketIndex::PairOf(bracket), opens, caret.y + (opens ? 1 : -1), walk.depth);
+    if (line < 0 || line >= lineCount)
+        return none;
+    // The partner is on that line: walk it as the caret's line was walked.
+    const wchar_t* chars = GetLineText(line);
+    const int length = GetLineLength(line);
+    SQuoteParity quotes;
+    if (opens)
+    {
+        for (int x = 0; x < length; ++x)
+            if (walk.IsPartner(chars[x], quotes))
+                return CPoint(x, line);
+    }
+    else
+    {
+        for (int x = length - 1; x >= 0; --x)
             if (walk.IsPartner(chars[x], quotes))
                 return CPoint(x, line);
     }
     return none;
+}
+
+CBracketIndex& CCrystalTextView::GetBracketIndex()
+{
+    const int count = m_pTextBuffer ? m_pTextBuffer->GetLineCount() : 0;
+    if (!m_pBracketIndex)
+        m_pBracketIndex = std::make_unique<CBracketIndex>();
+    if (m_pBracketIndex->GetCount() != count)
+        m_pBracketIndex->Reset(count);
+    return *m_pBracketIndex;
 }
 
 void CCrystalTextView::HighlightMatchingBracket()

@@ -53,13 +53,16 @@ CPoint CCrystalTextView::WordEndAt(const CPoint& pos)
 void CCrystalTextView::SetSelectionRange(const CPoint& start, const CPoint& end)
 {
     const BOOL altDown = ::GetKeyState(VK_LMENU) < 0;
+    // An empty stream selection shows nothing: from one to another nothing is repainted.
+    const bool nothingShown = start == end && m_ptSelFrom == m_ptSelTo && !m_bColumnMode && !altDown &&
+                              !m_bAltColumnSelection;
     m_bAltColumnSelection = altDown;
-    if (start != m_ptSelFrom || m_bColumnMode || altDown)
+    if (!nothingShown && (start != m_ptSelFrom || m_bColumnMode || altDown))
     {
         InvalidateLineRange(start.y, end.y);
         InvalidateLineRange(m_ptSelFrom.y, m_ptSelTo.y);
     }
-    else if (end != m_ptSelTo)
+    else if (!nothingShown && end != m_ptSelTo)
     {
         InvalidateLineRange(end.y, m_ptSelTo.y);
     }
@@ -269,21 +272,45 @@ void CCrystalTextView::UpdateCaret()
         m_ptCaret = GetCaretTextPos(TRUE);
     if (!HasWindow())
         return;
-    if (!m_bHasFocus || m_bCaretHidden)
+    SSystemCaret& caret = m_systemCaret;
+    if (!m_bHasFocus || m_bCaretHidden ||
+        (!IsColumnSelection() && CharPosToColumn(m_ptCaret).x < m_nFirstColumn))
     {
-        ::HideCaret(m_hWnd);
+        if (caret.owner == SSystemCaret::Owner::Other || (caret.owner == SSystemCaret::Owner::View && caret.shown))
+            ::HideCaret(m_hWnd);
+        caret.shown = false;
         return;
     }
-    if (!IsColumnSelection() && CharPosToColumn(m_ptCaret).x < m_nFirstColumn)
+    const int width = GetCaretWidth();
+    const int height = GetLineHeight();
+    if (caret.owner != SSystemCaret::Owner::View || caret.width != width || caret.height != height)
     {
-        ::HideCaret(m_hWnd);
-        return;
+        // A new caret starts hidden.
+        ::CreateCaret(m_hWnd, nullptr, width, height);
+        caret = SSystemCaret();
+        caret.owner = SSystemCaret::Owner::View;
+        caret.width = width;
+        caret.height = height;
     }
-    ::CreateCaret(m_hWnd, nullptr, GetCaretWidth(), GetLineHeight());
     const CPoint point = TextPosToClient(m_ptCaret, IsColumnSelection());
-    ::SetCaretPos(point.x, point.y);
+    if (point != caret.position)
+    {
+        ::SetCaretPos(point.x, point.y);
+        caret.position = point;
+    }
     HighlightMatchingBracket();
-    ::ShowCaret(m_hWnd);
+    if (!caret.shown)
+    {
+        ::ShowCaret(m_hWnd);
+        caret.shown = true;
+    }
+}
+
+void CCrystalTextView::ForgetSystemCaret(BOOL replaced)
+{
+    m_systemCaret = SSystemCaret();
+    if (replaced)
+        m_systemCaret.owner = SSystemCaret::Owner::Other;
 }
 
 void CCrystalTextView::HideCaretTemporarily()

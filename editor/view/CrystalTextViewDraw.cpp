@@ -209,17 +209,29 @@ void CCrystalTextView::PaintTextLine(CDC* pDC, const CRect& rect, int line)
         const int rowLength = GetRowLength(line, row);
         int runCount = 0;
         SColourRun* runs = nullptr;
+        BOOL ended = TRUE;
+        // Where the row's drawing ends: a long line is parsed and drawn only as far as the
+        // window shows it.
+        int rowEnd = rowStart + rowLength;
         if (rowLength > 0)
         {
             runs = GetRunArray(rowLength);
-            state = ColourRow(state, line, row, runs, &runCount);
+            int first = 0;
+            int stop = 0;
+            if (rows == 1 && rowLength >= kLongLineLength)
+                GetVisibleChars(line, first, stop);
+            if (rows == 1 && rowLength >= kLongLineLength &&
+                ColourLongLine(line, first, stop, runs, &runCount, state, ended))
+                rowEnd = std::min(rowEnd, stop);
+            else
+                state = ColourRow(state, line, row, runs, &runCount);
             runCount = std::clamp(runCount, 0, rowLength * 3);
         }
         else
         {
             state = 0;
         }
-        if (row == rows - 1)
+        if (row == rows - 1 && ended)
             SetLineEndState(line, state);
         // Rows outside the DC (a line taller than the window) are parsed, not drawn.
         if (rowRect.bottom <= clipBox.top || rowRect.top >= clipBox.bottom)
@@ -228,20 +240,20 @@ void CCrystalTextView::PaintTextLine(CDC* pDC, const CRect& rect, int line)
         pDC->FillSolidRect(&rowRect, background);
         BeginRowCells(rowRect);
         CPoint origin(originX, rowRect.top);
-        const int rowEnd = rowStart + rowLength;
         if (runCount == 0)
         {
             drawPiece(origin, rowRect, TextColourNormal, rowStart, rowEnd);
         }
         else
         {
+            const int drawnLength = rowEnd - rowStart;
             if (runs[0].m_nStart > 0)
-                drawPiece(origin, rowRect, TextColourNormal, rowStart, rowStart + std::min(runs[0].m_nStart, rowLength));
+                drawPiece(origin, rowRect, TextColourNormal, rowStart, rowStart + std::min(runs[0].m_nStart, drawnLength));
             // Past the row's right edge nothing more shows.
             for (int i = 0; i < runCount && origin.x < rowRect.right; ++i)
             {
-                const int from = rowStart + std::clamp(runs[i].m_nStart, 0, rowLength);
-                const int to = i + 1 < runCount ? rowStart + std::clamp(runs[i + 1].m_nStart, 0, rowLength) : rowEnd;
+                const int from = rowStart + std::clamp(runs[i].m_nStart, 0, drawnLength);
+                const int to = i + 1 < runCount ? rowStart + std::clamp(runs[i + 1].m_nStart, 0, drawnLength) : rowEnd;
                 // The last run is drawn even when empty: a column block may pad the line.
                 if (to > from || i + 1 == runCount)
                     drawPiece(origin, rowRect, runs[i].m_nColour, from, std::max(from, to));
@@ -267,6 +279,70 @@ void CCrystalTextView::PaintTextLine(CDC* pDC, const CRect& rect, int line)
     }
     pDC->SetBkMode(oldMode);
     pDC->SetTextColor(oldText);
+}
+
+// --- long lines
+
+void CCrystalTextView::GetVisibleChars(int line, int& first, int& stop)
+{
+    const int length = GetLineLength(line);
+    const int lastColumn = m_nFirstColumn + GetWindowColumnCount() + 1;
+    if (GetLineDisplayWidth(line) == length)
+    {
+        // Without tabs every character takes one column.
+        first = std::min(m_nFirstColumn, length);
+        stop = std::min(lastColumn + 1, length);
+        return;
+    }
+    first = ColumnToCharPos(CPoint(m_nFirstColumn, line));
+    stop = std::min(length, ColumnToCharPos(CPoint(lastColumn, line)) + 1);
+}
+
+BOOL CCrystalTextView::ColourLongLine(int line, int from, int stopAt, SColourRun* runs, int* count, LineParseState& state,
+                                      BOOL& ended)
+{
+    const LineParseState lineStart = GetLineStartState(line - 1);
+    auto found = m_longLineMarks.find(line);
+    if (found == m_longLineMarks.end())
+    {
+        if (m_longLineMarks.size() >= 256)
+            m_longLineMarks.clear();
+        found = m_longLineMarks.emplace(line, SParseMarks()).first;
+        found->second.m_lineStart = lineStart;
+    }
+    SParseMarks& marks = found->second;
+    if (marks.m_lineStart != lineStart)
+    {
+        // The line starts in another state now: its marks no longer hold.
+        marks = SParseMarks();
+        marks.m_lineStart = lineStart;
+    }
+    SParseMark mark{0, lineStart, TextColourNormal};
+    for (const SParseMark& kept : marks.m_marks)
+    {
+        if (kept.m_nPos > from)
+            break;
+        mark = kept;
+    }
+    *count = 0;
+    if (!ColourLineFrom(mark, stopAt, line, runs, count, &marks, state, ended))
+    {
+        m_longLineMarks.erase(found);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CCrystalTextView::TrimLongLineMarks(int line, int x)
+{
+    auto found = m_longLineMarks.find(line);
+    if (found == m_longLineMarks.end())
+        return;
+    std::vector<SParseMark>& marks = found->second.m_marks;
+    // A mark holds while everything the parser read before reaching it is unchanged.
+    const int last = x < 0 ? -1 : x - found->second.m_nReach + 1;
+    marks.erase(std::find_if(marks.begin(), marks.end(), [last](const SParseMark& mark) { return mark.m_nPos > last; }),
+                marks.end());
 }
 
 // --- segments, find marks and cells
@@ -575,6 +651,20 @@ BOOL CCrystalTextView::IsInColouredRun(int line, int x)
 {
     if (line < 0 || line >= GetLineCount() || x < 0 || x >= GetLineLength(line))
         return FALSE;
+    if (GetRowCount(line) == 1 && GetLineLength(line) >= kLongLineLength)
+    {
+        int runCount = 0;
+        SColourRun* runs = GetRunArray(GetLineLength(line));
+        LineParseState state = 0;
+        BOOL ended = TRUE;
+        if (ColourLongLine(line, x, x + 1, runs, &runCount, state, ended))
+        {
+            int colour = TextColourNormal;
+            for (int i = 0; i < runCount && runs[i].m_nStart <= x; ++i)
+                colour = runs[i].m_nColour;
+            return colour != TextColourNormal;
+        }
+    }
     LineParseState state = GetLineStartState(line - 1);
     for (int row = 0; row < GetRowCount(line); ++row)
     {

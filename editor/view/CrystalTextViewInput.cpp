@@ -2,8 +2,10 @@
 #include "editor/view/CrystalTextView.h"
 
 #include "editor/buffer/CrystalTextBuffer.h"
+#include "editor/view/BracketIndex.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -16,6 +18,7 @@ struct SLineShift
     int removed = 0;
     int firstChanged = 0;
     int lastChanged = 0;
+    int firstColumn = 0; // the first character of firstChanged that changed
 };
 
 SLineShift ShiftOf(CUpdateContext* context)
@@ -28,6 +31,7 @@ SLineShift ShiftOf(CUpdateContext* context)
         shift.added = insert->m_ptEnd.y - insert->m_ptStart.y;
         shift.firstChanged = insert->m_ptStart.y;
         shift.lastChanged = insert->m_ptEnd.y;
+        shift.firstColumn = insert->m_ptStart.x;
     }
     else if (auto* erase = dynamic_cast<CCrystalTextBuffer::CDeleteContext*>(context))
     {
@@ -36,6 +40,7 @@ SLineShift ShiftOf(CUpdateContext* context)
         shift.removed = erase->m_ptEnd.y - erase->m_ptStart.y;
         shift.firstChanged = erase->m_ptStart.y;
         shift.lastChanged = erase->m_ptStart.y;
+        shift.firstColumn = erase->m_ptStart.x;
     }
     return shift;
 }
@@ -51,8 +56,14 @@ void CCrystalTextView::AdjustLineCaches(CUpdateContext* context, DWORD flags, in
 
     if (flags & UpdateSingleLine)
     {
+        const SLineShift shift = ShiftOf(context);
+        TrimLongLineMarks(line, shift.known ? shift.firstColumn : -1);
         if (m_pnLineWidths && m_pnLineWidths->GetCount() == count && line >= 0 && line < count)
             m_pnLineWidths->Set(line, SCachedWidth());
+        if (m_pBracketIndex && m_pBracketIndex->GetCount() == count)
+            m_pBracketIndex->LineChanged(line);
+        else
+            m_pBracketIndex.reset();
         if (m_pWrapData && m_pWrapData->GetCount() == count)
             WrapLine(line);
         else if (m_pWrapData)
@@ -63,6 +74,27 @@ void CCrystalTextView::AdjustLineCaches(CUpdateContext* context, DWORD flags, in
     // Lines moved: the caches move with them when the context tells where; otherwise every
     // entry from the changed line on is computed again.
     const SLineShift shift = ShiftOf(context);
+    if (!shift.known)
+    {
+        // Lines from first on may have changed anywhere.
+        for (auto it = m_longLineMarks.begin(); it != m_longLineMarks.end();)
+            it = it->first >= first ? m_longLineMarks.erase(it) : std::next(it);
+    }
+    else if (!m_longLineMarks.empty())
+    {
+        // The changed line keeps its marks before the change; removed lines lose theirs;
+        // the lines after the change take theirs along.
+        std::unordered_map<int, SParseMarks> moved;
+        for (auto& [marked, marks] : m_longLineMarks)
+        {
+            if (marked <= shift.firstChanged)
+                moved.emplace(marked, std::move(marks));
+            else if (marked > shift.firstChanged + shift.removed)
+                moved.emplace(marked + shift.added - shift.removed, std::move(marks));
+        }
+        m_longLineMarks = std::move(moved);
+        TrimLongLineMarks(shift.firstChanged, shift.firstColumn);
+    }
     if (m_pnLineWidths)
     {
         CLineWidthCache& widths = *m_pnLineWidths;
@@ -82,6 +114,13 @@ void CCrystalTextView::AdjustLineCaches(CUpdateContext* context, DWORD flags, in
             widths.DropFrom(first);
         }
         m_nWidthsSize = widths.GetCount();
+    }
+    if (m_pBracketIndex)
+    {
+        if (shift.known && m_pBracketIndex->GetCount() + shift.added - shift.removed == count)
+            m_pBracketIndex->LinesMoved(shift.at, shift.added, shift.removed, shift.firstChanged, shift.lastChanged);
+        else
+            m_pBracketIndex.reset();
     }
     if (m_pWrapData)
     {
@@ -224,6 +263,7 @@ void CCrystalTextView::OnBufferChanged(ITextBufferView* source, CUpdateContext* 
         // One edit of a run: positions and caches follow it, drawing waits for its end.
         if (!(flags & UpdateFlagsOnly) && (flags & (UpdateSingleLine | UpdateHorzRange | UpdateVertRange)))
         {
+            DropParseCheck();
             AdjustLineCaches(context, flags, line);
             m_ptBracketSearchedAt.y = -1;
         }
@@ -255,12 +295,33 @@ void CCrystalTextView::OnBufferChanged(ITextBufferView* source, CUpdateContext* 
     // asks for a repaint (find marks, the modified state) and keeps every cache.
     const BOOL flagsOnly = (flags & UpdateFlagsOnly) != 0;
     const BOOL textChanged = !flagsOnly && (flags & (UpdateSingleLine | UpdateHorzRange | UpdateVertRange)) != 0;
+    // A change inside one line that leaves its rows as they were repaints that line only,
+    // when the parse state at its end is known from before: the paint of the line compares
+    // it and repaints the lines below only when it came out different (CheckLineEndState).
+    BOOL lineOnly = flagsOnly && line >= 0;
     if (textChanged)
     {
+        const BOOL inOneLine = (flags & UpdateSingleLine) && line >= topLine && line < count;
+        const int rowsBefore = inOneLine ? GetRowCount(line) : 0;
+        const int validBefore = m_nParseStatesValid;
+        const BOOL stateKnown = inOneLine && line < validBefore && line < static_cast<int>(m_pnParseStates.size());
+        const LineParseState stateBefore = stateKnown ? m_pnParseStates[static_cast<size_t>(line)] : 0;
+        if (!inOneLine || m_parseCheck.line != line)
+            DropParseCheck();
         AdjustLineCaches(context, flags, line);
         m_ptBracketSearchedAt.y = -1;
+        if (inOneLine && GetRowCount(line) == rowsBefore && (stateKnown || m_parseCheck.line == line))
+        {
+            lineOnly = TRUE;
+            if (m_parseCheck.line != line)
+                m_parseCheck = SParseCheck{line, stateBefore, validBefore};
+        }
+        else
+        {
+            DropParseCheck();
+        }
     }
-    if (flagsOnly && line >= 0)
+    if (lineOnly)
         InvalidateLineRange(line, line);
     else
         InvalidateLineRange(std::max(0, line), -1);
@@ -301,6 +362,7 @@ void CCrystalTextView::OnKillFocus(CWnd* pNewWnd)
     m_bHasFocus = FALSE;
     UpdateCaret();
     ::DestroyCaret();
+    ForgetSystemCaret(FALSE);
     HighlightMatchingBracket(); // an unfocused view shows no matching bracket
     if (IsSelection())
         InvalidateLineRange(m_ptSelFrom.y, m_ptSelTo.y);

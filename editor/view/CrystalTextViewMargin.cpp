@@ -199,3 +199,9 @@ LineParseState CCrystalTextView::ColourLine(LineParseState state, int line, SCol
 {
     return 0;
 }
+
+BOOL CCrystalTextView::ColourLineFrom(const SParseMark&, int, int, SColourRun*, int*, SParseMarks*, LineParseState&,
+                                      BOOL&)
+{
+    return FALSE;
+}

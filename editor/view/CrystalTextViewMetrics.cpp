@@ -228,13 +228,48 @@ LineParseState CCrystalTextView::GetLineStartState(int line)
     }
     if (line >= count)
         return 0;
-    for (int i = m_nParseStatesValid; i <= line; ++i)
+    while (m_nParseStatesValid <= line)
     {
+        const int i = m_nParseStatesValid;
+        if (i < m_parseCheck.line)
+            DropParseCheck(); // lines above the checked one are parsed again: it proves nothing
         const LineParseState before = i == 0 ? 0 : m_pnParseStates[static_cast<size_t>(i - 1)];
-        m_pnParseStates[static_cast<size_t>(i)] = ColourLine(before, i, nullptr, nullptr);
+        const LineParseState state = ColourLine(before, i, nullptr, nullptr);
+        m_pnParseStates[static_cast<size_t>(i)] = state;
         m_nParseStatesValid = i + 1;
+        CheckLineEndState(i, state);
     }
     return m_pnParseStates[static_cast<size_t>(line)];
+}
+
+void CCrystalTextView::CheckLineEndState(int line, LineParseState state)
+{
+    if (m_parseCheck.line != line)
+        return;
+    const SParseCheck check = m_parseCheck;
+    m_parseCheck = SParseCheck();
+    if (state != check.before)
+    {
+        // The lines below start in another state: their colours change.
+        InvalidateLineRange(line + 1, -1);
+        return;
+    }
+    // The lines after it start as they did and their text is unchanged: the states known
+    // before the change hold again. A few lines are parsed again anyway by the next paint,
+    // so only a longer stretch is taken over.
+    if (m_nParseStatesValid == line + 1 && check.validBefore - m_nParseStatesValid >= kKeptParseStatesMinimum &&
+        check.validBefore <= m_nParseStatesSize)
+        m_nParseStatesValid = check.validBefore;
+}
+
+void CCrystalTextView::DropParseCheck()
+{
+    if (m_parseCheck.line < 0)
+        return;
+    // Nobody will compare that line's state any more: the lines below are repainted.
+    const int line = m_parseCheck.line;
+    m_parseCheck = SParseCheck();
+    InvalidateLineRange(line + 1, -1);
 }
 
 void CCrystalTextView::SetLineEndState(int line, LineParseState state)
@@ -243,6 +278,9 @@ void CCrystalTextView::SetLineEndState(int line, LineParseState state)
     // on lines not parsed yet.
     if (line != m_nParseStatesValid || line < 0 || line >= m_nParseStatesSize)
         return;
+    if (line < m_parseCheck.line)
+        DropParseCheck();
     m_pnParseStates[static_cast<size_t>(line)] = state;
     m_nParseStatesValid = line + 1;
+    CheckLineEndState(line, state);
 }

@@ -7,11 +7,20 @@
 #include "framework/docview/Splitter.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 
 namespace
 {
 // Lines per wheel notch, asked from the system once for every view; -2 until asked.
 int g_nWheelScrollLines = -2;
+
+bool SameLook(const SCROLLBARINFO& a, const SCROLLBARINFO& b)
+{
+    return ::EqualRect(&a.rcScrollBar, &b.rcScrollBar) && a.dxyLineButton == b.dxyLineButton &&
+           a.xyThumbTop == b.xyThumbTop && a.xyThumbBottom == b.xyThumbBottom &&
+           std::equal(std::begin(a.rgstate), std::end(a.rgstate), std::begin(b.rgstate));
+}
 
 // Sets a scroll bar unless it already shows exactly that: every SetScrollInfo repaints the
 // bar, and a typed letter would otherwise pay for two bars that did not change. The bar keeps
@@ -40,7 +49,18 @@ void SetScrollBarIfChanged(CWnd& wnd, int bar, SCROLLINFO& info)
         if (same && shown == wantShown)
             return;
     }
-    wnd.SetScrollInfo(bar, &info);
+    // New figures often leave the bar looking exactly as it did (one line more of a long
+    // document moves the thumb by less than a pixel): the bar takes them without being
+    // drawn, and is drawn only when its thumb, arrows or size changed.
+    const LONG object = bar == SB_VERT ? OBJID_VSCROLL : OBJID_HSCROLL;
+    SCROLLBARINFO before{};
+    before.cbSize = sizeof(before);
+    const BOOL known = ::GetScrollBarInfo(wnd.m_hWnd, object, &before);
+    wnd.SetScrollInfo(bar, &info, FALSE);
+    SCROLLBARINFO after{};
+    after.cbSize = sizeof(after);
+    if (!known || !::GetScrollBarInfo(wnd.m_hWnd, object, &after) || !SameLook(before, after))
+        wnd.SetScrollInfo(bar, &info, TRUE);
 }
 
 int WheelScrollLines()
@@ -68,7 +88,18 @@ void CCrystalTextView::ScrollToTopLine(int row, BOOL noSmooth, BOOL trackScrollB
     m_nTopRow = row;
     if (!HasWindow())
         return;
-    ScrollWindow(0, (old - row) * GetLineHeight());
+    if (std::abs(old - row) < GetWindowRowCount())
+    {
+        // Scrolling moves the caret with the text.
+        ScrollWindow(0, (old - row) * GetLineHeight());
+        m_systemCaret.position = CPoint(-1, -1);
+    }
+    else
+    {
+        // Nothing of the old rows stays in view: the whole window is drawn anew.
+        Invalidate(FALSE);
+        UpdateCaret();
+    }
     UpdateWindow();
     if (trackScrollBar)
         UpdateVertScrollBar(TRUE);
@@ -96,6 +127,7 @@ void CCrystalTextView::ScrollToColumn(int column, BOOL noSmooth, BOOL trackScrol
     GetClientRect(&text);
     text.left = GetMarginWidth();
     ScrollWindow((old - column) * GetCharWidth(), 0, &text, &text);
+    m_systemCaret.position = CPoint(-1, -1);
     UpdateWindow();
     if (trackScrollBar)
         UpdateHorzScrollBar(TRUE);

@@ -145,6 +145,15 @@ public:
         return m_blocks[static_cast<size_t>(b)].items.data();
     }
     const Summary& GetBlockSummary(int b) const { return SummaryOf(static_cast<size_t>(b)); }
+    // The block's summary for a caller that completes it from data the entries do not hold
+    // (the text of the block's lines); rebuilt from the entries first when the block changed.
+    Summary& EditBlockSummary(int b)
+    {
+        SummaryOf(static_cast<size_t>(b));
+        return m_blocks[static_cast<size_t>(b)].summary;
+    }
+    // The block that holds line (0 <= line < GetCount()).
+    int GetBlockOf(int line) const { return static_cast<int>(Locate(line)); }
 
     // --- weights
     int GetTotalWeight() const

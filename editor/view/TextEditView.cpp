@@ -249,6 +249,16 @@ LineParseState CTextEditView::ColourLine(LineParseState state, int line, SColour
     return ColourRow(state, line, -1, runs, count);
 }
 
+BOOL CTextEditView::ColourLineFrom(const SParseMark& from, int stopAt, int line, SColourRun* runs, int* count,
+                                   SParseMarks* marks, LineParseState& state, BOOL& ended)
+{
+    CSyntaxColoring* syntax = GetSyntaxColoring();
+    if (!m_colors[STextColors::SyntaxHighlighting] || !syntax || !syntax->CanParseFromMarks())
+        return FALSE;
+    state = syntax->ParseLineFrom(from, stopAt, line, runs, count, &m_syntaxSource, marks, &ended);
+    return TRUE;
+}
+
 void CTextEditView::HighlightMatchingBracket()
 {
     // Plain text has no brackets to match. A document with a definition matches them also

@@ -65,6 +65,8 @@ public:
     // are matched only in documents with a definition.
     LineParseState ColourRow(LineParseState state, int line, int row, SColourRun* runs, int* count) override;
     LineParseState ColourLine(LineParseState state, int line, SColourRun* runs, int* count) override;
+    BOOL ColourLineFrom(const SParseMark& from, int stopAt, int line, SColourRun* runs, int* count, SParseMarks* marks,
+                        LineParseState& state, BOOL& ended) override;
     void HighlightMatchingBracket() override;
 
     // --- printing hooks: handed to the print object, made on first use

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <random>
+#include <vector>
+
 using qvtest::AutoCorrectKeywords;
 using qvtest::MakeCLike;
 using qvtest::Parse;
@@ -139,6 +144,99 @@ TEST_F(CLikeParser, StatesWithoutRunsMatchStatesWithRuns)
         EXPECT_EQ(withRuns, withoutRuns) << "line " << line;
     }
     EXPECT_EQ(0u, CSyntaxColoring::ParseLine(nullptr, ParseBlockComment, 0, -1, nullptr, nullptr, &source));
+}
+
+namespace
+{
+// The colour of each character of a line from its runs (starts counted from the line start).
+std::vector<int> ColoursOf(const std::vector<SColourRun>& runs, int count, int length)
+{
+    std::vector<int> colours(static_cast<size_t>(length), TextColourNormal);
+    for (int i = 0; i < count; ++i)
+    {
+        const int end = i + 1 < count ? runs[static_cast<size_t>(i) + 1].m_nStart : length;
+        for (int x = std::max(0, runs[static_cast<size_t>(i)].m_nStart); x < std::min(end, length); ++x)
+            colours[static_cast<size_t>(x)] = runs[static_cast<size_t>(i)].m_nColour;
+    }
+    return colours;
+}
+}
+
+// A long line parsed from one of its marks, and stopped early, gives every character from
+// the mark to the stop the colour the whole line's parse gives it, and a parse that reaches
+// the end its end state. Lines of pieces that open and close comments, strings and words.
+TEST_F(CLikeParser, ParsingFromAMarkGivesTheColoursOfTheWholeLine)
+{
+    const unsigned seed = 41;
+    std::mt19937 random(seed);
+    // A line comment or a preprocessor marker ends what the line parses: they come last, and
+    // a comment's end is followed by a space so that it never runs into a "/" as "//".
+    const wchar_t* pieces[] = {L"/*", L"*/ ", L"\"", L"'", L"\\", L" ", L"\t", L"(", L")", L"{", L"int", L"INT",
+                               L"return", L"0x1F", L"42", L"abc", L"_", L";", L"NULL", L"\u00e9", L"//", L"#"};
+    std::vector<CString> lines;
+    for (int n = 0; n < 40; ++n)
+    {
+        CString line;
+        const size_t last = n % 4 == 3 ? std::size(pieces) - 1 : std::size(pieces) - 3;
+        while (line.GetLength() < 3000)
+            line += pieces[std::uniform_int_distribution<size_t>(0, last)(random)];
+        lines.push_back(line);
+    }
+    size_t marksMade = 0;
+    CSyntaxLinesSource source(lines);
+    ASSERT_TRUE(m_def.CanParseFromMarks());
+    LineParseState start = 0;
+    for (int line = 0; line < source.GetLineCount(); ++line)
+    {
+        const int length = source.GetLineLength(line);
+        const auto whole = Parse(m_def, source, line, start);
+        const std::vector<int> expected = ColoursOf(whole.runs, static_cast<int>(whole.runs.size()), length);
+
+        std::vector<SColourRun> runs(static_cast<size_t>(3 * length + 1));
+        SParseMarks marks;
+        int count = 0;
+        BOOL ended = FALSE;
+        const LineParseState end = m_def.ParseLineFrom({0, start, TextColourNormal}, -1, line, runs.data(), &count,
+                                                       &source, &marks, &ended);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(whole.endState, end) << "seed " << seed << ", line " << line;
+        EXPECT_EQ(expected, ColoursOf(runs, count, length)) << "seed " << seed << ", line " << line;
+        marksMade += marks.m_marks.size();
+
+        for (const SParseMark& mark : marks.m_marks)
+        {
+            const int stop = std::uniform_int_distribution<int>(mark.m_nPos, length + 10)(random);
+            count = 0;
+            const LineParseState from = m_def.ParseLineFrom(mark, stop, line, runs.data(), &count, &source, nullptr, &ended);
+            const std::vector<int> colours = ColoursOf(runs, count, length);
+            for (int x = mark.m_nPos; x < std::min(stop, length); ++x)
+                ASSERT_EQ(expected[static_cast<size_t>(x)], colours[static_cast<size_t>(x)])
+                    << "seed " << seed << ", line " << line << ", mark " << mark.m_nPos << ", x " << x;
+            if (ended)
+                EXPECT_EQ(whole.endState, from) << "seed " << seed << ", line " << line;
+            else
+                EXPECT_LT(stop, length);
+        }
+        start = whole.endState;
+    }
+    EXPECT_GT(marksMade, 100u);
+}
+
+TEST_F(CLikeParser, OnlyPlainDefinitionsWithoutKeywordCorrectionParseFromMarks)
+{
+    EXPECT_TRUE(m_def.CanParseFromMarks());
+    {
+        AutoCorrectKeywords correction(TRUE);
+        EXPECT_FALSE(m_def.CanParseFromMarks());
+    }
+    m_def.m_bRegExp = TRUE;
+    EXPECT_FALSE(m_def.CanParseFromMarks());
+    CSyntaxLinesSource source({L"int x;"});
+    int count = 0;
+    SColourRun runs[32];
+    BOOL ended = FALSE;
+    EXPECT_EQ(0u, m_def.ParseLineFrom({0, 0, TextColourNormal}, -1, 0, runs, &count, &source, nullptr, &ended));
+    EXPECT_EQ(0, count);
 }
 
 TEST(SyntaxParser, CommentThatMustStartInAColumn)

@@ -397,3 +397,30 @@ TEST_F(TextViewTest, EndOfDocumentScrollsTheCaretIntoView)
     EXPECT_EQ(0, view->GetTopLine());
     EXPECT_EQ(0, view->GetFirstColumn());
 }
+
+// The view makes its system caret once per focus and then only moves it: the caret stands at
+// the caret's place after typing-sized moves, after scrolls that move the text (and the
+// caret with it), after a jump that draws the whole window, and after the focus came back.
+TEST_F(TextViewTest, TheSystemCaretStaysOnTheCaretThroughScrollsJumpsAndFocusChanges)
+{
+    ShowLines(300, 400, 10);
+    view->ShowWindow(SW_SHOWNOACTIVATE);
+    view->SendMessage(WM_SETFOCUS);
+    auto systemCaret = [] {
+        POINT point{-1, -1};
+        ::GetCaretPos(&point);
+        return CPoint(point);
+    };
+    view->GoToTextPos(2, 3);
+    EXPECT_EQ(view->TextPosToClient(CPoint(3, 2)), systemCaret());
+    // One row down with the text: the caret's line is now where line 2 was.
+    view->ScrollToTopLine(1);
+    view->GoToTextPos(3, 3);
+    EXPECT_EQ(view->TextPosToClient(CPoint(3, 3)), systemCaret());
+    view->GoToTextPos(250, 1);
+    EXPECT_EQ(view->TextPosToClient(CPoint(1, 250)), systemCaret());
+    view->SendMessage(WM_KILLFOCUS);
+    view->SendMessage(WM_SETFOCUS);
+    view->GoToTextPos(251, 2);
+    EXPECT_EQ(view->TextPosToClient(CPoint(2, 251)), systemCaret());
+}

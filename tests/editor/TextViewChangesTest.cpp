@@ -107,3 +107,98 @@ TEST_F(TextViewTest, MarkStatesFollowUndoOfTheChangedLines)
     buffer.ClearAllEditMarks();
     EXPECT_FALSE(view->HasEditMarks());
 }
+
+namespace
+{
+// A parser whose state is the number of "{" met so far: a line with "{" changes the state
+// every line below starts in. It colours nothing and counts the lines it is asked to parse.
+class BraceCountingView : public viewtest::ProbeView
+{
+public:
+    std::vector<int> parsed;
+    LineParseState ColourLine(LineParseState state, int line, SColourRun*, int*) override
+    {
+        parsed.push_back(line);
+        return Count(state, line);
+    }
+    LineParseState ColourRow(LineParseState state, int line, int, SColourRun*, int*) override
+    {
+        return Count(state, line);
+    }
+
+private:
+    LineParseState Count(LineParseState state, int line)
+    {
+        const wchar_t* text = GetLineText(line);
+        for (int i = 0; i < GetLineLength(line); ++i)
+            state += text[i] == L'{' ? 1 : 0;
+        return state;
+    }
+};
+
+class RepaintTest : public TextViewTest
+{
+protected:
+    viewtest::ProbeView* MakeView() override { return new BraceCountingView; }
+    // The part of the client area waiting to be painted; empty when none.
+    CRect Invalid() const
+    {
+        CRect rect;
+        ::GetUpdateRect(shownWindow, &rect, FALSE);
+        return rect;
+    }
+};
+}
+
+// A change inside one line repaints that line only; when the parse state at its end came out
+// otherwise, the paint of the line asks for the lines below.
+TEST_F(RepaintTest, AChangeInsideALineRepaintsItAndTheLinesBelowOnlyWhenItsEndStateChanged)
+{
+    ShowLines(30, 400, 10);
+    view->ShowWindow(SW_SHOWNOACTIVATE);
+    view->UpdateWindow();
+    ASSERT_TRUE(Invalid().IsRectEmpty());
+    CRect client;
+    view->GetClientRect(&client);
+
+    int endLine = 0, endChar = 0;
+    buffer.InsertText(nullptr, 3, 0, L"x", endLine, endChar);
+    EXPECT_EQ(CRect(0, 3 * rh, client.right, 4 * rh), Invalid());
+    view->UpdateWindow();
+    EXPECT_TRUE(Invalid().IsRectEmpty());
+
+    buffer.InsertText(nullptr, 3, 0, L"{", endLine, endChar);
+    EXPECT_EQ(CRect(0, 3 * rh, client.right, 4 * rh), Invalid());
+    view->UpdateWindow(); // the line's end state changed: the rows below follow
+    EXPECT_EQ(CRect(0, 4 * rh, client.right, client.bottom), Invalid());
+    view->UpdateWindow();
+
+    // A new line moves the lines below it: they are repainted at once.
+    buffer.InsertText(nullptr, 2, 0, L"\r\n", endLine, endChar);
+    EXPECT_EQ(CRect(0, 2 * rh, client.right, client.bottom), Invalid());
+}
+
+// States known far below an edited line are kept when the state at the line's end came out as
+// before, and computed again from the line when it did not.
+TEST_F(RepaintTest, StatesBelowAChangedLineAreKeptWhenItsEndStateIsUnchanged)
+{
+    buffer.InitEmpty();
+    for (int line = 1; line < 1000; ++line)
+        buffer.AddLine(L"line");
+    BraceCountingView counting;
+    counting.ConnectBuffer(&buffer);
+    EXPECT_EQ(0u, counting.GetLineStartState(900));
+    counting.parsed.clear();
+
+    int endLine = 0, endChar = 0;
+    buffer.InsertText(nullptr, 10, 0, L"x", endLine, endChar);
+    counting.GetLineStartState(10);
+    counting.GetLineStartState(900);
+    EXPECT_EQ(std::vector<int>({10}), counting.parsed);
+
+    counting.parsed.clear();
+    buffer.InsertText(nullptr, 20, 0, L"{", endLine, endChar);
+    EXPECT_EQ(1u, counting.GetLineStartState(900));
+    EXPECT_EQ(881u, counting.parsed.size()); // lines 20 to 900
+    counting.DisconnectBuffer();
+}

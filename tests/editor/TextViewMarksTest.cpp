@@ -5,6 +5,10 @@
 #include "editor/search/SearchFlag.h"
 #include "res/resource.h"
 
+#include <random>
+#include <string>
+#include <vector>
+
 using viewtest::TextViewTest;
 
 namespace
@@ -96,6 +100,137 @@ TEST_F(BracketTest, NoMatchWithoutFocusOrSyntaxColouring)
     EXPECT_EQ(CPoint(0, 0), MatchAt(3, 0));
     view->m_colors[STextColors::HighlightBrackets] = 0;
     EXPECT_EQ(CPoint(0, 0), MatchAt(1, 0));
+}
+
+namespace
+{
+// The search as the whole-document walk does it, over plain lines: the reference the view's
+// block index must agree with.
+CPoint ReferenceMatch(const std::vector<std::wstring>& lines, int x, int line)
+{
+    const std::wstring& text = lines[static_cast<size_t>(line)];
+    if (x <= 0 || x > static_cast<int>(text.size()))
+        return kNoMatch;
+    const wchar_t bracket = text[static_cast<size_t>(x) - 1];
+    const std::wstring opening = L"([{";
+    const std::wstring closing = L")]}";
+    const bool opens = opening.find(bracket) != std::wstring::npos;
+    if (!opens && closing.find(bracket) == std::wstring::npos)
+        return kNoMatch;
+    const wchar_t partner = opens ? closing[opening.find(bracket)] : opening[closing.find(bracket)];
+    bool dq = false, ap = false;
+    auto toggle = [&](wchar_t c) {
+        if (c == L'"')
+            dq = !dq;
+        else if (c == L'\'')
+            ap = !ap;
+    };
+    for (int i = 0; i < x - 1; ++i)
+        toggle(text[static_cast<size_t>(i)]);
+    if (dq || ap)
+        return kNoMatch;
+    int depth = 0;
+    const int count = static_cast<int>(lines.size());
+    for (int y = line; opens ? y < count : y >= 0; y += opens ? 1 : -1)
+    {
+        const std::wstring& chars = lines[static_cast<size_t>(y)];
+        const int length = static_cast<int>(chars.size());
+        int from = opens ? (y == line ? x : 0) : (y == line ? x - 2 : length - 1);
+        if (y != line)
+            dq = ap = false;
+        if (!opens)
+        {
+            dq = ap = false;
+            for (int i = length - 1; i > from; --i)
+                toggle(chars[static_cast<size_t>(i)]);
+        }
+        for (int i = from; opens ? i < length : i >= 0; i += opens ? 1 : -1)
+        {
+            const wchar_t c = chars[static_cast<size_t>(i)];
+            if (c == bracket && !dq && !ap)
+                ++depth;
+            else if (c == partner && !dq && !ap)
+            {
+                if (depth == 0)
+                    return CPoint(i, y);
+                --depth;
+            }
+            else
+                toggle(c);
+        }
+    }
+    return kNoMatch;
+}
+}
+
+// Brackets in a document of a few thousand lines (several blocks of the bracket index), with
+// lines changed, added and removed between the searches: every match is the one the
+// whole-document walk finds.
+TEST_F(BracketTest, MatchesFollowEditsAcrossBlocksOfLines)
+{
+    const unsigned seed = 41;
+    std::mt19937 random(seed);
+    const wchar_t pieces[] = L"()[]{}\"'xy ";
+    auto randomLine = [&] {
+        std::wstring line;
+        const int length = std::uniform_int_distribution<int>(0, 12)(random);
+        for (int i = 0; i < length; ++i)
+        {
+            // Quotes are rare, so that most lines leave their brackets unquoted.
+            wchar_t c = pieces[std::uniform_int_distribution<size_t>(0, std::size(pieces) - 2)(random)];
+            if ((c == L'"' || c == L'\'') && std::uniform_int_distribution<int>(0, 3)(random) != 0)
+                c = L'x';
+            line += c;
+        }
+        return line;
+    };
+    std::vector<std::wstring> lines;
+    for (int i = 0; i < 3500; ++i)
+        lines.push_back(randomLine());
+    Show({L""}, 400, 200);
+    buffer.InitEmpty();
+    buffer.AppendToLine(0, lines[0].c_str(), static_cast<int>(lines[0].size()));
+    for (size_t i = 1; i < lines.size(); ++i)
+        buffer.AddLine(lines[i].c_str(), static_cast<int>(lines[i].size()));
+    view->ConnectBuffer(&buffer);
+
+    int endLine = 0, endChar = 0;
+    for (int round = 0; round < 30; ++round)
+    {
+        // One edit: a line changed, a line broken in two, or two lines joined.
+        const int line = std::uniform_int_distribution<int>(0, static_cast<int>(lines.size()) - 2)(random);
+        const int kind = round % 3;
+        std::wstring& text = lines[static_cast<size_t>(line)];
+        if (kind == 0)
+        {
+            const std::wstring added = randomLine();
+            buffer.InsertText(nullptr, line, 0, added.c_str(), endLine, endChar);
+            text.insert(0, added);
+        }
+        else if (kind == 1)
+        {
+            const int x = std::uniform_int_distribution<int>(0, static_cast<int>(text.size()))(random);
+            buffer.InsertText(nullptr, line, x, L"\r\n", endLine, endChar);
+            const std::wstring rest = text.substr(static_cast<size_t>(x));
+            text.erase(static_cast<size_t>(x));
+            lines.insert(lines.begin() + line + 1, rest);
+        }
+        else
+        {
+            buffer.DeleteText(nullptr, line, static_cast<int>(text.size()), line + 1, 0);
+            text += lines[static_cast<size_t>(line) + 1];
+            lines.erase(lines.begin() + line + 1);
+        }
+        // Searches from brackets anywhere, most of them far from their partners.
+        for (int probe = 0; probe < 10; ++probe)
+        {
+            const int y = std::uniform_int_distribution<int>(0, static_cast<int>(lines.size()) - 1)(random);
+            const int length = static_cast<int>(lines[static_cast<size_t>(y)].size());
+            const int x = std::uniform_int_distribution<int>(0, length)(random);
+            ASSERT_EQ(ReferenceMatch(lines, x, y), MatchAt(x, y))
+                << "seed " << seed << ", round " << round << ", caret " << x << ", " << y;
+        }
+    }
 }
 
 TEST_F(BracketTest, InColumnModeTheMatchIsAVisualColumn)

@@ -2,13 +2,17 @@
 // sets of whole lines, and the rows of text with selection, column blocks, find marks, the
 // matching bracket, tab and space symbols and wrap marks. A hidden view paints into a
 // memory DC and the tests read its pixels.
+#include "SyntaxTestSupport.h"
 #include "TextViewPaintSupport.h"
 
 #include "editor/view/CrystalLineMarker.h"
+#include "editor/view/ViewSyntaxSource.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using painttest::PaintTest;
 using painttest::PaintView;
@@ -361,6 +365,92 @@ TEST_F(PaintTest, WrapMarkOnlyOnWrappedRows)
     Paint();
     EXPECT_EQ(0, markInk(1));
     EXPECT_TRUE(v.GetWordWrap());
+}
+
+namespace
+{
+// A view in the colours of the C-like test definition that counts the whole-line parses of
+// each line.
+class SyntaxPaintView : public PaintView
+{
+public:
+    SyntaxPaintView() : m_source(*this) { qvtest::MakeCLike(m_syntax); }
+    std::vector<int> rowsParsed;
+    LineParseState ColourRow(LineParseState state, int line, int row, SColourRun* runs, int* count) override
+    {
+        rowsParsed.push_back(line);
+        return m_syntax.ParseLine(state, line, row, runs, count, &m_source);
+    }
+    LineParseState ColourLine(LineParseState state, int line, SColourRun* runs, int* count) override
+    {
+        return m_syntax.ParseLine(state, line, -1, runs, count, &m_source);
+    }
+    BOOL ColourLineFrom(const SParseMark& from, int stopAt, int line, SColourRun* runs, int* count, SParseMarks* marks,
+                        LineParseState& state, BOOL& ended) override
+    {
+        state = m_syntax.ParseLineFrom(from, stopAt, line, runs, count, &m_source, marks, &ended);
+        return TRUE;
+    }
+
+private:
+    CSyntaxColoring m_syntax;
+    CViewSyntaxSource m_source;
+};
+
+class SyntaxPaintTest : public PaintTest
+{
+protected:
+    viewtest::ProbeView* MakeView() override { return new SyntaxPaintView; }
+    // The first row's text area drawn by hand: the characters from column first on, in the
+    // colour, one cell each.
+    void ExpectFirstRow(const std::wstring& line, int first, COLORREF colour)
+    {
+        CRect client;
+        view->GetClientRect(&client);
+        CMemDC expected(nullptr, client.Width(), client.Height());
+        const int left = view->GetMarginWidth();
+        const CRect row(left, 0, client.right, rh);
+        expected.FillSolidRect(&row, view->m_colors[STextColors::Background]);
+        CSelectObject select(expected, *view->GetFont());
+        expected.SetTextColor(colour);
+        expected.SetBkMode(TRANSPARENT);
+        const int cells = client.Width() / cw + 1;
+        std::vector<INT> advances(static_cast<size_t>(cells), cw);
+        expected.ExtTextOut(left, 0, ETO_CLIPPED, &row, line.c_str() + first, static_cast<UINT>(cells), advances.data());
+        int differences = 0;
+        for (int y = 0; y < rh; ++y)
+            for (int x = left; x < client.right; ++x)
+                differences += Pixel(x, y) != expected.GetPixel(x, y);
+        EXPECT_EQ(0, differences);
+    }
+};
+}
+
+// A long line is parsed only from a mark near the columns shown, never whole, and a change
+// of the line before those columns is seen there: a comment opened at its start colours the
+// far end, closed halfway it no longer does, opened again it does.
+TEST_F(SyntaxPaintTest, LongLineInColoursIsParsedFromTheMarkBeforeTheColumnsShown)
+{
+    std::wstring line = L"/*" + std::wstring(2998, L'a');
+    ShowPaint({line.c_str(), L"short"});
+    view->m_colors[STextColors::Comment] = RGB(200, 0, 0);
+    auto& v = static_cast<SyntaxPaintView&>(*view);
+    view->ScrollToColumn(2500);
+    ASSERT_EQ(2500, view->GetFirstColumn());
+    Paint();
+    ExpectFirstRow(line, 2500, RGB(200, 0, 0));
+
+    int endLine = 0, endChar = 0;
+    buffer.InsertText(nullptr, 0, 1000, L"*/", endLine, endChar);
+    line.insert(1000, L"*/");
+    Paint();
+    ExpectFirstRow(line, 2500, view->m_colors[STextColors::NormalText]);
+
+    buffer.InsertText(nullptr, 0, 2200, L"/*", endLine, endChar);
+    line.insert(2200, L"/*");
+    Paint();
+    ExpectFirstRow(line, 2500, RGB(200, 0, 0));
+    EXPECT_EQ(0, std::count(v.rowsParsed.begin(), v.rowsParsed.end(), 0)) << "the long line was parsed whole";
 }
 
 TEST_F(PaintTest, LongLineScrolledFarRightShowsItsVisiblePart)

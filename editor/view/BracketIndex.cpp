@@ -1,0 +1,140 @@
+#include "editor/view/BracketIndex.h"
+
+#include <algorithm>
+
+int CBracketIndex::PairOf(wchar_t c)
+{
+    switch (c)
+    {
+    case L'(':
+    case L')':
+        return 0;
+    case L'[':
+    case L']':
+        return 1;
+    case L'{':
+    case L'}':
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+namespace
+{
+// +1 for a bracket that deepens the walk in its direction, -1 for one that closes it, 0 else.
+int StepOf(wchar_t c, bool forward)
+{
+    const bool opens = c == L'(' || c == L'[' || c == L'{';
+    return opens == forward ? 1 : -1;
+}
+}
+
+void MeasureBracketLine(const wchar_t* text, int length, bool forward, int net[3], int low[3])
+{
+    for (int k = 0; k < 3; ++k)
+        net[k] = low[k] = 0;
+    // A quote toggles whether the brackets after it (before it, walking backwards) are quoted;
+    // a bracket counts only outside both kinds of quote, as the walk counts it.
+    bool doubleQuote = false;
+    bool apostrophe = false;
+    for (int n = 0; n < length; ++n)
+    {
+        const wchar_t c = text[forward ? n : length - 1 - n];
+        if (c == L'"')
+        {
+            doubleQuote = !doubleQuote;
+            continue;
+        }
+        if (c == L'\'')
+        {
+            apostrophe = !apostrophe;
+            continue;
+        }
+        const int pair = CBracketIndex::PairOf(c);
+        if (pair < 0 || doubleQuote || apostrophe)
+            continue;
+        net[pair] += StepOf(c, forward);
+        low[pair] = std::min(low[pair], net[pair]);
+    }
+}
+
+void CBracketIndex::LineChanged(int line)
+{
+    if (line >= 0 && line < m_blocks.GetCount())
+        m_blocks.Edit(line);
+}
+
+void CBracketIndex::LinesMoved(int at, int added, int removed, int first, int last)
+{
+    m_blocks.Erase(at, removed);
+    m_blocks.Insert(at, added);
+    for (int line = std::max(0, first); line <= last && line < m_blocks.GetCount(); ++line)
+        m_blocks.Edit(line);
+}
+
+const SBracketBlockFigures& CBracketIndex::Figures(const LineText& lineText, int block)
+{
+    SBracketBlockFigures& figures = m_blocks.EditBlockSummary(block);
+    if (figures.known)
+        return figures;
+    figures = SBracketBlockFigures();
+    const int first = m_blocks.GetBlockFirst(block);
+    const int size = m_blocks.GetBlockSize(block);
+    int net[3];
+    int low[3];
+    for (int i = 0; i < size; ++i)
+    {
+        const SBracketLineText line = lineText(first + i);
+        MeasureBracketLine(line.text, line.length, true, net, low);
+        for (int k = 0; k < 3; ++k)
+        {
+            figures.forward.low[k] = std::min(figures.forward.low[k], figures.forward.net[k] + low[k]);
+            figures.forward.net[k] += net[k];
+        }
+    }
+    for (int i = size - 1; i >= 0; --i)
+    {
+        const SBracketLineText line = lineText(first + i);
+        MeasureBracketLine(line.text, line.length, false, net, low);
+        for (int k = 0; k < 3; ++k)
+        {
+            figures.backward.low[k] = std::min(figures.backward.low[k], figures.backward.net[k] + low[k]);
+            figures.backward.net[k] += net[k];
+        }
+    }
+    figures.known = true;
+    return figures;
+}
+
+int CBracketIndex::FindLine(const LineText& lineText, int pair, bool forward, int line, int& depth)
+{
+    const int count = m_blocks.GetCount();
+    int net[3];
+    int low[3];
+    while (line >= 0 && line < count)
+    {
+        const int block = m_blocks.GetBlockOf(line);
+        const int first = m_blocks.GetBlockFirst(block);
+        const int last = first + m_blocks.GetBlockSize(block) - 1;
+        if (line == (forward ? first : last))
+        {
+            // A whole block the walk passes through without meeting its partner.
+            const SBracketBlockFigures& figures = Figures(lineText, block);
+            const SBracketBlockFigures::SDirection& direction = forward ? figures.forward : figures.backward;
+            if (depth + direction.low[pair] >= 0)
+            {
+                depth += direction.net[pair];
+                line = forward ? last + 1 : first - 1;
+                continue;
+            }
+        }
+        const SBracketLineText text = lineText(line);
+        MeasureBracketLine(text.text, text.length, forward, net, low);
+        if (depth + low[pair] < 0)
+            return line;
+        depth += net[pair];
+        line += forward ? 1 : -1;
+    }
+    return -1;
+}
