@@ -3,6 +3,7 @@
 #include "core/FileTimes.h"
 #include "core/FileUtil.h"
 #include "core/LocString.h"
+#include "editor/EditorSettings.h"
 #include "editor/dialogs/InputDialog.h"
 #include "editor/document/DocumentHost.h"
 #include "framework/docview/View.h"
@@ -149,7 +150,7 @@ BOOL CHexEditDoc::OnOpenDocument(LPCTSTR lpszPathName)
         return FALSE;
     m_pBuffer = std::move(buffer);
     AttachViews(m_pBuffer.get());
-    if (ReadDocSetting(L"SaveBookmarks", 0))
+    if (ReadDocSetting(EditorSettings::SaveBookmarks))
         m_pBuffer->LoadBookmarks(HKEY_CURRENT_USER, BookmarksKey(), lpszPathName);
     ShowStateIcon();
     CDocumentHost::Current().RecalcLayout(this);
@@ -180,7 +181,7 @@ BOOL CHexEditDoc::OnSaveDocument(LPCTSTR lpszPathName)
 
 void CHexEditDoc::OnCloseDocument()
 {
-    if (m_pBuffer && !m_strPathName.IsEmpty() && ReadDocSetting(L"SaveBookmarks", 0))
+    if (m_pBuffer && !m_strPathName.IsEmpty() && ReadDocSetting(EditorSettings::SaveBookmarks))
         m_pBuffer->SaveBookmarks(HKEY_CURRENT_USER, BookmarksKey(), m_strPathName);
     CQuilvernDoc::OnCloseDocument();
 }
@@ -209,7 +210,7 @@ BOOL CHexEditDoc::Reload(BOOL askFirst)
     if (!buffer->LoadFromFile(m_strPathName, TRUE))
         return FALSE;
     ReadFileWriteTime(m_strPathName);
-    if (m_pBuffer && ReadDocSetting(L"SaveBookmarks", 0))
+    if (m_pBuffer && ReadDocSetting(EditorSettings::SaveBookmarks))
     {
         // Kept bookmarks go over to the new data (those past its end are dropped).
         m_pBuffer->SaveBookmarks(HKEY_CURRENT_USER, BookmarksKey(), m_strPathName);

@@ -254,7 +254,9 @@ TEST(IconDialog, OkGivesTheExpandedPathAndTheChosenIndex)
     CIconDialog elsewhere(shell32, 1, CIconDialog::kRelativeToProgram);
     ASSERT_EQ(IDOK, RunPicker(elsewhere, [](HWND picker) { fectest::PressButton(picker, IDOK); }));
     if (otherDrive)
+    {
         EXPECT_EQ(CString(shell32).MakeLower(), CString(elsewhere.GetPath()).MakeLower());
+    }
 }
 
 TEST(IconDialog, CancelKeepsTheCallersValuesAndALongPathIsNeverCut)

@@ -152,6 +152,8 @@ TEST(NewBinaryFileSizeTest, OnlyCountsFromOneToTheLargest32BitNumberAreSizes)
         UINT size = 7;
         EXPECT_EQ(c.valid, ParseBinaryFileSize(c.text, size));
         if (c.valid)
+        {
             EXPECT_EQ(c.size, size);
+        }
     }
 }
