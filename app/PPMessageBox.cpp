@@ -8,6 +8,8 @@
 #include "framework/win/WndMsgMap.h"
 #include "res/resource.h"
 
+#include <vector>
+
 namespace
 {
 class CCheckMessageBoxDlg : public CLocDialog
@@ -97,27 +99,12 @@ BOOL CCheckMessageBoxDlg::OnInitDialog()
 
 void CCheckMessageBoxDlg::ArrangeButtons(int)
 {
-    struct SButton
-    {
-        int id;
-        UINT textId;
-    };
-    std::vector<SButton> shown;
-    switch (m_flags & MB_TYPEMASK)
-    {
-    case MB_OK:
-        shown = {{IDOK, 0}};
-        break;
-    case MB_OKCANCEL:
-        shown = {{IDOK, 0}, {IDCANCEL, 0}};
-        break;
-    case MB_YESNOCANCEL:
-        shown = {{IDYES, 0}, {IDNO, 0}, {IDCANCEL, 0}};
-        break;
-    default:
-        shown = {{IDYES, 0}, {IDNO, 0}};
-        break;
-    }
+    // The buttons of the flags, from the left.
+    const UINT type = m_flags & MB_TYPEMASK;
+    const std::vector<int> shown = type == MB_OK           ? std::vector<int>{IDOK}
+                                   : type == MB_OKCANCEL    ? std::vector<int>{IDOK, IDCANCEL}
+                                   : type == MB_YESNOCANCEL ? std::vector<int>{IDYES, IDNO, IDCANCEL}
+                                                            : std::vector<int>{IDYES, IDNO};
     // The three buttons of the template are the slots, right to left.
     const int slots[] = {IDCANCEL, IDNO, IDYES};
     CRect slotRects[3];
@@ -131,8 +118,8 @@ void CCheckMessageBoxDlg::ArrangeButtons(int)
     for (size_t i = 0; i < shown.size(); ++i)
     {
         const CRect& place = slotRects[shown.size() - 1 - i];
-        CWnd* button = GetDlgItem(shown[i].id == IDOK ? IDYES : shown[i].id);
-        if (shown[i].id == IDOK)
+        CWnd* button = GetDlgItem(shown[i] == IDOK ? IDYES : shown[i]);
+        if (shown[i] == IDOK)
         {
             // The Yes slot becomes OK.
             ::SetWindowLongPtrW(button->m_hWnd, GWLP_ID, IDOK);
@@ -141,8 +128,8 @@ void CCheckMessageBoxDlg::ArrangeButtons(int)
         button->SetWindowPos(nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         button->ShowWindow(SW_SHOW);
     }
-    SetDefID(shown.front().id);
-    GotoDlgCtrl(GetDlgItem(shown.front().id));
+    SetDefID(shown.front());
+    GotoDlgCtrl(GetDlgItem(shown.front()));
 }
 
 BOOL CCheckMessageBoxDlg::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -128,7 +128,9 @@ TEST(MinimalCompare, RandomTextsGiveMinimalConsistentRows)
             const std::wstring leftText = NormalizeDiffLine(c.leftResult.GetLine(row), options).GetString();
             const std::wstring rightText = NormalizeDiffLine(c.rightResult.GetLine(row), options).GetString();
             if (!leftFiller && !rightFiller && ls == DiffSame)
+            {
                 ASSERT_EQ(leftText, rightText);
+            }
             if (ls == DiffChanged)
             {
                 ASSERT_EQ(DiffChanged, rs);

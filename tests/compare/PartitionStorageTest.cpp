@@ -87,7 +87,9 @@ TEST(FilePartition, LinesKeptInUtf16CompareAsTheirNormalisedTexts)
                     const int l = static_cast<int>(i), r = static_cast<int>(j);
                     EXPECT_EQ(same, left.IsSameLine(l, right, r) != FALSE) << i << " " << j;
                     if (same)
+                    {
                         EXPECT_EQ(left.GetLineKey(l), right.GetLineKey(r)) << i << " " << j;
+                    }
                 }
             }
         }
