@@ -1,15 +1,40 @@
 #include "app/ElevatedCopy.h"
 
+#include "framework/base/AtomicFileWriter.h"
 #include "framework/base/Handle.h"
 
 #include <shellapi.h>
 
+#include <new>
+#include <vector>
+
 int CopyFileForElevatedSave(const CString& source, const CString& target)
 {
-    if (::CopyFileW(source, target, FALSE))
+    try
+    {
+        CFile in(source, CFile::modeRead | CFile::shareDenyWrite);
+        // Like every save: the bytes go into a new file beside the target, which takes the
+        // target's place only once complete; a copy that fails half way leaves the old file.
+        CAtomicFileWriter writer(target);
+        CFile& out = writer.GetFile();
+        std::vector<BYTE> chunk(0x10000);
+        for (UINT got; (got = in.Read(chunk.data(), static_cast<UINT>(chunk.size()))) > 0;)
+            out.Write(chunk.data(), got);
+        writer.Commit();
         return 0;
-    const DWORD error = ::GetLastError();
-    return error ? static_cast<int>(error) : ERROR_GEN_FAILURE;
+    }
+    catch (CFileException& e)
+    {
+        return e.m_lOsError > 0 ? static_cast<int>(e.m_lOsError) : ERROR_GEN_FAILURE;
+    }
+    catch (CMemoryException&)
+    {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
+    catch (std::bad_alloc&)
+    {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
 }
 
 BOOL RunElevatedCopy(const CString& program, const CString& source, const CString& target, HWND owner)

@@ -1,6 +1,6 @@
 // The elevated save: when a document cannot be written where the user may not write, the
-// program starts itself with administrator rights and the option "/saveas" to copy the
-// written temporary file over the target. Both ends of that road live here.
+// program starts itself with administrator rights and the option "/saveas" to put the
+// written temporary file in the target's place. Both ends of that road live here.
 // User-interface thread (the caller waits for the elevated process); nothing throws.
 #pragma once
 
@@ -8,9 +8,11 @@
 
 #include <windows.h>
 
-// The early option "/saveas source target": copies source over target (an existing target
-// is overwritten). The process exit code to report: 0 only when the copy was made,
-// otherwise the system's error code (never 0).
+// The early option "/saveas source target": writes source's bytes into a new file beside
+// target, which then takes target's place (CAtomicFileWriter): target holds either its old
+// content or the whole copy, never part of it, and keeps its attributes and security. A
+// read-only target or a folder is refused. The process exit code to report: 0 only when the
+// copy took target's place, otherwise the system's error code (never 0).
 int CopyFileForElevatedSave(const CString& source, const CString& target);
 
 // Starts program elevated ("runas") with /saveas "source" "target", owned by owner, and waits

@@ -6,7 +6,168 @@
 # visible area, so that an include pointing up the layers fails to compile. The program's
 # resource ids (res/) are visible from the areas above the libraries in
 # QV_AREAS_WITHOUT_PROGRAM_RESOURCES; those keep their ids in a res/ folder of their own.
+#
+# Two checks close what the include path leaves open (the layering checks, built with
+# everything; `cmake --build build --target layering_checks` runs them alone):
+# - no file of an area includes a path with "..", which would step around the links;
+# - every header of an area compiles alone, with the area's own include path: a header that
+#   leans on what its includer happened to include first fails here.
 set(QV_AREAS_WITHOUT_PROGRAM_RESOURCES framework core kit controls)
+set(QV_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+add_custom_target(layering_checks)
+
+# Precompiled headers: the system headers that nearly every source file reads, parsed once
+# per build instead of once per file. Only system headers go in, so that a source file that
+# forgets one of the program's own headers still fails to compile; QV_PCH=OFF builds without.
+# Boost.Regex stays out: a handful of files use it, and every other file would pay for loading it.
+option(QV_PCH "Precompile the system headers most files include" ON)
+set(QV_PCH_HEADERS <windows.h> <commctrl.h> <shellapi.h> <commdlg.h>
+    <algorithm> <functional> <map> <memory> <string> <unordered_map> <vector>)
+# The test programs' own code is built with light optimisation: the code under test keeps the
+# program's, and the tests build in a fraction of the time.
+set(QV_TEST_OPTIMIZATION -O1)
+
+# A target that only builds a precompiled header for others to reuse (REUSE_FROM): one header
+# is built once, not once per library. Reusers must compile with the same options.
+#   qv_pch_donor(<target> <headers...>)
+function(qv_pch_donor name)
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// builds the precompiled header only\n")
+    add_library(${name} OBJECT ${source})
+    foreach(header IN LISTS ARGN)
+        target_precompile_headers(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${header}>)
+    endforeach()
+endfunction()
+
+if(QV_PCH)
+    qv_pch_donor(qv_pch_areas ${QV_PCH_HEADERS})
+endif()
+
+# The header check compiles most headers after a precompiled header that stands for exactly
+# what the header reads first anyway, so nothing is hidden. A header's start is the chain of
+# headers it begins with: its first directive (after #pragma once) includes Y1, whose first
+# directive includes Y2, and so on. Compiling the header alone parses Y1 whole before
+# anything else, so Y1's precompiled header (or Y2's, ...) may stand in for that part. Every
+# header of the chain that begins at least QV_HEADER_PCH_MIN headers of an area gets a
+# precompiled header of its own (built with its own area's include path: building it is
+# itself a check that it compiles alone), and each header takes the first of its chain that
+# has one. A header that begins otherwise compiles with nothing before it.
+set(QV_HEADER_PCH_MIN 4)
+set_property(GLOBAL PROPERTY QV_HEADER_PCH_DONORS "")
+
+# The chain of headers that header begins with, as written ("area/file.h" or <file.h>).
+function(qv_header_chain header out)
+    set(chain "")
+    set(path ${header})
+    foreach(step RANGE 30)
+        # Lines that are neither blank nor // comments; the first after #pragma once decides.
+        file(STRINGS ${path} lines REGEX "^[ \t]*([^ \t/]|/[^/])")
+        set(first "")
+        foreach(line IN LISTS lines)
+            if(NOT line MATCHES "^[ \t]*#[ \t]*pragma[ \t]+once")
+                set(first "${line}")
+                break()
+            endif()
+        endforeach()
+        if(first MATCHES "^[ \t]*#[ \t]*include[ \t]*(<[^>]+>)")
+            list(APPEND chain "${CMAKE_MATCH_1}")
+        elseif(first MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"" AND EXISTS ${CMAKE_SOURCE_DIR}/${CMAKE_MATCH_1})
+            list(APPEND chain "${CMAKE_MATCH_1}")
+            set(path ${CMAKE_SOURCE_DIR}/${CMAKE_MATCH_1})
+            continue()
+        endif()
+        break()
+    endforeach()
+    set(${out} "${chain}" PARENT_SCOPE)
+endfunction()
+
+# The donor target of the precompiled header of start ("area/file.h" or <file.h>), made on
+# first use. A program header is read through the include links of its own area.
+function(qv_header_pch_donor start out)
+    string(MAKE_C_IDENTIFIER "${start}" id)
+    set(donor qv_header_pch_${id})
+    if(NOT TARGET ${donor})
+        if(start MATCHES "^<")
+            qv_pch_donor(${donor} ${start})
+        else()
+            qv_pch_donor(${donor} "\"${start}\"")
+            string(REGEX REPLACE "/.*" "" area "${start}")
+            target_include_directories(${donor} PRIVATE ${CMAKE_BINARY_DIR}/area-include/qv_${area})
+        endif()
+        set_property(GLOBAL APPEND PROPERTY QV_HEADER_PCH_DONORS "${start}")
+    endif()
+    set(${out} ${donor} PARENT_SCOPE)
+endfunction()
+
+# The layering checks of one area: its includes, and each header alone with links.
+function(qv_area_checks name dir links)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*.h ${dir}/*.cpp ${dir}/*.c ${dir}/*.rc)
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}_includes.checked)
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND ${CMAKE_COMMAND} -DFOLDER=${dir} -DSTAMP=${stamp} -P ${QV_CMAKE_DIR}/CheckIncludes.cmake
+        DEPENDS ${files} ${QV_CMAKE_DIR}/CheckIncludes.cmake
+        COMMENT "Checking the includes of ${name}"
+        VERBATIM)
+    add_custom_target(${name}_include_check ALL DEPENDS ${stamp})
+    add_dependencies(layering_checks ${name}_include_check)
+
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${dir}/*.h)
+    # Each header's start, and how many headers of the area each start begins.
+    set(starts "")
+    foreach(header IN LISTS headers)
+        qv_header_chain(${header} chain)
+        string(REPLACE ";" "|" chain_text "${chain}")
+        set(chain_of_${header} "${chain_text}")
+        list(APPEND starts ${chain})
+    endforeach()
+    list(REMOVE_DUPLICATES starts)
+    foreach(start IN LISTS starts)
+        set(count 0)
+        foreach(header IN LISTS headers)
+            string(REPLACE "|" ";" chain "${chain_of_${header}}")
+            if(start IN_LIST chain)
+                math(EXPR count "${count} + 1")
+            endif()
+        endforeach()
+        # Of the system headers only <windows.h> costs enough to be worth its own.
+        if(count GREATER_EQUAL QV_HEADER_PCH_MIN AND (NOT start MATCHES "^<" OR start STREQUAL "<windows.h>"))
+            qv_header_pch_donor("${start}" donor)
+        endif()
+    endforeach()
+
+    get_property(donors GLOBAL PROPERTY QV_HEADER_PCH_DONORS)
+    set(groups "")
+    foreach(header IN LISTS headers)
+        file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${header})
+        string(MAKE_C_IDENTIFIER ${relative} id)
+        set(source ${CMAKE_BINARY_DIR}/header-check/${name}/${id}.cpp)
+        file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${relative}\"\n")
+        set(group alone)
+        string(REPLACE "|" ";" chain "${chain_of_${header}}")
+        foreach(start IN LISTS chain)
+            if(start IN_LIST donors)
+                string(MAKE_C_IDENTIFIER "${start}" group)
+                set(start_of_${group} "${start}")
+                break()
+            endif()
+        endforeach()
+        list(APPEND groups ${group})
+        list(APPEND sources_${group} ${source})
+    endforeach()
+    list(REMOVE_DUPLICATES groups)
+    foreach(group IN LISTS groups)
+        set(target ${name}_headers_${group})
+        add_library(${target} OBJECT ${sources_${group}})
+        target_include_directories(${target} PRIVATE ${links})
+        # What the dependencies lend their users (Boost's include folder); nothing is linked.
+        target_link_libraries(${target} PRIVATE ${ARGN})
+        if(NOT group STREQUAL "alone")
+            qv_header_pch_donor("${start_of_${group}}" donor)
+            target_precompile_headers(${target} REUSE_FROM ${donor})
+        endif()
+        add_dependencies(layering_checks ${target})
+    endforeach()
+endfunction()
 
 function(qv_area)
     cmake_parse_arguments(A "" "NAME;DIR" "DEPS;EXCLUDE" ${ARGN})
@@ -21,6 +182,9 @@ function(qv_area)
     endif()
     add_library(${A_NAME} STATIC ${sources})
     target_link_libraries(${A_NAME} PUBLIC ${A_DEPS})
+    if(QV_PCH)
+        target_precompile_headers(${A_NAME} REUSE_FROM qv_pch_areas)
+    endif()
 
     # The folders this area may include from: its own and those of every area below it.
     get_filename_component(own ${A_DIR} NAME)
@@ -46,12 +210,16 @@ function(qv_area)
         file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${links}/${folder} SYMBOLIC)
     endforeach()
     target_include_directories(${A_NAME} PRIVATE ${links})
+
+    qv_area_checks(${A_NAME} ${A_DIR} ${links} ${A_DEPS})
 endfunction()
 
 # One test program per area: every *.cpp (and *.rc) below tests/<area>, run once by ctest.
-#   qv_area_tests(NAME <area> DEPS <targets...>)
+#   qv_area_tests(NAME <area> DEPS <targets...> [NO_DESKTOP <gtest filter>])
+# NO_DESKTOP names tests of a program that shares the desktop (see tests/CMakeLists.txt) which
+# need none themselves: they run as a second ctest test, <area>_no_desktop, beside the others.
 function(qv_area_tests)
-    cmake_parse_arguments(T "" "NAME" "DEPS" ${ARGN})
+    cmake_parse_arguments(T "" "NAME;NO_DESKTOP" "DEPS" ${ARGN})
     set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${T_NAME})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.rc)
     if(NOT sources)
@@ -61,7 +229,17 @@ function(qv_area_tests)
     add_executable(${exe} ${sources} $<TARGET_OBJECTS:qv_resources>)
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/res)
     target_link_libraries(${exe} PRIVATE ${T_DEPS} gtest qv_test_main)
-    add_test(NAME ${T_NAME} COMMAND ${exe} --gtest_brief=1)
+    target_compile_options(${exe} PRIVATE ${QV_TEST_OPTIMIZATION})
+    if(QV_PCH)
+        target_precompile_headers(${exe} REUSE_FROM qv_pch_tests)
+    endif()
+    if(T_NO_DESKTOP)
+        add_test(NAME ${T_NAME} COMMAND ${exe} --gtest_brief=1 --gtest_filter=-${T_NO_DESKTOP})
+        add_test(NAME ${T_NAME}_no_desktop COMMAND ${exe} --gtest_brief=1 --gtest_filter=${T_NO_DESKTOP})
+        set_tests_properties(${T_NAME}_no_desktop PROPERTIES WORKING_DIRECTORY ${dir} TIMEOUT 900)
+    else()
+        add_test(NAME ${T_NAME} COMMAND ${exe} --gtest_brief=1)
+    endif()
     set_tests_properties(${T_NAME} PROPERTIES WORKING_DIRECTORY ${dir} TIMEOUT 900)
 endfunction()
 

@@ -159,8 +159,21 @@ public:
     // --- Files (BinaryBufferFile.cpp) ---
     BOOL LoadFromFile(const CString& path, BOOL reportErrors);
     // Writes the data to path; on success that file becomes the buffer's base, the records
-    // count as written and, with markSaved, the buffer is no longer modified. On failure the
-    // target keeps its old content and the buffer is unchanged.
+    // count as written and, with markSaved, the buffer is no longer modified. Two roads:
+    // - Replace (every save but the one below): the data goes into a new file beside the
+    //   target, which takes the target's place only when complete (CAtomicFileWriter). On
+    //   failure the target keeps its old content and the buffer is unchanged.
+    // - In place (the target is the open base file, and only overwrites changed it: the length
+    //   is the file's and every byte taken from the file still sits at its own offset): only
+    //   the 4 KB blocks that hold changed bytes are rewritten, in increasing order, through
+    //   the open file, then flushed. A 4 GB file is saved without room for a second copy,
+    //   and the file stays the same file (its other hard links see the new bytes, its
+    //   attributes, security and streams stay). Bytes outside those blocks are never written
+    //   and the length never changes, but the save is not all or nothing: a failure (or a
+    //   crash) part way leaves the blocks written so far with the new bytes and the rest with
+    //   the old. After such a failure the buffer still shows the edited data over the file,
+    //   stays modified and keeps its undo history, so a save tried again writes every changed
+    //   block once more.
     BOOL SaveToFile(const CString& path, BOOL markSaved, BOOL reportErrors);
     // Writes a copy of the data to a local path (a recovery copy) and changes nothing else:
     // the base file, the records, the modified flag and the undo history stay as they were.

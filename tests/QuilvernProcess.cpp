@@ -62,15 +62,8 @@ const ProbeRecord* ProbeReport::Find(const wchar_t* kind, const wchar_t* field, 
 ProbeReport ParseProbeReport(const CString& text)
 {
     ProbeReport report;
-    int start = 0;
-    while (start < text.GetLength())
+    for (const CString& line : SplitLines(text))
     {
-        int end = text.Find(L'\n', start);
-        if (end < 0)
-            end = text.GetLength();
-        CString line = text.Mid(start, end - start);
-        start = end + 1;
-        line.TrimRight(L"\r");
         if (line.IsEmpty())
             continue;
         if (line == L"end")

@@ -61,6 +61,21 @@ bool MakeSparseFile(const wchar_t* path, ULONGLONG length)
     }
 }
 
+std::vector<CString> SplitLines(const CString& text)
+{
+    std::vector<CString> lines;
+    for (int start = 0; start < text.GetLength();)
+    {
+        int end = text.Find(L'\n', start);
+        if (end < 0)
+            end = text.GetLength();
+        lines.push_back(text.Mid(start, end - start));
+        lines.back().TrimRight(L"\r");
+        start = end + 1;
+    }
+    return lines;
+}
+
 std::string ReadBytes(const wchar_t* path)
 {
     try

@@ -42,6 +42,8 @@ std::string ReadBytes(const wchar_t* path);
 bool MakeSparseFile(const wchar_t* path, ULONGLONG length);
 // Removes a folder tree (files first). Does not follow reparse points.
 void RemoveTree(const wchar_t* path);
+// The lines of text, split at LF, each without a CR at its end; no line after a final LF.
+std::vector<CString> SplitLines(const CString& text);
 
 // One record of a fixture that keeps the answer of GNU grep for a pattern: the pattern and
 // the lines (from 0) in which grep found a match. The file holds one record per line, the

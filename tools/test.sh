@@ -1,10 +1,26 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Quilvern and its tests, and runs every test under Wine.
+# Ends with what each step cost: the build, the tests, and each test program slowest first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QV_BUILD_DIR:-$root/build}
 "$root/tools/setup.sh"
-QV_BUILD_DIR=$build "$root/tools/build.sh"
-# Make the test prefix once, before ctest starts several programs at a time.
-"$root/cmake/wine-run.sh" "$build/wineprefix" cmd /c exit 0
-ctest --test-dir "$build" --output-on-failure --parallel "${QV_JOBS:-$(nproc)}"
+started=$SECONDS
+# The test prefix is made once, before ctest starts several programs at a time; Wine makes it
+# while the build runs, as it mostly waits.
+"$root/cmake/wine-run.sh" "$build/wineprefix" cmd /c exit 0 &
+prefix_made=$!
+QV_BUILD_DIR=$build "$root/tools/build.sh" || { wait $prefix_made || true; exit 1; }
+built=$SECONDS
+wait $prefix_made
+status=0
+ctest --test-dir "$build" --output-on-failure --parallel "${QV_JOBS:-$(nproc)}" | tee "$build/ctest.log" ||
+    status=$?
+tested=$SECONDS
+
+echo
+echo "Time per test program, slowest first:"
+sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/p' "$build/ctest.log" |
+    sort -rn | awk '{ printf "  %7.1f s  %s\n", $1, $2 }'
+echo "build: $((built - started)) s, tests: $((tested - built)) s, together: $((tested - started)) s"
+exit $status

@@ -1,9 +1,17 @@
 // The options carried out before any window exists.
 #include "TestSupport.h"
+#include "app/ElevatedCopy.h"
 #include "app/QuilvernApp.h"
+#include "core/FileUtil.h"
 #include "core/RegKeyEx.h"
+#include "framework/base/AtomicFileWriter.h"
+#include "framework/base/Handle.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -65,6 +73,55 @@ TEST(ParseEarlyCommandLine, SaveAsCopiesAndTellsWhetherTheCopyWasMade)
         EXPECT_EQ(c.copied, app.m_nEarlyExitCode == 0) << CStringA(c.commandLine).GetString();
         EXPECT_EQ(c.copied ? "new" : "old", qvtest::ReadBytes(target)) << CStringA(c.commandLine).GetString();
     }
+}
+
+// The elevated save's copy replaces the target whole or not at all, and leaves nothing of its
+// own beside it.
+TEST(ElevatedSaveCopy, ReplacesTheTargetWholeOrNotAtAll)
+{
+    qvtest::ScratchDir dir;
+    const CString source = dir / L"source.bin";
+    const CString target = dir / L"target.txt";
+    std::string bytes(0x30000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>('a' + i % 26);
+    ASSERT_TRUE(qvtest::WriteBytes(source, bytes));
+    ASSERT_TRUE(qvtest::WriteBytes(target, "old text"));
+    auto filesInFolder = [&] {
+        std::vector<CString> names;
+        ListFiles(dir / L"*", names, FALSE);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<CString> bothFiles = {L"source.bin", L"target.txt"};
+
+    {
+        // Another program holds the target open for reading and writing but not for deleting:
+        // a copy written into it would succeed; one that replaces it cannot, and leaves it be.
+        CFileHandle holder(::CreateFileW(target, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(holder);
+        CAtomicFileWriter::SetSharingRetries(2, 10);
+        EXPECT_NE(0, CopyFileForElevatedSave(source, target));
+        CAtomicFileWriter::SetSharingRetries(10, 50);
+        EXPECT_TRUE(qvtest::ReadBytes(target) == "old text");
+        EXPECT_EQ(bothFiles, filesInFolder());
+    }
+
+    // A hidden target is replaced and stays hidden.
+    ASSERT_TRUE(::SetFileAttributesW(target, FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(0, CopyFileForElevatedSave(source, target));
+    EXPECT_TRUE(qvtest::ReadBytes(target) == bytes);
+    EXPECT_NE(0u, ::GetFileAttributesW(target) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(bothFiles, filesInFolder());
+
+    // A read-only target is refused and keeps its content.
+    const CString readOnly = dir / L"read-only.txt";
+    ASSERT_TRUE(qvtest::WriteBytes(readOnly, "kept"));
+    ASSERT_TRUE(::SetFileAttributesW(readOnly, FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(ERROR_ACCESS_DENIED, CopyFileForElevatedSave(source, readOnly));
+    EXPECT_TRUE(qvtest::ReadBytes(readOnly) == "kept");
+    ::SetFileAttributesW(readOnly, FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST(ParseEarlyCommandLine, IgnoresUnknownOptionsAndPaths)

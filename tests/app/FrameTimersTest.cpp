@@ -252,8 +252,11 @@ TEST_F(FrameTimersTest, AutoSaveIdsStayInTheirRangeAcrossManyDocuments)
     const CString path = MakeFile(L"a.txt", "text\r\n");
     CTextEditDoc* kept = Open(MakeFile(L"kept.txt", "text\r\n"));
     ASSERT_NE(nullptr, kept);
+    // A freed id is taken again, so the ids stay small however many documents come and go:
+    // an allocator that counts up fails the last check by the third document, and one that
+    // reuses ids can never reach the reserved ones. A hundred documents show it.
     std::set<UINT> seen;
-    for (int i = 0; i < 1200; ++i)
+    for (int i = 0; i < 100; ++i)
     {
         CTextEditDoc* doc = Open(path);
         ASSERT_NE(nullptr, doc);
