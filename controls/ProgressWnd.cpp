@@ -1,5 +1,7 @@
 #include "controls/ProgressWnd.h"
 
+#include "controls/ControlsSettings.h"
+
 #include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
 
@@ -15,7 +17,6 @@ namespace
 const int kMargin = 10;
 const int kLayoutWidth = 390;
 const int kCreateHeight = 130;
-const wchar_t kSection[] = L"Settings";
 // Sent to itself by a worker's SetText/SetPos/Show: apply what was kept.
 const UINT kApplyPendingMessage = WM_USER + 0x143;
 }
@@ -357,20 +358,18 @@ void CProgressWnd::OnCancelButton()
 
 void CProgressWnd::SavePosition()
 {
-    CWinApp* app = AfxGetApp();
-    if (!m_hWnd || !app)
+    if (!m_hWnd || !AfxGetApp())
         return;
     CRect window;
     GetWindowRect(&window);
-    app->WriteProfileInt(kSection, L"X", window.left);
-    app->WriteProfileInt(kSection, L"Y", window.top);
+    WriteSetting(ControlsSettings::ProgressWindowX, window.left);
+    WriteSetting(ControlsSettings::ProgressWindowY, window.top);
 }
 
 void CProgressWnd::RestorePosition()
 {
-    CWinApp* app = AfxGetApp();
-    const int x = app ? static_cast<int>(app->GetProfileInt(kSection, L"X", -1)) : -1;
-    const int y = app ? static_cast<int>(app->GetProfileInt(kSection, L"Y", -1)) : -1;
+    const int x = ReadSetting(ControlsSettings::ProgressWindowX);
+    const int y = ReadSetting(ControlsSettings::ProgressWindowY);
     if (x < 0 || x >= ::GetSystemMetrics(SM_CXSCREEN) || y < 0 || y >= ::GetSystemMetrics(SM_CYSCREEN))
         CenterWindow(CWnd::FromHandle(::GetWindow(m_hWnd, GW_OWNER)));
     else

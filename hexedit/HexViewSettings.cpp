@@ -46,15 +46,13 @@ SHexViewSettings ReadHexViewSettings(const CString& settingsRoot)
     CRegKeyEx key;
     if (key.Open(HKEY_CURRENT_USER, settingsRoot + L"\\" + kHexSettingsSection, KEY_READ) != ERROR_SUCCESS)
         return settings;
-    const int perRow = key.GetInt(L"BytePerRow", 16);
-    settings.bytesPerRow = perRow > 0 && perRow <= kHexMaxBytesPerRow ? perRow : 16;
-    settings.showAddress = key.GetInt(L"ShowAddress", 1) != 0;
-    settings.hexAddresses = key.GetInt(L"ShowHexAddress", 0) != 0;
+    settings.bytesPerRow = ReadSetting(HexEditSettings::BytePerRow, key);
+    settings.showAddress = ReadSetting(HexEditSettings::ShowAddress, key);
+    settings.hexAddresses = ReadSetting(HexEditSettings::ShowHexAddress, key);
     for (const SHexColorSetting& setting : kHexColorSettings)
         settings.colors.*setting.member = key.GetDword(setting.name, settings.colors.*setting.member);
     LOGFONTW font{};
-    ULONG bytes = sizeof(font);
-    if (key.QueryBinaryValue(L"Font", &font, &bytes) == ERROR_SUCCESS && bytes == sizeof(font))
+    if (ReadSettingBytes(HexEditSettings::Font, key, &font) == sizeof(font))
     {
         font.lfFaceName[LF_FACESIZE - 1] = L'\0'; // a full face field has no terminator
         settings.font = font;

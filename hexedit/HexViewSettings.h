@@ -5,6 +5,7 @@
 // Any thread; reading never fails: a missing or malformed value gives its default.
 #pragma once
 
+#include "core/SettingsCatalogue.h"
 #include "framework/base/String.h"
 
 #include <windows.h>
@@ -44,6 +45,15 @@ struct SHexViewSettings
 constexpr wchar_t kHexSettingsSection[] = L"HexEdit";
 // Rows wider than this are no setting anyone makes: such a value reads as the default.
 constexpr int kHexMaxBytesPerRow = 4096;
+
+// The values besides the colours, read from the open "HexEdit" key.
+namespace HexEditSettings
+{
+inline constexpr SSetting BytePerRow = IntSetting(kHexSettingsSection, L"BytePerRow", 16, 1, kHexMaxBytesPerRow);
+inline constexpr SSetting ShowAddress = BoolSetting(kHexSettingsSection, L"ShowAddress", true);
+inline constexpr SSetting ShowHexAddress = BoolSetting(kHexSettingsSection, L"ShowHexAddress", false);
+inline constexpr SSetting Font = BinarySetting(kHexSettingsSection, L"Font", sizeof(LOGFONTW));
+}
 
 SHexColors DefaultHexColors();
 // Courier New, 13 pixels, normal weight, ANSI characters; fixed pitch and the modern family
