@@ -42,33 +42,6 @@ std::vector<CString> NewCopies(const std::vector<CString>& before)
     return added;
 }
 
-// A visible dialog of the process with the input dialog's value box; nullptr if none.
-HWND FindInputDialogOf(DWORD processId)
-{
-    struct SSearch
-    {
-        DWORD processId;
-        HWND found;
-    } search{processId, nullptr};
-    ::EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<SSearch*>(param);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(window, &owner);
-            wchar_t className[32] = {};
-            ::GetClassNameW(window, className, _countof(className));
-            if (owner == s->processId && ::IsWindowVisible(window) && wcscmp(className, L"#32770") == 0 &&
-                ::GetDlgItem(window, IDC_INPUT_VALUE))
-            {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 bool HasFields(const ProbeRecord* record, std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> fields)
 {
     if (!record)
@@ -166,8 +139,9 @@ TEST_F(HexEndToEndTest, SwitchesABinaryFileToTextAndBackAndSavesTheTypedBytes)
 
     // New Binary File with its size question answered "16": an untitled 16-byte document.
     ::PostMessageW(window, WM_COMMAND, ID_FILE_NEW_BINARY, 0);
-    HWND question = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (question = FindInputDialogOf(program.ProcessId())) != nullptr; }));
+    HWND question = qvtest::WaitForDialogOf(program.ProcessId(), L"Quilvern", 10000);
+    ASSERT_NE(nullptr, question);
+    ASSERT_NE(nullptr, ::GetDlgItem(question, IDC_INPUT_VALUE));
     ASSERT_TRUE(::SetDlgItemTextW(question, IDC_INPUT_VALUE, L"16"));
     ::PostMessageW(question, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(WaitForReport(program, [&](const ProbeReport& r) {
