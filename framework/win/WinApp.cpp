@@ -314,6 +314,12 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCmdShow)
     app->m_hInstance = hInstance;
     app->m_lpCmdLine = lpCmdLine;
     app->m_nCmdShow = nCmdShow;
+    // Dialogs and reports that show the program's name read it from here.
+    if (app->m_strAppName.IsEmpty())
+    {
+        AfxLoadString(AFX_IDS_APP_TITLE, app->m_strAppName);
+        app->m_pszAppName = app->m_strAppName;
+    }
     try
     {
         if (!app->InitInstance())
