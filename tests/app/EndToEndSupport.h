@@ -54,11 +54,22 @@ bool WaitFor(F condition, DWORD timeoutMs = 10000)
         ::Sleep(100);
     return condition();
 }
+// The probe's report once it satisfies the condition, or the last one read when the time
+// ran out.
+template <typename F>
+ProbeReport WaitForMatchingReport(QuilvernProcess& program, F condition, DWORD timeoutMs = 10000)
+{
+    ProbeReport report;
+    const DWORD end = ::GetTickCount() + timeoutMs;
+    while (!condition(report = program.Probe()) && ::GetTickCount() < end)
+        ::Sleep(100);
+    return report;
+}
 // Waits until the probe's report satisfies the condition.
 template <typename F>
 bool WaitForReport(QuilvernProcess& program, F condition, DWORD timeoutMs = 10000)
 {
-    return WaitFor([&] { return condition(program.Probe()); }, timeoutMs);
+    return condition(WaitForMatchingReport(program, condition, timeoutMs));
 }
 // Waits until the probe's "frame" line has the field's value.
 bool WaitForFrame(QuilvernProcess& program, const wchar_t* field, const CString& value, DWORD timeoutMs = 10000);

@@ -72,29 +72,20 @@ void Press(HWND dialog, int id)
     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
-bool WaitGone(HWND window, DWORD timeoutMs = 10000)
+bool WaitGone(HWND window)
 {
-    for (DWORD waited = 0; ::IsWindow(window) && ::IsWindowVisible(window) && waited < timeoutMs; waited += 100)
-        ::Sleep(100);
-    return !::IsWindow(window) || !::IsWindowVisible(window);
+    return qvtest::WaitFor([&] { return !::IsWindow(window) || !::IsWindowVisible(window); });
 }
 
 // The probe's "fileedit" line once the field has the value, or the last one seen.
 qvtest::ProbeRecord WaitForFileEdit(qvtest::QuilvernProcess& program, const wchar_t* field, const CString& value)
 {
-    qvtest::ProbeRecord last;
-    for (int i = 0; i < 100; ++i)
-    {
-        const std::vector<qvtest::ProbeRecord> lines = program.Probe().OfKind(L"fileedit");
-        if (!lines.empty())
-        {
-            last = lines.front();
-            if (last.Get(field) == value)
-                break;
-        }
-        ::Sleep(100);
-    }
-    return last;
+    const std::vector<qvtest::ProbeRecord> lines =
+        qvtest::WaitForMatchingReport(program, [&](const qvtest::ProbeReport& report) {
+            const std::vector<qvtest::ProbeRecord> found = report.OfKind(L"fileedit");
+            return !found.empty() && found.front().Get(field) == value;
+        }).OfKind(L"fileedit");
+    return lines.empty() ? qvtest::ProbeRecord() : lines.front();
 }
 }
 

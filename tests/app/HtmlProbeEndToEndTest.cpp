@@ -27,20 +27,8 @@ const char kSamplePage[] =
 // The pack's text of AFX_IDS_IDLEMESSAGE (57345), "Ready" in the program's own table.
 const char kPack[] = "[INFO]\r\nLanguageID=1031\r\nLanguage=Deutsch\r\n[STRINGTABLE]\r\nID57345=Bereit\r\n";
 
-template <typename F>
-qvtest::ProbeReport WaitForMatchingReport(qvtest::QuilvernProcess& program, F condition, DWORD timeoutMs = 15000)
-{
-    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
-    qvtest::ProbeReport report;
-    do
-    {
-        report = program.Probe();
-        if (condition(report))
-            break;
-        ::Sleep(100);
-    } while (::GetTickCount64() < end);
-    return report;
-}
+// How long the drawn page may take to answer through the probe.
+constexpr DWORD kWait = 15000;
 
 CRect ParseRect(const CString& text)
 {
@@ -85,9 +73,9 @@ TEST_F(HtmlProbeEndToEndTest, TheProbeWindowDrawsASamplePageAndFollowsOnlyItsWeb
     ASSERT_TRUE(qvtest::WriteBytes(quilvern.ProbeFile() + L".html", kSamplePage));
     EXPECT_EQ(1, ::SendMessageW(frame, ::RegisterWindowMessageW(L"QuilvernProbeHtml"), 0, 0));
 
-    qvtest::ProbeReport report = WaitForMatchingReport(quilvern, [](const qvtest::ProbeReport& r) {
+    qvtest::ProbeReport report = qvtest::WaitForMatchingReport(quilvern, [](const qvtest::ProbeReport& r) {
         return !r.OfKind(L"htmlrun").empty() && r.OfKind(L"htmllink").size() == 3;
-    });
+    }, kWait);
     const auto html = report.OfKind(L"html");
     ASSERT_EQ(1u, html.size());
     EXPECT_NE(nullptr, report.Find(L"htmlrun", L"text", L"Bereit")) << "the string comes through the pack";
@@ -113,10 +101,10 @@ TEST_F(HtmlProbeEndToEndTest, TheProbeWindowDrawsASamplePageAndFollowsOnlyItsWeb
     ASSERT_TRUE(::IsWindow(window));
     const CRect webArea = ParseRect(web.Get(L"rect"));
     ::PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(webArea.CenterPoint().x, webArea.CenterPoint().y));
-    report = WaitForMatchingReport(quilvern, [](const qvtest::ProbeReport& r) {
+    report = qvtest::WaitForMatchingReport(quilvern, [](const qvtest::ProbeReport& r) {
         const qvtest::ProbeRecord* run = r.Find(L"htmlrun", L"text", L"web link");
         return run && run->Get(L"underline") == L"1";
-    });
+    }, kWait);
     ASSERT_EQ(1u, report.OfKind(L"html").size());
     EXPECT_EQ(web.Get(L"link"), report.OfKind(L"html").front().Get(L"hovered"));
     ASSERT_NE(nullptr, report.Find(L"htmlrun", L"text", L"message link"));
@@ -129,7 +117,7 @@ TEST_F(HtmlProbeEndToEndTest, TheProbeWindowDrawsASamplePageAndFollowsOnlyItsWeb
         ::PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
         ::PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
     }
-    report = WaitForMatchingReport(quilvern, [](const qvtest::ProbeReport& r) { return r.OfKind(L"htmlopened").size() >= 2; });
+    report = qvtest::WaitForMatchingReport(quilvern, [](const qvtest::ProbeReport& r) { return r.OfKind(L"htmlopened").size() >= 2; }, kWait);
     const auto opened = report.OfKind(L"htmlopened");
     ASSERT_EQ(2u, opened.size());
     EXPECT_EQ(CString(L"msg"), opened[0].Get(L"kind"));
