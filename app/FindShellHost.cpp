@@ -17,7 +17,7 @@ CDocument* CShellFindHost::GetActiveEditorDoc()
 CSearchResultView* CShellFindHost::GetResultList(int index)
 {
     CMainFrame* frame = m_app.GetMainFrame();
-    return frame ? &frame->GetFindResults(index) : nullptr;
+    return frame ? &frame->GetPanes().GetFindResults(index) : nullptr;
 }
 
 void CShellFindHost::ShowResultList(int index)

@@ -100,6 +100,18 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame() = default;
 
+CMDIFrameWnd* NewMainFrame(const CString& commandBarsFile)
+{
+    auto* frame = new CMainFrame;
+    frame->m_strCommandBarsFile = commandBarsFile;
+    return frame;
+}
+
+CMainFrame* CQuilvernApp::GetMainFrame() const
+{
+    return dynamic_cast<CMainFrame*>(m_pMainWnd);
+}
+
 void CMainFrame::OnDestroy()
 {
     CXTPMDIFrameWnd::OnDestroy();
@@ -245,7 +257,7 @@ void CMainFrame::AddFindResultsToProbe(CProbeReport& report)
 {
     for (int index = 0; index < 2; ++index)
     {
-        const CSearchResultView& pane = m_wndFindResults[index];
+        const CSearchResultView& pane = m_panes.GetFindResults(index);
         const auto& groups = pane.GetModel().GetGroups();
         CString number, count, rows, window, caption;
         number.Format(L"%d", index + 1);
@@ -276,7 +288,7 @@ LRESULT CMainFrame::OnProbe(WPARAM, LPARAM)
     AddDocumentsToProbe(report);
     AddBarsToProbe(report);
     AddTabsToProbe(report);
-    AddPanesToProbe(report);
+    m_panes.AddPanesToProbe(report);
     AddFindResultsToProbe(report);
     WriteProbeSections(report);
     return report.WriteTo(path) ? 1 : 0;

@@ -4,19 +4,22 @@
 // docking-pane manager with the sixteen docking panes and their windows, and applies the
 // looks the settings choose and the saved layout; the documents' menus 129 and 130 show in
 // the menu bar while their windows are active. It holds what the documents and the
-// application read across the program: the syntax definitions, the closing and
-// exit-requested flags, the tab-menu document, the auto-save timer counter, the file
-// browser seam and the lookups of the active child's document and views. It also answers
-// the probe (Probe.h).
+// application read across the program: the syntax definitions, the tab-menu document, the
+// file browser seam and the lookups of the active child's document and views. It also
+// answers the probe (Probe.h).
 //
-// The frame's work is split by concern: MainFrame.cpp (members, routing, lookups, probe),
+// Its parts are objects of their own, owned here and reached through their own headers
+// (FrameParts.h lists them for the application): the open-files session (FrameSession.h),
+// the closing states and the saves of a close (FrameShutdown.h), the file-change check and
+// auto-save timers (FrameTimers.h), the external tools (FrameTools.h) and the docking panes'
+// windows and frames (FramePanes.h).
+// The frame's own work is split by concern: MainFrame.cpp (members, routing, lookups, probe),
 // MainFrameCreate.cpp (WM_CREATE and the bars), MainFrameLayout.cpp (the saved layout and
 // the looks), MainFrameCommands.cpp (update handlers and keyboard routing),
-// MainFrameTimers.cpp (the file-change check and auto-save), MainFrameTools.cpp (the
-// external tools' commands, shortcuts and process polls), MainFrameShutdown.cpp (closing
-// the program and the end of a Windows session),
-// MainFramePanes.cpp (the docking panes and their windows), MainFramePaneFrames.cpp (the
-// docking frames that wrap pane windows under their toolbars), MainFrameViewCommands.cpp
+// MainFrameTools.cpp (the external tools' commands), MainFrameShutdown.cpp (closing the
+// program and the end of a Windows session),
+// MainFramePanes.cpp (the pane commands and messages), MainFramePaneFrames.cpp (the
+// toolbars of the panes' docking frames), MainFrameViewCommands.cpp
 // (Always On Top, line numbers, New Window, the window list, the clipboard copy),
 // MainFrameTabs.cpp (the document tabs' clicks and menu), MainFrameTray.cpp (the tray icon,
 // hiding when minimised, the first showing), MainFrameDocumentCommands.cpp (Close All, Close
@@ -30,13 +33,15 @@
 
 #include "app/DockingPaneTable.h"
 #include "app/FileBrowserSeam.h"
+#include "app/FramePanes.h"
+#include "app/FrameParts.h"
+#include "app/FrameSession.h"
+#include "app/FrameShutdown.h"
+#include "app/FrameTimers.h"
+#include "app/FrameTools.h"
 #include "app/FrameThemes.h"
 #include "app/MyTrayIcon.h"
 #include "app/PaneFileBrowser.h"
-#include "app/PaneFrameRef.h"
-#include "app/PanePlaceholder.h"
-#include "search/FindView.h"
-#include "search/SearchResultView.h"
 #include "app/StatusBarEx.h"
 #include "editor/syntax/SyntaxList.h"
 #include "kit/DockingPaneManager.h"
@@ -57,7 +62,7 @@ class CCmdUI;
 class CXTPDockingPane;
 class CXTPControlHistoryCombo;
 
-class CMainFrame : public CXTPMDIFrameWnd
+class CMainFrame : public CXTPMDIFrameWnd, public IFrameParts
 {
     DECLARE_DYNCREATE(CMainFrame)
     DECLARE_MESSAGE_MAP()
@@ -65,41 +70,17 @@ public:
     CMainFrame();
     ~CMainFrame() override;
 
-    // --- timers (MainFrameTimers.cpp)
-    // The auto-save timer id of a new document: the lowest from 6 up that no open document
-    // holds (never 1000 nor a tool's id); its timer runs when "AutoSaveFiles" (binary:
-    // "AutoSaveBinaryFiles") gives minutes.
-    UINT AddAutoSaveTimer(BOOL binary);
-    void KillAutoSaveTimer(UINT id);
-    // Every document's auto-save timer follows the periods of the settings as they are now.
-    void ResetAutoSaveTimers();
-    // Compares every text document that has a file with it and offers to reload the ones
-    // another program changed (timer 0).
-    void CheckFileChanges();
-    // Saves the document that holds the auto-save timer id, when that is safe.
-    void AutoSave(UINT id);
+    // --- the frame's parts, each with a header of its own (FrameParts.h)
+    CFrameSession& GetSession() override { return m_session; }
+    CFrameShutdown& GetShutdown() override { return m_shutdown; }
+    CFrameTimers& GetTimers() override { return m_timers; }
+    CFrameTools& GetTools() override { return m_tools; }
+    CFramePanes& GetPanes() override { return m_panes; }
 
-    // --- external tools (MainFrameTools.cpp)
-    // The shortcuts of the tools that apply to the active document.
-    void LoadToolsAccelerators();
-    HACCEL GetToolsAccelerators() const { return m_toolsAccelerators.Get(); }
-    // The document path a running tool reloads when it ends, by tool number.
-    std::map<UINT, CString> m_mapToolDocs;
-
-    // --- shutdown (MainFrameShutdown.cpp)
-    // The "Documents not saved" dialog, then the ticked documents and projects are saved.
-    // FALSE when the user cancelled or, with stopOnFailure, a save failed.
-    BOOL SaveModifiedDocuments(BOOL documents, BOOL projects, BOOL stopOnFailure);
     // The command bars, the shortcuts, the docking layout, the window placement and the
-    // frame's own settings.
+    // frame's own settings (MainFrameLayout.cpp).
     void SaveLayout();
-    // Every modified document's crash-recovery copy.
-    void WriteRecoveryCopies();
 
-    // --- the open-files session (MainFrameSession.cpp)
-    // Rewrites "LastFiles": every document with a path (a URL without its password), where
-    // its first view is, and the active one; only the deletion when "OpenFilesOnInit" is 0.
-    void SaveSession();
     // The message that carries out the open commands kept while the frame was disabled.
     static UINT GetDdePendingMessage();
 
@@ -111,21 +92,13 @@ public:
     CView* GetActiveChildView();
 
     // The file browser: the File Browser pane's, unless another one was plugged in.
-    CFileBrowserSeam& GetFileBrowser() { return m_pFileBrowser ? *m_pFileBrowser : m_paneFileBrowser; }
+    CFileBrowserSeam& GetFileBrowser() override { return m_pFileBrowser ? *m_pFileBrowser : m_paneFileBrowser; }
     // Another browser (not owned; nullptr gives the pane's back).
     void SetFileBrowser(CFileBrowserSeam* browser) { m_pFileBrowser = browser; }
 
-    // --- docking panes (MainFramePanes.cpp)
-    // Shows and activates the pane of the id (its window is made on its first show); an id
-    // without a pane does nothing. The View commands 33062 to 33077.
+    // --- docking panes (MainFramePanes.cpp; the panes themselves: FramePanes.h)
+    // The View commands 33062 to 33077: the panes part shows the pane of the id.
     void OnShowPane(UINT nID);
-    // The find-results pane 0 ("Find Results 1") or 1.
-    CSearchResultView& GetFindResults(int index) { return m_wndFindResults[index ? 1 : 0]; }
-    CFindView& GetFindView() { return m_wndFind; }
-    // The window of the pane of the id (made or not yet); nullptr outside 33062 to 33077.
-    CWnd* GetPaneWindow(UINT nID);
-    // The docking frame that wraps the pane's window now; nullptr when there is none.
-    CDockingFrame* GetPaneFrame(PaneFrameSlot slot);
 
     // --- window, tab and tray commands (MainFrameWindowCommands.cpp, MainFrameTabs.cpp,
     // MainFrameTray.cpp)
@@ -153,15 +126,15 @@ public:
     void ApplyTabTheme(int nKind, int nValue);
     // The user's keyboard shortcuts ("Accelerators") replace the built-in table when there
     // are any (start-up, once the frame exists).
-    void LoadUserShortcuts();
+    void LoadUserShortcuts() override;
     // Insert without modifiers runs the hexadecimal editor's insert mode (start-up).
-    void AddInsertModeKey();
+    void AddInsertModeKey() override;
 
     // Shows the window at the placement the last close saved ("Settings", "Window
     // Position"), with the start-up show command unless that is SW_SHOWNORMAL or
     // SW_SHOWDEFAULT (then the placement's, so a maximised window comes back so); a minimised
     // start goes to the tray when the tray icon shows and "HideOnMinimize" is set. TRUE.
-    BOOL ShowWithSavedPlacement(int nCmdShow);
+    BOOL ShowWithSavedPlacement(int nCmdShow) override;
 
     // A document window became active: the tips of the encoding and line-end panes go for a
     // hexadecimal view and come back for any other.
@@ -188,7 +161,7 @@ public:
     // Opens an address with the shell (the home page); tests record it instead.
     std::function<void(const CString& url)> m_openInShell;
 
-    CStatusBarEx& GetStatusBar() { return m_wndStatusBar; }
+    CStatusBarEx& GetStatusBar() override { return m_wndStatusBar; }
     CMyTrayIcon& GetTrayIcon() { return m_trayIcon; }
     CXTPTabClientWnd& GetTabClient() { return m_wndTabClient; }
     CXTPDockingPaneManager& GetPaneManager() { return m_paneManager; }
@@ -202,7 +175,6 @@ public:
     // One "results" line per find-results pane: pane (1, 2), groups, rows, window, the newest
     // group's caption.
     void AddFindResultsToProbe(CProbeReport& report);
-    void AddPanesToProbe(CProbeReport& report);
     // What has the keyboard focus, as the probe's "frame" line names it: "view" (the active
     // document's view), "findbox" (the Search bar's box), "pane:<id>" (a docking pane's
     // window), "other" or "none".
@@ -213,10 +185,6 @@ public:
     CString m_strCommandBarsFile;
 
     CSyntaxList m_syntaxList;
-    // Raised while the program closes documents itself: closing the last one then opens no
-    // new untitled one.
-    BOOL m_bClosing = FALSE;
-    BOOL m_bExitRequested = FALSE;
     // While the context menu of an MDI tab is open, the document of that tab.
     CQuilvernDoc* m_pTabMenuDoc = nullptr;
     // Tests choose from the tab and tray menus here instead of tracking them: the command
@@ -326,17 +294,6 @@ private:
     BOOL CreateCommandBars();
     BOOL CreateBars();
     void ApplyThemes();
-    // The pane windows made with the frame, then the sixteen panes in their groups.
-    void CreateDockingPanes();
-    BOOL CreatePaneWindow(UINT nID);
-    // Gives a pane that shows without a window its window, wrapped with its toolbar when it
-    // has one.
-    void ProvidePaneWindow(CXTPDockingPane* pPane);
-    // After a saved layout replaced the panes: the docking frames no pane shows any more are
-    // destroyed, their windows kept.
-    void DropUnattachedPaneFrames();
-    // Destroys a docking frame of a pane window, the window itself taken out of it first.
-    void DestroyPaneFrame(CDockingFrame* pFrame);
     // Places the frame topmost or not, as m_nAlwaysOnTop says (neither moved nor sized).
     void ApplyAlwaysOnTop();
     // The state file of the command bars.
@@ -372,36 +329,20 @@ private:
     void OpenAddress(BOOL binary);
     // One step of the Ctrl+Tab order (+1 next, -1 previous).
     void StepWindowOrder(int step);
-    // The timer procedure of the tools' process polls (ids ID_EXTERNAL_TOOL_FIRST + n).
-    static void CALLBACK ToolProcessPollProc(HWND hWnd, UINT message, UINT_PTR id, DWORD time) noexcept;
-    void PollToolProcess(UINT tool);
 
     // In the order they are made; each is destroyed in the reverse order.
     CMyTrayIcon m_trayIcon;
     CStatusBarEx m_wndStatusBar;
-    // The panes' windows. Each is a placeholder until its own class is part of the program.
-    CPanePlaceholder m_wndFileBrowser;
-    CPanePlaceholder m_wndFtpBrowser;
-    CPanePlaceholder m_wndProjects;
-    CPanePlaceholder m_wndFavorites;
-    CPanePlaceholder m_wndRecentFiles;
-    CFindView m_wndFind;
-    CPanePlaceholder m_wndFindInFiles;
-    CSearchResultView m_wndFindResults[2]{CSearchResultView(0), CSearchResultView(1)};
-    CPanePlaceholder m_wndAsciiTable;
-    CPanePlaceholder m_wndClipboards;
-    CPanePlaceholder m_wndTemplates;
-    CPanePlaceholder m_wndOutput[2];
-    CPanePlaceholder m_wndConsole[2];
-    // The docking frames that wrap list and tree panes under their toolbars, by slot.
-    CPaneFrameRef m_paneFrames[static_cast<int>(PaneFrameSlot::Count)];
+    // The panes' windows and the docking frames that wrap them.
+    CFramePanes m_panes{*this};
     CXTPDockingPaneManager m_paneManager;
     CXTPTabClientWnd m_wndTabClient;
     CPaneFileBrowser m_paneFileBrowser{*this};
     CFileBrowserSeam* m_pFileBrowser = nullptr;
-    CAccelTableHandle m_toolsAccelerators;
-    // This instance answered WM_QUERYENDSESSION with TRUE: the session may end.
-    BOOL m_bEndSessionAgreed = FALSE;
+    CFrameSession m_session{*this};
+    CFrameShutdown m_shutdown;
+    CFrameTools m_tools{*this};
+    CFrameTimers m_timers{*this};
     // The running instance's main frame found by the initiate broadcast (client side).
     HWND m_hWndDdeServer = nullptr;
     BOOL m_bDdeInitiating = FALSE;

@@ -45,7 +45,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)
     {
         // The external tools' shortcuts come before everything else.
-        if (m_toolsAccelerators && ::TranslateAcceleratorW(m_hWnd, m_toolsAccelerators.Get(), pMsg))
+        if (m_tools.GetToolsAccelerators() && ::TranslateAcceleratorW(m_hWnd, m_tools.GetToolsAccelerators(), pMsg))
             return TRUE;
         // With the focus in a pane or a bar's text box, only the frame's own shortcuts
         // apply: the editing keys of the document windows stay with that window.

@@ -64,7 +64,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (!CreateStatusBar() || !CreateCommandBars() || !CreateBars())
         return -1;
     ApplyThemes();
-    CreateDockingPanes();
+    m_panes.CreateDockingPanes();
     g_bAutoDetectUTF8 = ReadSetting(AppSettings::AutoDetectUTF8);
     LoadLayout();
     SetTimer(kFileChangeTimer, kFileChangePeriodMs, nullptr);

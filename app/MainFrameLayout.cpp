@@ -34,7 +34,7 @@ void CMainFrame::LoadLayout()
     // A layout that does not fit the panes is not applied: they stay where they are made.
     CXTPDockingPaneLayout layout(&m_paneManager);
     if (layout.Load(kDockingLayoutSection) && m_paneManager.SetLayout(&layout))
-        DropUnattachedPaneFrames();
+        m_panes.DropUnattachedPaneFrames();
 
     CQuilvernApp* app = GetQuilvernApp();
     CRegKeyEx key;

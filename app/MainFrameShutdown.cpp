@@ -7,7 +7,6 @@
 #include "app/AppSettings.h"
 #include "app/DocumentList.h"
 #include "app/QuilvernApp.h"
-#include "app/SaveFilesDlg.h"
 #include "core/FileUtil.h"
 #include "editor/document/QuilvernDoc.h"
 #include "framework/res/FrameworkRes.h"
@@ -18,7 +17,7 @@
 void CMainFrame::OnClose()
 {
     // Tray mode: the window only goes out of sight, unless File > Exit asked for the close.
-    if (!m_bExitRequested && m_trayIcon.IsShowing() && ReadSetting(AppSettings::HideOnClose))
+    if (!m_shutdown.IsExitRequested() && m_trayIcon.IsShowing() && ReadSetting(AppSettings::HideOnClose))
     {
         if (ReadSetting(AppSettings::CloseAllDocsOnHideWindow))
             SendMessage(WM_COMMAND, ID_FILE_CLOSE_ALL);
@@ -38,7 +37,7 @@ void CMainFrame::OnClose()
     }
 
     const std::vector<SNamedDocument> named = NameUntitledDocuments();
-    if (!SaveModifiedDocuments(TRUE, TRUE, TRUE))
+    if (!m_shutdown.SaveModifiedDocuments(TRUE, TRUE, TRUE))
     {
         // The program goes on: a name given above is taken back from a document that was
         // not saved under it.
@@ -54,9 +53,9 @@ void CMainFrame::OnClose()
     }
 
     // The documents that close with the frame must not open an untitled one in their place.
-    m_bClosing = TRUE;
+    m_shutdown.SetClosing(TRUE);
     SaveLayout();
-    SaveSession();
+    m_session.SaveSession();
     ShowWindow(SW_HIDE);
     m_trayIcon.HideIcon();
     const HWND self = m_hWnd;
@@ -64,7 +63,7 @@ void CMainFrame::OnClose()
     if (::IsWindow(self) && CWnd::FromHandlePermanent(self) == this)
     {
         // Something kept the frame open after all.
-        m_bClosing = FALSE;
+        m_shutdown.SetClosing(FALSE);
         ShowWindow(SW_SHOW);
     }
 }
@@ -90,69 +89,41 @@ std::vector<CMainFrame::SNamedDocument> CMainFrame::NameUntitledDocuments()
     return named;
 }
 
-BOOL CMainFrame::SaveModifiedDocuments(BOOL documents, BOOL projects, BOOL stopOnFailure)
-{
-    CSaveFilesDlg dialog(documents, projects);
-    if (dialog.DoModal() != IDOK)
-        return FALSE;
-    if (documents)
-    {
-        CQuilvernApp* app = GetQuilvernApp();
-        for (CQuilvernDoc* doc : AllEditorDocuments(app))
-        {
-            if (!IsOpenDocument(app, doc) || !dialog.IsDocumentChecked(doc) || !doc->IsModified())
-                continue;
-            if (!doc->Save() && stopOnFailure)
-                return FALSE;
-        }
-    }
-    // The ticked projects are saved here once the projects pane exists.
-    return TRUE;
-}
-
 // --- the end of a Windows session
-
-void CMainFrame::WriteRecoveryCopies()
-{
-    for (CQuilvernDoc* doc : AllEditorDocuments(GetQuilvernApp()))
-        if (doc->IsModified())
-            doc->WriteRecoveryCopy();
-}
 
 BOOL CMainFrame::OnQueryEndSession()
 {
-    m_bEndSessionAgreed = FALSE;
+    m_shutdown.SetEndSessionAgreed(FALSE);
     // Whatever happens next (the user's answer, a forced end), the text is on disk first.
-    WriteRecoveryCopies();
+    m_shutdown.WriteRecoveryCopies();
     BOOL anyModified = FALSE;
     for (CQuilvernDoc* doc : AllEditorDocuments(GetQuilvernApp()))
         anyModified |= doc->IsModified();
     if (anyModified)
         OnTrayShow(); // the window comes forward as from the tray, for the question
     // Nothing closes here: the documents stay open until the session really ends.
-    if (!SaveModifiedDocuments(TRUE, TRUE, TRUE))
+    if (!m_shutdown.SaveModifiedDocuments(TRUE, TRUE, TRUE))
         return FALSE;
-    m_bEndSessionAgreed = TRUE;
+    m_shutdown.SetEndSessionAgreed(TRUE);
     return TRUE;
 }
 
 void CMainFrame::OnEndSession(BOOL bEnding)
 {
-    const BOOL agreed = m_bEndSessionAgreed;
-    m_bEndSessionAgreed = FALSE;
+    const BOOL agreed = m_shutdown.TakeEndSessionAgreed();
     if (!bEnding)
         return; // the session goes on, and so does the program, in sight
     SaveLayout();
-    SaveSession();
+    m_session.SaveSession();
     ShowWindow(SW_HIDE);
     if (!agreed)
     {
         // Ended without this instance's agreement (forced, or while the dialog was up): the
         // recovery copies are written again and nothing is closed that would delete them;
         // the next start offers them.
-        WriteRecoveryCopies();
+        m_shutdown.WriteRecoveryCopies();
         return;
     }
-    m_bClosing = TRUE;
+    m_shutdown.SetClosing(TRUE);
     CXTPMDIFrameWnd::OnEndSession(bEnding);
 }

@@ -1,89 +1,14 @@
-// The external tools, the main frame's side: their shortcuts for the active document, their
-// commands (34001 + n), whether a running one can be started again, and the one-second poll
-// that waits for a tool to end and reloads the document it worked on.
+// The external tools' commands of the main frame: each runs through the frame's tools part
+// (FrameTools.h); a running one that may not run twice is disabled.
 #include "app/MainFrame.h"
 
-#include "app/AppSettings.h"
-#include "app/DocumentList.h"
-#include "app/QuilvernApp.h"
 #include "app/ToolDlg.h"
-#include "core/RegKeyEx.h"
-#include "editor/document/QuilvernDoc.h"
 #include "framework/win/CmdUI.h"
 #include "res/resource.h"
 
-#include <vector>
-
-namespace
-{
-const UINT_PTR kFileChangeTimer = 0;
-const UINT kFileChangePeriodMs = 5000;
-const UINT kToolPollMs = 1000;
-
-// The tools' key below the settings key, opened for reading; FALSE when there is none.
-BOOL OpenToolKey(CRegKeyEx& key, LPCWSTR sub)
-{
-    CQuilvernApp* app = GetQuilvernApp();
-    if (!app)
-        return FALSE;
-    CString path = app->m_strSettingsKey + L"\\Tools";
-    if (sub)
-        path += CString(L"\\") + sub;
-    return key.Open(HKEY_CURRENT_USER, path, KEY_READ) == ERROR_SUCCESS;
-}
-
-CString ToolKeyName(UINT tool)
-{
-    CString name;
-    name.Format(L"%u", tool);
-    return name;
-}
-}
-
-void CMainFrame::LoadToolsAccelerators()
-{
-    m_toolsAccelerators.Reset();
-    CRegKeyEx tools;
-    if (!OpenToolKey(tools, nullptr))
-        return;
-    CQuilvernDoc* active = GetActiveEditorDoc();
-    std::vector<ACCEL> entries;
-    for (UINT tool = 0; ID_EXTERNAL_TOOL_FIRST + tool <= ID_EXTERNAL_TOOL_LAST; ++tool)
-    {
-        CRegKeyEx key;
-        if (key.Open(tools, ToolKeyName(tool), KEY_READ) != ERROR_SUCCESS)
-            break; // the tools are numbered without gaps
-        if (ReadSettingText(ToolSettings::Description, key) == L"-")
-            continue; // a separator of the tools menu
-        CToolDlg record;
-        record.Load(key, tool);
-        if (!record.m_strFileTypes.IsEmpty() && !(active && active->MatchFileTypes(record.m_strFileTypes)))
-            continue;
-        if (LOWORD(record.m_dwHotKey) == 0)
-            continue; // no shortcut
-        ACCEL accel{};
-        record.GetAccel(accel, ID_EXTERNAL_TOOL_FIRST + tool);
-        entries.push_back(accel);
-    }
-    if (!entries.empty())
-        m_toolsAccelerators.Reset(::CreateAcceleratorTableW(entries.data(), static_cast<int>(entries.size())));
-}
-
 void CMainFrame::OnToolCommand(UINT nID)
 {
-    const UINT tool = nID - ID_EXTERNAL_TOOL_FIRST;
-    CRegKeyEx key;
-    if (!OpenToolKey(key, ToolKeyName(tool)))
-        return;
-    CToolDlg record;
-    record.Load(key, tool);
-    record.Run();
-    if (!g_mapToolProcesses.Lookup(tool))
-        return;
-    CQuilvernDoc* doc = GetActiveEditorDoc();
-    if (record.m_bLoadFileAfterRunning && doc && !doc->GetPathName().IsEmpty())
-        m_mapToolDocs[tool] = doc->GetPathName();
-    SetTimer(nID, kToolPollMs, &CMainFrame::ToolProcessPollProc);
+    m_tools.OnToolCommand(nID);
 }
 
 void CMainFrame::OnUpdateToolCommand(CCmdUI* pCmdUI)
@@ -100,55 +25,4 @@ void CMainFrame::OnConfigureTools()
     open = TRUE;
     // The options sheet with only its External Tools page runs here once it exists.
     open = FALSE;
-}
-
-void CALLBACK CMainFrame::ToolProcessPollProc(HWND hWnd, UINT, UINT_PTR id, DWORD) noexcept
-{
-    try
-    {
-        auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(hWnd));
-        if (!frame)
-        {
-            ::KillTimer(hWnd, id);
-            return;
-        }
-        frame->PollToolProcess(static_cast<UINT>(id - ID_EXTERNAL_TOOL_FIRST));
-    }
-    catch (...)
-    {
-        AfxReportHandlerException();
-    }
-}
-
-void CMainFrame::PollToolProcess(UINT tool)
-{
-    const UINT_PTR timer = ID_EXTERNAL_TOOL_FIRST + tool;
-    HANDLE process = g_mapToolProcesses.Lookup(tool);
-    if (!process)
-    {
-        KillTimer(timer);
-        m_mapToolDocs.erase(tool);
-        return;
-    }
-    DWORD code = 0;
-    if (::GetExitCodeProcess(process, &code) && code == STILL_ACTIVE)
-        return;
-    g_mapToolProcesses.Remove(tool);
-    KillTimer(timer);
-
-    auto found = m_mapToolDocs.find(tool);
-    if (found == m_mapToolDocs.end())
-        return;
-    const CString path = found->second;
-    m_mapToolDocs.erase(found);
-    CQuilvernApp* app = GetQuilvernApp();
-    for (CQuilvernDoc* doc : AllEditorDocuments(app))
-    {
-        if (!IsOpenDocument(app, doc) || doc->GetPathName().CompareNoCase(path) != 0)
-            continue;
-        // The tool's own change is not reported as another program's.
-        KillTimer(kFileChangeTimer);
-        doc->Reload(TRUE);
-        SetTimer(kFileChangeTimer, kFileChangePeriodMs, nullptr);
-    }
 }

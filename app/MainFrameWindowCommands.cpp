@@ -81,6 +81,25 @@ void CMainFrame::StepWindowOrder(int step)
         ::SendMessageW(m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(target), 0);
 }
 
+// The frame's timers: Ctrl+Tab's is its own; the file-change check and the auto-saves run
+// in the timers part (FrameTimers.h).
+void CMainFrame::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kCtrlTabTimer)
+    {
+        // Once Ctrl is released the next Next Window takes a fresh snapshot of the order.
+        if (!(::GetKeyState(VK_CONTROL) & 0x8000))
+        {
+            m_windowOrder.clear();
+            m_nWindowOrderPos = 0;
+            KillTimer(kCtrlTabTimer);
+        }
+    }
+    else
+        m_timers.OnTimer(nIDEvent);
+    CXTPMDIFrameWnd::OnTimer(nIDEvent);
+}
+
 void CMainFrame::OnNextWindow()
 {
     StepWindowOrder(1);
@@ -96,7 +115,7 @@ void CMainFrame::OnPrevWindow()
 void CMainFrame::OnFindInFiles()
 {
     OnShowPane(ID_PANE_FIND_IN_FILES);
-    CWnd* pane = GetPaneWindow(ID_PANE_FIND_IN_FILES);
+    CWnd* pane = m_panes.GetPaneWindow(ID_PANE_FIND_IN_FILES);
     HWND findText = FindInPane(pane, kFindTextCombo);
     if (findText)
         ::SetFocus(findText);
@@ -129,7 +148,7 @@ void CMainFrame::OnFindInFiles()
 
 void CMainFrame::OnClearFindHistory()
 {
-    EmptyPaneCombos(GetPaneWindow(ID_PANE_FIND), {kFindTextCombo, kReplaceTextCombo});
+    EmptyPaneCombos(m_panes.GetPaneWindow(ID_PANE_FIND), {kFindTextCombo, kReplaceTextCombo});
 }
 
 void CMainFrame::OnClearSearchBarHistory()
@@ -144,7 +163,7 @@ void CMainFrame::OnClearSearchBarHistory()
 
 void CMainFrame::OnClearFindInFilesHistory()
 {
-    EmptyPaneCombos(GetPaneWindow(ID_PANE_FIND_IN_FILES),
+    EmptyPaneCombos(m_panes.GetPaneWindow(ID_PANE_FIND_IN_FILES),
                     {kFindTextCombo, kReplaceTextCombo, kFileTypesCombo, kFolderCombo});
 }
 
@@ -162,7 +181,7 @@ void CMainFrame::OnCustomize()
     CXTPControlToolList::InvalidateAll(TRUE);
     CXTPControlFavoriteList::InvalidateAll(TRUE);
     CXTPControlTemplateList::InvalidateAll(TRUE);
-    LoadToolsAccelerators();
+    m_tools.LoadToolsAccelerators();
 }
 
 // --- the maker's web site and the balloon

@@ -4,7 +4,7 @@
 #include "app/AppSettings.h"
 #include "app/ElevatedCopy.h"
 #include "app/HtmlProbeWindow.h"
-#include "app/MainFrame.h"
+#include "app/FrameParts.h"
 #include "app/ProgressProbe.h"
 #include "compare/DiffChildFrame.h"
 #include "compare/DiffDoc.h"
@@ -18,6 +18,7 @@
 #include "editor/view/TextEditView.h"
 #include "framework/base/Resources.h"
 #include "framework/docview/DocTemplate.h"
+#include "framework/docview/MDIFrame.h"
 #include "framework/ole/Ole.h"
 #include "hexedit/HexEditDoc.h"
 #include "hexedit/HexEditView.h"
@@ -166,9 +167,10 @@ BOOL CQuilvernApp::InitInstance()
     HANDLE appMutex = ::CreateMutexW(nullptr, FALSE, L"QuilvernApp");
     m_bOtherInstanceRunning = appMutex && ::GetLastError() == ERROR_ALREADY_EXISTS;
     m_appMutex.Reset(appMutex);
-    CMainFrame* frame = GetMainFrame();
+    IFrameParts* frame = GetFrameParts();
+    CWnd* window = m_pMainWnd;
     frame->LoadUserShortcuts();
-    frame->DragAcceptFiles(TRUE);
+    window->DragAcceptFiles(TRUE);
     frame->AddInsertModeKey();
     if (ReadSetting(AppSettings::AutoShowQuickView))
         ShowQuickView(TRUE);
@@ -177,13 +179,13 @@ BOOL CQuilvernApp::InitInstance()
     // The window shows once its documents are in place, never as an empty frame that fills
     // in later; the recovery copies, which ask first, come after.
     frame->ShowWithSavedPlacement(m_nCmdShow);
-    frame->UpdateWindow();
+    window->UpdateWindow();
     RegisterOpenWithEntries();
     OpenRecoveryFiles();
     // The status bar reads the text after this function returned: it must outlive it.
     static CLocString ready;
     ready = LoadStringById(AFX_IDS_IDLEMESSAGE);
-    frame->PostMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(ready)));
+    window->PostMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(ready)));
     startupLock.Release();
     ScheduleUpdateCheck();
     m_bStartupDone = TRUE;
@@ -244,8 +246,7 @@ void CQuilvernApp::RegisterDocTemplates()
 
 BOOL CQuilvernApp::CreateMainFrame(LPCWSTR commandBarsFile)
 {
-    auto* frame = new CMainFrame;
-    frame->m_strCommandBarsFile = commandBarsFile ? commandBarsFile : L"";
+    CMDIFrameWnd* frame = NewMainFrame(commandBarsFile ? commandBarsFile : L"");
     m_pMainWnd = frame;
     // A frame that fails to load has deleted itself.
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
@@ -278,9 +279,14 @@ int CQuilvernApp::ExitInstance()
 
 // --- services
 
-CMainFrame* CQuilvernApp::GetMainFrame() const
+IFrameParts* CQuilvernApp::GetFrameParts() const
 {
-    return dynamic_cast<CMainFrame*>(m_pMainWnd);
+    return dynamic_cast<IFrameParts*>(m_pMainWnd);
+}
+
+CMDIFrameWnd* CQuilvernApp::GetMDIFrame() const
+{
+    return GetFrameParts() ? dynamic_cast<CMDIFrameWnd*>(m_pMainWnd) : nullptr;
 }
 
 CString CQuilvernApp::GetAppDataFolder(LPCWSTR sub)

@@ -23,6 +23,8 @@
 class CDocTemplate;
 class CRegKeyEx;
 class CMainFrame;
+class CMDIFrameWnd;
+class IFrameParts;
 class CMultiDocTemplate;
 
 class CQuilvernApp : public CCrashRptApp
@@ -69,7 +71,12 @@ public:
     // Copies source over target in an elevated instance of the program; TRUE only when the
     // copy was made.
     BOOL SaveFileAsAdministrator(const CString& source, const CString& target);
+    // The main frame as its own class (defined with the frame: the application's files reach
+    // the frame only through FrameParts.h), its parts, and its MDI window; nullptr while
+    // there is none.
     CMainFrame* GetMainFrame() const;
+    IFrameParts* GetFrameParts() const;
+    CMDIFrameWnd* GetMDIFrame() const;
     // "text", "binary", "quickview", "comparison" (for the probe); empty for another one.
     CString GetTemplateName(CDocTemplate* docTemplate) const;
 

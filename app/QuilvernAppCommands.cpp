@@ -6,11 +6,14 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppSettings.h"
-#include "app/MainFrame.h"
+#include "app/FrameParts.h"
+#include "app/FrameShutdown.h"
+#include "app/StatusBarEx.h"
 #include "app/PPMessageBox.h"
 #include "core/LangPack.h"
 #include "editor/view/TextEditView.h"
 #include "framework/docview/DocTemplate.h"
+#include "framework/docview/MDIFrame.h"
 #include "framework/res/FrameworkRes.h"
 #include "kit/ShortcutManager.h"
 #include "res/resource.h"
@@ -55,18 +58,19 @@ void CQuilvernApp::OnFileNewBinary()
 
 void CQuilvernApp::OnAppExit()
 {
-    CMainFrame* frame = GetMainFrame();
+    CMDIFrameWnd* frame = GetMDIFrame();
     if (!frame || !frame->m_hWnd)
         return;
     frame->ShowWindow(SW_SHOW);
     if (frame->IsIconic())
         frame->ShowWindow(SW_RESTORE);
     // The close really closes, even when it would only hide the window.
-    frame->m_bExitRequested = TRUE;
+    CFrameShutdown& shutdown = GetFrameParts()->GetShutdown();
+    shutdown.SetExitRequested(TRUE);
     const HWND window = frame->m_hWnd;
     CWinApp::OnAppExit();
     if (::IsWindow(window) && CWnd::FromHandlePermanent(window) == frame)
-        frame->m_bExitRequested = FALSE; // the user kept the program open
+        shutdown.SetExitRequested(FALSE); // the user kept the program open
 }
 
 // --- language and options
@@ -74,11 +78,11 @@ void CQuilvernApp::OnAppExit()
 BOOL CQuilvernApp::ApplyLanguage()
 {
     CLocWinApp::ApplyLanguage();
-    CMainFrame* frame = GetMainFrame();
+    CMDIFrameWnd* frame = GetMDIFrame();
     if (!frame || !frame->m_hWnd)
         return TRUE;
-    frame->GetStatusBar().LocalizeKeyPanes();
-    frame->GetStatusBar().Invalidate();
+    GetFrameParts()->GetStatusBar().LocalizeKeyPanes();
+    GetFrameParts()->GetStatusBar().Invalidate();
     frame->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
     frame->RecalcLayout(TRUE);
     return TRUE;
@@ -101,7 +105,7 @@ CDocument* CQuilvernApp::GetQuickViewDoc(BOOL activeOnly)
     CDocument* doc = pos ? m_pQuickViewDocTemplate->GetNextDoc(pos) : nullptr;
     if (!doc || !activeOnly || doc->GetViews().empty())
         return doc;
-    CMainFrame* frame = GetMainFrame();
+    CMDIFrameWnd* frame = GetMDIFrame();
     CMDIChildWnd* active = frame ? frame->MDIGetActive() : nullptr;
     CFrameWnd* own = FirstViewFrame(doc);
     if (!active || own != static_cast<CFrameWnd*>(active) || !dynamic_cast<CTextEditView*>(active->GetActiveView()))
@@ -124,7 +128,7 @@ void CQuilvernApp::ShowQuickView(BOOL show)
             m_pQuickViewDocTemplate->OpenDocumentFile(nullptr, TRUE);
         return;
     }
-    CMainFrame* frame = GetMainFrame();
+    CMDIFrameWnd* frame = GetMDIFrame();
     CFrameWnd* own = FirstViewFrame(doc);
     if (own && frame && frame->m_hWndMDIClient)
         ::SendMessageW(frame->m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(own->m_hWnd), 0);

@@ -5,12 +5,16 @@
 #include "app/AppSettings.h"
 #include "app/BinaryFileCheck.h"
 #include "app/CommandLinePosition.h"
-#include "app/MainFrame.h"
+#include "app/FileBrowserSeam.h"
+#include "app/FramePanes.h"
+#include "app/FrameParts.h"
+#include "app/FrameShutdown.h"
 #include "app/UrlService.h"
 #include "compare/DiffDoc.h"
 #include "core/FileUtil.h"
 #include "editor/view/TextEditView.h"
 #include "framework/docview/DocTemplate.h"
+#include "framework/docview/MDIFrame.h"
 #include "hexedit/HexEditView.h"
 #include "panes/QuickViewDoc.h"
 #include "res/resource.h"
@@ -59,23 +63,23 @@ BOOL CQuilvernApp::IsFolderPath(const CString& path) const
 
 void CQuilvernApp::CloseUntouchedUntitled(BOOL binaryOpen)
 {
-    CMainFrame* frame = GetMainFrame();
+    CMDIFrameWnd* frame = GetMDIFrame();
     CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
     CDocument* doc = child ? child->GetActiveDocument() : nullptr;
     if (!doc || !doc->GetPathName().IsEmpty() || doc->IsModified())
         return;
     if (dynamic_cast<CQuickViewDoc*>(doc) || (!binaryOpen && dynamic_cast<CDiffDoc*>(doc)))
         return;
-    frame->m_bClosing = TRUE;
+    GetFrameParts()->GetShutdown().SetClosing(TRUE);
     doc->OnCloseDocument();
-    frame->m_bClosing = FALSE;
+    GetFrameParts()->GetShutdown().SetClosing(FALSE);
 }
 
 BOOL CQuilvernApp::BrowseIfFolder(const CString& path)
 {
     if (!IsFolderPath(path))
         return FALSE;
-    if (CMainFrame* frame = GetMainFrame())
+    if (IFrameParts* frame = GetFrameParts())
         frame->GetFileBrowser().GoToFolder(path);
     return TRUE;
 }
@@ -85,7 +89,7 @@ CDocument* CQuilvernApp::OpenWithTemplate(CMultiDocTemplate* docTemplate, const 
     CDocument* doc = docTemplate ? docTemplate->OpenDocumentFile(path.IsEmpty() ? nullptr : path.GetString(), TRUE)
                                  : nullptr;
     // The file browser follows the file even when it could not be opened.
-    CMainFrame* frame = GetMainFrame();
+    IFrameParts* frame = GetFrameParts();
     if (frame && !path.IsEmpty() && GetUrlServiceType(path) == PathLocal && ReadSetting(AppSettings::SelectFolderOnOpen))
         frame->GetFileBrowser().SelectFile(path, !ReadSetting(AppSettings::SelectFileOnOpen));
     return doc;
@@ -94,7 +98,7 @@ CDocument* CQuilvernApp::OpenWithTemplate(CMultiDocTemplate* docTemplate, const 
 CDocument* CQuilvernApp::OpenDocumentFile(LPCTSTR lpszFileName)
 {
     const CString path = lpszFileName ? lpszFileName : L"";
-    CMainFrame* frame = GetMainFrame();
+    CMDIFrameWnd* frame = GetMDIFrame();
     if (!path.IsEmpty())
     {
         if (CDocument* doc = FindOpenDocument(path))
@@ -113,9 +117,9 @@ CDocument* CQuilvernApp::OpenDocumentFile(LPCTSTR lpszFileName)
         // Project files open as text until their pane takes them. A results file goes to
         // "Find Results 1"; one that is not valid opens as text.
         if (frame && GetPathExtension(path).CompareNoCase(L"qvr") == 0 &&
-            frame->GetFindResults(0).LoadResultList(path))
+            GetFrameParts()->GetPanes().GetFindResults(0).LoadResultList(path))
         {
-            frame->OnShowPane(ID_PANE_FIND_RESULTS_1);
+            GetFrameParts()->GetPanes().ShowPane(ID_PANE_FIND_RESULTS_1);
             return nullptr;
         }
     }
@@ -129,7 +133,7 @@ CDocument* CQuilvernApp::OpenDocumentFileAsBinary(LPCTSTR lpszFileName, BOOL rep
     if (!m_pHexDocTemplate)
         return nullptr;
     const CString path = lpszFileName ? lpszFileName : L"";
-    CMainFrame* frame = GetMainFrame();
+    CMDIFrameWnd* frame = GetMDIFrame();
     if (!path.IsEmpty())
     {
         if (CDocument* doc = FindOpenDocument(path))

@@ -5,7 +5,8 @@
 
 #include "app/AppSettings.h"
 #include "app/LastFileState.h"
-#include "app/MainFrame.h"
+#include "app/FrameParts.h"
+#include "app/FrameShutdown.h"
 #include "core/FileUtil.h"
 #include "core/LocString.h"
 #include "core/RegKeyEx.h"
@@ -15,6 +16,7 @@
 #include "editor/view/TextEditView.h"
 #include "framework/base/AtomicFileWriter.h"
 #include "framework/docview/DocTemplate.h"
+#include "framework/docview/MDIFrame.h"
 #include "hexedit/HexEditDoc.h"
 #include "hexedit/HexEditView.h"
 #include "res/resource.h"
@@ -82,7 +84,7 @@ void CQuilvernApp::RestoreSession()
             OpenStartFavorites();
             CView* view = active ? FirstView(active) : nullptr;
             CFrameWnd* frame = view && view->m_hWnd ? view->GetParentFrame() : nullptr;
-            CMainFrame* mainFrame = GetMainFrame();
+            CMDIFrameWnd* mainFrame = GetMDIFrame();
             if (frame && mainFrame && mainFrame->m_hWndMDIClient)
                 ::SendMessageW(mainFrame->m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(frame->m_hWnd), 0);
         }
@@ -187,11 +189,11 @@ CDocument* CQuilvernApp::OpenRecoveryCopy(const CString& copyPath)
     if (textDoc->LoadRecoveryCopy(copyPath))
         return textDoc;
     // The copy stays where it is for the next start; the empty document goes.
-    CMainFrame* frame = GetMainFrame();
+    IFrameParts* frame = GetFrameParts();
     if (frame)
-        frame->m_bClosing = TRUE;
+        frame->GetShutdown().SetClosing(TRUE);
     textDoc->OnCloseDocument();
     if (frame)
-        frame->m_bClosing = FALSE;
+        frame->GetShutdown().SetClosing(FALSE);
     return nullptr;
 }

@@ -23,13 +23,13 @@ CString CShellDocumentHost::GetAppDataFolder(LPCWSTR sub)
 UINT CShellDocumentHost::AddAutoSaveTimer(BOOL binary)
 {
     CMainFrame* frame = m_app.GetMainFrame();
-    return frame ? frame->AddAutoSaveTimer(binary) : CDocumentHost::AddAutoSaveTimer(binary);
+    return frame ? frame->GetTimers().AddAutoSaveTimer(binary) : CDocumentHost::AddAutoSaveTimer(binary);
 }
 
 void CShellDocumentHost::KillAutoSaveTimer(UINT id)
 {
     if (CMainFrame* frame = m_app.GetMainFrame())
-        frame->KillAutoSaveTimer(id);
+        frame->GetTimers().KillAutoSaveTimer(id);
 }
 
 int CShellDocumentHost::MessageBoxDontAskAgain(UINT textId, UINT captionId, UINT type, LPCWSTR valueName, DWORD extra)
@@ -42,7 +42,7 @@ void CShellDocumentHost::OnDocumentTitleChanged(CDocument*)
     // A tool's shortcut may depend on the active document's extension.
     CMainFrame* frame = m_app.GetMainFrame();
     if (frame && frame->m_hWnd)
-        frame->LoadToolsAccelerators();
+        frame->GetTools().LoadToolsAccelerators();
 }
 
 CString CShellDocumentHost::GetFileFilters()
@@ -53,13 +53,13 @@ CString CShellDocumentHost::GetFileFilters()
 BOOL CShellDocumentHost::IsClosing()
 {
     CMainFrame* frame = m_app.GetMainFrame();
-    return frame && frame->m_bClosing;
+    return frame && frame->GetShutdown().IsClosing();
 }
 
 void CShellDocumentHost::SetClosing(BOOL closing)
 {
     if (CMainFrame* frame = m_app.GetMainFrame())
-        frame->m_bClosing = closing;
+        frame->GetShutdown().SetClosing(closing);
 }
 
 void CShellDocumentHost::KeepOneDocumentOpen()

@@ -9,9 +9,9 @@
 CFindDialog* CShellTextViewHost::FindDialog()
 {
     CMainFrame* frame = m_app.GetMainFrame();
-    if (!frame || !frame->m_hWnd || !frame->GetFindView().IsFindDialogCreated())
+    if (!frame || !frame->m_hWnd || !frame->GetPanes().GetFindView().IsFindDialogCreated())
         return nullptr;
-    return &frame->GetFindView().GetFindDialog();
+    return &frame->GetPanes().GetFindView().GetFindDialog();
 }
 
 BOOL CShellTextViewHost::IsFindDialogCreated()

@@ -144,7 +144,7 @@ ShellTest::~ShellTest()
     // Close quietly what the test left open, then the frame, before the application goes.
     if (CMainFrame* frame = Frame())
     {
-        frame->m_bClosing = TRUE;
+        frame->GetShutdown().SetClosing(TRUE);
         for (POSITION t = app.GetFirstDocTemplatePosition(); t;)
             for (CDocument* doc : DocumentsOf(app.GetNextDocTemplate(t)))
                 doc->SetModifiedFlag(FALSE);

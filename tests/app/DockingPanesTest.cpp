@@ -81,8 +81,8 @@ class DockingPanesTest : public ShellTest
 protected:
     CXTPDockingPaneManager& Panes() const { return Frame()->GetPaneManager(); }
     CXTPDockingPane* Pane(UINT id) const { return Panes().FindPane(static_cast<int>(id)); }
-    CWnd* Window(UINT id) const { return Frame()->GetPaneWindow(id); }
-    CDockingFrame* PaneFrame(PaneFrameSlot slot) const { return Frame()->GetPaneFrame(slot); }
+    CWnd* Window(UINT id) const { return Frame()->GetPanes().GetPaneWindow(id); }
+    CDockingFrame* PaneFrame(PaneFrameSlot slot) const { return Frame()->GetPanes().GetPaneFrame(slot); }
     UINT StoredToolBarValue(const wchar_t* name)
     {
         return app.GetProfileInt(kPaneToolBarSection, name, 1);

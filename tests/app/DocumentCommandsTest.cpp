@@ -56,11 +56,11 @@ protected:
     // Every document closed quietly, as if the program had just started.
     void CloseEverything()
     {
-        Frame()->m_bClosing = TRUE;
+        Frame()->GetShutdown().SetClosing(TRUE);
         for (CDocument* doc : DocumentsOf(app.m_pTextDocTemplate))
             doc->SetModifiedFlag(FALSE);
         app.CloseAllDocuments(TRUE);
-        Frame()->m_bClosing = FALSE;
+        Frame()->GetShutdown().SetClosing(FALSE);
     }
     void SendCommand(UINT id) { Frame()->SendMessage(WM_COMMAND, id); }
 };

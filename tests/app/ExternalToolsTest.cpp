@@ -122,8 +122,8 @@ TEST_F(ExternalToolsTest, ToolsUpToTheFirstMissingNumberGiveShortcutsSeparatorsN
     AddTool({1, L"-", HotKey(FCONTROL, VK_F9), L""});
     AddTool({2, L"Two", HotKey(FALT, VK_F6), L""});
     AddTool({4, L"Four", HotKey(0, VK_F7), L""});
-    Frame()->LoadToolsAccelerators();
-    const std::vector<ACCEL> table = TableOf(Frame()->GetToolsAccelerators());
+    Frame()->GetTools().LoadToolsAccelerators();
+    const std::vector<ACCEL> table = TableOf(Frame()->GetTools().GetToolsAccelerators());
     ASSERT_EQ(2u, table.size());
     EXPECT_EQ(34001, table[0].cmd);
     EXPECT_EQ(FCONTROL | FVIRTKEY, table[0].fVirt);
@@ -137,12 +137,12 @@ TEST_F(ExternalToolsTest, ToolWithFileTypesHasItsShortcutOnlyForThoseDocuments)
     AddTool({0, L"Compile", HotKey(FCONTROL, VK_F7), L"c,h"});
     AddTool({1, L"Any", HotKey(FCONTROL, VK_F8), L""});
     ASSERT_NE(nullptr, app.OpenDocumentFile(MakeFile(L"notes.txt", "text\r\n")));
-    Frame()->LoadToolsAccelerators();
-    EXPECT_EQ(std::vector<UINT>{34002}, CommandsOf(Frame()->GetToolsAccelerators()));
+    Frame()->GetTools().LoadToolsAccelerators();
+    EXPECT_EQ(std::vector<UINT>{34002}, CommandsOf(Frame()->GetTools().GetToolsAccelerators()));
 
     ASSERT_NE(nullptr, app.OpenDocumentFile(MakeFile(L"main.C", "int x;\r\n")));
-    Frame()->LoadToolsAccelerators();
-    EXPECT_EQ((std::vector<UINT>{34001, 34002}), CommandsOf(Frame()->GetToolsAccelerators()));
+    Frame()->GetTools().LoadToolsAccelerators();
+    EXPECT_EQ((std::vector<UINT>{34001, 34002}), CommandsOf(Frame()->GetTools().GetToolsAccelerators()));
 }
 
 TEST_F(ExternalToolsTest, RunningOneInstanceToolIsDisabledUntilItEnds)
@@ -177,10 +177,10 @@ TEST_F(ExternalToolsTest, ToolThatRewritesTheActiveFileReloadsItWhenItEnds)
     });
     Frame()->SendMessage(WM_COMMAND, ID_EXTERNAL_TOOL_FIRST);
     ASSERT_NE(nullptr, started);
-    EXPECT_EQ(path, Frame()->m_mapToolDocs[0]);
+    EXPECT_EQ(path, Frame()->GetTools().GetToolDocs().at(0));
 
     // Rebuilding the shortcuts (a window activated) leaves the running tool's process alone.
-    Frame()->LoadToolsAccelerators();
+    Frame()->GetTools().LoadToolsAccelerators();
     EXPECT_EQ(started, g_mapToolProcesses.Lookup(0));
 
     HANDLE watched = nullptr;
@@ -207,7 +207,7 @@ TEST_F(ExternalToolsTest, ToolThatRewritesTheActiveFileReloadsItWhenItEnds)
     EXPECT_EQ(std::wstring(L"after"), text.GetString());
     EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(app.prompts.empty());
-    EXPECT_TRUE(Frame()->m_mapToolDocs.empty());
+    EXPECT_TRUE(Frame()->GetTools().GetToolDocs().empty());
     DWORD flags = 0;
     EXPECT_FALSE(::GetHandleInformation(started, &flags));
 }

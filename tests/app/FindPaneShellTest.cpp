@@ -27,7 +27,7 @@ protected:
 TEST_F(FindNoticeTest, FindNextReachesThePaneAndTheFinishedNoticeCanBeSilenced)
 {
     ASSERT_NE(nullptr, app.OpenDocumentFile(MakeFile(L"one.txt", "xx needle xx\r\n")));
-    CFindView& pane = Frame()->GetFindView();
+    CFindView& pane = Frame()->GetPanes().GetFindView();
     ASSERT_TRUE(pane.IsFindDialogCreated());
     CTextViewHost& views = CTextViewHost::Current();
     ASSERT_TRUE(views.IsFindDialogCreated());

@@ -159,8 +159,8 @@ TEST_F(FrameCommandsTest, ClearingHistoriesEmptiesTheListsOfTheFindPanesThatExis
 
     Frame()->OnShowPane(ID_PANE_FIND);
     Frame()->OnShowPane(ID_PANE_FIND_IN_FILES);
-    CWnd* find = Frame()->GetPaneWindow(ID_PANE_FIND);
-    CWnd* inFiles = Frame()->GetPaneWindow(ID_PANE_FIND_IN_FILES);
+    CWnd* find = Frame()->GetPanes().GetPaneWindow(ID_PANE_FIND);
+    CWnd* inFiles = Frame()->GetPanes().GetPaneWindow(ID_PANE_FIND_IN_FILES);
     ASSERT_TRUE(find && find->m_hWnd && inFiles && inFiles->m_hWnd);
     const HWND findCombos[] = {MakeCombo(find, 1022), MakeCombo(find, 1053), MakeCombo(find, 1037)};
     const HWND inFilesCombos[] = {MakeCombo(inFiles, 1022), MakeCombo(inFiles, 1053), MakeCombo(inFiles, 1037),
@@ -184,7 +184,7 @@ TEST_F(FrameCommandsTest, FindInFilesTakesTheFirstLineOfTheSelectionAndTheDocume
     auto* doc = dynamic_cast<CTextEditDoc*>(app.OpenDocumentFile(MakeFile(L"a.txt", "alpha beta\r\ngamma\r\n")));
     ASSERT_NE(nullptr, doc);
     Frame()->OnShowPane(ID_PANE_FIND_IN_FILES);
-    CWnd* pane = Frame()->GetPaneWindow(ID_PANE_FIND_IN_FILES);
+    CWnd* pane = Frame()->GetPanes().GetPaneWindow(ID_PANE_FIND_IN_FILES);
     ASSERT_TRUE(pane && pane->m_hWnd);
     HWND findText = MakeCombo(pane, 1022);
     HWND folder = MakeCombo(pane, 1027);

@@ -239,11 +239,11 @@ TEST_F(FrameTimersTest, NewPeriodsApplyToRunningTimersAtOnce)
     EXPECT_FALSE(::KillTimer(Frame()->m_hWnd, id));
 
     SetSetting(L"AutoSaveFiles", 3);
-    Frame()->ResetAutoSaveTimers();
+    Frame()->GetTimers().ResetAutoSaveTimers();
     EXPECT_TRUE(::KillTimer(Frame()->m_hWnd, id));
-    Frame()->ResetAutoSaveTimers();
+    Frame()->GetTimers().ResetAutoSaveTimers();
     SetSetting(L"AutoSaveFiles", 0);
-    Frame()->ResetAutoSaveTimers();
+    Frame()->GetTimers().ResetAutoSaveTimers();
     EXPECT_FALSE(::KillTimer(Frame()->m_hWnd, id));
 }
 

@@ -50,7 +50,7 @@ TEST_F(ShellTest, OpeningReplacesAnUntouchedUntitledDocumentOnly)
     EXPECT_TRUE(untitled->GetPathName().IsEmpty());
     CDocument* opened = app.OpenDocumentFile(a);
     EXPECT_EQ(std::vector<CDocument*>{opened}, DocumentsOf(app.m_pTextDocTemplate));
-    EXPECT_FALSE(Frame()->m_bClosing);
+    EXPECT_FALSE(Frame()->GetShutdown().IsClosing());
 
     auto* modified = static_cast<CTextEditDoc*>(app.OpenDocumentFile(nullptr));
     Type(modified, L"kept");
@@ -75,9 +75,9 @@ TEST_F(ShellTest, ClosingTheLastDocumentOpensAnUntitledOneUnlessTheShellCloses)
     ASSERT_EQ(1u, docs.size());
     EXPECT_TRUE(docs.front()->GetPathName().IsEmpty());
 
-    Frame()->m_bClosing = TRUE;
+    Frame()->GetShutdown().SetClosing(TRUE);
     docs.front()->OnCloseDocument();
-    Frame()->m_bClosing = FALSE;
+    Frame()->GetShutdown().SetClosing(FALSE);
     EXPECT_TRUE(DocumentsOf(app.m_pTextDocTemplate).empty());
 }
 

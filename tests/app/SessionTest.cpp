@@ -167,7 +167,7 @@ TEST_F(SessionTest, SavesEveryDocumentWithAPathAndTheActiveOne)
     ASSERT_NE(nullptr, untitled);
     app.OpenDocumentFile(a); // a.txt active again
 
-    Frame()->SaveSession();
+    Frame()->GetSession().SaveSession();
 
     const std::string text = ReadEntry(a);
     ASSERT_EQ(20u, text.size());
@@ -200,7 +200,7 @@ TEST_F(SessionTest, UrlPasswordsNeverReachTheRegistry)
     CDocument* doc = app.OpenDocumentFile(MakeFile(L"a.txt", Lines(2)));
     ASSERT_NE(nullptr, doc);
     doc->SetPathName(L"ftp://user:secret@host/dir/a.txt");
-    Frame()->SaveSession();
+    Frame()->GetSession().SaveSession();
     EXPECT_EQ(20u, ReadEntry(L"ftp://user@host/dir/a.txt").size());
     EXPECT_TRUE(ReadEntry(L"ftp://user:secret@host/dir/a.txt").empty());
     EXPECT_EQ(CString(L"ftp://user@host/dir/a.txt"), ReadRegString(HKEY_CURRENT_USER, LastFilesKey(), L"", L""));
@@ -211,7 +211,7 @@ TEST_F(SessionTest, WithoutOpenFilesOnInitTheCloseStillDeletesTheList)
     WriteEntry(MakeFile(L"old.txt", Lines(2)), State(0, 0, 0, 0));
     ASSERT_TRUE(LastFilesExists());
     app.OpenDocumentFile(MakeFile(L"a.txt", Lines(2)));
-    Frame()->SaveSession();
+    Frame()->GetSession().SaveSession();
     EXPECT_FALSE(LastFilesExists());
 }
 
@@ -266,9 +266,9 @@ TEST_F(SessionTest, TheDefaultValuesDocumentIsActiveAfterTheRestore)
         app.RestoreSession();
         ASSERT_NE(nullptr, Frame()->GetActiveEditorDoc());
         EXPECT_EQ(active, Frame()->GetActiveEditorDoc()->GetPathName());
-        Frame()->m_bClosing = TRUE;
+        Frame()->GetShutdown().SetClosing(TRUE);
         app.CloseAllDocuments(FALSE);
-        Frame()->m_bClosing = FALSE;
+        Frame()->GetShutdown().SetClosing(FALSE);
     }
 }
 

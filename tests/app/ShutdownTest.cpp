@@ -95,7 +95,7 @@ TEST_F(ShutdownTest, DialogListsTheModifiedDocumentsTickedAndItsButtonsDecideWha
             shown = DescribeTree(dialog);
             c.act(dialog);
         });
-        EXPECT_EQ(c.result, Frame()->SaveModifiedDocuments(TRUE, TRUE, TRUE));
+        EXPECT_EQ(c.result, Frame()->GetShutdown().SaveModifiedDocuments(TRUE, TRUE, TRUE));
         EXPECT_EQ(std::wstring(L"Modified Files[x]: a.txt[x] b.txt[x]"), shown.GetString());
         EXPECT_EQ(c.aSaved ? "Atext\r\n" : "text\r\n", qvtest::ReadBytes(a->GetPathName()));
         EXPECT_EQ(c.bSaved ? "Btext\r\n" : "text\r\n", qvtest::ReadBytes(b->GetPathName()));
@@ -140,7 +140,7 @@ TEST_F(ShutdownTest, ClickOnTheBoxOfModifiedFilesTogglesItsDocuments)
         }
         ClickButton(dialog, IDCANCEL);
     });
-    EXPECT_FALSE(Frame()->SaveModifiedDocuments(TRUE, TRUE, TRUE));
+    EXPECT_FALSE(Frame()->GetShutdown().SaveModifiedDocuments(TRUE, TRUE, TRUE));
     ASSERT_EQ(2u, states.size());
     EXPECT_EQ(std::wstring(L"Modified Files[ ]: a.txt[ ] b.txt[ ]"), states[0].GetString());
     EXPECT_EQ(std::wstring(L"Modified Files[x]: a.txt[x] b.txt[x]"), states[1].GetString());
@@ -248,7 +248,7 @@ TEST_F(ShutdownTest, FailedSaveKeepsTheProgramAndTheChanges)
     EXPECT_FALSE(CloseFrame());
     EXPECT_FALSE(app.prompts.empty());
     EXPECT_TRUE(a->IsModified());
-    EXPECT_FALSE(Frame()->m_bClosing);
+    EXPECT_FALSE(Frame()->GetShutdown().IsClosing());
     held.Reset();
     EXPECT_EQ("text\r\n", qvtest::ReadBytes(a->GetPathName()));
 }
@@ -310,6 +310,6 @@ TEST_F(ShutdownTest, DISABLED_ShowsTheDialogOverTheEditorForAScreenshot)
         }
         ClickButton(dialog, IDCANCEL);
     });
-    EXPECT_FALSE(Frame()->SaveModifiedDocuments(TRUE, TRUE, TRUE));
+    EXPECT_FALSE(Frame()->GetShutdown().SaveModifiedDocuments(TRUE, TRUE, TRUE));
 }
 }

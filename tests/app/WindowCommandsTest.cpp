@@ -151,7 +151,7 @@ TEST_F(WindowCommandsTest, KeysReachTheFrameTableFromPanesAndBarsAndToolsFromAny
     key.SetString(L"Tool", nullptr);
     key.SetDWORDValue(L"HotKey", (static_cast<DWORD>(FCONTROL) << 16) | VK_F5);
     key.SetString(L"cmd.exe", L"Command");
-    Frame()->LoadToolsAccelerators();
+    Frame()->GetTools().LoadToolsAccelerators();
     int runs = 0;
     CToolDlg::SetRunner([&runs](CToolDlg&) { return ++runs > 0; });
     for (const auto& f : focuses)

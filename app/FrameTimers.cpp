@@ -1,7 +1,10 @@
 // The main frame's periodic work on its window timers: the check for files changed by other
-// programs (timer 0), each document's auto-save timer and the end of Ctrl+Tab cycling
-// (timer 1000). The tools' process polls have a timer procedure of their own
-// (MainFrameTools.cpp).
+// programs (timer 0) and each document's auto-save timer. The end of Ctrl+Tab cycling (timer
+// 1000) is the frame's own (MainFrameWindowCommands.cpp); the tools' process polls have a
+// timer procedure of their own (FrameTools.cpp).
+#include "app/FrameTimers.h"
+
+#include "app/FrameTools.h"
 #include "app/MainFrame.h"
 
 #include "app/AppSettings.h"
@@ -69,34 +72,26 @@ UINT MinutesToMs(int minutes)
 }
 }
 
-void CMainFrame::OnTimer(UINT_PTR nIDEvent)
+BOOL CFrameTimers::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == kFileChangeTimer)
         CheckFileChanges();
-    else if (nIDEvent == kCtrlTabTimer)
-    {
-        // Once Ctrl is released the next Next Window takes a fresh snapshot of the order.
-        if (!(::GetKeyState(VK_CONTROL) & 0x8000))
-        {
-            m_windowOrder.clear();
-            m_nWindowOrderPos = 0;
-            KillTimer(kCtrlTabTimer);
-        }
-    }
     else if (nIDEvent >= kFirstAutoSaveTimer && !IsReservedTimer(static_cast<UINT>(nIDEvent)))
         AutoSave(static_cast<UINT>(nIDEvent));
-    CXTPMDIFrameWnd::OnTimer(nIDEvent);
+    else
+        return FALSE;
+    return TRUE;
 }
 
 // --- the file-change check
 
-void CMainFrame::CheckFileChanges()
+void CFrameTimers::CheckFileChanges()
 {
     CQuilvernApp* app = GetQuilvernApp();
     if (!app || !ReadSetting(AppSettings::DetectChanges))
         return;
     // No second check starts while this one waits for the user.
-    KillTimer(kFileChangeTimer);
+    m_frame.KillTimer(kFileChangeTimer);
 
     const CString recoveryFolder = GetRecoveryFolder();
     for (CQuilvernDoc* doc : EditorDocumentsOf(app->m_pTextDocTemplate))
@@ -111,7 +106,7 @@ void CMainFrame::CheckFileChanges()
         if (!recoveryFolder.IsEmpty() && ContainsNoCase(path, recoveryFolder))
             continue;
         // A running tool reloads its document itself when it ends.
-        if (IsToolDocument(m_mapToolDocs, path))
+        if (IsToolDocument(m_frame.GetTools().GetToolDocs(), path))
             continue;
         __time64_t onDisk = 0;
         if (!ReadLastWrite(path, onDisk) || onDisk == doc->m_timeFileWrite)
@@ -127,7 +122,7 @@ void CMainFrame::CheckFileChanges()
         params.strCompany = LoadStringById(IDS_COMPANY_NAME);
         params.strApplication = LoadStringById(AFX_IDS_APP_TITLE);
         params.strCheckBoxText = LoadStringById(IDS_DONT_ASK_FOR_THIS_FILE);
-        const int answer = ShowPPMessageBox(m_hWnd, text, LoadStringById(AFX_IDS_APP_TITLE), kFileChangedFlags, &params);
+        const int answer = ShowPPMessageBox(m_frame.m_hWnd, text, LoadStringById(AFX_IDS_APP_TITLE), kFileChangedFlags, &params);
         if (!IsOpenDocument(app, doc))
             continue;
         if (answer == IDYES)
@@ -135,14 +130,14 @@ void CMainFrame::CheckFileChanges()
         else
             doc->m_timeFileWrite = onDisk; // this change is not reported again
     }
-    if (!IsIconic())
-        m_bWasMaximized = IsZoomed();
-    SetTimer(kFileChangeTimer, kFileChangePeriodMs, nullptr);
+    if (!m_frame.IsIconic())
+        m_frame.m_bWasMaximized = m_frame.IsZoomed();
+    m_frame.SetTimer(kFileChangeTimer, kFileChangePeriodMs, nullptr);
 }
 
 // --- auto-save
 
-UINT CMainFrame::AddAutoSaveTimer(BOOL binary)
+UINT CFrameTimers::AddAutoSaveTimer(BOOL binary)
 {
     std::set<UINT> held;
     if (CQuilvernApp* app = GetQuilvernApp())
@@ -152,21 +147,21 @@ UINT CMainFrame::AddAutoSaveTimer(BOOL binary)
     while (held.count(id) || IsReservedTimer(id))
         ++id;
     const int minutes = ReadSetting(binary ? AppSettings::AutoSaveBinaryFiles : AppSettings::AutoSaveFiles);
-    if (minutes > 0 && m_hWnd)
-        SetTimer(id, MinutesToMs(minutes), nullptr);
+    if (minutes > 0 && m_frame.m_hWnd)
+        m_frame.SetTimer(id, MinutesToMs(minutes), nullptr);
     return id;
 }
 
-void CMainFrame::KillAutoSaveTimer(UINT id)
+void CFrameTimers::KillAutoSaveTimer(UINT id)
 {
-    if (id >= kFirstAutoSaveTimer && !IsReservedTimer(id) && m_hWnd)
-        KillTimer(id);
+    if (id >= kFirstAutoSaveTimer && !IsReservedTimer(id) && m_frame.m_hWnd)
+        m_frame.KillTimer(id);
 }
 
-void CMainFrame::ResetAutoSaveTimers()
+void CFrameTimers::ResetAutoSaveTimers()
 {
     CQuilvernApp* app = GetQuilvernApp();
-    if (!app || !m_hWnd)
+    if (!app || !m_frame.m_hWnd)
         return;
     const int textMinutes = ReadSetting(AppSettings::AutoSaveFiles);
     const int binaryMinutes = ReadSetting(AppSettings::AutoSaveBinaryFiles);
@@ -183,14 +178,14 @@ void CMainFrame::ResetAutoSaveTimers()
             if (id < kFirstAutoSaveTimer || IsReservedTimer(id))
                 continue;
             if (kind.minutes <= 0)
-                KillTimer(id);
+                m_frame.KillTimer(id);
             else
-                SetTimer(id, MinutesToMs(kind.minutes), nullptr); // also restarts the period
+                m_frame.SetTimer(id, MinutesToMs(kind.minutes), nullptr); // also restarts the period
         }
     }
 }
 
-void CMainFrame::AutoSave(UINT id)
+void CFrameTimers::AutoSave(UINT id)
 {
     CQuilvernApp* app = GetQuilvernApp();
     CQuilvernDoc* doc = nullptr;
@@ -199,7 +194,7 @@ void CMainFrame::AutoSave(UINT id)
             doc = candidate;
     if (!doc)
     {
-        KillTimer(id);
+        m_frame.KillTimer(id);
         return;
     }
     // Untitled documents are never saved by the timer; nor is a document that is being

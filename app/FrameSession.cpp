@@ -1,6 +1,6 @@
 // The open-files session written when the program closes or Windows ends the session: every
 // document with a path, where its first view was left, and which one was active.
-#include "app/MainFrame.h"
+#include "app/FrameSession.h"
 
 #include "app/AppSettings.h"
 #include "app/LastFileState.h"
@@ -10,6 +10,7 @@
 #include "editor/document/QuilvernDoc.h"
 #include "editor/view/TextEditView.h"
 #include "framework/docview/DocTemplate.h"
+#include "framework/docview/MDIFrame.h"
 #include "hexedit/HexEditView.h"
 
 namespace
@@ -39,7 +40,7 @@ LastFileState StateOfFirstView(CDocument* doc)
 }
 }
 
-void CMainFrame::SaveSession()
+void CFrameSession::SaveSession()
 {
     CQuilvernApp* app = GetQuilvernApp();
     if (!app)
@@ -56,7 +57,7 @@ void CMainFrame::SaveSession()
     if (lastFiles.Create(settings, L"LastFiles") != ERROR_SUCCESS)
         return;
 
-    CMDIChildWnd* child = MDIGetActive();
+    CMDIChildWnd* child = m_frame.MDIGetActive();
     CDocument* active = child ? dynamic_cast<CQuilvernDoc*>(child->GetActiveDocument()) : nullptr;
     for (POSITION tpos = app->GetFirstDocTemplatePosition(); tpos;)
     {

@@ -1,0 +1,242 @@
+// The main frame's docking panes: the windows made with the frame, the sixteen panes in
+// their four groups with their pictures, the windows given to panes as they first show
+// (wrapped in a docking frame under their toolbar where they have one), and the probe's
+// lines. The frame's commands and messages for panes stay in MainFramePanes.cpp and
+// MainFramePaneFrames.cpp.
+#include "app/FramePanes.h"
+
+#include "app/AppSettings.h"
+#include "app/DockingFrame.h"
+#include "app/MainFrame.h"
+#include "app/Probe.h"
+#include "kit/DockingPane.h"
+#include "kit/DockingPaneTabbedContainer.h"
+#include "kit/ImageManager.h"
+#include "res/resource.h"
+
+namespace
+{
+// The projects tree: buttons, lines, label editing, the selection always shown.
+const DWORD kProjectsTreeStyle = 0x4000002B;
+const DWORD kTaskPanelStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+const CRect kLeftPane(0, 0, 240, 120);
+const CRect kLeftFindPane(0, 0, 240, 190);
+const CRect kBottomPane(0, 0, 230, 150);
+}
+
+// --- windows
+
+CWnd* CFramePanes::GetPaneWindow(UINT nID)
+{
+    switch (nID)
+    {
+    case ID_PANE_FILE_BROWSER: return &m_wndFileBrowser;
+    case ID_PANE_FTP_BROWSER: return &m_wndFtpBrowser;
+    case ID_PANE_PROJECTS: return &m_wndProjects;
+    case ID_PANE_FAVORITES: return &m_wndFavorites;
+    case ID_PANE_RECENT_FILES: return &m_wndRecentFiles;
+    case ID_PANE_FIND: return &m_wndFind;
+    case ID_PANE_FIND_IN_FILES: return &m_wndFindInFiles;
+    case ID_PANE_CLIPBOARDS: return &m_wndClipboards;
+    case ID_PANE_ASCII_TABLE: return &m_wndAsciiTable;
+    case ID_PANE_CODE_TEMPLATES: return &m_wndTemplates;
+    case ID_PANE_FIND_RESULTS_1: return &m_wndFindResults[0];
+    case ID_PANE_FIND_RESULTS_2: return &m_wndFindResults[1];
+    case ID_PANE_OUTPUT_1: return &m_wndOutput[0];
+    case ID_PANE_OUTPUT_2: return &m_wndOutput[1];
+    case ID_PANE_CONSOLE_1: return &m_wndConsole[0];
+    case ID_PANE_CONSOLE_2: return &m_wndConsole[1];
+    default: return nullptr;
+    }
+}
+
+BOOL CFramePanes::CreatePaneWindow(UINT nID)
+{
+    // Each window is made a child of the frame, with an empty rectangle and id 0, in the
+    // style of its kind; the pane it shows in takes it over.
+    switch (nID)
+    {
+    case ID_PANE_FILE_BROWSER: return m_wndFileBrowser.Create(&m_frame, nID, WS_CHILD);
+    case ID_PANE_FTP_BROWSER: return m_wndFtpBrowser.Create(&m_frame, nID, WS_CHILD);
+    case ID_PANE_PROJECTS: return m_wndProjects.Create(&m_frame, nID, kProjectsTreeStyle);
+    case ID_PANE_FAVORITES: return m_wndFavorites.Create(&m_frame, nID, WS_CHILD);
+    case ID_PANE_RECENT_FILES: return m_wndRecentFiles.Create(&m_frame, nID, WS_CHILD);
+    case ID_PANE_FIND: return m_wndFind.Create(&m_frame, nID, kTaskPanelStyle);
+    case ID_PANE_FIND_IN_FILES: return m_wndFindInFiles.Create(&m_frame, nID, kTaskPanelStyle);
+    case ID_PANE_CLIPBOARDS: return m_wndClipboards.Create(&m_frame, nID, WS_CHILD);
+    case ID_PANE_ASCII_TABLE: return m_wndAsciiTable.Create(&m_frame, nID, WS_CHILD);
+    case ID_PANE_CODE_TEMPLATES: return m_wndTemplates.Create(&m_frame, nID, WS_CHILD);
+    case ID_PANE_FIND_RESULTS_1: return m_wndFindResults[0].Create(&m_frame, 0, WS_CHILD);
+    case ID_PANE_FIND_RESULTS_2: return m_wndFindResults[1].Create(&m_frame, 0, WS_CHILD);
+    case ID_PANE_OUTPUT_1: return m_wndOutput[0].Create(&m_frame, nID, WS_CHILD);
+    case ID_PANE_OUTPUT_2: return m_wndOutput[1].Create(&m_frame, nID, WS_CHILD);
+    case ID_PANE_CONSOLE_1: return m_wndConsole[0].Create(&m_frame, nID, WS_CHILD);
+    case ID_PANE_CONSOLE_2: return m_wndConsole[1].Create(&m_frame, nID, WS_CHILD);
+    default: return FALSE;
+    }
+}
+
+// --- creation
+
+void CFramePanes::CreateDockingPanes()
+{
+    // The buttons of the panes' own toolbars take their pictures when they are made.
+    XTPImageManager()->SetIcons(IDR_PANE_TOOLBAR_PICTURES);
+    // The windows made with the frame. (The input/output and console panes learn their pane
+    // numbers and profile keys here once they are the real ones.)
+    for (const SDockingPane& pane : DockingPanes())
+        if (pane.bMadeWithFrame)
+            CreatePaneWindow(pane.nID);
+    // The find panels are made visible; their empty rectangle keeps them out of sight.
+    for (CWnd* panel : {static_cast<CWnd*>(&m_wndFind), static_cast<CWnd*>(&m_wndFindInFiles)})
+        if (panel->m_hWnd)
+            panel->ShowWindow(SW_SHOWNA);
+
+    CXTPDockingPaneManager& panes = m_frame.GetPaneManager();
+    auto create = [&](UINT nID, const CRect& rc, XTPDockingPaneDirection side) {
+        return panes.CreatePane(nID, rc, side);
+    };
+    // The browsers at the left, as tabs of one group, the File Browser in front.
+    CXTPDockingPane* browser = create(ID_PANE_FILE_BROWSER, kLeftPane, xtpPaneDockLeft);
+    CXTPDockingPane* favorites = create(ID_PANE_FAVORITES, kLeftPane, xtpPaneDockLeft);
+    CXTPDockingPane* recent = create(ID_PANE_RECENT_FILES, kLeftPane, xtpPaneDockLeft);
+    panes.AttachPane(recent, browser);
+    panes.AttachPane(favorites, browser);
+    CXTPDockingPane* ftp = create(ID_PANE_FTP_BROWSER, kLeftPane, xtpPaneDockLeft);
+    CXTPDockingPane* projects = create(ID_PANE_PROJECTS, kLeftPane, xtpPaneDockLeft);
+    panes.AttachPane(projects, browser);
+    panes.AttachPane(ftp, browser);
+    panes.ShowPane(browser, FALSE);
+
+    // The two find panels, collapsed to the left edge.
+    CXTPDockingPane* find = create(ID_PANE_FIND, kLeftFindPane, xtpPaneDockLeft);
+    CXTPDockingPane* findInFiles = create(ID_PANE_FIND_IN_FILES, kLeftFindPane, xtpPaneDockLeft);
+    panes.AttachPane(findInFiles, find);
+    panes.ShowPane(find, FALSE);
+    panes.ToggleAutoHide(find);
+
+    // The clipboards, the ASCII table and the code templates, collapsed to the left edge.
+    CXTPDockingPane* ascii = create(ID_PANE_ASCII_TABLE, kLeftPane, xtpPaneDockLeft);
+    panes.ShowPane(ascii, FALSE);
+    panes.ToggleAutoHide(ascii);
+    CXTPDockingPane* clipboards = create(ID_PANE_CLIPBOARDS, kLeftPane, xtpPaneDockLeft);
+    panes.AttachPane(ascii, clipboards);
+    panes.AttachPane(create(ID_PANE_CODE_TEMPLATES, kLeftPane, xtpPaneDockLeft), clipboards);
+    panes.ShowPane(clipboards, FALSE);
+    panes.ToggleAutoHide(clipboards);
+
+    // The results, input/output and console panes, collapsed to the bottom edge.
+    CXTPDockingPane* results = create(ID_PANE_FIND_RESULTS_1, kBottomPane, xtpPaneDockBottom);
+    for (UINT nID = ID_PANE_FIND_RESULTS_2; nID <= ID_PANE_CONSOLE_2; ++nID)
+        panes.AttachPane(create(nID, kBottomPane, xtpPaneDockBottom), results);
+    panes.ShowPane(results, FALSE);
+    panes.ToggleAutoHide(results);
+
+    // The panes' pictures, also for the View commands.
+    const std::vector<UINT>& order = DockingPanePictureOrder();
+    std::vector<int> ids(order.begin(), order.end());
+    panes.SetIcons(IDB_DOCKING_PANES, ids.data(), static_cast<int>(ids.size()), RGB(255, 0, 255));
+    XTPImageManager()->SetIcons(IDB_DOCKING_PANES, order.data(), static_cast<int>(order.size()));
+}
+
+// --- showing
+
+void CFramePanes::ShowPane(UINT nID)
+{
+    if (CXTPDockingPane* pane = m_frame.GetPaneManager().FindPane(static_cast<int>(nID)))
+        m_frame.GetPaneManager().ShowPane(pane, TRUE);
+}
+
+
+// --- the docking frames
+
+CDockingFrame* CFramePanes::GetPaneFrame(PaneFrameSlot slot)
+{
+    const int index = static_cast<int>(slot);
+    return index >= 0 && index < static_cast<int>(PaneFrameSlot::Count) ? m_paneFrames[index].Get() : nullptr;
+}
+
+void CFramePanes::ProvidePaneWindow(CXTPDockingPane* pPane)
+{
+    const SDockingPane* spec = FindDockingPane(static_cast<UINT>(pPane->GetID()));
+    if (!spec)
+        return;
+    CWnd* window = GetPaneWindow(spec->nID);
+    if (!window->m_hWnd && !CreatePaneWindow(spec->nID))
+        return;
+    if (spec->slot == PaneFrameSlot::None)
+    {
+        pPane->Attach(window);
+        return;
+    }
+    CPaneFrameRef& ref = m_paneFrames[static_cast<int>(spec->slot)];
+    CDockingFrame* previous = ref.Get();
+    // Without a frame the window is attached by itself (and shows no toolbar).
+    CDockingFrame* frame = CDockingFrame::WrapPaneWindow(pPane, window);
+    if (frame)
+    {
+        const std::vector<UINT>& buttons = spec->pToolBar->buttons;
+        frame->AddToolBar(buttons.data(), static_cast<int>(buttons.size()));
+        frame->ShowToolBar(0, ReadSettingNamed(AppSettings::PaneToolBarVisible, spec->pToolBar->lpszValue, 1) != 0);
+    }
+    ref.Set(frame);
+    // The window moved out of the frame it was wrapped in before a layout was applied.
+    if (previous && previous != frame)
+        DestroyPaneFrame(previous);
+}
+
+void CFramePanes::DestroyPaneFrame(CDockingFrame* pFrame)
+{
+    // The window it hosts belongs to the main frame and outlives it.
+    if (CWnd* hosted = pFrame->GetHostedWindow(); hosted && ::GetParent(hosted->m_hWnd) == pFrame->m_hWnd)
+    {
+        hosted->ShowWindow(SW_HIDE);
+        hosted->SetParent(&m_frame);
+    }
+    pFrame->SetHostedWindow(nullptr);
+    pFrame->DestroyWindow();
+}
+
+void CFramePanes::DropUnattachedPaneFrames()
+{
+    for (const SDockingPane& spec : DockingPanes())
+    {
+        if (spec.slot == PaneFrameSlot::None)
+            continue;
+        CPaneFrameRef& ref = m_paneFrames[static_cast<int>(spec.slot)];
+        CDockingFrame* frame = ref.Get();
+        CXTPDockingPane* pane = m_frame.GetPaneManager().FindPane(static_cast<int>(spec.nID));
+        if (frame && (!pane || pane->GetChildHwnd() != frame->m_hWnd))
+        {
+            DestroyPaneFrame(frame);
+            ref.Set(nullptr);
+        }
+    }
+}
+
+// --- the probe
+
+void CFramePanes::AddPanesToProbe(CProbeReport& report)
+{
+    for (const SDockingPane& spec : DockingPanes())
+    {
+        CXTPDockingPane* pane = m_frame.GetPaneManager().FindPane(static_cast<int>(spec.nID));
+        if (!pane)
+            continue;
+        CString id;
+        id.Format(L"%u", spec.nID);
+        const CWnd* window = GetPaneWindow(spec.nID);
+        const BOOL wrapped = spec.slot != PaneFrameSlot::None && GetPaneFrame(spec.slot) &&
+                             pane->GetChildHwnd() == GetPaneFrame(spec.slot)->GetSafeHwnd();
+        const wchar_t* state = pane->IsClosed()   ? L"closed"
+                               : pane->IsHidden() ? L"collapsed"
+                               : pane->IsFloating() ? L"floating"
+                                                    : L"docked";
+        report.AddLine(L"pane", {{L"id", id},
+                                 {L"title", pane->GetTitle()},
+                                 {L"state", state},
+                                 {L"visible", pane->IsDisplayed() ? L"1" : L"0"},
+                                 {L"window", window && window->m_hWnd ? L"1" : L"0"},
+                                 {L"wrapped", wrapped ? L"1" : L"0"}});
+    }
+}

@@ -1,0 +1,68 @@
+// CFramePanes: the main frame's docking panes as objects: the sixteen pane windows (each a
+// placeholder until its own class is part of the program), the docking frames that wrap
+// list and tree panes under their toolbars, the panes made in their four groups, and the
+// window a pane gets when it first shows. The pane manager itself is the frame's; so are
+// the pane commands and messages (MainFramePanes.cpp, MainFramePaneFrames.cpp).
+// Owned by the main frame; the windows are children of the frame, destroyed with it.
+// User-interface thread only. A pane window that cannot be made leaves its pane empty.
+#pragma once
+
+#include "app/DockingPaneTable.h"
+#include "app/PaneFrameRef.h"
+#include "app/PanePlaceholder.h"
+#include "search/FindView.h"
+#include "search/SearchResultView.h"
+
+class CDockingFrame;
+class CMainFrame;
+class CProbeReport;
+class CXTPDockingPane;
+
+class CFramePanes
+{
+public:
+    explicit CFramePanes(CMainFrame& frame) : m_frame(frame) {}
+
+    // The pane windows made with the frame, then the sixteen panes in their groups.
+    void CreateDockingPanes();
+    // Shows and activates the pane of the id (its window is made on its first show); an id
+    // without a pane does nothing.
+    void ShowPane(UINT nID);
+    // The find-results pane 0 ("Find Results 1") or 1.
+    CSearchResultView& GetFindResults(int index) { return m_wndFindResults[index ? 1 : 0]; }
+    CFindView& GetFindView() { return m_wndFind; }
+    // The window of the pane of the id (made or not yet); nullptr outside 33062 to 33077.
+    CWnd* GetPaneWindow(UINT nID);
+    // The docking frame that wraps the pane's window now; nullptr when there is none.
+    CDockingFrame* GetPaneFrame(PaneFrameSlot slot);
+    // Gives a pane that shows without a window its window, wrapped with its toolbar when it
+    // has one.
+    void ProvidePaneWindow(CXTPDockingPane* pPane);
+    // After a saved layout replaced the panes: the docking frames no pane shows any more are
+    // destroyed, their windows kept.
+    void DropUnattachedPaneFrames();
+    // One "pane" line per pane: id, title, state, whether it shows, has a window, is wrapped.
+    void AddPanesToProbe(CProbeReport& report);
+
+private:
+    BOOL CreatePaneWindow(UINT nID);
+    // Destroys a docking frame of a pane window, the window itself taken out of it first.
+    void DestroyPaneFrame(CDockingFrame* pFrame);
+
+    CMainFrame& m_frame;
+    CPanePlaceholder m_wndFileBrowser;
+    CPanePlaceholder m_wndFtpBrowser;
+    CPanePlaceholder m_wndProjects;
+    CPanePlaceholder m_wndFavorites;
+    CPanePlaceholder m_wndRecentFiles;
+    CFindView m_wndFind;
+    CPanePlaceholder m_wndFindInFiles;
+    CSearchResultView m_wndFindResults[2]{CSearchResultView(0), CSearchResultView(1)};
+    CPanePlaceholder m_wndAsciiTable;
+    CPanePlaceholder m_wndClipboards;
+    CPanePlaceholder m_wndTemplates;
+    CPanePlaceholder m_wndOutput[2];
+    CPanePlaceholder m_wndConsole[2];
+    // The docking frames that wrap list and tree panes under their toolbars, by slot.
+    CPaneFrameRef m_paneFrames[static_cast<int>(PaneFrameSlot::Count)];
+};
