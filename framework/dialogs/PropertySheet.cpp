@@ -322,12 +322,15 @@ BOOL CPropertySheet::CreateSheetWindow(HWND hWndParent, DWORD dwStyle, DWORD dwE
     m_psh.hwndParent = hWndParent;
     m_psh.dwFlags |= PSH_MODELESS;
     m_bApplied = FALSE;
+    m_bInitFailed = FALSE;
     HookWindowCreate(this);
     INT_PTR rc = ::PropertySheetW(&m_psh);
     UnhookWindowCreate();
     m_psh.dwFlags &= ~PSH_MODELESS;
     HWND hWnd = reinterpret_cast<HWND>(rc);
-    if (!hWnd || rc == -1 || hWnd != m_hWnd)
+    if (m_bInitFailed && m_hWnd)
+        DestroyWindow();
+    if (!hWnd || rc == -1 || hWnd != m_hWnd || m_bInitFailed)
         return FALSE;
     if (dwStyle != (DWORD)-1)
         ModifyStyle(~0u, dwStyle, SWP_FRAMECHANGED);
@@ -413,7 +416,16 @@ LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     {
         // The control sets itself up first (pages, tabs, buttons), then the derived sheet.
         LRESULT result = CWnd::WindowProc(message, wParam, lParam);
-        OnInitDialog();
+        // A sheet that cannot set itself up is reported and ends: Create and DoModal fail.
+        try
+        {
+            OnInitDialog();
+        }
+        catch (...)
+        {
+            m_bInitFailed = TRUE;
+            AfxReportHandlerException();
+        }
         return result;
     }
     return CWnd::WindowProc(message, wParam, lParam);

@@ -6,6 +6,8 @@
 // with its own loop, like CDialog, or modeless with Create.
 // The sheet window's own tab control, current page window and the PSM_ messages are
 // reachable for sheets that change the layout (GetTabControl, GetActivePage...).
+// An exception out of a derived sheet's OnInitDialog is reported; the window is destroyed
+// and Create answers FALSE, DoModal -1.
 // User-interface thread only.
 #pragma once
 
@@ -106,6 +108,7 @@ protected:
     BOOL m_bStacked = TRUE;
     BOOL m_bModeless = FALSE;
     BOOL m_bApplied = FALSE;
+    BOOL m_bInitFailed = FALSE; // OnInitDialog threw: the window is destroyed, creation fails
 
     void BuildPropPageArray();
     BOOL CreateSheetWindow(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle);
