@@ -125,6 +125,8 @@ double Job(BenchEngine& engine, UINT* pages)
 
 double Enscript(const std::vector<std::wstring>& lines)
 {
+    if (::GetFileAttributesW(L"Z:\\usr\\bin\\enscript") == INVALID_FILE_ATTRIBUTES)
+        return -1;
     wchar_t temp[MAX_PATH];
     ::GetTempPathW(MAX_PATH, temp);
     const std::wstring input = std::wstring(temp) + L"qv_print_bench.cpp";
@@ -135,7 +137,7 @@ double Enscript(const std::vector<std::wstring>& lines)
         for (const std::wstring& line : lines)
             out << std::string(line.begin(), line.end()) << '\n';
     }
-    const std::string command = "command -v enscript >/dev/null && enscript -q -p /dev/null '" + UnixPath(input) + "'";
+    const std::string command = "enscript -q -p /dev/null '" + UnixPath(input) + "'";
     const double ms = RunTimedUnixCommand(command, std::wstring(temp) + L"qv_print_bench.time");
     ::DeleteFileW(input.c_str());
     return ms > 0 ? ms / 1000.0 : -1;
@@ -154,7 +156,7 @@ int main()
     std::vector<double> times;
     for (int run = 0; run < 3; ++run)
         times.push_back(Paginate(engine, device, &pages));
-    bench::PrintFigure("paginate_60000_lines", bench::Median(times), "s");
+    std::printf("paginate_60000_lines: %.6f s (goal < 0.5)\n", bench::Median(times));
     bench::PrintFigure("pages", pages, "pages");
 
     auto jobFigures = [&](const char* name, DWORD options, bool colour) {
@@ -178,7 +180,7 @@ int main()
 
     engine.m_settings.Options = PrintSystemTime;
     engine.Use(CppLines(1000000));
-    bench::PrintFigure("count_before_dialog_1000000_lines", Paginate(engine, device, &pages), "s");
+    std::printf("count_before_dialog_1000000_lines: %.6f s (goal < 2)\n", Paginate(engine, device, &pages));
     std::fflush(stdout);
     return 0;
 }
