@@ -15,6 +15,7 @@
 #include "core/RegKeyEx.h"
 #include "editor/document/TextEditDoc.h"
 #include "editor/frame/ChildFrame.h"
+#include "editor/view/PageInfoFactory.h"
 #include "editor/view/TextEditView.h"
 #include "framework/base/Resources.h"
 #include "framework/docview/DocTemplate.h"
@@ -23,6 +24,7 @@
 #include "hexedit/HexEditDoc.h"
 #include "hexedit/HexEditView.h"
 #include "panes/QuickViewDoc.h"
+#include "print/CrystalPageInfo.h"
 #include "res/resource.h"
 
 #include <commctrl.h>
@@ -107,6 +109,7 @@ CQuilvernApp::~CQuilvernApp()
         CBufferHost::Install(nullptr);
         CTextViewHost::Install(nullptr);
         CFindHost::Install(nullptr);
+        SetPageInfoFactory(nullptr);
     }
 }
 
@@ -241,6 +244,10 @@ void CQuilvernApp::RegisterDocTemplates()
     CBufferHost::Install(&m_bufferHost);
     CTextViewHost::Install(&m_textViewHost);
     CFindHost::Install(&m_findHost);
+    // Each text view prints through a print engine of its own.
+    SetPageInfoFactory([this](CTextEditView&) -> std::unique_ptr<ICrystalPageInfo> {
+        return std::make_unique<CCrystalPageInfo>(GetSettingsKey(), GetPrinterSettingsPath(GetAppDataFolder()));
+    });
     m_bHostsInstalled = TRUE;
 }
 
@@ -265,6 +272,7 @@ int CQuilvernApp::ExitInstance()
         CBufferHost::Install(nullptr);
         CTextViewHost::Install(nullptr);
         CFindHost::Install(nullptr);
+        SetPageInfoFactory(nullptr);
         m_bHostsInstalled = FALSE;
     }
     if (m_bOleInitialized)

@@ -2,6 +2,7 @@
 
 #include "framework/base/Exception.h"
 #include "framework/base/Resources.h"
+#include "framework/dialogs/PrintDialog.h"
 #include "framework/docview/Document.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/WinApp.h"
@@ -131,37 +132,7 @@ BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHan
 
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
 {
-    PRINTDLGW pd{};
-    pd.lStructSize = sizeof(pd);
-    pd.hwndOwner = AfxGetMainWnd() ? AfxGetMainWnd()->m_hWnd : nullptr;
-    pd.Flags = PD_RETURNDC | PD_USEDEVMODECOPIESANDCOLLATE | PD_NOSELECTION;
-    if (pInfo->m_bDirect)
-        pd.Flags |= PD_RETURNDEFAULT;
-    pd.nMinPage = static_cast<WORD>(pInfo->GetMinPage());
-    pd.nMaxPage = static_cast<WORD>(pInfo->GetMaxPage());
-    pd.nFromPage = pd.nMinPage;
-    pd.nToPage = pd.nMaxPage;
-    if (!::PrintDlgW(&pd) || !pd.hDC)
-    {
-        if (pd.hDC)
-            ::DeleteDC(pd.hDC);
-        if (pd.hDevMode)
-            ::GlobalFree(pd.hDevMode);
-        if (pd.hDevNames)
-            ::GlobalFree(pd.hDevNames);
-        return FALSE;
-    }
-    if (pd.hDevMode)
-        ::GlobalFree(pd.hDevMode);
-    if (pd.hDevNames)
-        ::GlobalFree(pd.hDevNames);
-    if (pd.Flags & PD_PAGENUMS)
-    {
-        pInfo->m_nFromPage = pd.nFromPage;
-        pInfo->m_nToPage = pd.nToPage;
-    }
-    pInfo->m_hPrinterDC = pd.hDC;
-    return TRUE;
+    return AfxDoPreparePrinting(pInfo, nullptr);
 }
 
 BOOL CView::PrintDocument(CPrintInfo& info)

@@ -1,0 +1,186 @@
+// The print engine on a generated C++ text of 60,000 lines (about 1,000 pages): pagination
+// alone, the whole job on the fixed-metrics recording device (plain, and with line numbers,
+// wrapping and colours), and the page count the Print command makes before its dialog for
+// 1,000,000 lines. The peer is enscript making PostScript of the same text, when installed.
+#include "BenchFigures.h"
+#include "BenchUnixTools.h"
+#include "framework/docview/View.h"
+#include "print/CrystalPageInfo.h"
+#include "print/PrintDevice.h"
+#include "print/PrintSource.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::wstring> CppLines(int count)
+{
+    static const wchar_t* const kLines[] = {
+        L"// the loop over the items of the table",
+        L"for (size_t i = 0; i < items.size(); ++i)",
+        L"{",
+        L"\tconst Item& item = items[i]; // a longer comment that runs on past the width of a printed row of text",
+        L"\tif (item.IsValid() && item.Weight() > threshold)",
+        L"\t\ttotal += item.Weight() * 3 + 1;",
+        L"}",
+        L"",
+    };
+    std::vector<std::wstring> lines;
+    lines.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        lines.push_back(kLines[i % 8]);
+    return lines;
+}
+
+// Plain lines; every line's keywords coloured for the colour runs.
+class BenchSource : public IPrintSource
+{
+public:
+    explicit BenchSource(std::vector<std::wstring> lines) : m_lines(std::move(lines)) {}
+    int GetLineCount() override { return static_cast<int>(m_lines.size()); }
+    int GetLineLength(int line) override { return static_cast<int>(m_lines[line].size()); }
+    LPCWSTR GetLineText(int line) override { return m_lines[line].c_str(); }
+    CString ExpandForPrint(int line, int start, int count) override
+    {
+        std::wstring out;
+        int column = 0;
+        const std::wstring& text = m_lines[line];
+        for (int i = 0; i < start + count && i < static_cast<int>(text.size()); ++i)
+        {
+            const int cells = text[i] == L'\t' ? 4 - column % 4 : 1;
+            if (i >= start)
+                out.append(static_cast<size_t>(cells), text[i] == L'\t' ? L' ' : text[i]);
+            column += cells;
+        }
+        return out.c_str();
+    }
+    LineParseState ColourLine(LineParseState state, int line, SColourRun* runs, int* count) override
+    {
+        *count = 0;
+        if (m_colour && !m_lines[line].empty())
+        {
+            runs[0] = {0, TextColourKeyword1};
+            runs[1] = {3, TextColourNormal};
+            *count = 2;
+        }
+        return state;
+    }
+    COLORREF GetColourOfIndex(int index) override { return index == TextColourKeyword1 ? RGB(0, 0, 255) : 0; }
+    BOOL IsBoldColour(int) override { return FALSE; }
+    BOOL IsItalicColour(int) override { return FALSE; }
+    LOGFONTW GetScreenFont() override { return LOGFONTW{}; }
+    bool GetSelectedLines(int&, int&) override { return false; }
+    CString GetPathName() override { return L"bench.cpp"; }
+    CString GetTitle() override { return L"bench.cpp"; }
+
+    std::vector<std::wstring> m_lines;
+    bool m_colour = false;
+};
+
+class BenchEngine : public CCrystalPageInfo
+{
+public:
+    BenchEngine() : CCrystalPageInfo(nullptr, nullptr) {}
+    BenchSource& Use(std::vector<std::wstring> lines)
+    {
+        auto source = std::make_unique<BenchSource>(std::move(lines));
+        BenchSource& ref = *source;
+        Attach(nullptr, std::move(source));
+        return ref;
+    }
+
+protected:
+    int ShowMessage(UINT) override { return IDOK; }
+};
+
+// Seconds to paginate the engine's document on the device's page.
+double Paginate(BenchEngine& engine, CRecordingPrintDevice& device, UINT* pages)
+{
+    return bench::TimeOnce([&] {
+        CDC dc;
+        dc.Attach(device.GetDC());
+        CPrintInfo info;
+        engine.OnBeginPrinting(&dc, &info);
+        info.m_rectDraw = CRect(0, 0, ::MulDiv(device.HorzRes(), 1440, device.LogPixelsX()),
+                                -::MulDiv(device.VertRes(), 1440, device.LogPixelsY()));
+        engine.Paginate(dc, info);
+        *pages = info.GetMaxPage();
+        engine.OnEndPrinting(&dc, &info);
+        dc.Detach();
+    });
+}
+
+// Seconds of the whole job; the pages in *pages.
+double Job(BenchEngine& engine, UINT* pages)
+{
+    CRecordingPrintDevice device;
+    CPrintInfo info;
+    const double seconds = bench::TimeOnce([&] { engine.RunJob(device, info, L"bench.cpp", L"", L"bench", L""); });
+    *pages = static_cast<UINT>(device.Pages().size());
+    return seconds;
+}
+
+double Enscript(const std::vector<std::wstring>& lines)
+{
+    if (::GetFileAttributesW(L"Z:\\usr\\bin\\enscript") == INVALID_FILE_ATTRIBUTES)
+        return -1;
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring input = std::wstring(temp) + L"qv_print_bench.cpp";
+    {
+        std::ofstream out(UnixPath(input).empty() ? std::string() : UnixPath(input));
+        if (!out)
+            return -1;
+        for (const std::wstring& line : lines)
+            out << std::string(line.begin(), line.end()) << '\n';
+    }
+    const std::string command = "enscript -q -p /dev/null '" + UnixPath(input) + "'";
+    const double ms = RunTimedUnixCommand(command, std::wstring(temp) + L"qv_print_bench.time");
+    ::DeleteFileW(input.c_str());
+    return ms > 0 ? ms / 1000.0 : -1;
+}
+}
+
+int main()
+{
+    const std::vector<std::wstring> text = CppLines(60000);
+    const double peer = Enscript(text);
+
+    BenchEngine engine;
+    engine.Use(text);
+    CRecordingPrintDevice device;
+    UINT pages = 0;
+    std::vector<double> times;
+    for (int run = 0; run < 3; ++run)
+        times.push_back(Paginate(engine, device, &pages));
+    std::printf("paginate_60000_lines: %.6f s (goal < 0.5)\n", bench::Median(times));
+    bench::PrintFigure("pages", pages, "pages");
+
+    auto jobFigures = [&](const char* name, DWORD options, bool colour) {
+        engine.m_settings.Options = PrintSystemTime | options;
+        engine.Use(text).m_colour = colour;
+        UINT printed = 0;
+        const double seconds = Job(engine, &printed);
+        bench::PrintFigure(name, seconds, "s");
+        std::printf("%s_rate: %.1f pages/s (goal >= 50)\n", name, printed / seconds);
+        return seconds;
+    };
+    const double plain = jobFigures("job_plain", 0, false);
+    jobFigures("job_numbers_wrap_colours", PrintLineNumbers | PrintWrapLines | PrintColours | PrintSyntaxStyles, true);
+    if (peer > 0)
+    {
+        bench::PrintFigure("job_plain_enscript", peer, "s");
+        std::printf("job_plain_ratio_to_enscript: %.2f x\n", plain / peer);
+    }
+    else
+        std::printf("job_plain_enscript: not run\n");
+
+    engine.m_settings.Options = PrintSystemTime;
+    engine.Use(CppLines(1000000));
+    std::printf("count_before_dialog_1000000_lines: %.6f s (goal < 2)\n", Paginate(engine, device, &pages));
+    std::fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,525 @@
+// CCrystalPageInfo: settings, the preparation of a job (the count before the dialog, the
+// dialog) and the job itself with its progress dialog.
+#include "print/CrystalPageInfo.h"
+
+#include "editor/view/TextEditView.h"
+#include "framework/base/Exception.h"
+#include "framework/dialogs/CommonDialogs.h"
+#include "framework/dialogs/PrintDialog.h"
+#include "framework/docview/Document.h"
+#include "framework/docview/View.h"
+#include "framework/res/FrameworkPrintRes.h"
+#include "framework/res/FrameworkRes.h"
+#include "framework/win/AppPrinter.h"
+#include "framework/win/WinApp.h"
+#include "print/CrystalPrintDialog.h"
+#include "print/PrintDevice.h"
+#include "print/PrintSource.h"
+#include "print/PrintingDialogEx.h"
+#include "print/TextViewPrintSource.h"
+#include "res/PrintRes.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CCrystalPageInfo, CObject)
+
+bool g_bUserAbort = false;
+
+namespace
+{
+// The one job's engine the abort procedure pumps for.
+CCrystalPageInfo* g_runningJob = nullptr;
+
+CString DevNamesString(HGLOBAL devNames, WORD DEVNAMES::*offset)
+{
+    CString text;
+    if (const auto* names = devNames ? static_cast<const DEVNAMES*>(::GlobalLock(devNames)) : nullptr)
+    {
+        text = reinterpret_cast<LPCWSTR>(names) + names->*offset;
+        ::GlobalUnlock(devNames);
+    }
+    return text;
+}
+
+bool DevModeIsLandscape(HGLOBAL devMode)
+{
+    bool landscape = false;
+    if (const auto* mode = devMode ? static_cast<const DEVMODEW*>(::GlobalLock(devMode)) : nullptr)
+    {
+        landscape = (mode->dmFields & DM_ORIENTATION) && mode->dmOrientation == DMORIENT_LANDSCAPE;
+        ::GlobalUnlock(devMode);
+    }
+    return landscape;
+}
+
+// The page of a device in twips: top 0, bottom negative.
+CRect PageTwips(IPrintDevice& device)
+{
+    const int dpiX = std::max(1, device.LogPixelsX());
+    const int dpiY = std::max(1, device.LogPixelsY());
+    return CRect(0, 0, ::MulDiv(device.HorzRes(), 1440, dpiX), -::MulDiv(device.VertRes(), 1440, dpiY));
+}
+
+class CMainWindowEnabler
+{
+public:
+    CMainWindowEnabler()
+    {
+        CWnd* main = AfxGetMainWnd();
+        m_main = main ? main->m_hWnd : nullptr;
+        if (m_main)
+            ::EnableWindow(m_main, FALSE);
+    }
+    ~CMainWindowEnabler() { Release(); }
+    void Release()
+    {
+        if (m_main)
+            ::EnableWindow(m_main, TRUE);
+        m_main = nullptr;
+    }
+
+private:
+    HWND m_main = nullptr;
+};
+}
+
+BOOL CALLBACK PrintAbortProc(HDC, int) noexcept
+{
+    try
+    {
+        if (g_bUserAbort)
+            return FALSE;
+        if (g_runningJob && !g_runningJob->PumpWaiting())
+            return FALSE;
+        return !g_bUserAbort;
+    }
+    catch (...)
+    {
+        return FALSE;
+    }
+}
+
+CCrystalPageInfo::CCrystalPageInfo(LPCWSTR settingsRoot, LPCWSTR printerSettingsPath)
+    : m_settingsRoot(settingsRoot ? settingsRoot : L""), m_printerPath(printerSettingsPath ? printerSettingsPath : L"")
+{
+    LoadSettings(settingsRoot);
+    try
+    {
+        if (printerSettingsPath && *printerSettingsPath && m_printer.Load(printerSettingsPath) == ERROR_SUCCESS)
+            m_printer.SelectIntoApp();
+        else
+        {
+            m_printer.UseDefaultPrinter();
+            m_bDefaultPrinter = TRUE;
+        }
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+        m_printer.UseDefaultPrinter();
+        m_bDefaultPrinter = TRUE;
+    }
+}
+
+CCrystalPageInfo::~CCrystalPageInfo()
+{
+    if (g_runningJob == this)
+        g_runningJob = nullptr;
+}
+
+BOOL CCrystalPageInfo::LoadSettings(LPCWSTR settingsRoot)
+{
+    m_settings.Load(settingsRoot);
+    return TRUE;
+}
+
+BOOL CCrystalPageInfo::SaveSettings(LPCWSTR settingsRoot)
+{
+    return m_settings.Save(settingsRoot);
+}
+
+void CCrystalPageInfo::CopyFrom(const CCrystalPageInfo& other)
+{
+    m_settings = other.m_settings;
+    m_timeFormat = other.m_timeFormat;
+    m_dateFormat = other.m_dateFormat;
+    m_bDefaultPrinter = other.m_bDefaultPrinter;
+    m_printer.CopyFrom(other.m_printer);
+    m_printFont = other.m_printFont;
+    m_firstLine = other.m_firstLine;
+    m_lastLine = other.m_lastLine;
+}
+
+void CCrystalPageInfo::Attach(CView* view, std::unique_ptr<IPrintSource> source)
+{
+    m_view = view;
+    m_source = std::move(source);
+    m_knownLines = -1;
+    FollowLineCount();
+}
+
+std::unique_ptr<IPrintSource> CCrystalPageInfo::MakeSource(CView& view)
+{
+    return MakeTextViewPrintSource(view);
+}
+
+std::unique_ptr<IPrintDevice> CCrystalPageInfo::MakeDevice(HDC printerDC)
+{
+    return std::make_unique<CPrinterDevice>(printerDC);
+}
+
+std::unique_ptr<CCrystalPrintDialog> CCrystalPageInfo::MakePrintDialog(DWORD flags)
+{
+    return std::make_unique<CCrystalPrintDialog>(flags);
+}
+
+int CCrystalPageInfo::ShowMessage(UINT idPrompt)
+{
+    return AfxMessageBox(idPrompt);
+}
+
+BOOL CCrystalPageInfo::PumpMessages()
+{
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        if (msg.message == WM_QUIT)
+        {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            return FALSE;
+        }
+        if (m_progress && m_progress->m_hWnd && ::IsDialogMessageW(m_progress->m_hWnd, &msg))
+            continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    return TRUE;
+}
+
+// --- preparing a job
+
+BOOL CCrystalPageInfo::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    DWORD flags = PD_ALLPAGES | PD_USEDEVMODECOPIESANDCOLLATE | PD_NOSELECTION | PD_HIDEPRINTTOFILE;
+    int first = 0;
+    int last = 0;
+    if (m_source && m_source->GetSelectedLines(first, last))
+        flags = (flags & ~PD_NOSELECTION) | PD_SELECTION;
+    flags &= ~(PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
+    flags |= PD_COLLATE;
+    std::unique_ptr<CCrystalPrintDialog> dialog = MakePrintDialog(flags);
+    dialog->m_pd.nCopies = 1;
+    m_dialog = dialog.get();
+    const BOOL prepared = DoPreparePrinting(pInfo);
+    m_selectionOnly = prepared && !pInfo->m_bDirect && (dialog->m_pd.Flags & PD_SELECTION);
+    m_printToFile = prepared && !pInfo->m_bDirect && (dialog->m_pd.Flags & PD_PRINTTOFILE);
+    m_dialog = nullptr;
+    return prepared;
+}
+
+BOOL CCrystalPageInfo::DoPreparePrinting(CPrintInfo* pInfo)
+{
+    CCrystalPrintDialog* dialog = m_dialog;
+    if (dialog && !pInfo->m_bDirect && !pInfo->m_bPreview)
+    {
+        // The page count of the whole document on the application's printer.
+        CDC dc;
+        if (AfxCreatePrinterDC(dc))
+        {
+            CPrinterDevice device(dc.Detach());
+            CDC counting;
+            counting.Attach(device.GetDC());
+            CPrintInfo count;
+            m_selectionOnly = false;
+            OnBeginPrinting(&counting, &count);
+            m_firstLine = 0;
+            m_lastLine = m_knownLines - 1;
+            OnPrepareDC(&counting, &count);
+            count.m_rectDraw = PageTwips(device);
+            Paginate(counting, count);
+            OnEndPrinting(&counting, &count);
+            counting.Detach();
+            dialog->m_pd.nMinPage = 1;
+            dialog->m_pd.nFromPage = 1;
+            dialog->m_pd.nToPage = static_cast<WORD>(std::max<UINT>(1, std::min<UINT>(count.GetMaxPage(), 0xFFFF)));
+            pInfo->SetMaxPage(dialog->m_pd.nToPage);
+        }
+    }
+    const BOOL prepared = AfxDoPreparePrinting(pInfo, dialog);
+    if (!prepared)
+        return FALSE;
+    if (dialog && !pInfo->m_bDirect && !pInfo->m_bPreview)
+    {
+        m_printWhich = static_cast<PrintWhich>(std::clamp(dialog->m_nPrintWhich, 0, 2));
+        m_bReverse = dialog->m_bReverse;
+        m_bSwapMargins = dialog->m_bSwapMargins;
+    }
+    else
+    {
+        m_printWhich = PrintWhich::All;
+        m_bReverse = m_bSwapMargins = FALSE;
+    }
+    pInfo->m_strPageDesc.LoadString(AFX_IDS_PREVIEWPAGEDESC);
+    return pInfo->m_hPrinterDC != nullptr || pInfo->m_bPreview;
+}
+
+// --- the steps of a job
+
+void CCrystalPageInfo::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    m_charWidth = m_lineHeight = -1;
+    FollowLineCount();
+    int first = 0;
+    int last = m_knownLines - 1;
+    if (!(m_selectionOnly && m_source && m_source->GetSelectedLines(first, last)))
+    {
+        first = 0;
+        last = m_knownLines - 1;
+    }
+    m_firstLine = std::clamp(first, 0, std::max(0, m_knownLines - 1));
+    m_lastLine = std::min(last, m_knownLines - 1);
+    m_pages.clear();
+    ClearFonts();
+    std::fill(m_parseStates.begin(), m_parseStates.end(), static_cast<LineParseState>(-1));
+    m_docPath = m_source ? m_source->GetPathName() : CString();
+    if (m_docPath.IsEmpty() && m_source)
+        m_docPath = m_source->GetTitle();
+    pInfo->m_lpUserData = this;
+
+    // The date and time of &D and &T: now, or the last write of the document's file.
+    m_jobTime = CTime::GetCurrentTime();
+    const CString path = m_source ? m_source->GetPathName() : CString();
+    if (!(m_settings.Options & PrintSystemTime) && !path.IsEmpty())
+    {
+        CFileHandle file(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        FILETIME written{};
+        if (file && ::GetFileTime(file.Get(), nullptr, nullptr, &written))
+        {
+            const CTime fileTime(written);
+            m_jobTime = fileTime.GetYear() >= 1900 ? fileTime : CTime(0);
+        }
+    }
+
+    if (DevModeIsLandscape(AfxGetPrinterDevMode()))
+        m_settings.Options |= PrintLandscape;
+    else
+        m_settings.Options &= ~PrintLandscape;
+    m_printFont = m_settings.CurrentFont();
+    m_headerFont = std::make_unique<CFont>();
+    LOGFONTW base = m_printFont;
+    if (m_headerFont->CreateFontIndirect(&base))
+        pDC->SetMapMode(MM_TWIPS);
+    else
+        m_headerFont.reset();
+}
+
+void CCrystalPageInfo::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    pInfo->m_bContinuePrinting = pInfo->m_nCurPage <= pInfo->GetMaxPage();
+    if (pInfo->m_bContinuePrinting && !m_pages.empty())
+    {
+        // Odd, even or reversed pages: the job ends with the last page that has a body.
+        const UINT count = static_cast<UINT>(m_pages.size());
+        const bool twoUp = m_settings.IsTwoUp();
+        const UINT physical = twoUp ? 2 * pInfo->m_nCurPage - 1 : pInfo->m_nCurPage;
+        const UINT logical = LogicalPage(physical, count, m_printWhich, m_bReverse != FALSE);
+        pInfo->m_bContinuePrinting = logical >= 1 && logical <= count;
+    }
+    pDC->SetMapMode(MM_TWIPS);
+}
+
+void CCrystalPageInfo::OnEndPrinting(CDC*, CPrintInfo*)
+{
+    m_pages.clear();
+    m_jobTime.reset();
+    m_headerFont.reset();
+    ClearFonts();
+}
+
+void CCrystalPageInfo::SetPageText(UINT page)
+{
+    if (!m_progress || !m_progress->m_hWnd)
+        return;
+    CString format;
+    format.LoadString(AFX_IDS_PRINTPAGENUM);
+    CString text;
+    text.Format(format, page);
+    ::SetDlgItemTextW(m_progress->m_hWnd, AFX_IDC_PRINT_PAGENUM, text);
+}
+
+void CCrystalPageInfo::EndJobUi()
+{
+    if (m_progress)
+    {
+        if (m_progress->m_hWnd)
+            m_progress->DestroyWindow();
+        m_progress.reset();
+    }
+}
+
+void CCrystalPageInfo::OnFilePrint(CTextEditView& view, BOOL direct)
+{
+    Attach(&view, MakeSource(view));
+    PRINTDLGW defaults{};
+    if (!AfxGetPrinterDeviceDefaults(&defaults))
+    {
+        ShowMessage(IDS_NO_PRINTER);
+        return;
+    }
+    CPrintInfo info;
+    info.m_bDirect = direct;
+    if (!OnPreparePrinting(&info))
+        return;
+    std::unique_ptr<IPrintDevice> device = MakeDevice(info.m_hPrinterDC);
+    info.m_hPrinterDC = nullptr;
+
+    CString output;
+    if (m_printToFile)
+    {
+        CString ext, name, filter, title;
+        ext.LoadString(AFX_IDS_PRINTDEFAULTEXT);
+        name.LoadString(AFX_IDS_PRINTDEFAULT);
+        filter.LoadString(AFX_IDS_PRINTFILTER);
+        title.LoadString(AFX_IDS_PRINTCAPTION);
+        CFileDialog save(FALSE, ext, name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST, filter, &view);
+        save.m_ofn.lpstrTitle = title;
+        if (save.DoModal() != IDOK)
+            return;
+        output = save.GetPathName();
+    }
+
+    CDocument* doc = view.GetDocument();
+    CString docName = doc ? doc->GetTitle() : CString();
+    if (!doc && view.GetParentFrame())
+        view.GetParentFrame()->GetWindowText(docName);
+    docName = JobName(docName);
+    CString label, labelFormat;
+    if (!output.IsEmpty())
+    {
+        labelFormat.LoadString(AFX_IDS_PRINTTOPORT);
+        const int slash = output.ReverseFind(L'\\');
+        label = labelFormat;
+        label.Replace(L"%1", slash >= 0 ? output.Mid(slash + 1) : output);
+    }
+    else
+    {
+        labelFormat.LoadString(AFX_IDS_PRINTONPORT);
+        label = labelFormat;
+        label.Replace(L"%1", DevNamesString(AfxGetPrinterDevNames(), &DEVNAMES::wOutputOffset));
+    }
+    RunJob(*device, info, docName, output, DevNamesString(AfxGetPrinterDevNames(), &DEVNAMES::wDeviceOffset), label);
+}
+
+BOOL CCrystalPageInfo::RunJob(IPrintDevice& device, CPrintInfo& info, const CString& docName, const CString& output,
+                              const CString& printerName, const CString& outputLabel)
+{
+    m_device = &device;
+    CCrystalPageInfo* const outer = g_runningJob;
+    g_runningJob = this;
+    CDC dc;
+    dc.Attach(device.GetDC());
+    dc.m_bPrinting = TRUE;
+    OnBeginPrinting(&dc, &info);
+    device.SetAbortProc(&PrintAbortProc);
+    CMainWindowEnabler mainWindow;
+    m_progress = std::make_unique<CPrintingDialogEx>(m_view);
+    g_bUserAbort = false;
+    if (m_progress->Create(AFX_IDD_PRINTDLG, m_view))
+    {
+        ::SetDlgItemTextW(m_progress->m_hWnd, AFX_IDC_PRINT_DOCNAME, docName);
+        ::SetDlgItemTextW(m_progress->m_hWnd, AFX_IDC_PRINT_PRINTERNAME, printerName);
+        ::SetDlgItemTextW(m_progress->m_hWnd, AFX_IDC_PRINT_PORTNAME, outputLabel);
+        m_progress->ShowWindow(SW_SHOW);
+        m_progress->UpdateWindow();
+    }
+    auto finish = [&]() {
+        mainWindow.Release();
+        OnEndPrinting(&dc, &info);
+        EndJobUi();
+        dc.Detach();
+        m_device = nullptr;
+        g_runningJob = outer;
+    };
+    if (device.StartDoc(docName, output) <= 0)
+    {
+        finish();
+        ShowMessage(AFX_IDP_FAILED_TO_START_PRINT);
+        return FALSE;
+    }
+
+    UINT from = std::clamp(info.GetFromPage(), info.GetMinPage(), info.GetMaxPage());
+    UINT to = std::clamp(info.GetToPage(), info.GetMinPage(), info.GetMaxPage());
+    const int step = from > to ? -1 : 1;
+    bool aborted = false;
+    for (UINT page = from;; page = static_cast<UINT>(static_cast<int>(page) + step))
+    {
+        info.m_nCurPage = page;
+        OnPrepareDC(&dc, &info);
+        if (!info.m_bContinuePrinting)
+            break;
+        SetPageText(page);
+        info.m_rectDraw = PageTwips(device);
+        if (device.StartPage() <= 0)
+        {
+            aborted = true;
+            break;
+        }
+        dc.Detach();
+        dc.Attach(device.GetDC());
+        OnPrepareDC(&dc, &info);
+        PrintPageOn(dc, info);
+        if (device.EndPage() <= 0 || g_bUserAbort || !PumpMessages() || g_bUserAbort)
+        {
+            aborted = true;
+            break;
+        }
+        dc.Detach();
+        dc.Attach(device.GetDC());
+        // Paginated on the first page: the range ends with the document.
+        to = std::min(to, info.GetMaxPage());
+        if (page == to || (step < 0 && page <= 1))
+            break;
+    }
+    if (aborted)
+        device.AbortDoc();
+    else
+        device.EndDoc();
+    finish();
+    return !aborted;
+}
+
+void CCrystalPageInfo::PageSetup()
+{
+    // The system's page setup on the engine's margins and printer, until the program's own sheet.
+    PAGESETUPDLGW setup{};
+    setup.lStructSize = sizeof(setup);
+    CWnd* owner = AfxGetMainWnd();
+    setup.hwndOwner = owner ? owner->m_hWnd : nullptr;
+    setup.Flags = PSD_INTHOUSANDTHSOFINCHES | PSD_MARGINS;
+    auto toThousandths = [](Measurement m) { return ::MulDiv(MeasurementTwips(m), 1000, 1440); };
+    setup.rtMargin = RECT{toThousandths(m_settings.MarginLeft), toThousandths(m_settings.MarginTop),
+                          toThousandths(m_settings.MarginRight), toThousandths(m_settings.MarginBottom)};
+    setup.hDevMode = DuplicateBlock(m_printer.GetDevMode());
+    setup.hDevNames = DuplicateBlock(m_printer.GetDevNames());
+    const BOOL confirmed = ::PageSetupDlgW(&setup);
+    CGlobalHandle mode(setup.hDevMode);
+    CGlobalHandle names(setup.hDevNames);
+    if (!confirmed)
+        return;
+    // Each margin keeps the unit it was given in.
+    auto fromThousandths = [](Measurement old, LONG value) {
+        const MeasureUnit unit = (old >> 24) ? static_cast<MeasureUnit>(old >> 24) : MeasureUnit::Twips;
+        return MakeMeasurement(std::min(::MulDiv(value, 1440, 1000), kMaxMeasurementTwips), unit);
+    };
+    m_settings.MarginLeft = fromThousandths(m_settings.MarginLeft, setup.rtMargin.left);
+    m_settings.MarginTop = fromThousandths(m_settings.MarginTop, setup.rtMargin.top);
+    m_settings.MarginRight = fromThousandths(m_settings.MarginRight, setup.rtMargin.right);
+    m_settings.MarginBottom = fromThousandths(m_settings.MarginBottom, setup.rtMargin.bottom);
+    SaveSettings(m_settingsRoot);
+    m_printer.ReplaceBlocks(mode.Release(), names.Release());
+    m_bDefaultPrinter = FALSE;
+    if (!m_printerPath.IsEmpty())
+        m_printer.Save(m_printerPath);
+    m_printer.SelectIntoApp();
+}

@@ -1,0 +1,25 @@
+// CCrystalPrintDialog: the Print command's dialog: the system's print dialog from the
+// program's template (IDD_CRYSTAL_PRINT) with three choices of its own: reverse order, swap
+// margins on even pages, and all, only odd or only even pages. The print engine reads them
+// after OK. User-interface thread only.
+#pragma once
+
+#include "framework/dialogs/PrintDialog.h"
+
+class CCrystalPrintDialog : public CPrintDialog
+{
+    DECLARE_DYNAMIC(CCrystalPrintDialog)
+    DECLARE_MESSAGE_MAP()
+public:
+    explicit CCrystalPrintDialog(DWORD dwFlags, CWnd* pParentWnd = nullptr);
+
+    int m_nPrintWhich = 0; // 0 all pages in range, 1 only odd pages, 2 only even pages
+    int m_bReverse = FALSE;
+    int m_bSwapMargins = FALSE;
+
+    BOOL OnInitDialog() override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnSelChangePrintWhich();
+};

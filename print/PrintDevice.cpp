@@ -1,0 +1,90 @@
+#include "print/PrintDevice.h"
+
+namespace
+{
+HDC CreatePageMetafile(int horzRes, int vertRes, int dpi)
+{
+    // The frame in hundredths of a millimetre.
+    const RECT frame{0, 0, ::MulDiv(horzRes, 2540, dpi), ::MulDiv(vertRes, 2540, dpi)};
+    return ::CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
+}
+
+void DiscardMetafile(HDC dc)
+{
+    if (dc)
+        ::DeleteEnhMetaFile(::CloseEnhMetaFile(dc));
+}
+}
+
+CPrinterDevice::~CPrinterDevice()
+{
+    if (m_dc)
+        ::DeleteDC(m_dc);
+}
+
+int CPrinterDevice::StartDoc(LPCWSTR docName, LPCWSTR output)
+{
+    DOCINFOW info{};
+    info.cbSize = sizeof(info);
+    info.lpszDocName = docName;
+    info.lpszOutput = output && *output ? output : nullptr;
+    return ::StartDocW(m_dc, &info);
+}
+
+CRecordingPrintDevice::CRecordingPrintDevice(int horzRes, int vertRes, int dpi, int numColors)
+    : m_horzRes(horzRes), m_vertRes(vertRes), m_dpi(dpi), m_numColors(numColors)
+{
+    m_measureDC = CreatePageMetafile(horzRes, vertRes, dpi);
+}
+
+CRecordingPrintDevice::~CRecordingPrintDevice()
+{
+    DiscardMetafile(m_pageDC);
+    DiscardMetafile(m_measureDC);
+    for (HENHMETAFILE page : m_pages)
+        ::DeleteEnhMetaFile(page);
+}
+
+HDC CRecordingPrintDevice::GetDC()
+{
+    return m_pageDC ? m_pageDC : m_measureDC;
+}
+
+int CRecordingPrintDevice::StartDoc(LPCWSTR docName, LPCWSTR)
+{
+    m_calls.push_back(L"StartDoc");
+    m_docName = docName;
+    return m_failStartDoc ? -1 : 1;
+}
+
+int CRecordingPrintDevice::StartPage()
+{
+    m_calls.push_back(L"StartPage");
+    DiscardMetafile(m_pageDC);
+    m_pageDC = CreatePageMetafile(m_horzRes, m_vertRes, m_dpi);
+    return m_pageDC ? 1 : -1;
+}
+
+int CRecordingPrintDevice::EndPage()
+{
+    m_calls.push_back(L"EndPage");
+    if (!m_pageDC)
+        return -1;
+    m_pages.push_back(::CloseEnhMetaFile(m_pageDC));
+    m_pageDC = nullptr;
+    if (m_afterPage)
+        m_afterPage(static_cast<int>(m_pages.size()));
+    return 1;
+}
+
+int CRecordingPrintDevice::EndDoc()
+{
+    m_calls.push_back(L"EndDoc");
+    return 1;
+}
+
+int CRecordingPrintDevice::AbortDoc()
+{
+    m_calls.push_back(L"AbortDoc");
+    return 1;
+}

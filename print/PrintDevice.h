@@ -1,0 +1,95 @@
+// IPrintDevice: the printer a job runs on, as the print engine drives it: its DC for
+// measuring and drawing, its size and colours, and the document and page calls. A real
+// printer (CPrinterDevice, owning a printer DC) or a fixed-metrics device whose pages are
+// recorded as enhanced metafiles (CRecordingPrintDevice) that tests and benchmarks read
+// back. User-interface thread. The document calls answer as the GDI calls do (> 0 success).
+#pragma once
+
+#include "framework/base/Handle.h"
+#include "framework/base/String.h"
+
+#include <functional>
+#include <vector>
+
+class IPrintDevice
+{
+public:
+    virtual ~IPrintDevice() = default;
+    // The DC to measure and draw on: the page's while a page is open.
+    virtual HDC GetDC() = 0;
+    virtual int HorzRes() = 0;       // printable width in device units
+    virtual int VertRes() = 0;
+    virtual int LogPixelsX() = 0;
+    virtual int LogPixelsY() = 0;
+    virtual int NumColors() = 0;
+    virtual void SetAbortProc(ABORTPROC proc) = 0;
+    virtual int StartDoc(LPCWSTR docName, LPCWSTR output) = 0;
+    virtual int StartPage() = 0;
+    virtual int EndPage() = 0;
+    virtual int EndDoc() = 0;
+    virtual int AbortDoc() = 0;
+};
+
+// A printer DC, owned and deleted with the device.
+class CPrinterDevice : public IPrintDevice
+{
+public:
+    explicit CPrinterDevice(HDC dc) : m_dc(dc) {}
+    ~CPrinterDevice() override;
+    CPrinterDevice(const CPrinterDevice&) = delete;
+    CPrinterDevice& operator=(const CPrinterDevice&) = delete;
+
+    HDC GetDC() override { return m_dc; }
+    int HorzRes() override { return ::GetDeviceCaps(m_dc, HORZRES); }
+    int VertRes() override { return ::GetDeviceCaps(m_dc, VERTRES); }
+    int LogPixelsX() override { return ::GetDeviceCaps(m_dc, LOGPIXELSX); }
+    int LogPixelsY() override { return ::GetDeviceCaps(m_dc, LOGPIXELSY); }
+    int NumColors() override { return ::GetDeviceCaps(m_dc, NUMCOLORS); }
+    void SetAbortProc(ABORTPROC proc) override { ::SetAbortProc(m_dc, proc); }
+    int StartDoc(LPCWSTR docName, LPCWSTR output) override;
+    int StartPage() override { return ::StartPage(m_dc); }
+    int EndPage() override { return ::EndPage(m_dc); }
+    int EndDoc() override { return ::EndDoc(m_dc); }
+    int AbortDoc() override { return ::AbortDoc(m_dc); }
+
+private:
+    HDC m_dc;
+};
+
+// A device of fixed metrics (by default A4 at 600 dpi, many colours) that records every
+// page as an enhanced metafile. The calls it received are kept in order ("StartDoc",
+// "StartPage", "EndPage", "EndDoc", "AbortDoc") and a call can be made to fail.
+class CRecordingPrintDevice : public IPrintDevice
+{
+public:
+    CRecordingPrintDevice(int horzRes = 4961, int vertRes = 7016, int dpi = 600, int numColors = -1);
+    ~CRecordingPrintDevice() override;
+
+    HDC GetDC() override;
+    int HorzRes() override { return m_horzRes; }
+    int VertRes() override { return m_vertRes; }
+    int LogPixelsX() override { return m_dpi; }
+    int LogPixelsY() override { return m_dpi; }
+    int NumColors() override { return m_numColors; }
+    void SetAbortProc(ABORTPROC proc) override { m_abortProc = proc; }
+    int StartDoc(LPCWSTR docName, LPCWSTR output) override;
+    int StartPage() override;
+    int EndPage() override;
+    int EndDoc() override;
+    int AbortDoc() override;
+
+    // The pages recorded so far (owned by the device).
+    const std::vector<HENHMETAFILE>& Pages() const { return m_pages; }
+    std::vector<CString> m_calls;
+    CString m_docName;
+    bool m_failStartDoc = false;
+    // Runs after every page is closed (a test presses Cancel here).
+    std::function<void(int page)> m_afterPage;
+    ABORTPROC m_abortProc = nullptr;
+
+private:
+    int m_horzRes, m_vertRes, m_dpi, m_numColors;
+    HDC m_measureDC = nullptr; // a metafile DC that is never played: measuring between pages
+    HDC m_pageDC = nullptr;
+    std::vector<HENHMETAFILE> m_pages;
+};

@@ -1,0 +1,17 @@
+// Resource ids of printing: the print dialog's template and controls, and their texts.
+#pragma once
+
+#define IDD_CRYSTAL_PRINT 232
+#define IDC_PRINT_ADVANCED 1407
+#define IDC_PRINT_REVERSE 1289
+#define IDC_PRINT_SWAP_MARGINS 1268
+#define IDC_PRINT_WHICH_LABEL 1341
+#define IDC_PRINT_WHICH 1287
+
+#define IDS_PRINT_ALL_PAGES 5228
+#define IDS_PRINT_ODD_PAGES 5229
+#define IDS_PRINT_EVEN_PAGES 5230
+#define IDS_PRINTER_NOT_SET 5313
+#define IDS_PORT_NOT_SET 5314
+#define IDS_DRIVER_NOT_SET 5315
+#define IDS_NO_PRINTER 5316
