@@ -5,6 +5,7 @@
 
 #include "app/AppSettings.h"
 #include "app/FileEditProbe.h"
+#include "app/HtmlTextProbe.h"
 #include "app/QuilvernApp.h"
 #include "core/LocString.h"
 #include "core/TextFileRead.h"
@@ -56,6 +57,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (CXTPMDIFrameWnd::OnCreate(lpcs) == -1)
         return -1;
     RegisterFileEditProbe();
+    RegisterHtmlTextProbe();
     CreateTrayIcon();
     if (!ReadSetting(AppSettings::MultipleInstances) && HandOverToRunningInstance())
         return -1;

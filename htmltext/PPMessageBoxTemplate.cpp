@@ -201,7 +201,6 @@ INT_PTR CPPMessageBoxTemplate::HandleMessage(UINT message, WPARAM wParam, LPARAM
     case WM_ERASEBKGND:
         return 1;
     case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
         ::SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
         return reinterpret_cast<INT_PTR>(::GetStockObject(NULL_BRUSH));
     case WM_SETCURSOR:
