@@ -21,21 +21,22 @@ BOOL CAboutDlg::OnInitDialog()
     CFileVersionInfo version;
     version.Open(::GetModuleHandleW(nullptr));
 
-    // The band: the program's name over its version, bold, on white.
-    LOGFONTW font = {};
-    if (CFont* dialogFont = GetFont())
-        ::GetObjectW(dialogFont->GetSafeHandle(), sizeof(font), &font);
-    font.lfWeight = FW_BOLD;
-    font.lfHeight = font.lfHeight ? font.lfHeight * 3 / 2 : -16;
-    m_titleFont.CreateFontIndirect(&font);
-    CString title = LoadStringById(AFX_IDS_APP_TITLE);
-    if (!version.GetProductVersion().IsEmpty())
-        title += L"\n" + version.GetProductVersion();
-    if (CWnd* titleItem = GetDlgItem(IDC_ABOUT_TITLE))
-    {
-        titleItem->SetFont(&m_titleFont);
-        titleItem->SetWindowText(title);
-    }
+    // The band: white, with the program's name over its version in large bold type.
+    m_band.SubclassDlgItem(IDC_ABOUT_BAND, this);
+    m_band.SetBkColor(RGB(255, 255, 255));
+    m_band.SetWindowText(L"<br>");
+    m_title.SubclassDlgItem(IDC_ABOUT_TITLE, this);
+    m_title.SetBkColor(RGB(255, 255, 255));
+    CString title;
+    title.Format(L"<b><font color=\"#000000\" size=\"+5\">%s</font><br><font color=\"#000000\" size=\"+4\">%s</font></b>",
+                 static_cast<LPCWSTR>(LoadStringById(AFX_IDS_APP_TITLE)),
+                 static_cast<LPCWSTR>(version.GetProductVersion()));
+    m_title.SetWindowText(title);
+    // The home page, as a link.
+    const CString homePage = LoadStringById(IDS_HOME_PAGE);
+    m_link.SubclassDlgItem(IDC_ABOUT_LINK, this);
+    m_link.SetBkColor(::GetSysColor(COLOR_BTNFACE));
+    m_link.SetWindowText(L"<a href=\"" + homePage + L"\"><font color=\"blue\"><u>" + homePage + L"</u></font></a>");
     SetDlgItemText(IDC_ABOUT_LEGAL, version.GetLegalCopyright());
 
     CWinApp* app = AfxGetApp();
@@ -51,7 +52,7 @@ BOOL CAboutDlg::OnInitDialog()
 HBRUSH CAboutDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
     const int id = pWnd ? pWnd->GetDlgCtrlID() : 0;
-    if (id == IDC_ABOUT_ICON || id == IDC_ABOUT_BAND || id == IDC_ABOUT_TITLE)
+    if (id == IDC_ABOUT_ICON)
     {
         pDC->SetBkColor(RGB(255, 255, 255));
         pDC->SetTextColor(RGB(0, 0, 0));

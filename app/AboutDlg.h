@@ -1,12 +1,12 @@
-// CAboutDlg: the About box (dialog 100): a white band with the program's icon, its name and
-// version (from the version resource), the legal notice and the maker's lines. Until the
-// HTML text control exists, the band's texts are plain statics drawn in bold on white.
-// Modal, on the stack of the About command. User-interface thread only.
+// CAboutDlg: the About box (dialog 100): a white HTML band with the program's icon and, in
+// large bold type, its name and version (from the version resource), the legal notice, the
+// maker's line and a link to the home page. Modal, on the stack of the About command.
+// User-interface thread only.
 #pragma once
 
 #include "core/LocDialogs.h"
 #include "framework/base/Handle.h"
-#include "framework/gdi/Gdi.h"
+#include "htmltext/XHTMLStatic.h"
 
 class CAboutDlg : public CLocDialog
 {
@@ -20,5 +20,7 @@ protected:
 
 private:
     CGdiHandle m_whiteBrush;
-    CFont m_titleFont;
+    CXHTMLStatic m_title;
+    CXHTMLStatic m_band;
+    CXHTMLStatic m_link;
 };

@@ -9,7 +9,6 @@
 
 #include "app/AppSettings.h"
 #include "app/DocumentList.h"
-#include "app/PPMessageBox.h"
 #include "app/QuilvernApp.h"
 #include "app/UrlService.h"
 #include "core/FileTimes.h"
@@ -18,6 +17,7 @@
 #include "editor/document/QuilvernDoc.h"
 #include "framework/docview/DocTemplate.h"
 #include "framework/res/FrameworkRes.h"
+#include "htmltext/PPMessageBox.h"
 #include "res/resource.h"
 
 #include <set>
@@ -28,7 +28,7 @@ const UINT_PTR kFileChangeTimer = 0;
 const UINT kFileChangePeriodMs = 5000;
 const UINT kFirstAutoSaveTimer = 6;
 // The question's flags: Yes and No, the information icon and the check box.
-const DWORD kFileChangedFlags = kPPMessageBoxCheck | MB_YESNO | MB_ICONINFORMATION;
+const DWORD kFileChangedFlags = PPMB_DONOTSHOWAGAIN | MB_YESNO | MB_ICONINFORMATION;
 const DWORD kFileChangedValueId = 1850;
 
 BOOL IsReservedTimer(UINT id)
@@ -114,15 +114,19 @@ void CFrameTimers::CheckFileChanges()
 
         CLocString text;
         text.Format(IDS_FILE_CHANGED_OUTSIDE, static_cast<LPCWSTR>(path));
+        CString valuePrefix = path;
+        valuePrefix.Replace(L'\\', L'/');
+        const CString company = LoadStringById(IDS_COMPANY_NAME);
+        const CString application = LoadStringById(AFX_IDS_APP_TITLE);
+        const CString checkText = LoadStringById(IDS_DONT_ASK_FOR_THIS_FILE);
         CPPMessageBoxArgs box;
         PPMessageBoxParams& params = box.GetParams();
-        params.strRegPrefix = path;
-        params.strRegPrefix.Replace(L'\\', L'/');
-        params.dwValueId = kFileChangedValueId;
-        params.strCompany = LoadStringById(IDS_COMPANY_NAME);
-        params.strApplication = LoadStringById(AFX_IDS_APP_TITLE);
-        params.strCheckBoxText = LoadStringById(IDS_DONT_ASK_FOR_THIS_FILE);
-        const int answer = ShowPPMessageBox(m_frame.m_hWnd, text, LoadStringById(AFX_IDS_APP_TITLE), kFileChangedFlags, &params);
+        params.valuePrefix = valuePrefix;
+        params.valueId = kFileChangedValueId;
+        params.company = company;
+        params.application = application;
+        params.checkBoxText = checkText;
+        const int answer = ShowPPMessageBox(m_frame.m_hWnd, text, application, kFileChangedFlags, &params);
         if (!IsOpenDocument(app, doc))
             continue;
         if (answer == IDYES)

@@ -48,6 +48,7 @@
 #include "kit/FrameWndBase.h"
 #include "kit/TabClientWnd.h"
 #include "framework/base/Handle.h"
+#include "htmltext/PPToolTip.h"
 
 #include <functional>
 #include <map>
@@ -163,6 +164,13 @@ public:
 
     CStatusBarEx& GetStatusBar() override { return m_wndStatusBar; }
     CMyTrayIcon& GetTrayIcon() { return m_trayIcon; }
+    // The update balloon (MainFrameBalloon.cpp): the HTML text shown as a balloon pointing at
+    // the program's tray icon (or by the screen's bottom-right corner when the icon cannot be
+    // found); the locator's result (1 found, 0 not, -1 no icon) and the point it gave.
+    int ShowTrayBalloon(const CString& html, POINT& point);
+    CPPToolTip& GetBalloonTip() { return m_balloonTip; }
+    // The name of the last balloon link that reached the frame (the probe).
+    const CString& GetLastBalloonLink() const { return m_strLastBalloonLink; }
     CXTPTabClientWnd& GetTabClient() { return m_wndTabClient; }
     CXTPDockingPaneManager& GetPaneManager() { return m_paneManager; }
 
@@ -332,6 +340,8 @@ private:
 
     // In the order they are made; each is destroyed in the reverse order.
     CMyTrayIcon m_trayIcon;
+    CPPToolTip m_balloonTip;
+    CString m_strLastBalloonLink;
     CStatusBarEx m_wndStatusBar;
     // The panes' windows and the docking frames that wrap them.
     CFramePanes m_panes{*this};

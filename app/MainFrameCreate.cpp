@@ -5,6 +5,7 @@
 
 #include "app/AppSettings.h"
 #include "app/FileEditProbe.h"
+#include "app/HtmlTextProbe.h"
 #include "app/QuilvernApp.h"
 #include "app/TreeSheetProbe.h"
 #include "core/LocString.h"
@@ -58,6 +59,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
         return -1;
     RegisterFileEditProbe();
     RegisterTreeSheetProbe();
+    RegisterHtmlTextProbe();
     CreateTrayIcon();
     if (!ReadSetting(AppSettings::MultipleInstances) && HandOverToRunningInstance())
         return -1;

@@ -206,6 +206,7 @@ LRESULT CMainFrame::OnBalloonLink(WPARAM wParam, LPARAM lParam)
     const auto* name = reinterpret_cast<const wchar_t*>(wParam);
     if (!name)
         return TRUE;
+    m_strLastBalloonLink = name;
     if (wcscmp(name, kInstallLink) == 0)
     {
         if (lParam == 0)

@@ -23,6 +23,7 @@
 #include "framework/ole/Ole.h"
 #include "hexedit/HexEditDoc.h"
 #include "hexedit/HexEditView.h"
+#include "htmltext/PPMessageBox.h"
 #include "panes/QuickViewDoc.h"
 #include "print/CrystalPageInfo.h"
 #include "res/resource.h"
@@ -97,12 +98,24 @@ int ReadAppSetting(LPCWSTR name, int defaultValue)
     return app ? ReadRegDword(HKEY_CURRENT_USER, app->m_strSettingsKey, name, defaultValue) : defaultValue;
 }
 
+namespace
+{
+// Every HTML message box goes through the application object, which tests override.
+int RunThroughApp(const PPMessageBoxParams& params, BOOL& checked)
+{
+    CQuilvernApp* app = GetQuilvernApp();
+    return app ? app->DoCheckMessageBox(params, checked) : RunPPMessageBox(params, checked);
+}
+}
+
 CQuilvernApp::CQuilvernApp() : m_documentHost(*this), m_bufferHost(*this), m_textViewHost(*this), m_strStartFolder(GetCurrentFolder())
 {
+    SetPPMessageBoxRunner(&RunThroughApp);
 }
 
 CQuilvernApp::~CQuilvernApp()
 {
+    SetPPMessageBoxRunner(nullptr);
     if (m_bHostsInstalled)
     {
         CDocumentHost::Install(nullptr);

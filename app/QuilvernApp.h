@@ -26,6 +26,7 @@ class CMainFrame;
 class CMDIFrameWnd;
 class IFrameParts;
 class CMultiDocTemplate;
+struct PPMessageBoxParams;
 
 class CQuilvernApp : public CCrashRptApp
 {
@@ -92,9 +93,10 @@ public:
     // A question that the user can silence for good: the remembered button once ticked
     // (kept under "<valueName><valueId>" of the settings' PPMessageBox key).
     int MessageBoxDontAskAgain(UINT textId, UINT captionId, UINT flags, LPCWSTR valueName, DWORD valueId);
-    // Shows the plain box with a check box (PPMessageBox.h); tests answer it here.
-    virtual int DoCheckMessageBox(HWND owner, const CString& text, const CString& caption, UINT flags,
-                                  const CString& checkText, BOOL& ticked);
+    // Shows every HTML message box the remembered answers did not settle
+    // (htmltext/PPMessageBox.h; installed as its runner while the object lives); tests answer
+    // the boxes here.
+    virtual int DoCheckMessageBox(const PPMessageBoxParams& params, BOOL& checked);
     // "Filters<language id>" of the settings, else the built-in list (string 5194).
     CString GetFileFilters();
     // Gives every item of the menu (and its submenus) whose text holds no tab yet the name

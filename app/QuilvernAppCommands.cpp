@@ -9,12 +9,12 @@
 #include "app/FrameParts.h"
 #include "app/FrameShutdown.h"
 #include "app/StatusBarEx.h"
-#include "app/PPMessageBox.h"
 #include "core/LangPack.h"
 #include "editor/view/TextEditView.h"
 #include "framework/docview/DocTemplate.h"
 #include "framework/docview/MDIFrame.h"
 #include "framework/res/FrameworkRes.h"
+#include "htmltext/PPMessageBox.h"
 #include "kit/ShortcutManager.h"
 #include "res/resource.h"
 
@@ -136,21 +136,22 @@ void CQuilvernApp::ShowQuickView(BOOL show)
 
 // --- questions
 
-int CQuilvernApp::DoCheckMessageBox(HWND owner, const CString& text, const CString& caption, UINT flags,
-                                    const CString& checkText, BOOL& ticked)
+int CQuilvernApp::DoCheckMessageBox(const PPMessageBoxParams& params, BOOL& checked)
 {
-    return ShowCheckMessageBoxDialog(owner, text, caption, flags, checkText, ticked);
+    return RunPPMessageBox(params, checked);
 }
 
 int CQuilvernApp::MessageBoxDontAskAgain(UINT textId, UINT captionId, UINT flags, LPCWSTR valueName, DWORD valueId)
 {
     CPPMessageBoxArgs box;
     PPMessageBoxParams& params = box.GetParams();
-    params.strRegPrefix = valueName ? valueName : L"";
-    params.strCompany = LoadStringById(IDS_COMPANY_NAME);
-    params.strApplication = LoadStringById(AFX_IDS_APP_TITLE);
-    params.dwValueId = valueId;
-    return box.Show(LoadStringById(textId), LoadStringById(captionId), flags | kPPMessageBoxCheck);
+    const CString company = LoadStringById(IDS_COMPANY_NAME);
+    const CString application = LoadStringById(AFX_IDS_APP_TITLE);
+    params.valuePrefix = valueName;
+    params.company = company;
+    params.application = application;
+    params.valueId = valueId;
+    return box.Show(MAKEINTRESOURCEW(textId), MAKEINTRESOURCEW(captionId), flags | PPMB_DONOTSHOWAGAIN);
 }
 
 // --- file filters and menus

@@ -23,12 +23,6 @@
 #define IDC_ABOUT_ICON 1637
 #define IDC_ABOUT_LINK 1638
 
-// The message box with a check box that silences it for good.
-#define IDD_CHECK_MESSAGE_BOX 2901
-#define IDC_CHECK_MESSAGE_ICON 1700
-#define IDC_CHECK_MESSAGE_TEXT 1701
-#define IDC_CHECK_MESSAGE_CHECK 1702
-
 // "%s\n\nThis file has been modified by other application. ..." and its check box.
 #define IDS_FILE_CHANGED_OUTSIDE 5185
 #define IDS_DONT_ASK_FOR_THIS_FILE 27

@@ -5,6 +5,7 @@
 #include "core/RegKeyEx.h"
 #include "editor/document/TextEditDoc.h"
 #include "framework/docview/DocTemplate.h"
+#include "htmltext/PPMessageBox.h"
 
 namespace apptest
 {
@@ -21,15 +22,15 @@ int TestApp::DoMessageBox(LPCTSTR lpszPrompt, UINT, UINT)
     return answer;
 }
 
-int TestApp::DoCheckMessageBox(HWND, const CString& text, const CString&, UINT, const CString&, BOOL& ticked)
+int TestApp::DoCheckMessageBox(const PPMessageBoxParams& params, BOOL& checked)
 {
-    ticked = FALSE;
+    checked = FALSE;
     if (!ticks.empty())
     {
-        ticked = ticks.front();
+        checked = ticks.front();
         ticks.pop_front();
     }
-    return DoMessageBox(text, 0, 0);
+    return DoMessageBox(LoadPPMessageBoxText(params, params.text), 0, 0);
 }
 
 namespace

@@ -30,8 +30,7 @@ public:
     std::deque<int> answers;
     std::deque<BOOL> ticks;
     int DoMessageBox(LPCTSTR lpszPrompt, UINT, UINT) override;
-    int DoCheckMessageBox(HWND owner, const CString& text, const CString& caption, UINT flags,
-                          const CString& checkText, BOOL& ticked) override;
+    int DoCheckMessageBox(const PPMessageBoxParams& params, BOOL& checked) override;
     // When set, every open goes here first; a document it answers is the open's result,
     // nullptr lets the program open the path itself.
     std::function<CDocument*(LPCTSTR path)> openOverride;

@@ -2,7 +2,6 @@
 // remembered answers, and auto-save with the points where it must not write.
 #include "AppTestSupport.h"
 
-#include "app/PPMessageBox.h"
 #include "core/FileUtil.h"
 #include "core/LocString.h"
 #include "core/RegKeyEx.h"

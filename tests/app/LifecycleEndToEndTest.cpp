@@ -1,6 +1,7 @@
 // The real program under Wine, typed into: "Documents not saved" on WM_CLOSE saves what Save
 // All says and the program ends; a file rewritten by another program is offered for
-// reloading within the 5-second check, and Yes reloads it before the user goes on typing.
+// reloading within the 5-second check in the HTML message box, Yes with its check box ticked
+// reloads it, is remembered, and the next change is reloaded without asking.
 #include "AppTestSupport.h"
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
@@ -56,7 +57,7 @@ TEST_F(LifecycleEndToEndTest, TwoTypedFilesAreSavedBySaveAllAndTheProgramEnds)
     EXPECT_EQ("B:beta\r\n", qvtest::ReadBytes(b));
 }
 
-TEST_F(LifecycleEndToEndTest, FileChangedByAnotherProgramIsOfferedWithinTenSecondsAndReloaded)
+TEST_F(LifecycleEndToEndTest, FileChangedByAnotherProgramIsOfferedAndATickedYesReloadsLaterChangesSilently)
 {
     const CString path = dir / L"a.txt";
     ASSERT_TRUE(qvtest::WriteBytes(path, "first\r\n"));
@@ -65,21 +66,45 @@ TEST_F(LifecycleEndToEndTest, FileChangedByAnotherProgramIsOfferedWithinTenSecon
     HWND window = program.WaitUntilStarted();
     ASSERT_NE(nullptr, window);
 
+    // The HTML box: its check box names the file, Yes and No answer it.
     apptest::RewriteLater(path, "new text\r\n", 30);
     HWND question = WaitForDialogOf(::GetProcessId(program.Process()), L"Quilvern", 10000);
     ASSERT_NE(nullptr, question);
-    wchar_t text[1024] = {};
-    ::GetDlgItemTextW(question, 1701, text, _countof(text));
-    EXPECT_NE(nullptr, wcsstr(text, path)) << CStringA(text).GetString();
-    EXPECT_NE(nullptr, wcsstr(text, L"modified by other application")) << CStringA(text).GetString();
+    EXPECT_NE(nullptr, ::GetDlgItem(question, IDYES));
+    EXPECT_NE(nullptr, ::GetDlgItem(question, IDNO));
+    EXPECT_EQ(nullptr, ::GetDlgItem(question, IDCANCEL));
+    HWND check = ::GetDlgItem(question, 0);
+    ASSERT_NE(nullptr, check);
+    EXPECT_EQ(BS_AUTOCHECKBOX, ::GetWindowLongW(check, GWL_STYLE) & BS_TYPEMASK);
+    CString label;
+    ::EnumChildWindows(
+        question,
+        [](HWND child, LPARAM param) -> BOOL {
+            wchar_t name[16] = {};
+            ::GetClassNameW(child, name, 16);
+            wchar_t text[256] = {};
+            if (_wcsicmp(name, L"Static") == 0 && ::GetWindowTextW(child, text, 256) > 0)
+                *reinterpret_cast<CString*>(param) = text;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&label));
+    EXPECT_EQ(CString(L"Do not display this message again for this file"), label);
+    ::SendMessageW(check, BM_SETCHECK, BST_CHECKED, 0);
     ::PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(question, IDYES)));
     for (int i = 0; i < 50 && FindDialogOf(::GetProcessId(program.Process()), L"Quilvern"); ++i)
         ::Sleep(100);
     ASSERT_TRUE(WaitForDocument(program, path, L"modified", L"0"));
+    CString valueName = path;
+    valueName.Replace(L'\\', L'/');
+    EXPECT_EQ(IDYES, ReadRegDword(HKEY_CURRENT_USER, CString(kSettingsKey) + L"\\PPMessageBox", valueName + L"1850", 0));
+
+    // The next change is reloaded without a question (the check runs every 5 seconds).
+    apptest::RewriteLater(path, "second text\r\n", 60);
+    EXPECT_EQ(nullptr, WaitForDialogOf(::GetProcessId(program.Process()), L"Quilvern", 7000));
 
     Type(window, L"X");
     ASSERT_TRUE(WaitForDocument(program, path, L"modified", L"1"));
     EXPECT_EQ(0, CloseWithSaveAll(program));
-    EXPECT_EQ("Xnew text\r\n", qvtest::ReadBytes(path));
+    EXPECT_EQ("Xsecond text\r\n", qvtest::ReadBytes(path));
 }
