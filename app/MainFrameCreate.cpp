@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 
 #include "app/AppSettings.h"
+#include "app/CompareProbe.h"
 #include "app/FileEditProbe.h"
 #include "app/QuilvernApp.h"
 #include "core/LocString.h"
@@ -56,6 +57,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (CXTPMDIFrameWnd::OnCreate(lpcs) == -1)
         return -1;
     RegisterFileEditProbe();
+    RegisterCompareProbe();
     CreateTrayIcon();
     if (!ReadSetting(AppSettings::MultipleInstances) && HandOverToRunningInstance())
         return -1;
