@@ -283,6 +283,11 @@ protected:
     void OnUpdateMarkCurrentLine(CCmdUI* pCmdUI);
     void OnQuickView();
     void OnUpdateQuickView(CCmdUI* pCmdUI);
+    // Tools: Compare Files or Folders, Compare Changes in the Document
+    // (MainFrameCompareCommands.cpp).
+    void OnCompareFiles();
+    void OnCompareChanges();
+    void OnUpdateCompareChanges(CCmdUI* pCmdUI);
     void OnCloseWindow();
     void OnAutoHideAllPanes();
     void OnNewWindow();

@@ -19,7 +19,16 @@ const UINT kLastTabGroupCommand = 9423;
 BOOL IsDocumentView(HWND hWnd)
 {
     CWnd* wnd = CWnd::FromHandlePermanent(hWnd);
-    return dynamic_cast<CTextEditView*>(wnd) || dynamic_cast<CHexEditView*>(wnd) || dynamic_cast<CDiffView*>(wnd);
+    if (dynamic_cast<CTextEditView*>(wnd) || dynamic_cast<CHexEditView*>(wnd) || dynamic_cast<CDiffView*>(wnd))
+        return TRUE;
+    // The file boxes of a comparison form (an edit field inside a combo box) count as the form.
+    while (hWnd && (::GetWindowLongW(hWnd, GWL_STYLE) & WS_CHILD))
+    {
+        hWnd = ::GetParent(hWnd);
+        if (dynamic_cast<CDiffView*>(CWnd::FromHandlePermanent(hWnd)))
+            return TRUE;
+    }
+    return FALSE;
 }
 }
 

@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 
 #include "app/AppSettings.h"
+#include "app/CompareProbe.h"
 #include "app/FileEditProbe.h"
 #include "app/HtmlTextProbe.h"
 #include "app/QuilvernApp.h"
@@ -60,6 +61,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     RegisterFileEditProbe();
     RegisterTreeSheetProbe();
     RegisterHtmlTextProbe();
+    RegisterCompareProbe();
     CreateTrayIcon();
     if (!ReadSetting(AppSettings::MultipleInstances) && HandOverToRunningInstance())
         return -1;

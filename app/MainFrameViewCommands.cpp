@@ -7,6 +7,7 @@
 #include "app/AppSettings.h"
 #include "app/QuilvernApp.h"
 #include "app/WindowListEx.h"
+#include "compare/DiffDoc.h"
 #include "core/LocString.h"
 #include "core/RegKeyEx.h"
 #include "editor/EditorSettings.h"
@@ -34,8 +35,11 @@ void ToggleEveryTextView(BOOL (CCrystalTextView::*get)() const, void (CCrystalTe
         CDocTemplate* docTemplate = app->GetNextDocTemplate(tpos);
         for (POSITION dpos = docTemplate->GetFirstDocPosition(); dpos;)
         {
-            // A copy: a view's redraw must not disturb the walk.
-            const std::vector<CView*> views = docTemplate->GetNextDoc(dpos)->GetViews();
+            // A copy: a view's redraw must not disturb the walk. A comparison's text views
+            // are those of its sides.
+            CDocument* doc = docTemplate->GetNextDoc(dpos);
+            auto* diff = dynamic_cast<CDiffDoc*>(doc);
+            const std::vector<CView*> views = diff ? diff->GetSideViews() : doc->GetViews();
             for (CView* view : views)
             {
                 auto* textView = dynamic_cast<CTextEditView*>(view);

@@ -9,14 +9,22 @@
 // lines of its output). GNU diff runs on the same files, with and without --minimal, its
 // output sent to a file, timed from its start to its end. Times are the best of five runs.
 // The headline figures are the program's road (the files loaded into text buffers); the
-// stand-in reader's ("standin") show what the comparison itself costs.
+// stand-in reader's ("standin") show what the comparison itself costs. The "window" figures
+// are the comparison window's whole road: the two sides opened (load and source partition),
+// the comparison with its rewrite of both buffers, and the first paint of both side views.
+#include "compare/DiffDoc.h"
 #include "compare/DiffLineSource.h"
+#include "compare/DiffTextDoc.h"
+#include "compare/DiffTextView.h"
 #include "compare/FilePartition.h"
 #include "compare/LineCompare.h"
 #include "editor/buffer/CrystalTextBuffer.h"
 
 #include "bench/BenchUnixTools.h"
+#include "bench/BenchViewSupport.h"
 #include "framework/base/Handle.h"
+#include "framework/gdi/Gdi.h"
+#include "framework/win/WinApp.h"
 
 #include <windows.h>
 
@@ -336,6 +344,70 @@ OurRun CompareFiles(const std::wstring& left, const std::wstring& right)
     return run;
 }
 
+// The comparison window's road: both files opened as the two sides (each side's load and
+// source partition), CDiffDoc::Compare with its rewrite of both buffers, and the first paint
+// of both side views (hidden windows of 60 rows by 120 columns).
+struct WindowRun
+{
+    double open = 0;
+    double compare = 0;
+    double paint = 0;
+    size_t sideBytes = 0; // the lines of both sides' buffers after the rewrite
+    int rows = 0;
+    double Total() const { return open + compare + paint; }
+};
+
+WindowRun CompareInWindow(const std::wstring& left, const std::wstring& right)
+{
+    WindowRun run;
+    auto* doc = new CDiffDoc;
+    if (!doc->OnNewDocument())
+    {
+        delete doc;
+        return run;
+    }
+    CDiffTextView* views[2] = {};
+    CDiffTextDoc* sides[2] = {doc->GetLeft(), doc->GetRight()};
+    for (int i = 0; i < 2; ++i)
+    {
+        views[i] = new CDiffTextView;
+        views[i]->CreateEx(0, nullptr, L"bench", WS_POPUP | WS_VSCROLL | WS_HSCROLL, 0, 0, 400, 300, nullptr, nullptr);
+        views[i]->m_colors = STextColors();
+        views[i]->SetFont(BenchViewFont());
+        views[i]->SetShowLineNumbers(TRUE);
+        sides[i]->AddView(views[i]);
+        views[i]->ConnectBuffer(sides[i]->GetTextBuffer());
+        FitViewToCells(*views[i], 120, 60);
+    }
+    views[0]->SetLinks(doc, views[1]);
+    views[1]->SetLinks(doc, views[0]);
+
+    const double start = Now();
+    const bool opened = sides[0]->OnOpenDocument(left.c_str()) && sides[1]->OnOpenDocument(right.c_str());
+    const double open = Now();
+    if (opened && doc->Compare() == CDiffDoc::CompareResult::Different)
+    {
+        const double compared = Now();
+        for (CDiffTextView* view : views)
+        {
+            CRect client;
+            view->GetClientRect(&client);
+            CMemDC dc(nullptr, client.Width(), client.Height());
+            view->OnDraw(&dc);
+        }
+        run.open = open - start;
+        run.compare = compared - open;
+        run.paint = Now() - compared;
+        run.rows = sides[0]->m_pResult->GetLineCount();
+        run.sideBytes = sides[0]->GetTextBuffer()->GetLineStorageBytes() + sides[1]->GetTextBuffer()->GetLineStorageBytes();
+    }
+    // The views take their sides along; the comparison document goes last.
+    for (CDiffTextView* view : views)
+        view->DestroyWindow();
+    delete doc;
+    return run;
+}
+
 // Milliseconds GNU diff takes on the pair; below 0 when it cannot be run.
 double RunGnuDiff(const std::wstring& left, const std::wstring& right, const std::wstring& output,
                   const std::string& options)
@@ -379,6 +451,7 @@ void Measure(const char* name, const Lines& left, const Lines& right, const std:
         return;
     }
     OurRun best, program;
+    WindowRun window;
     double minimalBest = -1, plainBest = -1;
     int minimalMarked = -1;
     for (int round = 0; round < 5; ++round)
@@ -389,6 +462,9 @@ void Measure(const char* name, const Lines& left, const Lines& right, const std:
         const OurRun buffers = CompareFiles<CLoadedBuffer>(leftPath, rightPath);
         if (round == 0 || buffers.Total() < program.Total())
             program = buffers;
+        const WindowRun windowRun = CompareInWindow(leftPath, rightPath);
+        if (round == 0 || windowRun.Total() < window.Total())
+            window = windowRun;
         const double minimal = RunGnuDiff(leftPath, rightPath, outputPath, "--minimal");
         if (minimal >= 0 && (minimalBest < 0 || minimal < minimalBest))
             minimalBest = minimal;
@@ -410,6 +486,12 @@ void Measure(const char* name, const Lines& left, const Lines& right, const std:
     std::printf("%s_compare_partitions: %.1f ms\n", name, program.compare);
     std::printf("%s_total: %.1f ms%s\n", name, program.Total(),
                 program.digest == best.digest ? "" : " (rows differ from the stand-in's!)");
+    std::printf("%s_window_rows: %d rows\n", name, window.rows);
+    std::printf("%s_window_open_sides: %.1f ms\n", name, window.open);
+    std::printf("%s_window_compare_and_rewrite: %.1f ms\n", name, window.compare);
+    std::printf("%s_window_first_paint: %.1f ms\n", name, window.paint);
+    std::printf("%s_window_total: %.1f ms\n", name, window.Total());
+    std::printf("%s_window_side_lines_memory: %.1f MB\n", name, window.sideBytes / 1048576.0);
     std::printf("%s_standin_read_files_into_lines: %.1f ms\n", name, best.read);
     std::printf("%s_standin_total: %.1f ms\n", name, best.Total());
     if (minimalBest < 0)
@@ -425,6 +507,8 @@ void Measure(const char* name, const Lines& left, const Lines& right, const std:
         std::printf("%s_gnu_diff_minimal: %.1f ms\n", name, minimalBest);
         std::printf("%s_gnu_diff_plain: %.1f ms\n", name, plainBest);
         std::printf("%s_ratio_to_diff_minimal: %.2f x\n", name, program.Total() / minimalBest);
+        std::printf("%s_window_ratio_to_diff_minimal: %.2f x\n", name, window.Total() / minimalBest);
+        std::printf("%s_window_ratio_to_diff_plain: %.2f x\n", name, window.Total() / plainBest);
         std::printf("%s_ratio_to_diff_plain: %.2f x\n", name, program.Total() / plainBest);
         std::printf("%s_standin_ratio_to_diff_minimal: %.2f x\n", name, best.Total() / minimalBest);
     }
@@ -436,6 +520,7 @@ void Measure(const char* name, const Lines& left, const Lines& right, const std:
 
 int main()
 {
+    CWinApp app(L"compare_bench");
     wchar_t temp[MAX_PATH] = {};
     ::GetTempPathW(MAX_PATH, temp);
     const std::wstring folder = temp;

@@ -1,13 +1,74 @@
-// CDiffDoc: the document of a comparison window. For now it holds nothing: a new comparison
-// is an empty window; the two sides and the comparison itself join it with the comparison
-// windows. User-interface thread only.
+// CDiffDoc: the document of a comparison window. It holds the two sides (CDiffTextDoc), runs
+// the comparison of their texts or folders, rewrites both buffers so that equal rows face
+// each other (a blank filler row faces every added or deleted line) and records where the
+// first and the last change blocks lie for the navigation of the form.
+//
+// The sides are made by OnNewDocument and belong to their side views, which close them when
+// they go (the side then tells this document); a side that never got a view is deleted with
+// this document, and one that outlives it forgets it.
+// User-interface thread only. Compare answers what it found; identical sides are told to the
+// user ("Files are identical.") and leave both buffers as they are.
 #pragma once
 
 #include "framework/docview/Document.h"
+
+#include <vector>
+
+class CDiffTextDoc;
+class CDocTemplate;
+class CTextEditDoc;
 
 class CDiffDoc : public CDocument
 {
     DECLARE_DYNCREATE(CDiffDoc)
 public:
     CDiffDoc() = default;
+    ~CDiffDoc() override;
+
+    // The base's new document, then two new sides showing the placeholder; the title
+    // "Compare Files". FALSE when any of these fails.
+    BOOL OnNewDocument() override;
+
+    enum class CompareResult
+    {
+        NotCompared, // a side holds no text to compare (no source partition)
+        Identical,
+        Different,
+    };
+    // Compares the sides: two folders as folders, anything else as texts.
+    CompareResult Compare();
+
+    // A new comparison window of the template, both sides showing the placeholder; nullptr
+    // when it cannot be made.
+    static CDiffDoc* OpenNew(CDocTemplate& diffTemplate, BOOL visible = TRUE);
+    // Compare Changes: a new window comparing doc's file (left) with a copy of its unsaved
+    // text (right). A file that cannot be read stops it after the load's message: the window
+    // stays, uncompared.
+    static CDiffDoc* OpenChanges(CDocTemplate& diffTemplate, CTextEditDoc& doc, BOOL visible = TRUE);
+    // Compare Changes is offered for a modified text document with a path: an untitled or a
+    // binary document has no text file to compare with.
+    static BOOL CanCompareChanges(CDocument* doc);
+
+    CDiffTextDoc* GetLeft() const { return m_pLeft; }
+    CDiffTextDoc* GetRight() const { return m_pRight; }
+    // A side is going (its last view went first): the comparison forgets it.
+    void ForgetSide(CDiffTextDoc* side);
+    // The views of both sides (the text views of the window's form).
+    std::vector<CView*> GetSideViews() const;
+    // "left <-> right" by the sides' titles when both have a path, else "Compare Files".
+    CString GetComparisonTitle() const;
+    void UpdateTitle();
+
+    // The last row of the first change block and the first row of the last one; -1 for none.
+    int m_nFirstBlockEnd = -1;
+    int m_nLastBlockStart = -1;
+
+private:
+    void RewriteTexts();
+    void RewriteFolders();
+    // The block values from both results.
+    void FindBlocks();
+
+    CDiffTextDoc* m_pLeft = nullptr;
+    CDiffTextDoc* m_pRight = nullptr;
 };

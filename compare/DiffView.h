@@ -1,13 +1,113 @@
-// CDiffView: the view of a comparison window. For now an empty pane; the two side-by-side
-// text views join it with the comparison windows. User-interface thread only.
+// CDiffView: the form of a comparison window (dialog 267). A toolbar row (compare, next and
+// previous change, the colour legend), one file box with a browse button per side, and the
+// two side views below them, half the width each. It turns the user's actions into
+// operations of the comparison document and its sides: a path typed, picked from the
+// history or the browse menu (a file, a folder, an open document) or dropped; F5 compares;
+// Alt+Down and Alt+Up move both carets to the next or previous change block.
+//
+// Owns its buttons, boxes, tooltips and swatch brushes; the side views are child windows
+// that delete themselves. User-interface thread only; failures of a side's load are shown
+// by the side and end the command.
 #pragma once
 
-#include "framework/docview/View.h"
+#include "compare/DiffComboBox.h"
+#include "controls/XButton.h"
+#include "core/LocControls.h"
+#include "core/LocViews.h"
+#include "framework/gdi/Gdi.h"
 
-class CDiffView : public CView
+#include <utility>
+#include <vector>
+
+class CDiffDoc;
+class CDiffTextDoc;
+class CDiffTextView;
+class CTextEditDoc;
+
+class CDiffView : public CLocFormView
 {
     DECLARE_DYNCREATE(CDiffView)
+    DECLARE_MESSAGE_MAP()
 public:
-    CDiffView() = default;
-    void OnDraw(CDC* pDC) override;
+    static constexpr UINT_PTR kButtonTimer = 0;
+    static constexpr UINT kButtonTimerMs = 200;
+
+    CDiffView();
+    ~CDiffView() override;
+
+    CDiffDoc* GetDiffDoc() const;
+    CDiffTextView* GetLeftView() const { return m_pLeftView; }
+    CDiffTextView* GetRightView() const { return m_pRightView; }
+    CDiffComboBox& GetBox(BOOL right) { return right ? m_rightBox : m_leftBox; }
+
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnInitialUpdate() override;
+    // The form's texts in the current language; sides without a path show the placeholder
+    // and "File 1" / "File 2" again.
+    BOOL Localize() override;
+
+    // A side's path changed: its box shows it and the window's title follows.
+    void OnSidePathChanged(CDiffTextView* view);
+
+    // The commands of the form.
+    void OnCompare();
+    void OnNextChange() { GoToChange(TRUE); }
+    void OnPrevChange() { GoToChange(FALSE); }
+    // The buttons' states from the boxes, the results and the caret (the timer's work).
+    void UpdateButtons();
+    // Loads the open document with that index of the text template into a side, as a copy.
+    void OpenDocumentIntoSide(BOOL right, int index);
+    // The window's state as name=value fields for the probe of the end-to-end tests: tab text,
+    // rows, added/changed/deleted rows of both results, block values, both views' caret rows
+    // and top lines, and whether they show line numbers.
+    std::vector<std::pair<CString, CString>> DescribeForProbe();
+    // The documents the browse menus offer, in the text template's order.
+    static std::vector<CTextEditDoc*> GetOpenTextDocuments();
+
+protected:
+    // Runs the popup at the point and answers the chosen command (0 for none); tests stand in.
+    virtual UINT TrackBrowseMenu(CMenu* pPopup, CPoint point);
+    // The file and folder dialogs of the browse menus; FALSE on Cancel. Tests stand in.
+    virtual BOOL AskFilePath(CString& path);
+    virtual BOOL AskFolderPath(CString& path);
+
+    void OnDestroy() override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    void OnTimer(UINT_PTR nIDEvent) override;
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override { Default(); }
+    void OnLeftBrowse() { ShowBrowseMenu(FALSE); }
+    void OnRightBrowse() { ShowBrowseMenu(TRUE); }
+    void OnBrowseCommand(UINT nID);
+    void OnLeftBoxSelChange() { OnBoxSelChange(FALSE); }
+    void OnRightBoxSelChange() { OnBoxSelChange(TRUE); }
+    void OnUpdateDisabled(CCmdUI* pCmdUI);
+    void OnDisabledCommand(UINT) {}
+
+private:
+    CDiffTextDoc* SideOf(BOOL right) const;
+    void ShowBrowseMenu(BOOL right);
+    void OnBoxSelChange(BOOL right);
+    // Loads path into a side, no longer as a copy.
+    void OpenIntoSide(BOOL right, const CString& path);
+    // TRUE when the box names something to compare: an existing file or folder, or the open
+    // document the side copies.
+    BOOL BoxNamesSide(BOOL right);
+    // Reloads a side before a comparison when needed; FALSE when its load failed.
+    BOOL PrepareSide(BOOL right, const CString& text, BOOL bothFolders);
+    void GoToChange(BOOL forward);
+    void ShowUnnamedSide(BOOL right);
+
+    CDiffTextView* m_pLeftView = nullptr;
+    CDiffTextView* m_pRightView = nullptr;
+    CLocToolTipCtrl m_tooltip;
+    CXButton m_btnNext;
+    CXButton m_btnPrev;
+    CXButton m_btnCompare;
+    CXButton m_btnLeftBrowse;
+    CXButton m_btnRightBrowse;
+    CDiffComboBox m_leftBox;
+    CDiffComboBox m_rightBox;
+    CBrush m_swatchBrushes[3];
 };

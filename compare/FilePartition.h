@@ -102,6 +102,9 @@ public:
     CString GetNormalizedLine(int line) const;
     DiffLineStatus GetStatus(int line) const;
     void GetStatusCounts(int& added, int& changed, int& deleted) const;
+    // How many rows before row are added or deleted (the other side's fillers face them);
+    // costs a search over the runs of rows, not a walk over the rows.
+    int CountOneSidedRowsBefore(int row) const { return m_listed ? m_rows.CountOneSidedBefore(row) : 0; }
     int GetHashCount() const { return m_hashesFromText ? m_lineCount : static_cast<int>(m_hashes.size()); }
     // The stored hash of a line; 0 for a line without one.
     uint32_t GetHash(int line) const;

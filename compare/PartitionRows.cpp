@@ -56,3 +56,24 @@ void CPartitionRows::CountStatuses(int counts[4]) const
         counts[m_runs[run].status & 3] += static_cast<int>(end - m_runs[run].firstRow);
     }
 }
+
+int CPartitionRows::CountOneSidedBefore(int row) const
+{
+    if (row <= 0 || m_runs.empty())
+        return 0;
+    const auto oneSided = [](uint16_t status) { return status == 2 || status == 3; };
+    for (size_t run = m_oneSidedBefore.size(); run < m_runs.size(); ++run)
+    {
+        uint32_t before = 0;
+        if (run > 0)
+        {
+            const Run& previous = m_runs[run - 1];
+            before = m_oneSidedBefore[run - 1] +
+                     (oneSided(previous.status) ? m_runs[run].firstRow - previous.firstRow : 0);
+        }
+        m_oneSidedBefore.push_back(before);
+    }
+    const size_t run = RunOf(std::min(row, m_count) - 1);
+    const uint32_t inRun = static_cast<uint32_t>(std::min(row, m_count)) - m_runs[run].firstRow;
+    return static_cast<int>(m_oneSidedBefore[run] + (oneSided(m_runs[run].status) ? inRun : 0));
+}

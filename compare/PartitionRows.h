@@ -30,6 +30,9 @@ public:
     Row Get(int row) const;
     // How many rows have each status (indexes 0 to 3).
     void CountStatuses(int counts[4]) const;
+    // How many rows before row (0..GetCount()) are added or deleted: a binary search over the
+    // runs and their running counts, kept as the runs grow.
+    int CountOneSidedBefore(int row) const;
 
 private:
     struct Run
@@ -44,4 +47,6 @@ private:
     std::vector<Run> m_runs;
     int m_count = 0;
     mutable size_t m_lastRun = 0;
+    // Added and deleted rows before each run, for the runs counted so far.
+    mutable std::vector<uint32_t> m_oneSidedBefore;
 };

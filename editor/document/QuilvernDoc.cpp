@@ -19,6 +19,8 @@
 
 IMPLEMENT_DYNCREATE(CQuilvernDoc, CDocument)
 
+unsigned long long CQuilvernDoc::s_nNextSerial = 0;
+
 BEGIN_MESSAGE_MAP(CQuilvernDoc, CDocument)
     ON_COMMAND(ID_FILE_SAVE, OnFileSave)
     ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)

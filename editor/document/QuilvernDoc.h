@@ -73,6 +73,10 @@ public:
     // TRUE when the title's extension is an entry of the comma-separated list (any case).
     BOOL MatchFileTypes(LPCWSTR list) const;
 
+    // Tells this document from one made later at the same address: a number no other
+    // document of the run has.
+    unsigned long long GetSerial() const { return m_nSerial; }
+
     UINT m_nAutoSaveTimerId = 0;
     __time64_t m_timeOpened = 0;
     __time64_t m_timeFileWrite = 0;
@@ -128,6 +132,8 @@ protected:
     void OnUpdateFileSendMail(CCmdUI* pCmdUI);
 
 private:
+    static unsigned long long s_nNextSerial;
+    const unsigned long long m_nSerial = ++s_nNextSerial;
     int m_nSaving = 0;
     BOOL m_bUnattended = FALSE;
     // The answer of the close prompt (or the "OnClose" setting): IDYES save, IDNO discard,

@@ -26,7 +26,7 @@ public:
 
     // Shows state picture index on the frame and its tab; nothing happens (not even a
     // message to the window) when it is the current one.
-    void SetStateIcon(int index);
+    virtual void SetStateIcon(int index);
     int GetStateIcon() const { return m_nStateIcon; }
     HICON GetStateIconHandle() const { return m_icon.GetHandle(); }
 

@@ -1,0 +1,290 @@
+#include "compare/DiffTextDoc.h"
+
+#include "compare/DiffDoc.h"
+#include "compare/DiffView.h"
+#include "compare/DiffTextView.h"
+#include "compare/FilePartition.h"
+#include "core/FileUtil.h"
+#include "core/LocString.h"
+#include "editor/document/DocumentHost.h"
+#include "framework/docview/DocTemplate.h"
+#include "framework/res/FrameworkRes.h"
+#include "framework/win/WinApp.h"
+#include "res/resource.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CDiffTextDoc, CTextEditDoc)
+
+BEGIN_MESSAGE_MAP(CDiffTextDoc, CTextEditDoc)
+    ON_COMMAND(ID_FILE_SEND_MAIL, OnSendMail)
+END_MESSAGE_MAP()
+
+namespace
+{
+// The options of a side's source partition: trailing blanks count.
+CDiffStringArray SourceOptions()
+{
+    CDiffStringArray options;
+    options.SetValue(L"trailwhitespaces", L"no");
+    return options;
+}
+}
+
+BOOL IsOpenDocument(const CDocument* doc)
+{
+    CWinApp* app = AfxGetApp();
+    if (!doc || !app)
+        return FALSE;
+    for (POSITION tpos = app->GetFirstDocTemplatePosition(); tpos;)
+    {
+        CDocTemplate* docTemplate = app->GetNextDocTemplate(tpos);
+        for (POSITION dpos = docTemplate->GetFirstDocPosition(); dpos;)
+            if (docTemplate->GetNextDoc(dpos) == doc)
+                return TRUE;
+    }
+    return FALSE;
+}
+
+CDiffTextDoc::CDiffTextDoc() = default;
+
+CDiffTextDoc::~CDiffTextDoc()
+{
+    if (m_pOwner)
+        m_pOwner->ForgetSide(this);
+    DeletePartitions();
+}
+
+void CDiffTextDoc::DeletePartitions()
+{
+    delete m_pResult;
+    m_pResult = nullptr;
+    delete m_pSource;
+    m_pSource = nullptr;
+}
+
+CFilePartition& CDiffTextDoc::ResetResult()
+{
+    delete m_pResult;
+    m_pResult = new CFilePartition;
+    return *m_pResult;
+}
+
+void CDiffTextDoc::SetCopyFrom(CTextEditDoc* doc)
+{
+    m_pCopyFrom = doc;
+    m_nCopySerial = doc ? doc->GetSerial() : 0;
+}
+
+BOOL CDiffTextDoc::IsCopyOpen() const
+{
+    return m_pCopyFrom && IsOpenDocument(m_pCopyFrom) && m_pCopyFrom->GetSerial() == m_nCopySerial;
+}
+
+CTextEditDoc* CDiffTextDoc::GetCopyFrom()
+{
+    if (m_pCopyFrom && !IsCopyOpen())
+        m_pCopyFrom = nullptr;
+    return m_pCopyFrom;
+}
+
+void CDiffTextDoc::TellViewsAll()
+{
+    if (m_pDocBuffer)
+        m_pDocBuffer->NotifyViews(nullptr, nullptr, UpdateHorzRange | UpdateVertRange, -1);
+    for (CView* view : m_viewList)
+        if (view->m_hWnd)
+            view->Invalidate(FALSE);
+}
+
+void CDiffTextDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
+{
+    if (bAddToMRU)
+        CTextEditDoc::SetPathName(lpszPathName, TRUE);
+    else
+    {
+        // No recent file: the placeholder's empty path, or an untitled document's title.
+        m_strPathName = lpszPathName ? lpszPathName : L"";
+        const int slash = std::max(m_strPathName.ReverseFind(L'\\'), m_strPathName.ReverseFind(L'/'));
+        CDocument::SetTitle(slash >= 0 ? m_strPathName.Mid(slash + 1) : m_strPathName);
+        if (m_pDocBuffer)
+            m_pDocBuffer->SetPath(m_strPathName);
+        SelectSyntaxColoring();
+    }
+    for (CView* view : m_viewList)
+        if (auto* side = dynamic_cast<CDiffTextView*>(view))
+            if (CDiffView* form = side->GetForm())
+                form->OnSidePathChanged(side);
+}
+
+void CDiffTextDoc::DeleteContents()
+{
+    DeletePartitions();
+    CTextEditDoc::DeleteContents();
+}
+
+void CDiffTextDoc::OnCloseDocument()
+{
+    // Not the text document's close: that would store this side's (empty) bookmarks over
+    // those of the file it shows; nor the editor document's, which would open a new document
+    // while the comparison window is being taken down.
+    CDocumentHost::Current().KillAutoSaveTimer(m_nAutoSaveTimerId);
+    m_nAutoSaveTimerId = 0;
+    CDocument::OnCloseDocument();
+}
+
+BOOL CDiffTextDoc::OnNewDocument()
+{
+    // Each (re)start takes a new auto-save timer: the old one goes first.
+    CDocumentHost::Current().KillAutoSaveTimer(m_nAutoSaveTimerId);
+    m_nAutoSaveTimerId = 0;
+    if (!CTextEditDoc::OnNewDocument())
+        return FALSE;
+    SetCopyFrom(nullptr);
+    ShowPlaceholder();
+    DeletePartitions();
+    return TRUE;
+}
+
+void CDiffTextDoc::ShowPlaceholder()
+{
+    CCrystalTextBuffer* buffer = GetTextBuffer();
+    if (!buffer)
+        return;
+    ITextBufferView* source = nullptr;
+    for (CView* view : m_viewList)
+        if ((source = dynamic_cast<ITextBufferView*>(view)) != nullptr)
+            break;
+    buffer->SetReadOnly(FALSE);
+    const int last = buffer->GetLineCount() - 1;
+    if (last > 0 || (last == 0 && buffer->GetLineLength(0) > 0))
+        buffer->DeleteTextCore(source, 0, 0, last, buffer->GetLineLength(last));
+    int endLine = 0;
+    int endChar = 0;
+    buffer->InsertTextCore(source, 0, 0, LoadStringById(IDS_COMPARE_PLACEHOLDER), endLine, endChar);
+    buffer->ClearAllEditMarks();
+    buffer->SetModified(FALSE);
+    buffer->SetReadOnly(TRUE);
+}
+
+void CDiffTextDoc::BuildSource()
+{
+    m_pSource = new CFilePartition;
+    m_pSource->BuildFromBuffer(*GetTextBuffer(), SourceOptions());
+}
+
+BOOL CDiffTextDoc::LoadFolder(LPCTSTR path)
+{
+    if (!CTextEditDoc::OnNewDocument())
+        return FALSE;
+    CWaitCursor wait;
+    m_pSource = new CFilePartition;
+    m_pSource->BuildFromFolder(path, SourceOptions());
+    // The listing goes in as one text, without undo records: the side is read-only.
+    CString text;
+    for (int line = 0; line < m_pSource->GetLineCount(); ++line)
+        text += m_pSource->GetNormalizedLine(line) + L"\r\n";
+    CCrystalTextBuffer* buffer = GetTextBuffer();
+    {
+        CCrystalTextBuffer::CEditRun run(*buffer);
+        int endLine = 0;
+        int endChar = 0;
+        buffer->InsertTextCore(nullptr, 0, 0, text, endLine, endChar);
+        buffer->ClearAllEditMarks();
+    }
+    buffer->SetModified(FALSE);
+    return TRUE;
+}
+
+BOOL CDiffTextDoc::CopyDocument(CTextEditDoc& source, LPCTSTR path)
+{
+    if (!CQuilvernDoc::OnOpenDocument(path))
+        return FALSE;
+    const CCrystalTextBuffer* from = source.GetTextBuffer();
+    auto buffer = std::make_unique<CTextBuffer>();
+    if (from)
+        buffer->CopyFrom(*from);
+    else
+        buffer->InitEmpty(LineEndCrLf);
+    buffer->SetPath(source.GetPathName().IsEmpty() ? source.GetTitle() : source.GetPathName());
+    m_pDocBuffer = std::move(buffer);
+    for (CView* view : std::vector<CView*>(m_viewList))
+        if (auto* textView = dynamic_cast<ITextDocumentView*>(view))
+            textView->ConnectBuffer(m_pDocBuffer.get());
+    BuildSource();
+    return TRUE;
+}
+
+BOOL CDiffTextDoc::OnOpenDocument(LPCTSTR lpszPathName)
+{
+    const CString path = lpszPathName ? lpszPathName : L"";
+    CTextEditDoc* copyFrom = m_pCopyFrom;
+    if (copyFrom && !IsCopyOpen())
+    {
+        // The copied document was closed: its file, when it has one, is the text now;
+        // otherwise the text copied last stays.
+        SetCopyFrom(nullptr);
+        copyFrom = nullptr;
+        if (!IsFolder(path) && PathExists(path) != 1)
+        {
+            delete m_pResult;
+            m_pResult = nullptr;
+            TellViewsAll();
+            return m_pSource != nullptr;
+        }
+    }
+    delete m_pSource;
+    m_pSource = nullptr;
+    CDocumentHost::Current().KillAutoSaveTimer(m_nAutoSaveTimerId);
+    m_nAutoSaveTimerId = 0;
+
+    BOOL loaded = FALSE;
+    if (copyFrom)
+        loaded = CopyDocument(*copyFrom, path);
+    else if (IsFolder(path))
+        loaded = LoadFolder(path);
+    else
+    {
+        loaded = CTextEditDoc::OnOpenDocument(path);
+        if (loaded)
+            BuildSource();
+    }
+    if (!loaded)
+    {
+        OnNewDocument();
+        SetPathName(L"", FALSE);
+        TellViewsAll();
+        return FALSE;
+    }
+    // A copy of an untitled document is named after its title, which no recent file is.
+    SetPathName(path, PathExists(path) != 0);
+    GetTextBuffer()->SetReadOnly(TRUE);
+    delete m_pResult;
+    m_pResult = nullptr;
+    TellViewsAll();
+    return TRUE;
+}
+
+void CDiffTextDoc::FinishRewrite()
+{
+    CCrystalTextBuffer* buffer = GetTextBuffer();
+    if (!buffer)
+        return;
+    buffer->ClearAllEditMarks();
+    buffer->SetModified(FALSE);
+    buffer->SetReadOnly(TRUE);
+    TellViewsAll();
+}
+
+void CDiffTextDoc::OnSendMail()
+{
+    // The side's text goes as shown: as a modified document it is sent as a copy of the text.
+    CCrystalTextBuffer* buffer = GetTextBuffer();
+    if (!buffer)
+        return;
+    const BOOL wasModified = buffer->IsModified();
+    buffer->SetModified(TRUE);
+    OnFileSendMail();
+    if (GetTextBuffer() == buffer)
+        buffer->SetModified(wasModified);
+}

@@ -1,0 +1,76 @@
+// CDiffTextDoc: one side of a comparison window, a read-only text document whose text is a
+// file, the listing of a folder, or a copy of a document open in the editor. It keeps the
+// source partition of that text and the result partition of the latest comparison, which
+// CDiffDoc::Compare fills and the side's view paints.
+//
+// States: placeholder (no path, no partitions, the two-line hint text), loaded (a path and
+// a source partition) and compared (a result partition too, and the buffer rewritten with
+// filler rows). The buffer is read-only and unmodified in every state.
+//
+// Owns both partitions. m_pCopyFrom is not owned: it is used only while that document is
+// still open (looked up among the open documents each time); once it is gone, the side
+// reloads from its path when that names a file, else keeps the text it copied.
+// Not registered with a template: it belongs to its side view and goes with it.
+// User-interface thread only. A file that cannot be read is reported by the text document
+// and leaves the placeholder: OnOpenDocument answers FALSE.
+#pragma once
+
+#include "editor/document/TextEditDoc.h"
+
+#include <memory>
+
+class CDiffDoc;
+class CFilePartition;
+
+class CDiffTextDoc : public CTextEditDoc
+{
+    DECLARE_DYNCREATE(CDiffTextDoc)
+    DECLARE_MESSAGE_MAP()
+public:
+    CDiffTextDoc();
+    ~CDiffTextDoc() override;
+
+    void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
+    void DeleteContents() override;
+    BOOL OnNewDocument() override;
+    BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+    // A side's bookmarks are not the file's: closing one stores nothing.
+    void OnCloseDocument() override;
+
+    // The hint text in the current language; the buffer stays read-only and unmodified.
+    void ShowPlaceholder();
+    // The document copied on every (re)load; nullptr to read the path from disk.
+    void SetCopyFrom(CTextEditDoc* doc);
+    // The copied document while it is still open; nullptr otherwise (and forgotten then).
+    CTextEditDoc* GetCopyFrom();
+    // A new, empty result partition in place of the old one.
+    CFilePartition& ResetResult();
+    // The rows of the latest comparison changed the buffer: it becomes read-only and
+    // unmodified again, without edit marks, and the views are told once.
+    void FinishRewrite();
+
+    // The comparison this side belongs to; told when the side goes first.
+    void SetOwner(CDiffDoc* owner) { m_pOwner = owner; }
+
+    CFilePartition* m_pResult = nullptr;
+    CFilePartition* m_pSource = nullptr;
+    CTextEditDoc* m_pCopyFrom = nullptr;
+
+protected:
+    BOOL AsksReadOnlyQuestion() const override { return FALSE; }
+    void OnSendMail();
+
+private:
+    CDiffDoc* m_pOwner = nullptr;
+    // The copied document's serial: a document made later at its address is another one.
+    unsigned long long m_nCopySerial = 0;
+    BOOL IsCopyOpen() const;
+    void DeletePartitions();
+    BOOL LoadFolder(LPCTSTR path);
+    BOOL CopyDocument(CTextEditDoc& source, LPCTSTR path);
+    void BuildSource();
+    void TellViewsAll();
+};
+
+// TRUE when doc is a document of one of the application's templates.
+BOOL IsOpenDocument(const CDocument* doc);
