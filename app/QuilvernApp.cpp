@@ -21,6 +21,7 @@
 #include "framework/ole/Ole.h"
 #include "hexedit/HexEditDoc.h"
 #include "hexedit/HexEditView.h"
+#include "search/HexFindTarget.h"
 #include "panes/QuickViewDoc.h"
 #include "res/resource.h"
 
@@ -155,6 +156,8 @@ BOOL CQuilvernApp::InitInstance()
     InstallCrashReporter();
     AddCrashReportRegistryKey(HKEY_CURRENT_USER, m_strSettingsKey, L"settings.reg", CrashReportExclusions());
     RegisterDocTemplates();
+    BinaryClipboardFormat(); // the bytes' clipboard format is known before the first copy
+    RegisterHexFindTarget();
     CLocWinApp::ApplyLanguage();
     RegisterProjectAndResultTypes();
     RegisterProgressProbe();
