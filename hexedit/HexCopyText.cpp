@@ -42,6 +42,14 @@ std::string Printf(const char* format, Args... args)
 }
 }
 
+std::vector<BYTE> BytesOfText(const CString& text)
+{
+    std::vector<BYTE> bytes(static_cast<size_t>(text.GetLength()));
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<BYTE>(text[static_cast<int>(i)] & 0xFF);
+    return bytes;
+}
+
 std::string HexValuesText(const BYTE* bytes, size_t count)
 {
     std::string out;

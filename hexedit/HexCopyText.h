@@ -7,6 +7,10 @@
 #include "hexedit/HexLayout.h"
 
 #include <string>
+#include <vector>
+
+// The bytes a text stands for in a binary document: each character's low eight bits.
+std::vector<BYTE> BytesOfText(const CString& text);
 
 // Two digits per byte, nothing between them.
 std::string HexValuesText(const BYTE* bytes, size_t count);

@@ -253,4 +253,7 @@ private:
 
     CBinaryBuffer* m_pBuffer = nullptr;
     BOOL m_bSystemCaret = FALSE; // a system caret exists
+    // The byte whose high nibble was typed last (-1 none) and the undo position after it.
+    LONGLONG m_nTypedByteOffset = -1;
+    int m_nTypedUndoPosition = -1;
 };

@@ -99,9 +99,7 @@ void CHexEditView::InsertData(const BYTE* bytes, UINT count)
 
 void CHexEditView::InsertText(const CString& text)
 {
-    std::vector<BYTE> bytes(static_cast<size_t>(text.GetLength()));
-    for (size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<BYTE>(text[static_cast<int>(i)] & 0xFF);
+    const std::vector<BYTE> bytes = BytesOfText(text);
     InsertData(bytes.data(), static_cast<UINT>(bytes.size()));
 }
 

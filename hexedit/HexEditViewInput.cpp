@@ -303,12 +303,17 @@ void CHexEditView::TypeChar(UINT nChar)
             insert = FALSE; // the low nibble completes the byte the high one began
         }
     }
-    m_pBuffer->OpenUndoGroup(FALSE);
+    // The low nibble typed right after the high one finishes the same byte: one undo step.
+    const BOOL sameByte = m_nCaretPane == PaneLowNibble && m_nTypedByteOffset == static_cast<LONGLONG>(at) &&
+                          m_nTypedUndoPosition == m_pBuffer->GetUndoPosition();
+    m_pBuffer->OpenUndoGroup(sameByte);
     if (insert)
         m_pBuffer->InsertData(at, &value, 1);
     else if (at < length)
         m_pBuffer->OverwriteData(at, &value, 1);
     m_pBuffer->CloseUndoGroup(FALSE);
+    m_nTypedByteOffset = m_nCaretPane == PaneHighNibble ? static_cast<LONGLONG>(at) : -1;
+    m_nTypedUndoPosition = m_pBuffer->GetUndoPosition();
     if (insert)
         m_bMetricsDirty = TRUE;
     MoveCaret(1, 0);

@@ -4,6 +4,7 @@
 #include "editor/search/SearchFlag.h"
 #include "hexedit/BinaryBuffer.h"
 #include "hexedit/ByteSearch.h"
+#include "hexedit/HexCopyText.h"
 #include "hexedit/HexEditView.h"
 #include "search/FindTarget.h"
 
@@ -13,14 +14,6 @@
 
 namespace
 {
-std::vector<BYTE> BytesOf(const CString& text)
-{
-    std::vector<BYTE> bytes(static_cast<size_t>(text.GetLength()));
-    for (size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<BYTE>(text[static_cast<int>(i)] & 0xFF);
-    return bytes;
-}
-
 class CHexFindTarget : public CFindTarget
 {
 public:
@@ -65,7 +58,7 @@ public:
                                        HexOffsetOf(blockStart), HexOffsetOf(blockEnd), flags, wrap, start, length);
         else
         {
-            const std::vector<BYTE> bytes = BytesOf(what);
+            const std::vector<BYTE> bytes = BytesOfText(what);
             found = m_view.FindInRange(bytes.data(), static_cast<UINT>(bytes.size()), HexOffsetOf(from),
                                        HexOffsetOf(blockStart), HexOffsetOf(blockEnd), flags, wrap, start, length);
         }
@@ -98,7 +91,7 @@ public:
             return FALSE;
         const UINT from = HexOffsetOf(start);
         const UINT to = std::max(from, std::min(HexOffsetOf(end), buffer->GetLength()));
-        const std::vector<BYTE> bytes = BytesOf(text);
+        const std::vector<BYTE> bytes = BytesOfText(text);
         const UINT count = static_cast<UINT>(bytes.size());
         buffer->OpenUndoGroup(joinGroup);
         BOOL done = TRUE;
@@ -134,7 +127,7 @@ public:
     {
         if (!m_view.HasSelection() || IsReadOnly())
             return FALSE;
-        const std::vector<BYTE> bytes = BytesOf(text);
+        const std::vector<BYTE> bytes = BytesOfText(text);
         m_view.ReplaceSelection(bytes.data(), static_cast<UINT>(bytes.size()));
         return TRUE;
     }
