@@ -15,9 +15,6 @@ std::vector<UINT> MakeList()
         ID_NEW_FILE_LIST, ID_FILE_OPEN_URL, ID_FILE_TYPES_LIST,
         ID_PROJECT_NEW, ID_PROJECT_OPEN, ID_PROJECT_SAVE_ALL, ID_PROJECT_CLOSE_ALL, ID_FILE_PRINT_SETUP,
         ID_RECENT_FILES_LIST,
-        // Edit
-        ID_HEX_COPY_VALUES, ID_HEX_COPY_DISPLAY, ID_HEX_COPY_C,
-        ID_HEX_COPY_PASCAL, ID_HEX_INSERT_MODE,
         // View
         ID_LANGUAGE_LIST,
         // Favorites, templates, tools

@@ -24,6 +24,7 @@
 #include "hexedit/HexEditDoc.h"
 #include "hexedit/HexEditView.h"
 #include "htmltext/PPMessageBox.h"
+#include "search/HexFindTarget.h"
 #include "panes/QuickViewDoc.h"
 #include "print/CrystalPageInfo.h"
 #include "res/resource.h"
@@ -172,6 +173,8 @@ BOOL CQuilvernApp::InitInstance()
     InstallCrashReporter();
     AddCrashReportRegistryKey(HKEY_CURRENT_USER, m_strSettingsKey, L"settings.reg", CrashReportExclusions());
     RegisterDocTemplates();
+    BinaryClipboardFormat(); // the bytes' clipboard format is known before the first copy
+    RegisterHexFindTarget();
     CLocWinApp::ApplyLanguage();
     RegisterProjectAndResultTypes();
     RegisterProgressProbe();

@@ -22,6 +22,22 @@ public:
         return TRUE;
     }
 
+    int GetLastFailure() const override
+    {
+        switch (m_helper.GetLastFailure())
+        {
+        case RegExFailure::InvalidPattern: return 1;
+        case RegExFailure::TooComplex: return 2;
+        default: return 0;
+        }
+    }
+    CString FormatReplacement(const CString& replace) const override
+    {
+        CString out;
+        m_helper.Format(out, replace);
+        return out;
+    }
+
 private:
     CRegExHelper<CBinaryBufferIterator> m_helper;
 };

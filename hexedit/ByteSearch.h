@@ -10,6 +10,7 @@
 
 #include "hexedit/BinaryBufferIterator.h"
 #include "editor/search/SearchFlag.h"
+#include "framework/base/String.h"
 
 #include <string>
 
@@ -24,6 +25,11 @@ public:
     // last one that starts before end. Its data offset and length on success.
     virtual BOOL Search(const CBinaryBufferIterator& begin, const CBinaryBufferIterator& end,
                         UINT& matchStart, UINT& matchLength) = 0;
+    // Why the last search found nothing: 0 no reason (nothing there), 1 an invalid
+    // expression, 2 the expression was too complex and the search stopped.
+    virtual int GetLastFailure() const { return 0; }
+    // The replace text formatted against the last match ($0, $1 ...); unchanged without one.
+    virtual CString FormatReplacement(const CString& replace) const { return replace; }
 };
 
 // Installs another adapter (nullptr goes back to the program's own, which runs the shared

@@ -6,7 +6,10 @@
 #include "editor/document/DocumentHost.h"
 #include "editor/document/QuilvernDoc.h"
 #include "framework/docview/Splitter.h"
+#include "framework/res/FrameworkRes.h"
 #include "framework/win/WndMsgMap.h"
+#include "kit/KitMessages.h"
+#include "res/resource.h"
 #include "hexedit/BinaryBuffer.h"
 #include "hexedit/HexEditDoc.h"
 
@@ -25,6 +28,74 @@ BEGIN_MESSAGE_MAP(CHexEditView, CView)
     ON_WM_MOUSEWHEEL()
     ON_WM_SETTINGCHANGE()
     ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_MOUSEMOVE()
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
+    ON_WM_CONTEXTMENU()
+    ON_NOTIFY(NM_CLICK, AFX_IDW_STATUS_BAR, OnStatusBarClick)
+    // editing
+    ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
+    ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
+    ON_COMMAND(ID_EDIT_CUT, OnEditCut)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateSelectionWritable)
+    ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateHasSelection)
+    ON_COMMAND_RANGE(ID_HEX_COPY_VALUES, ID_HEX_COPY_PASCAL, OnSpecialCopy)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_HEX_COPY_VALUES, ID_HEX_COPY_PASCAL, OnUpdateHasSelection)
+    ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
+    ON_COMMAND(ID_EDIT_CLEAR, OnEditDelete)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, OnUpdateSelectionWritable)
+    ON_COMMAND(ID_EDIT_DELETE, OnEditDelete)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_DELETE, OnUpdateSelectionWritable)
+    ON_COMMAND(ID_EDIT_SELECT_ALL, OnEditSelectAll)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateSelectAll)
+    ON_COMMAND(ID_HEX_INSERT_MODE, OnInsertModeCommand)
+    ON_UPDATE_COMMAND_UI(ID_HEX_INSERT_MODE, OnUpdateInsertMode)
+    ON_COMMAND(ID_EDIT_OVERWRITE, OnOverwriteCommand)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_OVERWRITE, OnUpdateOverwrite)
+    ON_COMMAND(ID_EDIT_INCREASE_INDENT, OnSwitchPane)
+    ON_COMMAND(ID_EDIT_DECREASE_INDENT, OnSwitchPane)
+    // bookmarks and modified blocks
+    ON_COMMAND(ID_EDIT_TOGGLE_BOOKMARK, OnToggleBookmark)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_TOGGLE_BOOKMARK, OnUpdateAlwaysEnabled)
+    ON_COMMAND(ID_EDIT_CLEAR_BOOKMARKS, OnClearBookmarks)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR_BOOKMARKS, OnUpdateHasBookmarks)
+    ON_COMMAND(ID_EDIT_GOTO_NEXT_BOOKMARK, OnNextBookmark)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_GOTO_NEXT_BOOKMARK, OnUpdateHasBookmarks)
+    ON_COMMAND(ID_EDIT_GOTO_PREV_BOOKMARK, OnPrevBookmark)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_GOTO_PREV_BOOKMARK, OnUpdateHasBookmarks)
+    ON_COMMAND(ID_EDIT_NEXT_EDITMARK, OnNextEditMark)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_NEXT_EDITMARK, OnUpdateHasEdits)
+    ON_COMMAND(ID_EDIT_PREV_EDITMARK, OnPrevEditMark)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_PREV_EDITMARK, OnUpdateHasEdits)
+    ON_COMMAND(ID_EDIT_GOTO_LAST_CHANGE, OnNothing)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_GOTO_LAST_CHANGE, OnUpdateHasEdits)
+    // find
+    ON_COMMAND(ID_EDIT_FIND, OnFindAndReplace)
+    ON_COMMAND(ID_EDIT_GOTO_LINE, OnGoToOffset)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_GOTO_LINE, OnUpdateAlwaysEnabled)
+    ON_COMMAND(ID_EDIT_FIND_NEXT, OnFindNext)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_NEXT, OnUpdateFindNext)
+    ON_COMMAND(ID_EDIT_FIND_PREVIOUS, OnFindPrevious)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_PREVIOUS, OnUpdateFindPrevious)
+    ON_COMMAND(ID_FIND_BOX_NEXT, OnFindBoxNext)
+    ON_UPDATE_COMMAND_UI(ID_FIND_BOX_NEXT, OnUpdateFindBoxNext)
+    ON_XTP_EXECUTE(ID_FIND_BOX, OnFindBoxExecute)
+    ON_UPDATE_COMMAND_UI(ID_FIND_BOX, OnUpdateAlwaysEnabled)
+    // status panes
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_POSITION, OnUpdateIndicatorPosition)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_ENCODING, OnUpdateIndicatorDecimal)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_LINEEND, OnUpdateIndicatorEmpty)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_OVR, OnUpdateIndicatorOverwrite)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_CLOCK, OnUpdateIndicatorTime)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_ELAPSED, OnUpdateIndicatorElapsed)
 END_MESSAGE_MAP()
 
 namespace
@@ -245,10 +316,26 @@ void CHexEditView::RepaintNow()
 
 void CHexEditView::SetSelection(LONGLONG anchor, LONGLONG end)
 {
+    const BOOL focused = m_hWnd && ::GetFocus() == m_hWnd;
+    if (focused)
+        DestroySystemCaret();
     m_nSelAnchor = anchor;
     m_nSelEnd = end;
     if (m_hWnd)
         Invalidate(FALSE);
+    if (focused)
+        UpdateCaret();
+}
+
+void CHexEditView::NormalizeSelection()
+{
+    const LONGLONG length = GetDataLength();
+    if (m_nSelAnchor > length)
+        m_nSelAnchor = length;
+    if (m_nSelEnd > length)
+        m_nSelEnd = length;
+    if (m_nSelEnd < m_nSelAnchor)
+        std::swap(m_nSelAnchor, m_nSelEnd);
 }
 
 void CHexEditView::SetTopRow(ULONGLONG row)
@@ -548,29 +635,4 @@ BOOL CHexEditView::OnEraseBkgnd(CDC*)
 UINT CHexEditView::OnGetDlgCode()
 {
     return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS;
-}
-
-void CHexEditView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
-{
-    if (!m_pBuffer)
-    {
-        CView::OnKeyDown(nChar, nRepCnt, nFlags);
-        return;
-    }
-    const LONGLONG caret = m_nCaretOffset;
-    const LONGLONG perRow = m_layout.bytesPerRow;
-    LONGLONG target = caret;
-    switch (nChar)
-    {
-    case VK_LEFT: target = caret - 1; break;
-    case VK_RIGHT: target = caret + 1; break;
-    case VK_UP: target = caret - perRow; break;
-    case VK_DOWN: target = caret + perRow; break;
-    case VK_HOME: target = caret - caret % perRow; break;
-    case VK_END: target = caret - caret % perRow + perRow - 1; break;
-    case VK_PRIOR: ScrollRows(SB_PAGEUP, TRUE); return;
-    case VK_NEXT: ScrollRows(SB_PAGEDOWN, TRUE); return;
-    default: CView::OnKeyDown(nChar, nRepCnt, nFlags); return;
-    }
-    GoToOffset(static_cast<UINT>(std::clamp<LONGLONG>(target, 0, GetDataLength())));
 }

@@ -10,9 +10,10 @@
 // address or size changes). Painting (HexEditViewPaint.cpp) draws through an off-screen
 // bitmap and reads the page with one GetData call.
 //
-// The caret offset, selection, caret pane and insert mode are members that painting already
-// honours; the keys only move the caret for now (arrows, Page Up/Down, Home, End). Typing,
-// selecting with keys and mouse, the system caret and the commands build on these members.
+// The caret stands in one pane (address, characters, high or low nibble); keys, typing and
+// the mouse move it and the selection (HexEditViewInput.cpp); typed bytes overwrite or, in
+// insert mode, are inserted, one undo group per byte. The commands, the clipboard, the
+// special copies and the status panes live in HexEditViewCommands.cpp.
 //
 // The view never owns the buffer: it registers with its document's buffer and leaves it when
 // it attaches to another one or is destroyed. User-interface thread only; nothing here fails.
@@ -23,6 +24,14 @@
 #include "hexedit/BinaryBufferView.h"
 #include "hexedit/HexLayout.h"
 #include "hexedit/HexViewSettings.h"
+
+#include <string>
+#include <vector>
+
+class CCmdUI;
+
+// The private clipboard format of copied bytes, "BinaryData" (registered at the first call).
+UINT BinaryClipboardFormat();
 
 class CHexEditView : public CView, public IBinaryBufferView
 {
@@ -70,9 +79,44 @@ public:
     // move nothing). With moveCaret the caret moves by as many bytes as the top offset did,
     // and a page up at the top puts it on 0.
     void ScrollRows(UINT code, BOOL moveCaret);
-    // The selection [min, max) of anchor and end (-1, -1: none); repaints.
+    // The selection [min, max) of anchor and end (-1, -1: none); repaints and, with the
+    // focus, places the system caret again.
     void SetSelection(LONGLONG anchor, LONGLONG end);
     BOOL HasSelection() const { return m_nSelAnchor >= 0 && m_nSelEnd >= 0 && m_nSelAnchor != m_nSelEnd; }
+    // Anchor and end cut to the length, the smaller first.
+    void NormalizeSelection();
+    // --- editing (HexEditViewInput.cpp, HexEditViewCommands.cpp); nothing on a read-only
+    // buffer
+    // Insert mode only: deletes [start, end) and clears the selection.
+    void DeleteRange(UINT start, UINT end);
+    // Insert mode only: deletes the selection, the caret at its start.
+    void DeleteSelection();
+    // Caret moves by dx bytes or nibbles and dy rows, within 0 and the length, scrolling a row
+    // when it leaves the page; then placed.
+    void MoveCaret(int dx, int dy);
+    // Puts count bytes at the caret, or over the selection, as one undo group: inserted in
+    // insert mode, else overwritten (never past the end).
+    void InsertData(const BYTE* bytes, UINT count);
+    // InsertData with each character's low eight bits.
+    void InsertText(const CString& text);
+    // Replaces the selected bytes as one undo group (insert mode: any length, the new bytes
+    // selected; overwrite mode: cut or padded with zeros to the selection).
+    void ReplaceSelection(const BYTE* bytes, UINT count);
+    // The insert-mode switch; switching on with ask puts the question first (string 5241).
+    void SetInsertMode(BOOL insert, BOOL ask);
+    BOOL IsWritable() const;
+    // The cell of a client point; FALSE off the panes (HexLayout.h).
+    BOOL HitTest(CPoint point, SHexHit& hit);
+    // --- find (HexEditViewCommands.cpp, through hexedit/ByteSearch.h)
+    BOOL FindData(const void* text, UINT count, UINT from, unsigned flags, UINT& matchStart, UINT& matchLength);
+    BOOL FindInRange(const void* text, UINT count, UINT from, UINT rangeStart, UINT rangeEnd, unsigned flags,
+                     BOOL wrap, UINT& matchStart, UINT& matchLength);
+    // Runs the Go To Offset dialog (the caret and the length shown); OK goes there. Tests
+    // answer it in their own way.
+    virtual BOOL AskGoToOffset(UINT current, UINT total, UINT& offset);
+    // --- texts of the status panes
+    CString GetPositionPaneText() const;
+    CString GetDecimalPaneText();
 
     // --- display
     void SetHexAddress(BOOL hexAddresses);
@@ -123,6 +167,61 @@ protected:
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
     void OnSettingChange(UINT uFlags, LPCTSTR lpszSection) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnSetFocus(CWnd* pOldWnd) override;
+    void OnKillFocus(CWnd* pNewWnd) override;
+    void OnContextMenu(CWnd* pWnd, CPoint pos) override;
+
+    // Commands (HexEditViewCommands.cpp).
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditDelete();
+    void OnEditSelectAll();
+    void OnSpecialCopy(UINT id);
+    void OnUpdateHasSelection(CCmdUI* pCmdUI);
+    void OnUpdateSelectionWritable(CCmdUI* pCmdUI);
+    void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    void OnUpdateSelectAll(CCmdUI* pCmdUI);
+    void OnInsertModeCommand();
+    void OnUpdateInsertMode(CCmdUI* pCmdUI);
+    void OnOverwriteCommand();
+    void OnUpdateOverwrite(CCmdUI* pCmdUI);
+    void OnSwitchPane();
+    void OnToggleBookmark();
+    void OnClearBookmarks();
+    void OnNextBookmark();
+    void OnPrevBookmark();
+    void OnUpdateHasBookmarks(CCmdUI* pCmdUI);
+    void OnNextEditMark();
+    void OnPrevEditMark();
+    void OnNothing() {}
+    void OnUpdateHasEdits(CCmdUI* pCmdUI);
+    void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+    void OnFindAndReplace();
+    void OnGoToOffset();
+    void OnFindNext();
+    void OnFindPrevious();
+    void OnUpdateFindNext(CCmdUI* pCmdUI);
+    void OnUpdateFindPrevious(CCmdUI* pCmdUI);
+    void OnFindBoxNext();
+    void OnUpdateFindBoxNext(CCmdUI* pCmdUI);
+    void OnFindBoxExecute(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnUpdateIndicatorPosition(CCmdUI* pCmdUI);
+    void OnUpdateIndicatorDecimal(CCmdUI* pCmdUI);
+    void OnUpdateIndicatorEmpty(CCmdUI* pCmdUI);
+    void OnUpdateIndicatorOverwrite(CCmdUI* pCmdUI);
+    void OnUpdateIndicatorTime(CCmdUI* pCmdUI);
+    void OnUpdateIndicatorElapsed(CCmdUI* pCmdUI);
+    void OnStatusBarClick(NMHDR* pNMHDR, LRESULT* pResult);
 
 private:
     // Measures the font (with dc, else a client DC) and recomputes the layout when the
@@ -132,8 +231,20 @@ private:
     void RefreshLayout();
     ULONGLONG TopRow() const { return m_nTopOffset / static_cast<ULONGLONG>(m_layout.bytesPerRow); }
     void SetTopRow(ULONGLONG row);
-    // Places the system caret; the editing code fills it in, the view has none yet.
-    void UpdateCaret() {}
+    // Places the system caret at the caret offset (only with the focus; none in the address
+    // column; shown only when it lies wholly in the client area).
+    void UpdateCaret();
+    void DestroySystemCaret();
+    // Types one character (WM_CHAR without the checks).
+    void TypeChar(UINT nChar);
+    // The selected bytes [start, start + count) copied out; FALSE when they cannot be read
+    // or do not fit in memory (said to the user).
+    BOOL ReadSelection(UINT& start, std::vector<BYTE>& bytes);
+    // The selected bytes on the clipboard as CF_TEXT (with a terminating zero) and as
+    // "BinaryData" (exactly the bytes); FALSE when nothing was put there.
+    BOOL CopySelection();
+    // Puts 8-bit text with its terminating zero on the clipboard as CF_TEXT.
+    void PutTextOnClipboard(const std::string& text);
     void RepaintNow();
     void CreateViewFont();
 
@@ -141,4 +252,8 @@ private:
     void PaintRows(CDC& dc, const CRect& client);
 
     CBinaryBuffer* m_pBuffer = nullptr;
+    BOOL m_bSystemCaret = FALSE; // a system caret exists
+    // The byte whose high nibble was typed last (-1 none) and the undo position after it.
+    LONGLONG m_nTypedByteOffset = -1;
+    int m_nTypedUndoPosition = -1;
 };

@@ -90,6 +90,66 @@ CString HexBytesText(const BYTE* bytes, int count)
     return text;
 }
 
+BOOL HexHitTest(const SHexLayout& layout, UINT topOffset, int x, int y, SHexHit& hit)
+{
+    hit = SHexHit();
+    if (x < 0 || y < 0 || layout.charWidth <= 0 || layout.lineHeight <= 0)
+        return FALSE;
+    if (layout.showAddress)
+    {
+        if (y < layout.lineHeight)
+            return FALSE;
+        y -= layout.lineHeight;
+    }
+    const int perRow = std::max(1, layout.bytesPerRow);
+    const int column = x / layout.charWidth;
+    const int row = y / layout.lineHeight;
+    const int addressEnd = (layout.showAddress ? layout.addressDigits : -1) - layout.horzScroll;
+    const int hexEnd = addressEnd + 3 * perRow;
+    const ULONGLONG rowStart = static_cast<ULONGLONG>(topOffset) + static_cast<ULONGLONG>(row) * perRow;
+    const ULONGLONG lastRow = HexEndRow(layout) - topOffset / static_cast<ULONGLONG>(perRow);
+    hit.column = column;
+    hit.row = row;
+    if (column <= addressEnd)
+    {
+        hit.column = 0;
+        hit.pane = 0;
+        if (rowStart > layout.length)
+        {
+            hit.caret = layout.length;
+            hit.row = static_cast<int>(lastRow);
+        }
+        else
+            hit.caret = static_cast<UINT>(rowStart);
+        return TRUE;
+    }
+    if (column < hexEnd)
+    {
+        const int inHex = column - addressEnd; // 1, 2: the first byte's digits; 3: the blank after it
+        const ULONGLONG caret = rowStart + static_cast<ULONGLONG>(inHex / 3);
+        hit.pane = inHex % 3 == 2 ? 3 : 2;
+        if (caret > layout.length)
+        {
+            hit.caret = layout.length;
+            hit.pane = 2;
+            hit.row = static_cast<int>(lastRow);
+            hit.column = addressEnd + 1 + 3 * static_cast<int>(layout.length % perRow);
+        }
+        else
+            hit.caret = static_cast<UINT>(caret);
+        return TRUE;
+    }
+    if (column < hexEnd + perRow + 1)
+    {
+        const ULONGLONG caret = rowStart + static_cast<ULONGLONG>(std::max(0, column - hexEnd - 1));
+        hit.pane = 1;
+        hit.caret = static_cast<UINT>(std::min<ULONGLONG>(caret, layout.length));
+        return TRUE;
+    }
+    hit = SHexHit();
+    return FALSE;
+}
+
 namespace
 {
 // The bar's range stays far below INT_MAX, so that every sum of position and page fits.

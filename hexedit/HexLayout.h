@@ -64,6 +64,21 @@ wchar_t HexDisplayChar(BYTE value);
 // Two upper-case hexadecimal digits and a blank per byte.
 CString HexBytesText(const BYTE* bytes, int count);
 
+// Where a point of the client area falls: the caret offset and pane (0 address column,
+// 1 character pane, 2 high nibble, 3 low nibble) under it, and its character cell.
+struct SHexHit
+{
+    int column = -1;
+    int row = -1;
+    UINT caret = 0;
+    int pane = 0;
+};
+// The hit of (x, y) pixels in a view whose page starts at topOffset; FALSE off the panes
+// (negative coordinates, the header line, right of the character pane). A blank between two
+// bytes belongs to the byte after it, the blank before the character pane to its first
+// character; a point past the data lands on its end.
+BOOL HexHitTest(const SHexLayout& layout, UINT topOffset, int x, int y, SHexHit& hit);
+
 // The vertical scroll bar of a view whose top row may go from 0 to maxTopRow, a page being
 // pageRows rows. Row counts beyond the bar's signed range are scaled into it: each bar unit
 // then stands for `factor` rows, and the bar's last position stands for maxTopRow exactly.

@@ -41,10 +41,7 @@ CPoint StepPast(const CFindTarget& target, const CPoint& pos)
     return ReplacePosition::StepPast(pos, pos.y < 0 ? 0 : target.GetLineLength(pos.y), target.GetTextEnd().y);
 }
 
-bool IsBefore(const CPoint& a, const CPoint& b)
-{
-    return a.y < b.y || (a.y == b.y && a.x < b.x);
-}
+using ReplacePosition::IsBefore;
 }
 
 CFindSearch::CFindSearch(CFindHost* host) : m_pHost(host) {}

@@ -1,10 +1,18 @@
 #include "search/ReplacePosition.h"
 
+bool ReplacePosition::IsBefore(const CPoint& a, const CPoint& b)
+{
+    if (a.y < 0 && b.y < 0)
+        return static_cast<UINT>(a.x) < static_cast<UINT>(b.x);
+    return a.y < b.y || (a.y == b.y && a.x < b.x);
+}
+
 namespace
 {
-bool IsBefore(const CPoint& a, const CPoint& b)
+// x + y - z over byte offsets' 32-bit patterns, without signed overflow.
+int OffsetSum(int x, int y, int z)
 {
-    return a.y < b.y || (a.y == b.y && a.x < b.x);
+    return static_cast<int>(static_cast<UINT>(x) + static_cast<UINT>(y) - static_cast<UINT>(z));
 }
 }
 
@@ -16,7 +24,7 @@ CPoint ReplacePosition::MoveAcross(const CPoint& pos, const CPoint& start, const
     if (IsBefore(pos, oldEnd))
         return isRangeEnd ? newEnd : start;
     if (pos.y == oldEnd.y)
-        return CPoint(newEnd.x + pos.x - oldEnd.x, newEnd.y);
+        return CPoint(OffsetSum(newEnd.x, pos.x, oldEnd.x), newEnd.y);
     return CPoint(pos.x, pos.y + newEnd.y - oldEnd.y);
 }
 
@@ -24,5 +32,5 @@ CPoint ReplacePosition::StepPast(const CPoint& pos, int lineLength, int lastLine
 {
     if (pos.y >= 0 && pos.x + 1 > lineLength && pos.y < lastLine)
         return CPoint(0, pos.y + 1);
-    return CPoint(pos.x + 1, pos.y);
+    return CPoint(OffsetSum(pos.x, 1, 0), pos.y);
 }

@@ -1,12 +1,16 @@
 // Position arithmetic of replacing text: where a position goes when the text [start, oldEnd)
 // becomes text ending at newEnd, and the position one character further on. Positions are
-// (x character, y line); a byte position has y -1. Pure functions.
+// (x character, y line); a byte position has y -1 and its offset's 32-bit pattern in x.
+// Pure functions.
 #pragma once
 
 #include "framework/gdi/Types.h"
 
 namespace ReplacePosition
 {
+// a lies before b: by line, then by character; two byte positions by their offsets read
+// unsigned (offsets from 2 GB on have the sign bit set).
+bool IsBefore(const CPoint& a, const CPoint& b);
 // A position before the change stays; one after it moves with the text behind it. One
 // inside the replaced text goes to the new text's start, or, for the end of a range
 // (isRangeEnd), to its end, so that a range around a match still holds the replacement.

@@ -16,6 +16,7 @@
 #include "framework/docview/DocTemplate.h"
 #include "framework/docview/MDIFrame.h"
 #include "framework/win/WinApp.h"
+#include "hexedit/HexEditView.h"
 #include "res/resource.h"
 #include "search/SearchSettings.h"
 
@@ -104,8 +105,17 @@ void CSearchResultView::ShowRow(int rowIndex)
         ActivateTextFrames(doc);
     if (!doc || doc->GetViews().empty())
         return;
+    if (item.kind == SearchResultKind::Binary)
+    {
+        // Offsets past the data (it shrank since) select nothing.
+        auto* hexView = dynamic_cast<CHexEditView*>(doc->GetViews().front());
+        if (!hexView || item.startOffset > hexView->GetDataLength() || item.endOffset > hexView->GetDataLength())
+            return;
+        hexView->GoToOffset(item.startOffset);
+        hexView->SetSelection(item.startOffset, item.endOffset);
+        return;
+    }
     auto* view = dynamic_cast<CCrystalTextView*>(doc->GetViews().front());
-    // Binary rows wait for the hexadecimal view to take a selection.
     if (!view || item.kind != SearchResultKind::Text)
         return;
     // A row whose lines were deleted since selects nothing.

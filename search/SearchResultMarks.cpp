@@ -4,6 +4,7 @@
 
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/document/TextEditDoc.h"
+#include "hexedit/HexEditDoc.h"
 #include "framework/docview/DocTemplate.h"
 #include "framework/win/WinApp.h"
 
@@ -41,7 +42,12 @@ void CSearchResultView::MarkMatches(BOOL mark, BOOL fullLines)
 
 void CSearchResultView::MarkDocument(CDocument* doc, const CString& name, BOOL mark, BOOL fullLines, bool& visited)
 {
-    // Binary documents are marked once their byte buffer's find marks are reachable here.
+    if (auto* hexDoc = dynamic_cast<CHexEditDoc*>(doc))
+    {
+        MarkBinaryDocument(*hexDoc, name, mark);
+        visited = true;
+        return;
+    }
     auto* textDoc = dynamic_cast<CTextEditDoc*>(doc);
     CCrystalTextBuffer* buffer = textDoc ? textDoc->GetTextBuffer() : nullptr;
     if (!buffer)
@@ -53,6 +59,23 @@ void CSearchResultView::MarkDocument(CDocument* doc, const CString& name, BOOL m
             if (group->paths[path].CompareNoCase(name) == 0)
                 MarkRowsIn(*buffer, *group, static_cast<int>(path), mark, fullLines);
     buffer->NotifyViews(nullptr, nullptr, 0, -1);
+}
+
+void CSearchResultView::MarkBinaryDocument(CHexEditDoc& doc, const CString& name, BOOL mark)
+{
+    CBinaryBuffer* buffer = doc.GetBuffer();
+    if (!buffer)
+        return;
+    buffer->ClearFindMarks();
+    if (mark)
+        for (const auto& group : m_model.GetGroups())
+            for (const CSearchResultModel::SRow& row : group->rows)
+                if (row.item.kind == SearchResultKind::Binary && row.path >= 0 &&
+                    row.path < static_cast<int>(group->paths.size()) &&
+                    group->paths[static_cast<size_t>(row.path)].CompareNoCase(name) == 0 &&
+                    row.item.endOffset >= row.item.startOffset)
+                    buffer->AddFindMark(row.item.startOffset, static_cast<int>(row.item.endOffset - row.item.startOffset));
+    buffer->NotifyViews(0, 0);
 }
 
 void CSearchResultView::MarkRowsIn(CCrystalTextBuffer& buffer, CSearchResultModel::SGroup& group, int path,

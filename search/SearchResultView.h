@@ -27,6 +27,7 @@
 
 class CDocument;
 class CCrystalTextBuffer;
+class CHexEditDoc;
 
 class CSearchResultView : public CXTListCtrl
 {
@@ -134,6 +135,8 @@ private:
     void StepSelection(int delta);
     CString CollectSelected(int column) const;
     void MarkDocument(CDocument* doc, const CString& name, BOOL mark, BOOL fullLines, bool& visited);
+    // A binary document's find marks: cleared, then one per binary row of its name.
+    void MarkBinaryDocument(CHexEditDoc& doc, const CString& name, BOOL mark);
     void MarkRowsIn(CCrystalTextBuffer& buffer, CSearchResultModel::SGroup& group, int path, BOOL mark,
                     BOOL fullLines);
     void ToggleMarks(int state, BOOL fullLines);

@@ -12,6 +12,7 @@
 #include "editor/document/TextEditDoc.h"
 #include "editor/syntax/SyntaxColoring.h"
 #include "editor/view/TextViewHost.h"
+#include "editor/view/ViewCommon.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/CmdUI.h"
 #include "framework/win/WinApp.h"
@@ -19,8 +20,6 @@
 #include "kit/KitMessages.h"
 #include "kit/res/DockingRes.h"
 #include "res/resource.h"
-
-#include <shellapi.h>
 
 #include <ctime>
 
@@ -276,13 +275,7 @@ void CTextEditView::HighlightMatchingBracket()
 
 void CTextEditView::OnContextMenu(CWnd*, CPoint pos)
 {
-    CLocMenu menu;
-    if (!menu.LoadMenu(IDR_TEXT_VIEW_CONTEXT))
-        return;
-    CMenu* popup = menu.GetSubMenu(0);
-    CWnd* target = AfxGetMainWnd() ? AfxGetMainWnd() : this;
-    if (popup)
-        popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pos.x, pos.y, target);
+    ShowEditContextMenu(*this, pos);
 }
 
 void CTextEditView::ShowFormatMenu(int nPopup)
@@ -312,15 +305,7 @@ void CTextEditView::ShowFormatMenu(int nPopup)
 
 void CTextEditView::RunTimeSettings()
 {
-    // Started by its full path: a "rundll32.exe" planted in the current folder or on the path
-    // must not run instead.
-    wchar_t system[MAX_PATH] = {};
-    const UINT length = ::GetSystemDirectoryW(system, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return;
-    CString program = system;
-    program += L"\\rundll32.exe";
-    ::ShellExecuteW(m_hWnd, nullptr, program, L"shell32.dll,Control_RunDLL TIMEDATE.CPL", nullptr, SW_SHOWNORMAL);
+    RunDateTimeSettings(m_hWnd);
 }
 
 void CTextEditView::OnStatusBarClick(NMHDR* pNMHDR, LRESULT* pResult)
@@ -376,11 +361,7 @@ void CTextEditView::OnUpdateIndicatorEncoding(CCmdUI* pCmdUI)
 
 void CTextEditView::OnUpdateIndicatorTime(CCmdUI* pCmdUI)
 {
-    wchar_t time[16] = {};
-    ::GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, nullptr, nullptr, time, 16);
-    CString text = L" ";
-    text += time;
-    pCmdUI->SetText(text);
+    pCmdUI->SetText(ClockPaneText());
 }
 
 __time64_t CTextEditView::GetTimeNow()
@@ -391,12 +372,8 @@ __time64_t CTextEditView::GetTimeNow()
 void CTextEditView::OnUpdateIndicatorElapsed(CCmdUI* pCmdUI)
 {
     auto* doc = dynamic_cast<CQuilvernDoc*>(GetDocument());
-    long long minutes = doc ? (GetTimeNow() - doc->m_timeOpened) / 60 : 0;
-    if (minutes < 0)
-        minutes = 0;
-    CString text;
-    text.Format(L" %02lld:%02lld", minutes / 60, minutes % 60);
-    pCmdUI->SetText(text);
+    const __time64_t now = GetTimeNow();
+    pCmdUI->SetText(ElapsedPaneText(doc ? doc->m_timeOpened : now, now));
 }
 
 void CTextEditView::OnUpdateIndicatorOverwrite(CCmdUI* pCmdUI)

@@ -157,3 +157,58 @@ TEST(NewBinaryFileSizeTest, OnlyCountsFromOneToTheLargest32BitNumberAreSizes)
         }
     }
 }
+
+TEST(HexLayoutTest, HitTestFindsThePaneAndNibbleUnderAPoint)
+{
+    // 9-digit addresses: the hexadecimal pane starts at column 10 (digits and a blank).
+    SHexLayout layout = Layout(200000000, 16);
+    ASSERT_EQ(9, layout.addressDigits);
+    const int cw = layout.charWidth;
+    const int row1 = 2 * layout.lineHeight + 1; // the header line, then data row 0, then row 1
+    const struct
+    {
+        int column;
+        int y;
+        BOOL hit;
+        UINT caret;
+        int pane;
+    } cases[] = {
+        {10, row1, TRUE, 16 + 0, 2},          // the first digit of byte 0 of row 1: high nibble
+        {11, row1, TRUE, 16 + 0, 3},          // its second digit
+        {12, row1, TRUE, 16 + 1, 2},          // the blank after it: the next byte's first digit
+        {0, row1, TRUE, 16, 0},               // the address column: the row's first byte
+        {9, row1, TRUE, 16, 0},               // the blank after the address too
+        {10 + 47, row1, TRUE, 16 + 0, 1},     // the blank before the character pane: its first character
+        {10 + 48, row1, TRUE, 16 + 0, 1},
+        {10 + 48 + 15, row1, TRUE, 16 + 15, 1},
+        {10 + 48 + 16, row1, FALSE, 0, 0},    // right of the character pane
+        {10, 3, FALSE, 0, 0},                 // the header line
+    };
+    for (const auto& c : cases)
+    {
+        SHexHit hit;
+        EXPECT_EQ(c.hit, HexHitTest(layout, 0, c.column * cw + cw / 2, c.y, hit)) << c.column;
+        if (c.hit)
+        {
+            EXPECT_EQ(c.caret, hit.caret) << c.column;
+            EXPECT_EQ(c.pane, hit.pane) << c.column;
+        }
+    }
+    SHexHit hit;
+    EXPECT_FALSE(HexHitTest(layout, 0, -1, row1, hit));
+}
+
+TEST(HexLayoutTest, HitTestPastTheDataLandsOnItsEnd)
+{
+    SHexLayout layout = Layout(20, 16); // row 1 holds bytes 16 to 19, the end is 20
+    SHexHit hit;
+    ASSERT_TRUE(HexHitTest(layout, 0, (9 + 3 * 10) * 8, 2 * 16 + 2, hit)); // byte 26's first digit
+    EXPECT_EQ(20u, hit.caret);
+    EXPECT_EQ(2, hit.pane);
+    EXPECT_EQ(9 + 3 * 4, hit.column); // the end's first-digit column
+    ASSERT_TRUE(HexHitTest(layout, 0, (9 + 48 + 1 + 10) * 8, 2 * 16 + 2, hit));
+    EXPECT_EQ(20u, hit.caret);
+    ASSERT_TRUE(HexHitTest(layout, 0, 4, 8 * 16, hit)); // an address far below the data
+    EXPECT_EQ(20u, hit.caret);
+    EXPECT_EQ(1, hit.row);
+}

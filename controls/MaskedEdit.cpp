@@ -1,0 +1,117 @@
+#include "controls/MaskedEdit.h"
+
+#include "framework/win/WndMsgMap.h"
+
+#include <cwctype>
+
+IMPLEMENT_DYNAMIC(CMaskedEdit, CEdit)
+
+BEGIN_MESSAGE_MAP(CMaskedEdit, CEdit)
+    ON_WM_CHAR()
+    ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+BOOL CMaskedEdit::AcceptsChar(wchar_t maskChar, wchar_t& ch)
+{
+    if (maskChar != L'H' || !std::iswxdigit(ch) || ch > 0x7F)
+        return FALSE;
+    ch = static_cast<wchar_t>(std::towupper(ch));
+    return TRUE;
+}
+
+void CMaskedEdit::SetEditMask(LPCWSTR mask, LPCWSTR prompt)
+{
+    m_mask = mask ? mask : L"";
+    m_prompt = prompt && *prompt ? *prompt : L'_';
+    if (m_hWnd)
+        ::SendMessageW(m_hWnd, EM_LIMITTEXT, static_cast<WPARAM>(m_mask.GetLength()), 0);
+    SetInputData(GetInputData());
+}
+
+CString CMaskedEdit::Text() const
+{
+    CString text;
+    if (m_hWnd)
+        GetWindowText(text);
+    return text;
+}
+
+CString CMaskedEdit::GetInputData() const
+{
+    CString data;
+    const CString text = Text();
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (text[i] != m_prompt)
+            data += text[i];
+    return data;
+}
+
+void CMaskedEdit::SetInputData(const CString& text)
+{
+    CString shown(m_prompt, m_mask.GetLength());
+    int position = 0;
+    for (int i = 0; i < text.GetLength() && position < m_mask.GetLength(); ++i)
+    {
+        wchar_t ch = text[i];
+        if (AcceptsChar(m_mask[position], ch))
+            shown.SetAt(position++, ch);
+    }
+    Show(shown, 0);
+}
+
+void CMaskedEdit::Show(const CString& text, int caret)
+{
+    if (!m_hWnd)
+        return;
+    SetWindowText(text);
+    ::SendMessageW(m_hWnd, EM_SETSEL, static_cast<WPARAM>(caret), static_cast<LPARAM>(caret));
+}
+
+void CMaskedEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (m_mask.IsEmpty() || nChar == L'\t' || nChar == L'\r' || nChar == 27 || (nChar < 0x20 && nChar != L'\b'))
+    {
+        CEdit::OnChar(nChar, nRepCnt, nFlags);
+        return;
+    }
+    CString text = Text();
+    if (text.GetLength() != m_mask.GetLength())
+        text = CString(m_prompt, m_mask.GetLength());
+    DWORD start = 0;
+    ::SendMessageW(m_hWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+    int caret = static_cast<int>(start);
+    if (nChar == L'\b')
+    {
+        if (caret > 0)
+        {
+            text.SetAt(--caret, m_prompt);
+            Show(text, caret);
+        }
+        return;
+    }
+    wchar_t ch = static_cast<wchar_t>(nChar);
+    if (caret >= m_mask.GetLength() || !AcceptsChar(m_mask[caret], ch))
+    {
+        ::MessageBeep(MB_OK);
+        return;
+    }
+    text.SetAt(caret, ch);
+    Show(text, caret + 1);
+}
+
+void CMaskedEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (nChar == VK_DELETE && !m_mask.IsEmpty())
+    {
+        CString text = Text();
+        DWORD start = 0;
+        ::SendMessageW(m_hWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+        if (static_cast<int>(start) < text.GetLength())
+        {
+            text.SetAt(static_cast<int>(start), m_prompt);
+            Show(text, static_cast<int>(start));
+        }
+        return;
+    }
+    CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+}

@@ -1,0 +1,635 @@
+// The hexadecimal view's commands: undo, the clipboard in text and "BinaryData", the special
+// copies, insertion of bytes and texts, the insert-mode switch, bookmarks and modified
+// blocks, find, the context menu and the status panes.
+#include "hexedit/HexEditView.h"
+
+#include "editor/document/QuilvernDoc.h"
+#include "editor/search/SearchFlag.h"
+#include "editor/view/TextViewHost.h"
+#include "editor/view/ViewCommon.h"
+#include "framework/base/Exception.h"
+#include "framework/base/Handle.h"
+#include "framework/res/FrameworkRes.h"
+#include "framework/win/CmdUI.h"
+#include "hexedit/BinaryBuffer.h"
+#include "hexedit/ByteSearch.h"
+#include "hexedit/GoToPos.h"
+#include "hexedit/HexCopyText.h"
+#include "res/HexEditRes.h"
+#include "res/resource.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <new>
+
+namespace
+{
+// The clipboard, open for as long as the object lives.
+class CClipboardOpen
+{
+public:
+    explicit CClipboardOpen(HWND owner) : m_open(::OpenClipboard(owner) != FALSE) {}
+    ~CClipboardOpen()
+    {
+        if (m_open)
+            ::CloseClipboard();
+    }
+    CClipboardOpen(const CClipboardOpen&) = delete;
+    CClipboardOpen& operator=(const CClipboardOpen&) = delete;
+    bool IsOpen() const { return m_open; }
+
+private:
+    bool m_open;
+};
+
+// A movable block holding the bytes, plus `zeros` terminating zero bytes; none when memory is
+// short.
+CGlobalHandle MakeClipboardBlock(const BYTE* bytes, SIZE_T count, SIZE_T zeros)
+{
+    CGlobalHandle block(::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, count + zeros));
+    if (!block)
+        return block;
+    CGlobalLock lock(block.Get());
+    if (!lock.Get())
+        return CGlobalHandle();
+    if (count)
+        std::memcpy(lock.Get(), bytes, count);
+    return block;
+}
+}
+
+UINT BinaryClipboardFormat()
+{
+    static const UINT format = ::RegisterClipboardFormatW(L"BinaryData");
+    return format;
+}
+
+// --- inserting and replacing
+
+void CHexEditView::InsertData(const BYTE* bytes, UINT count)
+{
+    if (!IsWritable())
+        return;
+    NormalizeSelection();
+    m_pBuffer->OpenUndoGroup(FALSE);
+    UINT position = m_nCaretOffset;
+    if (HasSelection())
+    {
+        position = static_cast<UINT>(m_nSelAnchor);
+        if (m_bInsertMode)
+            DeleteRange(position, static_cast<UINT>(m_nSelEnd));
+    }
+    if (m_bInsertMode && count > 0 && !m_pBuffer->InsertData(position, nullptr, count))
+        count = 0; // the data would reach 4 GB
+    SetSelection(-1, -1);
+    if (m_bInsertMode)
+        m_bMetricsDirty = TRUE;
+    const UINT length = GetDataLength();
+    position = std::min(position, length);
+    count = std::min(count, length - position);
+    if (count > 0)
+        m_pBuffer->OverwriteData(position, bytes, count);
+    m_pBuffer->CloseUndoGroup(FALSE);
+    m_nCaretOffset = position + count;
+    UpdateCaret();
+    ScrollIntoView(m_nCaretOffset);
+    RepaintNow();
+}
+
+void CHexEditView::InsertText(const CString& text)
+{
+    const std::vector<BYTE> bytes = BytesOfText(text);
+    InsertData(bytes.data(), static_cast<UINT>(bytes.size()));
+}
+
+void CHexEditView::ReplaceSelection(const BYTE* bytes, UINT count)
+{
+    if (m_nSelAnchor < 0 || m_nSelEnd < 0 || !IsWritable())
+        return;
+    NormalizeSelection();
+    const UINT start = static_cast<UINT>(m_nSelAnchor);
+    const UINT n = static_cast<UINT>(m_nSelEnd - m_nSelAnchor);
+    m_pBuffer->OpenUndoGroup(FALSE);
+    if (m_bInsertMode)
+    {
+        if (n > 0)
+            m_pBuffer->DeleteData(start, n);
+        if (count > 0 && !m_pBuffer->InsertData(start, bytes, count))
+            count = 0;
+        m_nSelAnchor = start;
+        m_nSelEnd = static_cast<LONGLONG>(start) + count;
+        m_bMetricsDirty = TRUE;
+    }
+    else
+    {
+        const UINT m = std::min(n, count);
+        if (m > 0)
+            m_pBuffer->OverwriteData(start, bytes, m);
+        if (n > m)
+            m_pBuffer->OverwriteData(start + m, nullptr, n - m);
+    }
+    m_pBuffer->CloseUndoGroup(FALSE);
+    m_nCaretOffset = std::min(m_nCaretOffset, GetDataLength());
+    if (m_hWnd)
+        Invalidate(FALSE);
+}
+
+// --- find
+
+BOOL CHexEditView::FindData(const void* text, UINT count, UINT from, unsigned flags, UINT& matchStart,
+                            UINT& matchLength)
+{
+    return ::FindData(m_pBuffer, text, count, from, flags, matchStart, matchLength);
+}
+
+BOOL CHexEditView::FindInRange(const void* text, UINT count, UINT from, UINT rangeStart, UINT rangeEnd,
+                               unsigned flags, BOOL wrap, UINT& matchStart, UINT& matchLength)
+{
+    return ::FindInRange(m_pBuffer, text, count, from, rangeStart, rangeEnd, flags, wrap, matchStart, matchLength);
+}
+
+// --- undo
+
+void CHexEditView::OnEditUndo()
+{
+    if (m_pBuffer && m_pBuffer->CanUndo())
+        m_pBuffer->Undo();
+    m_nCaretOffset = std::min(m_nCaretOffset, GetDataLength());
+    NormalizeSelection();
+    m_bMetricsDirty = TRUE;
+    RepaintNow();
+}
+
+void CHexEditView::OnEditRedo()
+{
+    if (m_pBuffer && m_pBuffer->CanRedo())
+        m_pBuffer->Redo();
+    m_nCaretOffset = std::min(m_nCaretOffset, GetDataLength());
+    NormalizeSelection();
+    m_bMetricsDirty = TRUE;
+    RepaintNow();
+}
+
+void CHexEditView::OnUpdateEditUndo(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pBuffer && m_pBuffer->CanUndo());
+}
+
+void CHexEditView::OnUpdateEditRedo(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pBuffer && m_pBuffer->CanRedo());
+}
+
+// --- clipboard
+
+BOOL CHexEditView::ReadSelection(UINT& start, std::vector<BYTE>& bytes)
+{
+    bytes.clear();
+    if (!m_pBuffer || !HasSelection())
+        return FALSE;
+    NormalizeSelection();
+    start = static_cast<UINT>(m_nSelAnchor);
+    const UINT count = static_cast<UINT>(m_nSelEnd - m_nSelAnchor);
+    try
+    {
+        bytes.resize(count);
+    }
+    catch (const std::bad_alloc&)
+    {
+        AfxMessageBox(IDS_HEX_COPY_TOO_LARGE, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    return m_pBuffer->ReadData(start, count, bytes.data()) == count;
+}
+
+void CHexEditView::PutTextOnClipboard(const std::string& text)
+{
+    CGlobalHandle block = MakeClipboardBlock(reinterpret_cast<const BYTE*>(text.data()), text.size(), 1);
+    if (!block)
+    {
+        AfxMessageBox(IDS_HEX_COPY_TOO_LARGE, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CClipboardOpen clipboard(m_hWnd);
+    if (!clipboard.IsOpen())
+        return;
+    ::EmptyClipboard();
+    if (::SetClipboardData(CF_TEXT, block.Get()))
+        block.Release();
+}
+
+void CHexEditView::OnEditCopy()
+{
+    CopySelection();
+}
+
+BOOL CHexEditView::CopySelection()
+{
+    UINT start = 0;
+    std::vector<BYTE> bytes;
+    if (!ReadSelection(start, bytes))
+        return FALSE;
+    // Text readers stop at a zero, so the text block ends with one; the binary block holds
+    // exactly the selected bytes.
+    CGlobalHandle text = MakeClipboardBlock(bytes.data(), bytes.size(), 1);
+    CGlobalHandle binary = MakeClipboardBlock(bytes.data(), bytes.size(), 0);
+    if (!text || !binary)
+    {
+        AfxMessageBox(IDS_HEX_COPY_TOO_LARGE, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    CClipboardOpen clipboard(m_hWnd);
+    if (!clipboard.IsOpen())
+        return FALSE;
+    ::EmptyClipboard();
+    if (::SetClipboardData(CF_TEXT, text.Get()))
+        text.Release();
+    if (::SetClipboardData(BinaryClipboardFormat(), binary.Get()))
+        binary.Release();
+    return TRUE;
+}
+
+void CHexEditView::OnEditCut()
+{
+    if (!HasSelection() || !m_bInsertMode || !IsWritable())
+        return;
+    if (!CopySelection())
+        return; // nothing was copied: the bytes stay
+    NormalizeSelection();
+    const UINT start = static_cast<UINT>(m_nSelAnchor);
+    m_pBuffer->OpenUndoGroup(FALSE);
+    DeleteRange(static_cast<UINT>(m_nSelAnchor), static_cast<UINT>(m_nSelEnd));
+    m_pBuffer->CloseUndoGroup(FALSE);
+    m_nCaretOffset = std::min(start, GetDataLength());
+    ScrollIntoView(m_nCaretOffset);
+    RepaintNow();
+}
+
+void CHexEditView::OnEditPaste()
+{
+    if ((m_hWnd && !IsWindowEnabled()) || !IsWritable())
+        return;
+    std::vector<BYTE> bytes;
+    {
+        CClipboardOpen clipboard(m_hWnd);
+        if (!clipboard.IsOpen())
+            return;
+        const UINT formats[] = {BinaryClipboardFormat(), CF_TEXT, CF_UNICODETEXT};
+        for (UINT format : formats)
+        {
+            HANDLE data = ::GetClipboardData(format);
+            if (!data)
+                continue;
+            CGlobalLock lock(data);
+            const auto* p = static_cast<const BYTE*>(lock.Get());
+            if (!p)
+                continue;
+            SIZE_T size = ::GlobalSize(data);
+            // A text block may be larger than its text: only the text and its zero count.
+            if (format == CF_TEXT)
+                size = std::min(size, ::strnlen(reinterpret_cast<const char*>(p), size) + 1);
+            else if (format == CF_UNICODETEXT)
+                size = std::min(size, (::wcsnlen(reinterpret_cast<const wchar_t*>(p), size / sizeof(wchar_t)) + 1) *
+                                          sizeof(wchar_t));
+            try
+            {
+                bytes.assign(p, p + size);
+            }
+            catch (const std::bad_alloc&)
+            {
+                AfxMessageBox(IDS_HEX_COPY_TOO_LARGE, MB_OK | MB_ICONEXCLAMATION);
+                return;
+            }
+            break;
+        }
+    }
+    if (!bytes.empty())
+        InsertData(bytes.data(), static_cast<UINT>(std::min<size_t>(bytes.size(), 0xFFFFFFFFu)));
+}
+
+void CHexEditView::OnSpecialCopy(UINT id)
+{
+    UINT start = 0;
+    std::vector<BYTE> bytes;
+    if (!ReadSelection(start, bytes))
+        return;
+    std::string text;
+    try
+    {
+        switch (id)
+        {
+        case ID_HEX_COPY_VALUES: text = HexValuesText(bytes.data(), bytes.size()); break;
+        case ID_HEX_COPY_DISPLAY: text = EditorDisplayText(bytes.data(), start, bytes.size(), GetLayout()); break;
+        case ID_HEX_COPY_C: text = CSourceText(bytes.data(), bytes.size()); break;
+        case ID_HEX_COPY_PASCAL: text = PascalSourceText(bytes.data(), bytes.size()); break;
+        default: return;
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        AfxMessageBox(IDS_HEX_COPY_TOO_LARGE, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    PutTextOnClipboard(text);
+}
+
+void CHexEditView::OnEditDelete()
+{
+    DeleteSelection();
+    RepaintNow();
+}
+
+void CHexEditView::OnEditSelectAll()
+{
+    if (GetDataLength() == 0)
+        return;
+    SetSelection(0, GetDataLength());
+    DestroySystemCaret();
+    RepaintNow();
+}
+
+void CHexEditView::OnUpdateHasSelection(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(HasSelection());
+}
+
+void CHexEditView::OnUpdateSelectionWritable(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(HasSelection() && m_bInsertMode && IsWritable());
+}
+
+void CHexEditView::OnUpdateEditPaste(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsWritable() &&
+                   (::IsClipboardFormatAvailable(CF_TEXT) || ::IsClipboardFormatAvailable(BinaryClipboardFormat())));
+}
+
+void CHexEditView::OnUpdateSelectAll(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(GetDataLength() > 0);
+}
+
+// --- modes and panes
+
+void CHexEditView::OnInsertModeCommand()
+{
+    SetInsertMode(!m_bInsertMode, TRUE);
+    RepaintNow();
+}
+
+void CHexEditView::OnUpdateInsertMode(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_bInsertMode ? 1 : 0);
+}
+
+void CHexEditView::OnOverwriteCommand()
+{
+    SetInsertMode(!m_bInsertMode, FALSE);
+    RepaintNow();
+}
+
+void CHexEditView::OnUpdateOverwrite(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_bInsertMode ? 0 : 1);
+}
+
+void CHexEditView::OnSwitchPane()
+{
+    m_nCaretPane = m_nCaretPane == PaneHighNibble || m_nCaretPane == PaneLowNibble ? PaneChars : PaneHighNibble;
+    MoveCaret(0, 0);
+    RepaintNow();
+}
+
+// --- bookmarks and modified blocks
+
+void CHexEditView::OnToggleBookmark()
+{
+    if (m_pBuffer)
+        m_pBuffer->ToggleBookmark(m_nCaretOffset);
+    RepaintNow();
+}
+
+void CHexEditView::OnClearBookmarks()
+{
+    if (m_pBuffer)
+        m_pBuffer->ClearBookmarks();
+    RepaintNow();
+}
+
+void CHexEditView::OnNextBookmark()
+{
+    const UINT next = m_pBuffer ? m_pBuffer->GetNextBookmark(m_nCaretOffset) : CBinaryBuffer::kNone;
+    if (next != CBinaryBuffer::kNone)
+        GoToOffset(next);
+}
+
+void CHexEditView::OnPrevBookmark()
+{
+    const UINT previous = m_pBuffer ? m_pBuffer->GetPrevBookmark(m_nCaretOffset) : CBinaryBuffer::kNone;
+    if (previous != CBinaryBuffer::kNone)
+        GoToOffset(previous);
+}
+
+void CHexEditView::OnUpdateHasBookmarks(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pBuffer && m_pBuffer->GetBookmarkCount() > 0);
+}
+
+void CHexEditView::OnNextEditMark()
+{
+    const UINT next = m_pBuffer ? m_pBuffer->GetNextEditMark(m_nCaretOffset) : CBinaryBuffer::kNone;
+    if (next != CBinaryBuffer::kNone)
+        GoToOffset(next);
+}
+
+void CHexEditView::OnPrevEditMark()
+{
+    const UINT previous = m_pBuffer ? m_pBuffer->GetPrevEditMark(m_nCaretOffset) : CBinaryBuffer::kNone;
+    if (previous != CBinaryBuffer::kNone)
+        GoToOffset(previous);
+}
+
+void CHexEditView::OnUpdateHasEdits(CCmdUI* pCmdUI)
+{
+    // The edit map answers from its runs, not by walking the edit records.
+    pCmdUI->Enable(m_pBuffer && (m_pBuffer->GetEditFlags(0, 0) & (CBinaryBuffer::UndoInsert | CBinaryBuffer::UndoOverwrite)));
+}
+
+void CHexEditView::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+}
+
+// --- find
+
+void CHexEditView::OnFindAndReplace()
+{
+    CTextViewHost& host = CTextViewHost::Current();
+    host.ShowPane(ID_PANE_FIND);
+    host.FocusFindText();
+}
+
+void CHexEditView::OnFindNext()
+{
+    CTextViewHost::Current().FindNext(FALSE);
+}
+
+void CHexEditView::OnFindPrevious()
+{
+    CTextViewHost::Current().FindNext(TRUE);
+}
+
+void CHexEditView::OnUpdateFindNext(CCmdUI* pCmdUI)
+{
+    CTextViewHost& host = CTextViewHost::Current();
+    pCmdUI->Enable(!host.GetFindText().IsEmpty() || !host.GetFindBoxText().IsEmpty() || HasSelection());
+}
+
+void CHexEditView::OnUpdateFindPrevious(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!CTextViewHost::Current().GetFindText().IsEmpty() || HasSelection());
+}
+
+void CHexEditView::OnFindBoxNext()
+{
+    CTextViewHost& host = CTextViewHost::Current();
+    if (!host.IsSearchBarVisible())
+        host.ShowSearchBar();
+    const CString what = host.GetFindBoxText();
+    if (what.IsEmpty())
+        return;
+    if (host.IsFindDialogCreated())
+    {
+        host.SetFindText(what);
+        host.AddFindHistory(what);
+    }
+    host.AddFindBoxHistory(what);
+    host.SetFindScopeActiveDocument();
+    const BOOL recording = host.GetFindRecording();
+    host.SetFindRecording(FALSE);
+    host.FindNext(FALSE);
+    host.SetFindRecording(recording);
+}
+
+void CHexEditView::OnUpdateFindBoxNext(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!CTextViewHost::Current().GetFindBoxText().IsEmpty());
+}
+
+void CHexEditView::OnFindBoxExecute(NMHDR*, LRESULT* pResult)
+{
+    CTextViewHost::Current().FocusFindBox();
+    OnFindBoxNext();
+    *pResult = 1;
+}
+
+// --- go to
+
+BOOL CHexEditView::AskGoToOffset(UINT current, UINT total, UINT& offset)
+{
+    CGoToPos dialog(this);
+    dialog.m_nCurrent = current;
+    dialog.m_nTotal = total;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    offset = dialog.m_nResult;
+    return TRUE;
+}
+
+void CHexEditView::OnGoToOffset()
+{
+    UINT offset = 0;
+    if (AskGoToOffset(m_nCaretOffset, GetDataLength(), offset))
+        GoToOffset(offset);
+    if (m_hWnd && ::IsWindowVisible(m_hWnd))
+        SetFocus();
+}
+
+// --- context menu and the status bar
+
+void CHexEditView::OnContextMenu(CWnd*, CPoint pos)
+{
+    ShowEditContextMenu(*this, pos);
+}
+
+CString CHexEditView::GetPositionPaneText() const
+{
+    CString text;
+    text.Format(CString(MAKEINTRESOURCEW(IDS_HEX_POSITION)), m_nCaretOffset, GetDataLength());
+    if (HasSelection())
+    {
+        const UINT first = static_cast<UINT>(std::min(m_nSelAnchor, m_nSelEnd));
+        const UINT end = static_cast<UINT>(std::max(m_nSelAnchor, m_nSelEnd));
+        CString selection;
+        selection.Format(CString(MAKEINTRESOURCEW(IDS_HEX_SELECTION)), first, end - 1, end - first);
+        text += L"  " + selection;
+    }
+    return text;
+}
+
+CString CHexEditView::GetDecimalPaneText()
+{
+    const UINT value = m_pBuffer && m_nCaretOffset < GetDataLength() ? m_pBuffer->GetByte(m_nCaretOffset) : 0;
+    CString text;
+    text.Format(CString(MAKEINTRESOURCEW(IDS_HEX_DECIMAL)), value);
+    return text;
+}
+
+void CHexEditView::OnUpdateIndicatorPosition(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetText(GetPositionPaneText());
+}
+
+void CHexEditView::OnUpdateIndicatorDecimal(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetText(GetDecimalPaneText());
+}
+
+void CHexEditView::OnUpdateIndicatorEmpty(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetText(L"");
+}
+
+void CHexEditView::OnUpdateIndicatorOverwrite(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_bInsertMode);
+}
+
+void CHexEditView::OnUpdateIndicatorTime(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetText(ClockPaneText());
+}
+
+void CHexEditView::OnUpdateIndicatorElapsed(CCmdUI* pCmdUI)
+{
+    const __time64_t now = _time64(nullptr);
+    auto* doc = dynamic_cast<CQuilvernDoc*>(GetDocument());
+    pCmdUI->SetText(ElapsedPaneText(doc ? doc->m_timeOpened : now, now));
+}
+
+void CHexEditView::OnStatusBarClick(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    *pResult = 0;
+    const int index = static_cast<int>(reinterpret_cast<const NMMOUSE*>(pNMHDR)->dwItemSpec);
+    if (index < 0)
+        return;
+    switch (CTextViewHost::Current().GetStatusPaneId(index))
+    {
+    case ID_INDICATOR_POSITION:
+        SendMessage(WM_COMMAND, ID_EDIT_GOTO_LINE);
+        break;
+    case ID_INDICATOR_CLOCK:
+        RunDateTimeSettings(m_hWnd);
+        break;
+    case ID_INDICATOR_OVR:
+        SetInsertMode(!m_bInsertMode, TRUE);
+        break;
+    default:
+        return;
+    }
+    if (::IsWindowVisible(m_hWnd))
+        SetFocus();
+}

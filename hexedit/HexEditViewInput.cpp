@@ -1,0 +1,425 @@
+// The hexadecimal view's caret, selection and input: the system caret, caret moves, the keys,
+// typing by nibble or character in insert or overwrite mode, deleting, the insert-mode
+// switch, mouse selection with edge scrolling and the focus.
+#include "hexedit/HexEditView.h"
+
+#include "framework/base/Exception.h"
+#include "hexedit/BinaryBuffer.h"
+#include "res/HexEditRes.h"
+#include "res/resource.h"
+
+#include <algorithm>
+
+// --- the system caret
+
+void CHexEditView::DestroySystemCaret()
+{
+    if (m_bSystemCaret)
+    {
+        ::DestroyCaret();
+        m_bSystemCaret = FALSE;
+    }
+}
+
+void CHexEditView::UpdateCaret()
+{
+    if (!m_hWnd || ::GetFocus() != m_hWnd || !m_pBuffer)
+        return;
+    EnsureMetrics();
+    const SHexLayout& layout = m_layout;
+    const LONGLONG perRow = layout.bytesPerRow;
+    const LONGLONG relative = static_cast<LONGLONG>(m_nCaretOffset) - m_nTopOffset;
+    const LONGLONG row = relative >= 0 ? relative / perRow : -1 - (-relative - 1) / perRow;
+    const int column = static_cast<int>(m_nCaretOffset % perRow);
+    int x = layout.horzOffset;
+    switch (m_nCaretPane)
+    {
+    case PaneChars: x = column * layout.charWidth + layout.charPaneX; break;
+    case PaneHighNibble: x = 3 * column * layout.charWidth + layout.hexPaneX; break;
+    case PaneLowNibble: x = (3 * column + 1) * layout.charWidth + layout.hexPaneX; break;
+    default: DestroySystemCaret(); return;
+    }
+    DestroySystemCaret();
+    if (HasSelection())
+        return; // the selection shows where the caret is
+    ::CreateCaret(m_hWnd, nullptr, layout.charWidth, layout.lineHeight);
+    m_bSystemCaret = TRUE;
+    const LONGLONG y = (row + HexHeaderLines(layout)) * layout.lineHeight;
+    CRect client;
+    GetClientRect(&client);
+    if (x >= 0 && y >= 0 && x + layout.charWidth <= client.right && y + layout.lineHeight <= client.bottom)
+    {
+        ::SetCaretPos(x, static_cast<int>(y));
+        ::ShowCaret(m_hWnd);
+    }
+}
+
+void CHexEditView::MoveCaret(int dx, int dy)
+{
+    if (m_nCaretPane == PaneAddress)
+        return;
+    const LONGLONG perRow = m_layout.bytesPerRow;
+    LONGLONG caret = m_nCaretOffset;
+    if (m_nCaretPane == PaneChars)
+        caret += dx + static_cast<LONGLONG>(dy) * perRow;
+    else
+    {
+        if (dx != 0)
+        {
+            const BOOL high = m_nCaretPane == PaneHighNibble;
+            m_nCaretPane = high ? PaneLowNibble : PaneHighNibble;
+            if (high && dx < 0)
+                caret = caret > 0 ? caret - 1 : 0;
+            else if (!high && dx > 0)
+                ++caret;
+        }
+        caret += static_cast<LONGLONG>(dy) * perRow;
+    }
+    m_nCaretOffset = static_cast<UINT>(std::clamp<LONGLONG>(caret, 0, GetDataLength()));
+    if (dx != 0 || dy != 0)
+    {
+        EnsureMetrics();
+        const ULONGLONG pageBytes = static_cast<ULONGLONG>(HexDataRowsOnPage(m_layout)) * perRow;
+        if (m_nCaretOffset < m_nTopOffset)
+            ScrollRows(SB_LINEUP, FALSE);
+        else if (m_nCaretOffset >= m_nTopOffset + pageBytes)
+            ScrollRows(SB_LINEDOWN, FALSE);
+    }
+    UpdateCaret();
+}
+
+// --- editing
+
+BOOL CHexEditView::IsWritable() const
+{
+    return m_pBuffer && !m_pBuffer->IsReadOnly();
+}
+
+void CHexEditView::DeleteRange(UINT start, UINT end)
+{
+    if (!m_bInsertMode || !IsWritable())
+        return;
+    NormalizeSelection();
+    if (end > start)
+        m_pBuffer->DeleteData(start, end - start);
+    SetSelection(-1, -1);
+    const UINT length = GetDataLength();
+    if (m_nCaretOffset > length)
+    {
+        m_nCaretOffset = length;
+        ScrollIntoView(m_nCaretOffset);
+    }
+    m_bMetricsDirty = TRUE;
+}
+
+void CHexEditView::DeleteSelection()
+{
+    if (!m_bInsertMode || !IsWritable() || (m_hWnd && !IsWindowEnabled()) || !HasSelection())
+        return;
+    NormalizeSelection();
+    const UINT start = static_cast<UINT>(m_nSelAnchor);
+    const UINT end = static_cast<UINT>(m_nSelEnd);
+    m_nCaretOffset = start;
+    DeleteRange(start, end);
+    m_nCaretOffset = std::min(start, GetDataLength());
+    ScrollIntoView(m_nCaretOffset);
+    UpdateCaret();
+}
+
+void CHexEditView::SetInsertMode(BOOL insert, BOOL ask)
+{
+    if (insert && !m_bInsertMode && ask && AfxMessageBox(IDS_HEX_INSERT_MODE_PROMPT, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        insert = FALSE;
+    m_bInsertMode = insert;
+    if (m_hWnd && ::IsWindowVisible(m_hWnd))
+        SetFocus();
+}
+
+// --- keys
+
+void CHexEditView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (!m_pBuffer)
+    {
+        CView::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
+    const BOOL shift = ::GetKeyState(VK_SHIFT) < 0;
+    const BOOL ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    const UINT length = GetDataLength();
+    const LONGLONG perRow = m_layout.bytesPerRow;
+    switch (nChar)
+    {
+    case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME:
+    case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
+        break;
+    case VK_INSERT:
+        SetInsertMode(!m_bInsertMode, TRUE);
+        RepaintNow();
+        return;
+    case VK_DELETE:
+        if (m_bInsertMode && IsWritable())
+        {
+            if (HasSelection())
+                DeleteSelection();
+            else if (m_nCaretOffset < length)
+                DeleteRange(m_nCaretOffset, m_nCaretOffset + 1);
+            else
+                ::MessageBeep(MB_OK);
+        }
+        RepaintNow();
+        return;
+    default:
+        CView::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
+
+    if (!shift)
+        SetSelection(-1, -1);
+    else if (!HasSelection())
+        m_nSelAnchor = m_nSelEnd = m_nCaretOffset;
+    if ((nChar == VK_HOME || nChar == VK_END) && m_nCaretPane == PaneLowNibble)
+        m_nCaretPane = PaneHighNibble;
+    const BOOL inHex = m_nCaretPane == PaneHighNibble || m_nCaretPane == PaneLowNibble;
+    LONGLONG end = -1;
+    switch (nChar)
+    {
+    case VK_PRIOR:
+    case VK_NEXT:
+        ScrollRows(nChar == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN, TRUE);
+        MoveCaret(0, 0);
+        end = m_nCaretOffset;
+        break;
+    case VK_END:
+        if (ctrl)
+            m_nCaretOffset = length;
+        else
+            m_nCaretOffset = static_cast<UINT>(
+                std::min<LONGLONG>(m_nCaretOffset - m_nCaretOffset % perRow + perRow - 1, length));
+        ScrollIntoView(m_nCaretOffset);
+        end = m_nCaretOffset < length ? m_nCaretOffset + 1 : m_nCaretOffset;
+        break;
+    case VK_HOME:
+        if (ctrl)
+        {
+            m_nCaretOffset = 0;
+            if (!shift)
+                SetTopOffset(0);
+        }
+        else
+            m_nCaretOffset -= static_cast<UINT>(m_nCaretOffset % perRow);
+        ScrollIntoView(m_nCaretOffset);
+        end = m_nCaretOffset;
+        break;
+    case VK_LEFT:
+        MoveCaret(-1, 0);
+        ScrollIntoView(m_nCaretOffset);
+        end = m_nCaretOffset;
+        break;
+    case VK_UP:
+        MoveCaret(0, -1);
+        end = m_nCaretOffset;
+        break;
+    case VK_RIGHT:
+    case VK_DOWN:
+        if (nChar == VK_RIGHT)
+        {
+            MoveCaret(1, 0);
+            ScrollIntoView(m_nCaretOffset);
+        }
+        else
+            MoveCaret(0, 1);
+        end = std::min<LONGLONG>(m_nCaretOffset + (inHex ? 1 : 0), length);
+        break;
+    }
+    if (shift)
+        SetSelection(m_nSelAnchor, end);
+    RepaintNow();
+}
+
+// --- typing
+
+void CHexEditView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if ((m_hWnd && !IsWindowEnabled()) || !IsWritable())
+        return;
+    (void)nRepCnt, (void)nFlags;
+    TypeChar(nChar);
+}
+
+void CHexEditView::TypeChar(UINT nChar)
+{
+    if (nChar == L'\t')
+        return;
+    if (nChar == L'\b')
+    {
+        if (!m_bInsertMode)
+            return;
+        if (HasSelection())
+            DeleteSelection();
+        else if (m_nCaretOffset > 0)
+        {
+            --m_nCaretOffset;
+            DeleteRange(m_nCaretOffset, m_nCaretOffset + 1);
+            ScrollIntoView(m_nCaretOffset);
+        }
+        else
+            ::MessageBeep(MB_OK);
+        RepaintNow();
+        return;
+    }
+    const UINT length = GetDataLength();
+    if (!(m_nCaretOffset < length || (m_nCaretOffset == length && m_bInsertMode)))
+    {
+        ::MessageBeep(MB_OK);
+        return;
+    }
+    SetSelection(-1, -1);
+    if (m_nCaretPane == PaneAddress)
+        return;
+    const UINT at = m_nCaretOffset;
+    BYTE value = static_cast<BYTE>(nChar & 0xFF);
+    BOOL insert = m_bInsertMode;
+    if (m_nCaretPane != PaneChars)
+    {
+        int digit = -1;
+        if (nChar >= L'0' && nChar <= L'9')
+            digit = static_cast<int>(nChar - L'0');
+        else if (nChar >= L'a' && nChar <= L'f')
+            digit = static_cast<int>(nChar - L'a' + 10);
+        else if (nChar >= L'A' && nChar <= L'F')
+            digit = static_cast<int>(nChar - L'A' + 10);
+        if (digit < 0)
+        {
+            ::MessageBeep(MB_OK);
+            return;
+        }
+        const BYTE old = at < length ? m_pBuffer->GetByte(at) : 0;
+        if (m_nCaretPane == PaneHighNibble)
+            value = static_cast<BYTE>(digit << 4 | (old & 0x0F));
+        else
+        {
+            value = static_cast<BYTE>((old & 0xF0) | digit);
+            insert = FALSE; // the low nibble completes the byte the high one began
+        }
+    }
+    // The low nibble typed right after the high one finishes the same byte: one undo step.
+    const BOOL sameByte = m_nCaretPane == PaneLowNibble && m_nTypedByteOffset == static_cast<LONGLONG>(at) &&
+                          m_nTypedUndoPosition == m_pBuffer->GetUndoPosition();
+    m_pBuffer->OpenUndoGroup(sameByte);
+    if (insert)
+        m_pBuffer->InsertData(at, &value, 1);
+    else if (at < length)
+        m_pBuffer->OverwriteData(at, &value, 1);
+    m_pBuffer->CloseUndoGroup(FALSE);
+    m_nTypedByteOffset = m_nCaretPane == PaneHighNibble ? static_cast<LONGLONG>(at) : -1;
+    m_nTypedUndoPosition = m_pBuffer->GetUndoPosition();
+    if (insert)
+        m_bMetricsDirty = TRUE;
+    MoveCaret(1, 0);
+    ScrollIntoView(m_nCaretOffset);
+    RepaintNow();
+}
+
+// --- mouse
+
+BOOL CHexEditView::HitTest(CPoint point, SHexHit& hit)
+{
+    EnsureMetrics();
+    return HexHitTest(m_layout, m_nTopOffset, point.x, point.y, hit);
+}
+
+void CHexEditView::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    SetFocus();
+    if (!m_pBuffer)
+        return;
+    const BOOL shift = (nFlags & MK_SHIFT) != 0;
+    if (shift && !HasSelection())
+        m_nSelAnchor = m_nCaretOffset;
+    SHexHit hit;
+    if (HitTest(point, hit))
+    {
+        m_nCaretOffset = hit.caret;
+        m_nCaretPane = hit.pane;
+        m_nCaretX = hit.column * m_layout.charWidth;
+        m_nCaretY = (hit.row + HexHeaderLines(m_layout)) * m_layout.lineHeight;
+        if (hit.column == 0 && m_layout.showAddress && hit.pane == PaneAddress)
+            SetHexAddress(!m_layout.hexAddresses);
+        else
+            UpdateCaret();
+    }
+    const LONGLONG length = GetDataLength();
+    const BOOL inHex = m_nCaretPane == PaneHighNibble || m_nCaretPane == PaneLowNibble;
+    if (shift)
+        SetSelection(m_nSelAnchor, std::min<LONGLONG>(m_nCaretOffset + (inHex ? 1 : 0), length));
+    else
+    {
+        POINT screen = point;
+        ClientToScreen(&screen);
+        if (::DragDetect(m_hWnd, screen))
+        {
+            SetSelection(m_nCaretOffset, m_nCaretOffset);
+            SetCapture();
+        }
+        else
+            SetSelection(-1, -1);
+    }
+    if (!HasSelection())
+        UpdateCaret();
+}
+
+void CHexEditView::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (!(nFlags & MK_LBUTTON) || m_nSelAnchor < 0 || !m_pBuffer)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    if (point.y < 0)
+    {
+        ScrollRows(SB_LINEUP, TRUE);
+        point.y = 0;
+    }
+    else if (point.y >= client.bottom)
+    {
+        ScrollRows(SB_LINEDOWN, TRUE);
+        point.y = std::max(0L, client.bottom - 1);
+    }
+    SHexHit hit;
+    if (!HitTest(point, hit))
+        return;
+    m_nCaretOffset = hit.caret;
+    const LONGLONG end = std::min<LONGLONG>(
+        hit.caret + (static_cast<LONGLONG>(hit.caret) >= m_nSelAnchor ? 1 : 0), GetDataLength());
+    DestroySystemCaret();
+    if (end != m_nSelEnd)
+    {
+        m_nSelEnd = end;
+        Invalidate(FALSE);
+    }
+}
+
+void CHexEditView::OnLButtonUp(UINT, CPoint)
+{
+    if (CWnd::GetCapture() == this)
+        ::ReleaseCapture();
+}
+
+void CHexEditView::OnLButtonDblClk(UINT, CPoint)
+{
+}
+
+// --- focus
+
+void CHexEditView::OnSetFocus(CWnd* pOldWnd)
+{
+    CView::OnSetFocus(pOldWnd);
+    if (!HasSelection())
+        UpdateCaret();
+}
+
+void CHexEditView::OnKillFocus(CWnd* pNewWnd)
+{
+    CView::OnKillFocus(pNewWnd);
+    DestroySystemCaret();
+}
