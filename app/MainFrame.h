@@ -35,6 +35,7 @@
 #include "app/PaneFileBrowser.h"
 #include "app/PaneFrameRef.h"
 #include "app/PanePlaceholder.h"
+#include "search/FindInFilesView.h"
 #include "search/FindView.h"
 #include "search/SearchResultView.h"
 #include "app/StatusBarEx.h"
@@ -122,6 +123,7 @@ public:
     // The find-results pane 0 ("Find Results 1") or 1.
     CSearchResultView& GetFindResults(int index) { return m_wndFindResults[index ? 1 : 0]; }
     CFindView& GetFindView() { return m_wndFind; }
+    CFindInFilesView& GetFindInFilesView() { return m_wndFindInFiles; }
     // The window of the pane of the id (made or not yet); nullptr outside 33062 to 33077.
     CWnd* GetPaneWindow(UINT nID);
     // The docking frame that wraps the pane's window now; nullptr when there is none.
@@ -344,8 +346,8 @@ private:
     // Operations of other panes that the close waits for: an FTP transfer, a find in files.
     BOOL IsFtpTransferRunning() { return FALSE; }
     void StopFtpTransfer() {}
-    BOOL IsFindInFilesRunning() { return FALSE; }
-    void CancelFindInFiles() {}
+    BOOL IsFindInFilesRunning() { return m_wndFindInFiles.IsBusy(); }
+    void CancelFindInFiles() { m_wndFindInFiles.Cancel(); }
     // A document named for saving at close, with the title it had before.
     struct SNamedDocument
     {
@@ -386,7 +388,7 @@ private:
     CPanePlaceholder m_wndFavorites;
     CPanePlaceholder m_wndRecentFiles;
     CFindView m_wndFind;
-    CPanePlaceholder m_wndFindInFiles;
+    CFindInFilesView m_wndFindInFiles;
     CSearchResultView m_wndFindResults[2]{CSearchResultView(0), CSearchResultView(1)};
     CPanePlaceholder m_wndAsciiTable;
     CPanePlaceholder m_wndClipboards;
