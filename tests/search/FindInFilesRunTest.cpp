@@ -4,6 +4,7 @@
 #include "FindInFilesTestSupport.h"
 
 #include "editor/search/SearchFlag.h"
+#include "framework/base/Handle.h"
 
 #include <algorithm>
 #include <fstream>
@@ -18,6 +19,34 @@ using Files = std::multiset<std::wstring>;
 std::string Utf16(const std::wstring& text)
 {
     return std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+}
+
+// The Unix path of a folder under Wine; empty elsewhere.
+std::wstring UnixFolder(const CString& path)
+{
+    using ToUnix = char*(__cdecl*)(LPCWSTR);
+    const auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* unixPath = toUnix ? toUnix(path) : nullptr;
+    if (!unixPath)
+        return std::wstring();
+    const std::string narrow(unixPath);
+    ::HeapFree(::GetProcessHeap(), 0, unixPath);
+    return std::wstring(narrow.begin(), narrow.end());
+}
+
+// Starts the shell on the command under Wine; it runs apart from this process.
+void RunShell(const std::wstring& script)
+{
+    std::wstring command = L"/bin/sh -c \"" + script + L"\"";
+    STARTUPINFOW startup = {sizeof(startup)};
+    PROCESS_INFORMATION process = {};
+    if (::CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                         &process))
+    {
+        CObjectHandle thread(process.hThread);
+        CObjectHandle program(process.hProcess);
+    }
 }
 
 FILETIME WriteTimeOf(const CString& path)
@@ -153,12 +182,27 @@ TEST_F(FindInFilesTest, ALoopOfLinksEndsWithEveryFileFoundOnce)
 {
     Put(L"a.txt", "needle\n");
     Put(L"sub\\b.txt", "needle\n");
-    if (!::CreateSymbolicLinkW(tree + L"\\sub\\up", tree, SYMBOLIC_LINK_FLAG_DIRECTORY) &&
-        !::CreateSymbolicLinkW(tree + L"\\sub\\up", tree, SYMBOLIC_LINK_FLAG_DIRECTORY | 0x2))
+    const CString link = tree + L"\\sub\\up";
+    ::CreateSymbolicLinkW(link, tree, SYMBOLIC_LINK_FLAG_DIRECTORY | 0x2 /* unprivileged */);
+    if (PathExists(link + L"\\sub") != -1)
+    {
+        // Under Wine a link the system follows is the Unix one: made by "ln", which runs apart.
+        ::RemoveDirectoryW(link);
+        ::DeleteFileW(link);
+        RunShell(L"cd '" + UnixFolder(tree + L"\\sub") + L"' && ln -s .. up");
+        for (int waited = 0; waited < 5000 && PathExists(link + L"\\sub") != -1; waited += 50)
+            ::Sleep(50);
+    }
+    if (PathExists(link + L"\\sub") != -1)
         GTEST_SKIP() << "no links here";
-    ASSERT_EQ(-1, PathExists(tree + L"\\sub\\up\\sub"));
     Run(Request(L"needle"), FindInFilesMode::Find);
     EXPECT_EQ((Files{L"a.txt", L"sub\\b.txt"}), RowFiles());
+    // The link goes before the tree is removed, which must not walk through it.
+    if (!::RemoveDirectoryW(link) && !::DeleteFileW(link))
+        RunShell(L"rm '" + UnixFolder(link) + L"'");
+    for (int waited = 0; waited < 5000 && PathExists(link) != 0; waited += 50)
+        ::Sleep(50);
+    ASSERT_EQ(0, PathExists(link));
 }
 
 TEST_F(FindInFilesTest, ReplacingAByAaDoublesEveryAOnceAcrossManyFiles)

@@ -47,8 +47,11 @@ struct SRowText
     CString replaced;
 };
 
-inline void RemoveTree(const CString& path)
+// depth: a link the walk cannot tell apart must not make it endless.
+inline void RemoveTree(const CString& path, int depth = 0)
 {
+    if (depth > 16)
+        return;
     WIN32_FIND_DATAW data;
     HANDLE find = ::FindFirstFileW(path + L"\\*", &data);
     if (find != INVALID_HANDLE_VALUE)
@@ -60,7 +63,7 @@ inline void RemoveTree(const CString& path)
                 continue;
             const CString child = path + L"\\" + name;
             if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-                RemoveTree(child);
+                RemoveTree(child, depth + 1);
             else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 ::RemoveDirectoryW(child);
             else
