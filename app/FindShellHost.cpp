@@ -40,13 +40,23 @@ void CShellFindHost::ShowSearchFinished()
 
 void CShellFindHost::HideFindPane(BOOL close)
 {
+    HidePane(ID_PANE_FIND, close);
+}
+
+void CShellFindHost::HideFindInFilesPane(BOOL close)
+{
+    HidePane(ID_PANE_FIND_IN_FILES, close);
+}
+
+void CShellFindHost::HidePane(UINT nPaneID, BOOL close)
+{
     CMainFrame* frame = m_app.GetMainFrame();
     if (!frame || !frame->m_hWnd)
         return;
     if (close)
-        frame->GetPaneManager().ClosePane(ID_PANE_FIND);
+        frame->GetPaneManager().ClosePane(nPaneID);
     else
-        frame->GetPaneManager().HidePane(ID_PANE_FIND);
+        frame->GetPaneManager().HidePane(nPaneID);
     if (CView* view = frame->GetActiveChildView())
         view->SetFocus();
 }

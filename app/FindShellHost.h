@@ -19,7 +19,10 @@ public:
     void PutIntoFindBox(const CString& text) override;
     void ShowSearchFinished() override;
     void HideFindPane(BOOL close) override;
+    void HideFindInFilesPane(BOOL close) override;
 
 private:
+    void HidePane(UINT nPaneID, BOOL close);
+
     CQuilvernApp& m_app;
 };

@@ -10,6 +10,7 @@
 #include "app/DockingPaneTable.h"
 #include "app/PaneFrameRef.h"
 #include "app/PanePlaceholder.h"
+#include "search/FindInFilesView.h"
 #include "search/FindView.h"
 #include "search/SearchResultView.h"
 
@@ -31,6 +32,7 @@ public:
     // The find-results pane 0 ("Find Results 1") or 1.
     CSearchResultView& GetFindResults(int index) { return m_wndFindResults[index ? 1 : 0]; }
     CFindView& GetFindView() { return m_wndFind; }
+    CFindInFilesView& GetFindInFilesView() { return m_wndFindInFiles; }
     // The window of the pane of the id (made or not yet); nullptr outside 33062 to 33077.
     CWnd* GetPaneWindow(UINT nID);
     // The docking frame that wraps the pane's window now; nullptr when there is none.
@@ -56,7 +58,7 @@ private:
     CPanePlaceholder m_wndFavorites;
     CPanePlaceholder m_wndRecentFiles;
     CFindView m_wndFind;
-    CPanePlaceholder m_wndFindInFiles;
+    CFindInFilesView m_wndFindInFiles;
     CSearchResultView m_wndFindResults[2]{CSearchResultView(0), CSearchResultView(1)};
     CPanePlaceholder m_wndAsciiTable;
     CPanePlaceholder m_wndClipboards;

@@ -278,6 +278,11 @@ void CMainFrame::AddFindResultsToProbe(CProbeReport& report)
                                        {L"position", pane.GetCellText(row, 1)}, {L"line", pane.GetCellText(row, 2)},
                                        {L"replaced", pane.GetCellText(row, 3)}});
     }
+    // The find-in-files pane: its dialog's window and whether a run is going on.
+    CString dialog;
+    dialog.Format(L"%llu", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(
+                               m_panes.GetFindInFilesView().GetDialog().m_hWnd)));
+    report.AddLine(L"findinfiles", {{L"dialog", dialog}, {L"busy", IsFindInFilesRunning() ? L"1" : L"0"}});
 }
 
 LRESULT CMainFrame::OnProbe(WPARAM, LPARAM)

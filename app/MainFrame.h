@@ -314,8 +314,8 @@ private:
     // Operations of other panes that the close waits for: an FTP transfer, a find in files.
     BOOL IsFtpTransferRunning() { return FALSE; }
     void StopFtpTransfer() {}
-    BOOL IsFindInFilesRunning() { return FALSE; }
-    void CancelFindInFiles() {}
+    BOOL IsFindInFilesRunning() { return m_panes.GetFindInFilesView().IsBusy(); }
+    void CancelFindInFiles() { m_panes.GetFindInFilesView().Cancel(); }
     // A document named for saving at close, with the title it had before.
     struct SNamedDocument
     {

@@ -63,6 +63,7 @@ void CMainFrame::SaveLayout()
     layout.Save(kDockingLayoutSection);
     CXTWindowPos placement;
     placement.SaveWindowPos(this);
+    m_panes.GetFindInFilesView().SaveSettings();
 
     CQuilvernApp* app = GetQuilvernApp();
     CRegKeyEx key;

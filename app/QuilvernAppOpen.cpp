@@ -3,7 +3,7 @@
 #include "app/QuilvernApp.h"
 
 #include "app/AppSettings.h"
-#include "app/BinaryFileCheck.h"
+#include "core/BinaryFileCheck.h"
 #include "app/CommandLinePosition.h"
 #include "app/FileBrowserSeam.h"
 #include "app/FramePanes.h"

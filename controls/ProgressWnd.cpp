@@ -1,6 +1,7 @@
 #include "controls/ProgressWnd.h"
 
 #include "controls/ControlsSettings.h"
+#include "controls/MessagePump.h"
 
 #include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
@@ -298,48 +299,17 @@ BOOL CProgressWnd::PumpPendingMessages(BOOL bCancelOnEscape)
 {
     if (m_bModal && m_hWnd && ::GetFocus() != m_hWnd)
         SetFocus();
-    CWinThread* thread = AfxGetThread();
     MSG msg;
     while (!m_bCancelled && ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE))
     {
         if (bCancelOnEscape && msg.message == WM_CHAR && msg.wParam == VK_ESCAPE)
             OnCancelButton();
-        if (m_bModal && msg.message == WM_LBUTTONUP && m_CancelButton.m_hWnd)
-        {
-            // Where the button came up, on the screen.
-            POINT point = {GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
-            ::ClientToScreen(msg.hwnd, &point);
-            CRect cancel;
-            m_CancelButton.GetWindowRect(&cancel);
-            if (cancel.PtInRect(point))
-                OnCancelButton();
-        }
-        // The message itself still goes through the application's translation and dispatch.
-        // Taken without waiting: a message to a window that a cancel destroyed is gone.
-        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            continue;
-        if (msg.message == WM_QUIT)
-        {
-            // For the loop outside, with its own exit code.
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
+        if (m_bModal && IsButtonReleaseOver(msg, m_CancelButton.m_hWnd))
+            OnCancelButton();
+        // The message itself still goes through the application's translation and dispatch;
+        // the quit message is left for the loop outside.
+        if (!DispatchWaitingMessage())
             return FALSE;
-        }
-        BOOL translated = FALSE;
-        try
-        {
-            translated = thread && thread->PreTranslateMessage(&msg);
-        }
-        catch (...)
-        {
-            AfxReportHandlerException();
-            translated = TRUE;
-        }
-        if (!translated)
-        {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        AfxShowPendingReports();
     }
     return TRUE;
 }

@@ -19,6 +19,7 @@
 #include "CommandControlsRes.h"
 #include "FindPaneRes.h"
 #include "CompareRes.h"
+#include "FindInFilesRes.h"
 
 #define IDR_MAINFRAME 128
 

@@ -64,26 +64,6 @@ UINT AcceleratorCommand(HACCEL hAccel, const MSG& msg)
     return 0;
 }
 
-void EnableItems(HMENU hMenu, bool regularExpressions, bool matchCase)
-{
-    const int count = ::GetMenuItemCount(hMenu);
-    for (int i = 0; i < count; ++i)
-    {
-        if (HMENU sub = ::GetSubMenu(hMenu, i))
-        {
-            EnableItems(sub, regularExpressions, matchCase);
-            ::EnableMenuItem(hMenu, i, MF_BYPOSITION | (regularExpressions ? MF_ENABLED : MF_GRAYED));
-            continue;
-        }
-        const UINT nID = ::GetMenuItemID(hMenu, i);
-        if (nID != 0 && nID != static_cast<UINT>(-1))
-            ::EnableMenuItem(hMenu, nID,
-                             MF_BYCOMMAND | (FindExpressions::IsItemEnabled(nID, regularExpressions, matchCase)
-                                                 ? MF_ENABLED
-                                                 : MF_GRAYED));
-    }
-}
-
 void EnableControl(CWnd* pDialog, UINT nID, BOOL enable)
 {
     HWND control = ::GetDlgItem(pDialog->m_hWnd, nID);
@@ -449,7 +429,7 @@ void CFindDialog::ShowExpressionMenu(UINT nButton)
         return;
     const bool regularExpressions = m_pOptions && m_pOptions->IsChecked(IDC_FIND_REGEXP);
     const bool matchCase = m_pOptions && m_pOptions->IsChecked(IDC_FIND_MATCH_CASE);
-    EnableItems(popup->m_hMenu, regularExpressions, matchCase);
+    FindExpressions::EnableMenuItems(popup->m_hMenu, regularExpressions, matchCase);
     CRect button;
     ::GetWindowRect(::GetDlgItem(m_hWnd, nButton), &button);
     const UINT command = TrackExpressionMenu(popup, CPoint(button.right, button.top));
@@ -460,9 +440,7 @@ void CFindDialog::ShowExpressionMenu(UINT nButton)
 void CFindDialog::InsertExpression(UINT nButton, UINT nCommand, CMenu* pMenu)
 {
     const bool findBox = nButton == IDC_FIND_TEXT_MENU;
-    CString piece = findBox ? FindExpressions::ComplexExpression(nCommand) : CString();
-    if (piece.IsEmpty() && pMenu)
-        piece = FindExpressions::ItemExpression(pMenu->GetMenuString(nCommand, MF_BYCOMMAND));
+    const CString piece = FindExpressions::PieceOf(nCommand, findBox, pMenu);
     if (piece.IsEmpty())
         return;
     CHistoryCombo& box = findBox ? m_findCombo : m_replaceCombo;

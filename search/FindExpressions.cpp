@@ -1,5 +1,6 @@
 #include "search/FindExpressions.h"
 
+#include "framework/win/Menu.h"
 #include "res/resource.h"
 
 CString FindExpressions::ComplexExpression(UINT nCommand)
@@ -35,4 +36,30 @@ bool FindExpressions::IsItemEnabled(UINT nCommand, bool regularExpressions, bool
     if (nCommand == ID_FIND_EXPR_LOWER || nCommand == ID_FIND_EXPR_UPPER)
         return matchCase;
     return true;
+}
+
+void FindExpressions::EnableMenuItems(HMENU hMenu, bool regularExpressions, bool matchCase)
+{
+    const int count = ::GetMenuItemCount(hMenu);
+    for (int i = 0; i < count; ++i)
+    {
+        if (HMENU sub = ::GetSubMenu(hMenu, i))
+        {
+            EnableMenuItems(sub, regularExpressions, matchCase);
+            ::EnableMenuItem(hMenu, i, MF_BYPOSITION | (regularExpressions ? MF_ENABLED : MF_GRAYED));
+            continue;
+        }
+        const UINT nID = ::GetMenuItemID(hMenu, i);
+        if (nID != 0 && nID != static_cast<UINT>(-1))
+            ::EnableMenuItem(hMenu, nID,
+                             MF_BYCOMMAND | (IsItemEnabled(nID, regularExpressions, matchCase) ? MF_ENABLED : MF_GRAYED));
+    }
+}
+
+CString FindExpressions::PieceOf(UINT nCommand, bool findBox, CMenu* pMenu)
+{
+    CString piece = findBox ? ComplexExpression(nCommand) : CString();
+    if (piece.IsEmpty() && pMenu)
+        piece = ItemExpression(pMenu->GetMenuString(nCommand, MF_BYCOMMAND));
+    return piece;
 }

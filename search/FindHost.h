@@ -37,6 +37,8 @@ public:
     // Hides (close: closes) the pane of the find dialog and gives the focus to the active
     // document's view.
     virtual void HideFindPane(BOOL close) {}
+    // The same for the Find and Replace in Files pane.
+    virtual void HideFindInFilesPane(BOOL close) {}
     // Redraws the main window at once (after the mark options changed).
     virtual void RedrawMainWindow();
 

@@ -6,6 +6,7 @@
 
 #include "app/DockingFrame.h"
 #include "app/PanePlaceholder.h"
+#include "search/FindInFilesView.h"
 #include "search/FindView.h"
 #include "core/RegKeyEx.h"
 #include "framework/win/CmdUI.h"
@@ -229,6 +230,8 @@ TEST_F(DockingPanesTest, EachPaneShowsThroughItsViewCommandWithItsTitleAndPictur
             EXPECT_NE(nullptr, dynamic_cast<CSearchResultView*>(window)) << expected.id;
         else if (expected.id == ID_PANE_FIND)
             EXPECT_NE(nullptr, dynamic_cast<CFindView*>(window)) << expected.id;
+        else if (expected.id == ID_PANE_FIND_IN_FILES)
+            EXPECT_NE(nullptr, dynamic_cast<CFindInFilesView*>(window)) << expected.id;
         else
         {
             auto* placeholder = dynamic_cast<CPanePlaceholder*>(window);

@@ -43,6 +43,9 @@ public:
         messages.push_back(L"The search has finished.");
     }
     void HideFindPane(BOOL close) override { ++(close ? closed : hidden); }
+    int inFilesHidden = 0;
+    int inFilesClosed = 0;
+    void HideFindInFilesPane(BOOL close) override { ++(close ? inFilesClosed : inFilesHidden); }
     void RedrawMainWindow() override {}
     CString LastMessage() const { return messages.empty() ? CString() : messages.back(); }
 };

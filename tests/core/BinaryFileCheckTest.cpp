@@ -1,6 +1,6 @@
 // Which files open in the hexadecimal editor.
 #include "TestSupport.h"
-#include "app/BinaryFileCheck.h"
+#include "core/BinaryFileCheck.h"
 #include "framework/base/Handle.h"
 
 #include <gtest/gtest.h>

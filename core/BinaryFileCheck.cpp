@@ -1,4 +1,4 @@
-#include "app/BinaryFileCheck.h"
+#include "core/BinaryFileCheck.h"
 
 #include "framework/base/File.h"
 

@@ -1,0 +1,401 @@
+#include "search/FindInFilesRun.h"
+
+#include "search/FindHost.h"
+#include "search/FindSearch.h"
+#include "search/SearchResultView.h"
+
+#include "core/BinaryFileCheck.h"
+#include "core/FileUtil.h"
+#include "core/LocString.h"
+#include "editor/buffer/CrystalTextBuffer.h"
+#include "editor/buffer/TextBufferIterator.h"
+#include "editor/buffer/TextRegExHelper.h"
+#include "editor/search/RegExHelper.h"
+#include "editor/search/SearchFlag.h"
+#include "framework/base/AtomicFileWriter.h"
+#include "framework/base/Exception.h"
+#include "framework/base/File.h"
+#include "framework/base/FileFind.h"
+#include "framework/base/Handle.h"
+#include "res/resource.h"
+
+#include <exception>
+#include <iterator>
+
+namespace
+{
+// At most this many paths are named in the message at the end of a run.
+constexpr size_t kMaxNamedFiles = 20;
+
+bool EndsWithNoCase(const CString& path, LPCWSTR tail)
+{
+    const int length = static_cast<int>(wcslen(tail));
+    return path.GetLength() >= length && _wcsicmp(path.GetString() + path.GetLength() - length, tail) == 0;
+}
+
+CString WithoutBackslash(CString path)
+{
+    RemoveBackslash(path);
+    return path;
+}
+
+CString LineOf(const CCrystalTextBuffer& buffer, int line)
+{
+    return CString(buffer.GetLineText(line), buffer.GetLineLength(line));
+}
+
+POINT EndOfText(const CCrystalTextBuffer& buffer)
+{
+    const int last = buffer.GetLineCount() - 1;
+    return POINT{buffer.GetLineLength(last), last};
+}
+
+// Adds the time from its making to its end to a figure.
+class CStopwatch
+{
+public:
+    explicit CStopwatch(double& total) : m_total(total) { ::QueryPerformanceCounter(&m_start); }
+    ~CStopwatch()
+    {
+        LARGE_INTEGER end, frequency;
+        ::QueryPerformanceCounter(&end);
+        ::QueryPerformanceFrequency(&frequency);
+        m_total += static_cast<double>(end.QuadPart - m_start.QuadPart) / static_cast<double>(frequency.QuadPart);
+    }
+    CStopwatch(const CStopwatch&) = delete;
+    CStopwatch& operator=(const CStopwatch&) = delete;
+
+private:
+    double& m_total;
+    LARGE_INTEGER m_start;
+};
+
+void AppendList(CString& message, UINT nHeading, const std::vector<CString>& paths)
+{
+    if (paths.empty())
+        return;
+    if (!message.IsEmpty())
+        message += L"\r\n\r\n";
+    message += LoadStringById(nHeading);
+    for (size_t i = 0; i < paths.size() && i < kMaxNamedFiles; ++i)
+        message += L"\r\n" + paths[i];
+    if (paths.size() > kMaxNamedFiles)
+        message += L"\r\n...";
+}
+}
+
+CFindInFilesRun::CFindInFilesRun(const SFindInFilesRequest& request, CSearchResultView* list,
+                                 IFindInFilesMonitor& monitor, CFindHost& host, CBufferHost* bufferHost)
+    : m_request(request), m_pList(list), m_monitor(monitor), m_host(host), m_pBufferHost(bufferHost)
+{
+    // Every row holds a full path, whatever the current folder is later.
+    wchar_t full[MAX_PATH * 4];
+    const DWORD length = ::GetFullPathNameW(m_request.folder, static_cast<DWORD>(std::size(full)), full, nullptr);
+    m_folder = length > 0 && length < std::size(full) ? CString(full) : m_request.folder;
+    if (!IsDriveRoot(m_folder))
+        RemoveBackslash(m_folder);
+}
+
+CFindInFilesRun::~CFindInFilesRun() = default;
+
+BOOL CFindInFilesRun::Run(FindInFilesMode mode)
+{
+    if (m_request.flags & SearchRegExp)
+    {
+        // Told once, as the find pane tells it, and nothing is walked.
+        CFindSearch check(&m_host);
+        SFindRequest request;
+        request.findText = m_request.findText;
+        request.flags = m_request.flags;
+        check.SetRequest(request);
+        if (!check.CheckExpression())
+            return FALSE;
+    }
+    if (m_pList)
+        m_pList->BeginGroup(m_request.findText);
+    CString start = m_folder;
+    if (mode == FindInFilesMode::Find)
+        AddBackslash(start);
+    try
+    {
+        Walk(start, mode);
+    }
+    catch (CUserException&)
+    {
+        m_bCancelled = true;
+    }
+    catch (CException&)
+    {
+    }
+    catch (const std::exception&)
+    {
+    }
+    if (m_pList)
+        m_pList->EndGroup(m_request.findText);
+    return TRUE;
+}
+
+void CFindInFilesRun::Report()
+{
+    if (m_pList ? m_pList->GetModel().GetRowCount() > 0 : m_nRows > 0)
+        m_host.ShowResultList(m_pList ? m_pList->GetPaneIndex() : 0);
+    else if (!m_bCancelled) // a stopped run found nothing because it was stopped
+        m_host.ShowMessage(LoadStringById(IDS_FIF_NOT_FOUND), MB_OK | MB_ICONINFORMATION);
+    ReportProblems();
+}
+
+void CFindInFilesRun::CheckCancel()
+{
+    if (m_bCancelled || !m_monitor.KeepGoing())
+    {
+        m_bCancelled = true;
+        AfxThrowUserException();
+    }
+}
+
+void CFindInFilesRun::Walk(const CString& path, FindInFilesMode mode)
+{
+    if (path.GetLength() > 11 && (EndsWithNoCase(path, L"pagefile.sys") || EndsWithNoCase(path, L"hiberfil.sys")))
+        return;
+    CheckCancel();
+    const DWORD attributes = ::GetFileAttributesW(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    {
+        bool searchable;
+        {
+            CStopwatch watch(m_times.tests);
+            searchable = IsSearchableFile(path) != FALSE;
+        }
+        if (!searchable)
+            return;
+        ++m_nFiles;
+        CStopwatch watch(m_times.matching);
+        mode == FindInFilesMode::Find ? SearchFile(path) : ReplaceInFile(path);
+        return;
+    }
+    const bool start = WithoutBackslash(path).CompareNoCase(WithoutBackslash(m_folder)) == 0;
+    if (!start && !m_request.recursive)
+        return;
+    // A link may lead anywhere, back up the tree too: only the starting folder may be one.
+    if (!start && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return;
+    if (EnterFolderOnce(path))
+        WalkFolder(path, mode);
+}
+
+bool CFindInFilesRun::EnterFolderOnce(const CString& path)
+{
+    CFileHandle folder(::CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!folder || !::GetFileInformationByHandle(folder.Get(), &info))
+        return true; // cannot be told apart: listed (a listing that fails finds nothing)
+    const ULONGLONG id = (static_cast<ULONGLONG>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return m_visitedFolders.insert({info.dwVolumeSerialNumber, id}).second;
+}
+
+void CFindInFilesRun::WalkFolder(const CString& path, FindInFilesMode mode)
+{
+    m_monitor.ShowFolder(path);
+    CString folder = path;
+    AddBackslash(folder);
+    // The whole listing first: files this run writes must not be met again further on.
+    std::vector<CString> entries;
+    {
+        CStopwatch watch(m_times.listing);
+        CFileFind finder;
+        BOOL more = finder.FindFile(folder + L"*.*");
+        while (more)
+        {
+            more = finder.FindNextFile();
+            if (finder.IsDots())
+                continue;
+            const CString name = finder.GetFileName();
+            if (mode == FindInFilesMode::Replace && name.CompareNoCase(kBackupFolder) == 0)
+                continue;
+            if (!finder.IsDirectory() && (CAtomicFileWriter::IsTempFileName(name) ||
+                                          CAtomicFileWriter::IsTempFileName(name, CCrystalTextBuffer::kSaveTempPrefix)))
+                continue;
+            entries.push_back(folder + name);
+        }
+    }
+    for (const CString& entry : entries)
+        Walk(entry, mode);
+}
+
+BOOL CFindInFilesRun::IsSearchableFile(const CString& path) const
+{
+    // The cheap tests first; asking the system whether it runs the file costs the most.
+    return MatchFileSpecList(GetPathFileName(path), m_request.fileTypes) && !IsBinaryFile(path) &&
+           GetExeBinaryType(path) < 0;
+}
+
+BOOL CFindInFilesRun::Load(CCrystalTextBuffer& buffer, const CString& path)
+{
+    CheckCancel();
+    if (m_pBufferHost)
+        buffer.SetHost(m_pBufferHost);
+    double loading = 0;
+    BOOL loaded;
+    {
+        CStopwatch watch(loading);
+        loaded = buffer.LoadFromFile(path, TRUE);
+    }
+    // Loading is counted apart from the matching it is part of.
+    m_times.loading += loading;
+    m_times.matching -= loading;
+    return loaded;
+}
+
+bool CFindInFilesRun::IsRunaway() const
+{
+    return (m_request.flags & SearchRegExp) && GetTextRegExHelper().GetLastFailure() == RegExFailure::TooComplex;
+}
+
+void CFindInFilesRun::AddRow(const CString& path, const SRow& row, bool replaced)
+{
+    if (m_pList)
+        m_pList->AddTextResult(m_request.findText, path, row.start, row.end, row.line,
+                               replaced ? row.replacedLine.GetString() : nullptr);
+    ++m_nRows;
+}
+
+void CFindInFilesRun::SearchFile(const CString& path)
+{
+    try
+    {
+        CCrystalTextBuffer buffer;
+        if (!Load(buffer, path))
+            return;
+        CheckCancel();
+        bool stop = false;
+        buffer.FindAllText(m_request.findText, POINT{0, 0}, EndOfText(buffer), m_request.flags,
+                           [&](POINT begin, POINT end) {
+                               AddRow(path, SRow{begin, end, LineOf(buffer, begin.y), CString()}, false);
+                               // Asked outside the buffer's search: the search ends first.
+                               stop = m_bCancelled || !m_monitor.KeepGoing();
+                               return !stop;
+                           });
+        if (stop)
+            m_bCancelled = true;
+        else if (IsRunaway())
+            m_runaway.push_back(path);
+        CheckCancel();
+    }
+    catch (CUserException&)
+    {
+        throw;
+    }
+    catch (CException&)
+    {
+    }
+    catch (const std::exception&)
+    {
+    }
+}
+
+void CFindInFilesRun::ReplaceInFile(const CString& path)
+{
+    try
+    {
+        CCrystalTextBuffer buffer;
+        if (!Load(buffer, path))
+            return;
+        CheckCancel();
+        const bool expression = (m_request.flags & SearchRegExp) != 0;
+        std::vector<SRow> rows;
+        POINT position{0, 0};
+        POINT start;
+        POINT end;
+        while (buffer.FindText(m_request.findText, position, position, EndOfText(buffer), m_request.flags, FALSE,
+                               &start, &end))
+        {
+            SRow row{start, start, LineOf(buffer, start.y), CString()};
+            CString replacement = m_request.replaceText;
+            if (expression)
+                GetTextRegExHelper().Format(replacement, m_request.replaceText);
+            // No undo records: the buffer lives only until the file is written.
+            if (!buffer.DeleteTextCore(nullptr, start.y, start.x, end.y, end.x))
+                return; // a read-only file stays as it is
+            if (!replacement.IsEmpty())
+            {
+                int endLine = start.y;
+                int endChar = start.x;
+                buffer.InsertTextCore(nullptr, start.y, start.x, replacement, endLine, endChar);
+                row.end = POINT{endChar, endLine};
+            }
+            row.replacedLine = LineOf(buffer, start.y);
+            rows.push_back(row);
+            position = row.end;
+            CheckCancel();
+        }
+        if (IsRunaway())
+        {
+            // Part of the file was looked at: writing it would leave it half replaced.
+            m_runaway.push_back(path);
+            return;
+        }
+        if (rows.empty())
+            return;
+        if (buffer.HasReplacedBytes())
+        {
+            m_undecodable.push_back(path);
+            return;
+        }
+        if (m_request.backup && !WriteBackup(path))
+        {
+            m_backupFailed.push_back(path);
+            return;
+        }
+        if (!buffer.SaveToFile(path, -1, TRUE, TRUE))
+            return;
+        for (const SRow& row : rows)
+            AddRow(path, row, true);
+    }
+    catch (CUserException&)
+    {
+        throw;
+    }
+    catch (CException&)
+    {
+    }
+    catch (const std::exception&)
+    {
+    }
+}
+
+bool CFindInFilesRun::WriteBackup(const CString& path)
+{
+    CString folder = GetPathFolder(path) + kBackupFolder;
+    if (!CreateFolderTree(folder) || !IsFolder(folder))
+        return false;
+    try
+    {
+        CFile source;
+        if (!source.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
+            return false;
+        CAtomicFileWriter writer(folder + L"\\" + GetPathFileName(path));
+        CFile& target = writer.GetFile();
+        std::vector<BYTE> block(1 << 16);
+        for (UINT count; (count = source.Read(block.data(), static_cast<UINT>(block.size()))) > 0;)
+            target.Write(block.data(), count);
+        writer.Commit();
+        return true;
+    }
+    catch (CException&)
+    {
+        return false;
+    }
+}
+
+void CFindInFilesRun::ReportProblems()
+{
+    CString message;
+    AppendList(message, IDS_FIF_BACKUP_FAILED, m_backupFailed);
+    AppendList(message, IDS_FIF_UNDECODABLE, m_undecodable);
+    AppendList(message, IDS_FIF_RUNAWAY, m_runaway);
+    if (!message.IsEmpty())
+        m_host.ShowMessage(message, MB_OK | MB_ICONEXCLAMATION);
+}

@@ -1,0 +1,148 @@
+// CFindInFilesRun: one find or replace over the files below a folder. Each suitable file is
+// read into a private text buffer, searched there with the buffer's block search (plain text
+// or the shared regular-expression engine, compiled once for the run) and released; every
+// match becomes a row of a find-results group. Replace writes each changed file back in its
+// own encoding and line ends, after an optional backup into the "Quilvern_bak" subfolder.
+//
+// The walk never enters a link folder (a reparse point) nor a folder it has entered before
+// (volume and file id), lists each folder whole before it works on its entries, and passes
+// over the temporary files that saves leave beside their targets. A replaced file's rows
+// enter the list only once the file is written, so a cancel or a failed write leaves no rows
+// for changes that never reached the disk.
+//
+// The caller owns the run and its monitor; the monitor is asked at every check (between
+// files, between matches, at every folder) whether to go on: it lets waiting messages run
+// and answers false on Cancel or when the program quits. Messages go through the find host:
+// an invalid expression once before anything is walked; files left unwritten (their backup
+// failed, or their text held undecodable bytes) and files where a runaway expression gave
+// up, in one message at the end. A file that cannot be opened or saved is reported by its
+// buffer (CBufferHost). User-interface thread only; nothing throws out of Run.
+#pragma once
+
+#include "framework/base/String.h"
+
+#include <windows.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+class CBufferHost;
+class CCrystalTextBuffer;
+class CFindHost;
+class CSearchResultView;
+
+// What a run asks of the window that shows its progress.
+class IFindInFilesMonitor
+{
+public:
+    virtual ~IFindInFilesMonitor() = default;
+    // Lets waiting messages run; false when the run must stop (Cancel, Esc, quitting).
+    virtual bool KeepGoing() = 0;
+    // The folder being listed.
+    virtual void ShowFolder(const CString& path) = 0;
+};
+
+struct SFindInFilesRequest
+{
+    CString findText;
+    CString replaceText;
+    CString folder;
+    CString fileTypes; // patterns separated by ";"; empty matches every file
+    DWORD flags = 0;   // SearchMatchCase, SearchWholeWord, SearchRegExp
+    bool recursive = true;
+    bool backup = false;
+};
+
+enum class FindInFilesMode
+{
+    Find,
+    Replace,
+};
+
+class CFindInFilesRun
+{
+public:
+    // The backup subfolder's name.
+    static constexpr const wchar_t* kBackupFolder = L"Quilvern_bak";
+
+    // list: the results list (null: rows are counted only). host: messages and the results
+    // pane. bufferHost: the private buffers' messages (null: the current one).
+    CFindInFilesRun(const SFindInFilesRequest& request, CSearchResultView* list, IFindInFilesMonitor& monitor,
+                    CFindHost& host, CBufferHost* bufferHost = nullptr);
+    ~CFindInFilesRun();
+
+    // The run: the expression checked, the group opened, the walk, the group closed. FALSE
+    // when the expression is invalid (told at once; nothing walked).
+    BOOL Run(FindInFilesMode mode);
+    // After a run: the results pane brought up when the list holds rows (of this run or
+    // earlier ones), else "Cannot find the file." unless the run was stopped (a close
+    // during the run must not wait for a message box); then the files left alone, in one
+    // message.
+    void Report();
+
+    // The walks and the file test, as the run uses them.
+    void FindInFolder(const CString& path) { Walk(path, FindInFilesMode::Find); }
+    void ReplaceInFolder(const CString& path) { Walk(path, FindInFilesMode::Replace); }
+    BOOL IsSearchableFile(const CString& path) const;
+    // Asks the monitor; throws CUserException when the run must stop.
+    void CheckCancel();
+
+    // --- the outcome
+    int GetRowCount() const { return m_nRows; }
+    bool WasCancelled() const { return m_bCancelled; }
+    const std::vector<CString>& GetBackupFailures() const { return m_backupFailed; }
+    const std::vector<CString>& GetUndecodableFiles() const { return m_undecodable; }
+    const std::vector<CString>& GetRunawayFiles() const { return m_runaway; }
+    // The folder the run started from, made absolute.
+    const CString& GetFolder() const { return m_folder; }
+    // Where the time of the run went, in seconds.
+    struct STimes
+    {
+        double listing = 0;  // folders listed
+        double tests = 0;    // file types, binary and executable tests
+        double loading = 0;  // files read into buffers
+        double matching = 0; // searching, replacing, writing
+    };
+    const STimes& GetTimes() const { return m_times; }
+    int GetFileCount() const { return m_nFiles; }
+
+private:
+    struct SRow
+    {
+        POINT start;
+        POINT end;
+        CString line;
+        CString replacedLine;
+    };
+
+    void Walk(const CString& path, FindInFilesMode mode);
+    void WalkFolder(const CString& path, FindInFilesMode mode);
+    // FALSE when the folder was entered before (or cannot be identified).
+    bool EnterFolderOnce(const CString& path);
+    void SearchFile(const CString& path);
+    void ReplaceInFile(const CString& path);
+    // Loads the file after a check; FALSE when it cannot be read.
+    BOOL Load(CCrystalTextBuffer& buffer, const CString& path);
+    // The copy of the file as it is on disk, written whole beside an older copy and then
+    // put in its place; FALSE when it could not be made.
+    static bool WriteBackup(const CString& path);
+    void AddRow(const CString& path, const SRow& row, bool replaced);
+    bool IsRunaway() const;
+    void ReportProblems();
+
+    SFindInFilesRequest m_request;
+    CString m_folder;
+    CSearchResultView* m_pList;
+    IFindInFilesMonitor& m_monitor;
+    CFindHost& m_host;
+    CBufferHost* m_pBufferHost;
+    int m_nRows = 0;
+    int m_nFiles = 0; // files searched
+    STimes m_times;
+    bool m_bCancelled = false;
+    std::set<std::pair<DWORD, ULONGLONG>> m_visitedFolders;
+    std::vector<CString> m_backupFailed;
+    std::vector<CString> m_undecodable;
+    std::vector<CString> m_runaway;
+};

@@ -1,0 +1,136 @@
+// Find and Replace in Files in the real program: the pane filled and Replace pressed on a
+// small tree lists its rows in Find Results 1 and writes the files; a close during a run on a
+// large tree ends the program normally with every file whole and the pane's settings kept.
+#include "EndToEndSupport.h"
+#include "QuilvernProcess.h"
+#include "TestSupport.h"
+
+#include "core/RegKeyEx.h"
+#include "res/resource.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace
+{
+class FindInFilesEndToEndTest : public testing::Test
+{
+protected:
+    FindInFilesEndToEndTest() { qvtest::ClearProgramState(); }
+    ~FindInFilesEndToEndTest() override { qvtest::ClearProgramState(); }
+
+    // The pane shown by its command; its dialog's window from the probe.
+    HWND ShowPane(qvtest::QuilvernProcess& program, HWND window)
+    {
+        ::SendMessageW(window, WM_COMMAND, ID_FIND_IN_FILES, 0);
+        const qvtest::ProbeReport report = program.Probe();
+        const std::vector<qvtest::ProbeRecord> lines = report.OfKind(L"findinfiles");
+        if (lines.size() != 1)
+            return nullptr;
+        return reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wcstoui64(lines[0].Get(L"dialog"), nullptr, 10)));
+    }
+    void Fill(HWND dialog, const wchar_t* find, const wchar_t* replace, const CString& folder, const wchar_t* types)
+    {
+        const std::pair<int, const wchar_t*> boxes[] = {
+            {IDC_FIND_TEXT, find}, {IDC_FIND_REPLACE_TEXT, replace}, {IDC_FIF_FOLDER, folder}, {IDC_FIF_FILE_TYPES, types}};
+        for (const auto& [id, text] : boxes)
+            ::SendMessageW(::GetDlgItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    }
+    void Press(HWND dialog, int id)
+    {
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+    }
+    static CString Busy(const qvtest::ProbeReport& report)
+    {
+        const std::vector<qvtest::ProbeRecord> lines = report.OfKind(L"findinfiles");
+        return lines.size() == 1 ? lines[0].Get(L"busy") : CString();
+    }
+
+    qvtest::ScratchDir dir;
+};
+
+TEST_F(FindInFilesEndToEndTest, ReplaceOnASmallTreeListsTheRowsAndWritesTheFiles)
+{
+    const CString tree = dir / L"tree";
+    ::CreateDirectoryW(tree, nullptr);
+    ::CreateDirectoryW(tree + L"\\sub", nullptr);
+    ASSERT_TRUE(qvtest::WriteBytes(tree + L"\\a.txt", "alpha beta\r\nnone\r\n"));
+    ASSERT_TRUE(qvtest::WriteBytes(tree + L"\\sub\\b.txt", "beta\n"));
+    ASSERT_TRUE(qvtest::WriteBytes(tree + L"\\c.log", "beta\r\n"));
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L"", dir.Path()));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+    HWND dialog = ShowPane(program, window);
+    ASSERT_TRUE(::IsWindow(dialog));
+
+    Fill(dialog, L"beta", L"gamma", tree, L"*.txt");
+    Press(dialog, IDC_FIF_REPLACE);
+    const qvtest::ProbeReport report = qvtest::WaitForMatchingReport(program, [](const qvtest::ProbeReport& r) {
+        const qvtest::ProbeRecord* results = r.Find(L"results", L"pane", L"1");
+        return results && results->Get(L"rows") == L"2" && Busy(r) == L"0";
+    });
+    const qvtest::ProbeRecord* results = report.Find(L"results", L"pane", L"1");
+    ASSERT_NE(nullptr, results);
+    EXPECT_EQ(CString(L"2"), results->Get(L"rows"));
+    std::vector<CString> rows;
+    for (const qvtest::ProbeRecord& row : report.OfKind(L"result"))
+        if (row.Get(L"pane") == L"1")
+            rows.push_back(row.Get(L"path") + L"|" + row.Get(L"replaced"));
+    std::sort(rows.begin(), rows.end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
+    EXPECT_EQ((std::vector<CString>{tree + L"\\a.txt|alpha gamma", tree + L"\\sub\\b.txt|gamma"}), rows);
+    EXPECT_EQ(std::string("alpha gamma\r\nnone\r\n"), qvtest::ReadBytes(tree + L"\\a.txt"));
+    EXPECT_EQ(std::string("gamma\n"), qvtest::ReadBytes(tree + L"\\sub\\b.txt"));
+    EXPECT_EQ(std::string("beta\r\n"), qvtest::ReadBytes(tree + L"\\c.log"));
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit());
+}
+
+TEST_F(FindInFilesEndToEndTest, ClosingDuringARunEndsTheProgramWithEveryFileWhole)
+{
+    const CString tree = dir / L"large";
+    const std::string before(std::string("a line with a word in it\r\n") + "and another word\r\n");
+    const std::string after(std::string("a line with a WORD in it\r\n") + "and another WORD\r\n");
+    std::vector<CString> files;
+    for (int folder = 0; folder < 20; ++folder)
+    {
+        const CString sub = tree + L"\\" + CString(std::to_wstring(folder).c_str());
+        ::CreateDirectoryW(tree, nullptr);
+        ::CreateDirectoryW(sub, nullptr);
+        for (int file = 0; file < 150; ++file)
+        {
+            files.push_back(sub + L"\\f" + CString(std::to_wstring(file).c_str()) + L".txt");
+            ASSERT_TRUE(qvtest::WriteBytes(files.back(), before));
+        }
+    }
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L"", dir.Path()));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+    HWND dialog = ShowPane(program, window);
+    ASSERT_TRUE(::IsWindow(dialog));
+    Fill(dialog, L"word", L"WORD", tree, L"*.*");
+    Press(dialog, IDC_FIF_REPLACE);
+    ASSERT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& r) { return Busy(r) == L"1"; }));
+
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.WaitForExit(30000));
+    int changed = 0;
+    for (const CString& path : files)
+    {
+        const std::string bytes = qvtest::ReadBytes(path);
+        ASSERT_TRUE(bytes == before || bytes == after) << CStringA(path).GetString();
+        changed += bytes == after ? 1 : 0;
+    }
+    EXPECT_LT(changed, static_cast<int>(files.size())) << "the close stopped the run";
+    CRegKeyEx settings;
+    ASSERT_EQ(ERROR_SUCCESS, settings.Open(HKEY_CURRENT_USER, CString(qvtest::kProgramSettingsKey) + L"\\FindInFiles",
+                                           KEY_READ));
+    EXPECT_EQ(1u, settings.GetDword(L"Recursive", 7));
+    EXPECT_EQ(0u, settings.GetDword(L"Backup", 7));
+}
+}

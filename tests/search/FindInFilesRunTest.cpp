@@ -1,0 +1,287 @@
+// Find and replace in files on scratch trees: which files the walk takes, what a replace
+// writes (encodings, line ends, backups), link loops, the run meeting its own writes, failed
+// backups, cancels part-way, and an invalid expression.
+#include "FindInFilesTestSupport.h"
+
+#include "editor/search/SearchFlag.h"
+#include "framework/base/Handle.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+
+using fiftest::FindInFilesTest;
+
+namespace
+{
+using Files = std::multiset<std::wstring>;
+
+std::string Utf16(const std::wstring& text)
+{
+    return std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+}
+
+// The Unix path of a folder under Wine; empty elsewhere.
+std::wstring UnixFolder(const CString& path)
+{
+    using ToUnix = char*(__cdecl*)(LPCWSTR);
+    const auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* unixPath = toUnix ? toUnix(path) : nullptr;
+    if (!unixPath)
+        return std::wstring();
+    const std::string narrow(unixPath);
+    ::HeapFree(::GetProcessHeap(), 0, unixPath);
+    return std::wstring(narrow.begin(), narrow.end());
+}
+
+// Starts the shell on the command under Wine; it runs apart from this process.
+void RunShell(const std::wstring& script)
+{
+    std::wstring command = L"/bin/sh -c \"" + script + L"\"";
+    STARTUPINFOW startup = {sizeof(startup)};
+    PROCESS_INFORMATION process = {};
+    if (::CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                         &process))
+    {
+        CObjectHandle thread(process.hThread);
+        CObjectHandle program(process.hProcess);
+    }
+}
+
+FILETIME WriteTimeOf(const CString& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ::GetFileAttributesExW(path, GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
+struct SWalkCase
+{
+    const char* name;
+    FindInFilesMode mode;
+    bool recursive;
+    const wchar_t* fileTypes;
+    Files expected;
+};
+
+TEST_F(FindInFilesTest, WalkTakesTheSuitableFilesBelowTheFolder)
+{
+    Put(L"a.txt", "needle\r\n");
+    Put(L"c.c", "needle\r\n");
+    Put(L"h.h", "needle\r\n");
+    Put(L"sub\\b.txt", "needle\r\n");
+    Put(L"sub\\deep\\d.c", "needle\r\n");
+    Put(L"Quilvern_bak\\a.txt", "needle\r\n");
+    Put(L"mypagefile.sys", "needle\r\n");
+    Put(L"hiberfil.sys", "needle\r\n");
+    Put(L"data.bin", std::string("needle\0\0\0 x", 12));
+    // An executable named as text: the system knows it by its content.
+    Put(L"x.txt", resulttest::ReadBytes(GetSystemFolder() + L"notepad.exe") + "needle");
+    ASSERT_GT(Bytes(L"x.txt").size(), 1000u);
+
+    const SWalkCase cases[] = {
+        {"find, subfolders, every type", FindInFilesMode::Find, true, L"",
+         {L"a.txt", L"c.c", L"h.h", L"sub\\b.txt", L"sub\\deep\\d.c", L"Quilvern_bak\\a.txt"}},
+        {"find, start folder only", FindInFilesMode::Find, false, L"*.*", {L"a.txt", L"c.c", L"h.h"}},
+        {"find, C files", FindInFilesMode::Find, true, L"*.c;*.h", {L"c.c", L"h.h", L"sub\\deep\\d.c"}},
+        {"replace passes over backups", FindInFilesMode::Replace, true, L"*.*",
+         {L"a.txt", L"c.c", L"h.h", L"sub\\b.txt", L"sub\\deep\\d.c"}},
+    };
+    for (const SWalkCase& c : cases)
+    {
+        pane->OnClearAll();
+        SFindInFilesRequest request = Request(L"needle", L"needle");
+        request.recursive = c.recursive;
+        request.fileTypes = c.fileTypes;
+        ASSERT_TRUE(Run(request, c.mode)) << c.name;
+        EXPECT_EQ(c.expected, RowFiles()) << c.name;
+    }
+    EXPECT_TRUE(bufferHost.messages.empty());
+}
+
+TEST_F(FindInFilesTest, ARelativeFolderGivesFullPathsAndAnEmptyRunSaysSo)
+{
+    Put(L"a.txt", "one needle\r\n");
+    const CString before = GetCurrentFolder();
+    ASSERT_TRUE(SetCurrentFolder(folder));
+    SFindInFilesRequest request = Request(L"needle");
+    request.folder = L"tree";
+    Run(request, FindInFilesMode::Find);
+    SetCurrentFolder(before);
+    ASSERT_EQ(1u, Rows().size());
+    EXPECT_EQ(tree + L"\\a.txt", Rows()[0].path);
+    EXPECT_EQ(1, host.shownLists);
+
+    pane->OnClearAll();
+    Run(Request(L"absent"), FindInFilesMode::Find);
+    EXPECT_EQ(CString(L"Cannot find the file."), host.LastMessage());
+}
+
+TEST_F(FindInFilesTest, Utf16FileIsWrittenBackInUtf16WithItsMarkAndLineEnds)
+{
+    Put(L"u.txt", "\xFF\xFE" + Utf16(L"x needle\ny needle\n"));
+    Run(Request(L"needle", L"pin"), FindInFilesMode::Replace);
+    EXPECT_EQ("\xFF\xFE" + Utf16(L"x pin\ny pin\n"), Bytes(L"u.txt"));
+    const std::vector<fiftest::SRowText> rows = Rows();
+    ASSERT_EQ(2u, rows.size());
+    EXPECT_EQ(CString(L"x needle"), rows[0].line);
+    EXPECT_EQ(CString(L"x pin"), rows[0].replaced);
+}
+
+TEST_F(FindInFilesTest, ReplacingByNothingLeavesAnEmptyLineAndOneRowPerMatch)
+{
+    Put(L"a.txt", "aaa\r\n");
+    Run(Request(L"a", L""), FindInFilesMode::Replace);
+    EXPECT_EQ("\r\n", Bytes(L"a.txt"));
+    const std::vector<fiftest::SRowText> rows = Rows();
+    ASSERT_EQ(3u, rows.size());
+    const wchar_t* before[] = {L"aaa", L"aa", L"a"};
+    const wchar_t* after[] = {L"aa", L"a", L""};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(0, rows[i].start.x);
+        EXPECT_EQ(0, rows[i].end.x) << "an empty replacement ends where it starts";
+        EXPECT_EQ(CString(before[i]), rows[i].line);
+        EXPECT_EQ(CString(after[i]), rows[i].replaced);
+    }
+}
+
+TEST_F(FindInFilesTest, AFileWithoutAMatchKeepsItsBytesAndTimeAndGetsNoBackup)
+{
+    const CString path = Put(L"a.txt", "nothing here\n");
+    const FILETIME before = WriteTimeOf(path);
+    SFindInFilesRequest request = Request(L"needle", L"pin");
+    request.backup = true;
+    Run(request, FindInFilesMode::Replace);
+    EXPECT_EQ("nothing here\n", Bytes(L"a.txt"));
+    const FILETIME after = WriteTimeOf(path);
+    EXPECT_EQ(0, ::CompareFileTime(&before, &after));
+    EXPECT_EQ(0, PathExists(tree + L"\\Quilvern_bak"));
+}
+
+TEST_F(FindInFilesTest, TwoBackupRunsLeaveOneBackupOfTheFileBeforeTheSecond)
+{
+    Put(L"a.txt", "a1\n");
+    SFindInFilesRequest first = Request(L"a", L"b");
+    first.backup = true;
+    Run(first, FindInFilesMode::Replace);
+    EXPECT_EQ("b1\n", Bytes(L"a.txt"));
+    EXPECT_EQ("a1\n", Bytes(L"Quilvern_bak\\a.txt"));
+    SFindInFilesRequest second = Request(L"b", L"c");
+    second.backup = true;
+    Run(second, FindInFilesMode::Replace);
+    EXPECT_EQ("c1\n", Bytes(L"a.txt"));
+    EXPECT_EQ("b1\n", Bytes(L"Quilvern_bak\\a.txt"));
+    std::vector<CString> left;
+    ListFiles(tree + L"\\Quilvern_bak\\*", left, FALSE);
+    EXPECT_EQ(1u, left.size()) << "no temporary copy stays behind";
+}
+
+TEST_F(FindInFilesTest, ALoopOfLinksEndsWithEveryFileFoundOnce)
+{
+    Put(L"a.txt", "needle\n");
+    Put(L"sub\\b.txt", "needle\n");
+    const CString link = tree + L"\\sub\\up";
+    ::CreateSymbolicLinkW(link, tree, SYMBOLIC_LINK_FLAG_DIRECTORY | 0x2 /* unprivileged */);
+    if (PathExists(link + L"\\sub") != -1)
+    {
+        // Under Wine a link the system follows is the Unix one: made by "ln", which runs apart.
+        ::RemoveDirectoryW(link);
+        ::DeleteFileW(link);
+        RunShell(L"cd '" + UnixFolder(tree + L"\\sub") + L"' && ln -s .. up");
+        for (int waited = 0; waited < 5000 && PathExists(link + L"\\sub") != -1; waited += 50)
+            ::Sleep(50);
+    }
+    if (PathExists(link + L"\\sub") != -1)
+        GTEST_SKIP() << "no links here";
+    Run(Request(L"needle"), FindInFilesMode::Find);
+    EXPECT_EQ((Files{L"a.txt", L"sub\\b.txt"}), RowFiles());
+    // The link goes before the tree is removed, which must not walk through it.
+    if (!::RemoveDirectoryW(link) && !::DeleteFileW(link))
+        RunShell(L"rm '" + UnixFolder(link) + L"'");
+    for (int waited = 0; waited < 5000 && PathExists(link) != 0; waited += 50)
+        ::Sleep(50);
+    ASSERT_EQ(0, PathExists(link));
+}
+
+TEST_F(FindInFilesTest, ReplacingAByAaDoublesEveryAOnceAcrossManyFiles)
+{
+    for (int i = 0; i < 200; ++i)
+        Put(CString(L"f") + CString(std::to_wstring(i).c_str()) + L".txt", "a a\n");
+    Run(Request(L"a", L"aa"), FindInFilesMode::Replace);
+    std::vector<CString> files;
+    ListFiles(tree + L"\\*", files, FALSE);
+    EXPECT_EQ(200u, files.size()) << "no temporary files";
+    for (const CString& name : files)
+        ASSERT_EQ("aa aa\n", resulttest::ReadBytes(tree + L"\\" + name)) << name.GetString();
+    EXPECT_EQ(400u, Rows().size());
+}
+
+TEST_F(FindInFilesTest, ABlockedBackupLeavesTheFilesUnchangedAndNamesThemOnce)
+{
+    Put(L"a.txt", "needle\n");
+    Put(L"b.txt", "needle\n");
+    Put(L"Quilvern_bak", "a file where the backup folder goes");
+    SFindInFilesRequest request = Request(L"needle", L"pin");
+    request.backup = true;
+    Run(request, FindInFilesMode::Replace);
+    EXPECT_EQ("needle\n", Bytes(L"a.txt"));
+    EXPECT_EQ("needle\n", Bytes(L"b.txt"));
+    EXPECT_TRUE(Rows().empty()) << "no rows for changes that never reached the disk";
+    const CString last = host.LastMessage();
+    EXPECT_EQ(1, std::count_if(host.messages.begin(), host.messages.end(),
+                               [](const CString& m) { return m.Find(L"backup") >= 0; }));
+    for (const wchar_t* name : {L"\\a.txt", L"\\b.txt"})
+    {
+        const int at = last.Find(tree + name);
+        EXPECT_GE(at, 0) << name;
+        EXPECT_LT(last.Find(tree + name, at + 1), 0) << "named once";
+    }
+}
+
+TEST_F(FindInFilesTest, CancelInsideAFileLeavesItUnchangedAndKeepsEarlierFiles)
+{
+    for (const wchar_t* name : {L"1.txt", L"2.txt", L"3.txt"})
+        Put(name, "a\na\na\n");
+    // Checks: the start folder, then per file its walk, its load, after loading and one per
+    // match. The eleventh check follows the first match of the second file.
+    monitor.tripAt = 1 + 6 + 4;
+    Run(Request(L"a", L"b"), FindInFilesMode::Replace);
+    int changed = 0;
+    for (const wchar_t* name : {L"1.txt", L"2.txt", L"3.txt"})
+        if (Bytes(name) == "b\nb\nb\n")
+            ++changed;
+        else
+            EXPECT_EQ("a\na\na\n", Bytes(name)) << name;
+    EXPECT_EQ(1, changed);
+    EXPECT_EQ(3u, Rows().size()) << "only the written file's rows";
+    const Files files = RowFiles();
+    EXPECT_EQ(1u, std::set<std::wstring>(files.begin(), files.end()).size());
+    const CSearchResultModel::SGroup* group = pane->GetModel().FindGroup(L"a");
+    ASSERT_NE(nullptr, group);
+    EXPECT_NE(-1, group->caption.Find(L"(3)")) << group->caption.GetString();
+}
+
+TEST_F(FindInFilesTest, AnInvalidExpressionIsToldOnceAndNothingIsWalked)
+{
+    Put(L"a.txt", "(ab\n");
+    SFindInFilesRequest request = Request(L"(ab");
+    request.flags = SearchRegExp;
+    monitor.tripAt = 1000;
+    EXPECT_FALSE(Run(request, FindInFilesMode::Find));
+    EXPECT_EQ(0, monitor.checks);
+    ASSERT_EQ(1u, host.messages.size());
+    EXPECT_NE(-1, host.messages[0].Find(L"regular expression"));
+    EXPECT_EQ(nullptr, pane->GetModel().FindGroup(L"(ab"));
+}
+
+TEST_F(FindInFilesTest, ExpressionReplacementsUseTheMatchGroups)
+{
+    Put(L"a.c", "int x = 12;\r\nint y = 345;\r\n");
+    SFindInFilesRequest request = Request(L"(\\w) = (\\d+)", L"$1 := [$2]");
+    request.flags = SearchRegExp;
+    Run(request, FindInFilesMode::Replace);
+    EXPECT_EQ("int x := [12];\r\nint y := [345];\r\n", Bytes(L"a.c"));
+}
+}
