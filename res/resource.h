@@ -18,6 +18,7 @@
 #include "WindowListRes.h"
 #include "CommandControlsRes.h"
 #include "FindPaneRes.h"
+#include "SyntaxDialogRes.h"
 
 #define IDR_MAINFRAME 128
 
