@@ -6,6 +6,7 @@
 #include "app/AppSettings.h"
 #include "app/FileEditProbe.h"
 #include "app/QuilvernApp.h"
+#include "app/SyntaxProbe.h"
 #include "core/LocString.h"
 #include "core/TextFileRead.h"
 #include "framework/base/Resources.h"
@@ -56,6 +57,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (CXTPMDIFrameWnd::OnCreate(lpcs) == -1)
         return -1;
     RegisterFileEditProbe();
+    RegisterSyntaxProbe(m_syntaxList);
     CreateTrayIcon();
     if (!ReadSetting(AppSettings::MultipleInstances) && HandOverToRunningInstance())
         return -1;
