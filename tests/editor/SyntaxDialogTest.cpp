@@ -14,6 +14,8 @@
 #include <vector>
 
 using qvtest::Driven;
+using qvtest::ExpectSameDefinition;
+using qvtest::FilesIn;
 using qvtest::ReadBytes;
 using qvtest::ScratchSyntaxFolder;
 using qvtest::WriteBytes;
@@ -21,32 +23,6 @@ using qvtest::WriteBytes;
 namespace
 {
 using Dialog = Driven<CSyntaxColoring>;
-
-void ExpectSameFields(const CSyntaxColoring& expected, const CSyntaxColoring& actual)
-{
-    EXPECT_EQ(expected.m_aKeywords[0], actual.m_aKeywords[0]);
-    EXPECT_EQ(expected.m_aKeywords[1], actual.m_aKeywords[1]);
-    EXPECT_EQ(expected.m_strFileName, actual.m_strFileName);
-    EXPECT_EQ(expected.m_strDescription, actual.m_strDescription);
-    EXPECT_EQ(expected.m_strExtensions, actual.m_strExtensions);
-    EXPECT_EQ(expected.m_strBlockCommentStart, actual.m_strBlockCommentStart);
-    EXPECT_EQ(expected.m_strBlockCommentEnd, actual.m_strBlockCommentEnd);
-    EXPECT_EQ(expected.m_strAltBlockCommentStart, actual.m_strAltBlockCommentStart);
-    EXPECT_EQ(expected.m_strAltBlockCommentEnd, actual.m_strAltBlockCommentEnd);
-    EXPECT_EQ(expected.m_strLineComment, actual.m_strLineComment);
-    EXPECT_EQ(expected.m_strAltLineComment, actual.m_strAltLineComment);
-    EXPECT_EQ(expected.m_strPreprocessor, actual.m_strPreprocessor);
-    EXPECT_EQ(expected.m_bMatchCase, actual.m_bMatchCase);
-    EXPECT_EQ(expected.m_bRegExp, actual.m_bRegExp);
-    EXPECT_EQ(expected.m_nCommentColumn, actual.m_nCommentColumn);
-}
-
-std::vector<CString> FilesIn(const CString& folder)
-{
-    std::vector<CString> names;
-    ListFiles(folder + L"\\*", names, FALSE);
-    return names;
-}
 
 void Type(COptionTreeItemEdit* item, const CString& text)
 {
@@ -147,7 +123,7 @@ TEST(SyntaxDialog, EveryShippedDefinitionSavesBackByteForByte)
                               for (COptionTreeItemEdit* box : d.m_pItemKeywords)
                                   box->SetModify(TRUE);
                       }));
-            ExpectSameFields(original, dialog);
+            ExpectSameDefinition(original, dialog);
             ASSERT_TRUE(dialog.WriteToFile());
             EXPECT_EQ(bytes, ReadBytes(folder / name));
         }
@@ -225,7 +201,7 @@ TEST(SyntaxDialog, CancelAndAMissingTreeChangeNothing)
             qvtest::PostCommand(d, IDCANCEL);
         };
         EXPECT_EQ(IDCANCEL, dialog.DoModal());
-        ExpectSameFields(original, dialog);
+        ExpectSameDefinition(original, dialog);
     }
     {
         Dialog dialog;
@@ -235,7 +211,7 @@ TEST(SyntaxDialog, CancelAndAMissingTreeChangeNothing)
                       delete d.m_pOptionTree; // as when the tree could not be made
                       d.m_pOptionTree = nullptr;
                   }));
-        ExpectSameFields(original, dialog);
+        ExpectSameDefinition(original, dialog);
     }
     EXPECT_EQ(stored.bytes, ReadBytes(stored.folder / L"clike.syn"));
 }
@@ -306,7 +282,7 @@ TEST(SyntaxDialog, RefusesBadEntriesWithAMessageAndKeepsTheDialogOpen)
         EXPECT_EQ(IDCANCEL, RunDialog(dialog, c.type));
         ASSERT_EQ(1u, app.prompts.size());
         EXPECT_EQ(c.message, app.prompts[0]);
-        ExpectSameFields(original, dialog);
+        ExpectSameDefinition(original, dialog);
     }
     EXPECT_EQ(stored.bytes, ReadBytes(stored.folder / L"clike.syn"));
     EXPECT_EQ(stored.bytes, ReadBytes(stored.folder / L"other.syn"));
