@@ -179,6 +179,9 @@ void CMainFrame::AddDocumentsToProbe(CProbeReport& report)
                 column.Format(L"%d", static_cast<int>(caret.x));
                 fields.emplace_back(L"line", line);
                 fields.emplace_back(L"column", column);
+                auto* textDoc = dynamic_cast<CTextEditDoc*>(doc);
+                const CSyntaxColoring* syntax = textDoc ? textDoc->m_pSyntaxColoring : nullptr;
+                fields.emplace_back(L"syntax", syntax ? syntax->m_strDescription : CString());
             }
             else if (auto* hexView = dynamic_cast<CHexEditView*>(view))
             {

@@ -9,6 +9,7 @@
 #include "app/HtmlTextProbe.h"
 #include "app/QuilvernApp.h"
 #include "app/TreeSheetProbe.h"
+#include "app/SyntaxProbe.h"
 #include "core/LocString.h"
 #include "core/TextFileRead.h"
 #include "framework/base/Resources.h"
@@ -62,6 +63,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     RegisterTreeSheetProbe();
     RegisterHtmlTextProbe();
     RegisterCompareProbe();
+    RegisterSyntaxProbe(m_syntaxList);
     CreateTrayIcon();
     if (!ReadSetting(AppSettings::MultipleInstances) && HandOverToRunningInstance())
         return -1;

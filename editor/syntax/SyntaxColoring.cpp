@@ -11,7 +11,7 @@
 
 #include <cwchar>
 
-CSyntaxColoring::CSyntaxColoring() = default;
+CSyntaxColoring::CSyntaxColoring(CWnd* pParent) : CLocDialog(IDD_SYNTAX_COLORING, pParent) {}
 CSyntaxColoring::~CSyntaxColoring() = default;
 
 CString CSyntaxColoring::GetFilePath() const

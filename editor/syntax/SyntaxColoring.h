@@ -11,12 +11,19 @@
 // line: when it runs out the rest of the line gets no pattern colours, and the definition is
 // reported to the user once (through the text source) until it is loaded again.
 //
+// The definition is also the modal dialog "Programming Language Configuration" (template
+// 217): DoModal shows every field in an option tree and, on OK, checks the entries and writes
+// them into the fields (IDCANCEL leaves every field as it was). Definitions used without a
+// window simply never call DoModal.
+//
 // The fields are public: views, the options page and the configuration dialog read and set
 // them. The derived data (extra word characters, keyword lookup, compiled patterns) follows
 // the fields when the definition is loaded or saved; code that changes the keyword groups in
 // memory calls RebuildDerivedData before it parses.
 #pragma once
 
+#include "controls/XButton.h"
+#include "core/LocDialogs.h"
 #include "core/WordCharacters.h"
 #include "editor/syntax/ColourRun.h"
 #include "editor/syntax/KeywordIndex.h"
@@ -27,14 +34,19 @@
 #include <vector>
 
 class CFileException;
+class COptionTree;
+class COptionTreeItemCheckBox;
+class COptionTreeItemComboBox;
+class COptionTreeItemEdit;
 class ISyntaxTextSource;
 struct SyntaxFileHeader;
 
-class CSyntaxColoring
+class CSyntaxColoring : public CLocDialog
 {
+    DECLARE_MESSAGE_MAP()
 public:
-    CSyntaxColoring();
-    ~CSyntaxColoring();
+    explicit CSyntaxColoring(CWnd* pParent = nullptr);
+    ~CSyntaxColoring() override;
     CSyntaxColoring(const CSyntaxColoring&) = delete;
     CSyntaxColoring& operator=(const CSyntaxColoring&) = delete;
 
@@ -60,8 +72,10 @@ public:
     // or has the wrong magic number. The keyword block is read whole.
     BOOL LoadFromFile(const CString& strFileName);
     // Writes the definition to GetFilePath. The file is written beside the old one first and
-    // replaces it only once complete, so a failed save leaves the old file as it was. A
-    // failure is shown to the user as the framework's message for its file error.
+    // replaces it only once complete, so a failed save leaves the old file as it was. After a
+    // rename the file last read or written is deleted once the new one is complete (unless
+    // only the letter case changed). A failure is shown to the user as the framework's
+    // message for its file error.
     void SaveToFile();
     // SaveToFile without the message: FALSE with the cause in *pError (when given).
     BOOL WriteToFile(CFileException* pError = nullptr);
@@ -118,13 +132,43 @@ public:
     // drops the compiled patterns (they are compiled again when next needed).
     void RebuildDerivedData();
 
+    // --- the dialog
+    BOOL OnInitDialog() override;
+    CXButton m_btnOK;
+    CXButton m_btnCancel;
+    COptionTree* m_pOptionTree = nullptr; // exists while the dialog's window does
+    COptionTreeItemEdit* m_pItemFile = nullptr;
+    COptionTreeItemEdit* m_pItemDescription = nullptr;
+    COptionTreeItemEdit* m_pItemExtensions = nullptr;
+    COptionTreeItemEdit* m_pItemLineComment = nullptr;
+    COptionTreeItemEdit* m_pItemAltLineComment = nullptr;
+    COptionTreeItemComboBox* m_pItemCommentColumn = nullptr;
+    COptionTreeItemEdit* m_pItemBlockCommentStart = nullptr;
+    COptionTreeItemEdit* m_pItemBlockCommentEnd = nullptr;
+    COptionTreeItemEdit* m_pItemAltBlockCommentStart = nullptr;
+    COptionTreeItemEdit* m_pItemAltBlockCommentEnd = nullptr;
+    COptionTreeItemEdit* m_pItemPreprocessor = nullptr;
+    COptionTreeItemEdit* m_pItemKeywords[2] = {};
+    COptionTreeItemCheckBox* m_pItemMatchCase = nullptr;
+    COptionTreeItemCheckBox* m_pItemRegExp = nullptr;
+
     // --- derived data, never stored
     CWordCharSet m_mapWordChars;               // word characters besides the letters and digits
     std::vector<CSyntaxPattern> m_aKeywordExps[2];
     CSyntaxPattern m_expPreprocessor;
 
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnOK() override;
+    void OnDestroy();
+
 private:
     friend class CLineParser;
+    void BuildTree();
+    void LoadItems();
+    void SaveItems(CDataExchange* pDX);
+    // The name of the file last read or written in the syntax folder; empty for a new one.
+    CString m_strStoredFileName;
     BOOL ReadFromPath(const CString& strPath);
     void RebuildWordChars();
     void DropExpressions();

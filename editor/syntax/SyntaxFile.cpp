@@ -96,6 +96,7 @@ BOOL CSyntaxColoring::LoadFromFile(const CString& strFileName)
     if (!ReadFromPath(folder + L"\\" + strFileName))
         return FALSE;
     m_strFileName = strFileName;
+    m_strStoredFileName = strFileName;
     return TRUE;
 }
 
@@ -182,6 +183,10 @@ BOOL CSyntaxColoring::WriteToFile(CFileException* pError)
         CAtomicFileWriter writer(path, L"syn");
         writer.GetFile().Write(bytes.data(), static_cast<UINT>(bytes.size()));
         writer.Commit();
+        // A renamed definition leaves no old copy behind to be loaded again at the next start.
+        if (!m_strStoredFileName.IsEmpty() && m_strStoredFileName.CompareNoCase(m_strFileName) != 0)
+            ::DeleteFileW(GetSyntaxFolder() + L"\\" + m_strStoredFileName);
+        m_strStoredFileName = m_strFileName;
         return TRUE;
     }
     catch (CFileException& e)

@@ -1,53 +1,20 @@
 #include "SyntaxTestSupport.h"
 #include "editor/syntax/SyntaxFileHeader.h"
 #include "framework/base/File.h"
-#include "framework/base/FileFind.h"
 
 #include <gtest/gtest.h>
 
+using qvtest::ExpectSameDefinition;
+using qvtest::FilesIn;
 using qvtest::ReadBytes;
 using qvtest::ScratchSyntaxFolder;
 using qvtest::WriteBytes;
 
 namespace
 {
-void ExpectSameDefinition(const CSyntaxColoring& expected, const CSyntaxColoring& actual)
-{
-    EXPECT_EQ(expected.m_aKeywords[0], actual.m_aKeywords[0]);
-    EXPECT_EQ(expected.m_aKeywords[1], actual.m_aKeywords[1]);
-    EXPECT_EQ(expected.m_strFileName, actual.m_strFileName);
-    EXPECT_EQ(expected.m_strDescription, actual.m_strDescription);
-    EXPECT_EQ(expected.m_strExtensions, actual.m_strExtensions);
-    EXPECT_EQ(expected.m_strBlockCommentStart, actual.m_strBlockCommentStart);
-    EXPECT_EQ(expected.m_strBlockCommentEnd, actual.m_strBlockCommentEnd);
-    EXPECT_EQ(expected.m_strAltBlockCommentStart, actual.m_strAltBlockCommentStart);
-    EXPECT_EQ(expected.m_strAltBlockCommentEnd, actual.m_strAltBlockCommentEnd);
-    EXPECT_EQ(expected.m_strLineComment, actual.m_strLineComment);
-    EXPECT_EQ(expected.m_strAltLineComment, actual.m_strAltLineComment);
-    EXPECT_EQ(expected.m_strPreprocessor, actual.m_strPreprocessor);
-    EXPECT_EQ(expected.m_bMatchCase, actual.m_bMatchCase);
-    EXPECT_EQ(expected.m_bRegExp, actual.m_bRegExp);
-    EXPECT_EQ(expected.m_nCommentColumn, actual.m_nCommentColumn);
-}
-
 void Put(std::string& bytes, size_t offset, const std::string& text)
 {
     bytes.replace(offset, text.size(), text);
-}
-
-// Every file in the folder, for spotting left-over temporary files.
-std::vector<CString> FilesIn(const CString& folder)
-{
-    std::vector<CString> names;
-    CFileFind finder;
-    BOOL more = finder.FindFile(folder + L"\\*");
-    while (more)
-    {
-        more = finder.FindNextFile();
-        if (!finder.IsDots())
-            names.push_back(finder.GetFileName());
-    }
-    return names;
 }
 }
 

@@ -1,5 +1,6 @@
 #include "SyntaxTestSupport.h"
 
+#include "core/FileUtil.h"
 #include "editor/IntelliSenseOptions.h"
 #include "editor/syntax/SyntaxFolder.h"
 
@@ -15,6 +16,32 @@ ScratchSyntaxFolder::ScratchSyntaxFolder()
 ScratchSyntaxFolder::~ScratchSyntaxFolder()
 {
     OverrideSyntaxFolder(nullptr);
+}
+
+void ExpectSameDefinition(const CSyntaxColoring& expected, const CSyntaxColoring& actual)
+{
+    EXPECT_EQ(expected.m_aKeywords[0], actual.m_aKeywords[0]);
+    EXPECT_EQ(expected.m_aKeywords[1], actual.m_aKeywords[1]);
+    EXPECT_EQ(expected.m_strFileName, actual.m_strFileName);
+    EXPECT_EQ(expected.m_strDescription, actual.m_strDescription);
+    EXPECT_EQ(expected.m_strExtensions, actual.m_strExtensions);
+    EXPECT_EQ(expected.m_strBlockCommentStart, actual.m_strBlockCommentStart);
+    EXPECT_EQ(expected.m_strBlockCommentEnd, actual.m_strBlockCommentEnd);
+    EXPECT_EQ(expected.m_strAltBlockCommentStart, actual.m_strAltBlockCommentStart);
+    EXPECT_EQ(expected.m_strAltBlockCommentEnd, actual.m_strAltBlockCommentEnd);
+    EXPECT_EQ(expected.m_strLineComment, actual.m_strLineComment);
+    EXPECT_EQ(expected.m_strAltLineComment, actual.m_strAltLineComment);
+    EXPECT_EQ(expected.m_strPreprocessor, actual.m_strPreprocessor);
+    EXPECT_EQ(expected.m_bMatchCase, actual.m_bMatchCase);
+    EXPECT_EQ(expected.m_bRegExp, actual.m_bRegExp);
+    EXPECT_EQ(expected.m_nCommentColumn, actual.m_nCommentColumn);
+}
+
+std::vector<CString> FilesIn(const CString& folder)
+{
+    std::vector<CString> names;
+    ListFiles(folder + L"\\*", names, FALSE);
+    return names;
 }
 
 AutoCorrectKeywords::AutoCorrectKeywords(BOOL bOn) : m_bSaved(g_IntelliSenseOptions.m_bAutoCorrectKeywords)

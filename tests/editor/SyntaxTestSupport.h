@@ -40,6 +40,11 @@ private:
 // while, group 2: NULL printf.
 void MakeCLike(CSyntaxColoring& definition);
 
+// Every stored field of the two definitions is equal.
+void ExpectSameDefinition(const CSyntaxColoring& expected, const CSyntaxColoring& actual);
+// The names of every file in the folder, for spotting left-over or renamed files.
+std::vector<CString> FilesIn(const CString& folder);
+
 struct ParseResult
 {
     std::vector<SColourRun> runs;
