@@ -104,8 +104,11 @@ void CTextEditDoc::SetReadOnly(BOOL readOnly)
 
 void CTextEditDoc::DeleteContents()
 {
+    // The buffer leaves the document before the views let go of it: a view asked to connect to
+    // nothing asks the document for its buffer, and must not be given the one about to be freed.
+    std::unique_ptr<CTextBuffer> old = std::move(m_pDocBuffer);
     ForEachTextView([](CView*, ITextDocumentView* view) { view->ConnectBuffer(nullptr); });
-    m_pDocBuffer.reset();
+    old.reset();
     DeleteRecoveryFile();
 }
 

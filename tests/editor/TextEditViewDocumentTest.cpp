@@ -38,6 +38,21 @@ TEST_F(TextEditViewTest, ReloadClampsTheViewsPlaceToTheShorterText)
     EXPECT_EQ(CPoint(3, 10), view->GetCaretTextPos());
 }
 
+TEST_F(TextEditViewTest, OpeningAnotherFileIntoTheDocumentMovesItsViewsAcross)
+{
+    ASSERT_NE(nullptr, Open(L"first.txt", "first\r\n"));
+    CTextEditDoc* doc = DocOf(view);
+    // Emptying the document leaves its views without a buffer, never on the freed one.
+    doc->DeleteContents();
+    EXPECT_EQ(nullptr, doc->GetTextBuffer());
+    EXPECT_EQ(nullptr, view->GetTextBuffer());
+
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"second.txt", NumberedLines(3)));
+    ASSERT_TRUE(doc->OnOpenDocument(dir / L"second.txt"));
+    EXPECT_EQ(doc->GetTextBuffer(), view->GetTextBuffer());
+    EXPECT_EQ(3, view->GetLineCount());
+}
+
 TEST_F(TextEditViewTest, ReloadKeepsAUserMadeReadOnlyStateAndAFailedReloadKeepsTheText)
 {
     ASSERT_NE(nullptr, Open(L"w.txt", "w\r\n"));
