@@ -35,8 +35,11 @@ if [ ! -f "$prefix/.quilvern-ready" ]; then
             if [ $desktop = 0 ]; then
                 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
             fi
-            # A crash must end the program, not wait in an interactive debugger.
-            wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 || true
+            # A crash must end the program, not wait in a debugger: without a Debugger value
+            # Wine starts its own debugger anyway, which can stay behind holding the test
+            # programs' output open. A debugger that cannot start ends the crashed program.
+            wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d 'quilvern-no-debugger.exe %ld %ld' /f >/dev/null 2>&1 || true
+            wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /d 1 /f >/dev/null 2>&1 || true
             wineserver -w
             touch "$prefix/.quilvern-ready"
         fi
