@@ -3,6 +3,7 @@
 #include "app/Probe.h"
 #include "app/QuilvernApp.h"
 #include "app/StateIconProbe.h"
+#include "app/SyntaxProbe.h"
 #include "editor/IntelliSenseOptions.h"
 #include "editor/document/QuilvernDoc.h"
 #include "editor/document/TextEditDoc.h"
@@ -101,7 +102,10 @@ CMainFrame::CMainFrame()
     LoadIntelliSenseOptions(g_IntelliSenseOptions);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    UnregisterSyntaxProbe(m_syntaxList);
+}
 
 CMDIFrameWnd* NewMainFrame(const CString& commandBarsFile)
 {

@@ -46,9 +46,31 @@ void EditDefinition(CSyntaxList& list, WPARAM index)
 }
 }
 
+namespace
+{
+CSyntaxList* g_probedList = nullptr;
+}
+
 void RegisterSyntaxProbe(CSyntaxList& list)
 {
-    CSyntaxList* held = &list;
-    AddProbeSection([held](CProbeReport& report) { AddSyntaxLines(*held, report); });
-    AddProbeOpener(L"QuilvernProbeSyntaxDialog", [held](WPARAM wParam, LPARAM) { EditDefinition(*held, wParam); });
+    g_probedList = &list;
+    // One section and one opener for the program's life; they read the list handed over last.
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    AddProbeSection([](CProbeReport& report) {
+        if (g_probedList)
+            AddSyntaxLines(*g_probedList, report);
+    });
+    AddProbeOpener(L"QuilvernProbeSyntaxDialog", [](WPARAM wParam, LPARAM) {
+        if (g_probedList)
+            EditDefinition(*g_probedList, wParam);
+    });
+}
+
+void UnregisterSyntaxProbe(const CSyntaxList& list)
+{
+    if (g_probedList == &list)
+        g_probedList = nullptr;
 }

@@ -4,10 +4,12 @@
 // The opener "QuilvernProbeSyntaxDialog" (wParam: the index in the list) does what the
 // options page's Properties button will: the definition's dialog, and on OK the file saved
 // and each open text document's definition chosen again. An index outside the list does
-// nothing. User-interface thread; registered once when the main frame is created.
+// nothing. User-interface thread. Each main frame hands its list over when it is created and
+// takes it back when it goes, so the probe never reads the list of a frame that is gone.
 #pragma once
 
 class CSyntaxList;
 
-// The list must outlive the probe's use of it (the main frame's own list).
 void RegisterSyntaxProbe(CSyntaxList& list);
+// Without a list the probe writes no syntax lines and the opener does nothing.
+void UnregisterSyntaxProbe(const CSyntaxList& list);
