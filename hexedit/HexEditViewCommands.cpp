@@ -482,13 +482,12 @@ void CHexEditView::OnFindPrevious()
 
 void CHexEditView::OnUpdateFindNext(CCmdUI* pCmdUI)
 {
-    CTextViewHost& host = CTextViewHost::Current();
-    pCmdUI->Enable(!host.GetFindText().IsEmpty() || !host.GetFindBoxText().IsEmpty() || HasSelection());
+    pCmdUI->Enable(CanFindNext(HasSelection()));
 }
 
 void CHexEditView::OnUpdateFindPrevious(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(!CTextViewHost::Current().GetFindText().IsEmpty() || HasSelection());
+    pCmdUI->Enable(CanFindPrevious(HasSelection()));
 }
 
 void CHexEditView::OnFindBoxNext()

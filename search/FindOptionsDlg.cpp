@@ -3,9 +3,9 @@
 #include "search/FindHost.h"
 #include "search/SearchResultView.h"
 
-#include "editor/search/SearchFlag.h"
 #include "framework/win/WndMsgMap.h"
 #include "res/resource.h"
+#include "search/FindOptionControls.h"
 
 IMPLEMENT_DYNAMIC(CFindOptionsDlg, CTaskPanelDlg)
 
@@ -22,36 +22,24 @@ BOOL CFindOptionsDlg::OnInitDialog()
     for (UINT nID : {IDC_FIND_MATCH_CASE, IDC_FIND_WHOLE_WORD, IDC_FIND_REGEXP, IDC_FIND_RESULTS_LABEL,
                      IDC_FIND_RESULTS_LIST, IDC_FIND_MARK_MATCHES, IDC_FIND_MARK_FULL_LINE})
         AddAnchor(nID, TOP_LEFT, TOP_RIGHT);
-    for (LPCWSTR item : {L"Search Results 1", L"Search Results 2"})
-        SendDlgItemMessage(IDC_FIND_RESULTS_LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-    SendDlgItemMessage(IDC_FIND_RESULTS_LIST, CB_SETCURSEL, 0);
+    FindOptionControls::FillResultList(m_hWnd);
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_FIND_MARK_FULL_LINE), FALSE);
     return TRUE;
 }
 
 BOOL CFindOptionsDlg::IsChecked(UINT nID) const
 {
-    return m_hWnd && ::IsDlgButtonChecked(m_hWnd, nID) == BST_CHECKED;
+    return FindOptionControls::IsChecked(m_hWnd, nID);
 }
 
 DWORD CFindOptionsDlg::GetSearchFlags() const
 {
-    DWORD flags = 0;
-    if (IsChecked(IDC_FIND_MATCH_CASE))
-        flags |= SearchMatchCase;
-    if (IsChecked(IDC_FIND_WHOLE_WORD))
-        flags |= SearchWholeWord;
-    if (IsChecked(IDC_FIND_REGEXP))
-        flags |= SearchRegExp;
-    return flags;
+    return FindOptionControls::ReadSearchFlags(m_hWnd);
 }
 
 int CFindOptionsDlg::GetResultList() const
 {
-    if (!m_hWnd)
-        return 0;
-    const LRESULT index = ::SendDlgItemMessageW(m_hWnd, IDC_FIND_RESULTS_LIST, CB_GETCURSEL, 0, 0);
-    return index == 1 ? 1 : 0;
+    return FindOptionControls::ReadResultList(m_hWnd);
 }
 
 BOOL CFindOptionsDlg::IsMarkMatches() const

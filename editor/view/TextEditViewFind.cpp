@@ -4,6 +4,7 @@
 
 #include "editor/dialogs/GotoLineDlg.h"
 #include "editor/view/TextViewHost.h"
+#include "editor/view/ViewCommon.h"
 #include "framework/win/CmdUI.h"
 #include "kit/KitMessages.h"
 #include "res/resource.h"
@@ -61,13 +62,12 @@ void CTextEditView::OnFindPrevious()
 
 void CTextEditView::OnUpdateFindNext(CCmdUI* pCmdUI)
 {
-    CTextViewHost& host = CTextViewHost::Current();
-    pCmdUI->Enable(!host.GetFindText().IsEmpty() || !host.GetFindBoxText().IsEmpty() || IsSelection());
+    pCmdUI->Enable(CanFindNext(IsSelection()));
 }
 
 void CTextEditView::OnUpdateFindPrevious(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(!CTextViewHost::Current().GetFindText().IsEmpty() || IsSelection());
+    pCmdUI->Enable(CanFindPrevious(IsSelection()));
 }
 
 void CTextEditView::OnFindSelected(UINT id)

@@ -1,6 +1,7 @@
 #include "editor/view/ViewCommon.h"
 
 #include "core/LocMenu.h"
+#include "editor/view/TextViewHost.h"
 #include "framework/win/WinApp.h"
 #include "res/resource.h"
 
@@ -45,4 +46,15 @@ void ShowEditContextMenu(CWnd& view, CPoint pos)
     CWnd* target = AfxGetMainWnd() ? AfxGetMainWnd() : &view;
     if (popup)
         popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pos.x, pos.y, target);
+}
+
+BOOL CanFindNext(BOOL hasSelection)
+{
+    CTextViewHost& host = CTextViewHost::Current();
+    return !host.GetFindText().IsEmpty() || !host.GetFindBoxText().IsEmpty() || hasSelection;
+}
+
+BOOL CanFindPrevious(BOOL hasSelection)
+{
+    return !CTextViewHost::Current().GetFindText().IsEmpty() || hasSelection;
 }

@@ -1,6 +1,7 @@
 // What the text view and the hexadecimal view share while they are active: the texts of the
 // clock and elapsed-time panes of the status bar, the date-and-time settings a click on the
-// clock starts, and the context menu of the edit views.
+// clock starts, the context menu of the edit views and when their Find Next and Find Previous
+// are enabled.
 // User-interface thread only; nothing throws.
 #pragma once
 
@@ -21,3 +22,7 @@ void RunDateTimeSettings(HWND owner);
 // The first popup of the edit views' context menu at a screen point; its commands go to the
 // main window (else to view).
 void ShowEditContextMenu(CWnd& view, CPoint pos);
+// Find Next has something to look for: the last find, the find box's text or the selection.
+BOOL CanFindNext(BOOL hasSelection);
+// Find Previous: the last find or the selection (the find box only searches forward).
+BOOL CanFindPrevious(BOOL hasSelection);
