@@ -13,7 +13,7 @@ void CXTPControlLangItem::OnExecute()
     CQuilvernApp* app = GetQuilvernApp();
     if (!app || m_nLanguageId == app->GetLangPack().GetLanguageID())
         return;
-    WriteSetting(AppSettings::Lang, m_nLanguageId);
+    RememberSetting(AppSettings::Lang, m_nLanguageId);
     app->SetLanguage(m_nLanguageId);
     app->ApplyLanguage();
 }

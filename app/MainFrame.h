@@ -105,7 +105,7 @@ public:
     // MainFrameTray.cpp)
     // The text on the clipboard as CF_TEXT (the ANSI code page, "?" for what it lacks) and
     // CF_UNICODETEXT; FALSE, the clipboard unchanged, when it cannot be opened.
-    BOOL CopyTextToClipboard(const CString& text);
+    [[nodiscard]] BOOL CopyTextToClipboard(const CString& text);
     // The window in front of the others or not (the options' View page); writes nothing.
     void SetAlwaysOnTop(BOOL bOnTop);
     // WM_TAB_CLICK: a double or middle click closes the tab's window, a right press opens

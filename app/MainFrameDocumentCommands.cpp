@@ -114,8 +114,10 @@ void CMainFrame::OnSaveAll()
             continue;
         if (auto* editorDoc = dynamic_cast<CQuilvernDoc*>(doc))
         {
+            // Each save tells the user why it failed (or its Save As was cancelled); the
+            // other documents are saved all the same.
             if (editorDoc->IsModified())
-                editorDoc->Save();
+                static_cast<void>(editorDoc->Save());
         }
         else
         {

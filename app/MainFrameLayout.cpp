@@ -69,8 +69,8 @@ void CMainFrame::SaveLayout()
     CRegKeyEx key;
     if (app && key.Open(HKEY_CURRENT_USER, app->m_strSettingsKey, CRegKeyEx::kReadWrite) == ERROR_SUCCESS)
     {
-        WriteSetting(AppSettings::KeepWindowVisible, m_nAlwaysOnTop ? 1 : 0, key);
-        WriteSetting(AppSettings::ShowStatusBar, m_wndStatusBar.m_hWnd && m_wndStatusBar.IsWindowVisible() ? 1 : 0, key);
+        RememberSetting(AppSettings::KeepWindowVisible, m_nAlwaysOnTop ? 1 : 0, key);
+        RememberSetting(AppSettings::ShowStatusBar, m_wndStatusBar.m_hWnd && m_wndStatusBar.IsWindowVisible() ? 1 : 0, key);
     }
 }
 

@@ -46,5 +46,5 @@ void CMainFrame::OnPaneToolbarToggle(UINT nID)
             frame->ShowToolBar(0, !frame->IsToolBarVisible(0));
     }
     const int value = ReadSettingNamed(AppSettings::PaneToolBarVisible, bar->lpszValue, 1);
-    WriteSettingNamed(AppSettings::PaneToolBarVisible, bar->lpszValue, value == 0 ? 1 : 0);
+    RememberSettingNamed(AppSettings::PaneToolBarVisible, bar->lpszValue, value == 0 ? 1 : 0);
 }

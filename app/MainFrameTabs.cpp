@@ -9,6 +9,7 @@
 #include "core/FileUtil.h"
 #include "core/LocMenu.h"
 #include "core/UrlParts.h"
+#include "editor/document/DocumentHost.h"
 #include "editor/document/QuilvernDoc.h"
 #include "framework/res/FrameworkRes.h"
 #include "kit/CommandBars.h"
@@ -106,21 +107,22 @@ void CMainFrame::RunTabCommand(UINT nID, CQuilvernDoc* pDoc, CFrameWnd* pFrame)
     case ID_FILE_RELOAD:
         pDoc->Reload(TRUE);
         break;
+    // A save tells the user itself why it failed; the command has nothing to add.
     case ID_FILE_SAVE:
-        pDoc->Save();
+        static_cast<void>(pDoc->Save());
         break;
     case ID_FILE_SAVE_AS:
-        pDoc->SaveAs();
+        static_cast<void>(pDoc->SaveAs());
         break;
     case ID_FILE_SAVE_FTP:
         pDoc->SaveToFtpServer();
         break;
     case ID_FILE_COPY_NAME:
-        CopyTextToClipboard(GetPathFileName(RemoveUrlPassword(pDoc->GetPathName())));
+        CDocumentHost::Current().CopyTextForCommand(GetPathFileName(RemoveUrlPassword(pDoc->GetPathName())));
         break;
     case ID_FILE_COPY_PATH:
         // A URL's password never reaches the clipboard.
-        CopyTextToClipboard(RemoveUrlPassword(pDoc->GetPathName()));
+        CDocumentHost::Current().CopyTextForCommand(RemoveUrlPassword(pDoc->GetPathName()));
         break;
     case ID_FILE_OPEN_IN_BROWSER:
         OnShowPane(ID_PANE_FILE_BROWSER);

@@ -48,7 +48,7 @@ void ToggleEveryTextView(BOOL (CCrystalTextView::*get)() const, void (CCrystalTe
                 (textView->*set)(!(textView->*get)());
                 if (first)
                     if (CQuilvernApp* shell = GetQuilvernApp())
-                        WriteSetting(setting, (textView->*get)() ? 1 : 0, shell->m_strSettingsKey);
+                        RememberSetting(setting, (textView->*get)() ? 1 : 0, shell->m_strSettingsKey);
                 first = FALSE;
             }
         }
@@ -68,7 +68,7 @@ void CMainFrame::OnAlwaysOnTop()
     CQuilvernApp* app = GetQuilvernApp();
     CRegKeyEx key;
     if (app && key.Open(HKEY_CURRENT_USER, app->m_strSettingsKey, CRegKeyEx::kReadWrite) == ERROR_SUCCESS)
-        WriteSetting(AppSettings::KeepWindowVisible, m_nAlwaysOnTop ? 0 : 1, key);
+        RememberSetting(AppSettings::KeepWindowVisible, m_nAlwaysOnTop ? 0 : 1, key);
     SetAlwaysOnTop(!m_nAlwaysOnTop);
 }
 

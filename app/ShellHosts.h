@@ -35,7 +35,7 @@ public:
     CSyntaxColoring* FindSyntaxColoring(const CString& name) override;
     CString GetBrowserFolder() override;
     void OpenFolderInBrowser(const CString& folder) override;
-    BOOL CopyTextToClipboard(const CString& text) override;
+    [[nodiscard]] BOOL CopyTextToClipboard(const CString& text) override;
     CDocument* OpenInHexEditor(const CString& path, BOOL temporary) override;
     CDocument* OpenInTextEditor(const CString& path) override;
 

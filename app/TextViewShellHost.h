@@ -39,7 +39,7 @@ public:
     void SetFindScopeActiveDocument() override;
     BOOL GetFindRecording() override;
     void SetFindRecording(BOOL on) override;
-    BOOL FindNext(BOOL backward) override;
+    BOOL FindNext(FindDirection direction) override;
     void UpdateFindControls() override;
 
 private:

@@ -69,10 +69,10 @@ void CShellTextViewHost::SetFindRecording(BOOL on)
         CTextViewHost::SetFindRecording(on);
 }
 
-BOOL CShellTextViewHost::FindNext(BOOL backward)
+BOOL CShellTextViewHost::FindNext(FindDirection direction)
 {
     CFindDialog* dialog = FindDialog();
-    return dialog ? dialog->FindNext(backward) : CTextViewHost::FindNext(backward);
+    return dialog ? dialog->FindNext(direction) : CTextViewHost::FindNext(direction);
 }
 
 void CShellTextViewHost::UpdateFindControls()

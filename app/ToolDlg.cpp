@@ -92,8 +92,13 @@ BOOL CToolDlg::Run()
     CQuilvernApp* app = GetQuilvernApp();
     CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
     if (m_bSaveFile && frame)
-        if (CQuilvernDoc* doc = frame->GetActiveEditorDoc())
-            doc->Save();
+    {
+        // The tool would read the file as it was: a save that failed (it told the user why)
+        // or a cancelled Save As leaves the tool unstarted.
+        CQuilvernDoc* doc = frame->GetActiveEditorDoc();
+        if (doc && doc->IsModified() && !doc->Save() && doc->IsModified())
+            return FALSE;
+    }
     if (Runner& runner = InstalledRunner())
         return runner(*this);
     return StartProcess();

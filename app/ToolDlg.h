@@ -46,7 +46,8 @@ public:
     // Reads every value of the tool's key; a kept process is let go unless the tool keeps
     // one ("OneInstanceOnly" or "LoadFileAfterRunning").
     void Load(CRegKeyEx& key, UINT tool);
-    // Runs the tool; FALSE when nothing was started.
+    // Runs the tool, after saving the active document when the tool asks for that; FALSE
+    // when nothing was started, also when that save failed or its Save As was cancelled.
     BOOL Run();
     // The tool's shortcut for the command: its "HotKey" modifiers with FVIRTKEY and its key.
     void GetAccel(ACCEL& accel, UINT command) const;

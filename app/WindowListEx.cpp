@@ -86,8 +86,9 @@ void CXTWindowListEx::OnSave()
         CDocument* doc = frame ? frame->GetActiveDocument() : nullptr;
         if (!doc)
             continue;
+        // Each save tells the user why it failed; the other windows are saved all the same.
         if (auto* editorDoc = dynamic_cast<CQuilvernDoc*>(doc))
-            editorDoc->Save();
+            static_cast<void>(editorDoc->Save());
         else
             doc->SaveModified();
     }

@@ -320,7 +320,7 @@ int main()
             buffer.OverwriteData(offset, &b, 1);
         }
         watch.Restart();
-        BOOL saved = buffer.SaveToFile(path, TRUE, FALSE);
+        BOOL saved = buffer.SaveToFile(path, SaveFlags::Quiet);
         printf("save after 1000 scattered overwrites: %.3f ms (%s)\n", watch.Seconds() * 1000,
                saved ? "in place" : "FAILED");
         if (!saved)

@@ -206,7 +206,10 @@ void OpenIntoBuffer(const CString& input, const char* name)
         3,
         [&] {
             CCrystalTextBuffer buffer;
-            const double seconds = bench::TimeOnce([&] { buffer.LoadFromFile(input, FALSE); });
+            BOOL loaded = FALSE;
+            const double seconds = bench::TimeOnce([&] { loaded = buffer.LoadFromFile(input, FALSE); });
+            if (!loaded)
+                std::fprintf(stderr, "could not read the generated input\n");
             lines = buffer.GetLineCount();
             const long long characters =
                 buffer.GetTextLength() - static_cast<long long>(lines - 1) * (buffer.GetLineEndMode() == LineEndCrLf ? 2 : 1);

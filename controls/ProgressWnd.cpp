@@ -332,8 +332,8 @@ void CProgressWnd::SavePosition()
         return;
     CRect window;
     GetWindowRect(&window);
-    WriteSetting(ControlsSettings::ProgressWindowX, window.left);
-    WriteSetting(ControlsSettings::ProgressWindowY, window.top);
+    RememberSetting(ControlsSettings::ProgressWindowX, window.left);
+    RememberSetting(ControlsSettings::ProgressWindowY, window.top);
 }
 
 void CProgressWnd::RestorePosition()

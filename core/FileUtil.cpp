@@ -56,14 +56,14 @@ std::vector<wchar_t> MakeShellList(LPCWSTR paths)
     return buffer;
 }
 
-FILEOP_FLAGS ShellFlags(BOOL showProgress, BOOL confirm, BOOL showErrors)
+FILEOP_FLAGS ShellFlags(ShellFileFlags options)
 {
     FILEOP_FLAGS flags = 0;
-    if (!showProgress)
+    if (!HasFlag(options, ShellFileFlags::ShowProgress))
         flags |= FOF_SILENT;
-    if (!confirm)
+    if (!HasFlag(options, ShellFileFlags::Confirm))
         flags |= FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR;
-    if (!showErrors)
+    if (!HasFlag(options, ShellFileFlags::ShowErrors))
         flags |= FOF_NOERRORUI;
     return flags;
 }
@@ -301,18 +301,18 @@ CString CreateTempFile(LPCWSTR prefix, LPCWSTR folder)
     return path;
 }
 
-BOOL ShellDeleteFiles(LPCWSTR paths, BOOL showProgress, BOOL confirm, BOOL showErrors, BOOL allowUndo)
+BOOL ShellDeleteFiles(LPCWSTR paths, ShellFileFlags options)
 {
     if (!paths)
         return FALSE;
     std::vector<wchar_t> from = MakeShellList(paths);
-    FILEOP_FLAGS flags = ShellFlags(showProgress, confirm, showErrors);
-    if (allowUndo)
+    FILEOP_FLAGS flags = ShellFlags(options);
+    if (HasFlag(options, ShellFileFlags::AllowUndo))
         flags |= FOF_ALLOWUNDO;
     return RunShellOperation(FO_DELETE, from, nullptr, flags);
 }
 
-BOOL ShellRenameFiles(LPCWSTR sources, LPCWSTR destination, BOOL showProgress, BOOL confirm, BOOL showErrors)
+BOOL ShellRenameFiles(LPCWSTR sources, LPCWSTR destination, ShellFileFlags options)
 {
     if (!sources || !destination)
         return FALSE;
@@ -322,7 +322,7 @@ BOOL ShellRenameFiles(LPCWSTR sources, LPCWSTR destination, BOOL showProgress, B
     std::vector<wchar_t> to(destination, destination + wcslen(destination));
     to.push_back(L'\0');
     to.push_back(L'\0');
-    return RunShellOperation(FO_RENAME, from, &to, ShellFlags(showProgress, confirm, showErrors));
+    return RunShellOperation(FO_RENAME, from, &to, ShellFlags(options));
 }
 
 int ListFiles(LPCWSTR pattern, std::vector<CString>& list, BOOL fullPaths)

@@ -7,6 +7,7 @@
 // None of these functions descends into folders, so none can follow a link into a loop.
 #pragma once
 
+#include "framework/base/EnumFlags.h"
 #include "framework/base/String.h"
 
 #include <vector>
@@ -42,9 +43,23 @@ CString CreateTempFile(LPCWSTR prefix, LPCWSTR folder = nullptr);
 // "name (3)", ...: the first that no file or folder uses. Nothing is created.
 // Paths in alsoTaken (any case) count as used too.
 CString GetFreePathInFolder(LPCWSTR folder, LPCWSTR name, const std::vector<CString>& alsoTaken = {});
+// What the shell may show and do during a delete or rename; None: silent, no questions, no
+// error boxes, no recycle bin.
+enum class ShellFileFlags : unsigned
+{
+    None = 0,
+    ShowProgress = 1,
+    Confirm = 2,
+    ShowErrors = 4,
+    AllowUndo = 8, // deleted files go to the recycle bin (delete only)
+};
+template <>
+struct EnableEnumFlags<ShellFileFlags> : std::true_type
+{
+};
 // Paths separated by '|'. TRUE when the shell reports success and nothing was aborted.
-BOOL ShellDeleteFiles(LPCWSTR paths, BOOL showProgress, BOOL confirm, BOOL showErrors, BOOL allowUndo);
-BOOL ShellRenameFiles(LPCWSTR sources, LPCWSTR destination, BOOL showProgress, BOOL confirm, BOOL showErrors);
+[[nodiscard]] BOOL ShellDeleteFiles(LPCWSTR paths, ShellFileFlags flags);
+[[nodiscard]] BOOL ShellRenameFiles(LPCWSTR sources, LPCWSTR destination, ShellFileFlags flags);
 
 // --- lists and name matching
 // Append the matches of a pattern such as "C:\dir\*.txt" that are files (ListFiles) or

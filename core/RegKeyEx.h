@@ -107,15 +107,15 @@ private:
 // --- one-shot functions; each opens its own key, uses it and closes it.
 CString ReadRegString(HKEY root, LPCWSTR keyPath, LPCWSTR name, LPCWSTR lpszDefault);
 int ReadRegDword(HKEY root, LPCWSTR keyPath, LPCWSTR name, int nDefault);
-BOOL WriteRegString(HKEY root, LPCWSTR keyPath, LPCWSTR name, LPCWSTR text);
-BOOL WriteRegDword(HKEY root, LPCWSTR keyPath, LPCWSTR name, DWORD value);
-BOOL WriteRegBool(HKEY root, LPCWSTR keyPath, LPCWSTR name, BOOL flag);
+[[nodiscard]] BOOL WriteRegString(HKEY root, LPCWSTR keyPath, LPCWSTR name, LPCWSTR text);
+[[nodiscard]] BOOL WriteRegDword(HKEY root, LPCWSTR keyPath, LPCWSTR name, DWORD value);
+[[nodiscard]] BOOL WriteRegBool(HKEY root, LPCWSTR keyPath, LPCWSTR name, BOOL flag);
 
 // The same with the key path taken from string-table id keyPathId. The path is always the
 // program's own string-table text, never a language pack's: a pack must not be able to
 // send settings to another key.
 CString ReadRegStringById(HKEY root, UINT keyPathId, LPCWSTR name, LPCWSTR lpszDefault);
 int ReadRegDwordById(HKEY root, UINT keyPathId, LPCWSTR name, int nDefault);
-BOOL WriteRegStringById(HKEY root, UINT keyPathId, LPCWSTR name, LPCWSTR text);
-BOOL WriteRegDwordById(HKEY root, UINT keyPathId, LPCWSTR name, DWORD value);
-BOOL WriteRegBoolById(HKEY root, UINT keyPathId, LPCWSTR name, BOOL flag);
+[[nodiscard]] BOOL WriteRegStringById(HKEY root, UINT keyPathId, LPCWSTR name, LPCWSTR text);
+[[nodiscard]] BOOL WriteRegDwordById(HKEY root, UINT keyPathId, LPCWSTR name, DWORD value);
+[[nodiscard]] BOOL WriteRegBoolById(HKEY root, UINT keyPathId, LPCWSTR name, BOOL flag);

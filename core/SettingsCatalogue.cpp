@@ -197,3 +197,24 @@ BOOL WriteSettingBytesNamed(const SSetting& kind, LPCWSTR name, const void* reco
     return kind.type == SettingType::Binary && CreateSection(kind, AppSettingsKey(), key) &&
            key.SetBinaryValue(name, record, static_cast<ULONG>(kind.nMaxLength)) == ERROR_SUCCESS;
 }
+
+// A failure is the documented quiet stop of these (see the header): nothing to report.
+void RememberSetting(const SSetting& setting, int nValue)
+{
+    static_cast<void>(WriteSetting(setting, nValue));
+}
+
+void RememberSetting(const SSetting& setting, int nValue, LPCWSTR rootKey)
+{
+    static_cast<void>(WriteSetting(setting, nValue, rootKey));
+}
+
+void RememberSetting(const SSetting& setting, int nValue, CRegKeyEx& sectionKey)
+{
+    static_cast<void>(WriteSetting(setting, nValue, sectionKey));
+}
+
+void RememberSettingNamed(const SSetting& kind, LPCWSTR name, int nValue)
+{
+    static_cast<void>(WriteSettingNamed(kind, name, nValue));
+}

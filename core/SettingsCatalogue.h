@@ -67,22 +67,22 @@ constexpr SSetting BinarySetting(LPCWSTR section, LPCWSTR name, int nBytes, bool
 
 // --- reading and writing below the application's settings key
 int ReadSetting(const SSetting& setting);
-BOOL WriteSetting(const SSetting& setting, int nValue);
+[[nodiscard]] BOOL WriteSetting(const SSetting& setting, int nValue);
 // strDefault overrides the table's default where it is only known at run time (a folder).
 CString ReadSettingText(const SSetting& setting, LPCWSTR strDefault = nullptr);
-BOOL WriteSettingText(const SSetting& setting, LPCWSTR value);
+[[nodiscard]] BOOL WriteSettingText(const SSetting& setting, LPCWSTR value);
 
 // --- the same below another settings root (a key path under HKEY_CURRENT_USER)
 int ReadSetting(const SSetting& setting, LPCWSTR rootKey);
-BOOL WriteSetting(const SSetting& setting, int nValue, LPCWSTR rootKey);
+[[nodiscard]] BOOL WriteSetting(const SSetting& setting, int nValue, LPCWSTR rootKey);
 CString ReadSettingText(const SSetting& setting, LPCWSTR rootKey, LPCWSTR strDefault);
-BOOL WriteSettingText(const SSetting& setting, LPCWSTR value, LPCWSTR rootKey);
+[[nodiscard]] BOOL WriteSettingText(const SSetting& setting, LPCWSTR value, LPCWSTR rootKey);
 
 // --- the same from a key the caller holds open: the setting's section is that key.
 int ReadSetting(const SSetting& setting, const CRegKeyEx& sectionKey);
 CString ReadSettingText(const SSetting& setting, const CRegKeyEx& sectionKey, LPCWSTR strDefault = nullptr);
-LONG WriteSetting(const SSetting& setting, int nValue, CRegKeyEx& sectionKey);
-LONG WriteSettingText(const SSetting& setting, LPCWSTR value, CRegKeyEx& sectionKey);
+[[nodiscard]] LONG WriteSetting(const SSetting& setting, int nValue, CRegKeyEx& sectionKey);
+[[nodiscard]] LONG WriteSettingText(const SSetting& setting, LPCWSTR value, CRegKeyEx& sectionKey);
 // Copies the stored bytes to the start of record (nMaxLength bytes) and gives their count;
 // 0, with the record untouched, for a value that is missing, not binary or of a size the
 // table does not allow.
@@ -91,7 +91,16 @@ int ReadSettingBytes(const SSetting& setting, const CRegKeyEx& sectionKey, void*
 // --- values of one kind whose names are made at run time (one per window, tool or
 // language): the table gives section, type, default and range; name replaces its name.
 int ReadSettingNamed(const SSetting& kind, LPCWSTR name, int nDefault);
-BOOL WriteSettingNamed(const SSetting& kind, LPCWSTR name, int nValue);
+[[nodiscard]] BOOL WriteSettingNamed(const SSetting& kind, LPCWSTR name, int nValue);
 CString ReadSettingTextNamed(const SSetting& kind, LPCWSTR name, LPCWSTR strDefault);
 int ReadSettingBytesNamed(const SSetting& kind, LPCWSTR name, void* record);
-BOOL WriteSettingBytesNamed(const SSetting& kind, LPCWSTR name, const void* record);
+[[nodiscard]] BOOL WriteSettingBytesNamed(const SSetting& kind, LPCWSTR name, const void* record);
+
+// --- values the program only remembers for next time (a window's place, a pane's state,
+// the last width typed, a switch the user flipped): written as WriteSetting and
+// WriteSettingNamed write them, but a registry that refuses one costs the user no more than
+// the default next time, so the failure stops here without a message.
+void RememberSetting(const SSetting& setting, int nValue);
+void RememberSetting(const SSetting& setting, int nValue, LPCWSTR rootKey);
+void RememberSetting(const SSetting& setting, int nValue, CRegKeyEx& sectionKey);
+void RememberSettingNamed(const SSetting& kind, LPCWSTR name, int nValue);

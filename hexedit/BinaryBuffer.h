@@ -16,6 +16,7 @@
 #pragma once
 
 #include "core/BufferHost.h"
+#include "core/SaveFlags.h"
 #include "core/UndoLog.h"
 #include "hexedit/BinaryBufferView.h"
 #include "hexedit/ByteEditMap.h"
@@ -145,7 +146,7 @@ public:
     UINT GetPrevBookmark(UINT offset) const;
     int GetBookmarkCount() const { return static_cast<int>(m_bookmarks.size()); }
     void ClearBookmarks();
-    BOOL SaveBookmarks(HKEY root, LPCWSTR keyPath, LPCWSTR valueName) const;
+    [[nodiscard]] BOOL SaveBookmarks(HKEY root, LPCWSTR keyPath, LPCWSTR valueName) const;
     BOOL LoadBookmarks(HKEY root, LPCWSTR keyPath, LPCWSTR valueName);
 
     void AddFindMark(UINT offset, int length);
@@ -157,9 +158,10 @@ public:
     UINT GetPrevEditMark(UINT offset);
 
     // --- Files (BinaryBufferFile.cpp) ---
-    BOOL LoadFromFile(const CString& path, BOOL reportErrors);
+    [[nodiscard]] BOOL LoadFromFile(const CString& path, BOOL reportErrors);
     // Writes the data to path; on success that file becomes the buffer's base, the records
-    // count as written and, with markSaved, the buffer is no longer modified. Two roads:
+    // count as written and, unless flags hold KeepModified, the buffer is no longer
+    // modified. Quiet: no message or elevation offer. Two roads:
     // - Replace (every save but the one below): the data goes into a new file beside the
     //   target, which takes the target's place only when complete (CAtomicFileWriter). On
     //   failure the target keeps its old content and the buffer is unchanged.
@@ -174,10 +176,10 @@ public:
     //   the old. After such a failure the buffer still shows the edited data over the file,
     //   stays modified and keeps its undo history, so a save tried again writes every changed
     //   block once more.
-    BOOL SaveToFile(const CString& path, BOOL markSaved, BOOL reportErrors);
+    [[nodiscard]] BOOL SaveToFile(const CString& path, SaveFlags flags = SaveFlags::None);
     // Writes a copy of the data to a local path (a recovery copy) and changes nothing else:
     // the base file, the records, the modified flag and the undo history stay as they were.
-    BOOL WriteCopyToFile(const CString& path, BOOL reportErrors);
+    [[nodiscard]] BOOL WriteCopyToFile(const CString& path, BOOL reportErrors);
     // The full path of the open base file; empty without one.
     CString GetFilePath() const;
     // The base file is a temporary file handed over by its maker (the text editor's copy of

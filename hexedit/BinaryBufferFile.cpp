@@ -140,8 +140,10 @@ void CBinaryBuffer::AdoptFile(std::unique_ptr<CFile> file, const CString& scratc
 
 // --- Save ---------------------------------------------------------------------------------
 
-BOOL CBinaryBuffer::SaveToFile(const CString& path, BOOL markSaved, BOOL reportErrors)
+BOOL CBinaryBuffer::SaveToFile(const CString& path, SaveFlags flags)
 {
+    const BOOL markSaved = !HasFlag(flags, SaveFlags::KeepModified);
+    const BOOL reportErrors = !HasFlag(flags, SaveFlags::Quiet);
     int kind = Host().GetUrlServiceType(path);
     if (kind == PathHttp)
     {
@@ -334,7 +336,7 @@ BOOL CBinaryBuffer::SaveAsAdministrator(const CString& path, BOOL markSaved)
     if (Host().ShowMessage(text, MB_ICONWARNING | MB_YESNO) != IDYES)
         return FALSE;
     CScratchFile temp(CreateTempFile(L"qvx", GetTempFolder()));
-    if (temp.GetPath().IsEmpty() || !SaveToFile(temp.GetPath(), markSaved, FALSE))
+    if (temp.GetPath().IsEmpty() || !SaveToFile(temp.GetPath(), markSaved ? SaveFlags::Quiet : SaveFlags::KeepModified | SaveFlags::Quiet))
         return FALSE;
     const CString copy = temp.GetPath();
     // The copy is now the buffer's base: it stays while read and goes when the buffer lets it go.

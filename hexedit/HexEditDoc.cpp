@@ -166,7 +166,7 @@ BOOL CHexEditDoc::OnSaveDocument(LPCTSTR lpszPathName)
     const BOOL wasModified = IsModified();
     if (!CQuilvernDoc::OnSaveDocument(path))
         return FALSE;
-    if (!m_pBuffer->SaveToFile(path, TRUE, TRUE))
+    if (!m_pBuffer->SaveToFile(path))
     {
         SetModified(wasModified);
         return FALSE;
@@ -181,8 +181,9 @@ BOOL CHexEditDoc::OnSaveDocument(LPCTSTR lpszPathName)
 
 void CHexEditDoc::OnCloseDocument()
 {
-    if (m_pBuffer && !m_strPathName.IsEmpty() && ReadDocSetting(EditorSettings::SaveBookmarks))
-        m_pBuffer->SaveBookmarks(HKEY_CURRENT_USER, BookmarksKey(), m_strPathName);
+    if (m_pBuffer && !m_strPathName.IsEmpty() && ReadDocSetting(EditorSettings::SaveBookmarks) &&
+        !m_pBuffer->SaveBookmarks(HKEY_CURRENT_USER, BookmarksKey(), m_strPathName))
+        ReportBookmarksNotStored();
     CQuilvernDoc::OnCloseDocument();
 }
 
@@ -212,9 +213,12 @@ BOOL CHexEditDoc::Reload(BOOL askFirst)
     ReadFileWriteTime(m_strPathName);
     if (m_pBuffer && ReadDocSetting(EditorSettings::SaveBookmarks))
     {
-        // Kept bookmarks go over to the new data (those past its end are dropped).
-        m_pBuffer->SaveBookmarks(HKEY_CURRENT_USER, BookmarksKey(), m_strPathName);
-        buffer->LoadBookmarks(HKEY_CURRENT_USER, BookmarksKey(), m_strPathName);
+        // Kept bookmarks go over to the new data (those past its end are dropped). When they
+        // cannot be stored, the new data starts without them rather than with older ones.
+        if (m_pBuffer->SaveBookmarks(HKEY_CURRENT_USER, BookmarksKey(), m_strPathName))
+            buffer->LoadBookmarks(HKEY_CURRENT_USER, BookmarksKey(), m_strPathName);
+        else
+            ReportBookmarksNotStored();
     }
     for (CView* view : std::vector<CView*>(m_viewList))
     {

@@ -472,12 +472,12 @@ void CHexEditView::OnFindAndReplace()
 
 void CHexEditView::OnFindNext()
 {
-    CTextViewHost::Current().FindNext(FALSE);
+    CTextViewHost::Current().FindNext(FindDirection::Forward);
 }
 
 void CHexEditView::OnFindPrevious()
 {
-    CTextViewHost::Current().FindNext(TRUE);
+    CTextViewHost::Current().FindNext(FindDirection::Backward);
 }
 
 void CHexEditView::OnUpdateFindNext(CCmdUI* pCmdUI)
@@ -507,7 +507,7 @@ void CHexEditView::OnFindBoxNext()
     host.SetFindScopeActiveDocument();
     const BOOL recording = host.GetFindRecording();
     host.SetFindRecording(FALSE);
-    host.FindNext(FALSE);
+    host.FindNext(FindDirection::Forward);
     host.SetFindRecording(recording);
 }
 

@@ -226,9 +226,10 @@ int ShowPPMessageBoxIndirect(const PPMessageBoxParams& params)
         return result;
     result |= static_cast<int>(block.flags & PPMB_CHECKBOXCHECKED);
     // Cancel is never remembered: a silenced Cancel would cancel that action for good.
+    // An answer the registry refuses is only not remembered: the box asks again next time.
     if (remembers && (result & 0xFFFF) != IDCANCEL)
-        WriteRegDword(HKEY_CURRENT_USER, GetPPMessageBoxKey(block), GetPPMessageBoxValueName(block),
-                      static_cast<DWORD>(result));
+        static_cast<void>(WriteRegDword(HKEY_CURRENT_USER, GetPPMessageBoxKey(block),
+                                        GetPPMessageBoxValueName(block), static_cast<DWORD>(result)));
     return result;
 }
 

@@ -106,17 +106,18 @@ BOOL SPrintSettings::Save(LPCWSTR settingsRoot) const
     if (!settingsRoot || !*settingsRoot ||
         section.Create(HKEY_CURRENT_USER, CString(settingsRoot) + L"\\" + PrintSettings::kSection) != ERROR_SUCCESS)
         return FALSE;
-    Save(section);
-    return TRUE;
+    return Save(section);
 }
 
-void SPrintSettings::Save(CRegKeyEx& section) const
+BOOL SPrintSettings::Save(CRegKeyEx& section) const
 {
-    WriteSetting(PrintSettings::Options, static_cast<int>(Options), section);
+    // Every value is written even after one failed, so that as much as possible is kept.
+    bool written = WriteSetting(PrintSettings::Options, static_cast<int>(Options), section) == ERROR_SUCCESS;
     for (const SLengthField& length : kLengths)
-        WriteSettingText(length.setting, FormatMeasurement(this->*length.field), section);
+        written &= WriteSettingText(length.setting, FormatMeasurement(this->*length.field), section) == ERROR_SUCCESS;
     for (const SLineField& line : kLines)
-        WriteSettingText(line.setting, this->*line.field, section);
-    section.SetBinaryValue(PrintSettings::PortraitFont.name, &PortraitFont, sizeof(LOGFONTW));
-    section.SetBinaryValue(PrintSettings::LandscapeFont.name, &LandscapeFont, sizeof(LOGFONTW));
+        written &= WriteSettingText(line.setting, this->*line.field, section) == ERROR_SUCCESS;
+    written &= section.SetBinaryValue(PrintSettings::PortraitFont.name, &PortraitFont, sizeof(LOGFONTW)) == ERROR_SUCCESS;
+    written &= section.SetBinaryValue(PrintSettings::LandscapeFont.name, &LandscapeFont, sizeof(LOGFONTW)) == ERROR_SUCCESS;
+    return written ? TRUE : FALSE;
 }

@@ -60,10 +60,11 @@ struct SPrintSettings
 
     // Reads the section below the settings root (a key path under HKEY_CURRENT_USER).
     void Load(LPCWSTR settingsRoot);
-    BOOL Save(LPCWSTR settingsRoot) const;
+    // FALSE when a value could not be written (the others are written all the same).
+    [[nodiscard]] BOOL Save(LPCWSTR settingsRoot) const;
     // The same from and to a section key held open.
     void Load(const CRegKeyEx& section);
-    void Save(CRegKeyEx& section) const;
+    [[nodiscard]] BOOL Save(CRegKeyEx& section) const;
 };
 
 // Courier New at the size given in points, in twips (negative height), fixed pitch.

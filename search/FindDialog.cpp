@@ -236,19 +236,19 @@ BOOL CFindDialog::FindFirst(BOOL interactive, CPoint& start, CDocument*& doc, CP
     return m_search.FindFirst(interactive, start, doc, end);
 }
 
-BOOL CFindDialog::FindNext(BOOL interactive, CPoint* pos, CDocument*& doc, CPoint& end, BOOL backward)
+BOOL CFindDialog::FindNext(BOOL interactive, CPoint* pos, CDocument*& doc, CPoint& end, FindDirection direction)
 {
     if (!ExchangeRequest() || !m_search.CheckExpression())
         return FALSE;
     CWaitCursor wait;
-    return m_search.FindNext(interactive, pos, doc, end, backward);
+    return m_search.FindNext(interactive, pos, doc, end, direction);
 }
 
-BOOL CFindDialog::FindNext(BOOL backward)
+BOOL CFindDialog::FindNext(FindDirection direction)
 {
     CDocument* doc = nullptr;
     CPoint end;
-    const BOOL found = FindNext(TRUE, nullptr, doc, end, backward);
+    const BOOL found = FindNext(TRUE, nullptr, doc, end, direction);
     UpdateControls();
     return found;
 }
@@ -263,7 +263,7 @@ BOOL CFindDialog::FindAll()
 
 void CFindDialog::OnFindPrevious()
 {
-    FindNext(TRUE);
+    FindNext(FindDirection::Backward);
 }
 
 BOOL CFindDialog::ReplaceCurrent()
@@ -292,7 +292,7 @@ void CFindDialog::OnFindButton()
 
 void CFindDialog::OnFindNextButton()
 {
-    FindNext(FALSE);
+    FindNext(FindDirection::Forward);
 }
 
 void CFindDialog::OnFindPreviousButton()
@@ -309,7 +309,7 @@ void CFindDialog::OnFindAllButton()
 void CFindDialog::OnReplaceButton()
 {
     ReplaceCurrent();
-    FindNext(FALSE);
+    FindNext(FindDirection::Forward);
 }
 
 void CFindDialog::OnReplaceAllButton()

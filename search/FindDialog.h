@@ -33,9 +33,9 @@ public:
 
     // --- the operations, each after the data exchange (FALSE when it fails)
     BOOL FindFirst(BOOL interactive, CPoint& start, CDocument*& doc, CPoint& end);
-    BOOL FindNext(BOOL interactive, CPoint* pos, CDocument*& doc, CPoint& end, BOOL backward);
-    // Find Next (backward: Find Previous) from the active view's selection, interactive.
-    BOOL FindNext(BOOL backward);
+    BOOL FindNext(BOOL interactive, CPoint* pos, CDocument*& doc, CPoint& end, FindDirection direction);
+    // Find Next (Backward: Find Previous) from the active view's selection, interactive.
+    BOOL FindNext(FindDirection direction);
     BOOL FindAll();
     void OnFindPrevious();
     BOOL ReplaceCurrent();

@@ -132,9 +132,9 @@ void CFindInFilesDialog::SaveSettings()
         return;
     if (m_pOptions && m_pOptions->m_hWnd && AfxGetApp())
     {
-        WriteSetting(SearchSettings::FindInFilesMatchCase, m_pOptions->IsChecked(IDC_FIND_MATCH_CASE) ? 1 : 0);
-        WriteSetting(SearchSettings::FindInFilesRecursive, m_pOptions->IsChecked(IDC_FIF_RECURSIVE) ? 1 : 0);
-        WriteSetting(SearchSettings::FindInFilesBackup, m_pOptions->IsChecked(IDC_FIF_BACKUP) ? 1 : 0);
+        RememberSetting(SearchSettings::FindInFilesMatchCase, m_pOptions->IsChecked(IDC_FIND_MATCH_CASE) ? 1 : 0);
+        RememberSetting(SearchSettings::FindInFilesRecursive, m_pOptions->IsChecked(IDC_FIF_RECURSIVE) ? 1 : 0);
+        RememberSetting(SearchSettings::FindInFilesBackup, m_pOptions->IsChecked(IDC_FIF_BACKUP) ? 1 : 0);
     }
     for (CHistoryCombo* box : {&m_findCombo, &m_replaceCombo, &m_folderCombo, &m_typesCombo})
         box->SaveHistory(FALSE);

@@ -349,7 +349,7 @@ void CFindInFilesRun::ReplaceInFile(const CString& path)
             m_backupFailed.push_back(path);
             return;
         }
-        if (!buffer.SaveToFile(path, -1, TRUE, TRUE))
+        if (!buffer.SaveToFile(path))
             return;
         for (const SRow& row : rows)
             AddRow(path, row, true);

@@ -77,7 +77,7 @@ void CFindInFilesView::OnDestroy()
 {
     if (AfxGetApp())
         if (CXTPTaskPanelGroup* options = FindGroup(GroupOptions))
-            WriteSetting(SearchSettings::FindInFilesOptionsExpanded, options->IsExpanded() ? 1 : 0);
+            RememberSetting(SearchSettings::FindInFilesOptionsExpanded, options->IsExpanded() ? 1 : 0);
     CXTPTaskPanel::OnDestroy();
 }
 

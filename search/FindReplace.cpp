@@ -36,14 +36,14 @@ void CFindSearch::RestoreSelection(CFindTarget& target, const CPoint& start, con
 BOOL CFindSearch::ReplaceNext(BOOL interactive, CPoint& pos, CDocument*& doc)
 {
     CPoint end;
-    if (!FindNext(interactive, &pos, doc, end, FALSE))
+    if (!FindNext(interactive, &pos, doc, end, FindDirection::Forward))
         return FALSE;
     std::unique_ptr<CFindTarget> target = std::move(m_pMatchTarget);
     while (target && target->IsReadOnly())
     {
         // Listed, not changed: go on one character after the match's start.
         pos = ReplacePosition::StepPast(pos, pos.y < 0 ? 0 : target->GetLineLength(pos.y), target->GetTextEnd().y);
-        if (!FindNext(interactive, &pos, doc, end, FALSE))
+        if (!FindNext(interactive, &pos, doc, end, FindDirection::Forward))
             return FALSE;
         target = std::move(m_pMatchTarget);
     }

@@ -289,8 +289,9 @@ BOOL CFindSearch::FindFirst(BOOL interactive, CPoint& start, CDocument*& doc, CP
     return TRUE;
 }
 
-BOOL CFindSearch::FindNext(BOOL interactive, CPoint* pos, CDocument*& doc, CPoint& end, BOOL backward)
+BOOL CFindSearch::FindNext(BOOL interactive, CPoint* pos, CDocument*& doc, CPoint& end, FindDirection direction)
 {
+    const BOOL backward = direction == FindDirection::Backward;
     if (m_request.findText.IsEmpty())
         return FALSE;
     m_bStopped = false;
@@ -451,7 +452,7 @@ BOOL CFindSearch::FindAll()
         count = 1;
         m_bMessages = FALSE;
         CPoint pos = end;
-        while (FindNext(FALSE, &pos, doc, end, FALSE))
+        while (FindNext(FALSE, &pos, doc, end, FindDirection::Forward))
         {
             ++count;
             pos = end == pos ? CPoint(pos.x + 1, pos.y) : end;

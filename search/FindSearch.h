@@ -15,6 +15,8 @@
 
 #include "search/FindRequest.h"
 
+#include "editor/search/SearchFlag.h"
+
 #include "framework/gdi/Types.h"
 
 #include <memory>
@@ -61,9 +63,9 @@ public:
     // document for the scopes Active Document and Selection (null: the active one); out, the
     // match's document.
     BOOL FindFirst(BOOL interactive, CPoint& start, CDocument*& doc, CPoint& end);
-    // The next (backward: previous) match from *pos in doc, or from the target view's
+    // The next (Backward: previous) match from *pos in doc, or from the target view's
     // selection when pos is null. Out: *pos the match start, doc its document, end its end.
-    BOOL FindNext(BOOL interactive, CPoint* pos, CDocument*& doc, CPoint& end, BOOL backward);
+    BOOL FindNext(BOOL interactive, CPoint* pos, CDocument*& doc, CPoint& end, FindDirection direction);
     // Every match of the scope as one group of the chosen results list.
     BOOL FindAll();
     // Replaces the selected match of the active document (the caller goes on with FindNext).

@@ -78,9 +78,9 @@ void CFindView::OnDestroy()
     if (AfxGetApp())
     {
         if (CXTPTaskPanelGroup* options = FindGroup(GroupOptions))
-            WriteSetting(SearchSettings::FindOptionsExpanded, options->IsExpanded() ? 1 : 0);
+            RememberSetting(SearchSettings::FindOptionsExpanded, options->IsExpanded() ? 1 : 0);
         if (CXTPTaskPanelGroup* scope = FindGroup(GroupScope))
-            WriteSetting(SearchSettings::FindScopeExpanded, scope->IsExpanded() ? 1 : 0);
+            RememberSetting(SearchSettings::FindScopeExpanded, scope->IsExpanded() ? 1 : 0);
     }
     CXTPTaskPanel::OnDestroy();
 }

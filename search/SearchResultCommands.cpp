@@ -183,7 +183,7 @@ CString CSearchResultView::CollectSelected(int column) const
 
 void CSearchResultView::OnCopy()
 {
-    CDocumentHost::Current().CopyTextToClipboard(CollectSelected(-1));
+    CDocumentHost::Current().CopyTextForCommand(CollectSelected(-1));
 }
 
 void CSearchResultView::OnCopyFilePath()
@@ -197,17 +197,17 @@ void CSearchResultView::OnCopyFilePath()
         text += path;
         text += L"\r\n";
     }
-    CDocumentHost::Current().CopyTextToClipboard(text);
+    CDocumentHost::Current().CopyTextForCommand(text);
 }
 
 void CSearchResultView::OnCopyOriginLine()
 {
-    CDocumentHost::Current().CopyTextToClipboard(CollectSelected(2));
+    CDocumentHost::Current().CopyTextForCommand(CollectSelected(2));
 }
 
 void CSearchResultView::OnCopyReplacedLine()
 {
-    CDocumentHost::Current().CopyTextToClipboard(CollectSelected(3));
+    CDocumentHost::Current().CopyTextForCommand(CollectSelected(3));
 }
 
 // --- Include Lines in New Document
@@ -371,9 +371,12 @@ void CSearchResultView::OnTextFont()
     if (dialog.DoModal() != IDOK)
         return;
     dialog.GetCurrentFont(&font);
-    WriteSettingBytesNamed(SearchSettings::ResultFont, ProfileName() + SearchSettings::ResultFont.name, &font);
-    WriteSettingNamed(SearchSettings::ResultFontColor, ProfileName() + SearchSettings::ResultFontColor.name, static_cast<int>(dialog.GetColor()));
-    LoadFontSettings();
+    // The list takes its font from the stored values: when the registry refuses them the
+    // list keeps its font, which the user sees at once.
+    if (WriteSettingBytesNamed(SearchSettings::ResultFont, ProfileName() + SearchSettings::ResultFont.name, &font) &&
+        WriteSettingNamed(SearchSettings::ResultFontColor, ProfileName() + SearchSettings::ResultFontColor.name,
+                          static_cast<int>(dialog.GetColor())))
+        LoadFontSettings();
 }
 
 // --- results files

@@ -23,6 +23,7 @@
 #include "core/TextEncoding.h"
 #include "editor/buffer/LineStore.h"
 #include "core/BufferHost.h"
+#include "core/SaveFlags.h"
 #include "editor/buffer/TextBufferTypes.h"
 #include "editor/buffer/TextBufferView.h"
 #include "editor/buffer/UndoHistory.h"
@@ -95,19 +96,19 @@ public:
     // bytes are noted (HasReplacedBytes). The path is not taken (the owner sets it).
     // showMessages FALSE keeps quiet about a missing file or a failed transfer; a file that
     // exists but cannot be read is always reported. A cancelled transfer fails quietly.
-    BOOL LoadFromFile(LPCWSTR path, BOOL showMessages = TRUE);
+    [[nodiscard]] BOOL LoadFromFile(LPCWSTR path, BOOL showMessages = TRUE);
     // Writes every line, each with a line end (lineEndMode -1: the buffer's own) except the
     // last when the text has no final line end, in the buffer's encoding, to a local file or
     // an ftp URL. A local file is written beside the target and replaces it only once
-    // complete. With clearModified a successful save clears the modified flag and makes this
-    // the saved state. Access denied on Vista or later offers (showMessages TRUE) the
+    // complete. Unless flags hold KeepModified a successful save clears the modified flag and
+    // makes this the saved state. Access denied on Vista or later offers (without Quiet) the
     // elevated copy. Saving over the file the text came from while it holds replaced bytes
-    // (HasReplacedBytes) asks first, and without messages is refused: FALSE, file untouched.
+    // (HasReplacedBytes) asks first, and with Quiet is refused: FALSE, file untouched.
     // A character the ANSI code page cannot hold is handled as unmappable says: asking, the
     // answer "save as UTF-8" makes UTF-8 the text's encoding; a refused or cancelled save is
     // FALSE with the file untouched.
-    BOOL SaveToFile(LPCWSTR path, int lineEndMode = -1, BOOL clearModified = TRUE, BOOL showMessages = TRUE,
-                    UnmappableChars unmappable = UnmappableChars::Ask);
+    [[nodiscard]] BOOL SaveToFile(LPCWSTR path, SaveFlags flags = SaveFlags::None,
+                                  UnmappableChars unmappable = UnmappableChars::Ask, int lineEndMode = -1);
     // The first character (x, line) that the encoding of the text cannot hold; FALSE when
     // every one converts (any Unicode encoding holds them all).
     BOOL FindUnmappableChar(POINT& where) const;
@@ -120,7 +121,7 @@ public:
     BOOL LoadBookmarks(HKEY root, LPCWSTR keyPath);
     // Stores the bookmarks of at most 512 lines, or deletes the value when there are none;
     // TRUE when the registry accepted it.
-    BOOL SaveBookmarks(HKEY root, LPCWSTR keyPath) const;
+    [[nodiscard]] BOOL SaveBookmarks(HKEY root, LPCWSTR keyPath) const;
 
     // --- lines (an index outside 0..GetLineCount()-1 raises CInvalidArgException)
     int GetLineCount() const { return m_lines.GetCount(); }

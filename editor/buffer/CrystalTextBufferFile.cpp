@@ -151,9 +151,10 @@ BOOL CCrystalTextBuffer::WriteFile(const CString& path, int kind, int lineEndMod
     return kind != PathFtp || Host().UploadFileToUrl(temp, path);
 }
 
-BOOL CCrystalTextBuffer::SaveToFile(LPCWSTR path, int lineEndMode, BOOL clearModified, BOOL showMessages,
-                                    UnmappableChars unmappable)
+BOOL CCrystalTextBuffer::SaveToFile(LPCWSTR path, SaveFlags flags, UnmappableChars unmappable, int lineEndMode)
 {
+    const BOOL clearModified = !HasFlag(flags, SaveFlags::KeepModified);
+    const BOOL showMessages = !HasFlag(flags, SaveFlags::Quiet);
     const CString target(path ? path : L"");
     const int kind = Host().GetUrlServiceType(target);
     if (lineEndMode == -1)
@@ -231,7 +232,7 @@ BOOL CCrystalTextBuffer::SaveAsAdministrator(const CString& path, int lineEndMod
     // The buffer counts as saved only once the copy has reached the file. What to do with
     // characters the encoding lacks is settled already.
     const UnmappableChars settled = encoding == m_encoding ? UnmappableChars::Replace : UnmappableChars::Utf8Copy;
-    if (!SaveToFile(temp, lineEndMode, FALSE, FALSE, settled))
+    if (!SaveToFile(temp, SaveFlags::KeepModified | SaveFlags::Quiet, settled, lineEndMode))
     {
         ShowSaveFailure(TRUE);
         return FALSE;

@@ -63,6 +63,6 @@ void CWrapTextDlg::OnOK()
     // Only an accepted width is remembered.
     if (!UpdateData(TRUE))
         return;
-    WriteSetting(EditorSettings::WrapTextWidth, static_cast<int>(m_nWidth), SettingsRoot(m_strSettingsKey));
+    RememberSetting(EditorSettings::WrapTextWidth, static_cast<int>(m_nWidth), SettingsRoot(m_strSettingsKey));
     EndDialog(IDOK);
 }

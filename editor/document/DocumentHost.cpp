@@ -60,6 +60,14 @@ BOOL CDocumentHost::CopyTextToClipboard(const CString& text)
     return AfxSetClipboardText(nullptr, text);
 }
 
+BOOL CDocumentHost::CopyTextForCommand(const CString& text)
+{
+    if (CopyTextToClipboard(text))
+        return TRUE;
+    LocMessageBox(IDS_DOC_CLIPBOARD_NOT_WRITTEN, MB_OK | MB_ICONWARNING);
+    return FALSE;
+}
+
 CString CDocumentHost::GetFileFilters()
 {
     return LoadStringById(IDS_DOC_FILE_FILTERS);

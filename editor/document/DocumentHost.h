@@ -60,7 +60,11 @@ public:
     // The syntax definition that claims the extension of name; nullptr when none does.
     virtual CSyntaxColoring* FindSyntaxColoring(const CString& name) { return nullptr; }
 
-    virtual BOOL CopyTextToClipboard(const CString& text);
+    // FALSE when the clipboard could not be written (another program holds it open).
+    [[nodiscard]] virtual BOOL CopyTextToClipboard(const CString& text);
+    // CopyTextToClipboard for a command the user gave: a clipboard that cannot be written
+    // is reported to the user. FALSE then.
+    BOOL CopyTextForCommand(const CString& text);
     // The folder the file browser shows (empty when there is none) and going to a folder there.
     virtual CString GetBrowserFolder() { return CString(); }
     virtual void OpenFolderInBrowser(const CString& folder) {}

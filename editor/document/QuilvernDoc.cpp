@@ -228,7 +228,9 @@ BOOL CQuilvernDoc::OnSaveDocument(LPCTSTR lpszPathName)
             SetPathAttributes(lpszPathName, attributes & ~FILE_ATTRIBUTE_READONLY);
             break;
         case IDNO:
-            SaveAs();
+            // Saved under another name or not at all: either way this path is not written,
+            // and SaveAs has told the user about a failure.
+            static_cast<void>(SaveAs());
             return FALSE;
         default:
             return FALSE;
@@ -454,15 +456,23 @@ void CQuilvernDoc::OnUpdateNeedsPath(CCmdUI* pCmdUI)
     pCmdUI->Enable(!CommandTarget()->GetPathName().IsEmpty());
 }
 
+void CQuilvernDoc::ReportBookmarksNotStored()
+{
+    CString text;
+    text.Format(static_cast<LPCWSTR>(LoadStringById(IDS_DOC_BOOKMARKS_NOT_STORED)),
+                static_cast<LPCWSTR>(RemoveUrlPassword(m_strPathName)));
+    LocMessageBoxString(text, MB_OK | MB_ICONWARNING);
+}
+
 void CQuilvernDoc::OnCopyFilePath()
 {
     // A URL's password never reaches the clipboard.
-    CDocumentHost::Current().CopyTextToClipboard(RemoveUrlPassword(m_strPathName));
+    CDocumentHost::Current().CopyTextForCommand(RemoveUrlPassword(m_strPathName));
 }
 
 void CQuilvernDoc::OnCopyFileName()
 {
-    CDocumentHost::Current().CopyTextToClipboard(GetPathFileName(RemoveUrlPassword(m_strPathName)));
+    CDocumentHost::Current().CopyTextForCommand(GetPathFileName(RemoveUrlPassword(m_strPathName)));
 }
 
 void CQuilvernDoc::OnOpenFolderInBrowser()

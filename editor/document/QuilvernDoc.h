@@ -43,9 +43,10 @@ public:
 
     // --- editor operations
     virtual BOOL Reload(BOOL askFirst) { return TRUE; }
-    // Saves to the path, or Save As without one; FALSE when not modified.
-    virtual BOOL Save();
-    virtual BOOL SaveAs();
+    // Saves to the path, or Save As without one; FALSE when not modified. A failed save has
+    // told the user why; FALSE with the document still modified means it is not on disk.
+    [[nodiscard]] virtual BOOL Save();
+    [[nodiscard]] virtual BOOL SaveAs();
     virtual BOOL SaveToFtpServer();
     // Closes by command: auto-names a modified untitled document when asked, then "OnClose".
     virtual void Close();
@@ -106,12 +107,15 @@ protected:
     BOOL IsOwnPath(LPCWSTR path) const;
     // Reads the file's last-write time into m_timeFileWrite (unchanged when unreadable).
     void ReadFileWriteTime(LPCWSTR path);
+    // Tells the user that the bookmarks kept for the document's file could not be stored.
+    void ReportBookmarksNotStored();
     // The frame state icon of the document's kind and its modified and read-only states,
     // for every view.
     void ShowStateIcon();
 
-    void OnFileSave() { Save(); }
-    void OnFileSaveAs() { SaveAs(); }
+    // A save tells the user itself why it failed; the command has nothing to add.
+    void OnFileSave() { static_cast<void>(Save()); }
+    void OnFileSaveAs() { static_cast<void>(SaveAs()); }
     void OnFileClose() { Close(); }
     void OnFileReload() { Reload(TRUE); }
     void OnFileSaveFtp() { SaveToFtpServer(); }

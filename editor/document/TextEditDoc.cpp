@@ -183,7 +183,7 @@ BOOL CTextEditDoc::OnSaveDocument(LPCTSTR lpszPathName)
     if (!CQuilvernDoc::OnSaveDocument(path))
         return FALSE;
     const UnmappableChars unmappable = IsSavingUnattended() ? UnmappableChars::Refuse : UnmappableChars::Ask;
-    if (!m_pDocBuffer->SaveToFile(path, -1, TRUE, TRUE, unmappable))
+    if (!m_pDocBuffer->SaveToFile(path, SaveFlags::None, unmappable))
     {
         SetModified(wasModified);
         return FALSE;
@@ -202,7 +202,8 @@ void CTextEditDoc::OnCloseDocument()
     if (m_pDocBuffer && !m_pDocBuffer->GetPath().IsEmpty() && ReadDocSetting(EditorSettings::SaveBookmarks))
     {
         m_pDocBuffer->SetPath(m_strPathName);
-        m_pDocBuffer->SaveBookmarks(HKEY_CURRENT_USER, BookmarksKey());
+        if (!m_pDocBuffer->SaveBookmarks(HKEY_CURRENT_USER, BookmarksKey()))
+            ReportBookmarksNotStored();
     }
     CQuilvernDoc::OnCloseDocument();
 }
@@ -266,7 +267,7 @@ void CTextEditDoc::WriteRecoveryCopy()
     if (m_strRecoveryPath.IsEmpty())
         m_strRecoveryPath = GetRecoveryFileName();
     // The copy holds every character, whatever the document's own encoding can hold.
-    if (!m_pDocBuffer->SaveToFile(m_strRecoveryPath, -1, FALSE, FALSE, UnmappableChars::Utf8Copy))
+    if (!m_pDocBuffer->SaveToFile(m_strRecoveryPath, SaveFlags::KeepModified | SaveFlags::Quiet, UnmappableChars::Utf8Copy))
         DeleteRecoveryFile();
 }
 
@@ -314,7 +315,7 @@ void CTextEditDoc::OnSwitchToHexEditor()
     if (modified || path.IsEmpty())
     {
         tempCopy = CreateTempFile(L"qvd", GetTempFolder());
-        if (!tempCopy.IsEmpty() && m_pDocBuffer->SaveToFile(tempCopy, -1, FALSE, FALSE, UnmappableChars::Replace))
+        if (!tempCopy.IsEmpty() && m_pDocBuffer->SaveToFile(tempCopy, SaveFlags::KeepModified | SaveFlags::Quiet, UnmappableChars::Replace))
             fileToOpen = tempCopy;
         else if (!tempCopy.IsEmpty())
         {
@@ -354,7 +355,7 @@ void CTextEditDoc::OnSwitchToHexEditor()
 
 BOOL CTextEditDoc::WriteCopy(const CString& path, BOOL reportErrors)
 {
-    return m_pDocBuffer && m_pDocBuffer->SaveToFile(path, -1, FALSE, reportErrors);
+    return m_pDocBuffer && m_pDocBuffer->SaveToFile(path, reportErrors ? SaveFlags::KeepModified : SaveFlags::KeepModified | SaveFlags::Quiet);
 }
 
 // --- sending the text by mail

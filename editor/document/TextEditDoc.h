@@ -46,7 +46,7 @@ public:
     void OnCloseDocument() override;
 
     BOOL Reload(BOOL askFirst) override;
-    BOOL Save() override;
+    [[nodiscard]] BOOL Save() override;
     void SetDocType(LPCTSTR type) override;
     void SetModified(BOOL modified) override;
     void SetReadOnly(BOOL readOnly) override;

@@ -12,3 +12,10 @@ enum SearchFlag : DWORD
     SearchBackward = 0x10,   // the last match before the start position
     SearchRegExp = 0x1000,   // the find text is a Perl-syntax regular expression
 };
+
+// Which way Find Next goes: Backward is Find Previous.
+enum class FindDirection
+{
+    Forward,
+    Backward,
+};

@@ -8,7 +8,7 @@
 void CCodeTemplate::InsertIntoView(CTextEditView& view)
 {
     if (!m_strBody.IsEmpty())
-        view.InsertTextAtCursor(m_strBody, EditActionPaste, TRUE, FALSE, TRUE);
+        view.InsertTextAtCursor(m_strBody, EditActionPaste, InsertFlags::PlaceCaretAtMarker | InsertFlags::Reindent);
     view.SetFocus();
 }
 

@@ -27,12 +27,26 @@
 #pragma once
 
 #include "editor/view/CrystalTextView.h"
+#include "framework/base/EnumFlags.h"
 
 #include <memory>
 #include <vector>
 
 class CEditDropTargetImpl;
 class COleDataObject;
+
+// How InsertTextAtCursor places its text; None: as it stands, at the caret.
+enum class InsertFlags : unsigned
+{
+    None = 0,
+    PlaceCaretAtMarker = 1, // the first "^$" inside the text is deleted and the caret put there
+    AsColumns = 2,          // line by line at the caret's column, as in column mode
+    Reindent = 4,           // the common indentation goes; later lines take the caret line's
+};
+template <>
+struct EnableEnumFlags<InsertFlags> : std::true_type
+{
+};
 
 class CCrystalEditView : public CCrystalTextView
 {
@@ -59,14 +73,10 @@ public:
 
     // --- inserting (CrystalEditViewTyping.cpp)
     // Replaces the selection by the text at the caret with the action's undo step and leaves
-    // the caret behind the inserted text. placeCaretAtMarker: the first "^$" inside the
-    // inserted text is deleted and the caret put there. insertAsColumns: line by line at the
-    // caret's column, as in column mode. reindent: the text loses its common indentation and
-    // its lines after the first take the caret line's. Tabs become spaces when the view
-    // replaces tabs; long lines are wrapped at the automatic wrap width. FALSE when the view
-    // cannot edit.
-    BOOL InsertTextAtCursor(LPCWSTR text, int action, BOOL placeCaretAtMarker = FALSE, BOOL insertAsColumns = FALSE,
-                            BOOL reindent = FALSE);
+    // the caret behind the inserted text, or where flags say (InsertFlags). Tabs become
+    // spaces when the view replaces tabs; long lines are wrapped at the automatic wrap
+    // width. FALSE when the view cannot edit.
+    BOOL InsertTextAtCursor(LPCWSTR text, int action, InsertFlags flags = InsertFlags::None);
     // After a typed line break (action Typing, text CR LF, insert mode, not on the first
     // line): the leading blanks of the line above are inserted at the caret as a step of
     // their own (EditActionAutoIndent).

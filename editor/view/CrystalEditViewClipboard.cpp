@@ -32,7 +32,8 @@ void CCrystalEditView::OnEditCutAppend()
     CPoint end;
     GetSelectionRange(start, end, TRUE);
     CString text;
-    ReadClipboardText(text); // empty without text on the clipboard
+    if (!ReadClipboardText(text))
+        text.Empty(); // nothing to append to without text on the clipboard
     CString selected;
     GetText(start, end, selected);
     if (!CopyTextToClipboard(text + selected))
@@ -74,7 +75,7 @@ void CCrystalEditView::PasteFromClipboard()
             break;
         }
     }
-    InsertTextAtCursor(text, EditActionPaste, FALSE, FALSE, reformat);
+    InsertTextAtCursor(text, EditActionPaste, reformat ? InsertFlags::Reindent : InsertFlags::None);
 }
 
 void CCrystalEditView::OnUpdateEditPaste(CCmdUI* pCmdUI)

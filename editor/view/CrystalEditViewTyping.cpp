@@ -227,8 +227,7 @@ void CCrystalEditView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 // --- inserting
 
-BOOL CCrystalEditView::InsertTextAtCursor(LPCWSTR text, int action, BOOL placeCaretAtMarker, BOOL insertAsColumns,
-                                          BOOL reindent)
+BOOL CCrystalEditView::InsertTextAtCursor(LPCWSTR text, int action, InsertFlags flags)
 {
     if (!CanEdit())
         return FALSE;
@@ -246,7 +245,7 @@ BOOL CCrystalEditView::InsertTextAtCursor(LPCWSTR text, int action, BOOL placeCa
         insert.Replace(L"\t", CString(L' ', m_nTabWidth));
     const CPoint at = GetCaretCharPos();
     const BOOL singleChar = insert.GetLength() == 1 && insert[0] >= 31;
-    const BOOL asColumns = IsColumnMode() || insertAsColumns;
+    const BOOL asColumns = IsColumnMode() || HasFlag(flags, InsertFlags::AsColumns);
 
     CPoint end = at;
     int firstLine = at.y;
@@ -287,7 +286,7 @@ BOOL CCrystalEditView::InsertTextAtCursor(LPCWSTR text, int action, BOOL placeCa
     }
     else
     {
-        if (reindent)
+        if (HasFlag(flags, InsertFlags::Reindent))
         {
             const int indent = LeadingBlanks(GetLineText(at.y), GetLineLength(at.y), at.x);
             insert = Reindent(insert, m_nTabWidth, CString(GetLineText(at.y), indent));
@@ -326,7 +325,7 @@ BOOL CCrystalEditView::InsertTextAtCursor(LPCWSTR text, int action, BOOL placeCa
         }
     }
 
-    if (placeCaretAtMarker)
+    if (HasFlag(flags, InsertFlags::PlaceCaretAtMarker))
     {
         // The first "^$" of the inserted text marks where the caret belongs.
         for (int line = at.y; line <= end.y; ++line)

@@ -457,11 +457,11 @@ public:
     // code page, characters without a mapping as "?"), owned by this window, with the wait
     // cursor shown meanwhile. FALSE for an empty text, when the clipboard cannot be opened or
     // did not take the Unicode text (the ANSI copy is left out when memory is short).
-    virtual BOOL CopyTextToClipboard(const CString& text);
+    [[nodiscard]] virtual BOOL CopyTextToClipboard(const CString& text);
     // The clipboard's text: CF_UNICODETEXT, else CF_TEXT from the ANSI code page, read up to
     // its terminator but never past its memory block. FALSE (text empty) when the clipboard
     // holds no text or cannot be opened.
-    virtual BOOL ReadClipboardText(CString& text);
+    [[nodiscard]] virtual BOOL ReadClipboardText(CString& text);
 
     // --- drag source. A drag starts at the first mouse move after the left button went down
     // inside the selection. Around it the buffer's undo group is open, m_bDragInProgress is

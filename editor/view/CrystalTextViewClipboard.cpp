@@ -33,7 +33,8 @@ void CCrystalTextView::OnEditCopy()
         return;
     CString text;
     GetSelectedText(text);
-    CopyTextToClipboard(text);
+    // A clipboard that cannot be written stays as it was, without a message (see the header).
+    static_cast<void>(CopyTextToClipboard(text));
 }
 
 void CCrystalTextView::OnEditCopyAppend()
@@ -45,10 +46,12 @@ void CCrystalTextView::OnEditCopyAppend()
     CPoint end;
     GetSelectionRange(start, end, TRUE);
     CString text;
-    ReadClipboardText(text); // stays empty without text on the clipboard
+    if (!ReadClipboardText(text))
+        text.Empty(); // nothing to append to without text on the clipboard
     CString selected;
     GetText(start, end, selected);
-    CopyTextToClipboard(text + selected);
+    // A clipboard that cannot be written stays as it was, without a message (see the header).
+    static_cast<void>(CopyTextToClipboard(text + selected));
 }
 
 void CCrystalTextView::OnUpdateEditCopy(CCmdUI* pCmdUI)

@@ -50,10 +50,10 @@ void CCrystalTextView::SavePageMargins(const SPageMargins& margins)
     CWinApp* app = AfxGetApp();
     if (!app)
         return;
-    WriteSetting(EditorSettings::LeftMargin, margins.m_nLeft);
-    WriteSetting(EditorSettings::RightMargin, margins.m_nRight);
-    WriteSetting(EditorSettings::TopMargin, margins.m_nTop);
-    WriteSetting(EditorSettings::BottomMargin, margins.m_nBottom);
+    RememberSetting(EditorSettings::LeftMargin, margins.m_nLeft);
+    RememberSetting(EditorSettings::RightMargin, margins.m_nRight);
+    RememberSetting(EditorSettings::TopMargin, margins.m_nTop);
+    RememberSetting(EditorSettings::BottomMargin, margins.m_nBottom);
 }
 
 BOOL CCrystalTextView::RunPageSetupDialog(PAGESETUPDLGW& setup)

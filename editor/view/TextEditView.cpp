@@ -426,7 +426,7 @@ void CTextEditView::OnAutoWrap()
         if (AskAutoWrapWidth(width))
             SetAutoWrapWidth(width);
     }
-    WriteSetting(EditorSettings::AutoWrapWidth, m_nAutoWrapWidth, CDocumentHost::Current().GetSettingsKey());
+    RememberSetting(EditorSettings::AutoWrapWidth, m_nAutoWrapWidth, CDocumentHost::Current().GetSettingsKey());
 }
 
 void CTextEditView::OnUpdateAutoWrap(CCmdUI* pCmdUI)

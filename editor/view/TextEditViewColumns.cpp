@@ -128,7 +128,7 @@ void CTextEditView::OnColumnPaste()
         return;
     CString text;
     if (ReadClipboardText(text) && !text.IsEmpty())
-        InsertTextAtCursor(text, EditActionPaste, FALSE, TRUE, FALSE);
+        InsertTextAtCursor(text, EditActionPaste, InsertFlags::AsColumns);
 }
 
 // --- Insert/Fill Columns

@@ -30,7 +30,8 @@ void CTextEditView::OnCopyAll()
         return;
     CString text;
     GetText(CPoint(0, 0), CPoint(GetLineLength(lastLine), lastLine), text);
-    CopyTextToClipboard(text);
+    // A clipboard that cannot be written stays as it was, without a message (as for Copy).
+    static_cast<void>(CopyTextToClipboard(text));
 }
 
 // --- Insert File

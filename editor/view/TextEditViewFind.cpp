@@ -52,12 +52,12 @@ void CTextEditView::OnUpdateFindAndReplace(CCmdUI* pCmdUI)
 
 void CTextEditView::OnFindNext()
 {
-    CTextViewHost::Current().FindNext(FALSE);
+    CTextViewHost::Current().FindNext(FindDirection::Forward);
 }
 
 void CTextEditView::OnFindPrevious()
 {
-    CTextViewHost::Current().FindNext(TRUE);
+    CTextViewHost::Current().FindNext(FindDirection::Backward);
 }
 
 void CTextEditView::OnUpdateFindNext(CCmdUI* pCmdUI)
@@ -81,7 +81,7 @@ void CTextEditView::OnFindSelected(UINT id)
     else
         host.SetFindText(what);
     host.SetFindBoxText(what);
-    host.FindNext(id == ID_FIND_SELECTED_PREVIOUS);
+    host.FindNext(id == ID_FIND_SELECTED_PREVIOUS ? FindDirection::Backward : FindDirection::Forward);
 }
 
 void CTextEditView::OnUpdateFindSelected(CCmdUI* pCmdUI)
@@ -114,7 +114,7 @@ void CTextEditView::OnFindBoxNext()
     // that later searches do not start recording either.
     const BOOL recording = host.GetFindRecording();
     host.SetFindRecording(FALSE);
-    host.FindNext(FALSE);
+    host.FindNext(FindDirection::Forward);
     host.SetFindRecording(recording);
 }
 

@@ -169,7 +169,7 @@ void CTextEditView::OnDeleteWord(UINT id)
 
 void CTextEditView::OnInsertTabWithSpaces()
 {
-    InsertTextAtCursor(CString(L' ', GetTabSize()), EditActionTyping, TRUE);
+    InsertTextAtCursor(CString(L' ', GetTabSize()), EditActionTyping, InsertFlags::PlaceCaretAtMarker);
 }
 
 // --- tabs and runs of spaces

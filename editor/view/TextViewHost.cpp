@@ -75,12 +75,12 @@ BOOL FindInTextView(CCrystalTextView& view, const CString& what, BOOL backward)
     return TRUE;
 }
 
-BOOL CTextViewHost::FindNext(BOOL backward)
+BOOL CTextViewHost::FindNext(FindDirection direction)
 {
     CTextEditView* view = GetActiveTextView();
     if (!view)
         return FALSE;
-    if (FindInTextView(*view, GetFindText(), backward))
+    if (FindInTextView(*view, GetFindText(), direction == FindDirection::Backward))
         return TRUE;
     LocMessageBox(IDS_CANNOT_FIND_STRING, MB_ICONINFORMATION);
     return FALSE;

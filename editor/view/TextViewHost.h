@@ -18,6 +18,7 @@
 #pragma once
 
 #include "core/SettingsCatalogue.h"
+#include "editor/search/SearchFlag.h"
 #include "editor/view/CodeTemplates.h"
 #include "framework/base/String.h"
 
@@ -46,9 +47,9 @@ public:
     // While on, every match a search finds is also added to the results list.
     virtual BOOL GetFindRecording() { return m_bRecording; }
     virtual void SetFindRecording(BOOL on) { m_bRecording = on; }
-    // The next (backward: previous) match of the dialog's text from the caret of the active
+    // The next (Backward: previous) match of the dialog's text from the caret of the active
     // view, with wrap; selects it or tells the user 5135. FALSE when nothing was found.
-    virtual BOOL FindNext(BOOL backward);
+    virtual BOOL FindNext(FindDirection direction);
     // Refreshes the dialog's scope and buttons for the active view.
     virtual void UpdateFindControls() {}
 

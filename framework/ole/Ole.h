@@ -127,7 +127,7 @@ BOOL AfxTextFromGlobal(HGLOBAL memory, CLIPFORMAT format, CString& text);
 
 // The clipboard's text, Unicode when offered, else ANSI; FALSE (text empty) when it holds no
 // text or cannot be opened.
-BOOL AfxGetClipboardText(CString& text, HWND hWndOwner = nullptr);
+[[nodiscard]] BOOL AfxGetClipboardText(CString& text, HWND hWndOwner = nullptr);
 // Replaces the clipboard's contents by the text as CF_TEXT and CF_UNICODETEXT (made by
 // AfxGlobalFromText), owned by hWndOwner; TRUE when the Unicode text was taken.
-BOOL AfxSetClipboardText(HWND hWndOwner, const CString& text);
+[[nodiscard]] BOOL AfxSetClipboardText(HWND hWndOwner, const CString& text);

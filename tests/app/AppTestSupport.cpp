@@ -177,6 +177,6 @@ CString ShellTest::MakeFile(const wchar_t* name, const std::string& bytes)
 
 void ShellTest::SetSetting(LPCWSTR name, DWORD value)
 {
-    WriteRegDword(HKEY_CURRENT_USER, reg.Path(), name, value);
+    EXPECT_TRUE(WriteRegDword(HKEY_CURRENT_USER, reg.Path(), name, value));
 }
 }

@@ -29,11 +29,11 @@ TEST(CrashReport, HoldsAMiniDumpTheSettingsWithoutPasswordsAndADescription)
 {
     qvtest::ScratchDir dir;
     qvtest::ScratchRegKey reg;
-    WriteRegString(HKEY_CURRENT_USER, reg.Path(), L"Theme", L"plain");
-    WriteRegString(HKEY_CURRENT_USER, reg / L"Editor", L"Font", L"Consolas");
-    WriteRegString(HKEY_CURRENT_USER, reg / L"FTP\\Server1", L"Password", L"secret-ftp");
-    WriteRegString(HKEY_CURRENT_USER, reg / L"OpenUrlHistory", L"OpenUrl0", L"ftp://u:secret-url@host/a.txt");
-    WriteRegString(HKEY_CURRENT_USER, reg / L"Address", L"Address0", L"http://u:secret-address@host/");
+    EXPECT_TRUE(WriteRegString(HKEY_CURRENT_USER, reg.Path(), L"Theme", L"plain"));
+    EXPECT_TRUE(WriteRegString(HKEY_CURRENT_USER, reg / L"Editor", L"Font", L"Consolas"));
+    EXPECT_TRUE(WriteRegString(HKEY_CURRENT_USER, reg / L"FTP\\Server1", L"Password", L"secret-ftp"));
+    EXPECT_TRUE(WriteRegString(HKEY_CURRENT_USER, reg / L"OpenUrlHistory", L"OpenUrl0", L"ftp://u:secret-url@host/a.txt"));
+    EXPECT_TRUE(WriteRegString(HKEY_CURRENT_USER, reg / L"Address", L"Address0", L"http://u:secret-address@host/"));
 
     SCrashReportSettings settings;
     settings.reportsFolder = dir / L"CrashReports";

@@ -163,6 +163,37 @@ TEST_F(ExternalToolsTest, RunningOneInstanceToolIsDisabledUntilItEnds)
     EXPECT_TRUE(IsToolEnabled(0));
 }
 
+TEST_F(ExternalToolsTest, ToolThatSavesFirstStaysUnstartedWhileTheSaveFails)
+{
+    const CString path = MakeFile(L"held.txt", "before\r\n");
+    auto* doc = dynamic_cast<CTextEditDoc*>(app.OpenDocumentFile(path));
+    ASSERT_NE(nullptr, doc);
+    doc->SetModified(TRUE);
+    AddTool({0, L"Build", 0, L""});
+    ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, reg.Path() + L"\\Tools\\0", L"SaveFile", 1));
+    int runs = 0;
+    CToolDlg::SetRunner([&runs](CToolDlg&) {
+        ++runs;
+        return TRUE;
+    });
+    {
+        // Another program holds the file: the save fails and says so, and the tool would
+        // read the old text, so it does not start.
+        CFileHandle held(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held.IsValid());
+        const size_t promptsBefore = app.prompts.size();
+        app.answers = {IDOK, IDOK};
+        Frame()->SendMessage(WM_COMMAND, ID_EXTERNAL_TOOL_FIRST);
+        EXPECT_EQ(0, runs);
+        EXPECT_LT(promptsBefore, app.prompts.size()) << "the failed save is reported";
+        EXPECT_TRUE(doc->IsModified());
+    }
+    app.answers.clear();
+    Frame()->SendMessage(WM_COMMAND, ID_EXTERNAL_TOOL_FIRST);
+    EXPECT_EQ(1, runs);
+    EXPECT_FALSE(doc->IsModified());
+}
+
 TEST_F(ExternalToolsTest, ToolThatRewritesTheActiveFileReloadsItWhenItEnds)
 {
     const CString path = MakeFile(L"data.txt", "before\r\n");

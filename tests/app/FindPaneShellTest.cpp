@@ -36,15 +36,15 @@ TEST_F(FindNoticeTest, FindNextReachesThePaneAndTheFinishedNoticeCanBeSilenced)
 
     // One match: the first F3 selects it, the second says the search has finished; the
     // user ticks "Do not show again".
-    EXPECT_TRUE(views.FindNext(FALSE));
+    EXPECT_TRUE(views.FindNext(FindDirection::Forward));
     app.answers.push_back(IDOK);
     app.ticks.push_back(TRUE);
-    EXPECT_FALSE(views.FindNext(FALSE));
+    EXPECT_FALSE(views.FindNext(FindDirection::Forward));
     ASSERT_EQ(1u, app.prompts.size());
     EXPECT_EQ(CString(L"The search has finished."), app.prompts[0]);
 
     // From now on the cycle ends without a word.
-    EXPECT_TRUE(views.FindNext(FALSE));
-    EXPECT_FALSE(views.FindNext(FALSE));
+    EXPECT_TRUE(views.FindNext(FindDirection::Forward));
+    EXPECT_FALSE(views.FindNext(FindDirection::Forward));
     EXPECT_EQ(1u, app.prompts.size());
 }

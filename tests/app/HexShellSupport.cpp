@@ -86,6 +86,6 @@ int HexShellTest::CountTempFiles(const wchar_t* prefix)
 
 void HexShellTest::SetHexSetting(const wchar_t* name, DWORD value)
 {
-    WriteRegDword(HKEY_CURRENT_USER, reg.Path() + L"\\HexEdit", name, value);
+    EXPECT_TRUE(WriteRegDword(HKEY_CURRENT_USER, reg.Path() + L"\\HexEdit", name, value));
 }
 }

@@ -264,7 +264,7 @@ TEST_F(MainFrameTest, DocumentTabsInGroupsAndDockingPanesWithTheirTheme)
         EXPECT_EQ(PaneThemeFromSetting(setting), Frame()->GetPaneManager().GetCurrentTheme()) << setting;
     }
     // A docking layout that is not one leaves the panes as they are made.
-    WriteRegString(HKEY_CURRENT_USER, reg / L"NormalLayout", L"Layout", L"garbage {{{");
+    EXPECT_TRUE(WriteRegString(HKEY_CURRENT_USER, reg / L"NormalLayout", L"Layout", L"garbage {{{"));
     Recreate();
     EXPECT_TRUE(Frame()->GetTabClient().IsAttached());
     EXPECT_EQ(Frame(), Frame()->GetPaneManager().GetSite());
@@ -328,7 +328,7 @@ TEST_F(MainFrameTest, StateOrOptionsWrittenByOthersGiveTheDefaults)
     }
     // Options of the wrong types and sizes.
     const CString options = reg / L"CommandBars-Options";
-    WriteRegString(HKEY_CURRENT_USER, options, L"AlwaysShowFullMenus", L"no");
+    EXPECT_TRUE(WriteRegString(HKEY_CURRENT_USER, options, L"AlwaysShowFullMenus", L"no"));
     CRegKeyEx key;
     ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, options));
     const BYTE odd[] = {1, 2, 3, 4, 5};
@@ -336,8 +336,8 @@ TEST_F(MainFrameTest, StateOrOptionsWrittenByOthersGiveTheDefaults)
     ASSERT_EQ(ERROR_SUCCESS, key.SetBinaryValue(L"LargeIcons", odd, sizeof(odd)));
     key.Close();
     // Layout values of the wrong types.
-    WriteRegString(HKEY_CURRENT_USER, reg.Path(), L"KeepWindowVisible", L"1");
-    WriteRegString(HKEY_CURRENT_USER, reg.Path(), L"ShowStatusBar", L"0");
+    EXPECT_TRUE(WriteRegString(HKEY_CURRENT_USER, reg.Path(), L"KeepWindowVisible", L"1"));
+    EXPECT_TRUE(WriteRegString(HKEY_CURRENT_USER, reg.Path(), L"ShowStatusBar", L"0"));
     Recreate();
     ExpectDefaultBars();
     EXPECT_EQ(26u, Bars()->GetCommandBarsOptions()->GetHiddenCommands().size());

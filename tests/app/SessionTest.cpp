@@ -262,7 +262,7 @@ TEST_F(SessionTest, TheDefaultValuesDocumentIsActiveAfterTheRestore)
     WriteEntry(b, State(0, 0, 0, 0));
     for (const CString& active : {a, b})
     {
-        WriteRegString(HKEY_CURRENT_USER, LastFilesKey(), L"", active);
+        EXPECT_TRUE(WriteRegString(HKEY_CURRENT_USER, LastFilesKey(), L"", active));
         app.RestoreSession();
         ASSERT_NE(nullptr, Frame()->GetActiveEditorDoc());
         EXPECT_EQ(active, Frame()->GetActiveEditorDoc()->GetPathName());
@@ -276,8 +276,8 @@ TEST_F(SessionTest, ACommandLineFileSuppressesTheSessionAndTheFavorites)
 {
     SetSetting(L"OpenFilesOnInit", 1);
     WriteEntry(MakeFile(L"last.txt", Lines(3)), State(0, 0, 0, 0));
-    WriteRegDword(HKEY_CURRENT_USER, reg.Path() + L"\\Favorites\\Group", L"StartFolder", 1);
-    WriteRegString(HKEY_CURRENT_USER, reg.Path() + L"\\Favorites\\Group", MakeFile(L"fav.txt", Lines(3)), L"");
+    EXPECT_TRUE(WriteRegDword(HKEY_CURRENT_USER, reg.Path() + L"\\Favorites\\Group", L"StartFolder", 1));
+    EXPECT_TRUE(WriteRegString(HKEY_CURRENT_USER, reg.Path() + L"\\Favorites\\Group", MakeFile(L"fav.txt", Lines(3)), L""));
     const CString given = MakeFile(L"given.txt", Lines(3));
     ASSERT_NE(nullptr, app.OpenDocumentFile(given));
 
@@ -295,13 +295,13 @@ TEST_F(SessionTest, StartFolderGroupsOpenTheirOwnFilesOnly)
     const CString two = MakeFile(L"two.txt", Lines(2));
     const CString deeper = MakeFile(L"deeper.txt", Lines(2));
     const CString off = MakeFile(L"off.txt", Lines(2));
-    WriteRegDword(HKEY_CURRENT_USER, favKey + L"\\Start", L"StartFolder", 1);
-    WriteRegString(HKEY_CURRENT_USER, favKey + L"\\Start", one, L"");
-    WriteRegString(HKEY_CURRENT_USER, favKey + L"\\Start", two, L"");
-    WriteRegString(HKEY_CURRENT_USER, favKey + L"\\Start\\Inner", deeper, L"");
-    WriteRegDword(HKEY_CURRENT_USER, favKey + L"\\Start\\Inner", L"StartFolder", 1);
-    WriteRegDword(HKEY_CURRENT_USER, favKey + L"\\Off", L"StartFolder", 0);
-    WriteRegString(HKEY_CURRENT_USER, favKey + L"\\Off", off, L"");
+    EXPECT_TRUE(WriteRegDword(HKEY_CURRENT_USER, favKey + L"\\Start", L"StartFolder", 1));
+    EXPECT_TRUE(WriteRegString(HKEY_CURRENT_USER, favKey + L"\\Start", one, L""));
+    EXPECT_TRUE(WriteRegString(HKEY_CURRENT_USER, favKey + L"\\Start", two, L""));
+    EXPECT_TRUE(WriteRegString(HKEY_CURRENT_USER, favKey + L"\\Start\\Inner", deeper, L""));
+    EXPECT_TRUE(WriteRegDword(HKEY_CURRENT_USER, favKey + L"\\Start\\Inner", L"StartFolder", 1));
+    EXPECT_TRUE(WriteRegDword(HKEY_CURRENT_USER, favKey + L"\\Off", L"StartFolder", 0));
+    EXPECT_TRUE(WriteRegString(HKEY_CURRENT_USER, favKey + L"\\Off", off, L""));
 
     app.RestoreSession(); // "OpenFilesOnInit" 0: no session, the favorites all the same
 
@@ -371,7 +371,7 @@ TEST_F(RecoveryTest, CopiesOpenAsUnsavedUntitledDocumentsAndStayUntilSaved)
     ASSERT_TRUE(::CreateDirectoryW(saveFolder, nullptr));
     SetSetting(L"OnClose", 1);
     SetSetting(L"AutoSaveUntitledFiles", 1);
-    WriteRegString(HKEY_CURRENT_USER, reg.Path(), L"AutoSaveUntitledFilesFolder", saveFolder);
+    EXPECT_TRUE(WriteRegString(HKEY_CURRENT_USER, reg.Path(), L"AutoSaveUntitledFilesFolder", saveFolder));
     docA->Close();
     EXPECT_EQ("recovered a\r\nsecond\r\n", qvtest::ReadBytes(CombinePath(saveFolder, L"a.txt")));
     EXPECT_FALSE(PathExists(a));

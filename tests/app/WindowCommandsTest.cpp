@@ -5,7 +5,9 @@
 #include "SaveFilesDialogSupport.h"
 
 #include "app/ToolDlg.h"
+#include "core/LocString.h"
 #include "core/RegKeyEx.h"
+#include "editor/document/DocumentHost.h"
 #include "editor/document/TextEditDoc.h"
 #include "editor/frame/ChildFrame.h"
 #include "editor/view/TextEditView.h"
@@ -235,6 +237,12 @@ TEST_F(WindowCommandsTest, CopyTextToClipboardPutsBothFormatsAndFailsWhileAnothe
     });
     ::WaitForSingleObject(opened, 10000);
     EXPECT_FALSE(Frame()->CopyTextToClipboard(L"lost"));
+    // A command's copy (Copy File Path, the tab menu's, the results list's) tells the user.
+    const size_t promptsBefore = app.prompts.size();
+    app.answers = {IDOK};
+    EXPECT_FALSE(CDocumentHost::Current().CopyTextForCommand(L"lost too"));
+    ASSERT_EQ(promptsBefore + 1, app.prompts.size());
+    EXPECT_EQ(LoadStringById(IDS_DOC_CLIPBOARD_NOT_WRITTEN), app.prompts.back());
     ::SetEvent(release);
     holder.join();
     ::CloseHandle(opened);

@@ -167,13 +167,13 @@ TEST(FilesOnDisk, DeletesAndRenamesThroughTheShell)
     ASSERT_TRUE(WriteBytes(dir / L"a.txt", "a"));
     ASSERT_TRUE(WriteBytes(dir / L"b.txt", "b"));
     ASSERT_TRUE(WriteBytes(dir / L"c.txt", "c"));
-    EXPECT_TRUE(ShellRenameFiles(dir / L"c.txt", dir / L"renamed.txt", FALSE, FALSE, FALSE));
+    EXPECT_TRUE(ShellRenameFiles(dir / L"c.txt", dir / L"renamed.txt", ShellFileFlags::None));
     EXPECT_EQ(0, PathExists(dir / L"c.txt"));
     EXPECT_EQ(1, PathExists(dir / L"renamed.txt"));
-    EXPECT_TRUE(ShellDeleteFiles(dir / L"a.txt|" + dir / L"b.txt", FALSE, FALSE, FALSE, FALSE));
+    EXPECT_TRUE(ShellDeleteFiles(dir / L"a.txt|" + dir / L"b.txt", ShellFileFlags::None));
     EXPECT_EQ(0, PathExists(dir / L"a.txt"));
     EXPECT_EQ(0, PathExists(dir / L"b.txt"));
-    EXPECT_FALSE(ShellDeleteFiles(dir / L"missing.txt", FALSE, FALSE, FALSE, FALSE));
+    EXPECT_FALSE(ShellDeleteFiles(dir / L"missing.txt", ShellFileFlags::None));
 }
 
 TEST(FileLists, ListFilesAndFoldersSeparately)

@@ -73,12 +73,12 @@ CTextEditDoc* DocumentTest::OpenDoc(const CString& path)
 
 void DocumentTest::SetSetting(LPCWSTR name, DWORD value)
 {
-    WriteRegDword(HKEY_CURRENT_USER, reg.Path(), name, value);
+    EXPECT_TRUE(WriteRegDword(HKEY_CURRENT_USER, reg.Path(), name, value));
 }
 
 void DocumentTest::SetSetting(LPCWSTR name, LPCWSTR value)
 {
-    WriteRegString(HKEY_CURRENT_USER, reg.Path(), name, value);
+    EXPECT_TRUE(WriteRegString(HKEY_CURRENT_USER, reg.Path(), name, value));
 }
 
 void DocumentTest::Type(CTextEditDoc* doc, LPCWSTR text)

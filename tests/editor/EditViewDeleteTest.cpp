@@ -20,7 +20,8 @@ namespace
 CString ClipboardText()
 {
     CString text;
-    AfxGetClipboardText(text);
+    if (!AfxGetClipboardText(text))
+        return CString();
     return text;
 }
 

@@ -130,7 +130,7 @@ TEST_F(EditViewTest, PasteColumnsOnTheLastLineAppendsLinesPaddedToTheColumn)
 {
     Show({L"first", L"ab"});
     view->GoToTextPos(1, 2);
-    EXPECT_TRUE(view->InsertTextAtCursor(L"1\r\n2\r\n3", EditActionPaste, FALSE, TRUE));
+    EXPECT_TRUE(view->InsertTextAtCursor(L"1\r\n2\r\n3", EditActionPaste, InsertFlags::AsColumns));
     EXPECT_EQ(L"first\nab1\n  2\n  3", Text());
     EXPECT_EQ(CPoint(3, 3), Caret());
     Command(ID_EDIT_UNDO);
@@ -140,7 +140,7 @@ TEST_F(EditViewTest, PasteColumnsOnTheLastLineAppendsLinesPaddedToTheColumn)
     // breaks separates like one.
     Show({L"abcdef", L"x", L"\tz"});
     view->GoToTextPos(0, 2);
-    view->InsertTextAtCursor(L"P\n\nQ\r\nR", EditActionPaste, FALSE, TRUE);
+    view->InsertTextAtCursor(L"P\n\nQ\r\nR", EditActionPaste, InsertFlags::AsColumns);
     EXPECT_EQ(L"abPcdef\nx Q\n  R  z", Text());
 }
 
@@ -165,7 +165,7 @@ TEST_F(EditViewTest, ReindentDropsTheCommonLevelAndTakesTheCaretLinesIndentation
     {
         Show({c.line});
         view->GoToTextPos(0, c.caret);
-        view->InsertTextAtCursor(c.text, EditActionPaste, FALSE, FALSE, TRUE);
+        view->InsertTextAtCursor(c.text, EditActionPaste, InsertFlags::Reindent);
         EXPECT_EQ(c.expected, Text()) << "text " << CStringA(CString(c.text)).GetString();
     }
 }
@@ -184,7 +184,7 @@ TEST_F(EditViewTest, TheCaretMarkerIsRemovedAndTheCaretPutThere)
 {
     Show({L"x"});
     view->GoToTextPos(0, 1);
-    view->InsertTextAtCursor(L" if (^$)\r\n{^$}", EditActionPaste, TRUE);
+    view->InsertTextAtCursor(L" if (^$)\r\n{^$}", EditActionPaste, InsertFlags::PlaceCaretAtMarker);
     EXPECT_EQ(L"x if ()\n{^$}", Text());
     EXPECT_EQ(CPoint(6, 0), Caret());
     Command(ID_EDIT_UNDO);

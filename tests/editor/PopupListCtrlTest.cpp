@@ -226,14 +226,14 @@ TEST_F(PopupListTest, TransparencySettingMakesThePopupLayered)
     Fill({L"while"});
     BYTE alpha = 0;
     DWORD flags = 0;
-    WriteRegDword(HKEY_CURRENT_USER, reg.Path() + L"\\IntelliSense", L"Transparency", 30);
+    EXPECT_TRUE(WriteRegDword(HKEY_CURRENT_USER, reg.Path() + L"\\IntelliSense", L"Transparency", 30));
     ASSERT_TRUE(list.ShowPopup(CRect(10, 10, 0, 26), L"", nullptr, 0));
     HWND popup = list.GetPopupWnd().m_hWnd;
     EXPECT_TRUE(::GetWindowLongPtrW(popup, GWL_EXSTYLE) & WS_EX_LAYERED);
     ASSERT_TRUE(::GetLayeredWindowAttributes(popup, nullptr, &alpha, &flags));
     EXPECT_EQ(178, alpha);
 
-    WriteRegDword(HKEY_CURRENT_USER, reg.Path() + L"\\IntelliSense", L"Transparency", 0);
+    EXPECT_TRUE(WriteRegDword(HKEY_CURRENT_USER, reg.Path() + L"\\IntelliSense", L"Transparency", 0));
     list.HidePopup();
     ASSERT_TRUE(list.ShowPopup(CRect(10, 10, 0, 26), L"", nullptr, 0));
     EXPECT_FALSE(::GetWindowLongPtrW(popup, GWL_EXSTYLE) & WS_EX_LAYERED);

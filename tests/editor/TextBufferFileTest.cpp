@@ -116,7 +116,7 @@ TEST_F(TextBufferFile, LoadsAndSavesEncodingsAndLineEnds)
         EXPECT_EQ(-1, view.calls[0].line);
 
         const CString out = dir / L"out.txt";
-        ASSERT_TRUE(loaded.SaveToFile(out, c.saveMode));
+        ASSERT_TRUE(loaded.SaveToFile(out, SaveFlags::None, UnmappableChars::Ask, c.saveMode));
         EXPECT_EQ(c.saved, ReadBytes(out));
         EXPECT_EQ(c.loadedMode, loaded.GetLineEndMode());
         loaded.UnregisterView(&view);
@@ -201,7 +201,7 @@ TEST_F(TextBufferFile, SaveClearsModifiedOnlyWhenAsked)
 {
     const CString path = Load("one\r\n");
     Edit();
-    ASSERT_TRUE(buffer.SaveToFile(dir / L"recovery.txt", -1, FALSE, FALSE));
+    ASSERT_TRUE(buffer.SaveToFile(dir / L"recovery.txt", SaveFlags::KeepModified | SaveFlags::Quiet));
     EXPECT_TRUE(buffer.IsModified());
     EXPECT_EQ("one\r\n", ReadBytes(path));
 
@@ -249,7 +249,7 @@ TEST_F(TextBufferFile, FailedSaveLeavesTheOldFileAndTheBufferModified)
         EXPECT_EQ(2u, host.fileErrors.size());
     }
     // A folder that does not exist, messages off.
-    EXPECT_FALSE(buffer.SaveToFile(dir / L"none\\doc.txt", -1, TRUE, FALSE));
+    EXPECT_FALSE(buffer.SaveToFile(dir / L"none\\doc.txt", SaveFlags::Quiet));
     EXPECT_EQ(2u, host.fileErrors.size());
 
     EXPECT_EQ("old\r\n", ReadBytes(path));
@@ -273,7 +273,7 @@ TEST_F(TextBufferFile, AccessDeniedOffersTheElevatedSave)
     EXPECT_TRUE(host.elevatedCopies.empty());
 
     // Messages off: no question at all.
-    EXPECT_FALSE(buffer.SaveToFile(path, -1, TRUE, FALSE));
+    EXPECT_FALSE(buffer.SaveToFile(path, SaveFlags::Quiet));
     EXPECT_EQ(1u, host.messages.size());
 
     // Yes, but the elevated copy does not happen: still modified, and the saved state is
@@ -292,7 +292,7 @@ TEST_F(TextBufferFile, AccessDeniedOffersTheElevatedSave)
 
     // Yes, and the copy arrives.
     host.elevationWorks = TRUE;
-    EXPECT_TRUE(buffer.SaveToFile(path, LineEndLf));
+    EXPECT_TRUE(buffer.SaveToFile(path, SaveFlags::None, UnmappableChars::Ask, LineEndLf));
     EXPECT_EQ("xold\n", ReadBytes(path));
     EXPECT_FALSE(buffer.IsModified());
     EXPECT_TRUE(host.fileErrors.empty());
@@ -343,7 +343,7 @@ TEST(TextBufferHostDefault, RefusesUrlsWithTheUsualMessages)
     EXPECT_FALSE(buffer.LoadFromFile(L"ftp://host/a.txt", FALSE));
     EXPECT_EQ(0, buffer.GetLineCount());
     buffer.InitEmpty();
-    EXPECT_FALSE(buffer.SaveToFile(L"ftp://host/a.txt", -1, TRUE, FALSE));
+    EXPECT_FALSE(buffer.SaveToFile(L"ftp://host/a.txt", SaveFlags::Quiet));
     CBufferHost host;
     EXPECT_EQ(PathFtp, host.GetUrlServiceType(L"FTP://host/a"));
     EXPECT_EQ(PathHttp, host.GetUrlServiceType(L"https://host/a"));
@@ -421,7 +421,7 @@ TEST_F(TextBufferFile, CharactersTheCodePageLacksAreNeverLostUnasked)
         Edit(c.typed);
         host.messages.clear();
         host.answer = c.answer;
-        EXPECT_EQ(c.saved, buffer.SaveToFile(path, -1, TRUE, c.showMessages, c.unmappable)) << c.name;
+        EXPECT_EQ(c.saved, buffer.SaveToFile(path, c.showMessages ? SaveFlags::None : SaveFlags::Quiet, c.unmappable)) << c.name;
         ASSERT_EQ(c.questions, host.messages.size()) << c.name;
         if (c.questions)
         {
@@ -438,7 +438,7 @@ TEST_F(TextBufferFile, CharactersTheCodePageLacksAreNeverLostUnasked)
     Load(original);
     Edit(L"\u20ac \u65e5");
     host.messages.clear();
-    ASSERT_TRUE(buffer.SaveToFile(dir / L"copy.txt", -1, FALSE, FALSE, UnmappableChars::Utf8Copy));
+    ASSERT_TRUE(buffer.SaveToFile(dir / L"copy.txt", SaveFlags::KeepModified | SaveFlags::Quiet, UnmappableChars::Utf8Copy));
     EXPECT_EQ(asUtf8, ReadBytes(dir / L"copy.txt"));
     EXPECT_EQ(TextEncodingAnsi, buffer.GetEncoding());
     EXPECT_TRUE(buffer.IsModified());
@@ -459,11 +459,11 @@ TEST_F(TextBufferFile, SavingOverReplacedBytesAsksFirst)
     EXPECT_FALSE(buffer.SaveToFile(path));
     ASSERT_EQ(1u, host.messages.size());
     EXPECT_EQ(Formatted(IDS_SAVE_REPLACES_INVALID_UTF8, path).Str(), host.messages[0].Str());
-    EXPECT_FALSE(buffer.SaveToFile(path, -1, TRUE, FALSE));
+    EXPECT_FALSE(buffer.SaveToFile(path, SaveFlags::Quiet));
     EXPECT_EQ(1u, host.messages.size());
     EXPECT_EQ(original, ReadBytes(path));
 
-    ASSERT_TRUE(buffer.SaveToFile(dir / L"copy.txt", -1, FALSE, FALSE));
+    ASSERT_TRUE(buffer.SaveToFile(dir / L"copy.txt", SaveFlags::KeepModified | SaveFlags::Quiet));
     EXPECT_EQ(1u, host.messages.size());
 
     host.answer = IDYES;

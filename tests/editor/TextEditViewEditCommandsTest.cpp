@@ -61,7 +61,8 @@ protected:
     std::wstring Clipboard()
     {
         CString text;
-        view->ReadClipboardText(text);
+        if (!view->ReadClipboardText(text))
+            return std::wstring();
         return text.GetString();
     }
 };

@@ -141,7 +141,7 @@ void TextEditViewTest::Type(const wchar_t* text)
 
 void TextEditViewTest::SetSetting(LPCWSTR name, DWORD value)
 {
-    WriteRegDword(HKEY_CURRENT_USER, reg.Path(), name, value);
+    EXPECT_TRUE(WriteRegDword(HKEY_CURRENT_USER, reg.Path(), name, value));
 }
 
 void TextEditViewTest::SetBinarySetting(LPCWSTR name, const void* bytes, ULONG count)

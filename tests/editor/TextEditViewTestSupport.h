@@ -82,11 +82,11 @@ public:
     BOOL IsSearchBarVisible() override { return searchBarVisible; }
     void ShowSearchBar() override { searchBarVisible = TRUE; }
     void SetFindBoxFocused(BOOL focused) { m_bFindBoxFocused = focused; }
-    BOOL FindNext(BOOL backward) override
+    BOOL FindNext(FindDirection direction) override
     {
         findRecordingAtSearch.push_back(GetFindRecording());
-        findBackward.push_back(backward);
-        return CTextViewHost::FindNext(backward);
+        findBackward.push_back(direction == FindDirection::Backward);
+        return CTextViewHost::FindNext(direction);
     }
     void SetWindowTransparency(HWND hWnd, int percent) override
     {

@@ -30,7 +30,8 @@ std::string ClipboardAnsi()
 CString ClipboardText()
 {
     CString text;
-    AfxGetClipboardText(text);
+    if (!AfxGetClipboardText(text))
+        return CString();
     return text;
 }
 

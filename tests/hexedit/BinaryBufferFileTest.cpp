@@ -45,7 +45,7 @@ TEST_F(BinaryBufferSave, OverwritesAreSavedInPlaceBlockByBlock)
     ASSERT_TRUE(buffer.OverwriteData(5000, Bytes("Q"), 1));
     ASSERT_TRUE(buffer.OverwriteData(1048575, Bytes("Z"), 1));
     EXPECT_EQ(0u, buffer.GetEditFlags(0, 0) & (CBinaryBuffer::UndoInsert | CBinaryBuffer::UndoDelete));
-    ASSERT_TRUE(buffer.SaveToFile(path, TRUE, TRUE));
+    ASSERT_TRUE(buffer.SaveToFile(path));
 
     std::string expected = original;
     expected[5000] = 'Q';
@@ -72,7 +72,7 @@ TEST_F(BinaryBufferSave, InsertsAndDeletesGoThroughATemporaryFile)
     ASSERT_TRUE(buffer.InsertData(buffer.GetLength(), Bytes("tail"), 4));
     expected += "tail";
 
-    ASSERT_TRUE(buffer.SaveToFile(path, TRUE, TRUE));
+    ASSERT_TRUE(buffer.SaveToFile(path));
     EXPECT_TRUE(SameBytes(expected, qvtest::ReadBytes(path)));
     EXPECT_NE(id, FileId(path));
     EXPECT_EQ(0u, buffer.GetEditFlags(0, 0)); // nothing pending: the new file is the base
@@ -86,7 +86,7 @@ TEST_F(BinaryBufferSave, SaveAsWritesTheNewPathAndLeavesTheOldFile)
     Open(10000);
     ASSERT_TRUE(buffer.OverwriteData(10, Bytes("xy"), 2));
     CString other = dir / L"copy.bin";
-    ASSERT_TRUE(buffer.SaveToFile(other, TRUE, TRUE));
+    ASSERT_TRUE(buffer.SaveToFile(other));
     std::string expected = original;
     expected.replace(10, 2, "xy");
     EXPECT_TRUE(SameBytes(expected, qvtest::ReadBytes(other)));
@@ -126,7 +126,7 @@ TEST_F(BinaryBufferSave, FailedReplaceOfATargetInUseKeepsTheOldFile)
         CFileHandle other(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                         OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(other);
-        EXPECT_FALSE(buffer.SaveToFile(path, TRUE, TRUE));
+        EXPECT_FALSE(buffer.SaveToFile(path));
     }
     EXPECT_TRUE(SameBytes(original, qvtest::ReadBytes(path)));
     ASSERT_EQ(1u, host.messages.size());
@@ -138,7 +138,7 @@ TEST_F(BinaryBufferSave, FailedReplaceOfATargetInUseKeepsTheOldFile)
     EXPECT_EQ(0, StrayFiles());
     EXPECT_TRUE(SameBytes(expected, ReadAll(buffer))); // still reads the old file under its edits
 
-    ASSERT_TRUE(buffer.SaveToFile(path, TRUE, TRUE));
+    ASSERT_TRUE(buffer.SaveToFile(path));
     EXPECT_TRUE(SameBytes(expected, qvtest::ReadBytes(path)));
 }
 
@@ -156,7 +156,7 @@ TEST_F(BinaryBufferSave, FailedInPlaceWriteKeepsTheDocumentModified)
     ASSERT_TRUE(buffer.OverwriteData(9000, Bytes("W"), 1));
 
     host.answer = IDNO;
-    EXPECT_FALSE(buffer.SaveToFile(path, TRUE, TRUE));
+    EXPECT_FALSE(buffer.SaveToFile(path));
     ASSERT_EQ(1u, host.messages.size());
     EXPECT_EQ(L"Access denied when saving the file \"" + path +
                   L"\".\n\nDo you want to save the file as Administrator?",
@@ -166,7 +166,7 @@ TEST_F(BinaryBufferSave, FailedInPlaceWriteKeepsTheDocumentModified)
 
     other.Reset(); // the elevated helper can write now
     host.answer = IDYES;
-    ASSERT_TRUE(buffer.SaveToFile(path, TRUE, TRUE));
+    ASSERT_TRUE(buffer.SaveToFile(path));
     std::string expected = original;
     expected[9000] = 'W';
     EXPECT_TRUE(SameBytes(expected, qvtest::ReadBytes(path)));
@@ -178,7 +178,7 @@ TEST_F(BinaryBufferSave, FailedInPlaceWriteKeepsTheDocumentModified)
     ASSERT_TRUE(buffer.OverwriteData(9001, Bytes("V"), 1));
     host.messages.clear();
     CFileHandle again(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    EXPECT_FALSE(buffer.SaveToFile(path, TRUE, TRUE));
+    EXPECT_FALSE(buffer.SaveToFile(path));
     EXPECT_TRUE(buffer.IsModified());
 }
 
@@ -187,7 +187,7 @@ TEST_F(BinaryBufferSave, SaveToAnHttpAddressIsRefused)
     Open(1000);
     ASSERT_TRUE(buffer.OverwriteData(0, Bytes("x"), 1));
     const CString url = L"http://example.invalid/file.bin";
-    EXPECT_FALSE(buffer.SaveToFile(url, TRUE, TRUE));
+    EXPECT_FALSE(buffer.SaveToFile(url));
     ASSERT_EQ(1u, host.messages.size());
     EXPECT_EQ(FormatWithPath(IDS_HEX_CANNOT_SAVE_HTTP, url), host.messages[0]);
     EXPECT_TRUE(buffer.IsModified());
@@ -240,7 +240,7 @@ TEST_F(BinaryBufferSave, NewBufferIsSavedToANewFile)
     ASSERT_TRUE(fresh.OverwriteData(4999, Bytes("z"), 1));
     ASSERT_TRUE(fresh.InsertData(0, Bytes("head"), 4));
     CString target = dir / L"new.bin";
-    ASSERT_TRUE(fresh.SaveToFile(target, TRUE, FALSE));
+    ASSERT_TRUE(fresh.SaveToFile(target, SaveFlags::Quiet));
     EXPECT_TRUE(SameBytes("head" + std::string(4999, '\0') + "z", qvtest::ReadBytes(target)));
     EXPECT_EQ(0, fresh.GetFilePath().CompareNoCase(target));
 }
@@ -261,7 +261,7 @@ TEST_F(BinaryBufferSave, SaveToAnFtpAddressUploadsTheData)
     remote.server = dir / L"server.bin";
     buffer.SetHost(&remote);
     ASSERT_TRUE(buffer.InsertData(10, Bytes("up"), 2));
-    ASSERT_TRUE(buffer.SaveToFile(L"ftp://example.invalid/doc.bin", TRUE, TRUE));
+    ASSERT_TRUE(buffer.SaveToFile(L"ftp://example.invalid/doc.bin"));
     std::string expected = original;
     expected.insert(10, "up");
     EXPECT_TRUE(SameBytes(expected, qvtest::ReadBytes(remote.server)));

@@ -45,7 +45,7 @@ void RunRandomEdits(unsigned seed, int steps, UINT savePercent, bool longEdits)
         }
         else if (roll < 9 + savePercent)
         {
-            ASSERT_TRUE(buffer.SaveToFile(path, TRUE, FALSE)) << "step " << step;
+            ASSERT_TRUE(buffer.SaveToFile(path, SaveFlags::Quiet)) << "step " << step;
             ASSERT_TRUE(SameBytes(reference, qvtest::ReadBytes(path))) << "step " << step;
             ASSERT_FALSE(buffer.IsModified());
         }
@@ -97,10 +97,10 @@ void RunRandomEdits(unsigned seed, int steps, UINT savePercent, bool longEdits)
         }
     }
 
-    ASSERT_TRUE(buffer.SaveToFile(path, TRUE, FALSE));
+    ASSERT_TRUE(buffer.SaveToFile(path, SaveFlags::Quiet));
     EXPECT_TRUE(SameBytes(reference, qvtest::ReadBytes(path)));
     CString copy = dir / L"copy.bin";
-    ASSERT_TRUE(buffer.SaveToFile(copy, TRUE, FALSE));
+    ASSERT_TRUE(buffer.SaveToFile(copy, SaveFlags::Quiet));
     EXPECT_TRUE(SameBytes(reference, qvtest::ReadBytes(copy)));
 }
 }

@@ -54,7 +54,7 @@ TEST_F(BinaryBufferUndo, MergedGroupContinuesThePreviousOne)
 TEST_F(BinaryBufferUndo, UndoAndRedoWalkBackToTheSavedPosition)
 {
     ASSERT_TRUE(buffer.InsertData(10, Bytes("abc"), 3));
-    ASSERT_TRUE(buffer.SaveToFile(path, TRUE, FALSE));
+    ASSERT_TRUE(buffer.SaveToFile(path, SaveFlags::Quiet));
     EXPECT_FALSE(buffer.IsModified());
     ASSERT_TRUE(buffer.DeleteData(0, 5));
     ASSERT_TRUE(buffer.OverwriteData(7, Bytes("zz"), 2));
@@ -79,12 +79,12 @@ TEST_F(BinaryBufferUndo, UndoAcrossASaveKeepsShownAndSavedDataAlike)
 {
     ASSERT_TRUE(buffer.OverwriteData(5000, Bytes("XY"), 2));
     ASSERT_TRUE(buffer.DeleteData(100, 50));
-    ASSERT_TRUE(buffer.SaveToFile(path, TRUE, FALSE));
+    ASSERT_TRUE(buffer.SaveToFile(path, SaveFlags::Quiet));
     buffer.Undo();
     buffer.Undo();
     EXPECT_TRUE(SameBytes(original, ReadAll(buffer)));
     EXPECT_NE(0u, buffer.GetEditFlags(0, 0) & ByteEdited);
-    ASSERT_TRUE(buffer.SaveToFile(path, TRUE, FALSE));
+    ASSERT_TRUE(buffer.SaveToFile(path, SaveFlags::Quiet));
     EXPECT_TRUE(SameBytes(original, qvtest::ReadBytes(path)));
     EXPECT_TRUE(SameBytes(original, ReadAll(buffer)));
 }
@@ -103,7 +103,7 @@ TEST_F(BinaryBufferUndo, NewEditDiscardsTheRedoTail)
 TEST_F(BinaryBufferUndo, NewEditAfterUndoingPastTheSaveStaysModified)
 {
     ASSERT_TRUE(buffer.OverwriteData(0, Bytes("a"), 1));
-    ASSERT_TRUE(buffer.SaveToFile(path, TRUE, FALSE));
+    ASSERT_TRUE(buffer.SaveToFile(path, SaveFlags::Quiet));
     buffer.Undo();
     ASSERT_TRUE(buffer.OverwriteData(1, Bytes("b"), 1)); // same undo position as the save
     EXPECT_TRUE(buffer.IsModified());

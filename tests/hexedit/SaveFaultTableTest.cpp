@@ -102,7 +102,7 @@ std::vector<SWriter> Writers()
              buffer.InitEmpty();
              int line = 0, ch = 0;
              buffer.InsertText(nullptr, 0, 0, L"new text", line, ch);
-             const bool saved = buffer.SaveToFile(target, -1, TRUE, TRUE) != FALSE;
+             const bool saved = buffer.SaveToFile(target) != FALSE;
              reported = Reported(host);
              return saved;
          }},
@@ -117,7 +117,7 @@ std::vector<SWriter> Writers()
                  CBinaryBuffer buffer;
                  buffer.SetHost(&host);
                  if (buffer.LoadFromFile(source, TRUE))
-                     saved = buffer.SaveToFile(target, TRUE, TRUE) != FALSE;
+                     saved = buffer.SaveToFile(target) != FALSE;
              }
              ::DeleteFileW(source);
              reported = Reported(host);
@@ -134,7 +134,7 @@ std::vector<SWriter> Writers()
                  reported = Reported(host);
                  return false;
              }
-             const bool saved = buffer.SaveToFile(target, TRUE, TRUE) != FALSE;
+             const bool saved = buffer.SaveToFile(target) != FALSE;
              reported = Reported(host);
              return saved;
          }},

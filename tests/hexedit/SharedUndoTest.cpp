@@ -44,7 +44,8 @@ public:
         m_buffer.InitEmpty();
         int line = 0, ch = 0;
         m_buffer.InsertText(nullptr, 0, 0, L"start", line, ch);
-        m_buffer.SaveToFile(m_file, -1, TRUE, FALSE);
+        if (!m_buffer.SaveToFile(m_file, SaveFlags::Quiet))
+            ADD_FAILURE() << "the first save of the text buffer failed";
     }
     const char* Name() const override { return "text buffer"; }
     int Limit() const override { return CUndoHistory::kDefaultLimit; }
@@ -63,7 +64,7 @@ public:
         m_buffer.Undo(cursor);
     }
     bool IsModified() const override { return m_buffer.IsModified() != FALSE; }
-    bool Save() override { return m_buffer.SaveToFile(m_file, -1, TRUE, FALSE) != FALSE; }
+    bool Save() override { return m_buffer.SaveToFile(m_file, SaveFlags::Quiet) != FALSE; }
     std::string Content() override
     {
         const CString line(m_buffer.GetLineText(0), m_buffer.GetLineLength(0));
@@ -83,7 +84,8 @@ public:
     {
         qvtest::WriteBytes(file, "start");
         m_buffer.SetHost(&m_host);
-        m_buffer.LoadFromFile(file, TRUE);
+        if (!m_buffer.LoadFromFile(file, TRUE))
+            ADD_FAILURE() << "the byte buffer could not read its file";
     }
     const char* Name() const override { return "byte buffer"; }
     int Limit() const override { return CBinaryBuffer::kDefaultUndoLimit; }
@@ -97,7 +99,7 @@ public:
     bool CanUndo() const override { return m_buffer.CanUndo() != FALSE; }
     void Undo() override { m_buffer.Undo(); }
     bool IsModified() const override { return m_buffer.IsModified() != FALSE; }
-    bool Save() override { return m_buffer.SaveToFile(m_file, TRUE, FALSE) != FALSE; }
+    bool Save() override { return m_buffer.SaveToFile(m_file, SaveFlags::Quiet) != FALSE; }
     std::string Content() override { return ReadAll(m_buffer); }
 
 private:
@@ -302,13 +304,13 @@ TEST_F(FaultyByteEdits, ReadFailureNeverPutsZerosIntoTheData)
     ASSERT_TRUE(buffer.DeleteData(100, 50000));
     const SState before = State();
     g_failReads = true;
-    EXPECT_FALSE(buffer.SaveToFile(path, TRUE, TRUE));
+    EXPECT_FALSE(buffer.SaveToFile(path));
     g_failReads = false;
     EXPECT_EQ(1u, host.fileErrors.size());
     EXPECT_TRUE(before == State());
     EXPECT_TRUE(SameBytes(original, qvtest::ReadBytes(path)));
 
-    ASSERT_TRUE(buffer.SaveToFile(path, TRUE, TRUE));
+    ASSERT_TRUE(buffer.SaveToFile(path));
     buffer.Undo(); // after the save the deleted bytes come back from memory
     EXPECT_TRUE(SameBytes(original, ReadAll(buffer)));
 }

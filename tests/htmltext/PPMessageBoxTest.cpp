@@ -162,8 +162,8 @@ protected:
     }
     void Store(const wchar_t* prefix, DWORD value)
     {
-        WriteRegDword(HKEY_CURRENT_USER, L"Software\\" + company + L"\\App\\PPMessageBox", CString(prefix) + L"7",
-                      value);
+        EXPECT_TRUE(WriteRegDword(HKEY_CURRENT_USER, L"Software\\" + company + L"\\App\\PPMessageBox",
+                                  CString(prefix) + L"7", value));
     }
 
     CString company;

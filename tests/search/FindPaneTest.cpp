@@ -188,7 +188,7 @@ TEST_F(FindPaneTest, FindNextOfAnInvalidExpressionNamesTheErrorInsteadOfSearchin
     CTextEditDoc* doc = OpenText(L"badnext.txt", L"(ab ab");
     Dialog().SetFindText(L"(ab");
     Check(findView.GetOptionsDialog(), IDC_FIND_REGEXP, true);
-    EXPECT_FALSE(Dialog().FindNext(FALSE));
+    EXPECT_FALSE(Dialog().FindNext(FindDirection::Forward));
     ASSERT_EQ(1u, host.messages.size());
     EXPECT_EQ(0, host.messages[0].Find(L"The regular expression is not valid"));
     CPoint start, end;

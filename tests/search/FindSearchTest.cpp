@@ -64,24 +64,24 @@ TEST_F(FindTest, SingleMatchSecondFindNextEndsTheCycleAndTheThirdStartsAgain)
     search.SetRequest(Request(L"needle"));
     CDocument* found = nullptr;
     CPoint end;
-    ASSERT_TRUE(search.FindNext(TRUE, nullptr, found, end, FALSE));
+    ASSERT_TRUE(search.FindNext(TRUE, nullptr, found, end, FindDirection::Forward));
     CPoint selStart, selEnd;
     view.GetSelectionRange(selStart, selEnd);
     EXPECT_EQ(CPoint(3, 0), selStart);
     EXPECT_EQ(CPoint(9, 0), selEnd);
 
     found = nullptr;
-    EXPECT_FALSE(search.FindNext(TRUE, nullptr, found, end, FALSE));
+    EXPECT_FALSE(search.FindNext(TRUE, nullptr, found, end, FindDirection::Forward));
     EXPECT_EQ(1, host.finishedNotices);
     view.GetSelectionRange(selStart, selEnd);
     EXPECT_EQ(CPoint(3, 0), selStart) << "the selection stays where it was";
 
     // The next Find Next selects the old cycle's first match and starts a new cycle.
     found = nullptr;
-    EXPECT_TRUE(search.FindNext(TRUE, nullptr, found, end, FALSE));
+    EXPECT_TRUE(search.FindNext(TRUE, nullptr, found, end, FindDirection::Forward));
     EXPECT_EQ(1, host.finishedNotices);
     found = nullptr;
-    EXPECT_FALSE(search.FindNext(TRUE, nullptr, found, end, FALSE));
+    EXPECT_FALSE(search.FindNext(TRUE, nullptr, found, end, FindDirection::Forward));
     EXPECT_EQ(2, host.finishedNotices);
 }
 
@@ -91,9 +91,9 @@ TEST_F(FindTest, ClickChangedOptionAndFindPreviousEachStartANewCycle)
     CCrystalEditView& view = ViewOf(doc);
     CDocument* found = nullptr;
     CPoint end;
-    auto next = [&](BOOL backward = FALSE) {
+    auto next = [&](FindDirection direction = FindDirection::Forward) {
         found = nullptr;
-        return search.FindNext(TRUE, nullptr, found, end, backward);
+        return search.FindNext(TRUE, nullptr, found, end, direction);
     };
     search.SetRequest(Request(L"ab"));
     ASSERT_TRUE(next()); // 0: the cycle starts here
@@ -117,7 +117,7 @@ TEST_F(FindTest, ClickChangedOptionAndFindPreviousEachStartANewCycle)
 
     // Find Previous right after Find Next: the flags differ by SearchBackward.
     ASSERT_TRUE(next());
-    ASSERT_TRUE(next(TRUE));
+    ASSERT_TRUE(next(FindDirection::Backward));
     EXPECT_EQ(2, host.finishedNotices);
 }
 
@@ -130,14 +130,14 @@ TEST_F(FindTest, AllOpenDocumentsWrapsOnceWhenInteractiveNeverInFindAll)
     CDocument* doc = second;
     CPoint pos(7, 0);
     CPoint end;
-    ASSERT_TRUE(search.FindNext(TRUE, &pos, doc, end, FALSE));
+    ASSERT_TRUE(search.FindNext(TRUE, &pos, doc, end, FindDirection::Forward));
     EXPECT_EQ(first, doc);
     EXPECT_EQ(CPoint(0, 0), pos);
     // Not interactive, no second pass.
     doc = second;
     pos = CPoint(7, 0);
     search.m_bMessages = FALSE;
-    EXPECT_FALSE(search.FindNext(FALSE, &pos, doc, end, FALSE));
+    EXPECT_FALSE(search.FindNext(FALSE, &pos, doc, end, FindDirection::Forward));
     search.m_bMessages = TRUE;
 
     host.active = second;

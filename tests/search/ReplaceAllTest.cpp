@@ -234,7 +234,7 @@ TEST_F(FindTest, ReplaceChangesTheSelectedMatchFormattedAgainstIt)
     EXPECT_EQ(L"x [me]1 you=2", TextOf(doc));
     // In a read-only document nothing changes.
     found = nullptr;
-    ASSERT_TRUE(search.FindNext(TRUE, nullptr, found, end, FALSE));
+    ASSERT_TRUE(search.FindNext(TRUE, nullptr, found, end, FindDirection::Forward));
     doc->GetTextBuffer()->SetReadOnly(TRUE);
     EXPECT_FALSE(search.ReplaceCurrent());
     EXPECT_EQ(L"x [me]1 you=2", TextOf(doc));
