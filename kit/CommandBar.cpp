@@ -10,6 +10,7 @@
 
 #include "core/LocString.h"
 #include "framework/base/Resources.h"
+#include "framework/win/Menu.h"
 #include "framework/win/CmdUI.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/WinApp.h"
@@ -37,19 +38,17 @@ CString MenuItemText(HMENU hMenu, int nPos)
 // (its first popup when it holds one).
 void LoadDropDownMenu(CXTPControlPopup* pPopup, UINT nID, CXTPCommandBars* pCommandBars)
 {
-    HMENU menu = ::FindResourceW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nID), RT_MENU)
-                     ? ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nID))
-                     : nullptr;
-    if (!menu)
+    CMenu menu;
+    if (!::FindResourceW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nID), RT_MENU) ||
+        !menu.Attach(::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nID))))
         return;
-    HMENU source = menu;
-    if (::GetMenuItemCount(menu) == 1 && ::GetSubMenu(menu, 0))
-        source = ::GetSubMenu(menu, 0);
+    HMENU source = menu.GetSafeHmenu();
+    if (::GetMenuItemCount(source) == 1 && ::GetSubMenu(source, 0))
+        source = ::GetSubMenu(source, 0);
     CXTPPopupBar* bar = CXTPPopupBar::CreatePopupBar(pCommandBars);
     bar->LoadMenu(source);
     pPopup->SetCommandBar(bar);
     bar->InternalRelease();
-    ::DestroyMenu(menu);
 }
 }
 

@@ -1,6 +1,7 @@
 #include "kit/MenuBar.h"
 
 #include "framework/base/Resources.h"
+#include "framework/win/Menu.h"
 
 IMPLEMENT_DYNCREATE(CXTPMenuBar, CXTPCommandBar)
 
@@ -12,12 +13,10 @@ CXTPMenuBar::CXTPMenuBar()
 BOOL CXTPMenuBar::LoadMenuBar(UINT nIDMenu)
 {
     // The resource itself, so that the built-in captions are known apart from a pack's.
-    HMENU menu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nIDMenu));
-    if (!menu)
+    CMenu menu;
+    if (!menu.Attach(::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nIDMenu))))
         return FALSE;
-    BOOL loaded = LoadMenuBar(menu);
-    ::DestroyMenu(menu);
-    return loaded;
+    return LoadMenuBar(menu.GetSafeHmenu());
 }
 
 BOOL CXTPMenuBar::LoadMenuBar(HMENU hMenu)

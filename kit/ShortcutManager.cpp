@@ -118,10 +118,8 @@ CXTPShortcutManager::CXTPShortcutManager(CXTPCommandBars* pCommandBars) : m_pCom
 CXTPShortcutManager::~CXTPShortcutManager()
 {
     CFrameWnd* frame = GetFrame();
-    if (frame && frame->GetDefaultAccelerator() == m_hAccel)
+    if (frame && frame->GetDefaultAccelerator() == m_accelTable.Get())
         frame->SetDefaultAccelerator(nullptr);
-    if (m_hAccel)
-        ::DestroyAcceleratorTable(m_hAccel);
 }
 
 CFrameWnd* CXTPShortcutManager::GetFrame() const
@@ -133,7 +131,7 @@ BOOL CXTPShortcutManager::TakeFrameAccelerators()
 {
     CFrameWnd* frame = GetFrame();
     HACCEL current = frame ? frame->GetDefaultAccelerator() : nullptr;
-    if (!current || current == m_hAccel)
+    if (!current || current == m_accelTable.Get())
         return FALSE;
     int count = ::CopyAcceleratorTableW(current, nullptr, 0);
     std::vector<ACCEL> entries(static_cast<size_t>(count > 0 ? count : 0));
@@ -146,27 +144,26 @@ BOOL CXTPShortcutManager::TakeFrameAccelerators()
 
 BOOL CXTPShortcutManager::SetAccelerators(const std::vector<ACCEL>& entries)
 {
-    HACCEL table = nullptr;
+    CAccelTableHandle table;
     if (!entries.empty())
     {
         std::vector<ACCEL> copy = entries;
-        table = ::CreateAcceleratorTableW(copy.data(), static_cast<int>(copy.size()));
+        table.Reset(::CreateAcceleratorTableW(copy.data(), static_cast<int>(copy.size())));
         if (!table)
             return FALSE;
     }
-    HACCEL old = m_hAccel;
-    m_hAccel = table;
+    // The old table lives until the frame uses the new one.
+    CAccelTableHandle old = std::move(m_accelTable);
+    m_accelTable = std::move(table);
     m_entries = entries;
     Apply();
-    if (old)
-        ::DestroyAcceleratorTable(old);
     return TRUE;
 }
 
 void CXTPShortcutManager::Apply()
 {
     if (CFrameWnd* frame = GetFrame())
-        frame->SetDefaultAccelerator(m_hAccel);
+        frame->SetDefaultAccelerator(m_accelTable.Get());
     if (m_pCommandBars)
         m_pCommandBars->OnShortcutsChanged();
 }
@@ -196,7 +193,7 @@ CString CXTPShortcutManager::GetShortcutText(UINT nCommand) const
     auto* mdi = dynamic_cast<CMDIFrameWnd*>(GetFrame());
     CMDIChildWnd* child = mdi && mdi->m_hWnd ? mdi->MDIGetActive() : nullptr;
     HACCEL childTable = child ? child->GetDefaultAccelerator() : nullptr;
-    if (!childTable || childTable == m_hAccel)
+    if (!childTable || childTable == m_accelTable.Get())
         return CString();
     const int count = ::CopyAcceleratorTableW(childTable, nullptr, 0);
     std::vector<ACCEL> entries(static_cast<size_t>(count > 0 ? count : 0));

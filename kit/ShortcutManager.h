@@ -14,6 +14,7 @@
 // command leaves the table as it was. User-interface thread only.
 #pragma once
 
+#include "framework/base/Handle.h"
 #include "framework/base/String.h"
 
 #include <vector>
@@ -50,7 +51,7 @@ public:
     // Replaces the table; FALSE (and no change) when no table can be made of the entries.
     BOOL SetAccelerators(const std::vector<ACCEL>& entries);
     const std::vector<ACCEL>& GetAccelerators() const { return m_entries; }
-    HACCEL GetAccelTable() const { return m_hAccel; }
+    HACCEL GetAccelTable() const { return m_accelTable.Get(); }
 
     // The shortcut text of the command's first entry, else of its first entry in the active
     // MDI child's own table; empty when it has none.
@@ -76,5 +77,5 @@ private:
 
     CXTPCommandBars* m_pCommandBars;
     std::vector<ACCEL> m_entries;
-    HACCEL m_hAccel = nullptr; // owned
+    CAccelTableHandle m_accelTable;
 };

@@ -78,10 +78,6 @@ CXTPToolBar::~CXTPToolBar()
     if (m_hWnd)
         DestroyWindow();
     FreeButtons();
-    if (m_hImages)
-        ImageList_Destroy(m_hImages);
-    if (m_hDisabledImages)
-        ImageList_Destroy(m_hDisabledImages);
 }
 
 BOOL CXTPToolBar::CreateToolBar(DWORD dwStyle, CWnd* pParentWnd, UINT nID)
@@ -296,9 +292,11 @@ void CXTPToolBar::SyncButtons()
     FreeButtons();
 
     const int size = m_nIconSize;
-    HIMAGELIST images = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 8, 8);
-    HIMAGELIST disabled =
-        XTPPaintManager()->m_bUseDisabledIcons ? ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 8, 8) : nullptr;
+    CImageList images;
+    images.Attach(ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 8, 8));
+    CImageList disabled;
+    if (XTPPaintManager()->m_bUseDisabledIcons)
+        disabled.Attach(ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 8, 8));
     std::vector<TBBUTTON> buttons;
     std::vector<CString> texts;
     texts.reserve(static_cast<size_t>(m_pControls->GetCount()));
@@ -367,14 +365,13 @@ void CXTPToolBar::SyncButtons()
         m_serialByButton[id] = control->GetSerial();
         visibleSeen = visibleSeen || visible;
     }
-    SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
-    SendMessage(TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(disabled));
-    if (m_hImages)
-        ImageList_Destroy(m_hImages);
-    if (m_hDisabledImages)
-        ImageList_Destroy(m_hDisabledImages);
-    m_hImages = images;
-    m_hDisabledImages = disabled;
+    SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.GetSafeHandle()));
+    SendMessage(TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(disabled.GetSafeHandle()));
+    // The toolbar shows the new lists now: the old ones go.
+    m_images.DeleteImageList();
+    m_disabledImages.DeleteImageList();
+    m_images.Attach(images.Detach());
+    m_disabledImages.Attach(disabled.Detach());
     SendMessage(TB_SETBITMAPSIZE, 0, MAKELONG(size, size));
     if (!buttons.empty())
         SendMessage(TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));

@@ -20,6 +20,8 @@
 
 #include "kit/CommandBar.h"
 
+#include "framework/controls/ImageList.h"
+
 #include <unordered_map>
 #include <vector>
 
@@ -108,8 +110,8 @@ private:
     std::vector<UINT> m_originalIds;
     CXTPDockBar* m_pDockBar = nullptr;
     BOOL m_bStandalone = FALSE;
-    HIMAGELIST m_hImages = nullptr;
-    HIMAGELIST m_hDisabledImages = nullptr;
+    CImageList m_images;         // the lists the toolbar shows, owned here
+    CImageList m_disabledImages; // empty without disabled icons
     int m_nIconSize = 16;
     std::vector<ButtonInfo> m_buttons;
     std::unordered_map<UINT, UINT> m_serialByButton;

@@ -3,6 +3,7 @@
 #include "kit/KitMessages.h"
 
 #include "framework/base/Resources.h"
+#include "framework/win/Menu.h"
 #include "framework/win/WndMsgMap.h"
 
 IMPLEMENT_DYNAMIC(CXTTrayIcon, CWnd)
@@ -146,8 +147,9 @@ LRESULT CXTTrayIcon::OnTrayCallback(WPARAM, LPARAM lParam)
 
 void CXTTrayIcon::ShowMenu()
 {
-    HMENU menu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_nMenuID));
-    HMENU popup = menu ? ::GetSubMenu(menu, 0) : nullptr;
+    CMenu menu;
+    menu.Attach(::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_nMenuID)));
+    HMENU popup = menu.GetSafeHmenu() ? ::GetSubMenu(menu.GetSafeHmenu(), 0) : nullptr;
     if (popup)
     {
         if (m_nDefaultCommand)
@@ -162,8 +164,6 @@ void CXTTrayIcon::ShowMenu()
         if (command && ::IsWindow(m_hOwner))
             ::PostMessageW(m_hOwner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
     }
-    if (menu)
-        ::DestroyMenu(menu);
 }
 
 LRESULT CXTTrayIcon::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
