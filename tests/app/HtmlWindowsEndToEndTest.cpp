@@ -74,7 +74,7 @@ TEST_F(HtmlWindowsEndToEndTest, UpdateBalloonShowsByTheTrayIconAndItsLinkReaches
         return !r.OfKind(L"tip").empty() && r.OfKind(L"tip").front().Get(L"state") == L"2";
     });
     ASSERT_EQ(1u, report.OfKind(L"tip").size());
-    const qvtest::ProbeRecord& tip = report.OfKind(L"tip").front();
+    const qvtest::ProbeRecord tip = report.OfKind(L"tip").front();
     EXPECT_EQ(CString(L"2"), tip.Get(L"state"));
     EXPECT_EQ(CString(L"1"), tip.Get(L"visible"));
     // Wine's tray has no toolbar of buttons and the null driver no screen to scan: the
