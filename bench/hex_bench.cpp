@@ -15,6 +15,7 @@
 // Prints "name: value unit" lines.
 #include "bench/BenchApp.h"
 #include "bench/BenchFigures.h"
+#include "bench/BenchFindHost.h"
 #include "bench/BenchUnixTools.h"
 #include "editor/search/SearchFlag.h"
 #include "framework/base/File.h"
@@ -43,26 +44,6 @@ using namespace bench;
 
 namespace
 {
-class BenchDoc : public CDocument
-{
-};
-
-class BenchHost : public CFindHost
-{
-public:
-    CDocument* doc = nullptr;
-    CSearchResultView* list = nullptr;
-    CDocument* GetActiveEditorDoc() override { return doc; }
-    CSearchResultView* GetResultList(int) override { return list; }
-    void ShowResultList(int) override {}
-    void ActivateView(CView&) override {}
-    int ShowMessage(const CString& text, UINT) override
-    {
-        std::printf("message: %ls\n", text.GetString());
-        return IDOK;
-    }
-};
-
 // A hidden view over the buffer, the caret in the hexadecimal pane.
 CHexEditView* MakeView(CBinaryBuffer& buffer)
 {
