@@ -1,10 +1,18 @@
 #include "app/HtmlTextProbe.h"
 
+#include "app/MainFrame.h"
 #include "app/Probe.h"
+#include "app/QuilvernApp.h"
 #include "htmltext/XHTMLStatic.h"
 
 namespace
 {
+const wchar_t kProbeBalloonText[] =
+    L"<b>Quilvern</b><br>A new version is ready. <a msg=\"install\">Install now</a>";
+
+int g_tipResult = -2; // not shown yet
+POINT g_tipPoint = {};
+
 CString RectText(const RECT& rect)
 {
     CString text;
@@ -58,6 +66,35 @@ void AddStaticLines(CProbeReport& report)
         reinterpret_cast<LPARAM>(&search));
 }
 
+void AddTipLines(CProbeReport& report)
+{
+    CQuilvernApp* app = GetQuilvernApp();
+    CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+    if (!frame)
+        return;
+    CPPToolTip& tip = frame->GetBalloonTip();
+    if (tip.GetSafeHwnd() && g_tipResult != -2)
+    {
+        CRect window;
+        tip.GetWindowRect(&window);
+        CString point;
+        point.Format(L"%ld,%ld", g_tipPoint.x, g_tipPoint.y);
+        report.AddLine(L"tip", {{L"result", Number(g_tipResult)},
+                                {L"point", point},
+                                {L"state", Number(tip.GetState())},
+                                {L"visible", Number(tip.IsWindowVisible() ? 1 : 0)},
+                                {L"window", Number(reinterpret_cast<UINT_PTR>(tip.GetSafeHwnd()))},
+                                {L"rect", RectText(window)},
+                                {L"direction", Number(tip.GetPlacement().direction)}});
+        const std::vector<PPHtmlLink>& links = tip.GetDrawer().GetLinks();
+        for (size_t i = 0; i < links.size(); ++i)
+            report.AddLine(L"tiplink", {{L"index", Number(static_cast<long long>(i))},
+                                        {L"type", Number(links[i].nTypeLink)},
+                                        {L"target", links[i].sLinkValue},
+                                        {L"rect", RectText(links[i].rcArea)}});
+    }
+    report.AddLine(L"balloonlink", {{L"last", frame->GetLastBalloonLink()}});
+}
 }
 
 void RegisterHtmlTextProbe()
@@ -67,4 +104,11 @@ void RegisterHtmlTextProbe()
         return;
     registered = true;
     AddProbeSection(&AddStaticLines);
+    AddProbeSection(&AddTipLines);
+    AddProbeOpener(L"QuilvernProbeTip", [](WPARAM, LPARAM) {
+        CQuilvernApp* app = GetQuilvernApp();
+        CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+        if (frame)
+            g_tipResult = frame->ShowTrayBalloon(kProbeBalloonText, g_tipPoint);
+    });
 }

@@ -197,6 +197,12 @@ void CMainFrame::AddDocumentsToProbe(CProbeReport& report)
                 fields.emplace_back(L"length", number(hexView->GetDataLength()));
                 fields.emplace_back(L"top", number(hexView->m_nTopOffset));
                 fields.emplace_back(L"caret", number(hexView->m_nCaretOffset));
+                CString selection;
+                if (hexView->HasSelection())
+                    selection.Format(L"%u-%u", static_cast<UINT>(std::min(hexView->m_nSelAnchor, hexView->m_nSelEnd)),
+                                     static_cast<UINT>(std::max(hexView->m_nSelAnchor, hexView->m_nSelEnd)));
+                fields.emplace_back(L"selection", selection);
+                fields.emplace_back(L"insert", hexView->m_bInsertMode ? L"1" : L"0");
                 auto* quilvernDoc = dynamic_cast<CQuilvernDoc*>(doc);
                 fields.emplace_back(L"readonly", quilvernDoc && quilvernDoc->IsReadOnly() ? L"1" : L"0");
             }

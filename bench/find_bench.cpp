@@ -14,6 +14,7 @@
 // Prints "name: value unit" lines.
 #include "bench/BenchApp.h"
 #include "bench/BenchFigures.h"
+#include "bench/BenchFindHost.h"
 #include "bench/BenchUnixTools.h"
 #include "bench/BenchViewSupport.h"
 #include "editor/buffer/CrystalTextBuffer.h"
@@ -37,27 +38,6 @@ using namespace bench;
 
 namespace
 {
-class BenchDoc : public CDocument
-{
-};
-
-class BenchHost : public CFindHost
-{
-public:
-    CDocument* doc = nullptr;
-    CSearchResultView* list = nullptr;
-    CDocument* GetActiveEditorDoc() override { return doc; }
-    CSearchResultView* GetResultList(int) override { return list; }
-    void ShowResultList(int) override {}
-    void ActivateView(CView&) override {}
-    int ShowMessage(const CString& text, UINT) override
-    {
-        lastMessage = text;
-        return IDOK;
-    }
-    CString lastMessage;
-};
-
 // --- part 1: the 100 MB file
 
 const char kRareLiteral[] = "XyzzyNeedle";

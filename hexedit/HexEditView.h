@@ -207,6 +207,7 @@ protected:
     void OnUpdateHasEdits(CCmdUI* pCmdUI);
     void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
     void OnFindAndReplace();
+    void OnUpdateFindAndReplace(CCmdUI* pCmdUI);
     void OnGoToOffset();
     void OnFindNext();
     void OnFindPrevious();

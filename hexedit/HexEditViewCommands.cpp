@@ -470,6 +470,13 @@ void CHexEditView::OnFindAndReplace()
     host.FocusFindText();
 }
 
+void CHexEditView::OnUpdateFindAndReplace(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+    // The find pane's buttons follow its text and this view's selection at every idle turn.
+    CTextViewHost::Current().UpdateFindControls();
+}
+
 void CHexEditView::OnFindNext()
 {
     CTextViewHost::Current().FindNext(FindDirection::Forward);
@@ -518,7 +525,11 @@ void CHexEditView::OnUpdateFindBoxNext(CCmdUI* pCmdUI)
 
 void CHexEditView::OnFindBoxExecute(NMHDR*, LRESULT* pResult)
 {
+    // The box's text is selected for the next search and the focus comes back to the bytes,
+    // where the match is shown.
     CTextViewHost::Current().FocusFindBox();
+    if (m_hWnd)
+        SetFocus();
     OnFindBoxNext();
     *pResult = 1;
 }

@@ -85,6 +85,13 @@ void Shift(LONG& height, int amount)
     else
         height += amount;
 }
+
+// An application-command link: "APP:" at the front, after an optional double quote.
+bool IsAppLink(const CString& url)
+{
+    const CString command = url.Left(1) == L"\"" ? url.Mid(1) : url;
+    return command.Left(4).CompareNoCase(L"APP:") == 0;
+}
 }
 
 BEGIN_MESSAGE_MAP(CXHTMLStatic, CStatic)
@@ -160,6 +167,14 @@ COLORREF CXHTMLStatic::SetTextColor(COLORREF colour)
 void CXHTMLStatic::PreSubclassWindow()
 {
     ModifyStyle(0, SS_NOTIFY);
+    m_toolTip.Create(this, 0);
+}
+
+BOOL CXHTMLStatic::PreTranslateMessage(MSG* message)
+{
+    if (m_linkTipsEnabled && m_toolTip.m_hWnd)
+        m_toolTip.RelayEvent(message);
+    return CStatic::PreTranslateMessage(message);
 }
 
 LRESULT CXHTMLStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -221,6 +236,9 @@ void CXHTMLStatic::Render(HDC hdc)
     ::BitBlt(m_pictureDC, 0, 0, client.Width(), client.Height(), hdc, 0, 0, SRCCOPY);
     m_dirty = false;
     ++m_renderCount;
+    for (; m_linkToolCount > 0; --m_linkToolCount)
+        if (m_toolTip.m_hWnd)
+            m_toolTip.DelTool(this, m_linkToolCount);
     m_linkRects.clear();
     m_linkUrls.clear();
 
@@ -501,6 +519,8 @@ void CXHTMLStatic::DrawPiece(HDC hdc, const std::wstring& piece, CRect& rect, in
         const int right = flowLeft + x;
         m_linkRects.emplace_back(right - whole.cx, m_lineTop, right, m_lineTop + whole.cy);
         m_linkUrls.push_back(m_linkUrl);
+        if (m_linkTipsEnabled && m_toolTip.m_hWnd && !IsAppLink(m_linkUrl))
+            m_toolTip.AddToolString(this, m_linkUrl, &m_linkRects.back(), ++m_linkToolCount);
     }
     for (; m_pendingRules > 0; --m_pendingRules)
     {
@@ -644,12 +664,9 @@ BOOL CXHTMLStatic::FollowLinkAt(CPoint point)
 
 BOOL CXHTMLStatic::OpenLink(const CString& url, int show)
 {
-    CString command = url;
-    if (command.Left(1) == L"\"")
-        command = command.Mid(1);
-    if (command.Left(4).CompareNoCase(L"APP:") == 0)
+    if (IsAppLink(url))
     {
-        CString name = command.Mid(4);
+        CString name = url.Mid(url.Left(1) == L"\"" ? 5 : 4);
         if (name.Left(1) == L"\"")
             name = name.Mid(1);
         if (name.Right(1) == L"\"")

@@ -8,12 +8,14 @@
 // client-sized picture, and every later paint copies the picture. Links: web and mail
 // addresses open through the drawer's rule (HtmlUrlOpener.h: a link never starts a program);
 // "APP:<name>" sends the message of a registered application command. A tag with no ">" after
-// it ends the markup: the rest is shown as plain text.
+// it ends the markup: the rest is shown as plain text. With link tips switched on, each web
+// or mail link shows its address in a tooltip while the mouse rests on it.
 //
 // Owns its picture, its fonts and its application-command records. User-interface thread only;
 // nothing throws.
 #pragma once
 
+#include "core/LocControls.h"
 #include "framework/base/Handle.h"
 #include "framework/controls/Controls.h"
 
@@ -44,6 +46,11 @@ public:
     };
     void AddAppCommand(const AppCommand& command) { m_appCommands.push_back(command); }
 
+    // Link tips (off by default): from the next rendering on, every link but "APP:" ones gets
+    // a tool of the control's tooltip (ids 1, 2, ... in link order) with its address as text.
+    void EnableLinkTips(BOOL enable) { m_linkTipsEnabled = enable != FALSE; }
+    CLocToolTipCtrl& GetToolTip() { return m_toolTip; }
+
     // --- what the last rendering found (the probe, tests)
     const std::vector<CRect>& GetLinkRects() const { return m_linkRects; }
     const std::vector<CString>& GetLinkUrls() const { return m_linkUrls; }
@@ -53,6 +60,7 @@ public:
 
 protected:
     void PreSubclassWindow() override;
+    BOOL PreTranslateMessage(MSG* message) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnClicked();
 
@@ -76,6 +84,9 @@ private:
     std::vector<AppCommand> m_appCommands;
     std::vector<CRect> m_linkRects;
     std::vector<CString> m_linkUrls;
+    CLocToolTipCtrl m_toolTip;
+    bool m_linkTipsEnabled = false;
+    UINT_PTR m_linkToolCount = 0; // tools of the last rendering, ids 1 to the count
     HCURSOR m_handCursor = nullptr;
     HCURSOR m_savedCursor = nullptr;
     bool m_overLink = false;

@@ -1,5 +1,6 @@
 // The real program under Wine with its HTML windows: the About box's HTML statics (the name and
-// version in the white band, the home page as a link).
+// version in the white band, the home page as a link) and the update balloon shown at the tray
+// icon, whose message link reaches the main frame.
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
@@ -57,6 +58,51 @@ TEST_F(HtmlWindowsEndToEndTest, AboutBoxShowsItsHtmlStatics)
 
     ::PostMessageW(about, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(about); }));
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit());
+}
+
+TEST_F(HtmlWindowsEndToEndTest, UpdateBalloonShowsByTheTrayIconAndItsLinkReachesTheFrame)
+{
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L""));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+    ASSERT_EQ(1, ::SendMessageW(window, ::RegisterWindowMessageW(L"QuilvernProbeTip"), 0, 0));
+
+    const ProbeReport report = qvtest::WaitForMatchingReport(program, [](const ProbeReport& r) {
+        return !r.OfKind(L"tip").empty() && r.OfKind(L"tip").front().Get(L"state") == L"2";
+    });
+    ASSERT_EQ(1u, report.OfKind(L"tip").size());
+    const qvtest::ProbeRecord tip = report.OfKind(L"tip").front();
+    EXPECT_EQ(CString(L"2"), tip.Get(L"state"));
+    EXPECT_EQ(CString(L"1"), tip.Get(L"visible"));
+    // Wine's tray has no toolbar of buttons and the null driver no screen to scan: the
+    // locator answers 0 with its point in the bottom-right corner, where the balloon points.
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_EQ(CString(L"0"), tip.Get(L"result"));
+    CString expectedPoint;
+    expectedPoint.Format(L"%d,%d", width - 34, height - 10);
+    EXPECT_EQ(expectedPoint, tip.Get(L"point"));
+    const RECT rect = ParseRect(tip.Get(L"rect"));
+    EXPECT_LE(rect.right, width + 6); // the shadow may pass the edge by its offset
+    EXPECT_LT(rect.top, height - 10);
+
+    const std::vector<qvtest::ProbeRecord> links = report.OfKind(L"tiplink");
+    ASSERT_EQ(1u, links.size());
+    EXPECT_EQ(CString(L"install"), links[0].Get(L"target"));
+    const RECT area = ParseRect(links[0].Get(L"rect"));
+    HWND tipWindow = reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wtoi64(tip.Get(L"window"))));
+    ASSERT_TRUE(::IsWindow(tipWindow));
+    const LPARAM at = MAKELPARAM((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    ::PostMessageW(tipWindow, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageW(tipWindow, WM_LBUTTONUP, 0, at);
+    EXPECT_TRUE(qvtest::WaitForReport(program, [](const ProbeReport& r) {
+        const qvtest::ProbeRecord* last = r.Find(L"balloonlink", L"last", L"install");
+        const std::vector<qvtest::ProbeRecord> tips = r.OfKind(L"tip");
+        return last && !tips.empty() && tips.front().Get(L"visible") == L"0";
+    }));
     program.Close();
     EXPECT_EQ(0, program.WaitForExit());
 }

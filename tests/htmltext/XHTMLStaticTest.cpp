@@ -213,3 +213,39 @@ TEST_F(XHTMLStaticTest, LaterPaintsCopyThePictureWithoutParsing)
     Render(L"again");
     EXPECT_EQ(2, control.GetRenderCount());
 }
+
+TEST_F(XHTMLStaticTest, LinkTipsShowWebAddressesOverTheirPiecesAndGoWithTheNextText)
+{
+    Make();
+    // Off by default: no tools.
+    Render(L"<a href=\"https://a.example/\">web</a>");
+    EXPECT_EQ(0, control.GetToolTip().GetToolCount());
+
+    control.EnableLinkTips(TRUE);
+    Render(L"<a href=\"https://a.example/\">two words</a> <a href=\"APP:run\">app</a> "
+           L"<a href=\"mailto:x@a.example\">mail</a>");
+    // One tool per piece of a web or mail link, ids from 1 in link order; none for "APP:".
+    const std::vector<CString>& urls = control.GetLinkUrls();
+    ASSERT_GE(urls.size(), 3u);
+    UINT_PTR id = 0;
+    for (size_t link = 0; link < urls.size(); ++link)
+    {
+        if (urls[link] == L"APP:run")
+            continue;
+        wchar_t text[80] = {};
+        TTTOOLINFOW info = {sizeof(info)};
+        info.hwnd = control.m_hWnd;
+        info.uId = ++id;
+        info.lpszText = text;
+        ASSERT_TRUE(control.GetToolTip().SendMessage(TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info))) << id;
+        EXPECT_EQ(urls[link], CString(text)) << id;
+        EXPECT_EQ(Links()[link], CRect(info.rect)) << id;
+    }
+    EXPECT_EQ(CString(L"mailto:x@a.example"), urls.back());
+    EXPECT_EQ(static_cast<int>(id), control.GetToolTip().GetToolCount());
+    EXPECT_EQ(static_cast<int>(urls.size()) - 1, control.GetToolTip().GetToolCount());
+
+    // A new text drops the old tools before it adds its own.
+    Render(L"<a href=\"https://b.example/\">b</a>");
+    EXPECT_EQ(1, control.GetToolTip().GetToolCount());
+}

@@ -1,0 +1,430 @@
+// Hexadecimal view benchmark, in two parts.
+// 1. A hidden view of 800 x 600 pixels over a 1 KB file and over a sparse file of 4 GB - 1:
+//    a keystroke at a random offset (overwrite, then insert) and the view's repaint through
+//    OnDraw into a memory DC; a line down, a page down, the thumb dropped on a random row and
+//    a wheel notch, each with its repaint. Each 4 GB figure is printed beside the 1 KB one
+//    (goal: within 1.25x), the keystrokes beside their goal of 1 ms. A file of 4 GB - 1 has no
+//    room for an inserted byte, so its insert figure is taken after 4 KB were deleted at its
+//    end.
+// 2. A generated file of 1 GB (not sparse; the size in MB may be given as the first argument)
+//    with its patterns near the end, searched through the view's FindInRange (the road of
+//    Find Next): plain, case-folded, whole word and a regular expression, in MB/s beside
+//    "LC_ALL=C grep -c -a" with -F, -i -F, -w -F and -P on the same file, run in turn with it
+//    (the goal is set for the plain search only: within 2x of grep's time). Then Find All of a 4-byte pattern
+//    that recurs every 8 KB, its rows recorded in a find-results list as the find pane does.
+// Prints "name: value unit" lines.
+#include "bench/BenchApp.h"
+#include "bench/BenchFigures.h"
+#include "bench/BenchFindHost.h"
+#include "bench/BenchUnixTools.h"
+#include "editor/search/SearchFlag.h"
+#include "framework/base/File.h"
+#include "framework/docview/Document.h"
+#include "framework/gdi/Gdi.h"
+#include "hexedit/BinaryBuffer.h"
+#include "hexedit/HexEditView.h"
+#include "search/FindHost.h"
+#include "search/FindSearch.h"
+#include "search/HexFindTarget.h"
+#include "search/SearchResultView.h"
+
+#include <windows.h>
+#include <winioctl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace bench;
+
+namespace
+{
+// A hidden view over the buffer, the caret in the hexadecimal pane.
+CHexEditView* MakeView(CBinaryBuffer& buffer)
+{
+    auto* view = new CHexEditView;
+    if (!view->CreateEx(0, nullptr, L"hex_bench", WS_POPUP | WS_VSCROLL | WS_HSCROLL, 0, 0, 800, 600, nullptr,
+                        nullptr))
+    {
+        delete view;
+        return nullptr;
+    }
+    view->AttachBuffer(&buffer);
+    view->m_nCaretPane = CHexEditView::PaneHighNibble;
+    return view;
+}
+
+// Microseconds of one operation with its repaint: the median of runs rounds of the mean over
+// repeats. prepare runs before each operation, untimed.
+double PerOperation(int repeats, const std::function<void(int)>& prepare, const std::function<void()>& operation,
+                    CHexEditView& view, CDC& dc)
+{
+    std::vector<double> rounds;
+    for (int round = 0; round < 5; ++round)
+    {
+        double total = 0;
+        for (int i = 0; i < repeats; ++i)
+        {
+            prepare(i);
+            total += TimeOnce([&] {
+                operation();
+                view.OnDraw(&dc);
+            });
+        }
+        rounds.push_back(total * 1e6 / repeats);
+    }
+    return Median(rounds);
+}
+
+struct SViewFigures
+{
+    double overwrite = 0;
+    double insert = 0;
+    double lineDown = 0;
+    double pageDown = 0;
+    double thumb = 0;
+    double wheel = 0;
+};
+
+SViewFigures MeasureView(CBinaryBuffer& buffer, unsigned seed)
+{
+    SViewFigures figures;
+    CHexEditView* view = MakeView(buffer);
+    if (!view)
+        return figures;
+    CRect client;
+    view->GetClientRect(&client);
+    CMemDC dc(nullptr, client.Width(), client.Height());
+    view->OnDraw(&dc);
+    std::mt19937 random(seed);
+    auto randomOffset = [&](UINT below) { return std::uniform_int_distribution<UINT>(0, below - 1)(random); };
+    const int repeats = 200;
+
+    // Two keystrokes type a byte: the timed one is each nibble. The byte typed before is
+    // undone first, so that every keystroke meets data with the same few edits (painting
+    // many edited bytes costs more runs of colour, whatever the file's size).
+    bool typed = false;
+    auto typeAt = [&](int i) {
+        if (i % 2 == 0)
+        {
+            if (typed)
+                buffer.Undo();
+            typed = true;
+            view->GoToOffset(randomOffset(buffer.GetLength()));
+            view->m_nCaretPane = CHexEditView::PaneHighNibble;
+        }
+    };
+    auto keystroke = [&] { view->SendMessage(WM_CHAR, L'4'); };
+    figures.overwrite = PerOperation(repeats, typeAt, keystroke, *view, dc);
+
+    if (typed)
+        buffer.Undo();
+    typed = false;
+    if (buffer.GetLength() > 0xFFFFFFFFu - 4096)
+        buffer.DeleteData(buffer.GetLength() - 4096, 4096);
+    view->SetInsertMode(TRUE, FALSE);
+    figures.insert = PerOperation(repeats, typeAt, keystroke, *view, dc);
+    view->SetInsertMode(FALSE, FALSE);
+    if (typed)
+        buffer.Undo();
+
+    auto fromTop = [&](int i) {
+        if (i == 0)
+            view->SetTopOffset(0);
+    };
+    figures.lineDown = PerOperation(repeats, fromTop, [&] { view->SendMessage(WM_VSCROLL, SB_LINEDOWN); }, *view, dc);
+    figures.pageDown = PerOperation(repeats, fromTop, [&] { view->SendMessage(WM_VSCROLL, SB_PAGEDOWN); }, *view, dc);
+    SCROLLINFO bar = {sizeof(bar)};
+    view->GetScrollInfo(SB_VERT, &bar, SIF_RANGE);
+    const int barMax = std::max(bar.nMax, 1);
+    figures.thumb = PerOperation(
+        repeats, [&](int) { view->SetScrollPos(SB_VERT, static_cast<int>(randomOffset(static_cast<UINT>(barMax)))); },
+        [&] { view->SendMessage(WM_VSCROLL, SB_THUMBPOSITION); }, *view, dc);
+    figures.wheel = PerOperation(
+        repeats, fromTop, [&] { view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0); },
+        *view, dc);
+    view->DestroyWindow();
+    return figures;
+}
+
+bool MakeSparseFile(const CString& path, ULONGLONG size)
+{
+    try
+    {
+        CFile file(path, CFile::modeCreate | CFile::modeReadWrite);
+        DWORD returned = 0;
+        ::DeviceIoControl(file.m_hFile, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+        file.SetLength(size);
+        return true;
+    }
+    catch (CFileException&)
+    {
+        return false;
+    }
+}
+
+bool MakeFile(const CString& path, const std::string& bytes)
+{
+    try
+    {
+        CFile file(path, CFile::modeCreate | CFile::modeWrite);
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        return true;
+    }
+    catch (CFileException&)
+    {
+        return false;
+    }
+}
+
+void PrintSizes(const char* name, double small, double large, double goal)
+{
+    char label[128];
+    std::snprintf(label, sizeof(label), "%s_1kb", name);
+    PrintFigure(label, small, "us");
+    std::snprintf(label, sizeof(label), "%s_4gb", name);
+    PrintFigure(label, large, "us");
+    std::printf("%s_ratio_4gb_to_1kb: %.2f x (goal <= %.2f x)\n", name, large / small, goal);
+    std::fflush(stdout);
+}
+
+void ViewPart(const CString& folder)
+{
+    const CString smallPath = folder + L"hex_bench_1kb.bin";
+    const CString largePath = folder + L"hex_bench_4gb.bin";
+    std::string bytes(1024, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7);
+    if (!MakeFile(smallPath, bytes) || !MakeSparseFile(largePath, 0xFFFFFFFFull))
+    {
+        std::printf("view: not run (the files cannot be made)\n");
+        return;
+    }
+    SViewFigures small, large;
+    // The first view made pays for fonts and bitmaps once: a round of it is left out.
+    for (int round = 0; round < 2; ++round)
+    {
+        CBinaryBuffer buffer;
+        if (buffer.LoadFromFile(smallPath, TRUE))
+            small = MeasureView(buffer, 1);
+    }
+    {
+        CBinaryBuffer buffer;
+        if (buffer.LoadFromFile(largePath, TRUE))
+            large = MeasureView(buffer, 2);
+    }
+    ::DeleteFileW(smallPath);
+    ::DeleteFileW(largePath);
+    if (small.overwrite <= 0 || large.overwrite <= 0)
+    {
+        std::printf("view: not run (no window can be made: no display driver)\n");
+        return;
+    }
+    PrintSizes("keystroke_overwrite", small.overwrite, large.overwrite, 1.25);
+    PrintSizes("keystroke_insert", small.insert, large.insert, 1.25);
+    std::printf("keystroke_goal: %s (goal < 1000 us each)\n",
+                std::max({small.overwrite, small.insert, large.overwrite, large.insert}) < 1000 ? "met" : "missed");
+    PrintSizes("line_down", small.lineDown, large.lineDown, 1.25);
+    PrintSizes("page_down", small.pageDown, large.pageDown, 1.25);
+    PrintSizes("thumb_to_random_row", small.thumb, large.thumb, 1.25);
+    PrintSizes("wheel_notch", small.wheel, large.wheel, 1.25);
+}
+
+// --- part 2: byte search
+
+const char kPlain[] = "qvNeedle16bytes!";
+const char kFolded[] = "QVFOLDEDNEEDLE";
+const char kWord[] = "qvword";
+const char kCommon[] = "\x7FQV\x01";
+
+// size bytes of pseudo-random data (no byte 'q' or 'Q', so that the patterns occur only
+// where they are put) with kCommon every 8 KB and the other patterns in the last 64 KB.
+bool MakeSearchFile(const CString& path, UINT size)
+{
+    try
+    {
+        CFile file(path, CFile::modeCreate | CFile::modeWrite);
+        std::vector<BYTE> block(1u << 20);
+        unsigned state = 2026;
+        for (UINT written = 0; written < size;)
+        {
+            const UINT n = std::min<UINT>(static_cast<UINT>(block.size()), size - written);
+            for (UINT i = 0; i < n; ++i)
+            {
+                state = state * 1103515245u + 12345u;
+                BYTE b = static_cast<BYTE>(state >> 24);
+                if (b == 'q' || b == 'Q')
+                    b = '.';
+                block[i] = b;
+            }
+            for (UINT at = (8192 - written % 8192) % 8192; at + 4 <= n; at += 8192)
+                std::memcpy(&block[at], kCommon, 4);
+            if (written + n == size)
+            {
+                std::memcpy(&block[n - 60000], kPlain, 16);
+                std::memcpy(&block[n - 40000], "qvfoldedneedle", 14);
+                std::memcpy(&block[n - 20000], "xqvwordx qvword2 (qvword) ", 26);
+                std::memcpy(&block[n - 10000], "qvNumber12345", 13);
+            }
+            file.Write(block.data(), n);
+            written += n;
+        }
+        return true;
+    }
+    catch (CFileException&)
+    {
+        return false;
+    }
+}
+
+void SearchPart(const CString& folder, UINT megabytes)
+{
+    const CString path = folder + L"hex_bench_search.bin";
+    const UINT size = megabytes * 1024u * 1024u;
+    if (!MakeSearchFile(path, size))
+    {
+        std::printf("search: not run (the file cannot be made)\n");
+        return;
+    }
+    const std::string file = UnixPath(std::wstring(path.GetString()));
+    const std::wstring timing = std::wstring(path.GetString()) + L".ms";
+    auto grep = [&](const std::string& options, const std::string& pattern) {
+        return [&, options, pattern] {
+            return file.empty() ? -1
+                                : RunTimedUnixCommand("LC_ALL=C grep -c -a " + options + " '" + pattern + "' '" + file +
+                                                          "' > /dev/null",
+                                                      timing) /
+                                      1000.0;
+        };
+    };
+    // The peers run first, before the buffer holds the data (see MedianPair).
+    struct SCase
+    {
+        const char* name;
+        std::string grepOptions;
+        std::string grepPattern;
+        std::wstring pattern;
+        unsigned flags;
+        double goal;
+        int runs;
+        double peer = -1;
+    };
+    std::vector<SCase> cases = {
+        {"search_plain", "-F", kPlain, L"", SearchMatchCase, 2.0, 3},
+        {"search_case_folded", "-i -F", kFolded, L"", 0, 0, 3},
+        {"search_whole_word", "-w -F", kWord, L"", SearchMatchCase | SearchWholeWord, 0, 3},
+        {"search_regexp", "-P", "qvNumber[0-9]+", L"qvNumber[0-9]+", SearchMatchCase | SearchRegExp, 0, 1},
+    };
+    for (SCase& c : cases)
+    {
+        std::vector<double> peer;
+        for (int run = 0; run < c.runs; ++run)
+            peer.push_back(grep(c.grepOptions, c.grepPattern)());
+        c.peer = Median(peer);
+    }
+
+    {
+        CBinaryBuffer buffer;
+        if (!buffer.LoadFromFile(path, TRUE))
+        {
+            std::printf("search: not run (the file cannot be opened)\n");
+            ::DeleteFileW(path);
+            return;
+        }
+        CHexEditView* view = MakeView(buffer);
+        if (!view)
+        {
+            std::printf("search: not run (no window can be made: no display driver)\n");
+            ::DeleteFileW(path);
+            return;
+        }
+        PrintFigure("search_file_size", megabytes, "MB");
+        for (SCase& c : cases)
+        {
+            std::string bytes = c.grepPattern;
+            const void* text = bytes.data();
+            UINT count = static_cast<UINT>(bytes.size());
+            if (c.flags & SearchRegExp)
+            {
+                text = c.pattern.c_str();
+                count = static_cast<UINT>(c.pattern.size());
+            }
+            UINT start = 0, length = 0;
+            BOOL found = FALSE;
+            std::vector<double> ours;
+            for (int run = 0; run < c.runs; ++run)
+                ours.push_back(TimeOnce([&] {
+                    found = view->FindInRange(text, count, 0, 0, buffer.GetLength(), c.flags, FALSE, start, length);
+                }));
+            const SPair pair{Median(ours), c.peer};
+            std::printf("%s_found_at: %u (%s)\n", c.name, start, found ? "found" : "NOT FOUND");
+            if (c.goal > 0)
+                PrintBeside(c.name, "grep", pair, c.goal);
+            else
+            {
+                PrintFigure(c.name, pair.ours, "s");
+                if (pair.peer > 0)
+                {
+                    std::printf("%s_grep: %.3f s\n%s_ratio_to_grep: %.2f x\n", c.name, pair.peer, c.name,
+                                pair.ours / pair.peer);
+                    std::fflush(stdout);
+                }
+            }
+            char label[128];
+            std::snprintf(label, sizeof(label), "%s_speed", c.name);
+            PrintFigure(label, megabytes / pair.ours, "MB/s");
+            if (pair.peer > 0)
+            {
+                std::snprintf(label, sizeof(label), "%s_speed_grep", c.name);
+                PrintFigure(label, megabytes / pair.peer, "MB/s");
+            }
+        }
+
+        // Find All of the common pattern, its rows recorded as the find pane records them.
+        RegisterHexFindTarget();
+        BenchDoc doc;
+        doc.AddView(view);
+        CWnd parent;
+        parent.CreateEx(0, L"STATIC", L"hex_bench", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr);
+        CSearchResultView list(0);
+        if (list.Create(&parent, 0, WS_CHILD | WS_VISIBLE))
+        {
+            BenchHost host;
+            host.doc = &doc;
+            host.list = &list;
+            CFindSearch search(&host);
+            SFindRequest find;
+            find.findText = CString(L"\x7FQV\x01");
+            find.flags = SearchMatchCase;
+            search.SetRequest(find);
+            const double seconds = TimeOnce([&] { search.FindAll(); });
+            std::printf("find_all_common_4_bytes_rows: %d rows\n", list.GetModel().GetRowCount());
+            PrintFigure("find_all_common_4_bytes", seconds, "s");
+            PrintFigure("find_all_common_4_bytes_speed", megabytes / seconds, "MB/s");
+            list.DestroyWindow();
+        }
+        parent.DestroyWindow();
+        doc.RemoveView(view);
+        view->DestroyWindow();
+    }
+    ::DeleteFileW(path);
+}
+}
+
+int main(int argc, char** argv)
+{
+    CBenchApp app;
+    const UINT megabytes = static_cast<UINT>(argc > 1 ? std::atoi(argv[1]) : 1024);
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    const CString folder(temp);
+    ViewPart(folder);
+    if (megabytes > 0 && megabytes < 4096)
+        SearchPart(folder, megabytes);
+    return 0;
+}
