@@ -104,11 +104,21 @@ BOOL CInternetSession::SetOption(DWORD dwOption, DWORD dwValue)
 
 void CInternetSession::SetTimeouts(DWORD dwMilliseconds)
 {
-    SetOption(INTERNET_OPTION_CONNECT_TIMEOUT, dwMilliseconds);
-    SetOption(INTERNET_OPTION_RECEIVE_TIMEOUT, dwMilliseconds);
-    SetOption(INTERNET_OPTION_SEND_TIMEOUT, dwMilliseconds);
-    SetOption(INTERNET_OPTION_DATA_RECEIVE_TIMEOUT, dwMilliseconds);
-    SetOption(INTERNET_OPTION_DATA_SEND_TIMEOUT, dwMilliseconds);
+    m_dwTimeoutMs = dwMilliseconds;
+    ApplyTimeouts(*this);
+}
+
+void CInternetSession::ApplyTimeouts(HINTERNET h) const
+{
+    if (!m_dwTimeoutMs || !h)
+        return;
+    // Connections and requests do not all take the session's values: each gets its own.
+    for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT,
+                         INTERNET_OPTION_DATA_RECEIVE_TIMEOUT, INTERNET_OPTION_DATA_SEND_TIMEOUT})
+    {
+        DWORD value = m_dwTimeoutMs;
+        ::InternetSetOptionW(h, option, &value, sizeof(value));
+    }
 }
 
 CFtpConnection* CInternetSession::GetFtpConnection(LPCTSTR pstrServer, LPCTSTR pstrUserName, LPCTSTR pstrPassword,
@@ -119,6 +129,7 @@ CFtpConnection* CInternetSession::GetFtpConnection(LPCTSTR pstrServer, LPCTSTR p
     HINTERNET h = CheckHandle(::InternetConnectW(*this, pstrServer, nPort, user, password, INTERNET_SERVICE_FTP,
                                                  bPassive ? INTERNET_FLAG_PASSIVE : 0, m_dwContext),
                               m_dwContext);
+    ApplyTimeouts(h);
     return new CFtpConnection(*this, h, pstrServer, nPort, bPassive);
 }
 
@@ -128,6 +139,7 @@ CHttpConnection* CInternetSession::GetHttpConnection(LPCTSTR pstrServer, DWORD d
     HINTERNET h = CheckHandle(::InternetConnectW(*this, pstrServer, nPort, pstrUserName, pstrPassword,
                                                  INTERNET_SERVICE_HTTP, dwFlags, m_dwContext),
                               m_dwContext);
+    ApplyTimeouts(h);
     return new CHttpConnection(*this, h, pstrServer, nPort);
 }
 
@@ -144,6 +156,7 @@ CHttpFile* CHttpConnection::OpenRequest(LPCTSTR pstrVerb, LPCTSTR pstrObjectName
     HINTERNET h = CheckHandle(::HttpOpenRequestW(*this, pstrVerb ? pstrVerb : L"GET", pstrObjectName, nullptr, nullptr,
                                                  nullptr, dwFlags, context),
                               context);
+    m_session.ApplyTimeouts(h);
     return new CHttpFile(h, pstrObjectName, context);
 }
 

@@ -67,8 +67,11 @@ public:
 
     // A numeric option (INTERNET_OPTION_CONNECT_TIMEOUT, ..._RECEIVE_TIMEOUT, ..._SEND_TIMEOUT).
     BOOL SetOption(DWORD dwOption, DWORD dwValue);
-    // Sets the connect, receive and send time-outs together.
+    // Sets the connect, receive and send time-outs together, for the session and for every
+    // connection and request opened through it afterwards.
     void SetTimeouts(DWORD dwMilliseconds);
+    // Gives a handle opened through the session the time-outs of SetTimeouts (when set).
+    void ApplyTimeouts(HINTERNET h) const;
 
     // Logs in; a new connection the caller deletes. Empty user and password: anonymous.
     CFtpConnection* GetFtpConnection(LPCTSTR pstrServer, LPCTSTR pstrUserName = nullptr, LPCTSTR pstrPassword = nullptr,
@@ -79,6 +82,7 @@ public:
 
 private:
     DWORD_PTR m_dwContext;
+    DWORD m_dwTimeoutMs = 0; // 0: WinINet's own
 };
 
 class CInternetConnection : public CInternetHandleOwner
