@@ -4,6 +4,7 @@
 #include "app/QuilvernApp.h"
 #include "app/StateIconProbe.h"
 #include "app/SyntaxProbe.h"
+#include "core/UrlParts.h"
 #include "editor/IntelliSenseOptions.h"
 #include "editor/document/QuilvernDoc.h"
 #include "editor/document/TextEditDoc.h"
@@ -78,6 +79,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
     ON_COMMAND(ID_FILE_OPEN_SPLIT, OnFileOpen)
     ON_COMMAND(ID_FILE_OPEN_HEX, OnOpenHex)
+    ON_COMMAND(ID_FILE_OPEN_URL, OnOpenUrl)
     ON_COMMAND(ID_ADDRESS_BOX, OnAddressGo)
     ON_COMMAND(ID_ADDRESS_GO, OnAddressGo)
     ON_COMMAND(ID_ADDRESS_GO_HEX, OnAddressGoHex)
@@ -173,7 +175,7 @@ void CMainFrame::AddDocumentsToProbe(CProbeReport& report)
         for (POSITION dpos = docTemplate->GetFirstDocPosition(); dpos;)
         {
             CDocument* doc = docTemplate->GetNextDoc(dpos);
-            CProbeReport::Fields fields = {{L"template", templateName}, {L"path", doc->GetPathName()}};
+            CProbeReport::Fields fields = {{L"template", templateName}, {L"path", RemoveUrlPassword(doc->GetPathName())}};
             CView* view = doc->GetViews().empty() ? nullptr : doc->GetViews().front();
             if (auto* textView = dynamic_cast<CTextEditView*>(view))
             {

@@ -250,6 +250,7 @@ protected:
     LRESULT OnDeviceChange(WPARAM wParam, LPARAM lParam);
     void OnFileOpen();
     void OnOpenHex();
+    void OnOpenUrl();
     void OnAddressGo();
     void OnAddressGoHex();
     void OnNextWindow();

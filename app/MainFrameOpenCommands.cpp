@@ -3,6 +3,7 @@
 // frame is activated by code.
 #include "app/MainFrame.h"
 
+#include "app/OpenUrlDlg.h"
 #include "app/QuilvernApp.h"
 #include "controls/ControlHistoryCombo.h"
 #include "controls/FileDialogEx.h"
@@ -110,6 +111,13 @@ void CMainFrame::OpenAddress(BOOL binary)
         return;
     combo->AddString(RemoveUrlPassword(text));
     combo->SaveHistory(FALSE);
+}
+
+void CMainFrame::OnOpenUrl()
+{
+    COpenURLDlg dlg(TRUE, this);
+    if (dlg.DoModal() == IDOK)
+        GetQuilvernApp()->OpenDocumentFile(dlg.m_strUrl);
 }
 
 void CMainFrame::OnAddressGo()

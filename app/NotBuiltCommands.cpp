@@ -12,7 +12,7 @@ std::vector<UINT> MakeList()
 {
     std::vector<UINT> ids = {
         // File
-        ID_NEW_FILE_LIST, ID_FILE_OPEN_URL, ID_FILE_TYPES_LIST,
+        ID_NEW_FILE_LIST, ID_FILE_TYPES_LIST,
         ID_PROJECT_NEW, ID_PROJECT_OPEN, ID_PROJECT_SAVE_ALL, ID_PROJECT_CLOSE_ALL, ID_FILE_PRINT_SETUP,
         ID_RECENT_FILES_LIST,
         // View

@@ -1,7 +1,10 @@
 #include "app/ShellHosts.h"
 
+#include "app/FtpConnectionLender.h"
 #include "app/MainFrame.h"
+#include "app/OpenUrlDlg.h"
 #include "app/QuilvernApp.h"
+#include "app/UrlTransfer.h"
 #include "core/FileUtil.h"
 #include "editor/document/QuilvernDoc.h"
 #include "editor/frame/ChildFrame.h"
@@ -138,4 +141,29 @@ CDocument* CShellDocumentHost::OpenInTextEditor(const CString& path)
 BOOL CShellBufferHost::SaveFileAsAdministrator(const CString& source, const CString& target)
 {
     return m_app.SaveFileAsAdministrator(source, target);
+}
+
+int CShellBufferHost::DownloadUrlToTempFile(const CString& path, CString& localPath)
+{
+    return ::DownloadUrlToTempFile(path, localPath);
+}
+
+BOOL CShellBufferHost::UploadFileToUrl(const CString& localPath, const CString& url)
+{
+    return ::UploadFileToUrl(localPath, url);
+}
+
+BOOL CShellDocumentHost::AskFtpUrl(CString& url)
+{
+    COpenURLDlg dlg(FALSE, AfxGetMainWnd());
+    if (IFtpConnectionLender* lender = GetFtpConnectionLender())
+    {
+        const CString folder = lender->GetSelectedFolderUrl();
+        if (!folder.IsEmpty())
+            dlg.m_strUrl = folder.Right(1) == L"/" ? folder : folder + L"/";
+    }
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    url = dlg.m_strUrl;
+    return TRUE;
 }

@@ -38,6 +38,7 @@ public:
     [[nodiscard]] BOOL CopyTextToClipboard(const CString& text) override;
     CDocument* OpenInHexEditor(const CString& path, BOOL temporary) override;
     CDocument* OpenInTextEditor(const CString& path) override;
+    BOOL AskFtpUrl(CString& url) override;
 
 private:
     CQuilvernApp& m_app;
@@ -49,6 +50,8 @@ public:
     explicit CShellBufferHost(CQuilvernApp& app) : m_app(app) {}
 
     BOOL SaveFileAsAdministrator(const CString& source, const CString& target) override;
+    int DownloadUrlToTempFile(const CString& path, CString& localPath) override;
+    BOOL UploadFileToUrl(const CString& localPath, const CString& url) override;
 
 private:
     CQuilvernApp& m_app;

@@ -5,27 +5,12 @@
 #include "core/UrlKind.h"
 #include "core/UrlParts.h"
 #include "framework/base/File.h"
-#include "framework/base/Handle.h"
+#include "framework/inet/Internet.h"
 #include "core/res/CoreRes.h"
 
-#include <wininet.h>
+#include <memory>
 
 IMPLEMENT_DYNAMIC(CDownloadException, CException)
-
-namespace
-{
-struct InternetHandleTraits
-{
-    static HINTERNET Invalid() noexcept { return nullptr; }
-    static void Close(HINTERNET h) noexcept { ::InternetCloseHandle(h); }
-};
-using CInternetHandle = CUniqueHandle<HINTERNET, InternetHandleTraits>;
-
-[[noreturn]] void ThrowLastInternetError(LPCWSTR url)
-{
-    throw CDownloadException(IDS_LANGDL_CONNECTION_FAILED, url, ::GetLastError());
-}
-}
 
 CDownloadException::CDownloadException(UINT nMessageId, const CString& strArg, DWORD dwOsError)
     : m_nMessageId(nMessageId), m_strArg(strArg), m_dwOsError(dwOsError)
@@ -85,51 +70,44 @@ void CWinInetFetcher::Fetch(LPCWSTR url, LPCWSTR extraHeaders, CFile& target, UL
     if (object.IsEmpty())
         object = L"/";
 
-    CInternetHandle session(::InternetOpenW(L"Quilvern", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (!session)
-        ThrowLastInternetError(url);
-    CInternetHandle connection(::InternetConnectW(session.Get(), parts.strHost, parts.nPort, nullptr, nullptr,
-                                                  INTERNET_SERVICE_HTTP, 0, 0));
-    if (!connection)
-        ThrowLastInternetError(url);
-    DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_CACHE_WRITE;
-    if (secure)
-        flags |= INTERNET_FLAG_SECURE;
-    CInternetHandle request(::HttpOpenRequestW(connection.Get(), L"GET", object, nullptr, nullptr, nullptr, flags, 0));
-    if (!request)
-        ThrowLastInternetError(url);
-    if (extraHeaders && *extraHeaders)
-        ::HttpAddRequestHeadersW(request.Get(), extraHeaders, static_cast<DWORD>(-1),
-                                 HTTP_ADDREQ_FLAG_ADD_IF_NEW);
-    if (!::HttpSendRequestW(request.Get(), nullptr, 0, nullptr, 0))
-        ThrowLastInternetError(url);
-
-    // An error page is not a language list or a pack.
-    DWORD status = 0;
-    DWORD size = sizeof(status);
-    if (!::HttpQueryInfoW(request.Get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
-        ThrowLastInternetError(url);
-    if (status < 200 || status > 299)
+    try
     {
-        CString arg;
-        arg.Format(L"%s (%lu)", url, status);
-        throw CDownloadException(IDS_LANGDL_SERVER_REFUSED, arg);
+        CInternetSession session(L"Quilvern", 0, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+        std::unique_ptr<CHttpConnection> connection(session.GetHttpConnection(parts.strHost, 0, parts.nPort));
+        DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_CACHE_WRITE;
+        if (secure)
+            flags |= INTERNET_FLAG_SECURE;
+        std::unique_ptr<CHttpFile> request(connection->OpenRequest(L"GET", object, flags));
+        if (extraHeaders && *extraHeaders)
+            request->AddRequestHeaders(extraHeaders, HTTP_ADDREQ_FLAG_ADD_IF_NEW);
+        request->SendRequest();
+
+        // An error page is not a language list or a pack.
+        const DWORD status = request->QueryStatusCode();
+        if (status < 200 || status > 299)
+        {
+            CString arg;
+            arg.Format(L"%s (%lu)", url, status);
+            throw CDownloadException(IDS_LANGDL_SERVER_REFUSED, arg);
+        }
+
+        BYTE block[4096];
+        ULONGLONG total = 0;
+        for (;;)
+        {
+            if (m_bCancel.exchange(false))
+                AfxThrowUserException();
+            const UINT read = request->Read(block, sizeof(block));
+            if (read == 0)
+                break;
+            total += read;
+            if (total > maxBytes)
+                throw CDownloadException(IDS_LANGDL_TOO_LARGE, url);
+            target.Write(block, read);
+        }
     }
-
-    BYTE block[4096];
-    ULONGLONG total = 0;
-    for (;;)
+    catch (const CInternetException& e)
     {
-        if (m_bCancel.exchange(false))
-            AfxThrowUserException();
-        DWORD read = 0;
-        if (!::InternetReadFile(request.Get(), block, sizeof(block), &read))
-            ThrowLastInternetError(url);
-        if (read == 0)
-            break;
-        total += read;
-        if (total > maxBytes)
-            throw CDownloadException(IDS_LANGDL_TOO_LARGE, url);
-        target.Write(block, read);
+        throw CDownloadException(IDS_LANGDL_CONNECTION_FAILED, url, e.m_dwError);
     }
 }

@@ -1,30 +1,32 @@
 #include "core/UrlParts.h"
 
 #include "core/UrlKind.h"
-
-#include <wininet.h>
+#include "framework/inet/Internet.h"
 
 BOOL CrackUrl(LPCWSTR url, CUrlParts& parts)
 {
-    wchar_t host[INTERNET_MAX_HOST_NAME_LENGTH + 1] = {};
-    wchar_t path[INTERNET_MAX_PATH_LENGTH + 1] = {};
-    wchar_t extra[INTERNET_MAX_PATH_LENGTH + 1] = {};
-    URL_COMPONENTSW components = {};
-    components.dwStructSize = sizeof(components);
-    components.lpszHostName = host;
-    components.dwHostNameLength = _countof(host);
-    components.lpszUrlPath = path;
-    components.dwUrlPathLength = _countof(path);
-    components.lpszExtraInfo = extra;
-    components.dwExtraInfoLength = _countof(extra);
     // The system's parser sees only the schemes the program speaks: it can fault on other
     // text (a document path among it).
-    if (GetUrlKind(url) == UrlKind::Local || !::InternetCrackUrlW(url, 0, 0, &components))
+    if (GetUrlKind(url) == UrlKind::Local)
         return FALSE;
-    parts.nScheme = components.nScheme;
+    DWORD service = 0;
+    CString host, object;
+    INTERNET_PORT port = 0;
+    if (!AfxParseURL(url, service, host, object, port))
+        return FALSE;
+    switch (service)
+    {
+    case AFX_INET_SERVICE_FTP: parts.nScheme = INTERNET_SCHEME_FTP; break;
+    case AFX_INET_SERVICE_HTTP: parts.nScheme = INTERNET_SCHEME_HTTP; break;
+    case AFX_INET_SERVICE_HTTPS: parts.nScheme = INTERNET_SCHEME_HTTPS; break;
+    default: return FALSE;
+    }
     parts.strHost = host;
-    parts.nPort = components.nPort;
-    parts.strObject = CString(path) + extra;
+    parts.nPort = port;
+    // The parser names "/" for a URL without a path; here that stays empty.
+    int start = 0, end = 0;
+    const CString text(url);
+    parts.strObject = FindUrlAuthority(text, start, end) && end == text.GetLength() && object == L"/" ? CString() : object;
     return TRUE;
 }
 

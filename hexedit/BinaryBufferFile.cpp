@@ -4,6 +4,7 @@
 #include "hexedit/BinaryBuffer.h"
 
 #include "core/FileUtil.h"
+#include "core/UrlParts.h"
 #include "framework/base/AtomicFileWriter.h"
 
 #include "res/resource.h"
@@ -69,7 +70,7 @@ BOOL CBinaryBuffer::LoadFromFile(const CString& path, BOOL reportErrors)
         if (reportErrors)
         {
             CString text;
-            text.Format(IDS_CANNOT_OPEN_FILE, path.GetString());
+            text.Format(IDS_CANNOT_OPEN_FILE, RemoveUrlPassword(path).GetString());
             Host().ShowMessage(text, MB_ICONEXCLAMATION);
         }
         return FALSE;
@@ -151,7 +152,7 @@ BOOL CBinaryBuffer::SaveToFile(const CString& path, SaveFlags flags)
         if (reportErrors)
         {
             CString text;
-            text.Format(IDS_HEX_CANNOT_SAVE_HTTP, path.GetString());
+            text.Format(IDS_HEX_CANNOT_SAVE_HTTP, RemoveUrlPassword(path).GetString());
             Host().ShowMessage(text, MB_ICONEXCLAMATION);
         }
         return FALSE;

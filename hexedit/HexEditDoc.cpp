@@ -3,6 +3,7 @@
 #include "core/FileTimes.h"
 #include "core/FileUtil.h"
 #include "core/LocString.h"
+#include "core/UrlParts.h"
 #include "editor/EditorSettings.h"
 #include "editor/dialogs/InputDialog.h"
 #include "editor/document/DocumentHost.h"
@@ -151,7 +152,7 @@ BOOL CHexEditDoc::OnOpenDocument(LPCTSTR lpszPathName)
     m_pBuffer = std::move(buffer);
     AttachViews(m_pBuffer.get());
     if (ReadDocSetting(EditorSettings::SaveBookmarks))
-        m_pBuffer->LoadBookmarks(HKEY_CURRENT_USER, BookmarksKey(), lpszPathName);
+        m_pBuffer->LoadBookmarks(HKEY_CURRENT_USER, BookmarksKey(), RemoveUrlPassword(lpszPathName));
     ShowStateIcon();
     CDocumentHost::Current().RecalcLayout(this);
     return TRUE;
@@ -182,7 +183,7 @@ BOOL CHexEditDoc::OnSaveDocument(LPCTSTR lpszPathName)
 void CHexEditDoc::OnCloseDocument()
 {
     if (m_pBuffer && !m_strPathName.IsEmpty() && ReadDocSetting(EditorSettings::SaveBookmarks) &&
-        !m_pBuffer->SaveBookmarks(HKEY_CURRENT_USER, BookmarksKey(), m_strPathName))
+        !m_pBuffer->SaveBookmarks(HKEY_CURRENT_USER, BookmarksKey(), RemoveUrlPassword(m_strPathName)))
         ReportBookmarksNotStored();
     CQuilvernDoc::OnCloseDocument();
 }
@@ -215,8 +216,9 @@ BOOL CHexEditDoc::Reload(BOOL askFirst)
     {
         // Kept bookmarks go over to the new data (those past its end are dropped). When they
         // cannot be stored, the new data starts without them rather than with older ones.
-        if (m_pBuffer->SaveBookmarks(HKEY_CURRENT_USER, BookmarksKey(), m_strPathName))
-            buffer->LoadBookmarks(HKEY_CURRENT_USER, BookmarksKey(), m_strPathName);
+        const CString valueName = RemoveUrlPassword(m_strPathName);
+        if (m_pBuffer->SaveBookmarks(HKEY_CURRENT_USER, BookmarksKey(), valueName))
+            buffer->LoadBookmarks(HKEY_CURRENT_USER, BookmarksKey(), valueName);
         else
             ReportBookmarksNotStored();
     }

@@ -4,6 +4,7 @@
 #include "editor/buffer/CrystalTextBuffer.h"
 
 #include "core/RegKeyEx.h"
+#include "core/UrlParts.h"
 
 #include <vector>
 
@@ -41,10 +42,10 @@ BOOL CCrystalTextBuffer::SaveBookmarks(HKEY root, LPCWSTR keyPath) const
     }
     if (data.empty())
     {
-        const LONG result = key.DeleteValue(m_path);
+        const LONG result = key.DeleteValue(RemoveUrlPassword(m_path));
         return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
     }
-    return key.SetBinaryValue(m_path, data.data(), static_cast<ULONG>(data.size())) == ERROR_SUCCESS;
+    return key.SetBinaryValue(RemoveUrlPassword(m_path), data.data(), static_cast<ULONG>(data.size())) == ERROR_SUCCESS;
 }
 
 BOOL CCrystalTextBuffer::LoadBookmarks(HKEY root, LPCWSTR keyPath)
@@ -54,7 +55,7 @@ BOOL CCrystalTextBuffer::LoadBookmarks(HKEY root, LPCWSTR keyPath)
         return FALSE;
     BYTE data[kMaxValueBytes];
     ULONG size = sizeof(data);
-    if (key.QueryValue(m_path, nullptr, data, &size) != ERROR_SUCCESS)
+    if (key.QueryValue(RemoveUrlPassword(m_path), nullptr, data, &size) != ERROR_SUCCESS)
         return FALSE;
     for (ULONG offset = 0; offset + 8 <= size; offset += 8)
     {

@@ -7,6 +7,7 @@
 #include "core/TextConvert.h"
 #include "core/TextFileRead.h"
 #include "core/TextFileWrite.h"
+#include "core/UrlParts.h"
 #include "framework/base/AtomicFileWriter.h"
 #include "framework/base/Exception.h"
 
@@ -170,7 +171,7 @@ BOOL CCrystalTextBuffer::SaveToFile(LPCWSTR path, SaveFlags flags, UnmappableCha
         if (showMessages)
         {
             CLocString text;
-            text.Format(IDS_HEX_CANNOT_SAVE_HTTP, target.GetString());
+            text.Format(IDS_HEX_CANNOT_SAVE_HTTP, RemoveUrlPassword(target).GetString());
             Host().ShowMessage(text, MB_ICONWARNING);
         }
         return FALSE;
@@ -319,7 +320,7 @@ void CCrystalTextBuffer::ShowCannotOpen(const CString& path, BOOL showMessages) 
     if (!showMessages)
         return;
     CLocString text;
-    text.Format(IDS_CANNOT_OPEN_FILE, path.GetString());
+    text.Format(IDS_CANNOT_OPEN_FILE, RemoveUrlPassword(path).GetString());
     Host().ShowMessage(text, MB_ICONWARNING);
 }
 

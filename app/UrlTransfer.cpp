@@ -1,0 +1,502 @@
+#include "app/UrlTransfer.h"
+
+#include "app/FtpConnectionLender.h"
+#include "app/UrlService.h"
+#include "controls/ProgressWnd.h"
+#include "core/FileUtil.h"
+#include "core/LocString.h"
+#include "core/UrlParts.h"
+#include "framework/base/File.h"
+#include "framework/base/Handle.h"
+#include "framework/inet/Internet.h"
+#include "framework/win/WinApp.h"
+
+#include "res/OpenUrlRes.h"
+
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace
+{
+DWORD g_timeoutMs = 30000;
+void (*g_positionHook)(int) = nullptr;
+
+constexpr UINT kBlockSize = 64 * 1024;
+constexpr int kBarOpened = 5;
+constexpr int kBarEnd = 105;
+constexpr int kMaxErrorText = 256;
+const wchar_t kUploadSuffix[] = L"-qvt";
+
+// What a transfer shares with its worker. The caller and the worker each hold a reference;
+// the last one to let go frees it, so a caller that gave up never waits for the worker.
+struct UrlTransfer
+{
+    CString localPath;
+    CString url;
+    bool upload = false;
+    FtpLoan loan;
+    CUniqueHandle<HANDLE, KernelObjectTraits> done{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+
+    std::mutex lock; // guards everything below
+    CProgressWnd* progress = nullptr; // null once the caller stopped waiting
+    CInternetHandleOwner* session = nullptr;
+    CInternetHandleOwner* connection = nullptr; // an own connection while it is open
+    CInternetHandleOwner* remote = nullptr;     // the remote file while it is open
+    bool cancelled = false;
+    bool finished = false;
+    int result = 0;
+    CString errorText;
+};
+using TransferPtr = std::shared_ptr<UrlTransfer>;
+
+CString FormatId(UINT id, LPCWSTR a, LPCWSTR b = L"", LPCWSTR c = L"")
+{
+    CString text;
+    text.Format(static_cast<LPCWSTR>(LoadStringById(id)), a, b, c);
+    return text;
+}
+
+// --- the worker's side
+
+void FeedText(UrlTransfer& t, const CString& text)
+{
+    std::lock_guard<std::mutex> guard(t.lock);
+    if (t.progress)
+        t.progress->SetText(L"%s", static_cast<LPCWSTR>(text));
+}
+
+void FeedPos(UrlTransfer& t, int pos)
+{
+    if (g_positionHook)
+        g_positionHook(pos);
+    std::lock_guard<std::mutex> guard(t.lock);
+    if (t.progress)
+        t.progress->SetPos(pos);
+}
+
+int BarFor(ULONGLONG done, ULONGLONG total)
+{
+    return kBarOpened + static_cast<int>(done * 100 / total);
+}
+
+bool IsCancelled(UrlTransfer& t)
+{
+    std::lock_guard<std::mutex> guard(t.lock);
+    return t.cancelled;
+}
+
+// Makes a handle reachable by the caller's Cancel (closed at once when Cancel came first).
+void Publish(UrlTransfer& t, CInternetHandleOwner*& slot, CInternetHandleOwner* handle)
+{
+    std::lock_guard<std::mutex> guard(t.lock);
+    slot = handle;
+    if (t.cancelled && handle)
+        handle->Close();
+}
+
+// Takes a published handle back before its object goes, however the scope is left.
+class Unpublish
+{
+public:
+    Unpublish(UrlTransfer& t, CInternetHandleOwner*& slot) : m_t(t), m_slot(slot) {}
+    ~Unpublish()
+    {
+        std::lock_guard<std::mutex> guard(m_t.lock);
+        m_slot = nullptr;
+    }
+    Unpublish(const Unpublish&) = delete;
+    Unpublish& operator=(const Unpublish&) = delete;
+
+private:
+    UrlTransfer& m_t;
+    CInternetHandleOwner*& m_slot;
+};
+
+struct ParsedUrl
+{
+    DWORD service = 0;
+    CString server, object, user, password;
+    INTERNET_PORT port = 0;
+};
+
+bool ParseTransferUrl(const CString& url, ParsedUrl& p)
+{
+    return AfxParseURLEx(url, p.service, p.server, p.object, p.port, p.user, p.password, ICU_NO_ENCODE)
+           && GetUrlServiceType(url) != PathLocal;
+}
+
+CString ErrorText(const CException& e)
+{
+    CString text = e.GetErrorMessage();
+    if (text.IsEmpty())
+        text = L"The transfer failed.";
+    return text.Left(kMaxErrorText);
+}
+
+// The ftp connection of the transfer: the lent one, else one of its own (owned by holder).
+CFtpConnection& ConnectFtp(UrlTransfer& t, CInternetSession& session, const ParsedUrl& p,
+                           std::unique_ptr<CFtpConnection>& holder)
+{
+    if (t.loan.state == FtpLoan::State::Lent && t.loan.connection)
+        return *t.loan.connection;
+    holder.reset(session.GetFtpConnection(p.server, p.user, p.password, p.port, t.loan.passive));
+    Publish(t, t.connection, holder.get());
+    return *holder;
+}
+
+ULONGLONG RemoteFtpSize(CFtpConnection& connection, const CString& object)
+{
+    CFtpFileFind find(connection);
+    if (!find.FindFile(object))
+        return 0;
+    find.FindNextFile();
+    return find.GetLength();
+}
+
+void Download(UrlTransfer& t, CInternetSession& session, const ParsedUrl& p)
+{
+    CFile local(t.localPath, CFile::modeCreate | CFile::modeWrite);
+    std::unique_ptr<CHttpConnection> http;
+    std::unique_ptr<CFtpConnection> ftp;
+    std::unique_ptr<CInternetFile> remote;
+    const Unpublish connectionGone(t, t.connection), remoteGone(t, t.remote);
+    ULONGLONG total = 0;
+    if (p.service == AFX_INET_SERVICE_FTP)
+    {
+        CFtpConnection& connection = ConnectFtp(t, session, p, ftp);
+        total = RemoteFtpSize(connection, p.object);
+        remote.reset(connection.OpenFile(p.object, GENERIC_READ, FTP_TRANSFER_TYPE_BINARY));
+        Publish(t, t.remote, remote.get());
+    }
+    else
+    {
+        const bool secure = p.service == AFX_INET_SERVICE_HTTPS;
+        http.reset(session.GetHttpConnection(p.server, secure ? INTERNET_FLAG_SECURE : 0, p.port,
+                                             p.user.IsEmpty() ? nullptr : static_cast<LPCWSTR>(p.user),
+                                             p.password.IsEmpty() ? nullptr : static_cast<LPCWSTR>(p.password)));
+        Publish(t, t.connection, http.get());
+        DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE |
+                      INTERNET_FLAG_TRANSFER_ASCII;
+        if (secure)
+            flags |= INTERNET_FLAG_SECURE;
+        CHttpFile* request = http->OpenRequest(L"GET", p.object, flags);
+        remote.reset(request);
+        Publish(t, t.remote, request);
+        request->SendRequest();
+        // Only a 2xx answer is the document; an error page is not.
+        const DWORD status = request->QueryStatusCode();
+        if (status < 200 || status > 299)
+        {
+            CString reason;
+            request->QueryInfo(HTTP_QUERY_STATUS_TEXT, reason);
+            CString text;
+            text.Format(static_cast<LPCWSTR>(LoadStringById(IDS_URL_HTTP_STATUS)), static_cast<int>(status),
+                        static_cast<LPCWSTR>(reason), static_cast<LPCWSTR>(RemoveUrlPassword(t.url)));
+            std::lock_guard<std::mutex> guard(t.lock);
+            t.errorText = text.Left(kMaxErrorText);
+            t.result = 0;
+            return;
+        }
+        if (!request->QueryContentLength(total))
+            total = 0;
+    }
+    FeedText(t, FormatId(IDS_URL_DOWNLOADING_FILE, p.object));
+    FeedPos(t, kBarOpened);
+    std::vector<BYTE> block(kBlockSize);
+    ULONGLONG count = 0;
+    for (;;)
+    {
+        const UINT read = remote->Read(block.data(), kBlockSize);
+        if (read == 0)
+            break;
+        local.Write(block.data(), read);
+        count += read;
+        if (total)
+            FeedPos(t, BarFor(count < total ? count : total, total));
+        if (IsCancelled(t))
+            return;
+    }
+    local.Close();
+    Publish(t, t.remote, nullptr);
+    remote.reset();
+    FeedPos(t, kBarEnd);
+    std::lock_guard<std::mutex> guard(t.lock);
+    t.result = p.service == AFX_INET_SERVICE_FTP ? PathFtp : PathHttp;
+}
+
+void Upload(UrlTransfer& t, CInternetSession& session, const ParsedUrl& p)
+{
+    const CString temporary = p.object + kUploadSuffix;
+    const ULONGLONG total = GetPathFileSize(t.localPath);
+    CFile local(t.localPath, CFile::modeRead | CFile::shareDenyWrite);
+    std::unique_ptr<CFtpConnection> owned;
+    const Unpublish connectionGone(t, t.connection);
+    CFtpConnection& connection = ConnectFtp(t, session, p, owned);
+    if (IsCancelled(t))
+        return;
+    std::unique_ptr<CInternetFile> remote(connection.OpenFile(temporary, GENERIC_WRITE, FTP_TRANSFER_TYPE_BINARY));
+    const Unpublish remoteGone(t, t.remote);
+    Publish(t, t.remote, remote.get());
+    bool sent = false;
+    try
+    {
+        FeedText(t, FormatId(IDS_URL_UPLOADING_FILE, p.object));
+        FeedPos(t, kBarOpened);
+        std::vector<BYTE> block(kBlockSize);
+        ULONGLONG count = 0;
+        while (!IsCancelled(t))
+        {
+            const UINT read = local.Read(block.data(), kBlockSize);
+            if (read == 0)
+            {
+                sent = true;
+                break;
+            }
+            remote->Write(block.data(), read);
+            count += read;
+            if (total)
+                FeedPos(t, BarFor(count < total ? count : total, total));
+        }
+    }
+    catch (const CException&)
+    {
+        // The copy goes whatever stopped it; the failure itself is reported below.
+        Publish(t, t.remote, nullptr);
+        remote.reset();
+        connection.Remove(temporary);
+        throw;
+    }
+    Publish(t, t.remote, nullptr);
+    remote.reset(); // ends the data transfer
+    if (!sent || IsCancelled(t))
+    {
+        connection.Remove(temporary);
+        return;
+    }
+    FeedPos(t, kBarEnd);
+    // The old file goes first (a file that was not there is fine), then the copy takes its name.
+    const BOOL oldRemoved = connection.Remove(p.object);
+    if (!connection.Rename(temporary, p.object))
+    {
+        const DWORD error = ::GetLastError();
+        CString detail = CInternetException(error).GetErrorMessage();
+        if (error == ERROR_INTERNET_EXTENDED_ERROR)
+        {
+            CString server;
+            DWORD code = 0, length = 0;
+            ::InternetGetLastResponseInfoW(&code, nullptr, &length);
+            if (length)
+            {
+                ++length;
+                ::InternetGetLastResponseInfoW(&code, server.GetBuffer(static_cast<int>(length)), &length);
+                server.ReleaseBuffer(static_cast<int>(length));
+                detail = server.Trim();
+            }
+        }
+        CString text;
+        text.Format(static_cast<LPCWSTR>(LoadStringById(IDS_URL_RENAME_FAILED)), static_cast<LPCWSTR>(temporary),
+                    static_cast<LPCWSTR>(p.object), static_cast<LPCWSTR>(detail));
+        if (!oldRemoved)
+            text.Replace(L" The old file on the server is already deleted;", L"");
+        std::lock_guard<std::mutex> guard(t.lock);
+        t.errorText = text;
+        t.result = FALSE;
+        return;
+    }
+    std::lock_guard<std::mutex> guard(t.lock);
+    t.result = TRUE;
+}
+
+void RunTransfer(const TransferPtr& shared)
+{
+    UrlTransfer& t = *shared;
+    try
+    {
+        ParsedUrl p;
+        if (!ParseTransferUrl(t.url, p) || (t.upload && p.service != AFX_INET_SERVICE_FTP))
+        {
+            std::lock_guard<std::mutex> guard(t.lock);
+            t.result = t.upload ? FALSE : PathLocal;
+        }
+        else
+        {
+            FeedText(t, FormatId(IDS_URL_CONNECTING, p.server));
+            CInternetSession session(nullptr, 1, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+            session.SetTimeouts(g_timeoutMs);
+            {
+                std::lock_guard<std::mutex> guard(t.lock);
+                t.session = &session;
+                if (t.cancelled)
+                    session.Close();
+            }
+            const Unpublish sessionGone(t, t.session);
+            if (t.upload)
+                Upload(t, session, p);
+            else
+                Download(t, session, p);
+        }
+    }
+    catch (const CException& e)
+    {
+        std::lock_guard<std::mutex> guard(t.lock);
+        t.errorText = ErrorText(e);
+        t.result = 0;
+    }
+    catch (...)
+    {
+        std::lock_guard<std::mutex> guard(t.lock);
+        t.errorText = L"The transfer failed.";
+        t.result = 0;
+    }
+    bool keepDownload = false;
+    {
+        std::lock_guard<std::mutex> guard(t.lock);
+        t.finished = true;
+        keepDownload = !t.upload && !t.cancelled && (t.result == PathFtp || t.result == PathHttp);
+    }
+    // A download nobody takes (failed, cancelled) leaves nothing behind.
+    if (!t.upload && !keepDownload)
+        ::DeleteFileW(t.localPath);
+    ::SetEvent(t.done.Get());
+}
+
+// --- the caller's side
+
+// Stops waiting: the worker is told, its open handles are closed (which ends a blocked call)
+// and it no longer reaches the progress window. FALSE when the worker had already finished.
+bool Abandon(UrlTransfer& t)
+{
+    std::lock_guard<std::mutex> guard(t.lock);
+    t.progress = nullptr;
+    if (t.finished)
+        return false;
+    t.cancelled = true;
+    if (t.remote)
+        t.remote->Close();
+    else if (t.connection && !t.upload)
+        t.connection->Close();
+    else if (!t.connection && t.session)
+        t.session->Close();
+    // An upload that is between its connection and its file stops at its next step, so that
+    // it can still remove its copy from the server.
+    return true;
+}
+
+// Runs the transfer behind the modal progress window; FALSE when the user cancelled.
+bool RunBehindProgress(const TransferPtr& shared, UINT titleId)
+{
+    UrlTransfer& t = *shared;
+    const CString title = LoadStringById(titleId);
+    CProgressWnd progress(AfxGetMainWnd(), title, FALSE);
+    progress.BeginModal(title, FALSE);
+    progress.SetShowPercent(TRUE);
+    progress.SetRange(0, kBarEnd, 1);
+    progress.SetPos(0);
+    progress.Show();
+    {
+        std::lock_guard<std::mutex> guard(t.lock);
+        t.progress = &progress;
+    }
+    std::thread(RunTransfer, shared).detach();
+    bool cancelled = false;
+    for (;;)
+    {
+        HANDLE done = t.done.Get();
+        if (::WaitForSingleObject(done, 0) == WAIT_OBJECT_0)
+            break;
+        if (progress.IsCancelled())
+        {
+            cancelled = Abandon(t);
+            if (cancelled)
+                break;
+            continue;
+        }
+        ::MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_ALLINPUT);
+        if (!progress.PumpPendingMessages(TRUE))
+        {
+            // The program is ending: stop like a Cancel.
+            cancelled = Abandon(t);
+            if (cancelled)
+                break;
+        }
+    }
+    std::lock_guard<std::mutex> guard(t.lock);
+    t.progress = nullptr;
+    return !cancelled;
+}
+
+TransferPtr NewTransfer(const CString& localPath, const CString& url, bool upload)
+{
+    auto t = std::make_shared<UrlTransfer>();
+    t->localPath = localPath;
+    t->url = url;
+    t->upload = upload;
+    if (IFtpConnectionLender* lender = GetFtpConnectionLender())
+        if (GetUrlServiceType(url) == PathFtp)
+            t->loan = lender->FindConnection(url);
+    return t;
+}
+
+void ShowError(UrlTransfer& t)
+{
+    CString text;
+    {
+        std::lock_guard<std::mutex> guard(t.lock);
+        text = t.errorText;
+    }
+    if (!text.IsEmpty())
+        LocMessageBoxString(text, MB_OK | MB_ICONEXCLAMATION);
+}
+}
+
+int DownloadUrlToTempFile(const CString& url, CString& localPath)
+{
+    if (GetUrlServiceType(url) == PathLocal)
+        return PathLocal;
+    ParsedUrl parsed;
+    if (!ParseTransferUrl(url, parsed))
+        return PathLocal;
+    CString temporary = CreateTempFile(L"qvt");
+    if (temporary.IsEmpty())
+    {
+        LocMessageBoxString(CFileException(CFileException::genericException, static_cast<LONG>(::GetLastError()),
+                                           L"qvt").GetErrorMessage(),
+                            MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    TransferPtr t = NewTransfer(temporary, url, false);
+    if (!RunBehindProgress(t, IDS_URL_DOWNLOADING))
+        AfxThrowUserException();
+    ShowError(*t);
+    int result = 0;
+    {
+        std::lock_guard<std::mutex> guard(t->lock);
+        result = t->result;
+    }
+    if (result != PathFtp && result != PathHttp)
+        return result == PathLocal ? PathLocal : 0;
+    localPath = temporary;
+    return result;
+}
+
+BOOL UploadFileToUrl(const CString& localPath, const CString& url)
+{
+    TransferPtr t = NewTransfer(localPath, url, true);
+    if (!RunBehindProgress(t, IDS_URL_UPLOADING))
+        AfxThrowUserException();
+    ShowError(*t);
+    std::lock_guard<std::mutex> guard(t->lock);
+    return t->result == TRUE;
+}
+
+void SetUrlTransferTimeout(DWORD milliseconds)
+{
+    g_timeoutMs = milliseconds;
+}
+
+void SetUrlTransferPositionHook(void (*hook)(int position))
+{
+    g_positionHook = hook;
+}

@@ -1,0 +1,164 @@
+// The URL transfers' speed: a 100 MB file downloaded by http and by ftp, and uploaded by ftp,
+// from the local test servers (tests/app/servers, started and stopped here by their pid),
+// through the road a document takes (worker, progress window, temporary file), beside curl
+// on the same URLs. Prints MB/s and the time ratios; the goal is within 2x of curl.
+// Usage: url_bench [megabytes] (100 by default).
+#include "BenchApp.h"
+#include "BenchFigures.h"
+#include "BenchUnixTools.h"
+
+#include "app/UrlTransfer.h"
+#include "core/FileUtil.h"
+#include "framework/base/Exception.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+CBenchApp theApp;
+
+struct Servers
+{
+    std::wstring dir; // Windows path of the servers' folder
+    int http = 0, ftp = 0;
+};
+
+std::wstring Wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+bool StartServers(Servers& s)
+{
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    s.dir = std::wstring(temp) + L"qv-url-bench";
+    ::CreateDirectoryW(s.dir.c_str(), nullptr);
+    const std::string unixDir = UnixPath(s.dir);
+    if (unixDir.empty())
+        return false;
+    const std::wstring timing = s.dir + L".timing";
+    if (RunTimedUnixCommand("bash '" QV_URL_SERVERS_SCRIPT "' start '" + unixDir + "'", timing) < 0)
+        return false;
+    FILE* file = _wfopen((s.dir + L"\\ports").c_str(), L"r");
+    if (!file)
+        return false;
+    int slow = 0, silent = 0;
+    const int fields = fscanf(file, "http=%d ftp=%d slowftp=%d silent=%d", &s.http, &s.ftp, &slow, &silent);
+    fclose(file);
+    return fields == 4;
+}
+
+void StopServers(const Servers& s)
+{
+    RunTimedUnixCommand("bash '" QV_URL_SERVERS_SCRIPT "' stop '" + UnixPath(s.dir) + "'", s.dir + L".timing");
+}
+
+bool MakeFile(const std::wstring& path, ULONGLONG bytes)
+{
+    CFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    if (!file)
+        return false;
+    std::string block(1 << 20, 'x');
+    for (size_t i = 0; i < block.size(); i += 64)
+        block[i] = '\n';
+    for (ULONGLONG done = 0; done < bytes; done += block.size())
+    {
+        DWORD written = 0;
+        if (!::WriteFile(file.Get(), block.data(), static_cast<DWORD>(block.size()), &written, nullptr))
+            return false;
+    }
+    return true;
+}
+
+double TimeDownload(const CString& url)
+{
+    CString local;
+    double seconds = -1;
+    try
+    {
+        const bench::Clock::time_point start = bench::Clock::now();
+        const int kind = DownloadUrlToTempFile(url, local);
+        seconds = kind == 1 || kind == 3 ? bench::SecondsSince(start) : -1;
+    }
+    catch (const CException&)
+    {
+    }
+    if (!local.IsEmpty())
+        ::DeleteFileW(local);
+    return seconds;
+}
+
+double TimeUpload(const CString& local, const CString& url)
+{
+    try
+    {
+        const bench::Clock::time_point start = bench::Clock::now();
+        return UploadFileToUrl(local, url) ? bench::SecondsSince(start) : -1;
+    }
+    catch (const CException&)
+    {
+        return -1;
+    }
+}
+
+double TimeCurl(const std::string& arguments, const std::wstring& timing)
+{
+    return RunTimedUnixCommand("curl -s --noproxy '*' " + arguments, timing);
+}
+
+void Report(const char* name, const bench::SPair& pair, double megabytes)
+{
+    bench::PrintBeside(name, "curl", pair, 2.0);
+    if (pair.ours > 0)
+        std::printf("%s_speed: %.1f MB/s\n", name, megabytes / pair.ours);
+    if (pair.peer > 0)
+        std::printf("%s_speed_curl: %.1f MB/s\n", name, megabytes / pair.peer);
+    std::fflush(stdout);
+}
+}
+
+int main(int argc, char** argv)
+{
+    const int megabytes = argc > 1 ? std::atoi(argv[1]) : 100;
+    const ULONGLONG bytes = static_cast<ULONGLONG>(megabytes) << 20;
+    Servers s;
+    if (!StartServers(s))
+    {
+        std::fprintf(stderr, "the local servers did not start\n");
+        return 1;
+    }
+    const std::wstring httpFile = s.dir + L"\\root\\http\\big.bin";
+    const std::wstring ftpFile = s.dir + L"\\root\\ftp\\big.bin";
+    const std::wstring local = s.dir + L"\\local.bin";
+    const std::wstring timing = s.dir + L"\\curl.timing";
+    if (!MakeFile(httpFile, bytes) || !MakeFile(ftpFile, bytes) || !MakeFile(local, bytes))
+    {
+        std::fprintf(stderr, "the %d MB files cannot be written\n", megabytes);
+        StopServers(s);
+        return 1;
+    }
+    const std::string host = "127.0.0.1:";
+    const std::string http = "http://" + host + std::to_string(s.http) + "/files/big.bin";
+    const std::string ftp = "ftp://user:secret@" + host + std::to_string(s.ftp) + "/";
+    const std::string unixLocal = UnixPath(local);
+    bench::PrintFigure("size", megabytes, "MB");
+
+    const int runs = 3;
+    Report("http_download",
+           bench::MedianPair(runs, [&] { return TimeDownload(Wide(http).c_str()); },
+                             [&] { return TimeCurl("-o /dev/null '" + http + "'", timing); }),
+           megabytes);
+    Report("ftp_download",
+           bench::MedianPair(runs, [&] { return TimeDownload(Wide(ftp + "big.bin").c_str()); },
+                             [&] { return TimeCurl("-o /dev/null '" + ftp + "big.bin'", timing); }),
+           megabytes);
+    Report("ftp_upload",
+           bench::MedianPair(runs, [&] { return TimeUpload(local.c_str(), Wide(ftp + "up.bin").c_str()); },
+                             [&] { return TimeCurl("-T '" + unixLocal + "' '" + ftp + "upcurl.bin'", timing); }),
+           megabytes);
+    StopServers(s);
+    return 0;
+}
