@@ -1,33 +1,35 @@
 // The application shell's settings table: what the main frame, the application object
 // and the tools read and write below the program's settings key (see
 // core/SettingsCatalogue.h for how they are checked). What documents read is in
-// editor/EditorSettings.h.
+// editor/EditorSettings.h; the entries the options pages edit stand in
+// options/OptionsSettings.h.
 #pragma once
 
 #include "core/SettingsCatalogue.h"
+#include "options/OptionsSettings.h"
 
 namespace AppSettings
 {
 // --- start and language
-inline constexpr SSetting MultipleInstances = BoolSetting(L"", L"MultipleInstances", false);
+inline constexpr SSetting MultipleInstances = OptionsSettings::MultipleInstances;
 inline constexpr SSetting Lang = IntSetting(L"", L"Lang", 1033, 0, 0xFFFF); // a language id
-inline constexpr SSetting AutoDetectUTF8 = BoolSetting(L"", L"AutoDetectUTF8", true);
-inline constexpr SSetting OpenFilesOnInit = BoolSetting(L"", L"OpenFilesOnInit", false);
-inline constexpr SSetting AutoShowQuickView = BoolSetting(L"", L"AutoShowQuickView", false);
-inline constexpr SSetting SelectFolderOnOpen = BoolSetting(L"", L"SelectFolderOnOpen", false);
-inline constexpr SSetting SelectFileOnOpen = BoolSetting(L"", L"SelectFileOnOpen", false);
+inline constexpr SSetting AutoDetectUTF8 = OptionsSettings::AutoDetectUTF8;
+inline constexpr SSetting OpenFilesOnInit = OptionsSettings::OpenFilesOnInit;
+inline constexpr SSetting AutoShowQuickView = OptionsSettings::AutoShowQuickView;
+inline constexpr SSetting SelectFolderOnOpen = OptionsSettings::SelectFolderOnOpen;
+inline constexpr SSetting SelectFileOnOpen = OptionsSettings::SelectFileOnOpen;
 // The file filters of the open and save dialogs, one value per language: "Filters<id>".
 // The default is the string table's list, given at the call.
 inline constexpr SSetting FiltersOfLanguage = StringSetting(L"", L"Filters", L"");
 
 // --- the main window
-inline constexpr SSetting KeepWindowVisible = BoolSetting(L"", L"KeepWindowVisible", false);
+inline constexpr SSetting KeepWindowVisible = OptionsSettings::KeepWindowVisible;
 inline constexpr SSetting ShowStatusBar = BoolSetting(L"", L"ShowStatusBar", true);
-inline constexpr SSetting ShowTrayIcon = BoolSetting(L"", L"ShowTrayIcon", false);
-inline constexpr SSetting TrayIcon = IntSetting(L"", L"TrayIcon", 0); // 0 the program's icon
-inline constexpr SSetting HideOnClose = BoolSetting(L"", L"HideOnClose", false);
-inline constexpr SSetting CloseAllDocsOnHideWindow = BoolSetting(L"", L"CloseAllDocsOnHideWindow", false);
-inline constexpr SSetting HideOnMinimize = BoolSetting(L"", L"HideOnMinimize", false);
+inline constexpr SSetting ShowTrayIcon = OptionsSettings::ShowTrayIcon;
+inline constexpr SSetting TrayIcon = OptionsSettings::TrayIcon;
+inline constexpr SSetting HideOnClose = OptionsSettings::HideOnClose;
+inline constexpr SSetting CloseAllDocsOnHideWindow = OptionsSettings::CloseAllDocsOnHideWindow;
+inline constexpr SSetting HideOnMinimize = OptionsSettings::HideOnMinimize;
 inline constexpr SSetting DisableLunaColors = IntSetting(L"", L"DisableLunaColors", 1);
 inline constexpr SSetting Theme = IntSetting(L"", L"Theme", 2);
 inline constexpr SSetting TabTheme = IntSetting(L"", L"TabTheme", 2);
@@ -36,9 +38,9 @@ inline constexpr SSetting PaneTheme = IntSetting(L"", L"PaneTheme", 3);
 inline constexpr SSetting PaneToolBarVisible = BoolSetting(L"CommandBars", L"", true);
 
 // --- files
-inline constexpr SSetting DetectChanges = BoolSetting(L"", L"DetectChanges", true);
-inline constexpr SSetting AutoSaveFiles = IntSetting(L"", L"AutoSaveFiles", 0); // minutes, 0 off
-inline constexpr SSetting AutoSaveBinaryFiles = IntSetting(L"", L"AutoSaveBinaryFiles", 0);
+inline constexpr SSetting DetectChanges = OptionsSettings::DetectChanges;
+inline constexpr SSetting AutoSaveFiles = OptionsSettings::AutoSaveFiles;
+inline constexpr SSetting AutoSaveBinaryFiles = OptionsSettings::AutoSaveBinaryFiles;
 // Below a group of "Favorites": the group's files open at start.
 inline constexpr SSetting FavoritesStartFolder = BoolSetting(L"", L"StartFolder", false);
 }

@@ -7,9 +7,9 @@
 #include "app/CompareProbe.h"
 #include "app/FileEditProbe.h"
 #include "app/HtmlTextProbe.h"
+#include "app/OptionsProbe.h"
 #include "app/QuilvernApp.h"
 #include "app/SyntaxProbe.h"
-#include "app/TreeSheetProbe.h"
 #include "core/LocString.h"
 #include "core/TextFileRead.h"
 #include "framework/base/Resources.h"
@@ -60,7 +60,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (CXTPMDIFrameWnd::OnCreate(lpcs) == -1)
         return -1;
     RegisterFileEditProbe();
-    RegisterTreeSheetProbe();
+    RegisterOptionsProbe();
     RegisterHtmlTextProbe();
     RegisterCompareProbe();
     RegisterSyntaxProbe(m_syntaxList);

@@ -20,7 +20,6 @@ std::vector<UINT> MakeList()
         // Favorites, templates, tools
         ID_FAVORITES_ADD, ID_FAVORITES_ADD_ALL, ID_FAVORITES_ORGANIZE, ID_FAVORITES_LIST, ID_TEMPLATES_LIST,
         ID_EXTERNAL_TOOLS_LIST, ID_TOOLS_CONFIGURE, XTP_ID_CUSTOMIZE,
-        ID_TOOLS_OPTIONS,
         // Window, help
         ID_HELP_CHECK_UPDATES,
     };

@@ -43,6 +43,7 @@ BEGIN_MESSAGE_MAP(CQuilvernApp, CCrashRptApp)
     ON_COMMAND(ID_FILE_OPEN_SPLIT, OnFileOpen)
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+    ON_COMMAND(ID_TOOLS_OPTIONS, ShowOptions)
 END_MESSAGE_MAP()
 
 namespace

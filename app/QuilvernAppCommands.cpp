@@ -6,6 +6,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppSettings.h"
+#include "app/FrameOptionsHost.h"
 #include "app/FrameParts.h"
 #include "app/FrameShutdown.h"
 #include "app/StatusBarEx.h"
@@ -93,7 +94,7 @@ void CQuilvernApp::ShowOptions()
     if (g_bOptionsOpen)
         return;
     g_bOptionsOpen = TRUE;
-    // The options sheet runs here once it exists; its commands show disabled until then.
+    RunOptionsSheet(GetMDIFrame(), FALSE);
     g_bOptionsOpen = FALSE;
 }
 

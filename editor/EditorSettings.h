@@ -27,7 +27,7 @@ inline constexpr SSetting ViewTabs = BoolSetting(L"", L"ViewTabs", false);
 inline constexpr SSetting ViewSpaces = BoolSetting(L"", L"ViewSpaces", false);
 inline constexpr SSetting ShowLinesInMargin = BoolSetting(L"", L"ShowLinesInMargin", false);
 inline constexpr SSetting MarkCurrentLine = BoolSetting(L"", L"MarkCurrentLine", false);
-inline constexpr SSetting AutoWrapWidth = IntSetting(L"", L"AutoWrapWidth", 0);
+inline constexpr SSetting AutoWrapWidth = IntSetting(L"", L"AutoWrapWidth", 0, -1); // -1 the view's width
 inline constexpr SSetting EditMarks = IntSetting(L"", L"EditMarks", 1); // flag bits
 inline constexpr SSetting WordWrap = BoolSetting(L"", L"WordWrap", false);
 inline constexpr SSetting WordWrapMarksVisible = BoolSetting(L"", L"WordWrapMarksVisible", false);
@@ -49,6 +49,6 @@ inline constexpr SSetting FormatAfterPaste = BoolSetting(L"IntelliSense", L"Form
 inline constexpr SSetting AutoCompleteTemplates = BoolSetting(L"IntelliSense", L"AutoCompleteTemplates", true);
 inline constexpr SSetting SuggestionsForKeywords = BoolSetting(L"IntelliSense", L"SuggestionsForKeywords", true);
 inline constexpr SSetting SuggestionsForTemplates = BoolSetting(L"IntelliSense", L"SuggestionsForTemplates", true);
-inline constexpr SSetting NumberOfChars = IntSetting(L"IntelliSense", L"NumberOfChars", 1);
-inline constexpr SSetting Transparency = IntSetting(L"IntelliSense", L"Transparency", 0);
+inline constexpr SSetting NumberOfChars = IntSetting(L"IntelliSense", L"NumberOfChars", 1, 1, 32);
+inline constexpr SSetting Transparency = IntSetting(L"IntelliSense", L"Transparency", 0, 0, 90);
 }

@@ -31,6 +31,7 @@ BEGIN_MESSAGE_MAP(CTextEditView, CCrystalEditView)
     ON_WM_CONTEXTMENU()
     ON_NOTIFY(NM_CLICK, AFX_IDW_STATUS_BAR, OnStatusBarClick)
     ON_MESSAGE(WM_POPUPLIST_SELECTED, OnPopupListSelected)
+    ON_MESSAGE(WM_APPLY_KEYWORD_CORRECTIONS, OnApplyKeywordCorrections)
     // status panes
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_ENCODING, OnUpdateIndicatorEncoding)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_CLOCK, OnUpdateIndicatorTime)
@@ -158,7 +159,7 @@ static_assert(kFontBytes == 92 && EditorSettings::Font.nMaxLength == 92, "the re
 static_assert(kColorsBytes == EditorSettings::Colors.nMaxLength, "the registry value \"Colors\" holds the colour table");
 }
 
-CTextEditView::CTextEditView() : m_syntaxSource(*this) {}
+CTextEditView::CTextEditView() : m_syntaxSource(*this, this) {}
 
 CTextEditView::~CTextEditView() = default;
 

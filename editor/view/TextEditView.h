@@ -22,6 +22,10 @@
 #include "editor/view/ViewSyntaxSource.h"
 
 #include <memory>
+#include <vector>
+
+// Posted by a text view to itself when a paint queued keyword case corrections.
+constexpr UINT WM_APPLY_KEYWORD_CORRECTIONS = WM_USER + 236;
 
 class CSyntaxColoring;
 class CTextEditDoc;
@@ -41,7 +45,7 @@ int ParseColumnCount(const CString& text);
 // Each delimiter character that a Perl-syntax expression treats specially gets a backslash.
 CString EscapeCommentDelimiter(const CString& delimiter);
 
-class CTextEditView : public CCrystalEditView
+class CTextEditView : public CCrystalEditView, protected IKeywordCorrectionSink
 {
     DECLARE_DYNCREATE(CTextEditView)
     DECLARE_MESSAGE_MAP()
@@ -243,6 +247,24 @@ protected:
     virtual BOOL AskColumnText(CString& text);
     // The Insert Sequence dialog; FALSE on Cancel. Tests stand in.
     virtual BOOL AskSequence(SSequence& sequence);
+
+    // Keyword case correction (TextEditViewCorrection.cpp): words on changed lines that the
+    // parser finds in another case than their definition are queued while the view paints
+    // (never while it prints or in a read-only buffer) and replaced after the paint as one
+    // undo step, unless the user has undone steps that wait to be redone.
+    void OnDraw(CDC* pDC) override;
+    BOOL CanQueueKeywordCorrection() override;
+    void QueueKeywordCorrection(int nLine, int nStart, LPCTSTR pszText, int nLength) override;
+    LRESULT OnApplyKeywordCorrections(WPARAM, LPARAM);
+    struct SKeywordCorrection
+    {
+        int nLine;
+        int nStart;
+        CString strText;
+    };
+    std::vector<SKeywordCorrection> m_keywordCorrections;
+    BOOL m_bPaintingForCorrections = FALSE;
+    BOOL m_bCorrectionsPosted = FALSE;
 
     std::unique_ptr<ICrystalPageInfo> m_pPageInfo;
     LOGFONTW m_lfFont{};

@@ -113,7 +113,7 @@ public:
         m_dc.CreateCompatibleDC(&screen);
         m_bitmap.CreateCompatibleBitmap(&screen, m_client.Width(), m_client.Height());
         m_select = std::make_unique<CSelectObject>(m_dc, m_bitmap);
-        view->OnDraw(&m_dc);
+        static_cast<CCrystalTextView*>(view)->OnDraw(&m_dc); // public on the text view
     }
     // The background near the right edge of a row, past its text.
     COLORREF RowBackground(int row) const

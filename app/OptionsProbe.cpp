@@ -1,89 +1,19 @@
-#include "app/TreeSheetProbe.h"
+#include "app/OptionsProbe.h"
 
 #include "app/Probe.h"
 
 #include "controls/treesheet/TreePropSheetEx.h"
 
-#include "framework/base/Resources.h"
+#include "editor/view/TextEditView.h"
+#include "framework/docview/Document.h"
+#include "options/OptionsPage.h"
 
-#include <memory>
 #include <vector>
 
 using TreePropSheet::CTreePropSheetBase;
 
 namespace
 {
-constexpr UINT kFirstIcon = 187;
-constexpr const wchar_t* kPageCaptions[] = {L"General", L"View", L"Save", L"Appearance::Syntax Highlight",
-                                            L"Appearance::Text Editor", L"Appearance::Hexadecimal Editor"};
-
-// An empty page: the header of a child dialog without items, on DWORD boundaries.
-const std::vector<WORD>& BlankPageTemplate()
-{
-    static const std::vector<WORD> words = [] {
-        std::vector<WORD> w;
-        const DWORD style = DS_SETFONT | DS_CONTROL | WS_CHILD | WS_CAPTION;
-        w.push_back(LOWORD(style));
-        w.push_back(HIWORD(style));
-        w.push_back(0); // extended style
-        w.push_back(0);
-        w.push_back(0); // no items
-        w.push_back(0); // x, y, cx, cy
-        w.push_back(0);
-        w.push_back(250);
-        w.push_back(150);
-        w.push_back(0); // no menu
-        w.push_back(0); // the dialog class
-        w.push_back(0); // no title
-        w.push_back(8);
-        for (const wchar_t* face = L"MS Shell Dlg"; *face; ++face)
-            w.push_back(*face);
-        w.push_back(0);
-        if (w.size() % 2)
-            w.push_back(0);
-        return w;
-    }();
-    return words;
-}
-
-class CBlankPage : public CPropertyPage
-{
-public:
-    CBlankPage(LPCWSTR caption, UINT iconId)
-    {
-        Construct(0, 0);
-        m_psp.dwFlags |= PSP_DLGINDIRECT | PSP_USETITLE | PSP_USEICONID;
-        m_psp.pResource = reinterpret_cast<LPCDLGTEMPLATEW>(BlankPageTemplate().data());
-        m_strCaption = caption;
-        m_psp.pszTitle = m_strCaption;
-        m_psp.hInstance = AfxGetResourceHandle();
-        m_psp.pszIcon = MAKEINTRESOURCEW(iconId);
-    }
-};
-
-bool g_sheetOpen = false;
-
-void ShowProbeSheet()
-{
-    if (g_sheetOpen)
-        return;
-    g_sheetOpen = true;
-    std::vector<std::unique_ptr<CBlankPage>> pages;
-    TreePropSheet::CTreePropSheetOffice2003 sheet;
-    sheet.SetTitle(L"Options");
-    sheet.EnableTreeMode(TRUE, TRUE, TRUE);
-    sheet.SetTreePaneWidth(170);
-    sheet.SetAutoExpand(true);
-    sheet.SetResizable(false);
-    for (UINT i = 0; i < _countof(kPageCaptions); ++i)
-    {
-        pages.push_back(std::make_unique<CBlankPage>(kPageCaptions[i], kFirstIcon + i));
-        sheet.AddPage(pages.back().get());
-    }
-    sheet.DoModal();
-    g_sheetOpen = false;
-}
-
 CString Number(INT_PTR value)
 {
     CString text;
@@ -139,14 +69,38 @@ void AddSheetLines(CProbeReport& report)
             AddItemLines(report, *tree, tree->GetRootItem(), CString(), 0);
     }
 }
+
+void AddTextViewLines(CProbeReport& report)
+{
+    ForEachOpenView([&](CView* view) {
+        auto* textView = DYNAMIC_DOWNCAST(CTextEditView, view);
+        if (!textView)
+            return;
+        CDocument* doc = textView->GetDocument();
+        const LOGFONTW& font = textView->GetViewFont();
+        report.AddLine(L"textview", {{L"path", doc ? doc->GetPathName() : CString()},
+                                     {L"linenumbers", textView->GetShowLineNumbers() ? L"1" : L"0"},
+                                     {L"tabs", textView->GetShowTabs() ? L"1" : L"0"},
+                                     {L"spaces", textView->GetShowSpaces() ? L"1" : L"0"},
+                                     {L"currentline", textView->GetMarkCurrentLine() ? L"1" : L"0"},
+                                     {L"wordwrap", textView->GetWordWrap() ? L"1" : L"0"},
+                                     {L"wrapmarks", textView->GetWordWrapMarksVisible() ? L"1" : L"0"},
+                                     {L"editmarks", Number(static_cast<INT_PTR>(textView->GetEditMarks()))},
+                                     {L"tabsize", Number(textView->GetTabSize())},
+                                     {L"spacesfortabs", textView->GetReplaceTabsWithSpaces() ? L"1" : L"0"},
+                                     {L"autowrap", Number(textView->GetAutoWrapWidth())},
+                                     {L"font", font.lfFaceName},
+                                     {L"height", Number(font.lfHeight)}});
+    });
+}
 }
 
-void RegisterTreeSheetProbe()
+void RegisterOptionsProbe()
 {
     static bool registered = false;
     if (registered)
         return;
     registered = true;
     AddProbeSection(&AddSheetLines);
-    AddProbeOpener(L"QuilvernProbeTreeSheet", [](WPARAM, LPARAM) { ShowProbeSheet(); });
+    AddProbeSection(&AddTextViewLines);
 }

@@ -1,0 +1,73 @@
+#include "app/FrameOptionsHost.h"
+
+#include "app/MainFrame.h"
+
+#include "options/ConfigPropertySheet.h"
+
+namespace
+{
+CMainFrame* MainFrameOf(CMDIFrameWnd* frame)
+{
+    auto* main = dynamic_cast<CMainFrame*>(frame);
+    return main && main->m_hWnd ? main : nullptr;
+}
+}
+
+void CFrameOptionsHost::SetAlwaysOnTop(BOOL bOnTop)
+{
+    if (CMainFrame* main = MainFrameOf(m_frame))
+        main->SetAlwaysOnTop(bOnTop);
+}
+
+void CFrameOptionsHost::ShowTrayIcon(BOOL bShow, UINT nIconId)
+{
+    CMainFrame* main = MainFrameOf(m_frame);
+    if (!main)
+        return;
+    CMyTrayIcon& tray = main->GetTrayIcon();
+    if (bShow)
+    {
+        tray.SetIcon(nIconId);
+        tray.ShowIcon();
+    }
+    else
+    {
+        tray.HideIcon();
+    }
+}
+
+void CFrameOptionsHost::ResetAutoSaveTimers()
+{
+    if (CMainFrame* main = MainFrameOf(m_frame))
+        main->GetTimers().ResetAutoSaveTimers();
+}
+
+void CFrameOptionsHost::LoadLayout()
+{
+    if (CMainFrame* main = MainFrameOf(m_frame))
+        main->LoadLayout();
+}
+
+CView* CFrameOptionsHost::GetActiveChildView()
+{
+    CMainFrame* main = MainFrameOf(m_frame);
+    return main ? main->GetActiveChildView() : nullptr;
+}
+
+void CFrameOptionsHost::UpdateFrameTitles()
+{
+    CMainFrame* main = MainFrameOf(m_frame);
+    if (!main)
+        return;
+    if (CMDIChildWnd* child = main->MDIGetActive())
+        child->OnUpdateFrameTitle(TRUE);
+    main->OnUpdateFrameTitle(TRUE);
+}
+
+INT_PTR RunOptionsSheet(CMDIFrameWnd* frame, BOOL toolsOnly)
+{
+    CFrameOptionsHost host(frame);
+    COptionsHostScope scope(&host);
+    CConfigPropertySheet sheet(toolsOnly, frame);
+    return sheet.DoModal();
+}

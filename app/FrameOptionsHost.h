@@ -1,0 +1,29 @@
+// CFrameOptionsHost: the options pages' host over the main frame (options/OptionsHost.h):
+// always on top, the tray icon, the auto-save timers, the layout and the active view.
+// The recent-files and pane reloads wait for those panes: placeholders have nothing to read.
+// RunOptionsSheet shows the options sheet modally over the main window with this host
+// installed. User-interface thread only.
+#pragma once
+
+#include "options/OptionsHost.h"
+
+class CMDIFrameWnd;
+
+class CFrameOptionsHost : public IOptionsHost
+{
+public:
+    explicit CFrameOptionsHost(CMDIFrameWnd* frame) : m_frame(frame) {}
+
+    void SetAlwaysOnTop(BOOL bOnTop) override;
+    void ShowTrayIcon(BOOL bShow, UINT nIconId) override;
+    void ResetAutoSaveTimers() override;
+    void LoadLayout() override;
+    CView* GetActiveChildView() override;
+    void UpdateFrameTitles() override;
+
+private:
+    CMDIFrameWnd* m_frame;
+};
+
+// toolsOnly: only the external tools' page. Returns the sheet's DoModal result.
+INT_PTR RunOptionsSheet(CMDIFrameWnd* frame, BOOL toolsOnly);

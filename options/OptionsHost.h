@@ -1,0 +1,52 @@
+// IOptionsHost: what the options pages ask of the main frame, the application and the panes.
+// The application installs its host while the sheet runs (COptionsHostScope); without one,
+// every call is a no-op and the settings root is the application's settings key, so pages
+// work in tests with a recording host of their own. Views are not reached through the host:
+// the pages walk the open documents' views themselves (OptionsViews.h).
+// User-interface thread only; no call throws.
+#pragma once
+
+#include "framework/base/String.h"
+
+class CView;
+
+class IOptionsHost
+{
+public:
+    virtual ~IOptionsHost() = default;
+
+    // The key below HKEY_CURRENT_USER that holds the program's settings.
+    virtual CString GetSettingsKey();
+    // "KeepWindowVisible"
+    virtual void SetAlwaysOnTop(BOOL /*bOnTop*/) {}
+    // "ShowTrayIcon" and the icon resource that "TrayIcon" names.
+    virtual void ShowTrayIcon(BOOL /*bShow*/, UINT /*nIconId*/) {}
+    // The auto-save periods changed: every open document's timer is armed again.
+    virtual void ResetAutoSaveTimers() {}
+    // "MaxRecentFiles" changed: the recent-files list keeps at most that many per folder.
+    virtual void TrimRecentFiles(int /*nMax*/) {}
+    // The main frame's bars and docking layout are read again (after a settings import).
+    virtual void LoadLayout() {}
+    // The panes that exist read their settings again (fonts, colours, lists, templates).
+    virtual void ReloadPanes() {}
+    // The view of the active document window, null without one.
+    virtual CView* GetActiveChildView() { return nullptr; }
+    // The active document window renews its caption ("ShowFilePath").
+    virtual void UpdateFrameTitles() {}
+};
+
+// The installed host, or the no-op host.
+IOptionsHost& OptionsHost();
+
+// Installs host for the scope's life and puts the previous one back after.
+class COptionsHostScope
+{
+public:
+    explicit COptionsHostScope(IOptionsHost* host);
+    ~COptionsHostScope();
+    COptionsHostScope(const COptionsHostScope&) = delete;
+    COptionsHostScope& operator=(const COptionsHostScope&) = delete;
+
+private:
+    IOptionsHost* m_previous;
+};

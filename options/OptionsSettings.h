@@ -1,0 +1,49 @@
+// The settings the options pages show that no area below the options sheet reads: the main
+// window's and the application's values (app/AppSettings.h names these entries, so each
+// value has this one entry) and the values only the panes and the update check read.
+// What the documents and views read is in editor/EditorSettings.h, the hexadecimal view's
+// values in hexedit/HexViewSettings.h. See core/SettingsCatalogue.h for the checks.
+#pragma once
+
+#include "core/SettingsCatalogue.h"
+
+namespace OptionsSettings
+{
+constexpr int kMaxAutoSaveMinutes = 60000;
+
+// --- General
+inline constexpr SSetting MultipleInstances = BoolSetting(L"", L"MultipleInstances", false);
+inline constexpr SSetting OpenFilesOnInit = BoolSetting(L"", L"OpenFilesOnInit", false);
+inline constexpr SSetting OpenProjectsOnInit = BoolSetting(L"", L"OpenProjectsOnInit", false);
+// 0 no folder, 1 the folder the file browser last showed, 2 ShellTreeFolder as typed.
+inline constexpr SSetting OpenFolder = IntSetting(L"", L"OpenFolder", 0, 0, 2);
+inline constexpr SSetting ShellTreeFolder = StringSetting(L"", L"ShellTreeFolder", L"");
+inline constexpr SSetting SelectFolderOnOpen = BoolSetting(L"", L"SelectFolderOnOpen", false);
+inline constexpr SSetting SelectFileOnOpen = BoolSetting(L"", L"SelectFileOnOpen", false);
+inline constexpr SSetting MaxRecentFiles = IntSetting(L"", L"MaxRecentFiles", 10, 0, 0xFFFF);
+inline constexpr SSetting MaxClipboards = IntSetting(L"", L"MaxClipboards", 10, 0, 0xFFFF);
+// The tab size as the user typed it: the views use 1 to 64 (EditorSettings::TabSize), the
+// page shows and keeps a larger value.
+inline constexpr SSetting TypedTabSize = IntSetting(L"", L"TabSize", 4, 1, INT_MAX);
+// 0 never, 1 daily, 2 weekly, 3 monthly.
+inline constexpr SSetting CheckUpdate = IntSetting(L"", L"CheckUpdate", 2, 0, 3);
+inline constexpr SSetting AutoDetectUTF8 = BoolSetting(L"", L"AutoDetectUTF8", true);
+inline constexpr SSetting DetectChanges = BoolSetting(L"", L"DetectChanges", true);
+
+// --- View
+inline constexpr SSetting AutoShowQuickView = BoolSetting(L"", L"AutoShowQuickView", false);
+inline constexpr SSetting KeepWindowVisible = BoolSetting(L"", L"KeepWindowVisible", false);
+inline constexpr SSetting ShowTrayIcon = BoolSetting(L"", L"ShowTrayIcon", false);
+// 0 the program's icon, n (1 to 14) icon 186 + n.
+inline constexpr SSetting TrayIcon = IntSetting(L"", L"TrayIcon", 0, 0, 14);
+inline constexpr SSetting HideOnMinimize = BoolSetting(L"", L"HideOnMinimize", false);
+inline constexpr SSetting HideOnClose = BoolSetting(L"", L"HideOnClose", false);
+inline constexpr SSetting CloseAllDocsOnHideWindow = BoolSetting(L"", L"CloseAllDocsOnHideWindow", false);
+
+// --- Save
+// Closing a modified project: 0 ask, 1 save, 2 discard.
+inline constexpr SSetting OnCloseProject = IntSetting(L"", L"OnCloseProject", 0, 0, 2);
+// Minutes between auto-saves, 0 off.
+inline constexpr SSetting AutoSaveFiles = IntSetting(L"", L"AutoSaveFiles", 0, 0, kMaxAutoSaveMinutes);
+inline constexpr SSetting AutoSaveBinaryFiles = IntSetting(L"", L"AutoSaveBinaryFiles", 0, 0, kMaxAutoSaveMinutes);
+}

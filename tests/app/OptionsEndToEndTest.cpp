@@ -1,0 +1,164 @@
+// Tools > Options in the real program: the sheet's tree, Apply on the View page showing line
+// numbers in the open C file while the sheet stays, a refused tab size on the General page
+// (answered) keeping the sheet, OK with a good one, and both values holding after a restart.
+#include "EndToEndSupport.h"
+#include "QuilvernProcess.h"
+#include "TestSupport.h"
+
+#include "res/resource.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+constexpr DWORD kWait = 15000;
+constexpr int kPageTreeId = 32494;
+constexpr int kApplyNow = 0x3021;
+constexpr int kLineNumbersBox = 1086;
+constexpr int kTabSizeField = 1111;
+
+qvtest::ProbeRecord SheetLine(const qvtest::ProbeReport& report)
+{
+    const std::vector<qvtest::ProbeRecord> lines = report.OfKind(L"sheet");
+    return lines.empty() ? qvtest::ProbeRecord() : lines.front();
+}
+
+void Press(HWND dialog, int id)
+{
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+CString WindowText(HWND window)
+{
+    wchar_t text[256] = {};
+    ::GetWindowTextW(window, text, _countof(text));
+    return text;
+}
+
+bool MessageBoxShows(DWORD processId, const CString& text, HWND* box)
+{
+    return qvtest::WaitFor([&] {
+        *box = qvtest::FindDialogOf(processId, L"Quilvern");
+        bool found = false;
+        for (HWND child = *box ? ::GetWindow(*box, GW_CHILD) : nullptr; child; child = ::GetWindow(child, GW_HWNDNEXT))
+            found = found || WindowText(child) == text;
+        return found;
+    }, kWait);
+}
+
+HTREEITEM RootItem(HWND tree, int index)
+{
+    HTREEITEM item = TreeView_GetRoot(tree);
+    for (int i = 0; i < index && item; ++i)
+        item = TreeView_GetNextSibling(tree, item);
+    return item;
+}
+
+bool SelectPage(qvtest::QuilvernProcess& program, HWND tree, int index, const wchar_t* band)
+{
+    ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(RootItem(tree, index)));
+    return qvtest::WaitForReport(program, [&](const qvtest::ProbeReport& r) { return SheetLine(r).Get(L"band") == band; },
+                                 kWait);
+}
+
+bool TextViewShows(qvtest::QuilvernProcess& program, const CString& path, const wchar_t* field, const wchar_t* value)
+{
+    return qvtest::WaitForReport(program, [&](const qvtest::ProbeReport& r) {
+        const qvtest::ProbeRecord* view = r.Find(L"textview", L"path", path);
+        return view && view->Get(field) == value;
+    }, kWait);
+}
+
+DWORD StoredDword(LPCWSTR name)
+{
+    DWORD value = 0xDEADBEEF;
+    DWORD size = sizeof(value);
+    ::RegGetValueW(HKEY_CURRENT_USER, qvtest::kProgramSettingsKey, name, RRF_RT_REG_DWORD, nullptr, &value, &size);
+    return value;
+}
+}
+
+TEST(OptionsEndToEnd, ApplyAndOkReachTheOpenViewAndHoldAfterARestart)
+{
+    qvtest::ClearProgramState();
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, qvtest::kProgramSettingsKey, 0, nullptr, 0,
+                                               KEY_SET_VALUE, nullptr, &key, nullptr));
+    const DWORD never = 0;
+    ::RegSetValueExW(key, L"CheckUpdate", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&never), sizeof(never));
+    ::RegCloseKey(key);
+    qvtest::ScratchDir dir;
+    const CString file = dir / L"main.c";
+    ASSERT_TRUE(qvtest::WriteBytes(file, "int main(void)\r\n{\r\n\treturn 0;\r\n}\r\n"));
+
+    {
+        qvtest::QuilvernProcess program;
+        ASSERT_TRUE(program.Start(L"\"" + file + L"\"", dir.Path()));
+        HWND main = program.WaitUntilStarted();
+        ASSERT_NE(nullptr, main);
+        ASSERT_TRUE(TextViewShows(program, file, L"linenumbers", L"0"));
+        const DWORD pid = ::GetProcessId(program.Process());
+        ::PostMessageW(main, WM_COMMAND, ID_TOOLS_OPTIONS, 0);
+        HWND sheet = qvtest::WaitForDialogOf(pid, L"Options", kWait);
+        ASSERT_NE(nullptr, sheet);
+        HWND tree = ::GetDlgItem(sheet, kPageTreeId);
+        ASSERT_NE(nullptr, tree);
+
+        // The command again while the sheet is open: still one sheet.
+        ::PostMessageW(main, WM_COMMAND, ID_TOOLS_OPTIONS, 0);
+        qvtest::ProbeReport report = qvtest::WaitForMatchingReport(
+            program, [](const qvtest::ProbeReport& r) { return SheetLine(r).Get(L"band") == L"General"; });
+        EXPECT_EQ(1u, report.OfKind(L"sheet").size());
+        std::vector<CString> items;
+        for (const qvtest::ProbeRecord& item : report.OfKind(L"sheetitem"))
+            items.push_back(item.Get(L"path"));
+        EXPECT_EQ((std::vector<CString>{L"General", L"View", L"Save", L"IntelliSense"}), items);
+        EXPECT_EQ(L"0", SheetLine(report).Get(L"tabs"));
+
+        // View: line numbers, Apply; the view behind shows them and the sheet stays.
+        ASSERT_TRUE(SelectPage(program, tree, 1, L"View"));
+        HWND box = qvtest::FindDescendant(sheet, L"Button", kLineNumbersBox);
+        ASSERT_NE(nullptr, box);
+        ::SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
+        ::SendMessageW(::GetParent(box), WM_COMMAND, MAKEWPARAM(kLineNumbersBox, BN_CLICKED), reinterpret_cast<LPARAM>(box));
+        Press(sheet, kApplyNow);
+        EXPECT_TRUE(TextViewShows(program, file, L"linenumbers", L"1"));
+        EXPECT_TRUE(::IsWindow(sheet));
+
+        // General: a tab size of 0 is refused with a message and the sheet stays; 2 is taken.
+        ASSERT_TRUE(SelectPage(program, tree, 0, L"General"));
+        HWND tabSize = qvtest::FindDescendant(sheet, L"Edit", kTabSizeField);
+        ASSERT_NE(nullptr, tabSize);
+        ::SendMessageW(tabSize, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"0"));
+        Press(sheet, IDOK);
+        HWND message = nullptr;
+        EXPECT_TRUE(MessageBoxShows(pid, L"Value is not valid.", &message));
+        if (message)
+            Press(message, IDOK);
+        EXPECT_TRUE(qvtest::WaitFor([&] { return !qvtest::FindDialogOf(pid, L"Quilvern"); }, kWait));
+        EXPECT_TRUE(::IsWindow(sheet));
+        ::SendMessageW(tabSize, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"2"));
+        Press(sheet, IDOK);
+        EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }, kWait));
+        EXPECT_TRUE(TextViewShows(program, file, L"tabsize", L"2"));
+
+        program.Close();
+        EXPECT_EQ(0, program.WaitForExit(30000));
+    }
+    EXPECT_EQ(1u, StoredDword(L"ShowLinesInMargin"));
+    EXPECT_EQ(2u, StoredDword(L"TabSize"));
+
+    {
+        qvtest::QuilvernProcess program;
+        ASSERT_TRUE(program.Start(L"\"" + file + L"\"", dir.Path()));
+        ASSERT_NE(nullptr, program.WaitUntilStarted());
+        EXPECT_TRUE(TextViewShows(program, file, L"linenumbers", L"1"));
+        EXPECT_TRUE(TextViewShows(program, file, L"tabsize", L"2"));
+        program.Close();
+        EXPECT_EQ(0, program.WaitForExit(30000));
+    }
+    qvtest::ClearProgramState();
+}
