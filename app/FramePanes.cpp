@@ -24,6 +24,12 @@ const CRect kLeftFindPane(0, 0, 240, 190);
 const CRect kBottomPane(0, 0, 230, 150);
 }
 
+CFramePanes::~CFramePanes()
+{
+    if (&CConsoleHost::Current() == &m_consoleHost)
+        CConsoleHost::Install(nullptr);
+}
+
 // --- windows
 
 CWnd* CFramePanes::GetPaneWindow(UINT nID)
@@ -82,8 +88,16 @@ void CFramePanes::CreateDockingPanes()
 {
     // The buttons of the panes' own toolbars take their pictures when they are made.
     XTPImageManager()->SetIcons(IDR_PANE_TOOLBAR_PICTURES);
-    // The windows made with the frame. (The input/output and console panes learn their pane
-    // numbers and profile keys here once they are the real ones.)
+    // The input/output and console panes learn their numbers and profile keys first.
+    CConsoleHost::Install(&m_consoleHost);
+    for (int n = 0; n < 2; ++n)
+    {
+        m_wndOutput[n].SetPaneIndex(n);
+        m_wndOutput[n].SetProfileKeys(L"Output", n ? L"Output2" : L"Output1");
+        m_wndConsole[n].SetPaneIndex(n);
+        m_wndConsole[n].SetProfileKeys(L"Output", n ? L"Console2" : L"Console1");
+    }
+    // The windows made with the frame.
     for (const SDockingPane& pane : DockingPanes())
         if (pane.bMadeWithFrame)
             CreatePaneWindow(pane.nID);
@@ -238,5 +252,25 @@ void CFramePanes::AddPanesToProbe(CProbeReport& report)
                                  {L"visible", pane->IsDisplayed() ? L"1" : L"0"},
                                  {L"window", window && window->m_hWnd ? L"1" : L"0"},
                                  {L"wrapped", wrapped ? L"1" : L"0"}});
+    }
+    // One "console" line per input/output and console pane.
+    for (COutputView* view : {&m_wndOutput[0], &m_wndOutput[1], static_cast<COutputView*>(&m_wndConsole[0]),
+                              static_cast<COutputView*>(&m_wndConsole[1])})
+    {
+        CString id, hwnd, pid, history;
+        id.Format(L"%u", view->GetPaneId());
+        hwnd.Format(L"%llu", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(view->m_hWnd)));
+        pid.Format(L"%lu", view->GetProcessId());
+        history.Format(L"%u", static_cast<unsigned>(view->GetInputLine().GetHistory().size()));
+        std::wstring text = view->m_hWnd ? view->GetPaneText() : std::wstring();
+        if (text.size() > 200)
+            text.erase(0, text.size() - 200);
+        report.AddLine(L"console", {{L"id", id},
+                                    {L"window", hwnd},
+                                    {L"running", view->IsProcessRunning() ? L"1" : L"0"},
+                                    {L"pid", pid},
+                                    {L"input", view->GetInputLine().GetLine().c_str()},
+                                    {L"history", history},
+                                    {L"text", text.c_str()}});
     }
 }

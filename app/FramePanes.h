@@ -8,8 +8,11 @@
 #pragma once
 
 #include "app/DockingPaneTable.h"
+#include "app/FrameConsoleHost.h"
 #include "app/PaneFrameRef.h"
 #include "app/PanePlaceholder.h"
+#include "console/ConsoleView.h"
+#include "console/OutputView.h"
 #include "search/FindInFilesView.h"
 #include "search/FindView.h"
 #include "search/SearchResultView.h"
@@ -22,7 +25,8 @@ class CXTPDockingPane;
 class CFramePanes
 {
 public:
-    explicit CFramePanes(CMainFrame& frame) : m_frame(frame) {}
+    explicit CFramePanes(CMainFrame& frame) : m_frame(frame), m_consoleHost(frame) {}
+    ~CFramePanes();
 
     // The pane windows made with the frame, then the sixteen panes in their groups.
     void CreateDockingPanes();
@@ -52,6 +56,8 @@ private:
     void DestroyPaneFrame(CDockingFrame* pFrame);
 
     CMainFrame& m_frame;
+    // Answers the input/output and console panes; outlives their windows.
+    CFrameConsoleHost m_consoleHost;
     CPanePlaceholder m_wndFileBrowser;
     CPanePlaceholder m_wndFtpBrowser;
     CPanePlaceholder m_wndProjects;
@@ -63,8 +69,8 @@ private:
     CPanePlaceholder m_wndAsciiTable;
     CPanePlaceholder m_wndClipboards;
     CPanePlaceholder m_wndTemplates;
-    CPanePlaceholder m_wndOutput[2];
-    CPanePlaceholder m_wndConsole[2];
+    COutputView m_wndOutput[2];
+    CConsoleView m_wndConsole[2];
     // The docking frames that wrap list and tree panes under their toolbars, by slot.
     CPaneFrameRef m_paneFrames[static_cast<int>(PaneFrameSlot::Count)];
 };

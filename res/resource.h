@@ -20,6 +20,7 @@
 #include "FindPaneRes.h"
 #include "CompareRes.h"
 #include "FindInFilesRes.h"
+#include "ConsoleRes.h"
 #include "SyntaxDialogRes.h"
 
 #define IDR_MAINFRAME 128

@@ -271,16 +271,24 @@ void CTextEditDoc::WriteRecoveryCopy()
         DeleteRecoveryFile();
 }
 
-BOOL CTextEditDoc::LoadRecoveryCopy(const CString& copyPath)
+BOOL CTextEditDoc::LoadTextFrom(const CString& path)
 {
     auto buffer = std::make_unique<CTextBuffer>();
-    if (!buffer->LoadFromFile(copyPath, TRUE))
+    if (!buffer->LoadFromFile(path, TRUE))
         return FALSE;
     ForEachTextView([&buffer](CView*, ITextDocumentView* view) { view->ConnectBuffer(buffer.get()); });
     m_pDocBuffer = std::move(buffer);
     for (CView* view : m_viewList)
         if (view->m_hWnd)
             view->Invalidate();
+    SetModified(TRUE);
+    return TRUE;
+}
+
+BOOL CTextEditDoc::LoadRecoveryCopy(const CString& copyPath)
+{
+    if (!LoadTextFrom(copyPath))
+        return FALSE;
     // Untitled, named after the copy, and unsaved: only a save to a path the user chooses or
     // a close the user answers lets the copy go.
     const CString name = GetPathFileName(copyPath);

@@ -57,6 +57,9 @@ public:
     // stays untitled, is named after the copy, counts as modified and keeps the copy as its
     // own recovery copy. FALSE (reported) when the copy cannot be read; nothing changes then.
     BOOL LoadRecoveryCopy(const CString& copyPath);
+    // Takes the text of a file (line ends detected) and counts as modified; the document
+    // keeps its name and path. FALSE (reported) when the file cannot be read.
+    BOOL LoadTextFrom(const CString& path);
 
     CSyntaxColoring* m_pSyntaxColoring = nullptr;
     std::unique_ptr<CTextBuffer> m_pDocBuffer;

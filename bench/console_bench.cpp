@@ -1,0 +1,166 @@
+// Child-process output: 100 MB (or the size given in MB) written by the console tests' child
+// program, read through the redirection alone (MB/s) and shown by a hidden input/output pane
+// (time to its last line, the longest wait of a message posted to the interface meanwhile,
+// and the program's peak memory), beside cat of the same bytes to /dev/null and through a
+// pipe (cat f | cat >/dev/null).
+#include "BenchFigures.h"
+#include "BenchUnixTools.h"
+
+#include "console/OutputView.h"
+#include "console/Redirect.h"
+
+#include <windows.h>
+#include <psapi.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+namespace
+{
+std::wstring Folder()
+{
+    wchar_t self[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path = self;
+    return path.erase(path.find_last_of(L"\\/") + 1);
+}
+
+std::wstring ChildCommand(unsigned long long bytes)
+{
+    return L"\"" + Folder() + L"..\\tests\\qv_console_child.exe\" bytes " + std::to_wstring(bytes);
+}
+
+class CCountingRedirect : public CRedirect
+{
+public:
+    ~CCountingRedirect() override { StopProcess(); }
+    std::atomic<unsigned long long> chars{0};
+    std::atomic<bool> ended{false};
+
+protected:
+    void OnProcessOutput(const std::wstring& text) override { chars += text.size(); }
+    void OnProcessEnded() override { ended = true; }
+};
+
+void Pump()
+{
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+// The same bytes the child writes, as a file for the peers.
+bool WriteSameBytes(const std::wstring& path, unsigned long long bytes)
+{
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    std::string line(63, 'x');
+    line += '\n';
+    std::string block;
+    while (block.size() < 64 * 1024)
+        block += line;
+    for (unsigned long long left = bytes; left > 0;)
+    {
+        DWORD n = static_cast<DWORD>(left < block.size() ? left : block.size());
+        DWORD written = 0;
+        ::WriteFile(file, block.data(), n, &written, nullptr);
+        left -= n;
+    }
+    ::CloseHandle(file);
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const unsigned long long megabytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100;
+    const unsigned long long bytes = megabytes * 1024 * 1024;
+    const double mb = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring data = std::wstring(temp) + L"qv_console_bench.txt";
+    const std::wstring timing = std::wstring(temp) + L"qv_console_bench.timing";
+    if (!WriteSameBytes(data, bytes))
+        return 1;
+    const std::string unixData = UnixPath(data);
+
+    // The peers first (see MedianPair), then the redirection alone.
+    bench::SPair alone = bench::MedianPair(
+        3,
+        [&] {
+            CCountingRedirect redirect;
+            bench::Clock::time_point start = bench::Clock::now();
+            if (!redirect.StartProcess(ChildCommand(bytes).c_str(), nullptr, FALSE))
+                return -1.0;
+            while (!redirect.ended)
+                ::Sleep(1);
+            double seconds = bench::SecondsSince(start);
+            return redirect.chars == bytes ? seconds : -1.0;
+        },
+        [&] { return RunTimedUnixCommand("cat '" + unixData + "' | cat >/dev/null", timing); });
+    const double catFile = RunTimedUnixCommand("cat '" + unixData + "' >/dev/null", timing);
+    bench::PrintFigure("redirect_throughput", mb / alone.ours, "MB/s");
+    bench::PrintFigure("cat_to_null", catFile, "s");
+    bench::PrintBeside("redirect_100mb", "cat_pipe", alone, 5.0);
+
+    // A hidden pane: the interface's answer to a message posted every 20 ms meanwhile.
+    CWnd parent;
+    parent.CreateEx(0, L"STATIC", L"bench", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr);
+    COutputView pane;
+    pane.Create(&parent, 1, WS_CHILD | WS_VISIBLE);
+    pane.MoveWindow(0, 0, 800, 600);
+    const UINT tick = ::RegisterWindowMessageW(L"QuilvernBenchTick");
+    const DWORD uiThread = ::GetCurrentThreadId();
+    std::atomic<bool> stop{false};
+    std::thread poster([&] {
+        while (!stop)
+        {
+            ::PostThreadMessageW(uiThread, tick, 0, static_cast<LPARAM>(::GetTickCount64()));
+            ::Sleep(20);
+        }
+    });
+    double longestWait = 0;
+    bench::Clock::time_point start = bench::Clock::now();
+    pane.StartProcess(ChildCommand(bytes).c_str(), nullptr, FALSE);
+    for (;;)
+    {
+        MSG msg;
+        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (pane.GetProcessId() == 0)
+                break;
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            continue;
+        }
+        if (msg.message == tick)
+            longestWait = std::max(longestWait, static_cast<double>(::GetTickCount64() - msg.lParam));
+        else
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+    const double paneSeconds = bench::SecondsSince(start);
+    stop = true;
+    poster.join();
+    Pump();
+    PROCESS_MEMORY_COUNTERS memory{};
+    ::K32GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof(memory));
+    bench::PrintFigure("pane_time_to_last_line", paneSeconds, "s");
+    bench::PrintFigure("pane_throughput", mb / paneSeconds, "MB/s");
+    bench::PrintFigure("pane_longest_message_wait", longestWait, "ms");
+    bench::PrintFigure("pane_text_kept", static_cast<double>(pane.GetPaneText().size()), "chars");
+    bench::PrintFigure("peak_working_set", static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0), "MB");
+    if (catFile > 0)
+        std::printf("pane_ratio_to_cat_pipe: %.2f x\n", paneSeconds / alone.peer);
+    pane.DestroyWindow();
+    parent.DestroyWindow();
+    ::DeleteFileW(data.c_str());
+    return 0;
+}

@@ -1,0 +1,51 @@
+// The text a child process writes, on its way to a pane: bytes of the OEM code page turned
+// into UTF-16 (a lead byte or a CR that ends one read waits for the next), line ends made
+// LF, and the child's repetition of the line just sent taken out. Pure functions and small
+// state machines; each object belongs to one thread.
+#pragma once
+
+#include <string>
+
+// Bytes of one stream to UTF-16 in one step. A double-byte character split between two
+// reads is joined; a CR that ends a read waits, so that a CR LF never splits.
+class COutputDecoder
+{
+public:
+    explicit COutputDecoder(unsigned codePage);
+
+    std::wstring Decode(const char* bytes, size_t count);
+    // At the end of the stream: whatever waits, as it stands.
+    std::wstring Flush();
+
+private:
+    std::wstring Convert(const std::string& bytes) const;
+
+    unsigned m_codePage;
+    std::string m_pending;  // a lead byte that ended the last read
+    bool m_bPendingCR = false;
+};
+
+// CR LF becomes LF and every other CR becomes LF.
+std::wstring NormalizeLineEnds(const std::wstring& text);
+
+// Takes out the child's echo of a sent line. A piece that matches the start of the echo is
+// held until the rest comes; a mismatch shows the held text and forgets the echo.
+class CEchoFilter
+{
+public:
+    void Expect(const std::wstring& echo);
+    std::wstring Filter(const std::wstring& text);
+    // Text held back waiting for the rest of an echo (shown when the child ends).
+    std::wstring Release();
+
+private:
+    std::wstring m_echo;
+    std::wstring m_held;
+};
+
+// UTF-16 to the bytes a child reads on its standard input.
+std::string EncodeInput(const std::wstring& text, unsigned codePage);
+
+// Text as a file's bytes with CR LF line ends: in the ANSI code page when it holds every
+// character, else UTF-8 with a byte-order mark.
+std::string EncodeForFile(const std::wstring& text);

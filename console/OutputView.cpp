@@ -1,0 +1,625 @@
+#include "console/OutputView.h"
+
+#include "console/ConsoleHost.h"
+#include "console/ConsoleText.h"
+
+#include "controls/ContextMenu.h"
+#include "core/LocMenu.h"
+#include "core/LocString.h"
+#include "framework/base/AtomicFileWriter.h"
+#include "framework/dialogs/CommonDialogs.h"
+#include "framework/win/CmdUI.h"
+#include "framework/win/WinApp.h"
+#include "framework/win/WndMsgMap.h"
+#include "kit/MenuAcceleratorText.h"
+#include "res/resource.h"
+
+#include <richedit.h>
+
+namespace
+{
+// Posted to the pane by a reader when its queue was empty, and by the pane to itself while
+// output waits to be shown.
+const UINT WM_OUTPUT_NOTICE = WM_APP + 0x3A1;
+// Characters shown per turn of the message loop: Wine's rich edit appends about 500,000 a
+// second and deletes a few hundred thousand (less the more it holds), so one turn, with the
+// trim it brings, stays within a few dozen milliseconds.
+const size_t kBatchChars = 8 * 1024;
+const DWORD kControlStyle =
+    ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_HSCROLL | WS_VSCROLL | ES_NOHIDESEL;
+
+// Drops whole lines from the front of text until at most limit characters are left.
+void KeepTail(std::wstring& text, size_t limit)
+{
+    if (text.size() <= limit)
+        return;
+    size_t cut = text.size() - limit;
+    size_t lineEnd = text.find(L'\n', cut - 1);
+    text.erase(0, lineEnd == std::wstring::npos ? cut : lineEnd + 1);
+}
+} // namespace
+
+IMPLEMENT_DYNAMIC(COutputView, CRichEditCtrl)
+
+BEGIN_MESSAGE_MAP(COutputView, CRichEditCtrl)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_CONTEXTMENU()
+    ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+    ON_MESSAGE(WM_OUTPUT_NOTICE, OnOutputNotice)
+    ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+    ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
+    ON_COMMAND(ID_EDIT_CLEAR_ALL, OnEditClearAll)
+    ON_COMMAND(ID_EDIT_SELECT_ALL, OnEditSelectAll)
+    ON_COMMAND(ID_OUTPUT_OVERWRITE, OnOverwrite)
+    ON_COMMAND(ID_PROCESS_TERMINATE, OnTerminate)
+    ON_COMMAND(ID_FILE_SAVE, OnSave)
+    ON_COMMAND(ID_OUTPUT_NEW_DOCUMENT, OnNewDocument)
+    ON_COMMAND(ID_OUTPUT_CAPTURE_TO_DOCUMENT, OnCaptureToDocument)
+    ON_COMMAND(ID_OUTPUT_IGNORED, OnIgnored)
+    ON_COMMAND(ID_EDIT_CUT, OnIgnored)
+    ON_COMMAND(ID_EDIT_FIND, OnIgnored)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateCopy)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdatePaste)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR_ALL, OnUpdateAlways)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateAlways)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateAlways)
+    ON_UPDATE_COMMAND_UI(ID_OUTPUT_OVERWRITE, OnUpdateOverwrite)
+    ON_UPDATE_COMMAND_UI(ID_PROCESS_TERMINATE, OnUpdateTerminate)
+    ON_UPDATE_COMMAND_UI(ID_OUTPUT_NEW_DOCUMENT, OnUpdateHasText)
+    ON_UPDATE_COMMAND_UI(ID_OUTPUT_TEXT_FONT, OnUpdateNotBuilt)
+    ON_UPDATE_COMMAND_UI(ID_OUTPUT_BACKGROUND_COLOR, OnUpdateNotBuilt)
+    ON_UPDATE_COMMAND_UI(ID_OUTPUT_INSERT_FOLDER, OnUpdateNotBuilt)
+    ON_UPDATE_COMMAND_UI(ID_OUTPUT_INSERT_PATHS, OnUpdateNotBuilt)
+    ON_UPDATE_COMMAND_UI(ID_OUTPUT_INSERT_NAMES, OnUpdateNotBuilt)
+    ON_UPDATE_COMMAND_UI(ID_CONSOLE_COMPLETE_PATH, OnUpdateNotBuilt)
+    ON_UPDATE_COMMAND_UI(ID_CONSOLE_HISTORY, OnUpdateNotBuilt)
+    ON_UPDATE_COMMAND_UI(ID_CONSOLE_CHANGE_FOLDER, OnUpdateNotBuilt)
+END_MESSAGE_MAP()
+
+COutputView::COutputView() = default;
+
+COutputView::~COutputView()
+{
+    // The child's threads call back into this object: they end before it goes.
+    StopProcess();
+    CloseCapture();
+}
+
+BOOL COutputView::Create(CWnd* pParent, UINT nID, DWORD dwStyle)
+{
+    return CRichEditCtrl::Create(dwStyle | kControlStyle, CRect(0, 0, 0, 0), pParent, nID);
+}
+
+BOOL COutputView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.style |= kControlStyle;
+    return CRichEditCtrl::PreCreateWindow(cs);
+}
+
+void COutputView::SetProfileKeys(LPCWSTR section, LPCWSTR keyPrefix)
+{
+    m_section = section;
+    m_keyPrefix = keyPrefix;
+}
+
+UINT COutputView::GetPaneId() const
+{
+    return ID_PANE_OUTPUT_1 + static_cast<UINT>(m_paneIndex);
+}
+
+int COutputView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CRichEditCtrl::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    m_hAccel = ::LoadAcceleratorsW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_OUTPUT_ACCELERATORS));
+    // Room for the kept text and a batch on top of it (the control's default is 32,767).
+    LimitText(static_cast<long>(kMaxChars + 4 * kBatchChars));
+    SendMessage(EM_SETTEXTMODE, TM_PLAINTEXT | TM_SINGLELEVELUNDO | TM_SINGLECODEPAGE);
+    SendMessage(EM_SETUNDOLIMIT, 0);
+    LoadFontAndColors();
+    SetReadOnly(TRUE);
+    m_hNotify = m_hWnd;
+    return 0;
+}
+
+void COutputView::OnDestroy()
+{
+    // No thread may call back or post once the window is gone.
+    StopProcess();
+    m_hNotify = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        m_queue.clear();
+    }
+    m_waiting.clear();
+    m_bEndWaiting = false;
+    CloseCapture();
+    m_inputShown = 0;
+    CRichEditCtrl::OnDestroy();
+    // The table came from the resources: the system frees it with the program.
+    m_hAccel = nullptr;
+}
+
+void COutputView::LoadFontAndColors()
+{
+    CHARFORMAT2W format{};
+    format.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_PROTECTED | CFM_LINK | CFM_SIZE |
+                    CFM_COLOR | CFM_FACE | CFM_OFFSET | CFM_CHARSET;
+    format.dwEffects = CFE_BOLD | CFE_AUTOCOLOR;
+    format.yHeight = 195;
+    format.bPitchAndFamily = 34;
+    wcscpy_s(format.szFaceName, L"Courier New");
+    SetDefaultCharFormat(format);
+    SetBackgroundColor(FALSE, RGB(255, 255, 255));
+}
+
+// --- output
+
+void COutputView::OnProcessStarted(LPCWSTR)
+{
+    // Whatever an earlier child left is shown (and its end handled) before the pane clears.
+    FlushOutput();
+    ClearText();
+    if (m_hWnd && !IsWindowVisible() && GetPaneId() <= ID_PANE_OUTPUT_2)
+        CConsoleHost::Current().ShowPane(GetPaneId(), TRUE);
+}
+
+void COutputView::OnProcessOutput(const std::wstring& text)
+{
+    bool bNotify = false;
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        bNotify = m_queue.empty();
+        m_queue.push_back({text, false});
+    }
+    if (bNotify)
+        if (HWND hWnd = m_hNotify.load())
+            ::PostMessageW(hWnd, WM_OUTPUT_NOTICE, 0, 0);
+}
+
+void COutputView::OnProcessEnded()
+{
+    bool bNotify = false;
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        bNotify = m_queue.empty();
+        m_queue.push_back({std::wstring(), true});
+    }
+    if (bNotify)
+        if (HWND hWnd = m_hNotify.load())
+            ::PostMessageW(hWnd, WM_OUTPUT_NOTICE, 0, 0);
+}
+
+void COutputView::TakeQueue()
+{
+    std::deque<SQueued> items;
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        items.swap(m_queue);
+    }
+    for (SQueued& item : items)
+    {
+        if (item.bEnd)
+        {
+            m_bEndWaiting = true;
+            continue;
+        }
+        std::wstring text = m_input.FilterOutput(NormalizeLineEnds(item.text));
+        WriteCapture(text);
+        m_waiting += text;
+        KeepTail(m_waiting, kMaxChars);
+    }
+}
+
+LRESULT COutputView::OnOutputNotice(WPARAM, LPARAM)
+{
+    TakeQueue();
+    if (ShowWaiting(kBatchChars))
+    {
+        PostMessage(WM_OUTPUT_NOTICE);
+        return 0;
+    }
+    if (m_bEndWaiting)
+    {
+        m_bEndWaiting = false;
+        std::wstring held = m_input.ReleaseHeldOutput();
+        if (!held.empty())
+            AppendText(held);
+        OnChildEnded();
+    }
+    return 0;
+}
+
+void COutputView::FlushOutput()
+{
+    if (!m_hWnd)
+        return;
+    do
+        TakeQueue();
+    while (ShowWaiting(m_waiting.size()));
+    if (m_bEndWaiting)
+        OnOutputNotice(0, 0);
+}
+
+bool COutputView::ShowWaiting(size_t maxChars)
+{
+    if (m_waiting.empty())
+        return false;
+    if (maxChars >= m_waiting.size())
+    {
+        AppendText(m_waiting);
+        m_waiting.clear();
+        return false;
+    }
+    size_t cut = m_waiting.rfind(L'\n', maxChars);
+    cut = cut == std::wstring::npos || cut == 0 ? maxChars : cut + 1;
+    AppendText(m_waiting.substr(0, cut));
+    m_waiting.erase(0, cut);
+    return true;
+}
+
+void COutputView::AppendText(const std::wstring& text)
+{
+    if (!m_hWnd || text.empty())
+        return;
+    const long end = TextLength();
+    const long at = end - static_cast<long>(m_inputShown);
+    SetSel(at, at);
+    ReplaceSel(text.c_str());
+    TrimControl();
+    PlaceCaret();
+}
+
+void COutputView::TrimControl()
+{
+    const long length = TextLength();
+    if (length <= static_cast<long>(kMaxChars))
+        return;
+    // Whole lines go, a batch at a time: a large deletion would keep the control busy for
+    // seconds.
+    const long excess = length - static_cast<long>(kMaxChars);
+    long cut = LineIndex(static_cast<int>(LineFromChar(excess)) + 1);
+    if (cut <= 0 || cut > length - static_cast<long>(m_inputShown))
+        cut = excess;
+    SetSel(0, cut);
+    ReplaceSel(L"");
+}
+
+void COutputView::ClearText()
+{
+    if (!m_hWnd)
+        return;
+    SetSel(0, -1);
+    ReplaceSel(L"");
+    m_inputShown = 0;
+    if (m_input.GetLine().size())
+        MirrorInputLine(0);
+}
+
+long COutputView::TextLength() const
+{
+    GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_PRECISE, 1200};
+    return static_cast<long>(SendMessage(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length)));
+}
+
+std::wstring COutputView::GetPaneText() const
+{
+    const long length = TextLength();
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    TEXTRANGEW range{{0, length}, text.data()};
+    long got = static_cast<long>(SendMessage(EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range)));
+    text.resize(static_cast<size_t>(std::max(got, 0L)));
+    for (wchar_t& ch : text)
+        if (ch == L'\r')
+            ch = L'\n';
+    return text;
+}
+
+void COutputView::OnChildEnded()
+{
+    if (m_bEndLine)
+        AppendText(L"\n" + std::wstring(LoadStringById(IDS_OUTPUT_TERMINATED)) + L"\n");
+    CConsoleHost& host = CConsoleHost::Current();
+    if (m_bClosePaneOnEnd && !host.IsClosing())
+        host.ShowPane(GetPaneId(), FALSE);
+    StopProcess();
+    const bool bToDocument = m_hCapture != INVALID_HANDLE_VALUE && m_bCaptureToDocument;
+    CloseCapture();
+    if (bToDocument)
+        PostMessage(WM_COMMAND, ID_OUTPUT_CAPTURE_TO_DOCUMENT);
+    else
+        m_capturePath.Empty();
+    m_bCaptureToDocument = FALSE;
+}
+
+// --- capture
+
+BOOL COutputView::CaptureOutputToFile(LPCWSTR path)
+{
+    CloseCapture();
+    m_capturePath.Empty();
+    m_hCapture = ::CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
+    if (m_hCapture == INVALID_HANDLE_VALUE)
+        return FALSE;
+    m_capturePath = path;
+    DWORD written = 0;
+    ::WriteFile(m_hCapture, "\xEF\xBB\xBF", 3, &written, nullptr);
+    return TRUE;
+}
+
+BOOL COutputView::CaptureOutputToNewDocument()
+{
+    wchar_t folder[MAX_PATH + 1] = L"", path[MAX_PATH + 1] = L"";
+    if (!::GetTempPathW(MAX_PATH, folder) || !::GetTempFileNameW(folder, L"qvo", 0, path))
+        return FALSE;
+    if (!CaptureOutputToFile(path))
+    {
+        ::DeleteFileW(path);
+        return FALSE;
+    }
+    m_bCaptureToDocument = TRUE;
+    return TRUE;
+}
+
+void COutputView::WriteCapture(const std::wstring& text)
+{
+    if (m_hCapture == INVALID_HANDLE_VALUE || text.empty())
+        return;
+    std::wstring crlf;
+    crlf.reserve(text.size() + 64);
+    for (wchar_t ch : text)
+    {
+        if (ch == L'\n')
+            crlf += L'\r';
+        crlf += ch;
+    }
+    std::string bytes = EncodeInput(crlf, CP_UTF8);
+    DWORD written = 0;
+    ::WriteFile(m_hCapture, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+void COutputView::CloseCapture()
+{
+    if (m_hCapture != INVALID_HANDLE_VALUE)
+        ::CloseHandle(m_hCapture);
+    m_hCapture = INVALID_HANDLE_VALUE;
+}
+
+void COutputView::OnCaptureToDocument()
+{
+    CString path = m_capturePath;
+    m_capturePath.Empty();
+    if (path.IsEmpty())
+        return;
+    CWaitCursor wait;
+    CConsoleHost::Current().OpenModifiedDocumentFromFile(path);
+    ::DeleteFileW(path);
+}
+
+// --- input
+
+void COutputView::PlaceCaret()
+{
+    const long at = TextLength() - static_cast<long>(m_inputShown) + static_cast<long>(m_input.GetCursor());
+    SetSel(at, at);
+    SendMessage(EM_SCROLLCARET);
+}
+
+void COutputView::MirrorInputLine(size_t oldLength)
+{
+    const long end = TextLength();
+    SetSel(end - static_cast<long>(oldLength), end);
+    ReplaceSel(m_input.GetLine().c_str());
+    m_inputShown = m_input.GetLine().size();
+    PlaceCaret();
+}
+
+void COutputView::SendInputLine()
+{
+    std::wstring sent = m_input.Send();
+    // The typed line stays in the pane as part of the conversation.
+    m_inputShown = 0;
+    const long end = TextLength();
+    SetSel(end, end);
+    ReplaceSel(L"\n");
+    WriteProcessInput(sent);
+    PlaceCaret();
+}
+
+void COutputView::TypeText(const std::wstring& text)
+{
+    if (!IsProcessRunning())
+        return;
+    for (wchar_t ch : text)
+    {
+        if (ch == L'\n')
+            SendInputLine();
+        else if (ch != L'\r')
+        {
+            const size_t old = m_input.GetLine().size();
+            m_input.Insert(std::wstring(1, ch));
+            MirrorInputLine(old);
+        }
+    }
+}
+
+BOOL COutputView::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_hAccel && pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST &&
+        ::TranslateAcceleratorW(m_hWnd, m_hAccel, pMsg))
+        return TRUE;
+    return CRichEditCtrl::PreTranslateMessage(pMsg);
+}
+
+void COutputView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    const bool bModifier = ::GetKeyState(VK_SHIFT) < 0 || ::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0;
+    if (!IsProcessRunning() || bModifier || nChar == VK_SHIFT || nChar == VK_CONTROL || nChar == VK_MENU)
+    {
+        CRichEditCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
+    const size_t old = m_inputShown;
+    if (m_input.OnKey(nChar))
+        MirrorInputLine(old);
+    else
+        PlaceCaret();
+}
+
+void COutputView::OnChar(UINT nChar, UINT, UINT)
+{
+    if (!IsProcessRunning())
+        return;
+    if (nChar == L'\r' || nChar == L'\n')
+    {
+        SendInputLine();
+        return;
+    }
+    if (nChar < L' ' && nChar != L'\b')
+        return;
+    const size_t old = m_inputShown;
+    m_input.OnChar(static_cast<wchar_t>(nChar));
+    MirrorInputLine(old);
+}
+
+// --- commands
+
+void COutputView::OnContextMenu(CWnd*, CPoint)
+{
+    CLocMenu menu;
+    if (!menu.LoadMenu(IDR_OUTPUT_MENU))
+        return;
+    CMenu* popup = menu.GetSubMenu(GetMenuIndex());
+    if (!popup)
+        return;
+    AddAcceleratorTextsToMenu(popup->m_hMenu, m_hAccel);
+    CXTPContextMenu::TrackContextMenu(popup, this);
+}
+
+void COutputView::OnEditCopy()
+{
+    Copy();
+}
+
+void COutputView::OnEditPaste()
+{
+    if (!IsProcessRunning() || !::OpenClipboard(m_hWnd))
+        return;
+    std::wstring text;
+    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT))
+        if (auto* chars = static_cast<const wchar_t*>(::GlobalLock(data)))
+        {
+            text = chars;
+            ::GlobalUnlock(data);
+        }
+    ::CloseClipboard();
+    TypeText(text);
+}
+
+void COutputView::OnEditClearAll()
+{
+    // The input line, its cursor and the history stay; the control forgets its copy.
+    SetSel(0, -1);
+    ReplaceSel(L"");
+    m_inputShown = 0;
+}
+
+void COutputView::OnEditSelectAll()
+{
+    SetSel(0, -1);
+}
+
+void COutputView::OnOverwrite()
+{
+    m_input.SetOverwrite(!m_input.IsOverwrite());
+}
+
+void COutputView::OnTerminate()
+{
+    CWaitCursor wait;
+    StopProcess();
+}
+
+BOOL COutputView::SaveText(LPCWSTR path) const
+{
+    try
+    {
+        CAtomicFileWriter writer(path);
+        std::string bytes = EncodeForFile(GetPaneText());
+        writer.GetFile().Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        writer.Commit();
+        return TRUE;
+    }
+    catch (CFileException&)
+    {
+        return FALSE;
+    }
+}
+
+void COutputView::OnSave()
+{
+    CFileDialog dialog(FALSE, L"txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER,
+                       L"*.txt|*.txt|*.*|*.*||", this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (!SaveText(dialog.GetPathName()))
+        AfxMessageBox(LoadStringById(AFX_IDP_FAILED_TO_SAVE_DOC), MB_ICONEXCLAMATION);
+}
+
+void COutputView::OnNewDocument()
+{
+    CWaitCursor wait;
+    wchar_t folder[MAX_PATH + 1] = L"", path[MAX_PATH + 1] = L"";
+    if (!::GetTempPathW(MAX_PATH, folder) || !::GetTempFileNameW(folder, L"qvx", 0, path))
+        return;
+    CScratchFile scratch(path);
+    std::string bytes = EncodeForFile(GetPaneText());
+    HANDLE file = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    DWORD written = 0;
+    const BOOL bWritten = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    ::CloseHandle(file);
+    if (bWritten && written == bytes.size())
+        CConsoleHost::Current().OpenModifiedDocumentFromFile(path);
+}
+
+void COutputView::OnUpdateCopy(CCmdUI* pCmdUI)
+{
+    CHARRANGE range{};
+    GetSel(range);
+    pCmdUI->Enable(range.cpMin != range.cpMax);
+}
+
+void COutputView::OnUpdatePaste(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsProcessRunning() && ::IsClipboardFormatAvailable(CF_UNICODETEXT));
+}
+
+void COutputView::OnUpdateOverwrite(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_input.IsOverwrite() ? 1 : 0);
+}
+
+void COutputView::OnUpdateTerminate(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsProcessRunning());
+}
+
+void COutputView::OnUpdateHasText(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TextLength() > 0);
+}
+
+void COutputView::OnUpdateNotBuilt(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(FALSE);
+}
+
+void COutputView::OnUpdateAlways(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+}

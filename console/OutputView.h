@@ -1,0 +1,152 @@
+// COutputView: the window of the "Input/Output 1" and "2" docking panes (33074, 33075), and
+// the base of the console pane. A read-only rich-edit control that shows what its child
+// process writes and lets the user type a line at its end (CInputLine), sent to the child's
+// input on Enter. The child runs in the pane's own redirection (CRedirect).
+//
+// Output crosses threads without a lock around the control: the reader threads queue the
+// text and post one notice when the queue was empty; the user-interface thread shows it in
+// batches of a bounded size, so it never stays busy long. The pane keeps at most
+// kMaxChars characters (oldest lines go first), and text that would be dropped at once never
+// reaches the control. Output goes before the input line, which stays last. The child's end
+// is queued behind its last output and handled on the user-interface thread.
+//
+// A member of the main frame; its window is made by the frame (or a test). WM_DESTROY
+// stops the child and joins its threads first; notices that come later are dropped.
+#pragma once
+
+#include "console/InputLine.h"
+#include "console/Redirect.h"
+
+#include "framework/controls/CommonCtrls.h"
+
+#include <deque>
+#include <mutex>
+#include <string>
+
+class CCmdUI;
+
+class COutputView : public CRichEditCtrl, public CRedirect
+{
+    DECLARE_DYNAMIC(COutputView)
+    DECLARE_MESSAGE_MAP()
+public:
+    // What the pane keeps. Wine's rich edit deletes text at a cost that grows with the text
+    // it holds; at this size dropping the oldest lines of a flood stays cheap.
+    static constexpr size_t kMaxChars = 200000;
+
+    COutputView();
+    ~COutputView() override;
+
+    // A child of pParent with an empty rectangle and control id nID.
+    BOOL Create(CWnd* pParent, UINT nID, DWORD dwStyle);
+    // The pane number (0 or 1) and the profile names of its font and colour.
+    void SetPaneIndex(int index) { m_paneIndex = index; }
+    int GetPaneIndex() const { return m_paneIndex; }
+    void SetProfileKeys(LPCWSTR section, LPCWSTR keyPrefix);
+    // The docking pane this window shows in (33074 + n for the input/output panes).
+    virtual UINT GetPaneId() const;
+
+    // Set by a tool run: when the child ends, close the pane, or add "<Terminated program>".
+    void SetClosePaneOnEnd(BOOL bClose) { m_bClosePaneOnEnd = bClose; }
+    void SetEndLine(BOOL bEndLine) { m_bEndLine = bEndLine; }
+    // The output of the next child goes to a new document once it ends (a temporary file
+    // "qvo*" in the temporary folder, deleted when the document holds it).
+    BOOL CaptureOutputToNewDocument();
+    // The output goes to the file as well (UTF-8 with a byte-order mark, CR LF), whole,
+    // however much the pane keeps; FALSE when the file cannot be made.
+    BOOL CaptureOutputToFile(LPCWSTR path);
+
+    // Types text into the input line of a running child as if keyed (LF sends the line).
+    void TypeText(const std::wstring& text);
+    // Enter: the input line goes to the child.
+    virtual void SendInputLine();
+    // Shows every queued output now (tests, and before the window goes).
+    void FlushOutput();
+
+    const CInputLine& GetInputLine() const { return m_input; }
+    // The control's whole text, paragraphs ending in LF.
+    std::wstring GetPaneText() const;
+    // Writes the text to path through the atomic writer (ANSI when it holds every
+    // character, else UTF-8 with a byte-order mark); FALSE with the old file kept on failure.
+    BOOL SaveText(LPCWSTR path) const;
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnDestroy() override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnContextMenu(CWnd* pWnd, CPoint pos) override;
+
+    // Redirection callbacks (reader and waiter threads queue; the start is on this thread).
+    void OnProcessStarted(LPCWSTR commandLine) override;
+    void OnProcessOutput(const std::wstring& text) override;
+    void OnProcessEnded() override;
+    // On the user-interface thread, after the ended child's last output was shown.
+    virtual void OnChildEnded();
+    // The default font and background; the console's are white on black.
+    virtual void LoadFontAndColors();
+    // The popup of context menu 184 this pane shows.
+    virtual int GetMenuIndex() const { return 0; }
+
+    // Output shown in the pane (before the input line), as if the child had written it.
+    void AppendText(const std::wstring& text);
+    void ClearText();
+    long TextLength() const;
+    // Puts the control's copy of the input line in line with the model; oldLength is the
+    // length the control shows now.
+    void MirrorInputLine(size_t oldLength);
+    void PlaceCaret();
+
+    LRESULT OnOutputNotice(WPARAM, LPARAM);
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnEditClearAll();
+    void OnEditSelectAll();
+    void OnOverwrite();
+    void OnTerminate();
+    void OnSave();
+    void OnNewDocument();
+    void OnCaptureToDocument();
+    void OnIgnored() {}
+    void OnUpdateCopy(CCmdUI* pCmdUI);
+    void OnUpdatePaste(CCmdUI* pCmdUI);
+    void OnUpdateOverwrite(CCmdUI* pCmdUI);
+    void OnUpdateTerminate(CCmdUI* pCmdUI);
+    void OnUpdateHasText(CCmdUI* pCmdUI);
+    void OnUpdateNotBuilt(CCmdUI* pCmdUI);
+    void OnUpdateAlways(CCmdUI* pCmdUI);
+
+    CInputLine m_input;
+
+private:
+    struct SQueued
+    {
+        std::wstring text;
+        bool bEnd = false;
+    };
+    // Takes the queue into the text waiting to be shown (and the capture file).
+    void TakeQueue();
+    // Shows up to maxChars of the waiting text; TRUE when some is left.
+    bool ShowWaiting(size_t maxChars);
+    void TrimControl();
+    void WriteCapture(const std::wstring& text);
+    void CloseCapture();
+
+    std::mutex m_queueLock;
+    std::deque<SQueued> m_queue;
+    std::atomic<HWND> m_hNotify{nullptr};
+    std::wstring m_waiting; // taken from the queue, not shown yet
+    bool m_bEndWaiting = false;
+    size_t m_inputShown = 0; // characters of the input line the control shows
+    HACCEL m_hAccel = nullptr;
+    int m_paneIndex = 0;
+    CString m_section;
+    CString m_keyPrefix;
+    BOOL m_bClosePaneOnEnd = FALSE;
+    BOOL m_bEndLine = FALSE;
+    CString m_capturePath;
+    HANDLE m_hCapture = INVALID_HANDLE_VALUE;
+    BOOL m_bCaptureToDocument = FALSE;
+};

@@ -1,0 +1,317 @@
+#include "console/Redirect.h"
+
+#include "console/ConsoleText.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+// Reads take what the pipe holds, up to 64 KB: small reads make floods slow.
+const DWORD kReadSize = 64 * 1024;
+const DWORD kPipeBuffer = 64 * 1024;
+// A child whose input closed gets this long to end by itself.
+const DWORD kGraceMs = 1000;
+// After the child's end (or a stop), readers get this long to see the end of their pipe; a
+// process outside the job that still holds it is then cut off.
+const DWORD kDrainMs = 2000;
+
+using CKernelObject = CUniqueHandle<HANDLE, KernelObjectTraits>;
+using CKernelHandle = CUniqueHandle<HANDLE, KernelHandleTraits>;
+
+// Only one child is launched at a time, so no child inherits the pipe ends of another.
+std::mutex g_launchLock;
+
+// A pipe of the program's own: the program's end (overlapped when it reads) and the child's
+// end, inheritable. A unique name, local clients only.
+bool CreatePipePair(bool bChildReads, CKernelHandle& ours, CKernelHandle& childs)
+{
+    static std::atomic<unsigned> serial{0};
+    wchar_t name[96];
+    swprintf(name, 96, L"\\\\.\\pipe\\quilvern-io-%lu-%u-%llu", ::GetCurrentProcessId(), ++serial,
+             static_cast<unsigned long long>(::GetTickCount64()));
+    const DWORD openMode = (bChildReads ? PIPE_ACCESS_OUTBOUND : PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED) |
+                           FILE_FLAG_FIRST_PIPE_INSTANCE;
+    const DWORD pipeMode = PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT;
+    HANDLE server = ::CreateNamedPipeW(name, openMode, pipeMode | PIPE_REJECT_REMOTE_CLIENTS, 1, kPipeBuffer,
+                                       kPipeBuffer, 0, nullptr);
+    if (server == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_INVALID_PARAMETER)
+        server = ::CreateNamedPipeW(name, openMode, pipeMode, 1, kPipeBuffer, kPipeBuffer, 0, nullptr);
+    ours.Reset(server);
+    if (!ours)
+        return false;
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    const DWORD access = bChildReads ? GENERIC_READ | FILE_WRITE_ATTRIBUTES : GENERIC_WRITE | FILE_READ_ATTRIBUTES;
+    childs.Reset(::CreateFileW(name, access, 0, &inherit, OPEN_EXISTING, 0, nullptr));
+    return childs.IsValid();
+}
+
+HANDLE NullToInvalid(HANDLE h)
+{
+    return h ? h : INVALID_HANDLE_VALUE;
+}
+} // namespace
+
+struct CRedirect::SReader
+{
+    CRedirect* pOwner;
+    HANDLE hPipe;
+};
+
+CRedirect::~CRedirect()
+{
+    StopProcess();
+}
+
+CString CRedirect::FindCommandShell()
+{
+    wchar_t system[MAX_PATH] = L"", windows[MAX_PATH] = L"";
+    ::GetSystemDirectoryW(system, MAX_PATH);
+    ::GetWindowsDirectoryW(windows, MAX_PATH);
+    CString candidate;
+    for (LPCWSTR name : {L"cmd.exe", L"command.com"})
+        for (LPCWSTR folder : {system, windows})
+        {
+            candidate = folder;
+            if (!candidate.IsEmpty() && candidate[candidate.GetLength() - 1] != L'\\')
+                candidate += L'\\';
+            candidate += name;
+            if (::GetFileAttributesW(candidate) != INVALID_FILE_ATTRIBUTES)
+                return candidate;
+        }
+    return candidate;
+}
+
+BOOL CRedirect::StartProcess(LPCWSTR commandLine, LPCWSTR folder, BOOL bShow)
+{
+    StopProcess();
+    std::lock_guard<std::mutex> stop(m_stopLock);
+    ReleaseChild();
+
+    CKernelHandle input, output, error, childInput, childOutput, childError;
+    CKernelObject process;
+    bool bStarted = false;
+    {
+        std::lock_guard<std::mutex> launch(g_launchLock);
+        if (CreatePipePair(true, input, childInput) && CreatePipePair(false, output, childOutput) &&
+            CreatePipePair(false, error, childError))
+        {
+            STARTUPINFOW startup{};
+            startup.cb = sizeof(startup);
+            startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+            startup.wShowWindow = static_cast<WORD>(bShow ? SW_SHOW : SW_HIDE);
+            startup.hStdInput = childInput.Get();
+            startup.hStdOutput = childOutput.Get();
+            startup.hStdError = childError.Get();
+            std::wstring line = commandLine ? commandLine : L"";
+            line.push_back(L'\0');
+            PROCESS_INFORMATION info{};
+            // A hidden child gets a console without a window: its own console programs share
+            // it instead of opening windows of their own.
+            const DWORD console = bShow ? CREATE_NEW_CONSOLE : CREATE_NO_WINDOW;
+            if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, console | CREATE_SUSPENDED, nullptr,
+                                 folder && *folder ? folder : nullptr, &startup, &info))
+            {
+                process.Reset(info.hProcess);
+                m_job.Reset(::CreateJobObjectW(nullptr, nullptr));
+                if (m_job)
+                {
+                    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+                    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+                    ::SetInformationJobObject(m_job.Get(), JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+                    if (!::AssignProcessToJobObject(m_job.Get(), info.hProcess))
+                        m_job.Reset();
+                }
+                ::ResumeThread(info.hThread);
+                ::CloseHandle(info.hThread);
+                m_processId = info.dwProcessId;
+                bStarted = true;
+            }
+        }
+        // The child holds its own ends now; ours go, so the readers see the child's end.
+    }
+    if (!bStarted)
+    {
+        CString message;
+        message.Format(L"Unable to start %s\n", commandLine ? commandLine : L"");
+        OnProcessOutput(std::wstring(message));
+        return FALSE;
+    }
+
+    m_process = std::move(process);
+    m_exitCode = STILL_ACTIVE;
+    m_input = input.Release();
+    m_output = std::move(output);
+    m_error = std::move(error);
+    m_stopEvent.Reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    auto* outputReader = new SReader{this, m_output.Get()};
+    auto* errorReader = new SReader{this, m_error.Get()};
+    m_outputReader.Reset(::CreateThread(nullptr, 0, ReaderMain, outputReader, CREATE_SUSPENDED, nullptr));
+    if (!m_outputReader)
+        delete outputReader;
+    m_errorReader.Reset(::CreateThread(nullptr, 0, ReaderMain, errorReader, CREATE_SUSPENDED, nullptr));
+    if (!m_errorReader)
+        delete errorReader;
+    DWORD waiterId = 0;
+    m_waiter.Reset(::CreateThread(nullptr, 0, WaiterMain, this, CREATE_SUSPENDED, &waiterId));
+    m_waiterThreadId = waiterId;
+    // The threads start once the owner has seen the start, so no output comes before it.
+    OnProcessStarted(commandLine);
+    for (const auto* thread : {&m_outputReader, &m_errorReader, &m_waiter})
+        if (*thread)
+            ::ResumeThread(thread->Get());
+    return TRUE;
+}
+
+DWORD WINAPI CRedirect::ReaderMain(LPVOID param)
+{
+    SReader reader = *static_cast<SReader*>(param);
+    delete static_cast<SReader*>(param);
+    reader.pOwner->ReadPipe(reader.hPipe);
+    return 0;
+}
+
+void CRedirect::ReadPipe(HANDLE pipe)
+{
+    COutputDecoder decoder(::GetOEMCP());
+    std::vector<char> buffer(kReadSize);
+    CKernelObject done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!done)
+        return;
+    for (;;)
+    {
+        OVERLAPPED overlapped{};
+        overlapped.hEvent = done.Get();
+        DWORD count = 0;
+        BOOL bRead = ::ReadFile(pipe, buffer.data(), kReadSize, &count, &overlapped);
+        if (!bRead && ::GetLastError() == ERROR_IO_PENDING)
+        {
+            // Wait for the data or the stop; a stop cancels the read, and a read that had
+            // completed by then is still delivered.
+            HANDLE waits[2] = {done.Get(), m_stopEvent.Get()};
+            if (::WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0)
+                ::CancelIoEx(pipe, &overlapped);
+            bRead = ::GetOverlappedResult(pipe, &overlapped, &count, TRUE);
+        }
+        if (!bRead && ::GetLastError() != ERROR_MORE_DATA)
+            break; // the pipe's end (every writer is gone), a cancelled read, or a fault
+        if (count)
+        {
+            std::wstring text = decoder.Decode(buffer.data(), count);
+            if (!text.empty())
+                OnProcessOutput(text);
+        }
+    }
+    std::wstring rest = decoder.Flush();
+    if (!rest.empty())
+        OnProcessOutput(rest);
+}
+
+DWORD WINAPI CRedirect::WaiterMain(LPVOID param)
+{
+    static_cast<CRedirect*>(param)->WaitForChild();
+    return 0;
+}
+
+void CRedirect::WaitForChild()
+{
+    ::WaitForSingleObject(m_process.Get(), INFINITE);
+    DWORD code = 0;
+    if (::GetExitCodeProcess(m_process.Get(), &code))
+        m_exitCode = code;
+    // The last output comes before the end: the readers finish first. A process that
+    // outlives the child and holds its pipes is cut off after a while.
+    std::vector<HANDLE> readers;
+    for (HANDLE h : {m_outputReader.Get(), m_errorReader.Get()})
+        if (h)
+            readers.push_back(h);
+    if (!readers.empty() &&
+        ::WaitForMultipleObjects(static_cast<DWORD>(readers.size()), readers.data(), TRUE, kDrainMs) == WAIT_TIMEOUT)
+    {
+        ::SetEvent(m_stopEvent.Get());
+        ::WaitForMultipleObjects(static_cast<DWORD>(readers.size()), readers.data(), TRUE, INFINITE);
+    }
+    OnProcessEnded();
+}
+
+void CRedirect::StopProcess()
+{
+    if (::GetCurrentThreadId() == m_waiterThreadId)
+    {
+        if (HANDLE input = m_input.exchange(nullptr))
+            ::CloseHandle(input);
+        return;
+    }
+    std::lock_guard<std::mutex> stop(m_stopLock);
+    ReleaseChild();
+}
+
+void CRedirect::ReleaseChild()
+{
+    if (HANDLE input = m_input.exchange(nullptr))
+        ::CloseHandle(input);
+    if (m_process)
+    {
+        // A shell ends at the end of its input; anything else, and whatever the child
+        // started, ends with the job.
+        if (::WaitForSingleObject(m_process.Get(), kGraceMs) == WAIT_TIMEOUT && !m_job)
+            ::TerminateProcess(m_process.Get(), 1);
+        if (m_job)
+            ::TerminateJobObject(m_job.Get(), 1);
+        ::WaitForSingleObject(m_process.Get(), INFINITE);
+        HANDLE readers[2] = {NullToInvalid(m_outputReader.Get()), NullToInvalid(m_errorReader.Get())};
+        for (HANDLE reader : readers)
+            if (reader != INVALID_HANDLE_VALUE && ::WaitForSingleObject(reader, kDrainMs) == WAIT_TIMEOUT)
+                ::SetEvent(m_stopEvent.Get());
+    }
+    for (auto* thread : {&m_outputReader, &m_errorReader, &m_waiter})
+    {
+        if (*thread)
+            ::WaitForSingleObject(thread->Get(), INFINITE);
+        thread->Reset();
+    }
+    m_waiterThreadId = 0;
+    if (m_process)
+    {
+        DWORD code = 0;
+        if (::GetExitCodeProcess(m_process.Get(), &code))
+            m_exitCode = code;
+    }
+    m_process.Reset();
+    m_job.Reset();
+    m_output.Reset();
+    m_error.Reset();
+    m_stopEvent.Reset();
+    m_processId = 0;
+}
+
+void CRedirect::WriteProcessInput(const std::wstring& text)
+{
+    HANDLE input = m_input.load();
+    if (text.empty() || !input)
+        return;
+    std::string bytes = EncodeInput(text, ::GetOEMCP());
+    DWORD written = 0;
+    if (::WriteFile(input, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+        ::FlushFileBuffers(input);
+}
+
+BOOL CRedirect::IsProcessRunning() const
+{
+    DWORD code = 0;
+    return m_process && ::GetExitCodeProcess(m_process.Get(), &code) && code == STILL_ACTIVE;
+}
+
+DWORD CRedirect::GetExitCode() const
+{
+    return m_exitCode;
+}
+
+HANDLE CRedirect::DuplicateProcessHandle() const
+{
+    HANDLE copy = nullptr;
+    if (m_process)
+        ::DuplicateHandle(::GetCurrentProcess(), m_process.Get(), ::GetCurrentProcess(), &copy, 0, FALSE,
+                          DUPLICATE_SAME_ACCESS);
+    return copy;
+}

@@ -1,0 +1,83 @@
+// CRedirect: one child process with its standard input, output and error on pipes of the
+// program's own. Two reader threads turn what the child writes into UTF-16 text and hand
+// it to OnProcessOutput as it comes; a waiter thread notices the end of the child, lets the
+// readers drain the pipes and then calls OnProcessEnded, once per started child and after
+// its last output. No window: the panes derive from it.
+//
+// The child and everything it starts run in a job object, so that a stop ends the whole
+// tree (exit code 1) and nothing the program started outlives the stop or the program.
+// Readers wait on overlapped reads together with the stop event, so a stop never closes a
+// handle under a blocked reader and never kills a thread.
+//
+// Threads: StartProcess, StopProcess, WriteProcessInput on one thread at a time (the
+// user-interface thread); OnProcessOutput runs on the reader threads (both at once),
+// OnProcessEnded on the waiter thread, OnProcessStarted on the starting thread. A derived
+// class stops the child in its own destructor, before its callbacks are gone.
+#pragma once
+
+#include "framework/base/Handle.h"
+#include "framework/base/String.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+class CRedirect
+{
+public:
+    CRedirect() = default;
+    virtual ~CRedirect();
+    CRedirect(const CRedirect&) = delete;
+    CRedirect& operator=(const CRedirect&) = delete;
+
+    // Starts the command line (parsed by the system) in folder (nullptr: the program's).
+    // A child still known here is stopped first. On failure OnProcessOutput gets
+    // "Unable to start <command line>\n" and nothing runs.
+    BOOL StartProcess(LPCWSTR commandLine, LPCWSTR folder, BOOL bShow);
+    // Closes the child's input, gives it a second to end, ends its whole tree, lets the
+    // readers deliver what is left and waits for the waiter. Returns at once when nothing
+    // runs. Called on the waiter thread (from OnProcessEnded) it only closes the input: the
+    // next stop or start on the user-interface thread finishes the work.
+    void StopProcess();
+    // The text in the OEM code page on the child's standard input; no line end is added.
+    void WriteProcessInput(const std::wstring& text);
+    BOOL IsProcessRunning() const;
+    // The child's process id; 0 when none was started since the last stop.
+    DWORD GetProcessId() const { return m_processId; }
+    // The exit code of the last child that ended (STILL_ACTIVE while it runs).
+    DWORD GetExitCode() const;
+    // A handle of the child's process of the caller's own (close it); nullptr when none.
+    HANDLE DuplicateProcessHandle() const;
+
+    // The command interpreter: cmd.exe, else command.com, in the system and then in the
+    // Windows folder. Never empty: with none present, the last candidate.
+    static CString FindCommandShell();
+
+protected:
+    virtual void OnProcessStarted(LPCWSTR commandLine) {}
+    virtual void OnProcessOutput(const std::wstring& text) {}
+    virtual void OnProcessEnded() {}
+
+private:
+    struct SReader;
+    static DWORD WINAPI ReaderMain(LPVOID param);
+    static DWORD WINAPI WaiterMain(LPVOID param);
+    void ReadPipe(HANDLE pipe);
+    void WaitForChild();
+    // Joins the threads and closes every handle of the last child (not on the waiter).
+    void ReleaseChild();
+
+    std::mutex m_stopLock;
+    CUniqueHandle<HANDLE, KernelObjectTraits> m_job;
+    CUniqueHandle<HANDLE, KernelObjectTraits> m_process;
+    CUniqueHandle<HANDLE, KernelObjectTraits> m_stopEvent;
+    std::atomic<HANDLE> m_input{nullptr};
+    CUniqueHandle<HANDLE, KernelHandleTraits> m_output;
+    CUniqueHandle<HANDLE, KernelHandleTraits> m_error;
+    CUniqueHandle<HANDLE, KernelObjectTraits> m_outputReader;
+    CUniqueHandle<HANDLE, KernelObjectTraits> m_errorReader;
+    CUniqueHandle<HANDLE, KernelObjectTraits> m_waiter;
+    std::atomic<DWORD> m_waiterThreadId{0};
+    std::atomic<DWORD> m_processId{0};
+    std::atomic<DWORD> m_exitCode{0};
+};

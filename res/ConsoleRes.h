@@ -1,0 +1,18 @@
+// Resource ids of the input/output and console panes (res/Console.rc). The pane commands
+// they share with the panes' toolbars are in DockingPanesRes.h.
+#pragma once
+
+#define IDR_OUTPUT_ACCELERATORS 138
+#define IDR_OUTPUT_MENU 184
+#define IDS_OUTPUT_TERMINATED 5267
+#define IDS_CONSOLE_NOT_RESTARTED 5268
+
+#define ID_OUTPUT_OVERWRITE 33506
+#define ID_OUTPUT_TEXT_FONT 33038
+#define ID_OUTPUT_BACKGROUND_COLOR 33037
+#define ID_OUTPUT_INSERT_FOLDER 33180
+#define ID_OUTPUT_INSERT_PATHS 33181
+#define ID_OUTPUT_INSERT_NAMES 33185
+#define ID_OUTPUT_IGNORED 33203
+// Sent by a pane to itself when a child whose output was captured ended.
+#define ID_OUTPUT_CAPTURE_TO_DOCUMENT 12

@@ -1,0 +1,215 @@
+// The input/output pane on test children: the typed line and the child's echo, output while
+// typing, keys without a child, floods, capture to a new document, Save.
+#include "ConsoleTestSupport.h"
+#include "TestSupport.h"
+
+#include "console/ConsoleHost.h"
+#include "console/OutputView.h"
+#include "res/resource.h"
+
+#include <set>
+
+#include <gtest/gtest.h>
+
+using consoletest::ChildCommand;
+using consoletest::PumpUntil;
+
+namespace
+{
+// Records what the panes ask of the frame; a new document is the file's bytes.
+class CRecordingHost : public CConsoleHost
+{
+public:
+    BOOL OpenModifiedDocumentFromFile(LPCWSTR path) override
+    {
+        documents.push_back(qvtest::ReadBytes(path));
+        return TRUE;
+    }
+    void ShowPane(UINT nPaneId, BOOL bShow) override { shown.push_back(bShow ? nPaneId : 0); }
+    std::vector<std::string> documents;
+    std::vector<UINT> shown;
+};
+
+// The program's temporary files of captures and new documents now in the temporary folder.
+std::set<std::wstring> TempFiles()
+{
+    wchar_t folder[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, folder);
+    std::set<std::wstring> names;
+    for (const wchar_t* pattern : {L"qvo*.tmp", L"qvx*.tmp"})
+    {
+        WIN32_FIND_DATAW found;
+        HANDLE find = ::FindFirstFileW((std::wstring(folder) + pattern).c_str(), &found);
+        if (find == INVALID_HANDLE_VALUE)
+            continue;
+        do
+            names.insert(found.cFileName);
+        while (::FindNextFileW(find, &found));
+        ::FindClose(find);
+    }
+    return names;
+}
+
+class OutputViewTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CConsoleHost::Install(&host);
+        ASSERT_TRUE(parent.CreateEx(0, L"STATIC", L"pane host", WS_POPUP, 0, 0, 600, 400, nullptr, nullptr));
+        ASSERT_TRUE(pane.Create(&parent, 1, WS_CHILD | WS_VISIBLE));
+        pane.MoveWindow(0, 0, 600, 400);
+    }
+    void TearDown() override
+    {
+        if (pane.m_hWnd)
+            pane.DestroyWindow();
+        parent.DestroyWindow();
+        CConsoleHost::Install(nullptr);
+    }
+    void Type(const wchar_t* text)
+    {
+        for (const wchar_t* p = text; *p; ++p)
+            pane.SendMessage(WM_CHAR, *p == L'\n' ? L'\r' : *p, 1);
+    }
+    std::wstring Text()
+    {
+        pane.FlushOutput();
+        return pane.GetPaneText();
+    }
+    bool WaitForText(const std::wstring& text, DWORD timeoutMs = 15000)
+    {
+        return PumpUntil([&] { return Text().find(text) != std::wstring::npos; }, timeoutMs);
+    }
+
+    CRecordingHost host;
+    CWnd parent;
+    COutputView pane;
+};
+} // namespace
+
+TEST_F(OutputViewTest, TheTypedLineGoesToTheChildAndItsRepetitionShowsOnce)
+{
+    ASSERT_TRUE(pane.StartProcess(ChildCommand(L"prompt").c_str(), nullptr, FALSE));
+    ASSERT_TRUE(WaitForText(L"C:\\>"));
+    Type(L"hello\n");
+    ASSERT_TRUE(WaitForText(L"you said hello\n\nC:\\>"));
+    EXPECT_EQ(Text(), L"C:\\>hello\nyou said hello\n\nC:\\>");
+    EXPECT_EQ(pane.GetInputLine().GetHistory().size(), 1u);
+    Type(L"quit\n");
+    EXPECT_TRUE(PumpUntil([&] { return !pane.IsProcessRunning(); }));
+}
+
+TEST_F(OutputViewTest, OutputWhileTypingGoesBeforeTheInputLine)
+{
+    ASSERT_TRUE(pane.StartProcess(ChildCommand(L"echo").c_str(), nullptr, FALSE));
+    Type(L"abc");
+    pane.SendMessage(WM_KEYDOWN, VK_LEFT, 1);
+    pane.WriteProcessInput(L"from the child\r\n");
+    ASSERT_TRUE(WaitForText(L"from the child"));
+    EXPECT_EQ(Text(), L"from the child\nabc");
+    Type(L"X");
+    EXPECT_EQ(Text(), L"from the child\nabXc");
+    EXPECT_EQ(pane.GetInputLine().GetLine(), L"abXc");
+    pane.SendMessage(WM_CHAR, L'\b', 1);
+    EXPECT_EQ(Text(), L"from the child\nabc");
+}
+
+TEST_F(OutputViewTest, WithoutAChildKeysAndCharactersChangeNothing)
+{
+    Type(L"dir\n");
+    pane.SendMessage(WM_KEYDOWN, VK_UP, 1);
+    EXPECT_EQ(Text(), L"");
+    EXPECT_EQ(pane.GetInputLine().GetLine(), L"");
+    pane.TypeText(L"typed\n");
+    EXPECT_EQ(Text(), L"");
+}
+
+TEST_F(OutputViewTest, AMissingProgramIsReportedInThePane)
+{
+    EXPECT_FALSE(pane.StartProcess(L"C:\\nowhere\\missing.exe", nullptr, FALSE));
+    EXPECT_TRUE(WaitForText(L"Unable to start C:\\nowhere\\missing.exe\n"));
+}
+
+TEST_F(OutputViewTest, AFloodKeepsTheInterfaceAnsweringAndThePaneWithinItsLimit)
+{
+    qvtest::ScratchDir scratch;
+    CString capture = scratch / L"flood.txt";
+    ASSERT_TRUE(pane.CaptureOutputToFile(capture));
+    wchar_t name[64];
+    swprintf(name, 64, L"qv-flood-%lu", ::GetCurrentProcessId());
+    HANDLE stop = ::CreateEventW(nullptr, TRUE, FALSE, name);
+    ASSERT_TRUE(stop);
+    ASSERT_TRUE(pane.StartProcess(ChildCommand((std::wstring(L"flood ") + name).c_str()).c_str(), nullptr, FALSE));
+    // Let it run a while, then see a posted message answered in its turn.
+    PumpUntil([] { return false; }, 1500);
+    const UINT answer = ::RegisterWindowMessageW(L"QuilvernFloodAnswer");
+    ::PostThreadMessageW(::GetCurrentThreadId(), answer, 0, 0);
+    bool bAnswered = false;
+    const ULONGLONG end = ::GetTickCount64() + 10000;
+    while (!bAnswered && ::GetTickCount64() < end)
+    {
+        MSG msg;
+        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        else if (msg.message == answer)
+            bAnswered = true;
+        else
+            ::DispatchMessageW(&msg);
+    }
+    EXPECT_TRUE(bAnswered);
+    ::SetEvent(stop);
+    EXPECT_TRUE(PumpUntil([&] { return !pane.IsProcessRunning() && pane.GetProcessId() == 0; }, 60000));
+    std::wstring text = Text();
+    ::CloseHandle(stop);
+    EXPECT_LE(text.size(), COutputView::kMaxChars);
+    ASSERT_GE(text.size(), 5u);
+    EXPECT_EQ(text.substr(text.size() - 5), L"last\n");
+    // The capture file has every line, numbered without a gap.
+    pane.DestroyWindow();
+    std::string bytes = qvtest::ReadBytes(capture);
+    size_t lines = 0, pos = 0;
+    unsigned long expected = 1;
+    bool bInOrder = true;
+    while ((pos = bytes.find("flood line ", pos)) != std::string::npos)
+    {
+        pos += 11;
+        bInOrder = bInOrder && std::strtoul(bytes.c_str() + pos, nullptr, 10) == expected++;
+        ++lines;
+    }
+    EXPECT_TRUE(bInOrder);
+    EXPECT_GT(lines * 48, COutputView::kMaxChars) << "the flood was too short to fill the pane";
+    EXPECT_NE(bytes.find("last\r\n"), std::string::npos);
+}
+
+TEST_F(OutputViewTest, CapturedOutputBecomesANewDocumentAndTheFileGoes)
+{
+    const std::set<std::wstring> before = TempFiles();
+    ASSERT_TRUE(pane.CaptureOutputToNewDocument());
+    ASSERT_TRUE(pane.StartProcess(ChildCommand(L"oem").c_str(), nullptr, FALSE));
+    ASSERT_TRUE(PumpUntil([&] { return !host.documents.empty(); }));
+    EXPECT_EQ(host.documents[0], "\xEF\xBB\xBF\xE2\x94\x80\r\n");
+    EXPECT_EQ(TempFiles(), before);
+    // New Document With This Content: the pane's text, its temporary file gone as well.
+    pane.SendMessage(WM_COMMAND, ID_OUTPUT_NEW_DOCUMENT);
+    ASSERT_EQ(host.documents.size(), 2u);
+    EXPECT_EQ(host.documents[1], "\xEF\xBB\xBF\xE2\x94\x80\r\n");
+    EXPECT_EQ(TempFiles(), before);
+}
+
+TEST_F(OutputViewTest, SaveKeepsEveryCharacterAndAFailedSaveKeepsTheOldFile)
+{
+    ASSERT_TRUE(pane.StartProcess(ChildCommand(L"oem").c_str(), nullptr, FALSE));
+    ASSERT_TRUE(WaitForText(L"\x2500"));
+    qvtest::ScratchDir scratch;
+    CString target = scratch / L"out.txt";
+    ASSERT_TRUE(pane.SaveText(target));
+    EXPECT_EQ(qvtest::ReadBytes(target), "\xEF\xBB\xBF\xE2\x94\x80\r\n");
+
+    CString locked = scratch / L"locked.txt";
+    ASSERT_TRUE(qvtest::WriteBytes(locked, "old"));
+    ::SetFileAttributesW(locked, FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(pane.SaveText(locked));
+    EXPECT_EQ(qvtest::ReadBytes(locked), "old");
+    ::SetFileAttributesW(locked, FILE_ATTRIBUTE_NORMAL);
+}
