@@ -252,6 +252,11 @@ protected:
     void OnOpenHex();
     void OnAddressGo();
     void OnAddressGoHex();
+    // The favorites (MainFrameFavorites.cpp).
+    void OnAddToFavorites();
+    void OnUpdateAddToFavorites(CCmdUI* pCmdUI);
+    void OnAddAllToFavorites();
+    void OnOrganizeFavorites();
     void OnNextWindow();
     void OnPrevWindow();
     void OnFindInFiles();
