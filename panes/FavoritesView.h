@@ -130,6 +130,8 @@ protected:
     void OnProperties();
     void OnDblClick(NMHDR* pNMHDR, LRESULT* pResult);
     void OnRightClick(NMHDR* pNMHDR, LRESULT* pResult);
+    // The item under the cursor, selected, when the cursor is on its picture or caption.
+    HTREEITEM SelectRightClickedItem();
     void OnKeyDownNotify(NMHDR* pNMHDR, LRESULT* pResult);
     void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
     void OnGetInfoTip(NMHDR* pNMHDR, LRESULT* pResult);

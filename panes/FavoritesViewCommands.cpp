@@ -291,18 +291,25 @@ void CFavoritesView::OnDblClick(NMHDR*, LRESULT* pResult)
     *pResult = 0;
 }
 
-void CFavoritesView::OnRightClick(NMHDR*, LRESULT* pResult)
+HTREEITEM CFavoritesView::SelectRightClickedItem()
 {
-    *pResult = 1;
     CPoint point;
     GetCursorPos(&point);
     ScreenToClient(&point);
     UINT flags = 0;
     HTREEITEM item = HitTest(point, &flags);
+    // Only a click on the item's picture or caption counts, not the rest of its row.
     if (!item || !(flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON)))
-        return;
+        return nullptr;
     SelectItem(item);
-    ShowContextMenu(nullptr);
+    return item;
+}
+
+void CFavoritesView::OnRightClick(NMHDR*, LRESULT* pResult)
+{
+    *pResult = 1;
+    if (SelectRightClickedItem())
+        ShowContextMenu(nullptr);
 }
 
 void CFavoritesView::OnKeyDownNotify(NMHDR* pNMHDR, LRESULT* pResult)

@@ -138,13 +138,7 @@ void CRecentsView::OnKeyDownNotify(NMHDR* pNMHDR, LRESULT* pResult)
 void CRecentsView::OnRightClick(NMHDR*, LRESULT* pResult)
 {
     *pResult = 1;
-    CPoint point;
-    GetCursorPos(&point);
-    ScreenToClient(&point);
-    UINT flags = 0;
-    HTREEITEM item = HitTest(point, &flags);
-    if (!item || !(flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON)))
-        return;
-    SelectItem(item);
-    ShowContextMenu(item);
+    // The clicked item is remembered as the target, so Rename asks through the dialog.
+    if (HTREEITEM item = SelectRightClickedItem())
+        ShowContextMenu(item);
 }
