@@ -8,6 +8,7 @@
 #include "kit/PopupBar.h"
 #include "panes/FavoritesView.h"
 #include "panes/RecentsView.h"
+#include "res/FavoritesPaneRes.h"
 #include "res/resource.h"
 
 #include <algorithm>

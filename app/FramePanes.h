@@ -12,7 +12,7 @@
 #include "app/PanePlaceholder.h"
 #include "panes/FavoritesView.h"
 #include "panes/RecentsView.h"
-#include "res/resource.h"
+#include "res/FavoritesPaneRes.h"
 #include "search/FindInFilesView.h"
 #include "search/FindView.h"
 #include "search/SearchResultView.h"

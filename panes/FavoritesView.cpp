@@ -6,6 +6,7 @@
 #include "framework/win/WndMsgMap.h"
 #include "panes/PanesHost.h"
 #include "panes/PanesSettings.h"
+#include "res/FavoritesPaneRes.h"
 #include "res/resource.h"
 
 #include <shellapi.h>

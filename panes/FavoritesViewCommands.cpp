@@ -15,6 +15,7 @@
 #include "panes/PanesHost.h"
 #include "panes/PanesSettings.h"
 #include "panes/QuickViewDoc.h"
+#include "res/FavoritesPaneRes.h"
 #include "res/resource.h"
 
 #include <shellapi.h>

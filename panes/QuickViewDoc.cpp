@@ -7,6 +7,7 @@
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/CmdUI.h"
 #include "framework/win/WndMsgMap.h"
+#include "res/FavoritesPaneRes.h"
 #include "res/resource.h"
 
 IMPLEMENT_DYNCREATE(CQuickViewDoc, CTextEditDoc)

@@ -8,6 +8,7 @@
 #include "framework/win/CmdUI.h"
 #include "framework/win/WndMsgMap.h"
 #include "panes/PanesHost.h"
+#include "res/FavoritesPaneRes.h"
 #include "res/resource.h"
 
 #include <ctime>

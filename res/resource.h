@@ -21,7 +21,6 @@
 #include "CompareRes.h"
 #include "FindInFilesRes.h"
 #include "SyntaxDialogRes.h"
-#include "FavoritesPaneRes.h"
 
 #define IDR_MAINFRAME 128
 

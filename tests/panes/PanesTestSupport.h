@@ -8,6 +8,7 @@
 #include "panes/FavoritesView.h"
 #include "panes/PanesHost.h"
 #include "panes/RecentsView.h"
+#include "res/FavoritesPaneRes.h"
 #include "res/resource.h"
 
 #include <gtest/gtest.h>
