@@ -7,6 +7,7 @@
 
 #include "app/AppSettings.h"
 #include "app/DockingFrame.h"
+#include "app/FavoritesProbe.h"
 #include "app/MainFrame.h"
 #include "app/Probe.h"
 #include "kit/DockingPane.h"
@@ -65,8 +66,8 @@ BOOL CFramePanes::CreatePaneWindow(UINT nID)
     case ID_PANE_FILE_BROWSER: return m_wndFileBrowser.Create(&m_frame, nID, WS_CHILD);
     case ID_PANE_FTP_BROWSER: return m_wndFtpBrowser.Create(&m_frame, nID, WS_CHILD);
     case ID_PANE_PROJECTS: return m_wndProjects.Create(&m_frame, nID, kProjectsTreeStyle);
-    case ID_PANE_FAVORITES: return m_wndFavorites.Create(&m_frame, nID, WS_CHILD);
-    case ID_PANE_RECENT_FILES: return m_wndRecentFiles.Create(&m_frame, nID, WS_CHILD);
+    case ID_PANE_FAVORITES: return m_wndFavorites.CreateTree(&m_frame);
+    case ID_PANE_RECENT_FILES: return m_wndRecentFiles.CreateTree(&m_frame);
     case ID_PANE_FIND: return m_wndFind.Create(&m_frame, nID, kTaskPanelStyle);
     case ID_PANE_FIND_IN_FILES: return m_wndFindInFiles.Create(&m_frame, nID, kTaskPanelStyle);
     case ID_PANE_CLIPBOARDS: return m_wndClipboards.Create(&m_frame, nID, WS_CHILD);
@@ -273,4 +274,5 @@ void CFramePanes::AddPanesToProbe(CProbeReport& report)
                                     {L"history", history},
                                     {L"text", text.c_str()}});
     }
+    AddFavoritesToProbe(report, m_wndFavorites, m_wndRecentFiles);
 }

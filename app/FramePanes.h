@@ -13,6 +13,9 @@
 #include "app/PanePlaceholder.h"
 #include "console/ConsoleView.h"
 #include "console/OutputView.h"
+#include "panes/FavoritesView.h"
+#include "panes/RecentsView.h"
+#include "res/FavoritesPaneRes.h"
 #include "search/FindInFilesView.h"
 #include "search/FindView.h"
 #include "search/SearchResultView.h"
@@ -37,6 +40,9 @@ public:
     CSearchResultView& GetFindResults(int index) { return m_wndFindResults[index ? 1 : 0]; }
     CFindView& GetFindView() { return m_wndFind; }
     CFindInFilesView& GetFindInFilesView() { return m_wndFindInFiles; }
+    // The favorites and recent-files trees (their windows are made on demand).
+    CFavoritesView& GetFavorites() { return m_wndFavorites; }
+    CRecentsView& GetRecentFiles() { return m_wndRecentFiles; }
     // The window of the pane of the id (made or not yet); nullptr outside 33062 to 33077.
     CWnd* GetPaneWindow(UINT nID);
     // The docking frame that wraps the pane's window now; nullptr when there is none.
@@ -61,8 +67,8 @@ private:
     CPanePlaceholder m_wndFileBrowser;
     CPanePlaceholder m_wndFtpBrowser;
     CPanePlaceholder m_wndProjects;
-    CPanePlaceholder m_wndFavorites;
-    CPanePlaceholder m_wndRecentFiles;
+    CFavoritesView m_wndFavorites{IDB_FAVORITES_TREE, IDS_FAVORITES_KEY, IDS_FAVORITES_ROOT, FALSE};
+    CRecentsView m_wndRecentFiles;
     CFindView m_wndFind;
     CFindInFilesView m_wndFindInFiles;
     CSearchResultView m_wndFindResults[2]{CSearchResultView(0), CSearchResultView(1)};

@@ -253,6 +253,11 @@ protected:
     void OnOpenUrl();
     void OnAddressGo();
     void OnAddressGoHex();
+    // The favorites (MainFrameFavorites.cpp).
+    void OnAddToFavorites();
+    void OnUpdateAddToFavorites(CCmdUI* pCmdUI);
+    void OnAddAllToFavorites();
+    void OnOrganizeFavorites();
     void OnNextWindow();
     void OnPrevWindow();
     void OnFindInFiles();

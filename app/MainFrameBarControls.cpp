@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 
 #include "app/ControlPopupColorEx.h"
+#include "app/FavoriteLists.h"
 #include "app/LangList.h"
 #include "app/NewFileList.h"
 #include "app/PlaceholderList.h"

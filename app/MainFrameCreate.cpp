@@ -5,6 +5,7 @@
 
 #include "app/AppSettings.h"
 #include "app/CompareProbe.h"
+#include "app/FavoriteLists.h"
 #include "app/FileEditProbe.h"
 #include "app/HtmlTextProbe.h"
 #include "app/OptionsProbe.h"
@@ -131,7 +132,10 @@ BOOL CMainFrame::CreateBars()
 
     for (const SBarSpec& spec : kToolBars)
     {
-        CXTPToolBar* bar = bars->Add(LoadStringById(spec.nTitle), xtpBarTop);
+        // The Favorites Bar shows the favorites tree's context menu for its items.
+        const CRuntimeClass* barClass =
+            spec.nResource == IDR_TOOLBAR_FAVORITES ? RUNTIME_CLASS(CXTPToolBarFavorites) : nullptr;
+        CXTPToolBar* bar = bars->Add(LoadStringById(spec.nTitle), xtpBarTop, barClass);
         if (!bar || !bar->LoadToolBar(spec.nResource))
             return FALSE;
         bar->SetBarID(spec.nTitle);

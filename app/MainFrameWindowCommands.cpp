@@ -3,6 +3,7 @@
 // balloon.
 #include "app/MainFrame.h"
 
+#include "app/FavoriteLists.h"
 #include "app/PlaceholderList.h"
 #include "app/QuilvernApp.h"
 #include "controls/ControlHistoryCombo.h"

@@ -14,11 +14,10 @@ std::vector<UINT> MakeList()
         // File
         ID_NEW_FILE_LIST, ID_FILE_TYPES_LIST,
         ID_PROJECT_NEW, ID_PROJECT_OPEN, ID_PROJECT_SAVE_ALL, ID_PROJECT_CLOSE_ALL, ID_FILE_PRINT_SETUP,
-        ID_RECENT_FILES_LIST,
         // View
         ID_LANGUAGE_LIST,
-        // Favorites, templates, tools
-        ID_FAVORITES_ADD, ID_FAVORITES_ADD_ALL, ID_FAVORITES_ORGANIZE, ID_FAVORITES_LIST, ID_TEMPLATES_LIST,
+        // Templates, tools
+        ID_TEMPLATES_LIST,
         ID_EXTERNAL_TOOLS_LIST, ID_TOOLS_CONFIGURE, XTP_ID_CUSTOMIZE,
         // Window, help
         ID_HELP_CHECK_UPDATES,

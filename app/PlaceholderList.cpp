@@ -5,9 +5,7 @@
 IMPLEMENT_DYNAMIC(CXTPControlPlaceholderList, CXTPControlButton)
 IMPLEMENT_DYNAMIC(CXTPControlEmptyList, CXTPControlPlaceholderList)
 IMPLEMENT_DYNCREATE(CXTPControlToolList, CXTPControlEmptyList)
-IMPLEMENT_DYNCREATE(CXTPControlFavoriteList, CXTPControlEmptyList)
 IMPLEMENT_DYNCREATE(CXTPControlTemplateList, CXTPControlEmptyList)
-IMPLEMENT_DYNCREATE(CXTPControlRecentFileListEx, CXTPControlEmptyList)
 
 namespace
 {
@@ -81,11 +79,6 @@ BOOL CXTPControlPlaceholderList::IsCustomizeDragOverAvail(CXTPCommandBar* pComma
 void CXTPControlToolList::InvalidateAll(BOOL)
 {
     // The tools list has no items until the external tools provide them.
-}
-
-void CXTPControlFavoriteList::InvalidateAll(BOOL)
-{
-    // The favorites list has no items until the favorites provide them.
 }
 
 void CXTPControlTemplateList::InvalidateAll(BOOL)

@@ -1,6 +1,7 @@
 // CXTPControlPlaceholderList: the base of the program's own list controls of the command
-// bars (new file of a type, change type, language; the stand-ins of the tools, favorites,
-// code templates and recent files lists). The control itself is a placeholder: outside
+// bars (new file of a type, change type, language, favorites and recent files; the
+// stand-ins of the tools and code templates lists).
+// The control itself is a placeholder: outside
 // customise mode it is hidden and, each time its bar is laid out for display, the items it
 // stands for are inserted right after it as temporary controls (never saved with the bar)
 // that keep their own state (manual update); in customise mode only the placeholder shows,
@@ -49,14 +50,6 @@ public:
     static void InvalidateAll(BOOL bRebuild);
 };
 
-// The favorites (34100).
-class CXTPControlFavoriteList : public CXTPControlEmptyList
-{
-    DECLARE_DYNCREATE(CXTPControlFavoriteList)
-public:
-    static void InvalidateAll(BOOL bRebuild);
-};
-
 // The code templates (34200); told whether it sits on a toolbar.
 class CXTPControlTemplateList : public CXTPControlEmptyList
 {
@@ -65,10 +58,4 @@ public:
     static void InvalidateAll(BOOL bRebuild);
     BOOL m_bToolBar = FALSE;
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
-};
-
-// The recent files (34400).
-class CXTPControlRecentFileListEx : public CXTPControlEmptyList
-{
-    DECLARE_DYNCREATE(CXTPControlRecentFileListEx)
 };

@@ -3,6 +3,7 @@
 #include "app/AppDataFolder.h"
 #include "app/AppSettings.h"
 #include "app/ElevatedCopy.h"
+#include "app/FavoriteLists.h"
 #include "app/HtmlProbeWindow.h"
 #include "app/FrameParts.h"
 #include "app/ProgressProbe.h"
@@ -124,6 +125,7 @@ CQuilvernApp::~CQuilvernApp()
         CBufferHost::Install(nullptr);
         CTextViewHost::Install(nullptr);
         CFindHost::Install(nullptr);
+        CPanesHost::Install(nullptr);
         SetPageInfoFactory(nullptr);
     }
 }
@@ -189,6 +191,7 @@ BOOL CQuilvernApp::InitInstance()
     m_appMutex.Reset(appMutex);
     IFrameParts* frame = GetFrameParts();
     CWnd* window = m_pMainWnd;
+    CXTPControlFavoriteList::InvalidateAll(TRUE);
     frame->LoadUserShortcuts();
     window->DragAcceptFiles(TRUE);
     frame->AddInsertModeKey();
@@ -261,6 +264,7 @@ void CQuilvernApp::RegisterDocTemplates()
     CBufferHost::Install(&m_bufferHost);
     CTextViewHost::Install(&m_textViewHost);
     CFindHost::Install(&m_findHost);
+    CPanesHost::Install(&m_panesHost);
     // Each text view prints through a print engine of its own.
     SetPageInfoFactory([this](CTextEditView&) -> std::unique_ptr<ICrystalPageInfo> {
         return std::make_unique<CCrystalPageInfo>(GetSettingsKey(), GetPrinterSettingsPath(GetAppDataFolder()));
@@ -289,6 +293,7 @@ int CQuilvernApp::ExitInstance()
         CBufferHost::Install(nullptr);
         CTextViewHost::Install(nullptr);
         CFindHost::Install(nullptr);
+        CPanesHost::Install(nullptr);
         SetPageInfoFactory(nullptr);
         m_bHostsInstalled = FALSE;
     }

@@ -12,6 +12,7 @@
 
 #include "app/CrashRptApp.h"
 #include "app/FindShellHost.h"
+#include "app/PanesShellHost.h"
 #include "app/ShellHosts.h"
 #include "app/TextViewShellHost.h"
 #include "core/LocString.h"
@@ -198,6 +199,7 @@ private:
     CShellBufferHost m_bufferHost;
     CShellTextViewHost m_textViewHost;
     CShellFindHost m_findHost{*this};
+    CShellPanesHost m_panesHost{*this};
     BOOL m_bHostsInstalled = FALSE;
     std::vector<CString> m_arguments; // after the program name
     BOOL m_bCommandLineSet = FALSE;

@@ -7,6 +7,8 @@
 #include "app/AboutDlg.h"
 #include "app/AppSettings.h"
 #include "app/FrameOptionsHost.h"
+#include "app/FavoriteLists.h"
+#include "app/FramePanes.h"
 #include "app/FrameParts.h"
 #include "app/FrameShutdown.h"
 #include "app/StatusBarEx.h"
@@ -82,6 +84,10 @@ BOOL CQuilvernApp::ApplyLanguage()
     CMDIFrameWnd* frame = GetMDIFrame();
     if (!frame || !frame->m_hWnd)
         return TRUE;
+    // The trees' root captions follow the language, and the lists with them.
+    GetFrameParts()->GetPanes().GetFavorites().Reload();
+    GetFrameParts()->GetPanes().GetRecentFiles().Reload();
+    CXTPControlFavoriteList::InvalidateAll(TRUE);
     GetFrameParts()->GetStatusBar().LocalizeKeyPanes();
     GetFrameParts()->GetStatusBar().Invalidate();
     frame->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);

@@ -76,6 +76,18 @@ CDocument* CShellDocumentHost::GetTabMenuDocument()
     return frame ? frame->m_pTabMenuDoc : nullptr;
 }
 
+void CShellDocumentHost::AddRecentFile(const CString& path, BOOL binary)
+{
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        frame->GetPanes().GetRecentFiles().AddRecentFile(path, binary);
+}
+
+void CShellDocumentHost::EnableRecentFiles(BOOL enable)
+{
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        frame->GetPanes().GetRecentFiles().EnableAdding(enable);
+}
+
 void CShellDocumentHost::SetFrameStateIcon(CView* view, int index)
 {
     if (auto* frame = dynamic_cast<CChildFrame*>(view && view->m_hWnd ? view->GetParentFrame() : nullptr))

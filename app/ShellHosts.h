@@ -32,6 +32,8 @@ public:
     void SetFrameStateIcon(CView* view, int index) override;
     void RecalcLayout(CDocument* doc) override;
     void OnChildFrameActivated(CFrameWnd* frame) override;
+    void AddRecentFile(const CString& path, BOOL binary) override;
+    void EnableRecentFiles(BOOL enable) override;
     CSyntaxColoring* FindSyntaxColoring(const CString& name) override;
     CString GetBrowserFolder() override;
     void OpenFolderInBrowser(const CString& folder) override;

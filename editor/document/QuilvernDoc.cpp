@@ -494,11 +494,12 @@ void CQuilvernDoc::ShowProperties()
 
 void CQuilvernDoc::ShowStateIcon()
 {
-    // Text 0 saved, 1 modified, 3 read-only, 2 quick view; hexadecimal the same from 4.
+    // Text 0 saved, 1 modified, 3 read-only, 2 the quick view (read-only by nature); hexadecimal
+    // the same from 4.
     int index = IsReadOnly() ? 3 : (IsModified() ? 1 : 0);
     if (IsBinaryDocument())
         index += 4;
-    else if (IsQuickViewDocument() && index == 0)
+    else if (IsQuickViewDocument())
         index = 2;
     for (CView* view : m_viewList)
         CDocumentHost::Current().SetFrameStateIcon(view, index);

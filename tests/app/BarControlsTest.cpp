@@ -5,6 +5,7 @@
 #include "SaveFilesDialogSupport.h"
 
 #include "app/ControlPopupColorEx.h"
+#include "app/FavoriteLists.h"
 #include "app/LangList.h"
 #include "app/NewFileFilters.h"
 #include "app/NewFileList.h"

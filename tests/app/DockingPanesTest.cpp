@@ -6,6 +6,8 @@
 
 #include "app/DockingFrame.h"
 #include "app/PanePlaceholder.h"
+#include "panes/FavoritesView.h"
+#include "panes/RecentsView.h"
 #include "search/FindInFilesView.h"
 #include "search/FindView.h"
 #include "core/RegKeyEx.h"
@@ -221,8 +223,8 @@ TEST_F(DockingPanesTest, EachPaneShowsThroughItsViewCommandWithItsTitleAndPictur
         Command(expected.id);
         Pump();
         EXPECT_TRUE(pane->IsDisplayed()) << expected.id;
-        // Its window is the pane's own (the find pane, the find-results lists) or the placeholder that
-        // paints its title.
+        // Its window is the pane's own (the find panes, the find-results lists, the favorites and
+        // recent-files trees) or the placeholder that paints its title.
         CWnd* window = Window(expected.id);
         ASSERT_NE(nullptr, window) << expected.id;
         EXPECT_TRUE(window->IsWindow()) << expected.id;
@@ -232,6 +234,10 @@ TEST_F(DockingPanesTest, EachPaneShowsThroughItsViewCommandWithItsTitleAndPictur
             EXPECT_NE(nullptr, dynamic_cast<CFindView*>(window)) << expected.id;
         else if (expected.id == ID_PANE_FIND_IN_FILES)
             EXPECT_NE(nullptr, dynamic_cast<CFindInFilesView*>(window)) << expected.id;
+        else if (expected.id == ID_PANE_RECENT_FILES)
+            EXPECT_NE(nullptr, dynamic_cast<CRecentsView*>(window)) << expected.id;
+        else if (expected.id == ID_PANE_FAVORITES)
+            EXPECT_NE(nullptr, dynamic_cast<CFavoritesView*>(window)) << expected.id;
         else
         {
             auto* placeholder = dynamic_cast<CPanePlaceholder*>(window);
@@ -287,11 +293,11 @@ TEST_F(DockingPanesTest, FindResultsToolbarHoldsItsButtonsInOrderWithSeparators)
 TEST_F(DockingPanesTest, FirstArrangementHasTheBrowsersAtTheLeftAndTheRestCollapsed)
 {
     ExpectFirstArrangement();
-    // Made with the frame, or shown while the groups were made; the others wait for their
-    // first show.
-    for (UINT id : {33062, 33064, 33067, 33068, 33069, 33070, 33072, 33073, 33074, 33075})
+    // Made with the frame, shown while the groups were made, or (the favorites tree) read by
+    // the Favorites Bar's list; the others wait for their first show.
+    for (UINT id : {33062, 33064, 33065, 33067, 33068, 33069, 33070, 33072, 33073, 33074, 33075})
         EXPECT_TRUE(Window(id)->IsWindow()) << id;
-    for (UINT id : {33063, 33065, 33066, 33071, 33076, 33077})
+    for (UINT id : {33063, 33066, 33071, 33076, 33077})
         EXPECT_FALSE(Window(id)->IsWindow()) << id;
     // Only Find Results 1 was shown, and wrapped, before its group collapsed.
     EXPECT_NE(nullptr, PaneFrame(PaneFrameSlot::FindResults1));

@@ -1,0 +1,50 @@
+#include "app/PanesShellHost.h"
+
+#include "app/FavoriteLists.h"
+#include "app/MainFrame.h"
+#include "app/QuilvernApp.h"
+#include "editor/document/QuilvernDoc.h"
+#include "framework/docview/DocTemplate.h"
+#include "panes/QuickViewDoc.h"
+
+CString CShellPanesHost::GetSettingsKey()
+{
+    return m_app.m_strSettingsKey;
+}
+
+CDocument* CShellPanesHost::OpenFile(const CString& path, BOOL binary)
+{
+    return binary ? m_app.OpenDocumentFileAsBinary(path) : m_app.OpenDocumentFile(path);
+}
+
+CString CShellPanesHost::GetActiveDocumentPath()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    CQuilvernDoc* doc = frame && frame->m_hWnd ? frame->GetActiveEditorDoc() : nullptr;
+    return doc ? doc->GetPathName() : CString();
+}
+
+std::vector<CString> CShellPanesHost::GetOpenDocumentPaths()
+{
+    std::vector<CString> paths;
+    POSITION templates = m_app.GetFirstDocTemplatePosition();
+    while (templates)
+    {
+        CDocTemplate* docTemplate = m_app.GetNextDocTemplate(templates);
+        POSITION docs = docTemplate->GetFirstDocPosition();
+        while (docs)
+            if (CDocument* doc = docTemplate->GetNextDoc(docs); doc && !doc->GetPathName().IsEmpty())
+                paths.push_back(doc->GetPathName());
+    }
+    return paths;
+}
+
+CQuickViewDoc* CShellPanesHost::GetActiveQuickView()
+{
+    return dynamic_cast<CQuickViewDoc*>(m_app.GetQuickViewDoc(TRUE));
+}
+
+void CShellPanesHost::OnFavoritesChanged()
+{
+    CXTPControlFavoriteList::InvalidateAll(TRUE);
+}

@@ -1,0 +1,47 @@
+#include "panes/PanesHost.h"
+
+#include "core/LocString.h"
+#include "editor/dialogs/InputDialog.h"
+#include "framework/win/WinApp.h"
+#include "res/resource.h"
+
+namespace
+{
+CPanesHost* g_installed = nullptr;
+}
+
+CPanesHost& CPanesHost::Current()
+{
+    static CPanesHost standAlone;
+    return g_installed ? *g_installed : standAlone;
+}
+
+void CPanesHost::Install(CPanesHost* host)
+{
+    g_installed = host;
+}
+
+CString CPanesHost::GetSettingsKey()
+{
+    return LoadStringById(IDS_APP_REG_KEY);
+}
+
+CWnd* CPanesHost::GetMainWindow()
+{
+    return AfxGetMainWnd();
+}
+
+int CPanesHost::ShowMessage(const CString& text, UINT type)
+{
+    return LocMessageBoxString(text, type);
+}
+
+BOOL CPanesHost::AskText(const CString& prompt, CString& text)
+{
+    CInputDialog dialog(GetMainWindow());
+    dialog.m_strPrompt = prompt;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    text = dialog.m_strValue;
+    return TRUE;
+}
