@@ -15,7 +15,6 @@
 #include "core/RegKeyEx.h"
 #include "editor/document/TextEditDoc.h"
 #include "editor/frame/ChildFrame.h"
-#include "editor/view/PageInfoFactory.h"
 #include "editor/view/TextEditView.h"
 #include "framework/base/Resources.h"
 #include "framework/docview/DocTemplate.h"
@@ -26,7 +25,6 @@
 #include "htmltext/PPMessageBox.h"
 #include "search/HexFindTarget.h"
 #include "panes/QuickViewDoc.h"
-#include "print/CrystalPageInfo.h"
 #include "res/resource.h"
 
 #include <commctrl.h>
@@ -41,6 +39,7 @@ BEGIN_MESSAGE_MAP(CQuilvernApp, CCrashRptApp)
     ON_COMMAND(ID_FILE_NEW_BINARY, OnFileNewBinary)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
     ON_COMMAND(ID_FILE_OPEN_SPLIT, OnFileOpen)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
@@ -123,7 +122,6 @@ CQuilvernApp::~CQuilvernApp()
         CBufferHost::Install(nullptr);
         CTextViewHost::Install(nullptr);
         CFindHost::Install(nullptr);
-        SetPageInfoFactory(nullptr);
     }
 }
 
@@ -260,10 +258,6 @@ void CQuilvernApp::RegisterDocTemplates()
     CBufferHost::Install(&m_bufferHost);
     CTextViewHost::Install(&m_textViewHost);
     CFindHost::Install(&m_findHost);
-    // Each text view prints through a print engine of its own.
-    SetPageInfoFactory([this](CTextEditView&) -> std::unique_ptr<ICrystalPageInfo> {
-        return std::make_unique<CCrystalPageInfo>(GetSettingsKey(), GetPrinterSettingsPath(GetAppDataFolder()));
-    });
     m_bHostsInstalled = TRUE;
 }
 
@@ -288,7 +282,6 @@ int CQuilvernApp::ExitInstance()
         CBufferHost::Install(nullptr);
         CTextViewHost::Install(nullptr);
         CFindHost::Install(nullptr);
-        SetPageInfoFactory(nullptr);
         m_bHostsInstalled = FALSE;
     }
     if (m_bOleInitialized)
