@@ -75,12 +75,13 @@ CONF
 
 cupsd_pid=
 converter_pid=
+# Runs whatever way the script ends; each step on its own, whatever the one before did.
 cleanup() {
-    [ -n "$converter_pid" ] && kill "$converter_pid" 2>/dev/null && wait "$converter_pid" 2>/dev/null
-    if [ -n "$cupsd_pid" ]; then
-        kill "$cupsd_pid" 2>/dev/null || true
-        wait "$cupsd_pid" 2>/dev/null || true
-    fi
+    set +e
+    for pid in $converter_pid $cupsd_pid; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
     rm -f "$pdf_conf"
 }
 trap cleanup EXIT
