@@ -16,7 +16,6 @@
 #include "core/RegKeyEx.h"
 #include "editor/document/TextEditDoc.h"
 #include "editor/frame/ChildFrame.h"
-#include "editor/view/PageInfoFactory.h"
 #include "editor/view/TextEditView.h"
 #include "framework/base/Resources.h"
 #include "framework/docview/DocTemplate.h"
@@ -27,7 +26,6 @@
 #include "htmltext/PPMessageBox.h"
 #include "search/HexFindTarget.h"
 #include "panes/QuickViewDoc.h"
-#include "print/CrystalPageInfo.h"
 #include "res/resource.h"
 
 #include <commctrl.h>
@@ -42,6 +40,7 @@ BEGIN_MESSAGE_MAP(CQuilvernApp, CCrashRptApp)
     ON_COMMAND(ID_FILE_NEW_BINARY, OnFileNewBinary)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
     ON_COMMAND(ID_FILE_OPEN_SPLIT, OnFileOpen)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
     ON_COMMAND(ID_TOOLS_OPTIONS, ShowOptions)
@@ -126,7 +125,6 @@ CQuilvernApp::~CQuilvernApp()
         CTextViewHost::Install(nullptr);
         CFindHost::Install(nullptr);
         CPanesHost::Install(nullptr);
-        SetPageInfoFactory(nullptr);
     }
 }
 
@@ -265,10 +263,6 @@ void CQuilvernApp::RegisterDocTemplates()
     CTextViewHost::Install(&m_textViewHost);
     CFindHost::Install(&m_findHost);
     CPanesHost::Install(&m_panesHost);
-    // Each text view prints through a print engine of its own.
-    SetPageInfoFactory([this](CTextEditView&) -> std::unique_ptr<ICrystalPageInfo> {
-        return std::make_unique<CCrystalPageInfo>(GetSettingsKey(), GetPrinterSettingsPath(GetAppDataFolder()));
-    });
     m_bHostsInstalled = TRUE;
 }
 
@@ -294,7 +288,6 @@ int CQuilvernApp::ExitInstance()
         CTextViewHost::Install(nullptr);
         CFindHost::Install(nullptr);
         CPanesHost::Install(nullptr);
-        SetPageInfoFactory(nullptr);
         m_bHostsInstalled = FALSE;
     }
     if (m_bOleInitialized)

@@ -5,6 +5,8 @@
 #include "controls/ControlHistoryCombo.h"
 #include "kit/ControlComboBox.h"
 #include "kit/ToolBar.h"
+#include "print/CrystalPageInfo.h"
+#include "print/PrinterSettings.h"
 #include "res/resource.h"
 
 CTextEditView* CShellTextViewHost::GetActiveTextView()
@@ -95,4 +97,9 @@ void CShellTextViewHost::ShowSearchBar()
         bar->SetVisible(TRUE);
         frame->RecalcLayout();
     }
+}
+
+std::unique_ptr<ICrystalPageInfo> CShellTextViewHost::CreatePageInfo(CTextEditView&)
+{
+    return std::make_unique<CCrystalPageInfo>(m_app.GetSettingsKey(), GetPrinterSettingsPath(m_app.GetAppDataFolder()));
 }

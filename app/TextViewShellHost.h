@@ -3,7 +3,7 @@
 // (the Find and Replace pane is shown on Ctrl+F), the find dialog of that pane, and the find
 // box on the Search bar (toolbar 136) when the bar holds a combo box for it. What the shell
 // does not offer yet keeps the stand-alone behaviour of the base class: the code templates
-// (none) and the print engine (the view's own printing). Owned by the application, which installs
+// (none). Each text view prints through a print engine of its own. Owned by the application, which installs
 // it at start-up. User-interface thread only; nothing here throws.
 #pragma once
 
@@ -41,6 +41,8 @@ public:
     void SetFindRecording(BOOL on) override;
     BOOL FindNext(FindDirection direction) override;
     void UpdateFindControls() override;
+
+    std::unique_ptr<ICrystalPageInfo> CreatePageInfo(CTextEditView& view) override;
 
 private:
     // The find box of the Search bar, when it is a combo box; else nullptr.

@@ -10,7 +10,6 @@
 #include "framework/docview/View.h"
 #include "framework/res/FrameworkPrintRes.h"
 #include "framework/res/FrameworkRes.h"
-#include "framework/win/AppPrinter.h"
 #include "framework/win/WinApp.h"
 #include "print/CrystalPrintDialog.h"
 #include "print/PrintDevice.h"
@@ -210,9 +209,11 @@ BOOL CCrystalPageInfo::OnPreparePrinting(CPrintInfo* pInfo)
     std::unique_ptr<CCrystalPrintDialog> dialog = MakePrintDialog(flags);
     dialog->m_pd.nCopies = 1;
     m_dialog = dialog.get();
+    delete pInfo->m_pPD;
+    pInfo->m_pPD = dialog.release();
     const BOOL prepared = DoPreparePrinting(pInfo);
-    m_selectionOnly = prepared && !pInfo->m_bDirect && (dialog->m_pd.Flags & PD_SELECTION);
-    m_printToFile = prepared && !pInfo->m_bDirect && (dialog->m_pd.Flags & PD_PRINTTOFILE);
+    m_selectionOnly = prepared && !pInfo->m_bDirect && (m_dialog->m_pd.Flags & PD_SELECTION);
+    m_printToFile = prepared && !pInfo->m_bDirect && (m_dialog->m_pd.Flags & PD_PRINTTOFILE);
     m_dialog = nullptr;
     return prepared;
 }
@@ -224,7 +225,7 @@ BOOL CCrystalPageInfo::DoPreparePrinting(CPrintInfo* pInfo)
     {
         // The page count of the whole document on the application's printer.
         CDC dc;
-        if (AfxCreatePrinterDC(dc))
+        if (CWinApp* app = AfxGetApp(); app && app->CreatePrinterDC(dc))
         {
             CPrinterDevice device(dc.Detach());
             CDC counting;
@@ -245,7 +246,7 @@ BOOL CCrystalPageInfo::DoPreparePrinting(CPrintInfo* pInfo)
             pInfo->SetMaxPage(dialog->m_pd.nToPage);
         }
     }
-    const BOOL prepared = AfxDoPreparePrinting(pInfo, dialog);
+    const BOOL prepared = AfxDoPreparePrinting(pInfo);
     if (!prepared)
         return FALSE;
     if (dialog && !pInfo->m_bDirect && !pInfo->m_bPreview)
@@ -281,6 +282,7 @@ void CCrystalPageInfo::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_pages.clear();
     ClearFonts();
     std::fill(m_parseStates.begin(), m_parseStates.end(), static_cast<LineParseState>(-1));
+    m_runsLine = -1;
     m_docPath = m_source ? m_source->GetPathName() : CString();
     if (m_docPath.IsEmpty() && m_source)
         m_docPath = m_source->GetTitle();
@@ -301,7 +303,7 @@ void CCrystalPageInfo::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
         }
     }
 
-    if (DevModeIsLandscape(AfxGetPrinterDevMode()))
+    if (DevModeIsLandscape(AfxGetApp() ? AfxGetApp()->m_hDevMode : nullptr))
         m_settings.Options |= PrintLandscape;
     else
         m_settings.Options &= ~PrintLandscape;
@@ -358,11 +360,12 @@ void CCrystalPageInfo::EndJobUi()
     }
 }
 
-void CCrystalPageInfo::OnFilePrint(CTextEditView& view, BOOL direct)
+void CCrystalPageInfo::OnFilePrint(CView& view, BOOL direct)
 {
     Attach(&view, MakeSource(view));
     PRINTDLGW defaults{};
-    if (!AfxGetPrinterDeviceDefaults(&defaults))
+    CWinApp* app = AfxGetApp();
+    if (!app || !app->GetPrinterDeviceDefaults(&defaults))
     {
         ShowMessage(IDS_NO_PRINTER);
         return;
@@ -406,9 +409,9 @@ void CCrystalPageInfo::OnFilePrint(CTextEditView& view, BOOL direct)
     {
         labelFormat.LoadString(AFX_IDS_PRINTONPORT);
         label = labelFormat;
-        label.Replace(L"%1", DevNamesString(AfxGetPrinterDevNames(), &DEVNAMES::wOutputOffset));
+        label.Replace(L"%1", DevNamesString(app->m_hDevNames, &DEVNAMES::wOutputOffset));
     }
-    RunJob(*device, info, docName, output, DevNamesString(AfxGetPrinterDevNames(), &DEVNAMES::wDeviceOffset), label);
+    RunJob(*device, info, docName, output, DevNamesString(app->m_hDevNames, &DEVNAMES::wDeviceOffset), label);
 }
 
 BOOL CCrystalPageInfo::RunJob(IPrintDevice& device, CPrintInfo& info, const CString& docName, const CString& output,

@@ -27,10 +27,10 @@
 #include "print/PrinterSettings.h"
 
 #include <memory>
+#include <climits>
 #include <optional>
 #include <vector>
 
-class CTextEditView;
 class CView;
 class CWnd;
 class CCrystalPrintDialog;
@@ -68,10 +68,10 @@ public:
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
-    void OnFilePrint(CTextEditView& view, BOOL direct) override;
-    void OnFilePrintPreview(CTextEditView& view) override {}
+    void OnFilePrint(CView& view, BOOL direct) override;
+    void OnFilePrintPreview(CView& view) override {}
     void PageSetup() override;
-    void PrintPage(CDC* pDC, CPrintInfo* pInfo, CTextEditView& view) override;
+    void PrintPage(CDC* pDC, CPrintInfo* pInfo, CView& view) override;
 
     // --- the engine
     virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
@@ -166,6 +166,13 @@ private:
     std::unique_ptr<CFont> m_headerFont;
     std::unique_ptr<CFont> m_fonts[8];
     std::vector<LineParseState> m_parseStates;
+    // The colouring of the line drawn last, reused by its next rows (-1: none).
+    std::vector<SColourRun> m_lineRuns;
+    int m_runsLine = -1;
+    int m_runsLength = 0;
+    int m_runCount = 0;
+    // While a wrapped row is drawn: its left edge (nothing left of it is drawn); else INT_MIN.
+    int m_visibleLeft = INT_MIN;
     std::vector<int> m_rowCounts;  // per line, -1 not counted yet (wrapping only)
     std::vector<UINT> m_rowStarts; // prefix sums of m_rowCounts, when complete
     int m_knownLines = 0;

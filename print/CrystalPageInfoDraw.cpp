@@ -125,6 +125,8 @@ int CCrystalPageInfo::DeviceColours(CDC& dc) const
 
 void CCrystalPageInfo::FollowLineCount()
 {
+    // The document may have changed since the last page: colour its lines anew.
+    m_runsLine = -1;
     const int lines = m_source ? m_source->GetLineCount() : 0;
     if (lines == m_knownLines)
         return;
@@ -216,7 +218,7 @@ LineParseState CCrystalPageInfo::ColourLine(LineParseState state, int line, SCol
 
 // --- a page
 
-void CCrystalPageInfo::PrintPage(CDC* pDC, CPrintInfo* pInfo, CTextEditView& view)
+void CCrystalPageInfo::PrintPage(CDC* pDC, CPrintInfo* pInfo, CView& view)
 {
     if (m_view != &view || !m_source)
         Attach(&view, MakeSource(view));
@@ -359,15 +361,14 @@ void CCrystalPageInfo::DrawRow(CDC& dc, const CRect& rect, UINT row)
         DrawLineText(dc, rect, line, syntax, colour);
         return;
     }
+    // The row is the line's text moved left by the rows before it; only what falls inside
+    // the row is drawn (the runs before it are skipped, the one it starts in is cut).
     const int perRow = m_charWidth > 0 ? m_textWidth / m_charWidth : 0;
-    const int saved = dc.SaveDC();
-    CRect clip = rect;
-    clip.NormalizeRect();
-    ::IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
     CRect shifted = rect;
     shifted.left -= index * perRow * m_charWidth;
+    m_visibleLeft = rect.left;
     DrawLineText(dc, shifted, line, syntax, colour);
-    dc.RestoreDC(saved);
+    m_visibleLeft = INT_MIN;
 }
 
 void CCrystalPageInfo::DrawLineText(CDC& dc, const CRect& rect, int line, BOOL syntax, BOOL colour)
@@ -379,11 +380,19 @@ void CCrystalPageInfo::DrawLineText(CDC& dc, const CRect& rect, int line, BOOL s
     const int length = m_source->GetLineLength(line);
     if (length <= 0)
         return;
-    std::vector<SColourRun> runs(static_cast<size_t>(length) * 3 + 3);
-    int count = 0;
-    const LineParseState state = ColourLine(ParseStateAt(line), line, runs.data(), &count);
-    m_parseStates[static_cast<size_t>(line)] = state;
-    count = std::clamp(count, 0, static_cast<int>(runs.size()));
+    // The rows of a wrapped line share one colouring of it.
+    std::vector<SColourRun>& runs = m_lineRuns;
+    if (m_runsLine != line || m_runsLength != length)
+    {
+        runs.assign(static_cast<size_t>(length) * 3 + 3, SColourRun{});
+        int found = 0;
+        const LineParseState state = ColourLine(ParseStateAt(line), line, runs.data(), &found);
+        m_parseStates[static_cast<size_t>(line)] = state;
+        m_runCount = std::clamp(found, 0, static_cast<int>(runs.size()));
+        m_runsLine = line;
+        m_runsLength = length;
+    }
+    const int count = m_runCount;
     dc.SetBkColor(kWhite);
     const COLORREF text = m_source->GetColourOfIndex(TextColourNormal);
     auto fontOf = [&](int index, bool styled) {
@@ -425,13 +434,25 @@ void CCrystalPageInfo::DrawTextRun(CDC& dc, const CRect& rect, int& x, int line,
     if (m_charWidth <= 0 || x >= rect.right)
         return;
     const CString text = m_source->ExpandForPrint(line, start, count);
+    const int length = text.GetLength();
+    // Characters left of the visible part (earlier rows of a wrapped line) are not drawn.
+    int skip = 0;
+    if (x < m_visibleLeft)
+    {
+        skip = std::min(length, (m_visibleLeft - x) / m_charWidth);
+        x += skip * m_charWidth;
+        if (skip == length)
+            return;
+    }
     const int fits = (rect.right - x) / m_charWidth + 1;
-    const int drawn = std::min(text.GetLength(), fits);
+    const int drawn = std::min(length - skip, fits);
     if (drawn <= 0)
         return;
     CRect clip = rect;
     clip.NormalizeRect();
-    ::ExtTextOutW(dc, x, rect.top, ETO_CLIPPED, &clip, text, static_cast<UINT>(drawn), nullptr);
+    clip.left = std::max<LONG>(clip.left, m_visibleLeft);
+    ::ExtTextOutW(dc, x, rect.top, ETO_CLIPPED, &clip, static_cast<LPCWSTR>(text) + skip, static_cast<UINT>(drawn),
+                  nullptr);
     x += drawn * m_charWidth;
 }
 

@@ -4,6 +4,8 @@
 #include "framework/dialogs/DataExchange.h"
 #include "res/PrintRes.h"
 
+#include <dlgs.h>
+
 IMPLEMENT_DYNAMIC(CCrystalPrintDialog, CPrintDialog)
 
 BEGIN_MESSAGE_MAP(CCrystalPrintDialog, CPrintDialog)
@@ -32,6 +34,19 @@ BOOL CCrystalPrintDialog::OnInitDialog()
     }
     ::SendMessageW(list, CB_SETCURSEL, 0, 0);
     m_nPrintWhich = 0;
+
+    // Pictures of the shared strip: OK, Cancel and the properties' sheet.
+    const struct
+    {
+        CXButton& button;
+        UINT id;
+        int picture;
+    } buttons[] = {{m_btnOK, IDOK, 0}, {m_btnCancel, IDCANCEL, 1}, {m_btnProperties, psh2, 6}};
+    for (const auto& entry : buttons)
+    {
+        if (::GetDlgItem(m_hWnd, entry.id) && entry.button.SubclassDlgItem(entry.id, this))
+            entry.button.SetIconByIndex(entry.picture);
+    }
     return TRUE;
 }
 

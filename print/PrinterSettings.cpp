@@ -2,8 +2,7 @@
 
 #include "framework/base/AtomicFileWriter.h"
 #include "framework/base/Exception.h"
-#include "framework/win/AppPrinter.h"
-#include "framework/win/AppPrinter.h"
+#include "framework/win/WinApp.h"
 #include "res/PrintRes.h"
 
 #include <commdlg.h>
@@ -231,10 +230,10 @@ void CPrinterSettings::CopyFrom(const CPrinterSettings& other)
 void CPrinterSettings::UseDefaultPrinter()
 {
     PRINTDLGW pd{};
-    if (AfxGetPrinterDeviceDefaults(&pd))
+    if (CWinApp* app = AfxGetApp(); app && app->GetPrinterDeviceDefaults(&pd))
     {
-        m_devMode.Reset(DuplicateBlock(AfxGetPrinterDevMode()));
-        m_devNames.Reset(DuplicateBlock(AfxGetPrinterDevNames()));
+        m_devMode.Reset(DuplicateBlock(app->m_hDevMode));
+        m_devNames.Reset(DuplicateBlock(app->m_hDevNames));
     }
     GetPrinterName();
 }
@@ -299,15 +298,16 @@ BOOL CPrinterSettings::PrinterDialog(HWND owner)
 
 void CPrinterSettings::SelectIntoApp()
 {
-    if (!m_devNames)
+    CWinApp* app = AfxGetApp();
+    if (!m_devNames || !app)
         return;
     if (!m_selectedIntoApp)
     {
-        m_appDevMode.Reset(DuplicateBlock(AfxGetPrinterDevMode()));
-        m_appDevNames.Reset(DuplicateBlock(AfxGetPrinterDevNames()));
+        m_appDevMode.Reset(DuplicateBlock(app->m_hDevMode));
+        m_appDevNames.Reset(DuplicateBlock(app->m_hDevNames));
         m_selectedIntoApp = true;
     }
-    AfxSelectPrinter(DuplicateBlock(m_devNames.Get()), DuplicateBlock(m_devMode.Get()));
+    app->SelectPrinter(DuplicateBlock(m_devNames.Get()), DuplicateBlock(m_devMode.Get()));
 }
 
 void CPrinterSettings::ReplaceBlocks(HGLOBAL devMode, HGLOBAL devNames)
@@ -322,7 +322,8 @@ void CPrinterSettings::RestoreApp()
     if (!m_selectedIntoApp)
         return;
     m_selectedIntoApp = false;
-    AfxSelectPrinter(m_appDevNames.Release(), m_appDevMode.Release());
+    if (CWinApp* app = AfxGetApp())
+        app->SelectPrinter(m_appDevNames.Release(), m_appDevMode.Release());
 }
 
 BOOL CPrinterSettings::IsLandscape() const

@@ -8,7 +8,8 @@
 #define IDC_PRINT_WHICH_LABEL 1341
 #define IDC_PRINT_WHICH 1287
 
-#define IDS_PRINT_ALL_PAGES 5228
+// 5228 holds a message of the syntax dialog.
+#define IDS_PRINT_ALL_PAGES 5317
 #define IDS_PRINT_ODD_PAGES 5229
 #define IDS_PRINT_EVEN_PAGES 5230
 #define IDS_PRINTER_NOT_SET 5313

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++-mingw-w64-x86-64 mingw-w64-tools wine wine64 libz-mingw-w64-dev libboost1.81-dev
           googletest cmake ninja-build xvfb imagemagick xdotool fonts-wine fonts-liberation
-          python3-pyftpdlib curl)
+          python3-pyftpdlib curl cups printer-driver-cups-pdf poppler-utils enscript)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

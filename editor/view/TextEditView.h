@@ -30,7 +30,6 @@ constexpr UINT WM_APPLY_KEYWORD_CORRECTIONS = WM_USER + 236;
 class CSyntaxColoring;
 class CTextEditDoc;
 class CXTColorDialog;
-class CViewPageInfo;
 
 // The commands of the encodings (TextEncoding 0 to 4) and of the line ends (LineEndMode 0 to
 // 2), and back; 0 and -1 for what has none.
@@ -119,8 +118,6 @@ public:
     void RunColumnBlockCommand(UINT id, int count);
 
 protected:
-    friend class CViewPageInfo;
-
     int OnCreate(LPCREATESTRUCT lpcs) override;
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnContextMenu(CWnd* pWnd, CPoint pos) override;
@@ -180,7 +177,7 @@ protected:
     void OnPrintPreview();
     void OnUpdatePrintPreview(CCmdUI* pCmdUI);
     // The print object, made with the stored print settings when the view has none.
-    ICrystalPageInfo& EnsurePageInfo();
+    ICrystalPageInfo* EnsurePageInfo();
 
     // --- find and go to (TextEditViewFind.cpp)
     void OnFindAndReplace();

@@ -105,98 +105,84 @@ void CTextEditView::OnUpdateStatisticsSelection(CCmdUI* pCmdUI)
 
 // --- printing ----------------------------------------------------------------------------
 
-ICrystalPageInfo& CTextEditView::EnsurePageInfo()
+ICrystalPageInfo* CTextEditView::EnsurePageInfo()
 {
     if (!m_pPageInfo)
         m_pPageInfo = CTextViewHost::Current().CreatePageInfo(*this);
-    return *m_pPageInfo;
+    return m_pPageInfo.get();
 }
+
+// Without a print engine (a host that offers none) the view prints through its own printing.
 
 void CTextEditView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 {
     // Screen drawing needs no print object.
-    if (pInfo)
-        EnsurePageInfo().OnPrepareDC(pDC, pInfo);
+    ICrystalPageInfo* engine = pInfo ? EnsurePageInfo() : nullptr;
+    if (engine)
+        engine->OnPrepareDC(pDC, pInfo);
     else
-        CCrystalEditView::OnPrepareDC(pDC, nullptr);
+        CCrystalEditView::OnPrepareDC(pDC, pInfo);
 }
 
 BOOL CTextEditView::OnPreparePrinting(CPrintInfo* pInfo)
 {
-    return EnsurePageInfo().DoPreparePrinting(pInfo);
+    ICrystalPageInfo* engine = EnsurePageInfo();
+    return engine ? engine->DoPreparePrinting(pInfo) : CCrystalEditView::OnPreparePrinting(pInfo);
 }
 
 void CTextEditView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
-    EnsurePageInfo().OnBeginPrinting(pDC, pInfo);
+    if (ICrystalPageInfo* engine = EnsurePageInfo())
+        engine->OnBeginPrinting(pDC, pInfo);
+    else
+        CCrystalEditView::OnBeginPrinting(pDC, pInfo);
 }
 
 void CTextEditView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 {
-    EnsurePageInfo().PrintPage(pDC, pInfo, *this);
+    if (ICrystalPageInfo* engine = EnsurePageInfo())
+        engine->PrintPage(pDC, pInfo, *this);
+    else
+        CCrystalEditView::OnPrint(pDC, pInfo);
 }
 
 void CTextEditView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
-    EnsurePageInfo().OnEndPrinting(pDC, pInfo);
+    if (ICrystalPageInfo* engine = EnsurePageInfo())
+        engine->OnEndPrinting(pDC, pInfo);
+    else
+        CCrystalEditView::OnEndPrinting(pDC, pInfo);
 }
 
 void CTextEditView::OnPageSetup()
 {
-    EnsurePageInfo().PageSetup();
+    if (ICrystalPageInfo* engine = EnsurePageInfo())
+        engine->PageSetup();
+    else
+        CCrystalEditView::OnFilePageSetup();
 }
 
 void CTextEditView::OnPrintCommand(UINT id)
 {
-    EnsurePageInfo().OnFilePrint(*this, id == ID_FILE_PRINT_DIRECT);
+    const BOOL direct = id == ID_FILE_PRINT_DIRECT;
+    if (ICrystalPageInfo* engine = EnsurePageInfo())
+    {
+        engine->OnFilePrint(*this, direct);
+        return;
+    }
+    CPrintInfo info;
+    info.m_bDirect = direct;
+    PrintDocument(info);
 }
 
 void CTextEditView::OnPrintPreview()
 {
-    if (CTextViewHost::Current().CanPrintPreview())
-        EnsurePageInfo().OnFilePrintPreview(*this);
+    ICrystalPageInfo* engine = CTextViewHost::Current().CanPrintPreview() ? EnsurePageInfo() : nullptr;
+    if (engine)
+        engine->OnFilePrintPreview(*this);
 }
 
 void CTextEditView::OnUpdatePrintPreview(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(CTextViewHost::Current().CanPrintPreview());
-}
-
-// --- the stand-in print object: the view's own printing -------------------------------------
-
-BOOL CViewPageInfo::DoPreparePrinting(CPrintInfo* pInfo)
-{
-    return m_view.CCrystalEditView::OnPreparePrinting(pInfo);
-}
-
-void CViewPageInfo::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
-{
-    m_view.CCrystalEditView::OnBeginPrinting(pDC, pInfo);
-}
-
-void CViewPageInfo::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
-{
-    m_view.CCrystalEditView::OnPrepareDC(pDC, pInfo);
-}
-
-void CViewPageInfo::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
-{
-    m_view.CCrystalEditView::OnEndPrinting(pDC, pInfo);
-}
-
-void CViewPageInfo::OnFilePrint(CTextEditView& view, BOOL direct)
-{
-    CPrintInfo info;
-    info.m_bDirect = direct;
-    view.PrintDocument(info);
-}
-
-void CViewPageInfo::PageSetup()
-{
-    m_view.CCrystalEditView::OnFilePageSetup();
-}
-
-void CViewPageInfo::PrintPage(CDC* pDC, CPrintInfo* pInfo, CTextEditView& view)
-{
-    view.CCrystalEditView::OnPrint(pDC, pInfo);
 }

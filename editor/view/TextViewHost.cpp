@@ -5,7 +5,6 @@
 #include "editor/document/DocumentHost.h"
 #include "editor/search/SearchFlag.h"
 #include "editor/view/PageInfo.h"
-#include "editor/view/PageInfoFactory.h"
 #include "editor/view/TextEditView.h"
 #include "res/resource.h"
 
@@ -121,31 +120,9 @@ CCodeTemplateFile* CTextViewHost::GetTemplateFile(int nIndex)
     return nIndex >= 0 && nIndex < static_cast<int>(m_templateFiles.size()) ? m_templateFiles[nIndex].get() : nullptr;
 }
 
-namespace
+std::unique_ptr<ICrystalPageInfo> CTextViewHost::CreatePageInfo(CTextEditView&)
 {
-PageInfoFactory& InstalledPageInfoFactory()
-{
-    static PageInfoFactory factory;
-    return factory;
-}
-}
-
-void SetPageInfoFactory(PageInfoFactory factory)
-{
-    InstalledPageInfoFactory() = std::move(factory);
-}
-
-std::unique_ptr<ICrystalPageInfo> MakeInstalledPageInfo(CTextEditView& view)
-{
-    const PageInfoFactory& factory = InstalledPageInfoFactory();
-    return factory ? factory(view) : nullptr;
-}
-
-std::unique_ptr<ICrystalPageInfo> CTextViewHost::CreatePageInfo(CTextEditView& view)
-{
-    if (std::unique_ptr<ICrystalPageInfo> installed = MakeInstalledPageInfo(view))
-        return installed;
-    return std::make_unique<CViewPageInfo>(view);
+    return nullptr;
 }
 
 CString CTextViewHost::GetFileFilters()

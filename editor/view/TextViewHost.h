@@ -11,7 +11,7 @@
 //   - transparency: the layered style and alpha set on the window itself;
 //   - code templates: an ordered in-memory list of template files, empty in the program,
 //     filled by tests; a template inserts its body unexpanded;
-//   - print engine: the view's own printing (CViewPageInfo, TextEditPrint.h).
+//   - print engine: none (the view prints through its own printing).
 // The shell installs a host of its own with Install; tests install one that answers or
 // records. The host is not owned by the views and must outlive them.
 // User-interface thread only. Nothing here throws.
@@ -96,7 +96,8 @@ public:
     virtual void PasteNextClipboard(CTextEditView& view) {}
 
     // --- printing
-    // A new print object for the view, loaded with the stored print settings.
+    // A new print object for the view, loaded with the stored print settings; null without a
+    // print engine (the view then prints through its own printing).
     virtual std::unique_ptr<ICrystalPageInfo> CreatePageInfo(CTextEditView& view);
     // Print preview needs the print engine; the stand-in has none.
     virtual BOOL CanPrintPreview() { return FALSE; }

@@ -2,7 +2,7 @@
 
 #include "framework/base/Exception.h"
 #include "framework/docview/View.h"
-#include "framework/win/AppPrinter.h"
+#include "framework/win/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CPrintDialog, CCommonDialog)
 
@@ -65,10 +65,12 @@ void CPrintDialog::OnCancel()
     Default();
 }
 
-BOOL AfxDoPreparePrinting(CPrintInfo* pInfo, CPrintDialog* pDialog)
+BOOL AfxDoPreparePrinting(CPrintInfo* pInfo)
 {
-    CPrintDialog standard(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIESANDCOLLATE | PD_NOSELECTION | PD_HIDEPRINTTOFILE);
-    CPrintDialog* dialog = pDialog ? pDialog : &standard;
+    CWinApp* app = AfxGetApp();
+    CPrintDialog* dialog = pInfo->m_pPD;
+    if (!app || !dialog)
+        return FALSE;
     PRINTDLGW& pd = dialog->m_pd;
     pd.nMinPage = static_cast<WORD>(pInfo->GetMinPage());
     pd.nMaxPage = static_cast<WORD>(pInfo->GetMaxPage());
@@ -76,30 +78,23 @@ BOOL AfxDoPreparePrinting(CPrintInfo* pInfo, CPrintDialog* pDialog)
         pd.nFromPage = pd.nMinPage;
     if (pd.nToPage < pd.nFromPage || pd.nToPage > pd.nMaxPage)
         pd.nToPage = pd.nMaxPage;
-    if (!AfxGetPrinterDeviceDefaults(&pd))
+    if (!app->GetPrinterDeviceDefaults(&pd))
         return FALSE;
     if (pInfo->m_bDirect)
     {
         // The application's printer as it stands; its blocks stay the application's.
         CDC dc;
-        if (!AfxCreatePrinterDC(dc))
+        if (!app->CreatePrinterDC(dc))
             return FALSE;
         pd.hDC = dc.Detach();
         pd.Flags &= ~(PD_PAGENUMS | PD_SELECTION);
     }
-    else
+    else if (app->DoPrintDialog(dialog) != IDOK || !pd.hDC)
     {
-        // The dialog works on the application's blocks and may replace them: the choice
-        // becomes the application's printer, kept for the next job.
-        const INT_PTR result = dialog->DoModal();
-        AfxSelectPrinter(pd.hDevNames, pd.hDevMode, FALSE);
-        if (result != IDOK || !pd.hDC)
-        {
-            if (pd.hDC)
-                ::DeleteDC(pd.hDC);
-            pd.hDC = nullptr;
-            return FALSE;
-        }
+        if (pd.hDC)
+            ::DeleteDC(pd.hDC);
+        pd.hDC = nullptr;
+        return FALSE;
     }
     if (pd.Flags & PD_PAGENUMS)
     {

@@ -37,8 +37,8 @@ private:
     static UINT_PTR CALLBACK HookProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 };
 
-// Prepares a job the way views do: the print dialog (pDialog, or a standard one when null)
-// on the application's printer, whose choice becomes the application's printer; with
-// m_bDirect the application's printer without a dialog. Sets the page range and
-// m_hPrinterDC; FALSE when cancelled or without a printer.
-BOOL AfxDoPreparePrinting(CPrintInfo* pInfo, CPrintDialog* pDialog);
+// Prepares a job the way views do: the job's print dialog (m_pPD) on the application's
+// printer, whose choice becomes the application's printer; with m_bDirect the application's
+// printer without a dialog. Sets the page range and m_hPrinterDC; FALSE when cancelled or
+// without a printer (or without an application).
+BOOL AfxDoPreparePrinting(CPrintInfo* pInfo);

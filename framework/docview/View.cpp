@@ -130,9 +130,19 @@ BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHan
     return m_pDocument && m_pDocument->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+CPrintInfo::CPrintInfo()
+    : m_pPD(new CPrintDialog(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIESANDCOLLATE | PD_NOSELECTION | PD_HIDEPRINTTOFILE))
+{
+}
+
+CPrintInfo::~CPrintInfo()
+{
+    delete m_pPD;
+}
+
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
 {
-    return AfxDoPreparePrinting(pInfo, nullptr);
+    return AfxDoPreparePrinting(pInfo);
 }
 
 BOOL CView::PrintDocument(CPrintInfo& info)

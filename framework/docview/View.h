@@ -11,6 +11,7 @@
 
 class CDocument;
 class COleDataObject;
+class CPrintDialog;
 
 // Sent to every view of a new frame once its document is ready.
 #define WM_INITIALUPDATE 0x0364
@@ -21,7 +22,9 @@ class COleDataObject;
 class CPrintInfo
 {
 public:
-    CPrintInfo() = default;
+    // Makes the standard print dialog of a job; a view may put its own in m_pPD instead.
+    CPrintInfo();
+    ~CPrintInfo();
     CPrintInfo(const CPrintInfo&) = delete;
     CPrintInfo& operator=(const CPrintInfo&) = delete;
 
@@ -42,6 +45,7 @@ public:
     LPVOID m_lpUserData = nullptr;    // the view's own data for the job (the view owns it)
     CString m_strPageDesc;
     HDC m_hPrinterDC = nullptr;       // set by OnPreparePrinting; owned (deleted after the job)
+    CPrintDialog* m_pPD = nullptr;    // the job's print dialog, owned (deleted with the object)
 
 private:
     UINT m_nMinPage = 1;

@@ -61,6 +61,7 @@ CWinApp::~CWinApp()
         ::GlobalDeleteAtom(m_atomApp);
     if (m_atomSystemTopic)
         ::GlobalDeleteAtom(m_atomSystemTopic);
+    SelectPrinter(nullptr, nullptr);
     delete m_pDocManager;
     if (g_app == this)
         g_app = nullptr;

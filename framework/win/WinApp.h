@@ -14,9 +14,12 @@
 #include "framework/base/Thread.h"
 #include "framework/win/Wnd.h"
 
+class CDC;
 class CDocManager;
 class CDocTemplate;
 class CDocument;
+class CPrintDialog;
+struct tagPDW;
 
 class CWinApp : public CWinThread
 {
@@ -72,6 +75,25 @@ public:
     // A DDE execute command that reached the main frame; TRUE when it was carried out. The
     // base carries out nothing.
     virtual BOOL OnDDECommand(LPTSTR lpszCommand) { return FALSE; }
+
+    // --- the application's printer: one pair of movable DEVMODE and DEVNAMES blocks for the
+    // whole program, owned here and freed with the application (either may be null until a
+    // printer is known). Printing without a dialog uses it, the print dialogs open on it and
+    // their choice becomes it (WinAppPrinter.cpp).
+    HGLOBAL m_hDevMode = nullptr;
+    HGLOBAL m_hDevNames = nullptr;
+    // Fills the PRINTDLG's blocks with the application's printer (the system's default
+    // printer on first use); FALSE when no printer is installed.
+    BOOL GetPrinterDeviceDefaults(tagPDW* pPrintDlg);
+    // Takes the blocks as the application's printer, freeing the former ones when asked.
+    void SelectPrinter(HGLOBAL hDevNames, HGLOBAL hDevMode, BOOL bFreeOld = TRUE);
+    // A DC of the application's printer; FALSE without one.
+    BOOL CreatePrinterDC(CDC& dc);
+    // Runs a print or print-setup dialog on the application's printer; whatever blocks the
+    // dialog leaves become the application's printer, also when it was cancelled.
+    INT_PTR DoPrintDialog(CPrintDialog* pPD);
+    // Print Setup: the system's print-setup dialog on the application's printer.
+    void OnFilePrintSetup();
 
     // --- settings
     void SetRegistryKey(LPCTSTR lpszCompany);

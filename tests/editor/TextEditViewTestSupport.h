@@ -67,6 +67,20 @@ public:
     }
 };
 
+// A print engine that takes the view's printing and does nothing with it.
+class NullPageInfo : public ICrystalPageInfo
+{
+public:
+    BOOL DoPreparePrinting(CPrintInfo*) override { return FALSE; }
+    void OnBeginPrinting(CDC*, CPrintInfo*) override {}
+    void OnPrepareDC(CDC*, CPrintInfo*) override {}
+    void OnEndPrinting(CDC*, CPrintInfo*) override {}
+    void OnFilePrint(CView&, BOOL) override {}
+    void OnFilePrintPreview(CView&) override {}
+    void PageSetup() override {}
+    void PrintPage(CDC*, CPrintInfo*, CView&) override {}
+};
+
 class RecordingHost : public CTextViewHost
 {
 public:
@@ -92,6 +106,10 @@ public:
     {
         transparencyPercent = percent;
         CTextViewHost::SetWindowTransparency(hWnd, percent);
+    }
+    std::unique_ptr<ICrystalPageInfo> CreatePageInfo(CTextEditView&) override
+    {
+        return std::make_unique<NullPageInfo>();
     }
 };
 

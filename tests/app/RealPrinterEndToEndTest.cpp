@@ -1,0 +1,265 @@
+// The real program printing to a real printer: a PDF queue of a cupsd that tests/app/
+// print-rig.sh starts, Wine's default printer there. The tests open a file, print it with
+// Print Direct or answer the real print dialog, and read the pages back from the text the rig
+// makes of each finished PDF (pages end with a form feed). Outside the rig they are skipped.
+#include "EndToEndSupport.h"
+#include "QuilvernProcess.h"
+#include "TestSupport.h"
+#include "framework/res/FrameworkRes.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr const wchar_t* kSettingsKey = qvtest::kProgramSettingsKey;
+// The print dialog's own controls and the program's three choices in its template.
+constexpr int kFromPage = 1152;
+constexpr int kToPage = 1153;
+constexpr int kAllPages = 1056;
+constexpr int kSelection = 1057;
+constexpr int kAdvancedGroup = 1407;
+constexpr int kReverse = 1289;
+constexpr int kPrintWhich = 1287;
+
+// "Zeile 1: größer Straße" ... as UTF-8, one line each.
+std::string AccentedLines(int count)
+{
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += "Zeile " + std::to_string(i) + ": gr\xC3\xB6\xC3\x9F" "er Stra\xC3\x9F" "e \xC3\xA9t\xC3\xA9\r\n";
+    return text;
+}
+
+CString WindowText(HWND window)
+{
+    wchar_t text[256] = {};
+    ::SendMessageW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+class RealPrinterTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char unixOut[MAX_PATH] = {};
+        if (!::GetEnvironmentVariableA("QV_PRINT_RIG_OUT", unixOut, MAX_PATH))
+            GTEST_SKIP() << "needs the printer of tests/app/print-rig.sh (ctest -R print_rig)";
+        m_out = L"Z:";
+        m_out += CString(unixOut);
+        m_out.Replace(L'/', L'\\');
+        ClearOutput();
+        qvtest::ClearProgramState();
+        // Line numbers, and the time of printing in the header.
+        HKEY key = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, CString(kSettingsKey) + L"\\PrintSettings", 0,
+                                                   nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr));
+        const DWORD options = 0x4 | 0x100;
+        ::RegSetValueExW(key, L"Options", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&options), sizeof(options));
+        ::RegCloseKey(key);
+    }
+    void TearDown() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey); }
+
+    void ClearOutput()
+    {
+        WIN32_FIND_DATAW found;
+        HANDLE find = ::FindFirstFileW(m_out + L"\\*", &found);
+        if (find == INVALID_HANDLE_VALUE)
+            return;
+        do
+        {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                ::DeleteFileW(m_out + L"\\" + found.cFileName);
+        } while (::FindNextFileW(find, &found));
+        ::FindClose(find);
+    }
+
+    // The pages of the next printed document, read from the rig's text of its PDF; empty
+    // when none arrived in time.
+    std::vector<std::wstring> WaitForPrintedPages(DWORD timeoutMs = 120000)
+    {
+        CString textFile;
+        qvtest::WaitFor(
+            [&] {
+                WIN32_FIND_DATAW found;
+                HANDLE find = ::FindFirstFileW(m_out + L"\\*.txt", &found);
+                if (find == INVALID_HANDLE_VALUE)
+                    return false;
+                textFile = m_out + L"\\" + found.cFileName;
+                ::FindClose(find);
+                return true;
+            },
+            timeoutMs);
+        std::vector<std::wstring> pages;
+        if (textFile.IsEmpty())
+            return pages;
+        const std::string bytes = qvtest::ReadBytes(textFile);
+        std::wstring text(bytes.size(), L'\0');
+        text.resize(static_cast<size_t>(::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                                              text.data(), static_cast<int>(text.size()))));
+        size_t start = 0;
+        for (size_t feed; (feed = text.find(L'\f', start)) != std::wstring::npos; start = feed + 1)
+            pages.push_back(text.substr(start, feed - start));
+        return pages;
+    }
+
+    // Starts the program on a file of that many accented lines and waits for it.
+    HWND StartOn(int lines)
+    {
+        if (!qvtest::WriteBytes(m_dir / L"report.txt", AccentedLines(lines)))
+            return nullptr;
+        return m_program.Start(L"report.txt", m_dir.Path()) ? m_program.WaitUntilStarted() : nullptr;
+    }
+
+    // Posts Print (the dialog) and waits for it.
+    HWND OpenPrintDialog(HWND main)
+    {
+        ::PostMessageW(main, WM_COMMAND, ID_FILE_PRINT, 0);
+        return qvtest::WaitForDialogOf(m_program.ProcessId(), L"Print", 30000);
+    }
+
+    static void ChoosePrintWhich(HWND dialog, int index)
+    {
+        HWND list = ::GetDlgItem(dialog, kPrintWhich);
+        ::SendMessageW(list, CB_SETCURSEL, index, 0);
+        ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kPrintWhich, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    }
+
+    CString m_out;
+    qvtest::ScratchDir m_dir;
+    qvtest::QuilvernProcess m_program;
+};
+
+// A page's footer number ("- 2 -"), or 0 without one. The PDF's text gives the printed
+// hyphens as soft hyphens.
+int FooterNumber(const std::wstring& page)
+{
+    static const std::wregex footer(L"[-\u00AD] (\\d+) [-\u00AD]");
+    std::wsmatch match;
+    return std::regex_search(page, match, footer) ? std::stoi(match[1].str()) : 0;
+}
+
+std::vector<int> FooterNumbers(const std::vector<std::wstring>& pages)
+{
+    std::vector<int> numbers;
+    for (const std::wstring& page : pages)
+        numbers.push_back(FooterNumber(page));
+    return numbers;
+}
+
+// Whether the page shows line n with its number in front.
+bool ShowsNumberedLine(const std::wstring& page, int n)
+{
+    const std::wregex line(L"(^|\\s)" + std::to_wstring(n) + L"\\s+Zeile " + std::to_wstring(n) + L":");
+    return std::regex_search(page, line);
+}
+
+TEST_F(RealPrinterTest, PrintDirectPrintsEveryPageWithHeaderFooterNumbersAndAccents)
+{
+    HWND main = StartOn(150);
+    ASSERT_NE(nullptr, main);
+    ::PostMessageW(main, WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
+    const std::vector<std::wstring> pages = WaitForPrintedPages();
+    ASSERT_EQ(3u, pages.size());
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), FooterNumbers(pages));
+    for (const std::wstring& page : pages)
+        EXPECT_NE(std::wstring::npos, page.find(L"report.txt")) << "the header names the file";
+    EXPECT_TRUE(ShowsNumberedLine(pages[0], 1));
+    EXPECT_TRUE(ShowsNumberedLine(pages[2], 150));
+    EXPECT_NE(std::wstring::npos, pages[0].find(L"Zeile 1: größer Straße été"));
+    // No dialog was shown.
+    EXPECT_EQ(nullptr, qvtest::FindDialogOf(m_program.ProcessId(), L"Print"));
+}
+
+TEST_F(RealPrinterTest, PrintDialogOpensOnThePageCountAndPrintsOnlyOddPages)
+{
+    HWND main = StartOn(150);
+    ASSERT_NE(nullptr, main);
+    HWND dialog = OpenPrintDialog(main);
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(L"1", WindowText(::GetDlgItem(dialog, kFromPage)));
+    EXPECT_EQ(L"3", WindowText(::GetDlgItem(dialog, kToPage)));
+    EXPECT_EQ(L"Advanced Options:", WindowText(::GetDlgItem(dialog, kAdvancedGroup)));
+    ASSERT_EQ(3, ::SendDlgItemMessageW(dialog, kPrintWhich, CB_GETCOUNT, 0, 0));
+    const wchar_t* const entries[] = {L"All pages in range", L"Only odd pages", L"Only even pages"};
+    for (int i = 0; i < 3; ++i)
+    {
+        wchar_t entry[64] = {};
+        ::SendDlgItemMessageW(dialog, kPrintWhich, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry));
+        EXPECT_STREQ(entries[i], entry);
+    }
+    ChoosePrintWhich(dialog, 1); // "Only odd pages"
+    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ((std::vector<int>{1, 3}), FooterNumbers(WaitForPrintedPages()));
+}
+
+TEST_F(RealPrinterTest, EvenPagesInReverseAndACancelledDialogThatChangesNothing)
+{
+    HWND main = StartOn(300);
+    ASSERT_NE(nullptr, main);
+    // A cancelled choice of odd pages is forgotten.
+    HWND dialog = OpenPrintDialog(main);
+    ASSERT_NE(nullptr, dialog);
+    ChoosePrintWhich(dialog, 1);
+    ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(dialog); }));
+
+    dialog = OpenPrintDialog(main);
+    ASSERT_NE(nullptr, dialog);
+    ASSERT_EQ(L"5", WindowText(::GetDlgItem(dialog, kToPage)));
+    ChoosePrintWhich(dialog, 2); // "Only even pages"
+    ::SendDlgItemMessageW(dialog, kReverse, BM_SETCHECK, BST_CHECKED, 0);
+    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ((std::vector<int>{4, 2}), FooterNumbers(WaitForPrintedPages()));
+}
+
+TEST_F(RealPrinterTest, SelectionPrintsOnlyTheSelectedLines)
+{
+    HWND main = StartOn(150);
+    ASSERT_NE(nullptr, main);
+    // Lines 10 to 20: from the start of line 10 to the end of line 20.
+    qvtest::PressKeys(main, {VK_CONTROL, VK_HOME});
+    for (int i = 0; i < 9; ++i)
+        qvtest::PressKeys(main, {VK_DOWN});
+    for (int i = 0; i < 10; ++i)
+        qvtest::PressKeys(main, {VK_SHIFT, VK_DOWN});
+    qvtest::PressKeys(main, {VK_SHIFT, VK_END});
+    // The keys arrive after posted messages: the caret on line 20 says they were taken.
+    ASSERT_TRUE(qvtest::WaitForDocument(m_program, m_dir / L"report.txt", L"line", L"19"));
+    HWND dialog = OpenPrintDialog(main);
+    ASSERT_NE(nullptr, dialog);
+    ASSERT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, kSelection)));
+    ::SendDlgItemMessageW(dialog, kAllPages, BM_SETCHECK, BST_UNCHECKED, 0);
+    ::SendDlgItemMessageW(dialog, kSelection, BM_SETCHECK, BST_CHECKED, 0);
+    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    const std::vector<std::wstring> pages = WaitForPrintedPages();
+    ASSERT_EQ(1u, pages.size());
+    for (int n = 10; n <= 20; ++n)
+        EXPECT_TRUE(ShowsNumberedLine(pages[0], n)) << n;
+    EXPECT_EQ(std::wstring::npos, pages[0].find(L"Zeile 9:"));
+    EXPECT_EQ(std::wstring::npos, pages[0].find(L"Zeile 21:"));
+}
+
+TEST_F(RealPrinterTest, PrintSetupShowsTheQueueAndCancelKeepsIt)
+{
+    HWND main = StartOn(3);
+    ASSERT_NE(nullptr, main);
+    ::PostMessageW(main, WM_COMMAND, ID_FILE_PRINT_SETUP, 0);
+    HWND dialog = qvtest::WaitForDialogOf(m_program.ProcessId(), L"Print Setup", 30000);
+    ASSERT_NE(nullptr, dialog);
+    // The printer list shows the queue.
+    bool shown = false;
+    for (HWND box = nullptr; !shown && (box = ::FindWindowExW(dialog, box, L"ComboBox", nullptr)) != nullptr;)
+        shown = WindowText(box) == L"qvpdf";
+    EXPECT_TRUE(shown);
+    ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(dialog); }));
+    // The program goes on printing on it.
+    ::PostMessageW(main, WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
+    EXPECT_EQ(1u, WaitForPrintedPages().size());
+}
+}
