@@ -123,6 +123,7 @@ CQuilvernApp::~CQuilvernApp()
         CBufferHost::Install(nullptr);
         CTextViewHost::Install(nullptr);
         CFindHost::Install(nullptr);
+        CTemplatesHost::Install(nullptr);
         SetPageInfoFactory(nullptr);
     }
 }
@@ -260,6 +261,7 @@ void CQuilvernApp::RegisterDocTemplates()
     CBufferHost::Install(&m_bufferHost);
     CTextViewHost::Install(&m_textViewHost);
     CFindHost::Install(&m_findHost);
+    CTemplatesHost::Install(&m_templatesHost);
     // Each text view prints through a print engine of its own.
     SetPageInfoFactory([this](CTextEditView&) -> std::unique_ptr<ICrystalPageInfo> {
         return std::make_unique<CCrystalPageInfo>(GetSettingsKey(), GetPrinterSettingsPath(GetAppDataFolder()));
@@ -288,6 +290,7 @@ int CQuilvernApp::ExitInstance()
         CBufferHost::Install(nullptr);
         CTextViewHost::Install(nullptr);
         CFindHost::Install(nullptr);
+        CTemplatesHost::Install(nullptr);
         SetPageInfoFactory(nullptr);
         m_bHostsInstalled = FALSE;
     }

@@ -13,6 +13,7 @@
 #include "app/CrashRptApp.h"
 #include "app/FindShellHost.h"
 #include "app/ShellHosts.h"
+#include "app/TemplatesShellHost.h"
 #include "app/TextViewShellHost.h"
 #include "core/LocString.h"
 #include "framework/base/Handle.h"
@@ -77,6 +78,7 @@ public:
     // there is none.
     CMainFrame* GetMainFrame() const;
     IFrameParts* GetFrameParts() const;
+    CShellTemplatesHost& GetTemplatesHost() { return m_templatesHost; }
     CMDIFrameWnd* GetMDIFrame() const;
     // "text", "binary", "quickview", "comparison" (for the probe); empty for another one.
     CString GetTemplateName(CDocTemplate* docTemplate) const;
@@ -198,6 +200,7 @@ private:
     CShellBufferHost m_bufferHost;
     CShellTextViewHost m_textViewHost;
     CShellFindHost m_findHost{*this};
+    CShellTemplatesHost m_templatesHost{*this};
     BOOL m_bHostsInstalled = FALSE;
     std::vector<CString> m_arguments; // after the program name
     BOOL m_bCommandLineSet = FALSE;

@@ -96,3 +96,24 @@ void CShellTextViewHost::ShowSearchBar()
         frame->RecalcLayout();
     }
 }
+
+void CShellTextViewHost::EnsureTemplatesLoaded()
+{
+    m_app.GetTemplatesHost().EnsureTemplatesLoaded();
+}
+
+int CShellTextViewHost::GetTemplateFileCount()
+{
+    return m_app.GetTemplatesHost().EnsureTemplatesLoaded().GetCount();
+}
+
+CCodeTemplateFile* CShellTextViewHost::GetTemplateFile(int nIndex)
+{
+    CTemplates& templates = m_app.GetTemplatesHost().EnsureTemplatesLoaded();
+    return nIndex >= 0 && nIndex < templates.GetCount() ? templates.GetFile(nIndex) : nullptr;
+}
+
+unsigned CShellTextViewHost::GetTemplatesGeneration()
+{
+    return m_app.GetTemplatesHost().GetGeneration();
+}
