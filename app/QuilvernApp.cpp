@@ -125,6 +125,7 @@ CQuilvernApp::~CQuilvernApp()
         CTextViewHost::Install(nullptr);
         CFindHost::Install(nullptr);
         CPanesHost::Install(nullptr);
+        CTemplatesHost::Install(nullptr);
     }
 }
 
@@ -263,6 +264,7 @@ void CQuilvernApp::RegisterDocTemplates()
     CTextViewHost::Install(&m_textViewHost);
     CFindHost::Install(&m_findHost);
     CPanesHost::Install(&m_panesHost);
+    CTemplatesHost::Install(&m_templatesHost);
     m_bHostsInstalled = TRUE;
 }
 
@@ -288,6 +290,7 @@ int CQuilvernApp::ExitInstance()
         CTextViewHost::Install(nullptr);
         CFindHost::Install(nullptr);
         CPanesHost::Install(nullptr);
+        CTemplatesHost::Install(nullptr);
         m_bHostsInstalled = FALSE;
     }
     if (m_bOleInitialized)

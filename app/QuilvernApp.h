@@ -14,6 +14,7 @@
 #include "app/FindShellHost.h"
 #include "app/PanesShellHost.h"
 #include "app/ShellHosts.h"
+#include "app/TemplatesShellHost.h"
 #include "app/TextViewShellHost.h"
 #include "core/LocString.h"
 #include "framework/base/Handle.h"
@@ -78,6 +79,7 @@ public:
     // there is none.
     CMainFrame* GetMainFrame() const;
     IFrameParts* GetFrameParts() const;
+    CShellTemplatesHost& GetTemplatesHost() { return m_templatesHost; }
     CMDIFrameWnd* GetMDIFrame() const;
     // "text", "binary", "quickview", "comparison" (for the probe); empty for another one.
     CString GetTemplateName(CDocTemplate* docTemplate) const;
@@ -200,6 +202,7 @@ private:
     CShellTextViewHost m_textViewHost;
     CShellFindHost m_findHost{*this};
     CShellPanesHost m_panesHost{*this};
+    CShellTemplatesHost m_templatesHost{*this};
     BOOL m_bHostsInstalled = FALSE;
     std::vector<CString> m_arguments; // after the program name
     BOOL m_bCommandLineSet = FALSE;

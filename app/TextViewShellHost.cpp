@@ -103,3 +103,24 @@ std::unique_ptr<ICrystalPageInfo> CShellTextViewHost::CreatePageInfo(CTextEditVi
 {
     return std::make_unique<CCrystalPageInfo>(m_app.GetSettingsKey(), GetPrinterSettingsPath(m_app.GetAppDataFolder()));
 }
+
+void CShellTextViewHost::EnsureTemplatesLoaded()
+{
+    m_app.GetTemplatesHost().EnsureTemplatesLoaded();
+}
+
+int CShellTextViewHost::GetTemplateFileCount()
+{
+    return m_app.GetTemplatesHost().EnsureTemplatesLoaded().GetCount();
+}
+
+CCodeTemplateFile* CShellTextViewHost::GetTemplateFile(int nIndex)
+{
+    CTemplates& templates = m_app.GetTemplatesHost().EnsureTemplatesLoaded();
+    return nIndex >= 0 && nIndex < templates.GetCount() ? templates.GetFile(nIndex) : nullptr;
+}
+
+unsigned CShellTextViewHost::GetTemplatesGeneration()
+{
+    return m_app.GetTemplatesHost().GetGeneration();
+}

@@ -2,8 +2,9 @@
 // active text view of the main frame, the ids of the status bar's panes, the docking panes
 // (the Find and Replace pane is shown on Ctrl+F), the find dialog of that pane, and the find
 // box on the Search bar (toolbar 136) when the bar holds a combo box for it. What the shell
-// does not offer yet keeps the stand-alone behaviour of the base class: the code templates
-// (none). Each text view prints through a print engine of its own. Owned by the application, which installs
+// does not offer yet keeps the stand-alone behaviour of the base class. The code templates are
+// the application's live collection. Each text view prints through a print engine of its own.
+// Owned by the application, which installs
 // it at start-up. User-interface thread only; nothing here throws.
 #pragma once
 
@@ -43,6 +44,12 @@ public:
     void UpdateFindControls() override;
 
     std::unique_ptr<ICrystalPageInfo> CreatePageInfo(CTextEditView& view) override;
+
+    // The application's live template collection (CShellTemplatesHost).
+    void EnsureTemplatesLoaded() override;
+    int GetTemplateFileCount() override;
+    CCodeTemplateFile* GetTemplateFile(int nIndex) override;
+    unsigned GetTemplatesGeneration() override;
 
 private:
     // The find box of the Search bar, when it is a combo box; else nullptr.

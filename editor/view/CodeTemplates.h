@@ -1,15 +1,13 @@
 // The code templates as the text view sees them: files of templates, each file for the
 // document types its "FileTypes" text names, each template a shortcut and a body. The text
 // view lists and expands them through CTextViewHost; the template files themselves (reading,
-// markup, variables) belong to the code-templates part of the program, which derives its
-// templates from CCodeTemplate. Until then the host's list is filled by tests, and a
-// template inserts its body unexpanded.
-// Plain data owned by the list that holds it; user-interface thread only; nothing throws.
+// markup, variables) belong to the templates area, whose template file implements
+// CCodeTemplateFile and whose templates derive from CCodeTemplate.
+// User-interface thread only; nothing throws.
 #pragma once
 
 #include "framework/base/String.h"
 
-#include <memory>
 #include <vector>
 
 class CTextEditView;
@@ -19,10 +17,13 @@ class CCodeTemplate
 public:
     CCodeTemplate() = default;
     CCodeTemplate(LPCTSTR shortcut, LPCTSTR body) : m_strShortcut(shortcut), m_strBody(body) {}
+    CCodeTemplate(const CCodeTemplate&) = default;
+    CCodeTemplate& operator=(const CCodeTemplate&) = default;
     virtual ~CCodeTemplate() = default;
 
-    // Inserts the template at the view's caret (a non-empty body only: as one step of action 1,
-    // re-indented, the caret at "^$") and gives the view the focus.
+    // Inserts the template at the view's caret (a non-empty text only: as one step of action
+    // 1, re-indented, the caret at "^$") and gives the view the focus. This one inserts the
+    // body as it stands; the templates area expands its markup first.
     virtual void InsertIntoView(CTextEditView& view);
 
     CString m_strShortcut;
@@ -32,17 +33,19 @@ public:
 class CCodeTemplateFile
 {
 public:
-    // "cpp;h,c": the extensions the file's templates are for; empty for every file.
-    CString m_strFileTypes;
-    std::vector<std::unique_ptr<CCodeTemplate>> m_templates;
+    virtual ~CCodeTemplateFile() = default;
 
-    const std::vector<std::unique_ptr<CCodeTemplate>>& GetTemplates() const { return m_templates; }
+    // Every template of the file in file order. The pointers stay valid until the file's
+    // list changes or the collection reloads; the text view never keeps one past that.
+    virtual std::vector<CCodeTemplate*> GetCodeTemplates() const = 0;
     // TRUE when the file types are empty or one of them (separated by ',' or ';', trimmed,
-    // without dot, any case) is the path's extension.
-    BOOL MatchesFileType(LPCTSTR path) const;
+    // any case) is the path's extension.
+    virtual BOOL MatchesFileType(LPCTSTR path) const = 0;
     // The first template whose shortcut is exactly the text (case-sensitive); nullptr for
     // an empty text or when none matches.
-    CCodeTemplate* FindTemplateByShortcut(LPCTSTR text) const;
-    // Appends a template; returns it.
-    CCodeTemplate* Add(LPCTSTR shortcut, LPCTSTR body);
+    virtual CCodeTemplate* FindTemplateByShortcut(LPCTSTR text) const = 0;
 };
+
+// Whether the path's extension (without dot) is one of the types ("c, cpp;h"): each token
+// between ',' and ';' trimmed and compared ignoring case; empty types match every path.
+BOOL CodeTemplateTypesMatch(const CString& types, LPCTSTR path);

@@ -267,6 +267,8 @@ protected:
     LOGFONTW m_lfFont{};
     CPopupListCtrl m_wndPopupList;
     BOOL m_bAutoPopup = TRUE;
+    // The host's templates generation when the list's template items were added.
+    unsigned m_nTemplatesGeneration = 0;
     // The view's lines as the syntax definition reads them.
     CViewSyntaxSource m_syntaxSource;
 };

@@ -114,15 +114,16 @@ void CTextEditView::AddTemplateSuggestions(LPCTSTR prefix)
 {
     CTextViewHost& host = CTextViewHost::Current();
     host.EnsureTemplatesLoaded();
+    m_nTemplatesGeneration = host.GetTemplatesGeneration();
     const CString path = GetDocument() ? GetDocument()->GetPathName() : CString();
     for (int i = 0; i < host.GetTemplateFileCount(); ++i)
     {
         const CCodeTemplateFile* file = host.GetTemplateFile(i);
         if (!file || !file->MatchesFileType(path))
             continue;
-        for (const auto& item : file->GetTemplates())
+        for (CCodeTemplate* item : file->GetCodeTemplates())
             if (!prefix || StartsWithAsciiNoCase(item->m_strShortcut, prefix))
-                m_wndPopupList.AddItem(item->m_strShortcut, kTemplateImage, reinterpret_cast<DWORD_PTR>(item.get()));
+                m_wndPopupList.AddItem(item->m_strShortcut, kTemplateImage, reinterpret_cast<DWORD_PTR>(item));
     }
 }
 
@@ -201,7 +202,7 @@ void CTextEditView::OnUpdateListTemplates(CCmdUI* pCmdUI)
     for (int i = 0; i < host.GetTemplateFileCount() && !any; ++i)
     {
         const CCodeTemplateFile* file = host.GetTemplateFile(i);
-        any = file && file->MatchesFileType(path) && !file->GetTemplates().empty();
+        any = file && file->MatchesFileType(path) && !file->GetCodeTemplates().empty();
     }
     pCmdUI->Enable(any);
 }
@@ -210,6 +211,13 @@ LRESULT CTextEditView::OnPopupListSelected(WPARAM, LPARAM)
 {
     auto* chosen = reinterpret_cast<CCodeTemplate*>(m_wndPopupList.GetSelectedItemData());
     const CString keyword = m_wndPopupList.GetSelectedText();
+    // Templates reloaded while the list showed: its items point at templates that are gone.
+    if (chosen && m_nTemplatesGeneration != CTextViewHost::Current().GetTemplatesGeneration())
+    {
+        m_wndPopupList.HidePopup();
+        m_wndPopupList.DeleteAllItems();
+        return 0;
+    }
     // The whole word around the caret is replaced, its part after the caret too.
     const CPoint caret = GetCaretCharacter();
     CPoint start = FindWordStart(caret, FALSE);

@@ -115,11 +115,6 @@ BOOL CTextViewHost::WriteIntelliSenseInt(const SSetting& setting, int nValue)
     return WriteSetting(setting, nValue, CDocumentHost::Current().GetSettingsKey());
 }
 
-CCodeTemplateFile* CTextViewHost::GetTemplateFile(int nIndex)
-{
-    return nIndex >= 0 && nIndex < static_cast<int>(m_templateFiles.size()) ? m_templateFiles[nIndex].get() : nullptr;
-}
-
 std::unique_ptr<ICrystalPageInfo> CTextViewHost::CreatePageInfo(CTextEditView&)
 {
     return nullptr;

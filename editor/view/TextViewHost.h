@@ -9,8 +9,8 @@
 //   - find box of the command bars: a text, a history and a focus flag; the Search bar is
 //     always shown, panes are not there, status panes have no ids;
 //   - transparency: the layered style and alpha set on the window itself;
-//   - code templates: an ordered in-memory list of template files, empty in the program,
-//     filled by tests; a template inserts its body unexpanded;
+//   - code templates: none (the templates area answers in the program, tests with lists
+//     of their own);
 //   - print engine: none (the view prints through its own printing).
 // The shell installs a host of its own with Install; tests install one that answers or
 // records. The host is not owned by the views and must outlive them.
@@ -81,11 +81,12 @@ public:
     // --- code templates
     // Makes sure the template files are loaded (the Code Templates pane window exists).
     virtual void EnsureTemplatesLoaded() {}
-    virtual int GetTemplateFileCount() { return static_cast<int>(m_templateFiles.size()); }
+    virtual int GetTemplateFileCount() { return 0; }
     // nullptr for an index out of range.
-    virtual CCodeTemplateFile* GetTemplateFile(int nIndex);
-    // The stand-in's list (tests fill it).
-    std::vector<std::unique_ptr<CCodeTemplateFile>>& TemplateFiles() { return m_templateFiles; }
+    virtual CCodeTemplateFile* GetTemplateFile(int nIndex) { return nullptr; }
+    // Changes whenever template objects may have gone (a reload, a file's list changed): a
+    // suggestion list filled before holds pointers that must not be used.
+    virtual unsigned GetTemplatesGeneration() { return 0; }
 
     // --- editing commands
     // The filters of the program's open dialogs ("name|patterns|...|"); the stand-in's are
@@ -117,7 +118,6 @@ protected:
     CString m_strFindBoxText;
     BOOL m_bRecording = FALSE;
     BOOL m_bFindBoxFocused = FALSE;
-    std::vector<std::unique_ptr<CCodeTemplateFile>> m_templateFiles;
 };
 
 // Puts text at the top of a history list, removing an older equal entry (the box's rules:

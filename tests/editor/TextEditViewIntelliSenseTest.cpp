@@ -1,5 +1,5 @@
 // The text view's help while typing, with the shipped C++ definition and templates of the
-// stand-in template list: suggestions after enough letters, the explicit lists, accepting a
+// test's template list: suggestions after enough letters, the explicit lists, accepting a
 // suggestion, template shortcuts on Tab and the option commands.
 #include "TextEditViewTestSupport.h"
 
@@ -26,16 +26,16 @@ protected:
         g_IntelliSenseOptions.m_bSuggestionsForTemplates = TRUE;
         g_IntelliSenseOptions.m_bAutoCompleteTemplates = TRUE;
         g_IntelliSenseOptions.m_nNumberOfChars = 3;
-        auto file = std::make_unique<CCodeTemplateFile>();
+        auto file = std::make_unique<tevtest::ListTemplateFile>();
         file->m_strFileTypes = L" txt ; cpp,h";
         file->Add(L"fori", L"for (int i = 0; i < ^$; ++i)");
         file->Add(L"same", L"same");
         file->Add(L"", L"/* nothing to type */");
-        host.TemplateFiles().push_back(std::move(file));
-        auto other = std::make_unique<CCodeTemplateFile>();
+        host.templateFiles.push_back(std::move(file));
+        auto other = std::make_unique<tevtest::ListTemplateFile>();
         other->m_strFileTypes = L"html";
         other->Add(L"fortable", L"<table>");
-        host.TemplateFiles().push_back(std::move(other));
+        host.templateFiles.push_back(std::move(other));
     }
     ~IntelliSenseTest() override
     {
@@ -154,6 +154,19 @@ TEST_F(IntelliSenseTest, TabExpandsATemplateShortcutCaseSensitively)
             view->GetPopupList().SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
     Accept();
     EXPECT_EQ(CString(L"for (int i = 0; i < ; ++i)"), Line(0));
+}
+
+TEST_F(IntelliSenseTest, TemplatesReloadedWhileTheListShowsLeaveNoItemBehind)
+{
+    ASSERT_NE(nullptr, Open(L"a.cpp", ""));
+    Type(L"fori");
+    ASSERT_TRUE(view->GetPopupList().IsPopupVisible());
+    // The files go (their templates with them), as a reload does.
+    host.templateFiles.clear();
+    ++host.templatesGeneration;
+    Accept();
+    EXPECT_FALSE(view->GetPopupList().IsPopupVisible());
+    EXPECT_EQ(CString(L"fori"), Line(0));
 }
 
 TEST_F(IntelliSenseTest, TabIndentsForItsOwnShortcutAndWithASelection)

@@ -81,9 +81,49 @@ public:
     void PrintPage(CDC*, CPrintInfo*, CView&) override {}
 };
 
+// A template file held in memory: its types and templates set by the test.
+class ListTemplateFile : public CCodeTemplateFile
+{
+public:
+    CString m_strFileTypes;
+    std::vector<std::unique_ptr<CCodeTemplate>> m_templates;
+
+    CCodeTemplate* Add(LPCTSTR shortcut, LPCTSTR body)
+    {
+        m_templates.push_back(std::make_unique<CCodeTemplate>(shortcut, body));
+        return m_templates.back().get();
+    }
+    std::vector<CCodeTemplate*> GetCodeTemplates() const override
+    {
+        std::vector<CCodeTemplate*> all;
+        for (const auto& item : m_templates)
+            all.push_back(item.get());
+        return all;
+    }
+    BOOL MatchesFileType(LPCTSTR path) const override { return CodeTemplateTypesMatch(m_strFileTypes, path); }
+    CCodeTemplate* FindTemplateByShortcut(LPCTSTR text) const override
+    {
+        for (const auto& item : m_templates)
+            if (text && *text && item->m_strShortcut == text)
+                return item.get();
+        return nullptr;
+    }
+};
+
 class RecordingHost : public CTextViewHost
 {
 public:
+    // The template files the views see, in order; a test that replaces them moves the
+    // generation on, as a reload does.
+    std::vector<std::unique_ptr<ListTemplateFile>> templateFiles;
+    unsigned templatesGeneration = 1;
+    int GetTemplateFileCount() override { return static_cast<int>(templateFiles.size()); }
+    CCodeTemplateFile* GetTemplateFile(int i) override
+    {
+        return i >= 0 && i < GetTemplateFileCount() ? templateFiles[i].get() : nullptr;
+    }
+    unsigned GetTemplatesGeneration() override { return templatesGeneration; }
+
     std::map<int, UINT> panes; // status pane index -> id
     std::vector<UINT> shownPanes;
     std::vector<BOOL> findRecordingAtSearch; // the recording switch at each search

@@ -1,0 +1,284 @@
+#include "templates/TemplateFormater.h"
+
+#include "core/UrlParts.h"
+#include "editor/buffer/TextBufferTypes.h"
+#include "editor/view/TextEditView.h"
+#include "framework/base/Exception.h"
+#include "framework/res/FrameworkRes.h"
+#include "templates/Template.h"
+#include "templates/TemplatesHost.h"
+
+#include <algorithm>
+#include <climits>
+#include <cwctype>
+#include <new>
+
+namespace
+{
+// The parts of a path or URL: folder (without the separator), file name, title, extension.
+int LastSeparator(const CString& path)
+{
+    return std::max(path.ReverseFind(L'\\'), path.ReverseFind(L'/'));
+}
+
+CString DocumentPath()
+{
+    // A URL keeps its user but never shows its password.
+    return RemoveUrlPassword(CTemplatesHost::Current().GetActiveDocumentPath());
+}
+
+CString FileNameOf(const CString& path)
+{
+    return path.Mid(LastSeparator(path) + 1);
+}
+
+CString FolderOf(const CString& path)
+{
+    const int separator = LastSeparator(path);
+    return separator < 0 ? CString() : path.Left(separator);
+}
+
+CString TitleOf(const CString& path)
+{
+    const CString name = FileNameOf(path);
+    const int dot = name.ReverseFind(L'.');
+    return dot < 0 ? name : name.Left(dot);
+}
+
+CString ExtensionOf(const CString& path)
+{
+    const CString name = FileNameOf(path);
+    const int dot = name.ReverseFind(L'.');
+    return dot < 0 ? CString() : name.Mid(dot + 1);
+}
+
+CString TimeText(BOOL b24)
+{
+    const SYSTEMTIME now = CTemplatesHost::Current().GetLocalTime();
+    CString text;
+    if (b24)
+        text.Format(L"%02d:%02d:%02d", now.wHour, now.wMinute, now.wSecond);
+    else
+    {
+        const int hour = now.wHour % 12 == 0 ? 12 : now.wHour % 12;
+        text.Format(L"%02d:%02d:%02d %s", hour, now.wMinute, now.wSecond, now.wHour < 12 ? L"AM" : L"PM");
+    }
+    return text;
+}
+
+CString DateText(DWORD flags)
+{
+    const SYSTEMTIME now = CTemplatesHost::Current().GetLocalTime();
+    wchar_t buffer[200] = {};
+    if (!::GetDateFormatW(LOCALE_USER_DEFAULT, flags, &now, nullptr, buffer, 200))
+        buffer[0] = 0;
+    return buffer;
+}
+
+CString SelectedText()
+{
+    CTextEditView* view = CTemplatesHost::Current().GetActiveTextView();
+    CString text;
+    if (view && view->IsSelection())
+        view->GetSelectedText(text);
+    return text;
+}
+
+CString ProjectFolder()
+{
+    return FolderOf(CTemplatesHost::Current().GetActiveProject().m_strPath);
+}
+
+struct STemplateVariable
+{
+    wchar_t name[20];
+    CString (*value)();
+};
+
+const STemplateVariable g_templateVariables[] = {
+    {L"TIME", [] { return TimeText(FALSE); }},
+    {L"DATE", [] { return DateText(DATE_SHORTDATE); }},
+    {L"FILENAME", [] { return FileNameOf(DocumentPath()); }},
+    {L"FILEPATH", [] { return DocumentPath(); }},
+    {L"FILEDIR", [] { return FolderOf(DocumentPath()); }},
+    {L"FILETITLE", [] { return TitleOf(DocumentPath()); }},
+    {L"FILEEXT", [] { return ExtensionOf(DocumentPath()); }},
+    {L"TIME24", [] { return TimeText(TRUE); }},
+    {L"LONGDATE", [] { return DateText(DATE_LONGDATE); }},
+    {L"TAB", [] { return CString(L"\t"); }},
+    {L"PROJECT_FILENAME", [] { return FileNameOf(CTemplatesHost::Current().GetActiveProject().m_strPath); }},
+    {L"PROJECT_FILEPATH", [] { return CTemplatesHost::Current().GetActiveProject().m_strPath; }},
+    {L"PROJECT_FILEDIR", [] { return ProjectFolder(); }},
+    {L"PROJECT_NAME", [] { return CTemplatesHost::Current().GetActiveProject().m_strName; }},
+    {L"PROJECT_DESCRIPTION", [] { return CTemplatesHost::Current().GetActiveProject().m_strDescription; }},
+    {L"PROJECT_ORG", [] { return CTemplatesHost::Current().GetActiveProject().m_strOrganization; }},
+    {L"PROJECT_AUTHOR", [] { return CTemplatesHost::Current().GetActiveProject().m_strAuthor; }},
+    {L"SELTEXT", [] { return SelectedText(); }},
+};
+
+struct STemplateModifier
+{
+    wchar_t letter;
+    CString (*apply)(const CString&);
+};
+
+const STemplateModifier g_templateModifiers[] = {
+    {L'U', ApplyTemplateUpper},
+    {L'L', ApplyTemplateLower},
+    {L'W', ApplyTemplateWidth},
+    {L'I', ApplyTemplateIndent},
+};
+}
+
+int FindToken(const CString& text, LPCWSTR token, int start)
+{
+    return text.Find(token, start);
+}
+
+void CollectInputVariables(const CString& text, std::vector<CString>& specifications)
+{
+    int pos = 0;
+    for (;;)
+    {
+        const int open = FindToken(text, L"#@", pos);
+        if (open < 0)
+            return;
+        const int close = FindToken(text, L"@#", open + 2);
+        if (close < 0)
+            return;
+        const CString specification = text.Mid(open + 2, close - open - 2);
+        if (std::find(specifications.begin(), specifications.end(), specification) == specifications.end())
+            specifications.push_back(specification);
+        pos = close + 1;
+    }
+}
+
+BOOL ExtractModifierText(const CString& text, const CString& opener, int start, int& end, CString& inner)
+{
+    end = FindToken(text, L">#", start + opener.GetLength());
+    if (end < 0)
+        return FALSE;
+    inner = text.Mid(start + opener.GetLength(), end - start - opener.GetLength());
+    return TRUE;
+}
+
+CString ApplyTemplateUpper(const CString& text)
+{
+    CString result = text;
+    result.MakeUpper();
+    return result;
+}
+
+CString ApplyTemplateLower(const CString& text)
+{
+    CString result = text;
+    result.MakeLower();
+    return result;
+}
+
+CString ApplyTemplateWidth(const CString& text)
+{
+    const int blank = text.Find(L' ');
+    if (blank < 0)
+        return CString();
+    // The number before the first blank, read as the C library reads an int, but with its
+    // overflow caught: no width beyond kMaxTemplateWidth.
+    const CString number = text.Left(blank);
+    int i = 0;
+    while (i < number.GetLength() && iswspace(number[i]))
+        ++i;
+    BOOL negative = FALSE;
+    if (i < number.GetLength() && (number[i] == L'+' || number[i] == L'-'))
+        negative = number[i++] == L'-';
+    long long width = 0;
+    while (i < number.GetLength() && number[i] >= L'0' && number[i] <= L'9' && width <= kMaxTemplateWidth)
+        width = width * 10 + (number[i++] - L'0');
+    if (negative || width <= 0)
+        return CString();
+    const int n = static_cast<int>(std::min<long long>(width, kMaxTemplateWidth));
+    CString rest = text.Mid(blank + 1);
+    if (rest.GetLength() >= n)
+        return rest.Left(n);
+    return rest + CString(L' ', n - rest.GetLength());
+}
+
+CString ApplyTemplateIndent(const CString& text)
+{
+    CString result = L"\t";
+    for (int i = 0; i < text.GetLength(); ++i)
+    {
+        result += text[i];
+        if (text[i] == L'\n')
+            result += L'\t';
+    }
+    return result;
+}
+
+CString CTemplateFormater::Format()
+{
+    CString text = m_strText;
+    for (const STemplateVariable& variable : g_templateVariables)
+    {
+        const CString token = CString(L"#%") + variable.name + L"%#";
+        if (text.Find(token) >= 0)
+            text.Replace(token, variable.value());
+    }
+
+    std::vector<CString> specifications;
+    CollectInputVariables(text, specifications);
+    if (!specifications.empty())
+    {
+        std::vector<CString> values(specifications.size());
+        if (CTemplatesHost::Current().AskTemplateVariables(m_pFile, m_strName, specifications, values) != IDOK)
+            return CString();
+        values.resize(specifications.size());
+        for (size_t i = 0; i < specifications.size(); ++i)
+            text.Replace(L"#@" + specifications[i] + L"@#", values[i]);
+    }
+
+    for (const STemplateModifier& modifier : g_templateModifiers)
+    {
+        const CString opener = CString(L"#<") + modifier.letter + L" ";
+        int start = 0;
+        for (;;)
+        {
+            const int at = FindToken(text, opener, start);
+            if (at < 0)
+                break;
+            int end = -1;
+            CString inner;
+            if (!ExtractModifierText(text, opener, at, end, inner))
+                break;
+            const CString result = modifier.apply(inner);
+            const CString expression = text.Mid(at, end + 2 - at);
+            text.Replace(expression, result);
+            start = at + result.GetLength();
+        }
+    }
+    return text;
+}
+
+CString ExpandTemplate(const CTemplateFile* file, const CString& templateName, const CString& text)
+{
+    try
+    {
+        return CTemplateFormater(text, templateName, file).Format();
+    }
+    catch (std::bad_alloc&)
+    {
+        AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC, MB_ICONERROR);
+    }
+    catch (CMemoryException&)
+    {
+        AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC, MB_ICONERROR);
+    }
+    return CString();
+}
+
+void InsertExpansionIntoView(CTextEditView& view, const CString& text)
+{
+    if (text.IsEmpty())
+        return;
+    view.InsertTextAtCursor(text, EditActionPaste, TRUE, FALSE, TRUE);
+    view.SetFocus();
+}

@@ -1,0 +1,19 @@
+// The code templates' settings table: below "CodeTemplates" the list of template files that
+// lie outside the template folders, and below "CodeTemplates\Variables" the stored values of
+// input variables (see core/SettingsCatalogue.h for how they are checked).
+#pragma once
+
+#include "core/SettingsCatalogue.h"
+
+namespace TemplateSettings
+{
+inline constexpr LPCWSTR kSection = L"CodeTemplates";
+inline constexpr LPCWSTR kFilesKey = L"Files";
+inline constexpr LPCWSTR kVariablesSection = L"CodeTemplates\\Variables";
+// "Template0", "Template1", ...: full paths, numbered from 0 without gaps.
+inline constexpr SSetting FileListEntry = StringSetting(L"CodeTemplates\\Files", L"Template%d", L"");
+// Per template, below its own key: non-zero when the variables dialog is not shown.
+inline constexpr SSetting NoPromptValues = BoolSetting(kVariablesSection, L"NoPromptValues", false);
+// A stored value of an input variable, named by its specification; any length.
+inline constexpr SSetting VariableDefault = StringSetting(kVariablesSection, L"", L"", 1 << 20);
+}

@@ -1,0 +1,69 @@
+#include "templates/TemplatesHost.h"
+
+#include "core/LangManager.h"
+#include "core/LangPack.h"
+#include "core/PathString.h"
+#include "framework/win/WinApp.h"
+#include "templates/TemplateVarsDlg.h"
+
+namespace
+{
+CTemplatesHost g_standAlone;
+CTemplatesHost* g_host = nullptr;
+}
+
+CTemplatesHost& CTemplatesHost::Current()
+{
+    return g_host ? *g_host : g_standAlone;
+}
+
+void CTemplatesHost::Install(CTemplatesHost* host)
+{
+    g_host = host;
+}
+
+CString CTemplatesHost::GetSettingsKey()
+{
+    CWinApp* app = AfxGetApp();
+    return app ? app->GetSettingsKey() : CString();
+}
+
+CString CTemplatesHost::GetTemplatesFolder()
+{
+    return CombinePath(GetProgramFolder(), L"templates");
+}
+
+int CTemplatesHost::GetLanguageID()
+{
+    return g_pLangManager ? g_pLangManager->GetCurrentPack().GetLanguageID() : 0;
+}
+
+SYSTEMTIME CTemplatesHost::GetLocalTime()
+{
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    return now;
+}
+
+INT_PTR CTemplatesHost::AskTemplateVariables(const CTemplateFile* file, const CString& templateName,
+                                             const std::vector<CString>& specifications, std::vector<CString>& values)
+{
+    CTemplateVarsDlg dialog(file, templateName, specifications);
+    const INT_PTR result = dialog.DoModal();
+    values = dialog.m_values;
+    return result;
+}
+
+BOOL CTemplatesHost::AskOpenTemplateFiles(const CString& initialFolder, std::vector<CString>& paths)
+{
+    return AskTemplateFileNames(TRUE, initialFolder, paths);
+}
+
+BOOL CTemplatesHost::AskNewTemplateFile(CString& path)
+{
+    std::vector<CString> paths;
+    if (!AskTemplateFileNames(FALSE, CString(), paths) || paths.empty())
+        return FALSE;
+    path = paths.front();
+    return TRUE;
+}

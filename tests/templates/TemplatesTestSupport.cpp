@@ -1,0 +1,167 @@
+#include "TemplatesTestSupport.h"
+
+#include "templates/TemplateVarsDlg.h"
+
+#include <atomic>
+#include <map>
+
+namespace tpltest
+{
+namespace
+{
+std::map<UINT_PTR, std::function<void()>>& Timers()
+{
+    static std::map<UINT_PTR, std::function<void()>> timers;
+    return timers;
+}
+
+void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD) noexcept
+{
+    ::KillTimer(nullptr, id);
+    auto found = Timers().find(id);
+    if (found == Timers().end())
+        return;
+    std::function<void()> fn = std::move(found->second);
+    Timers().erase(found);
+    try
+    {
+        fn();
+    }
+    catch (...)
+    {
+    }
+}
+
+struct SFind
+{
+    LPCWSTR caption;
+    HWND found;
+};
+
+BOOL CALLBACK FindProc(HWND hwnd, LPARAM lParam) noexcept
+{
+    auto* find = reinterpret_cast<SFind*>(lParam);
+    wchar_t text[256] = {};
+    ::GetWindowTextW(hwnd, text, 256);
+    if (!::IsWindowVisible(hwnd) || lstrcmpW(text, find->caption) != 0)
+        return TRUE;
+    find->found = hwnd;
+    return FALSE;
+}
+}
+
+TestApp::TestApp()
+{
+    static std::atomic<int> counter{0};
+    m_settingsKey.Format(L"Software\\QuilvernTests\\templates-%lu-%d", ::GetCurrentProcessId(), ++counter);
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, m_settingsKey);
+    SetSettingsKey(m_settingsKey);
+    ::InitCommonControls();
+}
+
+TestApp::~TestApp()
+{
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, m_settingsKey);
+}
+
+int TestApp::DoMessageBox(LPCTSTR lpszPrompt, UINT, UINT)
+{
+    prompts.push_back(lpszPrompt);
+    return IDOK;
+}
+
+TestHost::TestHost(const CString& templatesFolder) : folder(templatesFolder)
+{
+    now.wYear = 2024;
+    now.wMonth = 3;
+    now.wDay = 5;
+    now.wDayOfWeek = 2;
+    now.wHour = 14;
+    now.wMinute = 7;
+    now.wSecond = 9;
+    CTemplatesHost::Install(this);
+}
+
+TestHost::~TestHost()
+{
+    CTemplatesHost::Install(nullptr);
+}
+
+INT_PTR TestHost::AskTemplateVariables(const CTemplateFile* file, const CString& templateName,
+                                       const std::vector<CString>& specifications, std::vector<CString>& values)
+{
+    if (!askVariables)
+        return CTemplatesHost::AskTemplateVariables(file, templateName, specifications, values);
+    askedVariables.push_back(specifications);
+    values.assign(specifications.size(), CString());
+    return askVariables(specifications, values);
+}
+
+BOOL TestHost::AskOpenTemplateFiles(const CString&, std::vector<CString>& paths)
+{
+    paths = openPaths;
+    return !paths.empty();
+}
+
+BOOL TestHost::AskNewTemplateFile(CString& path)
+{
+    path = newPath;
+    return !path.IsEmpty();
+}
+
+BOOL TestHost::EditFileProperties(STemplateFileProperties& properties, BOOL)
+{
+    return editProperties ? editProperties(properties) : FALSE;
+}
+
+std::string Bom(const std::string& utf8)
+{
+    return "\xEF\xBB\xBF" + utf8;
+}
+
+void WriteFile(const CString& path, const std::string& utf8)
+{
+    qvtest::WriteBytes(path, utf8);
+}
+
+void Pump()
+{
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+void After(UINT ms, std::function<void()> fn)
+{
+    const UINT_PTR id = ::SetTimer(nullptr, 0, ms, TimerProc);
+    Timers()[id] = std::move(fn);
+}
+
+HWND FindDialog(LPCWSTR caption)
+{
+    SFind find{caption, nullptr};
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindProc, reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+
+void PressKey(UINT vk)
+{
+    // Delivered at once to the window with the focus, the character of Enter after the key
+    // to the same window, as the message loop's translation would.
+    HWND focus = ::GetFocus();
+    ::SendMessageW(focus, WM_KEYDOWN, vk, 1);
+    if (vk == VK_RETURN && ::IsWindow(focus))
+        ::SendMessageW(focus, WM_CHAR, L'\r', 1);
+    if (::IsWindow(focus))
+        ::SendMessageW(focus, WM_KEYUP, vk, 0xC0000001);
+}
+
+void TypeText(const wchar_t* text)
+{
+    for (; *text; ++text)
+        ::SendMessageW(::GetFocus(), WM_CHAR, *text, 1);
+}
+}

@@ -1,0 +1,77 @@
+// Helpers of the templates tests: an application whose settings live in a scratch key and
+// whose message boxes are recorded, a templates host with a scratch template folder, a fixed
+// clock and dialogs answered by the test, and a timer to act inside modal loops.
+#pragma once
+
+#include "TestSupport.h"
+
+#include "core/LocWinApp.h"
+#include "templates/TemplatesHost.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tpltest
+{
+class TestApp : public CLocWinApp
+{
+public:
+    TestApp();
+    ~TestApp() override;
+    int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt) override;
+
+    const CString& SettingsKey() const { return m_settingsKey; }
+    std::vector<CString> prompts;
+
+private:
+    CString m_settingsKey;
+};
+
+class TestHost : public CTemplatesHost
+{
+public:
+    explicit TestHost(const CString& folder);
+    ~TestHost() override;
+
+    CString GetTemplatesFolder() override { return folder; }
+    int GetLanguageID() override { return 1033; }
+    CString GetActiveDocumentPath() override { return documentPath; }
+    CTextEditView* GetActiveTextView() override { return view; }
+    STemplateProject GetActiveProject() override { return project; }
+    SYSTEMTIME GetLocalTime() override { return now; }
+    INT_PTR AskTemplateVariables(const CTemplateFile* file, const CString& templateName,
+                                 const std::vector<CString>& specifications, std::vector<CString>& values) override;
+    BOOL AskOpenTemplateFiles(const CString&, std::vector<CString>& paths) override;
+    BOOL AskNewTemplateFile(CString& path) override;
+    BOOL EditFileProperties(STemplateFileProperties& properties, BOOL bNewFile) override;
+
+    CString folder;
+    CString documentPath;
+    CTextEditView* view = nullptr;
+    STemplateProject project;
+    SYSTEMTIME now{};
+    // Answers of the dialogs; an empty function runs the real variables dialog and cancels
+    // the others.
+    std::function<INT_PTR(const std::vector<CString>&, std::vector<CString>&)> askVariables;
+    std::vector<std::vector<CString>> askedVariables;
+    std::vector<CString> openPaths; // empty: Cancel
+    CString newPath;                // empty: Cancel
+    std::function<BOOL(STemplateFileProperties&)> editProperties;
+};
+
+// Writes text as UTF-8 with byte-order mark (the bytes are given as UTF-8 already).
+void WriteFile(const CString& path, const std::string& utf8);
+std::string Bom(const std::string& utf8);
+
+// Dispatches queued messages until none is left.
+void Pump();
+// Runs fn from a thread timer after ms milliseconds (once), also inside a modal loop.
+void After(UINT ms, std::function<void()> fn);
+// The visible top-level window of this thread with the caption, or null.
+HWND FindDialog(LPCWSTR caption);
+// Sends a key (down, up) to the window that has the focus, each character of typed text
+// to the window that has the focus then.
+void PressKey(UINT vk);
+void TypeText(const wchar_t* text);
+}
