@@ -1,6 +1,7 @@
 #include "options/OptionsPage.h"
 
 #include "options/OptionsHost.h"
+#include "res/OptionsRes.h"
 
 #include "framework/docview/DocTemplate.h"
 #include "framework/docview/Document.h"
@@ -47,6 +48,26 @@ bool COptionsPage::OpenForWrite(CRegKeyEx& key, LPCWSTR subKey)
         path += CString(L"\\") + subKey;
     return key.Create(HKEY_CURRENT_USER, path, nullptr, REG_OPTION_NON_VOLATILE,
                       KEY_READ | KEY_CREATE_SUB_KEY | KEY_SET_VALUE) == ERROR_SUCCESS;
+}
+
+void COptionsPage::WriteValue(const SSetting& setting, int nValue, CRegKeyEx& key)
+{
+    if (WriteSetting(setting, nValue, key) != ERROR_SUCCESS)
+        m_bWriteFailed = true;
+}
+
+void COptionsPage::WriteValueText(const SSetting& setting, LPCWSTR value, CRegKeyEx& key)
+{
+    if (WriteSettingText(setting, value, key) != ERROR_SUCCESS)
+        m_bWriteFailed = true;
+}
+
+void COptionsPage::ReportWriteFailures()
+{
+    if (!m_bWriteFailed)
+        return;
+    m_bWriteFailed = false;
+    AfxMessageBox(IDS_OPTIONS_NOT_STORED, MB_OK | MB_ICONWARNING);
 }
 
 void ForEachOpenView(const std::function<void(CView*)>& visit)

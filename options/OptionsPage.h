@@ -41,6 +41,12 @@ protected:
     static CString ReadText(const SSetting& setting, LPCWSTR strDefault = nullptr);
     // Creates or opens the settings key (subKey below it when given) for writing.
     static bool OpenForWrite(CRegKeyEx& key, LPCWSTR subKey = nullptr);
+    // Write one value into the key OpenForWrite opened. A value the registry refuses is
+    // remembered: ReportWriteFailures, at the end of OnOK, then says once that the page's
+    // options were not all stored (the user would otherwise find them gone next time).
+    void WriteValue(const SSetting& setting, int nValue, CRegKeyEx& key);
+    void WriteValueText(const SSetting& setting, LPCWSTR value, CRegKeyEx& key);
+    void ReportWriteFailures();
     // Repaints the active document's view (after a push).
     static void RepaintActiveView();
 
@@ -58,4 +64,5 @@ protected:
 
 private:
     int m_nIcon;
+    bool m_bWriteFailed = false;
 };

@@ -169,25 +169,26 @@ void CPageGeneral::OnOK()
     CRegKeyEx key;
     if (!OpenForWrite(key))
         return;
-    WriteSetting(OptionsSettings::MultipleInstances, m_bMultipleInstances, key);
-    WriteSetting(OptionsSettings::OpenFilesOnInit, m_bOpenFilesOnInit, key);
-    WriteSetting(OptionsSettings::OpenProjectsOnInit, m_bOpenProjectsOnInit, key);
-    WriteSetting(OptionsSettings::OpenFolder, m_nOpenFolder, key);
-    WriteSettingText(OptionsSettings::ShellTreeFolder, m_strFolder, key);
-    WriteSetting(EditorSettings::SaveBookmarks, m_bSaveBookmarks, key);
-    WriteSetting(OptionsSettings::SelectFolderOnOpen, m_bSelectFolderOnOpen, key);
-    WriteSetting(OptionsSettings::SelectFileOnOpen, m_bSelectFileOnOpen, key);
-    WriteSetting(OptionsSettings::MaxRecentFiles, static_cast<int>(m_nMaxRecentFiles), key);
-    WriteSetting(OptionsSettings::MaxClipboards, static_cast<int>(m_nMaxClipboards), key);
-    WriteSetting(OptionsSettings::TypedTabSize, static_cast<int>(m_nTabSize), key);
-    WriteSetting(EditorSettings::ReplaceTabsWithSpaces, m_bReplaceTabs, key);
-    WriteSetting(OptionsSettings::CheckUpdate, m_nCheckUpdate, key);
-    WriteSetting(EditorSettings::DefaultEncoding, m_nDefaultEncoding, key);
-    WriteSetting(OptionsSettings::AutoDetectUTF8, m_bAutoDetectUTF8, key);
-    WriteSetting(OptionsSettings::DetectChanges, m_bDetectChanges, key);
+    WriteValue(OptionsSettings::MultipleInstances, m_bMultipleInstances, key);
+    WriteValue(OptionsSettings::OpenFilesOnInit, m_bOpenFilesOnInit, key);
+    WriteValue(OptionsSettings::OpenProjectsOnInit, m_bOpenProjectsOnInit, key);
+    WriteValue(OptionsSettings::OpenFolder, m_nOpenFolder, key);
+    WriteValueText(OptionsSettings::ShellTreeFolder, m_strFolder, key);
+    WriteValue(EditorSettings::SaveBookmarks, m_bSaveBookmarks, key);
+    WriteValue(OptionsSettings::SelectFolderOnOpen, m_bSelectFolderOnOpen, key);
+    WriteValue(OptionsSettings::SelectFileOnOpen, m_bSelectFileOnOpen, key);
+    WriteValue(OptionsSettings::MaxRecentFiles, static_cast<int>(m_nMaxRecentFiles), key);
+    WriteValue(OptionsSettings::MaxClipboards, static_cast<int>(m_nMaxClipboards), key);
+    WriteValue(OptionsSettings::TypedTabSize, static_cast<int>(m_nTabSize), key);
+    WriteValue(EditorSettings::ReplaceTabsWithSpaces, m_bReplaceTabs, key);
+    WriteValue(OptionsSettings::CheckUpdate, m_nCheckUpdate, key);
+    WriteValue(EditorSettings::DefaultEncoding, m_nDefaultEncoding, key);
+    WriteValue(OptionsSettings::AutoDetectUTF8, m_bAutoDetectUTF8, key);
+    WriteValue(OptionsSettings::DetectChanges, m_bDetectChanges, key);
     g_bAutoDetectUTF8 = m_bAutoDetectUTF8 ? TRUE : FALSE;
     const int autoWrap = WrapToSetting(m_wrap);
-    WriteSetting(EditorSettings::AutoWrapWidth, autoWrap, key);
+    WriteValue(EditorSettings::AutoWrapWidth, autoWrap, key);
+    ReportWriteFailures();
     if (!m_bSaveBookmarks)
         key.RecurseDeleteKey(kBookmarksKey);
 

@@ -72,13 +72,14 @@ void CPageIntelliSense::OnOK()
     CRegKeyEx key;
     if (!OpenForWrite(key, EditorSettings::AutoCorrectKeywords.section))
         return;
-    WriteSetting(EditorSettings::AutoCorrectKeywords, m_bAutoCorrect, key);
-    WriteSetting(EditorSettings::FormatAfterPaste, m_bFormatAfterPaste, key);
-    WriteSetting(EditorSettings::AutoCompleteTemplates, m_bTemplatesWithTab, key);
-    WriteSetting(EditorSettings::SuggestionsForKeywords, m_bSuggestKeywords, key);
-    WriteSetting(EditorSettings::SuggestionsForTemplates, m_bSuggestTemplates, key);
-    WriteSetting(EditorSettings::NumberOfChars, m_nChars, key);
-    WriteSetting(EditorSettings::Transparency, m_nTransparency * 10, key);
+    WriteValue(EditorSettings::AutoCorrectKeywords, m_bAutoCorrect, key);
+    WriteValue(EditorSettings::FormatAfterPaste, m_bFormatAfterPaste, key);
+    WriteValue(EditorSettings::AutoCompleteTemplates, m_bTemplatesWithTab, key);
+    WriteValue(EditorSettings::SuggestionsForKeywords, m_bSuggestKeywords, key);
+    WriteValue(EditorSettings::SuggestionsForTemplates, m_bSuggestTemplates, key);
+    WriteValue(EditorSettings::NumberOfChars, m_nChars, key);
+    WriteValue(EditorSettings::Transparency, m_nTransparency * 10, key);
+    ReportWriteFailures();
     key.Close();
     LoadIntelliSenseOptionsFrom(g_IntelliSenseOptions, SettingsRoot());
     SetModified(FALSE);

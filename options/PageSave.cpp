@@ -114,15 +114,16 @@ void CPageSave::OnOK()
     CRegKeyEx key;
     if (!OpenForWrite(key))
         return;
-    WriteSetting(OptionsSettings::AutoSaveFiles, m_bAutoSaveText ? static_cast<int>(m_nTextMinutes) : 0, key);
-    WriteSetting(OptionsSettings::AutoSaveBinaryFiles, m_bAutoSaveBinary ? static_cast<int>(m_nBinaryMinutes) : 0,
-                 key);
-    WriteSetting(EditorSettings::OnClose, m_nOnClose, key);
-    WriteSetting(OptionsSettings::OnCloseProject, m_nOnCloseProject, key);
-    WriteSetting(EditorSettings::CreateBackup, m_bBackup ? m_nBackupMode + 1 : 0, key);
-    WriteSettingText(EditorSettings::BackupFolder, m_strBackupFolder, key);
-    WriteSetting(EditorSettings::AutoSaveUntitledFiles, m_bSaveUntitled, key);
-    WriteSettingText(EditorSettings::AutoSaveUntitledFilesFolder, m_strUntitledFolder, key);
+    WriteValue(OptionsSettings::AutoSaveFiles, m_bAutoSaveText ? static_cast<int>(m_nTextMinutes) : 0, key);
+    WriteValue(OptionsSettings::AutoSaveBinaryFiles, m_bAutoSaveBinary ? static_cast<int>(m_nBinaryMinutes) : 0,
+               key);
+    WriteValue(EditorSettings::OnClose, m_nOnClose, key);
+    WriteValue(OptionsSettings::OnCloseProject, m_nOnCloseProject, key);
+    WriteValue(EditorSettings::CreateBackup, m_bBackup ? m_nBackupMode + 1 : 0, key);
+    WriteValueText(EditorSettings::BackupFolder, m_strBackupFolder, key);
+    WriteValue(EditorSettings::AutoSaveUntitledFiles, m_bSaveUntitled, key);
+    WriteValueText(EditorSettings::AutoSaveUntitledFilesFolder, m_strUntitledFolder, key);
+    ReportWriteFailures();
     OptionsHost().ResetAutoSaveTimers();
     SetModified(FALSE);
 }

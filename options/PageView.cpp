@@ -140,32 +140,33 @@ void CPageView::OnOK()
         CRegKeyEx key;
         if (OpenForWrite(key))
         {
-            WriteSetting(OptionsSettings::KeepWindowVisible, m_bOnTop, key);
-            WriteSetting(EditorSettings::ShowFilePath, m_bFilePath, key);
-            WriteSetting(OptionsSettings::ShowTrayIcon, m_bTray, key);
-            WriteSetting(OptionsSettings::TrayIcon, m_nTrayIcon, key);
-            WriteSetting(OptionsSettings::AutoShowQuickView, m_bQuickView, key);
-            WriteSetting(EditorSettings::ViewTabs, m_bTabs, key);
-            WriteSetting(EditorSettings::ViewSpaces, m_bSpaces, key);
-            WriteSetting(EditorSettings::ShowLinesInMargin, m_bLineNumbers, key);
-            WriteSetting(EditorSettings::MarkCurrentLine, m_bCurrentLine, key);
-            WriteSetting(OptionsSettings::HideOnClose, m_bHideOnClose, key);
-            WriteSetting(OptionsSettings::HideOnMinimize, m_bHideOnMinimize, key);
-            WriteSetting(OptionsSettings::CloseAllDocsOnHideWindow, m_bCloseAll, key);
-            WriteSetting(EditorSettings::EditMarks, editMarks, key);
-            WriteSetting(EditorSettings::WordWrap, m_bWordWrap, key);
-            WriteSetting(EditorSettings::WordWrapMarksVisible, m_bWrapMarks, key);
+            WriteValue(OptionsSettings::KeepWindowVisible, m_bOnTop, key);
+            WriteValue(EditorSettings::ShowFilePath, m_bFilePath, key);
+            WriteValue(OptionsSettings::ShowTrayIcon, m_bTray, key);
+            WriteValue(OptionsSettings::TrayIcon, m_nTrayIcon, key);
+            WriteValue(OptionsSettings::AutoShowQuickView, m_bQuickView, key);
+            WriteValue(EditorSettings::ViewTabs, m_bTabs, key);
+            WriteValue(EditorSettings::ViewSpaces, m_bSpaces, key);
+            WriteValue(EditorSettings::ShowLinesInMargin, m_bLineNumbers, key);
+            WriteValue(EditorSettings::MarkCurrentLine, m_bCurrentLine, key);
+            WriteValue(OptionsSettings::HideOnClose, m_bHideOnClose, key);
+            WriteValue(OptionsSettings::HideOnMinimize, m_bHideOnMinimize, key);
+            WriteValue(OptionsSettings::CloseAllDocsOnHideWindow, m_bCloseAll, key);
+            WriteValue(EditorSettings::EditMarks, editMarks, key);
+            WriteValue(EditorSettings::WordWrap, m_bWordWrap, key);
+            WriteValue(EditorSettings::WordWrapMarksVisible, m_bWrapMarks, key);
         }
     }
     {
         CRegKeyEx hexKey;
         if (OpenForWrite(hexKey, kHexSettingsSection))
         {
-            WriteSetting(HexEditSettings::ShowAddress, m_bShowAddress, hexKey);
-            WriteSetting(HexEditSettings::ShowHexAddress, m_bHexAddress, hexKey);
-            WriteSetting(HexEditSettings::BytePerRow, static_cast<int>(m_nBytesPerRow), hexKey);
+            WriteValue(HexEditSettings::ShowAddress, m_bShowAddress, hexKey);
+            WriteValue(HexEditSettings::ShowHexAddress, m_bHexAddress, hexKey);
+            WriteValue(HexEditSettings::BytePerRow, static_cast<int>(m_nBytesPerRow), hexKey);
         }
     }
+    ReportWriteFailures();
 
     IOptionsHost& host = OptionsHost();
     host.SetAlwaysOnTop(m_bOnTop);

@@ -439,7 +439,7 @@ BOOL CFavoritesView::RenameItem(HTREEITEM hItem, const CString& newName)
                 CPanesHost::Current().ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
                 return FALSE;
             }
-            if (!ShellRenameFiles(oldPath, newPath, TRUE, TRUE, TRUE))
+            if (!ShellRenameFiles(oldPath, newPath, ShellFileFlags::ShowProgress | ShellFileFlags::Confirm | ShellFileFlags::ShowErrors))
                 return FALSE;
             key.DeleteValue(oldPath);
             WriteFileValue(key, newPath, data->nTimeStamp);

@@ -199,7 +199,7 @@ void CFavoritesView::OnStartFolder()
     if (key.Create(HKEY_CURRENT_USER, GetFullKeyPath(target)) != ERROR_SUCCESS)
         return;
     const BOOL marked = !ReadSetting(PanesSettings::StartFolder, key);
-    WriteSetting(PanesSettings::StartFolder, marked ? 1 : 0, key);
+    RememberSetting(PanesSettings::StartFolder, marked ? 1 : 0, key);
     SetItemImage(target, marked ? kStartFolderImage : kClosedFolderImage, marked ? kStartFolderImage : kOpenFolderImage);
     InvalidateLists();
 }
@@ -246,7 +246,8 @@ void CFavoritesView::OnDeleteFromDisc()
     // A folder's "path" is its registry key path, which the shell would take for a file.
     if (!target || IsFolderItem(target) || GetUrlKind(GetFavoriteData(target)->strPath) != UrlKind::Local)
         return;
-    if (ShellDeleteFiles(GetFavoriteData(target)->strPath, TRUE, TRUE, TRUE, TRUE))
+    if (ShellDeleteFiles(GetFavoriteData(target)->strPath, ShellFileFlags::ShowProgress | ShellFileFlags::Confirm |
+                                                                    ShellFileFlags::ShowErrors | ShellFileFlags::AllowUndo))
         RemoveItem(target);
 }
 

@@ -7,6 +7,7 @@
 #define IDS_OPTIONS_OK 5260            // shared with the colour dialog's "OK"
 #define IDS_OPTIONS_CANCEL 5261        // and "Cancel"
 #define IDS_OPTIONS_APPLY 5262
+#define IDS_OPTIONS_NOT_STORED 5299
 
 // --- General (203)
 #define IDD_PAGE_GENERAL 203

@@ -279,6 +279,6 @@ void InsertExpansionIntoView(CTextEditView& view, const CString& text)
 {
     if (text.IsEmpty())
         return;
-    view.InsertTextAtCursor(text, EditActionPaste, TRUE, FALSE, TRUE);
+    view.InsertTextAtCursor(text, EditActionPaste, InsertFlags::PlaceCaretAtMarker | InsertFlags::Reindent);
     view.SetFocus();
 }

@@ -61,7 +61,7 @@ void SetTemplateNoPromptValues(const CTemplateFile* file, const CString& templat
 {
     CRegKeyEx key;
     if (key.Create(HKEY_CURRENT_USER, TemplateKeyPath(file, templateName)) == ERROR_SUCCESS)
-        WriteSetting(TemplateSettings::NoPromptValues, bPrompt ? 0 : 1, key);
+        RememberSetting(TemplateSettings::NoPromptValues, bPrompt ? 0 : 1, key);
 }
 
 BOOL SaveTemplateVariableDefault(const CTemplateFile* file, const CString& templateName, const CString& variable,
