@@ -17,8 +17,14 @@ silent: accepts connections and never answers.
 ftp:    user "user" / "secret" (every right), "norename" / "secret" (no rename), anonymous
         reading; slowftp: the same users over data connections limited to 64 KB/s.
 """
-import http.server
 import os
+
+# ctest starts tests side by side: this process may have inherited the output pipes of other
+# test programs, and would hold them open (ctest then waits for those tests until they time
+# out). Nothing but stdin, stdout and stderr is kept.
+os.closerange(3, os.sysconf("SC_OPEN_MAX"))
+
+import http.server
 import socket
 import socketserver
 import ssl
