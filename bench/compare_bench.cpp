@@ -393,7 +393,7 @@ WindowRun CompareInWindow(const std::wstring& left, const std::wstring& right)
             CRect client;
             view->GetClientRect(&client);
             CMemDC dc(nullptr, client.Width(), client.Height());
-            view->OnDraw(&dc);
+            static_cast<CCrystalTextView*>(view)->OnDraw(&dc); // public on the text view
         }
         run.open = open - start;
         run.compare = compared - open;
