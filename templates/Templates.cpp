@@ -64,6 +64,9 @@ BOOL CTemplates::HasPath(const CString& path) const
 
 void CTemplates::LoadAndAppend(const CString& path)
 {
+    // A listed file that is gone drops out of the list without a word at every start.
+    if (::GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
+        return;
     auto file = std::make_unique<CTemplateFile>(path);
     if (file->Load())
         m_files.push_back(file.release());

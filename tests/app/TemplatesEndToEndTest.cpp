@@ -68,7 +68,8 @@ TEST_F(TemplatesEndToEndTest, TabExpandsAShortcutAskingItsVariablesOnce)
     HWND dialog = qvtest::WaitForDialogOf(pid, L"Code Template Variables", 15000);
     ASSERT_NE(nullptr, dialog);
     EXPECT_EQ(BST_UNCHECKED, ::SendMessageW(::GetDlgItem(dialog, 1423), BM_GETCHECK, 0, 0));
-    ::SendMessageW(::GetDlgItem(dialog, 1423), BM_CLICK, 0, 0);
+    // Ticked without a click, which would take the focus from the grid.
+    ::SendMessageW(::GetDlgItem(dialog, 1423), BM_SETCHECK, BST_CHECKED, 0);
     HWND grid = ::GetDlgItem(dialog, 1422);
     ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::FocusOf(main) == grid; }));
     qvtest::Type(main, L"A"); // opens the row's edit with the typed character

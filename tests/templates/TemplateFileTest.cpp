@@ -199,6 +199,7 @@ TEST_F(TemplateFileTest, HostileFilesLoadOrAreRefused)
     for (int i = 0; i < 10000; ++i)
         deep += "a\\";
     deep += "leaf\r\n\r\nb\r\n</TEMPLATE>\r\n";
+    const char withNuls[] = "<TEMPLATE>\r\nName=n\r\n\r\na\0b\xC3\x28\xFF\r\n</TEMPLATE>\r\n";
     const std::string endless = header + "<TEMPLATE>\r\nName=e\r\n\r\n" + std::string(8 << 20, 'x');
     struct SCase
     {
@@ -208,8 +209,7 @@ TEST_F(TemplateFileTest, HostileFilesLoadOrAreRefused)
         size_t count;
     };
     const SCase cases[] = {
-        {"NULs and bad UTF-8", header + std::string("<TEMPLATE>\r\nName=n\r\n\r\na\0b\xC3\x28\xFF\r\n</TEMPLATE>\r\n", 46),
-         TRUE, 1},
+        {"NULs and bad UTF-8", header + std::string(withNuls, sizeof(withNuls) - 1), TRUE, 1},
         {"100,000 templates", many, TRUE, 100000},
         {"names 10,000 levels deep", deep, TRUE, 1},
         {"an endless body", endless, TRUE, 0},

@@ -15,30 +15,44 @@ using namespace tpltest;
 namespace
 {
 const wchar_t kCaption[] = L"Code Template Variables";
+// The expansion that the dialog timers belong to; a timer of an earlier one does nothing.
+int g_run = 0;
 
 class TemplateVarsDlgTest : public testing::Test
 {
 protected:
     TemplateVarsDlgTest() { file.SetInfo(L"Name", L"File"); }
 
-    // Expands text; while the dialog shows, act runs on it (once), and the dialog is
-    // cancelled should it still be open after a while.
+    // Expands text; when the dialog shows, act runs on it (once; without act the dialog is
+    // cancelled).
     CString ExpandWith(LPCWSTR text, std::function<void(HWND)> act)
     {
         shown = FALSE;
-        After(30, [this, act] {
-            HWND dialog = FindDialog(kCaption);
-            shown = dialog != nullptr;
-            if (dialog && act)
-                act(dialog);
-        });
-        After(3000, [] {
-            if (HWND dialog = FindDialog(kCaption))
-                ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-        });
+        WaitForDialog(act, ++g_run, 100);
         const CString result = ExpandTemplate(&file, L"Loops\\for", text);
+        ++g_run;
         Pump();
         return result;
+    }
+    // Looks for the dialog every 30 ms until it shows or the tries run out.
+    void WaitForDialog(std::function<void(HWND)> act, int run, int tries)
+    {
+        After(30, [this, act, run, tries] {
+            if (run != g_run)
+                return;
+            HWND dialog = FindDialog(kCaption);
+            if (!dialog)
+            {
+                if (tries > 0)
+                    WaitForDialog(act, run, tries - 1);
+                return;
+            }
+            shown = TRUE;
+            if (act)
+                act(dialog);
+            else
+                ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
     }
     CString TemplateKey() const { return app.SettingsKey() + L"\\CodeTemplates\\Variables\\File\\Loops\\for"; }
 
