@@ -6,6 +6,7 @@
 
 #include "app/DockingFrame.h"
 #include "app/PanePlaceholder.h"
+#include "console/OutputView.h"
 #include "panes/FavoritesView.h"
 #include "panes/RecentsView.h"
 #include "search/FindInFilesView.h"
@@ -224,7 +225,8 @@ TEST_F(DockingPanesTest, EachPaneShowsThroughItsViewCommandWithItsTitleAndPictur
         Pump();
         EXPECT_TRUE(pane->IsDisplayed()) << expected.id;
         // Its window is the pane's own (the find panes, the find-results lists, the favorites and
-        // recent-files trees) or the placeholder that paints its title.
+        // recent-files trees, the input/output and console panes) or the placeholder that paints
+        // its title.
         CWnd* window = Window(expected.id);
         ASSERT_NE(nullptr, window) << expected.id;
         EXPECT_TRUE(window->IsWindow()) << expected.id;
@@ -238,6 +240,8 @@ TEST_F(DockingPanesTest, EachPaneShowsThroughItsViewCommandWithItsTitleAndPictur
             EXPECT_NE(nullptr, dynamic_cast<CRecentsView*>(window)) << expected.id;
         else if (expected.id == ID_PANE_FAVORITES)
             EXPECT_NE(nullptr, dynamic_cast<CFavoritesView*>(window)) << expected.id;
+        else if (expected.id >= ID_PANE_OUTPUT_1 && expected.id <= ID_PANE_CONSOLE_2)
+            EXPECT_NE(nullptr, dynamic_cast<COutputView*>(window)) << expected.id;
         else
         {
             auto* placeholder = dynamic_cast<CPanePlaceholder*>(window);
