@@ -6,10 +6,51 @@
 #include <winioctl.h>
 
 #include <atomic>
+#include <map>
 #include <sstream>
 
 namespace qvtest
 {
+namespace
+{
+std::map<UINT_PTR, std::function<void()>>& Timers()
+{
+    static std::map<UINT_PTR, std::function<void()>> timers;
+    return timers;
+}
+
+void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD) noexcept
+{
+    ::KillTimer(nullptr, id);
+    auto found = Timers().find(id);
+    if (found == Timers().end())
+        return;
+    std::function<void()> fn = std::move(found->second);
+    Timers().erase(found);
+    try
+    {
+        fn();
+    }
+    catch (...)
+    {
+    }
+}
+
+}
+
+UINT_PTR After(UINT ms, std::function<void()> fn)
+{
+    const UINT_PTR id = ::SetTimer(nullptr, 0, ms, &TimerProc);
+    Timers()[id] = std::move(fn);
+    return id;
+}
+
+void Cancel(UINT_PTR id)
+{
+    ::KillTimer(nullptr, id);
+    Timers().erase(id);
+}
+
 ScratchDir::ScratchDir()
 {
     static std::atomic<int> counter{0};

@@ -3,6 +3,7 @@
 
 #include "framework/base/String.h"
 
+#include <functional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -16,6 +17,12 @@ inline void PrintTo(const CString& text, std::ostream* os)
 
 namespace qvtest
 {
+// Runs fn from a thread timer after ms milliseconds (once), also inside a modal loop or a
+// menu; the timers of one test run in the order they were set. Returns the timer's id.
+UINT_PTR After(UINT ms, std::function<void()> fn);
+// Forgets a timer that has not run yet.
+void Cancel(UINT_PTR id);
+
 // A fresh folder under the temp folder, removed with everything in it when destroyed.
 class ScratchDir
 {

@@ -14,29 +14,6 @@ namespace
 const char kGerman[] = "[INFO]\r\nLanguageID=1031\r\nLanguage=Deutsch\r\n"
                        "[STRINGTABLE]\r\nID61440=\xc3\x96" "ffnen\r\nID61441=Speichern unter\r\n";
 
-std::map<UINT_PTR, std::function<void()>>& Timers()
-{
-    static std::map<UINT_PTR, std::function<void()>> timers;
-    return timers;
-}
-
-void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD) noexcept
-{
-    ::KillTimer(nullptr, id);
-    auto found = Timers().find(id);
-    if (found == Timers().end())
-        return;
-    std::function<void()> fn = std::move(found->second);
-    Timers().erase(found);
-    try
-    {
-        fn();
-    }
-    catch (...)
-    {
-    }
-}
-
 struct SFindWindow
 {
     LPCWSTR className;
@@ -113,19 +90,6 @@ void Pump()
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }
-}
-
-UINT_PTR After(UINT ms, std::function<void()> fn)
-{
-    UINT_PTR id = ::SetTimer(nullptr, 0, ms, &TimerProc);
-    Timers()[id] = std::move(fn);
-    return id;
-}
-
-void Cancel(UINT_PTR id)
-{
-    ::KillTimer(nullptr, id);
-    Timers().erase(id);
 }
 
 HWND FindThreadWindow(LPCWSTR className, LPCWSTR caption)

@@ -44,12 +44,8 @@ public:
 
 // Dispatches queued messages (with the windows' PreTranslateMessage) until none is left.
 void Pump();
-// Runs fn from a thread timer after ms milliseconds (once), also inside a modal loop or a
-// menu; the timers of one test run in the order they were set.
-// The timer's id.
-UINT_PTR After(UINT ms, std::function<void()> fn);
-// Forgets a timer that has not run yet.
-void Cancel(UINT_PTR id);
+using qvtest::After;
+using qvtest::Cancel;
 // The top-level window of this thread of a class (and caption when given), or null.
 HWND FindThreadWindow(LPCWSTR className, LPCWSTR caption = nullptr);
 }

@@ -11,29 +11,12 @@
 
 #include <functional>
 
+using qvtest::After;
 using qvtest::Driven;
 using qvtest::ItemText;
 
 namespace
 {
-std::function<void()> g_onTimer;
-
-void CALLBACK RunTimer(HWND, UINT, UINT_PTR id, DWORD) noexcept
-{
-    ::KillTimer(nullptr, id);
-    std::function<void()> fn = std::move(g_onTimer);
-    g_onTimer = nullptr;
-    if (fn)
-        fn();
-}
-
-// Runs fn once, after ms milliseconds, from whatever modal loop runs then.
-void After(UINT ms, std::function<void()> fn)
-{
-    g_onTimer = std::move(fn);
-    ::SetTimer(nullptr, 0, ms, &RunTimer);
-}
-
 HWND ShownDialogTitled(const wchar_t* title)
 {
     HWND found = nullptr;

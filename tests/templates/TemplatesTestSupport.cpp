@@ -9,29 +9,6 @@ namespace tpltest
 {
 namespace
 {
-std::map<UINT_PTR, std::function<void()>>& Timers()
-{
-    static std::map<UINT_PTR, std::function<void()>> timers;
-    return timers;
-}
-
-void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD) noexcept
-{
-    ::KillTimer(nullptr, id);
-    auto found = Timers().find(id);
-    if (found == Timers().end())
-        return;
-    std::function<void()> fn = std::move(found->second);
-    Timers().erase(found);
-    try
-    {
-        fn();
-    }
-    catch (...)
-    {
-    }
-}
-
 struct SFind
 {
     LPCWSTR caption;
@@ -132,12 +109,6 @@ void Pump()
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }
-}
-
-void After(UINT ms, std::function<void()> fn)
-{
-    const UINT_PTR id = ::SetTimer(nullptr, 0, ms, TimerProc);
-    Timers()[id] = std::move(fn);
 }
 
 HWND FindDialog(LPCWSTR caption)

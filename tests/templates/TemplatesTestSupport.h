@@ -66,8 +66,7 @@ std::string Bom(const std::string& utf8);
 
 // Dispatches queued messages until none is left.
 void Pump();
-// Runs fn from a thread timer after ms milliseconds (once), also inside a modal loop.
-void After(UINT ms, std::function<void()> fn);
+using qvtest::After;
 // The visible top-level window of this thread with the caption, or null.
 HWND FindDialog(LPCWSTR caption);
 // Sends a key (down, up) to the window that has the focus, each character of typed text
