@@ -38,7 +38,7 @@ using namespace bench;
 
 namespace
 {
-// --- part 1: the 100 MB file
+// --- the 100 MB file
 
 const char kRareLiteral[] = "XyzzyNeedle";
 
@@ -206,7 +206,7 @@ void MeasureSearches(const std::wstring& folder, size_t bytes)
     }
 }
 
-// --- part 2: the 50 MB document in a view
+// --- the 50 MB document in a view
 
 // Source-like lines of about 60 characters until the text holds targetBytes characters.
 std::vector<std::wstring> MakeLines(size_t targetBytes)

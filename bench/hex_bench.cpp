@@ -235,7 +235,7 @@ void ViewPart(const CString& folder)
     PrintSizes("wheel_notch", small.wheel, large.wheel, 1.25);
 }
 
-// --- part 2: byte search
+// --- byte search
 
 const char kPlain[] = "qvNeedle16bytes!";
 const char kFolded[] = "QVFOLDEDNEEDLE";

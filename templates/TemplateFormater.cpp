@@ -135,7 +135,7 @@ int FindToken(const CString& text, LPCWSTR token, int start)
     return text.Find(token, start);
 }
 
-void CollectInputVariables(const CString& text, std::vector<CString>& specifications)
+void CollectInputVariables(const CString& text, std::vector<CString>& declarations)
 {
     int pos = 0;
     for (;;)
@@ -146,9 +146,9 @@ void CollectInputVariables(const CString& text, std::vector<CString>& specificat
         const int close = FindToken(text, L"@#", open + 2);
         if (close < 0)
             return;
-        const CString specification = text.Mid(open + 2, close - open - 2);
-        if (std::find(specifications.begin(), specifications.end(), specification) == specifications.end())
-            specifications.push_back(specification);
+        const CString declaration = text.Mid(open + 2, close - open - 2);
+        if (std::find(declarations.begin(), declarations.end(), declaration) == declarations.end())
+            declarations.push_back(declaration);
         pos = close + 1;
     }
 }
@@ -224,16 +224,16 @@ CString CTemplateFormater::Format()
             text.Replace(token, variable.value());
     }
 
-    std::vector<CString> specifications;
-    CollectInputVariables(text, specifications);
-    if (!specifications.empty())
+    std::vector<CString> declarations;
+    CollectInputVariables(text, declarations);
+    if (!declarations.empty())
     {
-        std::vector<CString> values(specifications.size());
-        if (CTemplatesHost::Current().AskTemplateVariables(m_pFile, m_strName, specifications, values) != IDOK)
+        std::vector<CString> values(declarations.size());
+        if (CTemplatesHost::Current().AskTemplateVariables(m_pFile, m_strName, declarations, values) != IDOK)
             return CString();
-        values.resize(specifications.size());
-        for (size_t i = 0; i < specifications.size(); ++i)
-            text.Replace(L"#@" + specifications[i] + L"@#", values[i]);
+        values.resize(declarations.size());
+        for (size_t i = 0; i < declarations.size(); ++i)
+            text.Replace(L"#@" + declarations[i] + L"@#", values[i]);
     }
 
     for (const STemplateModifier& modifier : g_templateModifiers)

@@ -1,7 +1,7 @@
 // Expansion of a template's markup, in three passes over a copy of its text:
 //   1. built-in variables "#%NAME%#" (time, date, the active document's path and its parts,
 //      the active project's values, the selected text, a tab), each name in its turn;
-//   2. input variables "#@spec@#": every distinct specification asked once in the variables
+//   2. input variables "#@caption@#": every distinct declaration asked once in the variables
 //      dialog (Cancel makes the whole expansion empty), then replaced by its value;
 //   3. modifiers "#<X text>#" for U (upper case), L (lower case), W (width: "n rest") and I
 //      (indent), each letter in its turn; modifiers do not nest.
@@ -44,7 +44,7 @@ CString ExpandTemplate(const CTemplateFile* file, const CString& templateName, c
 void InsertExpansionIntoView(CTextEditView& view, const CString& text);
 
 // The steps of Format, for tests.
-void CollectInputVariables(const CString& text, std::vector<CString>& specifications);
+void CollectInputVariables(const CString& text, std::vector<CString>& declarations);
 int FindToken(const CString& text, LPCWSTR token, int start);
 // The text between the opener at start and the first ">#" after it; FALSE without one (end
 // is then -1). end is the index of that ">#".

@@ -14,6 +14,6 @@ inline constexpr LPCWSTR kVariablesSection = L"CodeTemplates\\Variables";
 inline constexpr SSetting FileListEntry = StringSetting(L"CodeTemplates\\Files", L"Template%d", L"");
 // Per template, below its own key: non-zero when the variables dialog is not shown.
 inline constexpr SSetting NoPromptValues = BoolSetting(kVariablesSection, L"NoPromptValues", false);
-// A stored value of an input variable, named by its specification; any length.
+// A stored value of an input variable, named by its declaration; any length.
 inline constexpr SSetting VariableDefault = StringSetting(kVariablesSection, L"", L"", 1 << 20);
 }

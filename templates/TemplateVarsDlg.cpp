@@ -5,18 +5,18 @@
 #include "res/TemplatesRes.h"
 #include "templates/Template.h"
 
-BOOL ParseTemplateVariable(const CString& specification, CString& caption, std::vector<CString>& choices,
+BOOL ParseTemplateVariable(const CString& declaration, CString& caption, std::vector<CString>& choices,
                            CString& defaultChoice)
 {
-    caption = specification;
+    caption = declaration;
     choices.clear();
     defaultChoice.Empty();
-    const int open = specification.Find(L'{', 1);
-    const int close = open < 0 ? -1 : specification.Find(L'}', open + 1);
+    const int open = declaration.Find(L'{', 1);
+    const int close = open < 0 ? -1 : declaration.Find(L'}', open + 1);
     if (open < 0 || close < 0 || close == open + 1)
         return FALSE;
-    caption = specification.Left(open);
-    const CString list = specification.Mid(open + 1, close - open - 1);
+    caption = declaration.Left(open);
+    const CString list = declaration.Mid(open + 1, close - open - 1);
     int pos = 0;
     while (pos <= list.GetLength())
     {
@@ -38,12 +38,12 @@ BOOL ParseTemplateVariable(const CString& specification, CString& caption, std::
     return TRUE;
 }
 
-CTemplateVarItem::CTemplateVarItem(CTemplateVarsDlg& dialog, const CString& specification, int index)
+CTemplateVarItem::CTemplateVarItem(CTemplateVarsDlg& dialog, const CString& declaration, int index)
     : CXTPPropertyGridItem(L""), m_dialog(dialog), m_nIndex(index)
 {
     CString caption;
     std::vector<CString> choices;
-    ParseTemplateVariable(specification, caption, choices, m_strDefaultChoice);
+    ParseTemplateVariable(declaration, caption, choices, m_strDefaultChoice);
     SetCaption(caption);
     for (const CString& choice : choices)
         AddConstraint(choice);
@@ -62,8 +62,8 @@ BEGIN_MESSAGE_MAP(CTemplateVarsDlg, CLocDialog)
 END_MESSAGE_MAP()
 
 CTemplateVarsDlg::CTemplateVarsDlg(const CTemplateFile* file, const CString& templateName,
-                                   const std::vector<CString>& specifications, CWnd* pParent)
-    : CLocDialog(IDD_TEMPLATE_VARS, pParent), m_pFile(file), m_strName(templateName), m_specifications(specifications)
+                                   const std::vector<CString>& declarations, CWnd* pParent)
+    : CLocDialog(IDD_TEMPLATE_VARS, pParent), m_pFile(file), m_strName(templateName), m_declarations(declarations)
 {
 }
 
@@ -72,12 +72,12 @@ CTemplateVarsDlg::~CTemplateVarsDlg() = default;
 BOOL CTemplateVarsDlg::PrepareValues()
 {
     m_bNoPrompt = !ShouldPromptTemplateVariables(m_pFile, m_strName);
-    m_values.assign(m_specifications.size(), CString());
+    m_values.assign(m_declarations.size(), CString());
     m_rows.clear();
-    for (size_t i = 0; i < m_specifications.size(); ++i)
+    for (size_t i = 0; i < m_declarations.size(); ++i)
     {
         BOOL shared = FALSE;
-        m_values[i] = GetTemplateVariableDefault(m_pFile, m_strName, m_specifications[i], &shared);
+        m_values[i] = GetTemplateVariableDefault(m_pFile, m_strName, m_declarations[i], &shared);
         // A shared value is never asked for.
         if (!m_bNoPrompt && !shared)
             m_rows.push_back(static_cast<int>(i));
@@ -118,7 +118,7 @@ BOOL CTemplateVarsDlg::OnInitDialog()
     CXTPPropertyGridItem* category = m_grid.AddCategory(L"");
     for (int index : m_rows)
     {
-        auto* item = new CTemplateVarItem(*this, m_specifications[index], index);
+        auto* item = new CTemplateVarItem(*this, m_declarations[index], index);
         if (!m_values[index].IsEmpty())
             item->SetValue(m_values[index]);
         category->AddChildItem(item);
@@ -154,7 +154,7 @@ void CTemplateVarsDlg::OnOK()
     for (CTemplateVarItem* item : m_items)
     {
         if (m_bNoPrompt)
-            SaveTemplateVariableDefault(m_pFile, m_strName, m_specifications[item->GetIndex()], item->GetValue(), FALSE);
+            SaveTemplateVariableDefault(m_pFile, m_strName, m_declarations[item->GetIndex()], item->GetValue(), FALSE);
         m_values[item->GetIndex()] = item->GetValue();
     }
     EndDialog(IDOK);

@@ -2,9 +2,9 @@
 // a template's input variables while it expands. One grid row per variable that must be
 // asked: a variable with a shared stored value is never asked, and a template marked "always
 // use these values" is not asked at all; when nothing is left to ask the dialog ends with OK
-// at once and is never shown. A specification "name{a,[b],c}" gives a row "name" with a
-// drop-down of a, b and c starting at b; any other specification is a free-text row named by
-// the whole specification. Enter moves to the next row and confirms on the last.
+// at once and is never shown. A declaration "name{a,[b],c}" gives a row "name" with a
+// drop-down of a, b and c starting at b; any other declaration is a free-text row named by
+// the whole declaration. Enter moves to the next row and confirms on the last.
 // With "Always use these values and do not prompt." ticked, OK stores the values as the
 // template's own and marks it not to ask again.
 // One object per expansion, modal; user-interface thread only.
@@ -33,7 +33,7 @@ class CTemplateVarsDlg : public CLocDialog
     DECLARE_MESSAGE_MAP()
 public:
     CTemplateVarsDlg(const CTemplateFile* file, const CString& templateName,
-                     const std::vector<CString>& specifications, CWnd* pParent = nullptr);
+                     const std::vector<CString>& declarations, CWnd* pParent = nullptr);
     ~CTemplateVarsDlg() override;
 
     // IDOK with m_values filled (also when the dialog did not need to show), or IDCANCEL.
@@ -42,7 +42,7 @@ public:
     void MoveOn(CTemplateVarItem* item);
     CXTPPropertyGrid& GetGrid() { return m_grid; }
 
-    // One value per specification, in order; read after IDOK.
+    // One value per declaration, in order; read after IDOK.
     std::vector<CString> m_values;
     BOOL m_bNoPrompt = FALSE;
 
@@ -57,7 +57,7 @@ private:
 
     const CTemplateFile* m_pFile;
     CString m_strName;
-    const std::vector<CString>& m_specifications;
+    const std::vector<CString>& m_declarations;
     std::vector<int> m_rows; // the indexes of the variables that get a row
     std::vector<CTemplateVarItem*> m_items;
     CXTPPropertyGrid m_grid;
@@ -68,7 +68,7 @@ private:
 class CTemplateVarItem : public CXTPPropertyGridItem
 {
 public:
-    CTemplateVarItem(CTemplateVarsDlg& dialog, const CString& specification, int index);
+    CTemplateVarItem(CTemplateVarsDlg& dialog, const CString& declaration, int index);
 
     int GetIndex() const { return m_nIndex; }
     // The default choice of an enumerated variable; "" for a free-text one.
@@ -84,8 +84,8 @@ private:
     CString m_strDefaultChoice;
 };
 
-// The caption, choices and default choice a specification gives; FALSE for a free-text one.
-BOOL ParseTemplateVariable(const CString& specification, CString& caption, std::vector<CString>& choices,
+// The caption, choices and default choice a declaration gives; FALSE for a free-text one.
+BOOL ParseTemplateVariable(const CString& declaration, CString& caption, std::vector<CString>& choices,
                            CString& defaultChoice);
 
 // The file choosers of the collection (TemplateFileDialogs.cpp): several files to open

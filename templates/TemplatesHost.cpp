@@ -46,9 +46,9 @@ SYSTEMTIME CTemplatesHost::GetLocalTime()
 }
 
 INT_PTR CTemplatesHost::AskTemplateVariables(const CTemplateFile* file, const CString& templateName,
-                                             const std::vector<CString>& specifications, std::vector<CString>& values)
+                                             const std::vector<CString>& declarations, std::vector<CString>& values)
 {
-    CTemplateVarsDlg dialog(file, templateName, specifications);
+    CTemplateVarsDlg dialog(file, templateName, declarations);
     const INT_PTR result = dialog.DoModal();
     values = dialog.m_values;
     return result;

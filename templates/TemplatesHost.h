@@ -57,10 +57,10 @@ public:
     // The local time the date and time variables show.
     virtual SYSTEMTIME GetLocalTime();
 
-    // The variables dialog: fills values (one per specification) and answers IDOK, or
+    // The variables dialog: fills values (one per declaration) and answers IDOK, or
     // IDCANCEL. The base runs the real dialog.
     virtual INT_PTR AskTemplateVariables(const CTemplateFile* file, const CString& templateName,
-                                         const std::vector<CString>& specifications, std::vector<CString>& values);
+                                         const std::vector<CString>& declarations, std::vector<CString>& values);
     // An open dialog for one or more .qvm files; FALSE on Cancel.
     virtual BOOL AskOpenTemplateFiles(const CString& initialFolder, std::vector<CString>& paths);
     // A save dialog for a new .qvm file (prompting before it replaces one); FALSE on Cancel.

@@ -15,9 +15,9 @@ class TemplateFormaterTest : public testing::Test
 protected:
     TemplateFormaterTest()
     {
-        host.askVariables = [this](const std::vector<CString>& specifications, std::vector<CString>& values) {
-            for (size_t i = 0; i < specifications.size(); ++i)
-                values[i] = L"<" + specifications[i] + L">";
+        host.askVariables = [this](const std::vector<CString>& declarations, std::vector<CString>& values) {
+            for (size_t i = 0; i < declarations.size(); ++i)
+                values[i] = L"<" + declarations[i] + L">";
             return cancel ? IDCANCEL : IDOK;
         };
     }
@@ -61,7 +61,7 @@ TEST_F(TemplateFormaterTest, ExpandsVariablesInputsAndModifiers)
     };
     for (const SCase& test : cases)
         EXPECT_EQ(CString(test.expected), Expand(test.text)) << test.text;
-    // One question per distinct specification, in order of appearance.
+    // One question per distinct declaration, in order of appearance.
     host.askedVariables.clear();
     Expand(L"#@x@# #@y@# #@x@#");
     EXPECT_EQ((std::vector<std::vector<CString>>{{L"x", L"y"}}), host.askedVariables);

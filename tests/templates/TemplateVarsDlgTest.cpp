@@ -1,4 +1,4 @@
-// The variables dialog: specifications into rows, driven by keys, stored values and the
+// The variables dialog: declarations into rows, driven by keys, stored values and the
 // "always use" flag, and the grid's sizes at two display scales.
 #include "TemplatesTestSupport.h"
 
@@ -64,11 +64,11 @@ protected:
 };
 }
 
-TEST(TemplateVariableSpecification, RowsFromSpecifications)
+TEST(TemplateVariableDeclaration, RowsFromDeclarations)
 {
     struct SCase
     {
-        LPCWSTR specification;
+        LPCWSTR declaration;
         BOOL enumerated;
         LPCWSTR caption;
         std::vector<CString> choices;
@@ -87,8 +87,8 @@ TEST(TemplateVariableSpecification, RowsFromSpecifications)
     {
         CString caption, defaultChoice;
         std::vector<CString> choices;
-        EXPECT_EQ(test.enumerated, ParseTemplateVariable(test.specification, caption, choices, defaultChoice))
-            << test.specification;
+        EXPECT_EQ(test.enumerated, ParseTemplateVariable(test.declaration, caption, choices, defaultChoice))
+            << test.declaration;
         EXPECT_EQ(CString(test.caption), caption);
         EXPECT_EQ(test.choices, choices);
         EXPECT_EQ(CString(test.defaultChoice), defaultChoice);
@@ -173,8 +173,8 @@ TEST_F(TemplateVarsDlgTest, TheGridFollowsTheDisplayScale)
     for (UINT percent : {100u, 150u})
     {
         CDpiScaler::OverridePercent(percent);
-        const std::vector<CString> specifications = {L"one", L"two{x,[y]}"};
-        CTemplateVarsDlg dialog(&file, L"Loops\\for", specifications);
+        const std::vector<CString> declarations = {L"one", L"two{x,[y]}"};
+        CTemplateVarsDlg dialog(&file, L"Loops\\for", declarations);
         int rowHeight = 0;
         CRect first, button;
         After(30, [&] {

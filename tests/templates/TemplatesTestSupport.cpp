@@ -65,13 +65,13 @@ TestHost::~TestHost()
 }
 
 INT_PTR TestHost::AskTemplateVariables(const CTemplateFile* file, const CString& templateName,
-                                       const std::vector<CString>& specifications, std::vector<CString>& values)
+                                       const std::vector<CString>& declarations, std::vector<CString>& values)
 {
     if (!askVariables)
-        return CTemplatesHost::AskTemplateVariables(file, templateName, specifications, values);
-    askedVariables.push_back(specifications);
-    values.assign(specifications.size(), CString());
-    return askVariables(specifications, values);
+        return CTemplatesHost::AskTemplateVariables(file, templateName, declarations, values);
+    askedVariables.push_back(declarations);
+    values.assign(declarations.size(), CString());
+    return askVariables(declarations, values);
 }
 
 BOOL TestHost::AskOpenTemplateFiles(const CString&, std::vector<CString>& paths)

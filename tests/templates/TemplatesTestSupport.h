@@ -41,7 +41,7 @@ public:
     STemplateProject GetActiveProject() override { return project; }
     SYSTEMTIME GetLocalTime() override { return now; }
     INT_PTR AskTemplateVariables(const CTemplateFile* file, const CString& templateName,
-                                 const std::vector<CString>& specifications, std::vector<CString>& values) override;
+                                 const std::vector<CString>& declarations, std::vector<CString>& values) override;
     BOOL AskOpenTemplateFiles(const CString&, std::vector<CString>& paths) override;
     BOOL AskNewTemplateFile(CString& path) override;
     BOOL EditFileProperties(STemplateFileProperties& properties, BOOL bNewFile) override;
