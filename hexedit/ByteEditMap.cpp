@@ -150,6 +150,41 @@ CByteEditMap::SPosition CByteEditMap::SplitAt(UINT offset)
     return at;
 }
 
+namespace
+{
+// Whether b carries on where a ends: the same kind of bytes, shown alike, from one source.
+bool Continues(const SByteRun& a, const SByteRun& b)
+{
+    if (a.kind != b.kind || a.attribute != b.attribute || a.edit != b.edit)
+        return false;
+    switch (a.kind)
+    {
+    case SByteRun::kZero: return true;
+    case SByteRun::kFile: return a.source + a.length == b.source;
+    case SByteRun::kMemory: return a.bytes == b.bytes && a.source + a.length == b.source;
+    }
+    return false;
+}
+}
+
+// Joins the runs of a chunk in [first, last] with the run before each where it carries on:
+// an edit undone puts back the stretch it replaced, and the map returns to one run instead of
+// keeping the cuts, which every later read of the page would pay for (a read per file run).
+void CByteEditMap::JoinRuns(SChunk& chunk, size_t first, size_t last)
+{
+    CByteRuns& runs = chunk.runs;
+    last = std::min(last, runs.empty() ? 0 : runs.size() - 1);
+    for (size_t i = last; i >= std::max<size_t>(first, 1) && i < runs.size(); --i)
+    {
+        if (Continues(runs[i - 1], runs[i]))
+        {
+            runs[i - 1].length += runs[i].length;
+            runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    Renumber(chunk);
+}
+
 void CByteEditMap::SplitChunkIfLarge(size_t c)
 {
     if (m_chunks[c].runs.size() <= 2 * kMaxRunsPerChunk)
@@ -235,7 +270,7 @@ void CByteEditMap::InsertRaw(UINT offset, const CByteRuns& runs)
     for (const SByteRun& run : runs)
         if (run.length)
             where = target.insert(where, run) + 1;
-    Renumber(m_chunks[at.chunk]);
+    JoinRuns(m_chunks[at.chunk], at.run, static_cast<size_t>(where - target.begin()));
     m_length += added;
     SplitChunkIfLarge(at.chunk);
 }
@@ -263,6 +298,11 @@ void CByteEditMap::EraseRaw(UINT offset, UINT count)
             m_chunks.erase(m_chunks.begin() + static_cast<std::ptrdiff_t>(at.chunk));
         remaining -= removed;
         m_length -= removed;
+    }
+    if (offset < m_length)
+    {
+        SPosition at = Locate(offset);
+        JoinRuns(m_chunks[at.chunk], at.run, at.run);
     }
 }
 

@@ -91,6 +91,7 @@ private:
     SPosition Locate(UINT offset) const; // the run that holds offset (the end: past the last)
     SPosition SplitAt(UINT offset);      // makes a run start at offset
     static void Renumber(SChunk& chunk);
+    static void JoinRuns(SChunk& chunk, size_t first, size_t last);
     void SplitChunkIfLarge(size_t chunk);
     // Calls f(run, data offset of the run) for every run that overlaps [from, to).
     template <typename F>

@@ -81,7 +81,6 @@ void CHexEditView::OnDraw(CDC* pDC)
     if (client.IsRectEmpty())
         return;
     EnsureMetrics(pDC);
-    const BOOL disabled = !IsWindowEnabled();
 
     CDC memory;
     CBitmap bitmap;
@@ -92,7 +91,6 @@ void CHexEditView::OnDraw(CDC* pDC)
     if (offscreen)
         selectBitmap = std::make_unique<CSelectObject>(memory, bitmap);
 
-    target.FillSolidRect(&client, disabled ? m_colors.disabledBk : m_colors.bk);
     {
         CSelectObject font(target.m_hDC, m_font.m_hObject);
         PaintRows(target, client);
@@ -103,10 +101,13 @@ void CHexEditView::OnDraw(CDC* pDC)
 
 void CHexEditView::PaintRows(CDC& dc, const CRect& client)
 {
-    if (!m_pBuffer || m_layout.charWidth <= 0 || m_layout.lineHeight <= 0)
-        return;
-    const SHexLayout& layout = m_layout;
     const BOOL disabled = !IsWindowEnabled();
+    if (!m_pBuffer || m_layout.charWidth <= 0 || m_layout.lineHeight <= 0)
+    {
+        dc.FillSolidRect(&client, disabled ? m_colors.disabledBk : m_colors.bk);
+        return;
+    }
+    const SHexLayout& layout = m_layout;
     const UINT length = m_pBuffer->GetLength();
     const ULONGLONG perRow = static_cast<ULONGLONG>(layout.bytesPerRow);
     const int dataRows = std::max(0, client.Height() / layout.lineHeight - HexHeaderLines(layout));
@@ -156,11 +157,21 @@ void CHexEditView::PaintRows(CDC& dc, const CRect& client)
     const BOOL caretInHex = m_nCaretPane == PaneHighNibble || m_nCaretPane == PaneLowNibble;
     const BOOL caretInChars = m_nCaretPane == PaneChars;
 
+    // The text of every line is drawn opaque from the left edge on; only what lies beyond it
+    // is filled (filling the whole page first cost as much as drawing the text).
+    const COLORREF background = disabled ? m_colors.disabledBk : m_colors.bk;
+    auto fillGap = [&](int left, int right, int top) {
+        left = std::max(left, static_cast<int>(client.left));
+        right = std::min(right, static_cast<int>(client.right));
+        if (left < right)
+            dc.FillSolidRect(left, top, right - left, layout.lineHeight, background);
+    };
     HDC hdc = dc.m_hDC;
     int y = 0;
     if (layout.showAddress)
     {
         DrawAddressText(hdc, layout.horzOffset, y, layout, HexHeaderText(layout), m_colors, disabled);
+        fillGap(layout.charPaneX, client.right, y);
         y += layout.lineHeight;
     }
     CString hexText;
@@ -177,7 +188,10 @@ void CHexEditView::PaintRows(CDC& dc, const CRect& client)
                             HexAddressText(static_cast<UINT>(rowStart), layout) + L" ", m_colors, disabled);
         const ULONGLONG fetchedEnd = top + bytes.size();
         if (rowStart >= fetchedEnd)
+        {
+            fillGap(layout.hexPaneX, client.right, y);
             continue;
+        }
         const int count = static_cast<int>(std::min<ULONGLONG>(perRow, fetchedEnd - rowStart));
         const size_t first = static_cast<size_t>(rowStart - top);
         hexText = HexBytesText(bytes.data() + first, count);
@@ -217,5 +231,9 @@ void CHexEditView::PaintRows(CDC& dc, const CRect& client)
         }
         DrawRuns(hdc, layout.hexPaneX, y, layout, hexText, hexKinds, m_colors, disabled);
         DrawRuns(hdc, layout.charPaneX, y, layout, charText, charKinds, m_colors, disabled);
+        fillGap(layout.hexPaneX + 3 * count * layout.charWidth, layout.charPaneX, y);
+        fillGap(layout.charPaneX + count * layout.charWidth, client.right, y);
     }
+    if (y < client.bottom)
+        dc.FillSolidRect(client.left, y, client.Width(), client.bottom - y, background);
 }

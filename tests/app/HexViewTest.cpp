@@ -63,9 +63,9 @@ public:
     }
     int Cw() const { return m_layout.charWidth; }
     const SHexLayout& Layout() const { return m_layout; }
+    COLORREF At(int x, int y) const { return m_dc.GetPixel(x, y); }
 
 private:
-    COLORREF At(int x, int y) const { return m_dc.GetPixel(x, y); }
 
     CDC m_dc;
     CBitmap m_bitmap;
@@ -241,6 +241,51 @@ TEST_F(HexViewTest, RowsHeaderAddressesAndCharactersAreDrawnWhereTheLayoutSays)
     EXPECT_TRUE(picture.Inked(10, 0));
     EXPECT_TRUE(picture.Inked(0, picture.RowY(0)));
     EXPECT_FALSE(picture.Inked(0, picture.RowY(1)));
+}
+
+// Only the text is drawn opaque: every place beside and below it must still get the page's
+// background (the view paints into a fresh bitmap each time, black until painted).
+TEST_F(HexViewTest, EverythingBesideAndBelowTheTextHasTheBackground)
+{
+    for (const bool enabled : {true, false})
+    {
+        SCOPED_TRACE(enabled);
+        // 20 bytes end inside row 1; 32 bytes end with a row of its address only.
+        for (const size_t length : {size_t{20}, size_t{32}})
+        {
+            SCOPED_TRACE(length);
+            CHexEditDoc* doc = OpenBinary(L"data.bin", Letters32().substr(0, length));
+            ASSERT_NE(nullptr, doc);
+            CHexEditView* view = SizedView(doc);
+            ASSERT_NE(nullptr, view);
+            view->EnableWindow(enabled ? TRUE : FALSE);
+            Picture picture(view);
+            const SHexLayout& layout = picture.Layout();
+            const COLORREF bk = enabled ? kBk : kDisabledBk;
+            const int cw = picture.Cw();
+            CRect client;
+            view->GetClientRect(&client);
+            const int contentEnd = layout.charPaneX + 16 * cw;
+            EXPECT_EQ(bk, picture.At(contentEnd + cw / 2, 1)) << "right of the header";
+            EXPECT_EQ(bk, picture.At(contentEnd + cw / 2, picture.RowY(0) + 1)) << "right of a full row";
+            EXPECT_EQ(bk, picture.At(client.right - 1, picture.RowY(1) + 1));
+            if (length == 20)
+            {
+                EXPECT_EQ(bk, picture.HexBk(1, 4)) << "after the last byte's digits";
+                EXPECT_EQ(bk, picture.HexBk(1, 15));
+                EXPECT_EQ(bk, picture.CharBk(1, 4)) << "after the last character";
+                EXPECT_EQ(bk, picture.At(layout.hexPaneX + cw, picture.RowY(2) + 1)) << "below the last row";
+            }
+            else
+            {
+                EXPECT_EQ(bk, picture.HexBk(2, 0)) << "beside an address-only row";
+                EXPECT_EQ(bk, picture.At(layout.hexPaneX + cw, picture.RowY(3) + 1)) << "below the last row";
+            }
+            EXPECT_EQ(bk, picture.At(client.left, client.bottom - 1)) << "the bottom edge";
+            EXPECT_EQ(bk, picture.At(client.right - 1, client.bottom - 1));
+            doc->OnCloseDocument();
+        }
+    }
 }
 
 TEST_F(HexViewTest, AddressesGrowToNineAndTenDigitsWithTheLength)

@@ -65,3 +65,40 @@ TEST(ByteEditMap, ManyRunsAcrossChunksReadLikeAByteString)
     EXPECT_TRUE(SameBytes(reference, read(0, map.GetLength())));
     EXPECT_TRUE(SameBytes(reference.substr(12345, 9999), read(12345, 9999)));
 }
+
+// An edit undone puts back the runs it replaced: the map is one run again, not a run per cut
+// (every later read of the page would pay a file read per run).
+TEST(ByteEditMap, UndoneEditsLeaveOneRunBehind)
+{
+    for (const bool zeros : {false, true})
+    {
+        SCOPED_TRACE(zeros);
+        CByteEditMap map;
+        if (zeros)
+            map.ResetToZeros(1000);
+        else
+            map.ResetToFile(1000);
+        auto bytes = std::make_shared<const std::vector<BYTE>>(3, BYTE{0x41});
+        for (UINT offset : {0u, 10u, 500u, 997u})
+        {
+            const CByteRuns old = map.Copy(offset, 3);
+            map.Replace(offset, 3, {MakeMemoryRun(bytes, 0x08)});
+            EXPECT_EQ(offset == 0 || offset == 997 ? 2u : 3u, map.Copy(0, 1000).size());
+            map.Replace(offset, 3, old); // overwrite undone
+            EXPECT_EQ(1u, map.Copy(0, 1000).size()) << offset;
+
+            map.Insert(offset, {MakeMemoryRun(bytes, 0x02)});
+            map.Erase(offset, 3); // insert undone
+            EXPECT_EQ(1u, map.Copy(0, 1000).size()) << offset;
+
+            const CByteRuns deleted = map.Copy(offset, 3);
+            map.Erase(offset, 3);
+            map.Insert(offset, deleted); // delete undone
+            EXPECT_EQ(1u, map.Copy(0, 1000).size()) << offset;
+        }
+        // Runs that do not carry on stay apart: new bytes beside the file's.
+        map.Replace(100, 3, {MakeMemoryRun(bytes, 0x08)});
+        map.Replace(103, 3, {MakeMemoryRun(bytes, 0x08)});
+        EXPECT_EQ(4u, map.Copy(0, 1000).size());
+    }
+}
