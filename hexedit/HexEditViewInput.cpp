@@ -314,8 +314,7 @@ void CHexEditView::TypeChar(UINT nChar)
     m_pBuffer->CloseUndoGroup(FALSE);
     m_nTypedByteOffset = m_nCaretPane == PaneHighNibble ? static_cast<LONGLONG>(at) : -1;
     m_nTypedUndoPosition = m_pBuffer->GetUndoPosition();
-    if (insert)
-        m_bMetricsDirty = TRUE;
+    // A length change has already refreshed the layout and the bars (OnBufferChanged).
     MoveCaret(1, 0);
     ScrollIntoView(m_nCaretOffset);
     RepaintNow();
