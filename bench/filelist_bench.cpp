@@ -1,0 +1,119 @@
+// The file browser's list rows over a generated folder of files (default 20,000), cache warm:
+//  - first listing: one scan of the folder into rows, sorted by name;
+//  - refresh after one new file: the same folder again, the new file appended;
+//  - refresh without change;
+// beside "ls -l" and "find -maxdepth 1 -printf '%s %t %p\n'" on the same folder.
+// These figures time the rows (scan, name map, sort); the list control's drawing of the
+// visible rows comes on top of them.
+// Usage: filelist_bench [files].
+#include "bench/BenchFigures.h"
+#include "bench/BenchUnixTools.h"
+
+#include "core/FileUtil.h"
+#include "panes/FileRows.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+std::wstring g_timingFile;
+
+double RunUnix(const std::string& command)
+{
+    return RunTimedUnixCommand(command, g_timingFile) / 1000.0;
+}
+
+bool MakeFile(const CString& path, DWORD bytes)
+{
+    CFileHandle file(::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    if (!file)
+        return false;
+    std::string data(bytes, 'x');
+    DWORD written = 0;
+    return ::WriteFile(file.Get(), data.data(), bytes, &written, nullptr) && written == bytes;
+}
+}
+
+int main(int argc, char** argv)
+{
+    const int count = argc > 1 ? std::atoi(argv[1]) : 20000;
+    const int runs = 5;
+    CString folder = GetTempFolder() + L"qv_filelist_bench";
+    CString timing = GetTempFolder() + L"qv_filelist_bench.timing";
+    g_timingFile = timing.GetString();
+    ::CreateDirectoryW(folder, nullptr);
+    const wchar_t* extensions[] = {L"txt", L"cpp", L"h", L"html", L"sql", L"log", L"md", L"c"};
+    for (int i = 0; i < count; ++i)
+    {
+        CString path;
+        path.Format(L"%s\\file%05d.%s", folder.GetString(), (i * 7919) % count, extensions[i % 8]);
+        if (::GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES && !MakeFile(path, static_cast<DWORD>(i % 5000)))
+        {
+            std::fprintf(stderr, "cannot make the files\n");
+            return 1;
+        }
+    }
+    const std::string unixFolder = UnixPath(folder.GetString());
+    std::printf("files: %d\n", count);
+
+    // Warm the cache once for both sides.
+    CFileRows warm;
+    warm.Refill(folder);
+    RunUnix("ls -l '" + unixFolder + "' > /dev/null");
+
+    const bench::SPair first = bench::MedianPair(
+        runs,
+        [&] {
+            return bench::TimeOnce([&] {
+                CFileRows rows;
+                rows.Refill(folder);
+                rows.Sort(FileColumn::Name, true);
+            });
+        },
+        [&] { return RunUnix("ls -l '" + unixFolder + "' > /dev/null"); });
+    const double find = bench::Median({RunUnix("find '" + unixFolder + "' -maxdepth 1 -printf '%s %t %p\\n' > /dev/null"),
+                                       RunUnix("find '" + unixFolder + "' -maxdepth 1 -printf '%s %t %p\\n' > /dev/null"),
+                                       RunUnix("find '" + unixFolder + "' -maxdepth 1 -printf '%s %t %p\\n' > /dev/null")});
+
+    CFileRows rows;
+    rows.Refill(folder);
+    rows.Sort(FileColumn::Name, true);
+    int added = 0;
+    const bench::SPair oneNew = bench::MedianPair(
+        runs,
+        [&] {
+            CString path;
+            path.Format(L"%s\\new%d.txt", folder.GetString(), added++);
+            MakeFile(path, 10);
+            return bench::TimeOnce([&] {
+                const SRowChanges changes = rows.Refill(folder);
+                if (changes.appended != 1)
+                    std::fprintf(stderr, "refresh found %zu new rows\n", changes.appended);
+            });
+        },
+        [&] { return RunUnix("ls -l '" + unixFolder + "' > /dev/null"); });
+    const bench::SPair unchanged = bench::MedianPair(
+        runs, [&] { return bench::TimeOnce([&] { rows.Refill(folder); }); },
+        [&] { return RunUnix("ls -l '" + unixFolder + "' > /dev/null"); });
+
+    bench::PrintBeside("first_listing", "ls_l", first, 10);
+    if (find > 0)
+    {
+        bench::PrintFigure("first_listing_find_printf", find, "s");
+        bench::PrintFigure("first_listing_ratio_to_find_printf", first.ours / find, "x");
+    }
+    bench::PrintBeside("refresh_one_new_file", "ls_l", oneNew, 3);
+    bench::PrintBeside("refresh_unchanged", "ls_l", unchanged, 3);
+    std::printf("rows: %zu\n", rows.Rows().size());
+
+    {
+        std::vector<CString> files;
+        ListFiles(folder + L"\\*", files, TRUE);
+        for (const CString& file : files)
+            ::DeleteFileW(file);
+        ::RemoveDirectoryW(folder);
+    }
+    return 0;
+}
