@@ -1,6 +1,7 @@
 // The file browser's list rows over a generated folder of files (default 20,000), cache warm:
 //  - first listing: one scan of the folder into rows, sorted by name;
-//  - refresh after one new file: the same folder again, the new file appended;
+//  - refresh after one new file: the same folder again, the new file appended, and the same
+//    from the moment the file is made, through the folder watcher's notice, to the row;
 //  - refresh without change;
 // beside "ls -l" and "find -maxdepth 1 -printf '%s %t %p\n'" on the same folder.
 // These figures time the rows (scan, name map, sort); the list control's drawing of the
@@ -11,7 +12,9 @@
 
 #include "core/FileUtil.h"
 #include "panes/FileRows.h"
+#include "panes/FolderWatcher.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,6 +26,24 @@ std::wstring g_timingFile;
 double RunUnix(const std::string& command)
 {
     return RunTimedUnixCommand(command, g_timingFile) / 1000.0;
+}
+
+// Pumps until the watcher's message arrives; FALSE after timeoutMs.
+bool WaitForMessage(UINT message, DWORD timeoutMs)
+{
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < timeoutMs)
+    {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (msg.message == message)
+                return true;
+            ::DispatchMessageW(&msg);
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return false;
 }
 
 bool MakeFile(const CString& path, DWORD bytes)
@@ -98,6 +119,35 @@ int main(int argc, char** argv)
         runs, [&] { return bench::TimeOnce([&] { rows.Refill(folder); }); },
         [&] { return RunUnix("ls -l '" + unixFolder + "' > /dev/null"); });
 
+    // From the new file to its row: the watcher's notice, then the refill it asks for.
+    const UINT kChanged = WM_APP + 1;
+    HWND window = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    CFolderWatcher watcher;
+    std::vector<double> noticeToRow;
+    if (window && watcher.Start(window, kChanged, {}))
+    {
+        watcher.WatchListedFolder(folder);
+        watcher.WaitForListedFolder(5000);
+        for (int run = 0; run < runs; ++run)
+        {
+            CString path;
+            path.Format(L"%s\\watched%d.txt", folder.GetString(), run);
+            const bench::Clock::time_point start = bench::Clock::now();
+            MakeFile(path, 10);
+            if (!WaitForMessage(kChanged, 10000))
+                continue;
+            watcher.TakeChanges();
+            rows.Refill(folder);
+            if (rows.Find(GetPathFileName(path)) >= 0)
+                noticeToRow.push_back(bench::SecondsSince(start));
+            ::Sleep(100); // the notice of this file is over before the next one
+            watcher.TakeChanges();
+        }
+        watcher.Stop();
+    }
+    if (window)
+        ::DestroyWindow(window);
+
     bench::PrintBeside("first_listing", "ls_l", first, 10);
     if (find > 0)
     {
@@ -106,6 +156,29 @@ int main(int argc, char** argv)
     }
     bench::PrintBeside("refresh_one_new_file", "ls_l", oneNew, 3);
     bench::PrintBeside("refresh_unchanged", "ls_l", unchanged, 3);
+    const double notice = bench::Median(noticeToRow);
+    bench::PrintFigure("new_file_notice_to_row", notice, "s");
+    if (oneNew.peer > 0 && notice > 0)
+        bench::PrintFigure("new_file_notice_to_row_ratio_to_ls_l", notice / oneNew.peer, "x");
+
+    // The watcher's set-up of the places it watches, every drive but the Unix root that Wine
+    // shows as Z: (a recursive watch of a whole Unix file system is not what a user has).
+    std::vector<SWatchedPlace> places = CFolderWatcher::DefaultPlaces();
+    places.erase(std::remove_if(places.begin(), places.end(),
+                                [](const SWatchedPlace& p) { return p.path.CompareNoCase(L"Z:\\") == 0; }),
+                 places.end());
+    CFolderWatcher setup;
+    HWND quiet = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    if (setup.Start(quiet, kChanged, places))
+    {
+        for (int i = 0; i < 3000 && setup.SetupMilliseconds() < 0; ++i)
+            ::Sleep(10);
+        std::printf("watched_places: %zu\n", places.size());
+        bench::PrintFigure("watch_setup", setup.SetupMilliseconds() / 1000.0, "s");
+        setup.Stop();
+    }
+    if (quiet)
+        ::DestroyWindow(quiet);
     std::printf("rows: %zu\n", rows.Rows().size());
 
     {

@@ -145,19 +145,45 @@ void CFolderWatcher::StopWatchingListedFolder()
         request = ++m_shared->requested;
     }
     ::SetEvent(m_shared->requestEvent.Get());
+    WaitForRequest(request, true, INFINITE);
+}
+
+BOOL CFolderWatcher::WaitForListedFolder(DWORD timeoutMs)
+{
+    if (!m_shared)
+        return FALSE;
+    ULONGLONG request = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_shared->lock);
+        request = m_shared->requested;
+    }
+    return WaitForRequest(request, false, timeoutMs);
+}
+
+BOOL CFolderWatcher::WaitForRequest(ULONGLONG request, bool bUntilFree, DWORD timeoutMs)
+{
     const HANDLE waits[] = {m_shared->ackEvent.Get(), m_thread.Get()};
+    const DWORD start = ::GetTickCount();
     for (;;)
     {
         {
             // A thread that holds no handle takes the folder only under this lock, and then
-            // it reads the empty one: nothing to wait for (so a thread still setting up its
-            // places delays nobody).
+            // it reads the latest one: a stop has nothing to wait for (so a thread still
+            // setting up its places delays nobody).
             std::lock_guard<std::mutex> guard(m_shared->lock);
-            if (m_shared->handled >= request || !m_shared->holdsListed)
-                return;
+            if (m_shared->handled >= request || (bUntilFree && !m_shared->holdsListed))
+                return TRUE;
         }
-        if (!m_thread || ::WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0)
-            return; // the thread ended (or the wait failed): it holds nothing any more
+        DWORD wait = INFINITE;
+        if (timeoutMs != INFINITE)
+        {
+            const DWORD waited = ::GetTickCount() - start;
+            if (waited >= timeoutMs)
+                return FALSE;
+            wait = timeoutMs - waited;
+        }
+        if (!m_thread || ::WaitForMultipleObjects(2, waits, FALSE, wait) != WAIT_OBJECT_0)
+            return !m_thread || ::WaitForSingleObject(m_thread.Get(), 0) == WAIT_OBJECT_0; // ended: nothing held
     }
 }
 

@@ -66,6 +66,9 @@ public:
     void WatchListedFolder(const CString& path);
     // Watches no listed folder, and returns once the thread holds no handle on it.
     void StopWatchingListedFolder();
+    // Returns once the thread has carried out the latest listed-folder request, or has ended,
+    // or after timeoutMs (FALSE then): changes after it are reported.
+    BOOL WaitForListedFolder(DWORD timeoutMs);
 
     // The changes queued since the last call, oldest first; the next change posts again.
     std::vector<SFolderChange> TakeChanges();
@@ -75,6 +78,9 @@ public:
 private:
     struct Shared;
     static unsigned __stdcall ThreadProc(void* param);
+    // Waits until request is carried out (or, with bUntilFree, the thread holds no listed
+    // handle), the thread ends, or timeoutMs pass.
+    BOOL WaitForRequest(ULONGLONG request, bool bUntilFree, DWORD timeoutMs);
 
     std::shared_ptr<Shared> m_shared;
     CObjectHandle m_thread;

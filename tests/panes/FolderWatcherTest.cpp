@@ -84,11 +84,11 @@ TEST(FolderWatcher, ChangesInTheListedFolderAndBelowAPlaceArePostedOnceAndMerged
     watcher.WatchListedFolder(listed);
     watcher.StopWatchingListedFolder(); // a stop right after a watch request...
     watcher.WatchListedFolder(listed);  // ...and the watch again: the latest request holds
+    ASSERT_TRUE(watcher.WaitForListedFolder(5000));
 
     // Two files: one message, one merged change of the listed folder.
     ASSERT_TRUE(qvtest::WriteBytes(listed + L"\\one.txt", "1"));
     ASSERT_TRUE(qvtest::WriteBytes(listed + L"\\two.txt", "2"));
-    ::Sleep(200);
     EXPECT_EQ(1, window.WaitForNotice(5000));
     std::vector<SFolderChange> changes = watcher.TakeChanges();
     EXPECT_EQ(1, std::count(changes.begin(), changes.end(), SFolderChange{listed, TRUE}));
@@ -107,27 +107,40 @@ TEST(FolderWatcher, ChangesInTheListedFolderAndBelowAPlaceArePostedOnceAndMerged
     EXPECT_FALSE(Contains(watcher.TakeChanges(), {listed, TRUE}));
 }
 
-TEST(FolderWatcher, AfterStopWatchingTheListedFolderCanBeRenamedEveryTime)
+TEST(FolderWatcher, AfterStopWatchingTheListedFolderIsFreeEveryTime)
 {
+    // Once StopWatchingListedFolder returns, the thread holds no handle on the folder: it can
+    // be renamed, and files made in it are reported by nobody.
     qvtest::ScratchDir dir;
     CString a = dir / L"a";
     CString b = dir / L"b";
     ASSERT_TRUE(::CreateDirectoryW(a, nullptr));
-    ASSERT_TRUE(qvtest::WriteBytes(a + L"\\f.txt", "x"));
     NoticeWindow window;
     CFolderWatcher watcher;
     ASSERT_TRUE(watcher.Start(window.Get(), kChanged, {}));
     int failures = 0;
     for (int i = 0; i < 100; ++i)
     {
+        // The folder is watched for sure: a file made in it has been reported.
         watcher.WatchListedFolder(a);
+        ASSERT_TRUE(watcher.WaitForListedFolder(5000));
+        CString name;
+        name.Format(L"\\probe%d.txt", i);
+        ASSERT_TRUE(qvtest::WriteBytes(a + name, "x"));
+        ASSERT_EQ(1, window.WaitForNotice(5000)) << i;
         watcher.StopWatchingListedFolder();
+        watcher.TakeChanges(); // what came before the stop returned
+        name.Format(L"\\after%d.txt", i);
+        ASSERT_TRUE(qvtest::WriteBytes(a + name, "x"));
         if (!::MoveFileW(a, b))
             ++failures;
         else
             std::swap(a, b);
     }
     EXPECT_EQ(0, failures);
+    window.WaitForNotice(300);
+    for (const SFolderChange& change : watcher.TakeChanges())
+        EXPECT_FALSE(change.bListed) << change.path;
 }
 
 TEST(FolderWatcher, StopWatchingReturnsAtOnceWhenTheThreadHasEnded)
@@ -139,8 +152,10 @@ TEST(FolderWatcher, StopWatchingReturnsAtOnceWhenTheThreadHasEnded)
     ASSERT_TRUE(watcher.Start(window.Get(), kChanged, {}));
     EXPECT_FALSE(watcher.Start(window.Get(), kChanged, {}));
     watcher.WatchListedFolder(dir.Path());
+    EXPECT_TRUE(watcher.WaitForListedFolder(5000));
     watcher.Stop();
     EXPECT_FALSE(watcher.IsRunning());
+    EXPECT_FALSE(watcher.WaitForListedFolder(0));
     watcher.StopWatchingListedFolder();
     watcher.WatchListedFolder(dir.Path());
 }
