@@ -6,7 +6,7 @@
 #include "app/FramePanes.h"
 
 #include "app/AppSettings.h"
-#include "app/DockingFrame.h"
+#include "kit/DockingFrame.h"
 #include "app/FavoritesProbe.h"
 #include "app/MainFrame.h"
 #include "app/Probe.h"

@@ -5,7 +5,7 @@
 #include "app/MainFrame.h"
 
 #include "app/AppSettings.h"
-#include "app/DockingFrame.h"
+#include "kit/DockingFrame.h"
 #include "framework/win/WinApp.h"
 #include "kit/DockingPane.h"
 #include "res/resource.h"

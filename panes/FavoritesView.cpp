@@ -4,6 +4,7 @@
 #include "core/RegKeyEx.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
+#include "panes/FileBrowserRules.h"
 #include "panes/PanesHost.h"
 #include "panes/PanesSettings.h"
 #include "res/FavoritesPaneRes.h"
@@ -390,15 +391,6 @@ BOOL CFavoritesView::CheckFolderName(const CString& name)
         return TRUE;
     CPanesHost::Current().ShowMessage(LoadStringById(IDS_FOLDER_NAME_INVALID), MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
-}
-
-namespace
-{
-// A plain file name: no path part, no wildcard, not "." or "..".
-bool IsPlainFileName(const CString& name)
-{
-    return !name.IsEmpty() && name != L"." && name != L".." && name.FindOneOf(L"\\/:*?\"<>|") < 0;
-}
 }
 
 BOOL CFavoritesView::RenameItem(HTREEITEM hItem, const CString& newName)

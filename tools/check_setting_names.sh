@@ -9,7 +9,7 @@ readers='GetProfile(Int|String|Binary)|WriteProfile(Int|String|Binary)|Read(App|
 members='GetInt|QueryBinaryValue|SetBinaryValue|SetBinary|GetDword|GetString|QueryDWORDValue|QueryQWORDValue|QueryString|QueryStringValue|SetDWORDValue|SetStringValue|SetDword|SetString'
 # Not in the tables yet: the tool bars' options, kept by the kit below a section its
 # caller names, and the splitter sizes, whose section and name prefix the pane gives.
-known='^kit/CommandBarsOptions\.cpp:|^app/SplitWnd\.cpp:'
+known='^kit/CommandBarsOptions\.cpp:|^kit/SplitWnd\.cpp:'
 found=$(git grep -nE "(^|[^:A-Za-z_])($readers)\([^;]*L\"[^\"]|[.>]($members)\(L\"[^\"]" -- \
             '*.cpp' '*.h' ':!tests/' ':!bench/' ':!tools/' ':!core/RegKeyEx.*' ':!core/SettingsCatalogue.*' ':!*Settings.h' \
         | grep -vE "$known" || true)

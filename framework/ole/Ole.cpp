@@ -8,6 +8,7 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -362,11 +363,16 @@ BOOL COleDataObject::GetText(CString& text) const
 BOOL COleDataObject::GetFileNames(std::vector<CString>& names) const
 {
     names.clear();
-    HGLOBAL drop = GetGlobalData(CF_HDROP);
+    CGlobalHandle drop(GetGlobalData(CF_HDROP));
     if (!drop)
         return FALSE;
-    names = AfxGetDroppedFileNames(static_cast<HDROP>(drop));
-    ::GlobalFree(drop);
+    // The block comes from another program: it is read only within its own size.
+    const SIZE_T size = ::GlobalSize(drop.Get());
+    if (const void* block = ::GlobalLock(drop.Get()))
+    {
+        names = AfxReadDropFiles(block, size);
+        ::GlobalUnlock(drop.Get());
+    }
     return !names.empty();
 }
 
@@ -527,6 +533,56 @@ BOOL COleDropTarget::OnDrop(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT 
 DROPEFFECT COleDropTarget::OnDragScroll(CWnd*, DWORD, CPoint)
 {
     return DROPEFFECT_NONE;
+}
+
+namespace
+{
+// The names from byte offset first on, each ended by a null character, up to the empty name
+// that ends the list. A name that runs into the end of the block ends the reading, and then
+// no names are given: a block cut short is malformed as a whole.
+template <typename Char>
+std::vector<CString> ReadDropNames(const BYTE* block, SIZE_T size, SIZE_T first)
+{
+    // Copied out character by character: a sender may put wide names at an odd offset.
+    const SIZE_T count = (size - first) / sizeof(Char);
+    auto charAt = [&](SIZE_T i) {
+        Char c;
+        ::memcpy(&c, block + first + i * sizeof(Char), sizeof(Char));
+        return c;
+    };
+    std::vector<CString> names;
+    std::basic_string<Char> name;
+    for (SIZE_T at = 0; at < count; ++at)
+    {
+        const Char c = charAt(at);
+        if (c != 0)
+        {
+            name.push_back(c);
+            continue;
+        }
+        if (name.empty())
+            return names;
+        if constexpr (sizeof(Char) == sizeof(wchar_t))
+            names.emplace_back(reinterpret_cast<const wchar_t*>(name.c_str()), static_cast<int>(name.size()));
+        else
+            names.push_back(AfxCodePageToWide(name.c_str(), static_cast<int>(name.size()), CP_THREAD_ACP));
+        name.clear();
+    }
+    return {};
+}
+}
+
+std::vector<CString> AfxReadDropFiles(const void* block, SIZE_T size)
+{
+    if (!block || size < sizeof(DROPFILES))
+        return {};
+    DROPFILES header;
+    ::memcpy(&header, block, sizeof(header));
+    if (header.pFiles < sizeof(DROPFILES) || header.pFiles >= size)
+        return {};
+    const BYTE* bytes = static_cast<const BYTE*>(block);
+    return header.fWide ? ReadDropNames<wchar_t>(bytes, size, header.pFiles)
+                        : ReadDropNames<char>(bytes, size, header.pFiles);
 }
 
 std::vector<CString> AfxGetDroppedFileNames(HDROP hDrop)

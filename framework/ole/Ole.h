@@ -115,6 +115,10 @@ private:
 
 // The paths in a shell drop (CF_HDROP, WM_DROPFILES); the handle stays the caller's.
 std::vector<CString> AfxGetDroppedFileNames(HDROP hDrop);
+// The paths in a CF_HDROP block of size bytes (a DROPFILES header, then wide or narrow names,
+// each ended by a null character, and an empty name). Nothing is read outside the block: a
+// header that points outside it, or a list without its ending, gives no names.
+std::vector<CString> AfxReadDropFiles(const void* block, SIZE_T size);
 
 // Text in new movable global memory, NUL-terminated: CF_UNICODETEXT as UTF-16, CF_TEXT in the
 // ANSI code page with "?" for every character the code page lacks (never a best-fit

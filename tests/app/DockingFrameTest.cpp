@@ -3,8 +3,8 @@
 // stacked or side by side with their sizes kept in the profile.
 #include "AppTestSupport.h"
 
-#include "app/DockingFrame.h"
-#include "app/SplitWnd.h"
+#include "kit/DockingFrame.h"
+#include "kit/SplitWnd.h"
 #include "kit/DockingPane.h"
 #include "kit/ToolBar.h"
 

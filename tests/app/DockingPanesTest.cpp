@@ -4,7 +4,7 @@
 // saved layouts (good and bad) applied at the next creation.
 #include "AppTestSupport.h"
 
-#include "app/DockingFrame.h"
+#include "kit/DockingFrame.h"
 #include "app/PanePlaceholder.h"
 #include "console/OutputView.h"
 #include "panes/FavoritesView.h"

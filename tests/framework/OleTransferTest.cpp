@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 TEST(OleDataTransfer, TextRoundTripsFromSourceToObject)
 {
     ASSERT_TRUE(AfxOleInit());
@@ -181,4 +187,69 @@ TEST_F(DropTest, TheScrollHookComesFirstAndItsScrollAnswerEndsTheDragOver)
     EXPECT_EQ(DWORD(DROPEFFECT_SCROLL | DROPEFFECT_MOVE), effect);
     drop->DragLeave();
     scrolling.Revoke();
+}
+
+namespace
+{
+// A CF_HDROP block: the header, then the name bytes as given, starting at offset pFiles.
+std::string DropBlock(const std::string& names, bool wide, DWORD pFiles = sizeof(DROPFILES))
+{
+    DROPFILES header{};
+    header.pFiles = pFiles;
+    header.fWide = wide;
+    std::string block(reinterpret_cast<const char*>(&header), sizeof(header));
+    block.resize(std::max<size_t>(block.size(), pFiles));
+    return block + names;
+}
+
+std::string Wide(const std::wstring& text)
+{
+    return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+}
+}
+
+TEST(OleDataTransfer, DroppedFileNamesAreReadWithinTheBlock)
+{
+    using namespace std::string_literals;
+    const struct
+    {
+        const char* what;
+        std::string block;
+        std::vector<CString> names;
+    } cases[] = {
+        {"wide", DropBlock(Wide(L"C:\\a.txt\0D:\\b c\\\x00E9.txt\0\0"s), true), {L"C:\\a.txt", L"D:\\b c\\\x00E9.txt"}},
+        {"narrow", DropBlock("C:\\one\0C:\\two\0\0"s, false), {L"C:\\one", L"C:\\two"}},
+        {"wide at an odd offset", DropBlock(Wide(L"C:\\x\0\0"s), true, sizeof(DROPFILES) + 1), {L"C:\\x"}},
+        {"empty list", DropBlock("\0\0"s, false), {}},
+        {"no ending null", DropBlock("C:\\one\0C:\\tw"s, false), {}},
+        {"no empty name at the end", DropBlock(Wide(L"C:\\one\0"s), true), {}},
+        {"offset past the end", DropBlock("C:\\one\0\0"s, false, 4096).substr(0, sizeof(DROPFILES) + 4), {}},
+        {"offset inside the header", DropBlock("C:\\one\0\0"s, false, 4), {}},
+        {"header cut short", std::string(6, '\0'), {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.names, AfxReadDropFiles(c.block.data(), c.block.size())) << c.what;
+}
+
+TEST(OleDataTransfer, DataObjectGivesTheDroppedFileNames)
+{
+    ASSERT_TRUE(AfxOleInit());
+    using namespace std::string_literals;
+    auto offer = [](COleDataSource& source, const std::string& block) {
+        HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, block.size());
+        ::memcpy(::GlobalLock(memory), block.data(), block.size());
+        ::GlobalUnlock(memory);
+        source.CacheGlobalData(CF_HDROP, memory);
+    };
+    COleDataSource source;
+    offer(source, DropBlock(Wide(L"C:\\one\0C:\\two\0\0"s), true));
+    COleDataObject object;
+    object.Attach(source.GetDataObject(), FALSE);
+    std::vector<CString> names;
+    ASSERT_TRUE(object.GetFileNames(names));
+    EXPECT_EQ((std::vector<CString>{L"C:\\one", L"C:\\two"}), names);
+
+    offer(source, DropBlock(Wide(L"C:\\cut"s), true));
+    EXPECT_FALSE(object.GetFileNames(names));
+    EXPECT_TRUE(names.empty());
 }

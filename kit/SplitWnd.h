@@ -9,7 +9,7 @@
 // splitter or view that cannot be made makes WM_CREATE answer -1.
 #pragma once
 
-#include "app/DockingFrame.h"
+#include "kit/DockingFrame.h"
 #include "kit/XTSplitterWnd.h"
 
 class CSplitWnd : public CDockingFrame
@@ -23,6 +23,8 @@ public:
 
     // Index 0 the first view, 1 the second, 2 and 3 the spares; NULL outside 0 to 3.
     CWnd* GetPane(int nIndex) const;
+    CWnd* GetFirstPane() const { return GetPane(0); }
+    CWnd* GetSecondPane() const { return GetPane(1); }
     // TRUE while the second view stands right of the first.
     BOOL IsSideBySide() const { return m_bSideBySide; }
     CXTSplitterWnd& GetSplitter() { return m_wndSplitter; }

@@ -1,4 +1,4 @@
-#include "app/DockingFrame.h"
+#include "kit/DockingFrame.h"
 
 #include "kit/DockingPane.h"
 #include "kit/ToolBar.h"

@@ -1,4 +1,4 @@
-#include "app/SplitWnd.h"
+#include "kit/SplitWnd.h"
 
 #include "framework/docview/CtrlView.h"
 #include "framework/res/FrameworkRes.h"

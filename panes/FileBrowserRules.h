@@ -1,0 +1,40 @@
+// The rules of the file browser that need no window: what a drop of files does, how the list
+// shows a file size, which new names a rename may take, and the stored column widths.
+// Any thread; nothing throws.
+#pragma once
+
+#include "framework/base/String.h"
+
+#include <windows.h>
+
+#include <vector>
+
+// --- dropping files
+enum class DropTargetKind
+{
+    Tree,     // a folder of the tree: a drop onto the folder the files come from is allowed
+    List,     // the list's folder: files are not dropped onto the folder they come from
+    NoFolder, // a target without a control to ask for its folder
+};
+// The effect of dropping files from sourceFolder into targetFolder (both without trailing
+// backslash) with the keys (MK_SHIFT, MK_CONTROL) held: within one drive a move (Ctrl: copy),
+// across drives a copy (Shift: move).
+DWORD FileDropEffect(const CString& targetFolder, const CString& sourceFolder, DWORD keyState, DropTargetKind kind);
+
+// --- the list's texts
+// "%s KB" with (bytes + 1024) / 1024 in the user's digit groups: 0 bytes show "1 KB".
+CString FileSizeText(ULONGLONG bytes);
+
+// --- renaming
+// A plain file or folder name: not empty, not "." or "..", no \ / : * ? " < > |.
+bool IsPlainFileName(const CString& name);
+// The message that refuses renaming oldPath to newName in the same folder: an invalid name, or
+// one that something else there already has (another case of the old name is the same file).
+// Empty when the rename may go on.
+CString CheckRename(const CString& oldPath, const CString& newName);
+
+// --- stored column widths ("140,70,100,125,": each width and a comma)
+// The widths of the text, or the defaults when it is malformed, has another count of widths,
+// or a width outside 0 to 4000 pixels; all widths 0 also give the defaults.
+std::vector<int> ParseColumnWidths(const CString& text, const std::vector<int>& defaults);
+CString FormatColumnWidths(const std::vector<int>& widths);
