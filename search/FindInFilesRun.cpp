@@ -21,11 +21,44 @@
 
 #include <exception>
 #include <iterator>
+#include <vector>
 
 namespace
 {
 // At most this many paths are named in the message at the end of a run.
 constexpr size_t kMaxNamedFiles = 20;
+
+// Files up to this size are read whole for the tests and the prefilter; larger ones take the
+// tests' own reads.
+constexpr ULONGLONG kMaxPrefilteredFile = 32ull << 20;
+
+// The whole file in one read; false when it cannot be opened or read, or is too large.
+bool ReadWholeFile(const CString& path, std::vector<BYTE>& bytes)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
+        return false;
+    try
+    {
+        const ULONGLONG length = file.GetLength();
+        if (length > kMaxPrefilteredFile)
+            return false;
+        bytes.resize(static_cast<size_t>(length));
+        UINT got = 0;
+        while (got < bytes.size())
+        {
+            const UINT n = file.Read(bytes.data() + got, static_cast<UINT>(bytes.size()) - got);
+            if (!n)
+                return false; // shorter than it said: judged the slow way
+            got += n;
+        }
+        return true;
+    }
+    catch (CException&)
+    {
+        return false;
+    }
+}
 
 bool EndsWithNoCase(const CString& path, LPCWSTR tail)
 {
@@ -86,7 +119,7 @@ void AppendList(CString& message, UINT nHeading, const std::vector<CString>& pat
 
 CFindInFilesRun::CFindInFilesRun(const SFindInFilesRequest& request, CSearchResultView* list,
                                  IFindInFilesMonitor& monitor, CFindHost& host, CBufferHost* bufferHost)
-    : m_request(request), m_pList(list), m_monitor(monitor), m_host(host), m_pBufferHost(bufferHost)
+    : m_request(request), m_prefilter(request.findText, request.flags), m_pList(list), m_monitor(monitor), m_host(host), m_pBufferHost(bufferHost)
 {
     // Every row holds a full path, whatever the current folder is later.
     wchar_t full[MAX_PATH * 4];
@@ -163,14 +196,16 @@ void CFindInFilesRun::Walk(const CString& path, FindInFilesMode mode)
         return;
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
     {
-        bool searchable;
+        FileVerdict verdict;
         {
             CStopwatch watch(m_times.tests);
-            searchable = IsSearchableFile(path) != FALSE;
+            verdict = JudgeFile(path);
         }
-        if (!searchable)
+        if (verdict == FileVerdict::Skip)
             return;
         ++m_nFiles;
+        if (verdict == FileVerdict::NoMatch)
+            return;
         CStopwatch watch(m_times.matching);
         mode == FindInFilesMode::Find ? SearchFile(path) : ReplaceInFile(path);
         return;
@@ -230,6 +265,25 @@ BOOL CFindInFilesRun::IsSearchableFile(const CString& path) const
     // The cheap tests first; asking the system whether it runs the file costs the most.
     return MatchFileSpecList(GetPathFileName(path), m_request.fileTypes) && !IsBinaryFile(path) &&
            GetExeBinaryType(path) < 0;
+}
+
+CFindInFilesRun::FileVerdict CFindInFilesRun::JudgeFile(const CString& path) const
+{
+    if (!MatchFileSpecList(GetPathFileName(path), m_request.fileTypes))
+        return FileVerdict::Skip;
+    std::vector<BYTE> bytes;
+    if (!m_prefilter.IsActive() || !ReadWholeFile(path, bytes))
+        return IsSearchableFile(path) ? FileVerdict::Search : FileVerdict::Skip;
+    if (IsBinaryData(bytes.data(), bytes.size()))
+        return FileVerdict::Skip;
+    // The system knows a program by its first two bytes ("MZ") or, for a few types, by the
+    // name: any other file is none, and asking (another open of the file) is left out.
+    const bool dosHeader =
+        bytes.size() >= 2 && ((bytes[0] == 'M' && bytes[1] == 'Z') || (bytes[0] == 'Z' && bytes[1] == 'M'));
+    const bool mayRun = dosHeader || EndsWithNoCase(path, L".com") || EndsWithNoCase(path, L".pif");
+    if (mayRun && GetExeBinaryType(path) >= 0)
+        return FileVerdict::Skip;
+    return m_prefilter.MayMatch(bytes.data(), bytes.size()) ? FileVerdict::Search : FileVerdict::NoMatch;
 }
 
 BOOL CFindInFilesRun::Load(CCrystalTextBuffer& buffer, const CString& path)

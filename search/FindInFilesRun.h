@@ -19,6 +19,7 @@
 // buffer (CBufferHost). User-interface thread only; nothing throws out of Run.
 #pragma once
 
+#include "search/BytePrefilter.h"
 #include "framework/base/String.h"
 
 #include <windows.h>
@@ -120,6 +121,14 @@ private:
     void WalkFolder(const CString& path, FindInFilesMode mode);
     // FALSE when the folder was entered before (or cannot be identified).
     bool EnterFolderOnce(const CString& path);
+    enum class FileVerdict
+    {
+        Skip,    // not a file to search (type, binary, executable)
+        NoMatch, // searched by its bytes alone: it holds no match
+        Search,  // to load and search
+    };
+    // The file tests and the byte prefilter, on one read of the file.
+    FileVerdict JudgeFile(const CString& path) const;
     void SearchFile(const CString& path);
     void ReplaceInFile(const CString& path);
     // Loads the file after a check; FALSE when it cannot be read.
@@ -132,6 +141,7 @@ private:
     void ReportProblems();
 
     SFindInFilesRequest m_request;
+    CBytePrefilter m_prefilter;
     CString m_folder;
     CSearchResultView* m_pList;
     IFindInFilesMonitor& m_monitor;

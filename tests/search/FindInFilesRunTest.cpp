@@ -100,6 +100,45 @@ TEST_F(FindInFilesTest, WalkTakesTheSuitableFilesBelowTheFolder)
     EXPECT_TRUE(bufferHost.messages.empty());
 }
 
+// Files whose bytes cannot hold the find text are passed over without loading them: the
+// answer must be the same as loading every one (UTF-16, letters beyond ASCII, a text that
+// begins like a program, a match across a line end that is none).
+TEST_F(FindInFilesTest, FilesAreFoundAsIfEachWereLoadedWhateverTheirBytes)
+{
+    Put(L"lower.txt", "a namespace b\r\n");
+    Put(L"upper.txt", "NameSpace\r\n");
+    Put(L"utf16.txt", "\xFF\xFE" + Utf16(L"x NAMESPACE\n"));
+    Put(L"utf8.txt", "\xC3\xA9t\xC3\xA9 namespace\n");
+    Put(L"mz.txt", "MZ namespace\r\n");
+    Put(L"none.txt", "nothing here\r\n");
+    Put(L"split.txt", "name\r\nspace\r\n");
+    const Files all = {L"lower.txt", L"upper.txt", L"utf16.txt", L"utf8.txt", L"mz.txt"};
+    const struct
+    {
+        const wchar_t* find;
+        DWORD flags;
+        Files expected;
+    } cases[] = {
+        {L"namespace", 0, all},
+        {L"NAMESPACE", 0, all},
+        {L"NameSpace", SearchMatchCase, {L"upper.txt"}},
+        {L"NAMESPACE", SearchMatchCase, {L"utf16.txt"}},
+        {L"namespace", SearchWholeWord, all},
+        {L"name.pace", SearchRegExp, all},
+        {L"\u00E9t\u00E9", 0, {L"utf8.txt"}},
+        {L"absent", 0, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << CStringA(c.find).GetString() << " " << c.flags);
+        pane->OnClearAll();
+        SFindInFilesRequest request = Request(c.find);
+        request.flags = c.flags;
+        Run(request, FindInFilesMode::Find);
+        EXPECT_EQ(c.expected, RowFiles());
+    }
+}
+
 TEST_F(FindInFilesTest, ARelativeFolderGivesFullPathsAndAnEmptyRunSaysSo)
 {
     Put(L"a.txt", "one needle\r\n");

@@ -1,0 +1,26 @@
+// CBytePrefilter: whether a file's bytes can hold a match of a plain find text at all, so
+// that a file that cannot is never loaded into a buffer (most files of a large tree).
+// It answers "no" only where that is certain: the find text is plain (no expression) and made
+// of printable ASCII that every encoding the buffers read from a file without NUL bytes
+// (ANSI code pages, UTF-8) writes as the same bytes; case folds A-Z and a-z only, as the
+// buffer's search does. Anything else (UTF-16, NUL bytes, other find texts) answers "maybe".
+#pragma once
+
+#include "framework/base/String.h"
+
+#include <cstddef>
+#include <string>
+
+class CBytePrefilter
+{
+public:
+    CBytePrefilter(const CString& findText, DWORD searchFlags);
+
+    bool IsActive() const { return m_active; }
+    bool MayMatch(const BYTE* data, size_t size) const;
+
+private:
+    bool m_active = false;
+    bool m_matchCase = false;
+    std::string m_needle; // lower-cased when case folds
+};
