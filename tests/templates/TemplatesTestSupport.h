@@ -45,6 +45,7 @@ public:
     BOOL AskOpenTemplateFiles(const CString&, std::vector<CString>& paths) override;
     BOOL AskNewTemplateFile(CString& path) override;
     BOOL EditFileProperties(STemplateFileProperties& properties, BOOL bNewFile) override;
+    void ReloadTemplates() override { ++reloads; }
 
     CString folder;
     CString documentPath;
@@ -58,6 +59,7 @@ public:
     std::vector<CString> openPaths; // empty: Cancel
     CString newPath;                // empty: Cancel
     std::function<BOOL(STemplateFileProperties&)> editProperties;
+    int reloads = 0;
 };
 
 // Writes text as UTF-8 with byte-order mark (the bytes are given as UTF-8 already).
