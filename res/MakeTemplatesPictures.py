@@ -12,16 +12,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), 'tools'))
-from MakePictures import BROWN, YELLOW, Pic, folder, page, text_lines  # noqa: E402
+from MakeFavoritesPictures import open_folder  # noqa: E402
+from MakePictures import Pic, folder, page, text_lines  # noqa: E402
 from picture_files import write_bmp_strip  # noqa: E402
-
-
-def open_folder():
-    p = folder(Pic())
-    for y in range(8, 14):
-        p.line(3 + (13 - y) // 2, y, 15 - (13 - y) // 2, y, YELLOW)
-    p.line(3, 13, 15, 13, BROWN).line(3, 8, 15, 8, BROWN)
-    return p
 
 
 def document():

@@ -1,6 +1,5 @@
 #include "templates/TemplateDlg.h"
 
-#include "controls/IconDialog.h"
 #include "core/LocMenu.h"
 #include "core/LocString.h"
 #include "core/RegKeyEx.h"
@@ -8,6 +7,7 @@
 #include "framework/dialogs/DataExchange.h"
 #include "res/TemplatesRes.h"
 #include "templates/Template.h"
+#include "templates/TemplateFileDlg.h"
 #include "templates/TemplateFormater.h"
 #include "templates/TemplateSettings.h"
 #include "templates/TemplatesHost.h"
@@ -16,7 +16,6 @@
 
 namespace
 {
-constexpr COLORREF kPictureMask = RGB(255, 0, 255);
 constexpr int kTemplatePicture = 2; // a document
 constexpr int kIconSize = 16;
 constexpr int kMarkupPopup = 4;
@@ -229,20 +228,14 @@ void CPageTemplate::OnOK()
 
 void CPageTemplate::LoadIcon()
 {
-    if (m_strIconFile.IsEmpty() || !m_icon.LoadFromFile(m_strIconFile, m_nIconIndex, TRUE))
-        m_icon.LoadFromBitmap(IDB_TEMPLATES_TREE, kTemplatePicture, kPictureMask, TRUE);
+    LoadTemplateIcon(m_icon, m_strIconFile, m_nIconIndex, kTemplatePicture);
     if (m_iconButton.m_hWnd)
         m_iconButton.SetIcon(CSize(kIconSize, kIconSize), m_icon.GetHandle());
 }
 
 BOOL CPageTemplate::PickIcon(CString& path, int& index)
 {
-    CIconDialog dialog(path, index, CIconDialog::kExpandEnvironment, this);
-    if (dialog.DoModal() != IDOK)
-        return FALSE;
-    path = dialog.GetPath();
-    index = dialog.GetIconIndex();
-    return TRUE;
+    return PickTemplateIcon(this, path, index);
 }
 
 void CPageTemplate::OnChangeIcon()

@@ -12,6 +12,22 @@ constexpr int kFilePicture = 4; // a folder with a document
 constexpr int kIconSize = 16;
 }
 
+void LoadTemplateIcon(CIcon& icon, const CString& path, int index, int nFallback)
+{
+    if (path.IsEmpty() || !icon.LoadFromFile(path, index, TRUE))
+        icon.LoadFromBitmap(IDB_TEMPLATES_TREE, nFallback, kPictureMask, TRUE);
+}
+
+BOOL PickTemplateIcon(CWnd* pParent, CString& path, int& index)
+{
+    CIconDialog dialog(path, index, CIconDialog::kExpandEnvironment, pParent);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    path = dialog.GetPath();
+    index = dialog.GetIconIndex();
+    return TRUE;
+}
+
 BEGIN_MESSAGE_MAP(CTemplateFileDlg, CLocDialog)
     ON_EN_CHANGE(IDC_TEMPLATE_FILE_NAME, OnChangeName)
     ON_BN_CLICKED(IDC_TEMPLATE_FILE_ICON, OnChangeIcon)
@@ -66,7 +82,10 @@ BOOL CTemplateFileDlg::OnInitDialog()
             m_languages.SetCurSel(i);
             break;
         }
-    return TRUE;
+    // The path is only shown: the name is where typing starts.
+    if (CWnd* name = GetDlgItem(IDC_TEMPLATE_FILE_NAME))
+        GotoDlgCtrl(name);
+    return FALSE;
 }
 
 void CTemplateFileDlg::DoDataExchange(CDataExchange* pDX)
@@ -111,9 +130,7 @@ void CTemplateFileDlg::OnOK()
 
 void CTemplateFileDlg::LoadIcon()
 {
-    if (m_properties.m_strIconFile.IsEmpty() ||
-        !m_icon.LoadFromFile(m_properties.m_strIconFile, m_properties.m_nIconIndex, TRUE))
-        m_icon.LoadFromBitmap(IDB_TEMPLATES_TREE, kFilePicture, kPictureMask, TRUE);
+    LoadTemplateIcon(m_icon, m_properties.m_strIconFile, m_properties.m_nIconIndex, kFilePicture);
     if (m_iconButton.m_hWnd)
         m_iconButton.SetIcon(CSize(kIconSize, kIconSize), m_icon.GetHandle());
 }
@@ -136,12 +153,7 @@ void CTemplateFileDlg::OnChangeName()
 
 BOOL CTemplateFileDlg::PickIcon(CString& path, int& index)
 {
-    CIconDialog dialog(path, index, CIconDialog::kExpandEnvironment, this);
-    if (dialog.DoModal() != IDOK)
-        return FALSE;
-    path = dialog.GetPath();
-    index = dialog.GetIconIndex();
-    return TRUE;
+    return PickTemplateIcon(this, path, index);
 }
 
 void CTemplateFileDlg::OnChangeIcon()

@@ -15,6 +15,12 @@
 #include "framework/controls/Controls.h"
 #include "templates/TemplatesHost.h"
 
+// The small icon of path and index, else picture nFallback of the tree's pictures.
+void LoadTemplateIcon(CIcon& icon, const CString& path, int index, int nFallback);
+// The system icon picker on path and index, environment strings of a chosen path
+// expanded; FALSE on Cancel (path and index then stay).
+BOOL PickTemplateIcon(CWnd* pParent, CString& path, int& index);
+
 class CTemplateFileDlg : public CLocDialog
 {
     DECLARE_MESSAGE_MAP()

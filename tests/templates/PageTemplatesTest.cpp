@@ -3,7 +3,6 @@
 // row (and not on a file that cannot be read again), New, and what OK stores.
 #include "TemplatesTestSupport.h"
 
-#include "core/RegKeyEx.h"
 #include "framework/dialogs/PropertySheet.h"
 #include "templates/PageTemplates.h"
 
@@ -30,7 +29,7 @@ protected:
         WriteFile(dir / L"other\\c.qvm", FileText("C"));
         WriteFile(dir / L"other\\d.qvm", FileText("D"));
         WriteFile(dir / L"other\\blank.qvm", FileText(""));
-        Listed({dir / L"other\\c.qvm"});
+        ListTemplateFiles(app, {dir / L"other\\c.qvm"});
     }
     ~PageTemplatesTest() override
     {
@@ -43,36 +42,6 @@ protected:
         ASSERT_TRUE(sheet.Create());
         Pump();
         ASSERT_NE(nullptr, page.m_hWnd);
-    }
-    CString FilesKey() const { return app.SettingsKey() + L"\\CodeTemplates\\Files"; }
-    void Listed(std::initializer_list<CString> paths)
-    {
-        ::RegDeleteTreeW(HKEY_CURRENT_USER, FilesKey());
-        CRegKeyEx key;
-        ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, FilesKey()));
-        int n = 0;
-        for (const CString& path : paths)
-        {
-            CString name;
-            name.Format(L"Template%d", n++);
-            key.SetStringValue(name, path);
-        }
-    }
-    std::vector<CString> ListedPaths() const
-    {
-        std::vector<CString> paths;
-        CRegKeyEx key;
-        if (key.Open(HKEY_CURRENT_USER, FilesKey(), KEY_READ) != ERROR_SUCCESS)
-            return paths;
-        for (int n = 0;; ++n)
-        {
-            CString name, value;
-            name.Format(L"Template%d", n);
-            if (key.QueryString(name, value) != ERROR_SUCCESS)
-                break;
-            paths.push_back(value);
-        }
-        return paths;
     }
     // Each row's name and path.
     std::vector<CString> Rows()
@@ -141,12 +110,12 @@ TEST_F(PageTemplatesTest, RemoveTakesOutAddedFilesOnlyAndOkStoresTheList)
     EXPECT_EQ((std::vector<CString>{Row(L"A", a)}), Rows());
     EXPECT_EQ(1, page.GetTemplates().GetCount());
     // Not stored before OK (a Cancel of the sheet keeps it), and the file stays on disk.
-    EXPECT_EQ(std::vector<CString>{c}, ListedPaths());
+    EXPECT_EQ(std::vector<CString>{c}, ListedTemplateFiles(app));
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(c));
     EXPECT_EQ(0, host.reloads);
 
     page.OnOK();
-    EXPECT_TRUE(ListedPaths().empty());
+    EXPECT_TRUE(ListedTemplateFiles(app).empty());
     EXPECT_EQ(1, host.reloads);
 }
 
@@ -164,12 +133,12 @@ TEST_F(PageTemplatesTest, AddRefusesAFileWithoutANameAndTakesARepeat)
     EXPECT_EQ(3, page.GetList().GetNextItem(-1, LVNI_SELECTED));
 
     page.OnOK();
-    EXPECT_EQ((std::vector<CString>{dir / L"other\\c.qvm", d, d}), ListedPaths());
+    EXPECT_EQ((std::vector<CString>{dir / L"other\\c.qvm", d, d}), ListedTemplateFiles(app));
     // The next load reads it once and lists it once.
     CTemplates again;
     again.LoadAll();
     EXPECT_EQ(3, again.GetCount());
-    EXPECT_EQ((std::vector<CString>{dir / L"other\\c.qvm", d}), ListedPaths());
+    EXPECT_EQ((std::vector<CString>{dir / L"other\\c.qvm", d}), ListedTemplateFiles(app));
 }
 
 TEST_F(PageTemplatesTest, PropertiesEditTheFirstSelectedFileFromDisk)

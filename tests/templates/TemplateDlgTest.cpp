@@ -36,7 +36,7 @@ protected:
     {
         stillOpen = FALSE;
         CTemplateDlg dialog(item);
-        After(30, [&] {
+        WhenShown(kCaption, [&](HWND) {
             act(dialog);
             ::SendMessageW(dialog.m_hWnd, PSM_PRESSBUTTON, PSBTN_OK, 0);
             Pump();
@@ -218,9 +218,8 @@ TEST_F(TemplateDlgTest, DefaultValuesMoveBetweenGlobalAndLocalAndFollowANewName)
 TEST_F(TemplateDlgTest, CancelChangesNothingAndTheHostRunsTheSheet)
 {
     CTemplate& item = Template(L"top");
-    After(30, [&] {
-        HWND sheet = FindDialog(kCaption);
-        HWND page = sheet ? ::GetWindow(sheet, GW_CHILD) : nullptr;
+    WhenShown(kCaption, [](HWND sheet) {
+        HWND page = ::GetWindow(sheet, GW_CHILD);
         for (; page && !::GetDlgItem(page, 1047); page = ::GetWindow(page, GW_HWNDNEXT))
         {
         }

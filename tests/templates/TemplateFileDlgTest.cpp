@@ -177,16 +177,14 @@ TEST_F(TemplateFileDlgTest, AMissingIconShowsTheFallbackAndAPickedOneIsTaken)
 TEST_F(TemplateFileDlgTest, TheHostRunsTheDialogAndTakesItsValuesOnlyOnOk)
 {
     STemplateFileProperties properties = Properties(L"$0409");
-    After(30, [&] {
-        HWND dialog = FindDialog(L"Code Templates File Properties");
+    WhenShown(L"Code Templates File Properties", [](HWND dialog) {
         ::SetDlgItemTextW(dialog, 1075, L"*.h;*.cpp");
         ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_FALSE(host.CTemplatesHost::EditFileProperties(properties, FALSE));
     EXPECT_EQ(CString(L"*.cpp"), properties.m_strFileTypes);
 
-    After(30, [&] {
-        HWND dialog = FindDialog(L"Code Templates File Properties");
+    WhenShown(L"Code Templates File Properties", [](HWND dialog) {
         ::SetDlgItemTextW(dialog, 1075, L"*.h;*.cpp");
         ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     });

@@ -9,6 +9,7 @@
 #include "templates/TemplatesHost.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,11 @@ public:
     int reloads = 0;
 };
 
+// The registry list of extra template files below the app's settings key: replaced by
+// paths, and read back in order.
+void ListTemplateFiles(const TestApp& app, std::initializer_list<CString> paths);
+std::vector<CString> ListedTemplateFiles(const TestApp& app);
+
 // Writes text as UTF-8 with byte-order mark (the bytes are given as UTF-8 already).
 void WriteFile(const CString& path, const std::string& utf8);
 std::string Bom(const std::string& utf8);
@@ -71,6 +77,9 @@ void Pump();
 using qvtest::After;
 // The visible top-level window of this thread with the caption, or null.
 HWND FindDialog(LPCWSTR caption);
+// Looks for the dialog with the caption every 30 ms (inside modal loops) and runs act on it
+// once it shows; gives up after tries looks.
+void WhenShown(LPCWSTR caption, std::function<void(HWND)> act, int tries = 100);
 // Sends a key (down, up) to the window that has the focus, each character of typed text
 // to the window that has the focus then.
 void PressKey(UINT vk);
