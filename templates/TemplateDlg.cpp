@@ -3,6 +3,7 @@
 #include "core/LocMenu.h"
 #include "core/LocString.h"
 #include "core/RegKeyEx.h"
+#include "editor/EditorSettings.h"
 #include "editor/dialogs/InputDialog.h"
 #include "framework/dialogs/DataExchange.h"
 #include "res/TemplatesRes.h"
@@ -154,8 +155,7 @@ BOOL CPageTemplate::OnInitDialog()
     if (key.Open(HKEY_CURRENT_USER, CTemplatesHost::Current().GetSettingsKey(), KEY_READ) == ERROR_SUCCESS)
     {
         LOGFONTW stored{};
-        ULONG size = sizeof(stored);
-        if (key.QueryBinaryValue(L"Font", &stored, &size) == ERROR_SUCCESS && size == sizeof(stored))
+        if (ReadSettingBytes(EditorSettings::Font, key, &stored) == static_cast<int>(sizeof(stored)))
         {
             stored.lfFaceName[LF_FACESIZE - 1] = 0;
             font = stored;

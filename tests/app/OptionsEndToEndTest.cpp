@@ -7,6 +7,7 @@
 
 #include "res/resource.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
@@ -120,7 +121,9 @@ TEST(OptionsEndToEnd, ApplyAndOkReachTheOpenViewAndHoldAfterARestart)
         EXPECT_EQ(L"0", SheetLine(report).Get(L"tabs"));
 
         // Code Templates: a row per template file shipped beside the program.
-        ASSERT_TRUE(SelectPage(program, tree, 4, L"Code Templates"));
+        const auto templatesPage = std::find(items.begin(), items.end(), CString(L"Code Templates"));
+        ASSERT_NE(items.end(), templatesPage);
+        ASSERT_TRUE(SelectPage(program, tree, static_cast<int>(templatesPage - items.begin()), L"Code Templates"));
         HWND files = qvtest::FindDescendant(sheet, L"SysListView32", kTemplateFilesList);
         ASSERT_NE(nullptr, files);
         EXPECT_EQ(2, ::SendMessageW(files, LVM_GETITEMCOUNT, 0, 0));
