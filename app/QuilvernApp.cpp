@@ -26,6 +26,7 @@
 #include "htmltext/PPMessageBox.h"
 #include "search/HexFindTarget.h"
 #include "panes/QuickViewDoc.h"
+#include "templates/PageTemplates.h"
 #include "res/resource.h"
 
 #include <commctrl.h>
@@ -181,6 +182,7 @@ BOOL CQuilvernApp::InitInstance()
     RegisterProjectAndResultTypes();
     RegisterProgressProbe();
     RegisterHtmlProbe();
+    RegisterTemplatesOptionsPage();
 
     CStartupLock startupLock;
     if (!CreateMainFrame())

@@ -28,3 +28,9 @@ CTemplates& CShellTemplatesHost::EnsureTemplatesLoaded()
     }
     return m_templates;
 }
+
+void CShellTemplatesHost::ReloadTemplates()
+{
+    if (m_bLoaded)
+        m_templates.LoadAll();
+}

@@ -17,6 +17,7 @@ public:
 
     CString GetActiveDocumentPath() override;
     CTextEditView* GetActiveTextView() override;
+    void ReloadTemplates() override;
 
     // The live collection, loaded at the first call.
     CTemplates& EnsureTemplatesLoaded();

@@ -250,6 +250,9 @@ BEGIN_MESSAGE_MAP(CXTPPropertyGrid, CWnd)
     ON_WM_KILLFOCUS()
     ON_WM_GETDLGCODE()
     ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_VSCROLL()
+    ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 CXTPPropertyGrid::CXTPPropertyGrid() = default;
@@ -351,7 +354,10 @@ void CXTPPropertyGrid::SetSelectedItem(CXTPPropertyGridItem* item)
     CloseDropDown();
     m_pSelected = item;
     if (m_hWnd)
+    {
+        EnsureVisible(item);
         Invalidate(FALSE);
+    }
     Notify(PGN_SELECTION_CHANGED, item);
 }
 
@@ -373,7 +379,7 @@ CRect CXTPPropertyGrid::GetRowRect(const CXTPPropertyGridItem* item) const
     const auto at = std::find(rows.begin(), rows.end(), item);
     if (at == rows.end())
         return CRect();
-    const int top = static_cast<int>(at - rows.begin()) * m_nRowHeight;
+    const int top = (static_cast<int>(at - rows.begin()) - m_nTopRow) * m_nRowHeight;
     return CRect(client.left, top, client.right, top + m_nRowHeight);
 }
 
@@ -400,7 +406,7 @@ CXTPPropertyGridItem* CXTPPropertyGrid::HitTest(CPoint point) const
     if (point.y < 0)
         return nullptr;
     const std::vector<CXTPPropertyGridItem*> rows = GetVisibleRows();
-    const size_t index = static_cast<size_t>(point.y / m_nRowHeight);
+    const size_t index = static_cast<size_t>(point.y / m_nRowHeight + m_nTopRow);
     return index < rows.size() ? rows[index] : nullptr;
 }
 
@@ -416,8 +422,11 @@ void CXTPPropertyGrid::OnPaint()
     const COLORREF gridLine = ::GetSysColor(COLOR_BTNFACE);
     const int middle = client.Width() / 2;
     const int pad = m_nRowHeight / 4;
-    for (CXTPPropertyGridItem* item : GetVisibleRows())
+    const std::vector<CXTPPropertyGridItem*> rows = GetVisibleRows();
+    const size_t last = std::min(rows.size(), static_cast<size_t>(m_nTopRow + GetPageRows() + 1));
+    for (size_t index = static_cast<size_t>(m_nTopRow); index < last; ++index)
     {
+        CXTPPropertyGridItem* item = rows[index];
         CRect row = GetRowRect(item);
         if (item->IsCategory())
         {
@@ -646,8 +655,112 @@ void CXTPPropertyGrid::OnItemValueChanged(CXTPPropertyGridItem* item)
 
 void CXTPPropertyGrid::OnItemsChanged()
 {
-    if (m_hWnd)
-        Invalidate(FALSE);
+    if (!m_hWnd)
+        return;
+    UpdateScrollBar();
+    Invalidate(FALSE);
+}
+
+int CXTPPropertyGrid::GetPageRows() const
+{
+    CRect client;
+    GetClientRect(&client);
+    return std::max(1, client.Height() / std::max(1, m_nRowHeight));
+}
+
+void CXTPPropertyGrid::UpdateScrollBar()
+{
+    const int rowCount = static_cast<int>(GetVisibleRows().size());
+    const int page = GetPageRows();
+    m_nTopRow = std::max(0, std::min(m_nTopRow, rowCount - page));
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = rowCount > 0 ? rowCount - 1 : 0;
+    info.nPage = static_cast<UINT>(page);
+    info.nPos = m_nTopRow;
+    SetScrollInfo(SB_VERT, &info, TRUE);
+}
+
+void CXTPPropertyGrid::SetTopRow(int index)
+{
+    const int rowCount = static_cast<int>(GetVisibleRows().size());
+    index = std::max(0, std::min(index, rowCount - GetPageRows()));
+    if (index == m_nTopRow)
+        return;
+    // The edit and the drop-down sit over a row that moves: the edit keeps its text.
+    if (m_sharedEdit.m_hWnd && m_sharedEdit.IsWindowVisible())
+        m_sharedEdit.Finish(TRUE);
+    CloseDropDown();
+    m_nTopRow = index;
+    UpdateScrollBar();
+    Invalidate(FALSE);
+}
+
+void CXTPPropertyGrid::EnsureVisible(const CXTPPropertyGridItem* item)
+{
+    if (!m_hWnd || !item)
+        return;
+    const std::vector<CXTPPropertyGridItem*> rows = GetVisibleRows();
+    const auto at = std::find(rows.begin(), rows.end(), item);
+    if (at == rows.end())
+        return;
+    const int index = static_cast<int>(at - rows.begin());
+    const int page = GetPageRows();
+    if (index < m_nTopRow)
+        SetTopRow(index);
+    else if (index >= m_nTopRow + page)
+        SetTopRow(index - page + 1);
+}
+
+void CXTPPropertyGrid::OnSize(UINT nType, int cx, int cy)
+{
+    CWnd::OnSize(nType, cx, cy);
+    UpdateScrollBar();
+    if (m_pSelected)
+        EnsureVisible(m_pSelected);
+    Invalidate(FALSE);
+}
+
+void CXTPPropertyGrid::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    const int page = GetPageRows();
+    switch (nSBCode)
+    {
+    case SB_LINEUP: SetTopRow(m_nTopRow - 1); break;
+    case SB_LINEDOWN: SetTopRow(m_nTopRow + 1); break;
+    case SB_PAGEUP: SetTopRow(m_nTopRow - page); break;
+    case SB_PAGEDOWN: SetTopRow(m_nTopRow + page); break;
+    case SB_TOP: SetTopRow(0); break;
+    case SB_BOTTOM: SetTopRow(static_cast<int>(GetVisibleRows().size())); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+    {
+        // nPos holds only 16 bits: the track position comes from the bar.
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_TRACKPOS;
+        ::GetScrollInfo(m_hWnd, SB_VERT, &info);
+        SetTopRow(info.nTrackPos);
+        break;
+    }
+    default: break;
+    }
+}
+
+BOOL CXTPPropertyGrid::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+    UINT linesPerNotch = 3;
+    ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &linesPerNotch, 0);
+    if (linesPerNotch == WHEEL_PAGESCROLL)
+        linesPerNotch = static_cast<UINT>(GetPageRows());
+    m_nWheelDelta += zDelta;
+    const int notches = m_nWheelDelta / WHEEL_DELTA;
+    m_nWheelDelta -= notches * WHEEL_DELTA;
+    if (notches != 0)
+        SetTopRow(m_nTopRow - notches * static_cast<int>(linesPerNotch));
+    return TRUE;
 }
 
 void CXTPPropertyGrid::Notify(UINT code, CXTPPropertyGridItem* item)

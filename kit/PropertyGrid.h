@@ -8,7 +8,9 @@
 // (the typed character starts it); Alt+Down or F4 opens the drop-down; in the edit Enter
 // takes the text as the value and Escape drops it. A row may handle characters and keys
 // itself first (OnChar, OnKeyDown) and may bring an in-place edit of its own
-// (GetInplaceEdit). Sizes follow the display scale (CDpiScaler).
+// (GetInplaceEdit). Sizes follow the display scale (CDpiScaler). More rows than fit scroll
+// under a vertical scroll bar (the wheel scrolls too); the selected row is scrolled into
+// view, and scrolling ends an open edit (keeping its text) and closes the drop-down.
 // The grid owns its categories and they own their items. User-interface thread only.
 #pragma once
 
@@ -165,6 +167,12 @@ public:
     CRect GetValueRect(const CXTPPropertyGridItem* item) const;
     CRect GetDropButtonRect(const CXTPPropertyGridItem* item) const;
     CXTPPropertyGridItem* HitTest(CPoint point) const;
+    // The index of the first row shown, and scrolling so that row index is the first shown
+    // (kept within the rows that can be scrolled to).
+    int GetTopRow() const { return m_nTopRow; }
+    void SetTopRow(int index);
+    // Scrolls the least that shows item's row whole.
+    void EnsureVisible(const CXTPPropertyGridItem* item);
 
     // Internal: an item tells of changes.
     void OnItemValueChanged(CXTPPropertyGridItem* item);
@@ -183,10 +191,16 @@ protected:
     void OnKillFocus(CWnd* pNewWnd) override;
     UINT OnGetDlgCode() override;
     void OnDestroy() override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
     void PostNcDestroy() override {}
 
 private:
     void UpdateMetrics();
+    // Rows that fit whole in the client area (at least one).
+    int GetPageRows() const;
+    void UpdateScrollBar();
     void Notify(UINT code, CXTPPropertyGridItem* item);
 
     std::vector<std::unique_ptr<CXTPPropertyGridItem>> m_categories;
@@ -198,4 +212,6 @@ private:
     CFont m_boldFont;
     int m_nRowHeight = 18;
     int m_nButtonWidth = 16;
+    int m_nTopRow = 0;
+    int m_nWheelDelta = 0; // wheel movement not yet turned into rows
 };

@@ -2,6 +2,7 @@
 
 #include "core/PathString.h"
 #include "templates/TemplateFormater.h"
+#include "templates/Templates.h"
 #include "templates/TemplatesHost.h"
 
 namespace
@@ -146,15 +147,7 @@ std::vector<CCodeTemplate*> CTemplateFile::GetCodeTemplates() const
 
 BOOL CTemplateFile::EditProperties()
 {
-    STemplateFileProperties properties;
-    properties.m_strPath = m_strPath;
-    properties.m_strName = GetInfo(L"Name");
-    properties.m_strDescription = GetInfo(L"Description");
-    properties.m_strFileTypes = GetInfo(L"FileTypes");
-    properties.m_strLanguageID = GetInfo(L"LanguageID");
-    properties.m_strLanguage = GetInfo(L"Language");
-    properties.m_strIconFile = GetInfo(L"IconFile");
-    properties.m_nIconIndex = _wtoi(GetInfo(L"IconIndex"));
+    STemplateFileProperties properties = GetTemplateFileProperties(*this);
     if (!CTemplatesHost::Current().EditFileProperties(properties, FALSE))
         return FALSE;
     SetInfo(L"Name", properties.m_strName);

@@ -19,6 +19,12 @@ CString Examined(const CString& line)
     return trimmed;
 }
 
+// A body line that ends the template.
+BOOL IsTemplateEnd(CString line)
+{
+    return line.Trim().CompareNoCase(L"</TEMPLATE>") == 0;
+}
+
 BOOL IsComment(const CString& trimmed)
 {
     return !trimmed.IsEmpty() && (trimmed[0] == L';' || trimmed[0] == L'#');
@@ -175,15 +181,29 @@ BOOL CTemplateFile::ReadTemplate(CTextFileRead& reader, CTemplate& item, BOOL& b
     return TRUE;
 }
 
+BOOL TemplateBodyHasEndLine(const CString& body)
+{
+    int start = 0;
+    while (start <= body.GetLength())
+    {
+        int end = start;
+        while (end < body.GetLength() && body[end] != L'\r' && body[end] != L'\n')
+            ++end;
+        CString line = body.Mid(start, end - start);
+        if (IsTemplateEnd(line))
+            return TRUE;
+        start = end + 1;
+    }
+    return FALSE;
+}
+
 BOOL CTemplateFile::ReadBody(CTextFileRead& reader, CString& body)
 {
     std::wstring text;
     std::wstring line;
     while (reader.ReadLine(line))
     {
-        CString trimmed(line.c_str(), static_cast<int>(line.size()));
-        trimmed.Trim();
-        if (trimmed.CompareNoCase(L"</TEMPLATE>") == 0)
+        if (IsTemplateEnd(CString(line.c_str(), static_cast<int>(line.size()))))
         {
             if (text.size() >= 2)
                 text.resize(text.size() - 2);

@@ -153,43 +153,61 @@ void CTemplates::RemoveFileAt(int nIndex)
     delete file;
 }
 
+CString TemplateFilesInitialFolder()
+{
+    if (g_pLangManager && !g_pLangManager->GetCurrentPack().GetPath().IsEmpty())
+        return CPathString(g_pLangManager->GetCurrentPack().GetPath(), 0).GetFolder().GetString();
+    return CString();
+}
+
+std::unique_ptr<CTemplateFile> LoadPickedTemplateFile(const CString& path)
+{
+    auto file = std::make_unique<CTemplateFile>(path);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (::GetFileAttributesExW(path, GetFileExInfoStandard, &data) &&
+        ((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow) > kMaxTemplateFileBytes)
+    {
+        // Too large to be a template file: refused unread, and the user told so.
+        CString text = LoadStringById(IDS_TEMPLATE_FILE_TOO_LARGE);
+        text.Replace(L"%1", path);
+        AfxMessageBox(text, MB_ICONWARNING);
+        return nullptr;
+    }
+    if (!file->Load())
+    {
+        if (::GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES)
+            AfxMessageBox(IDS_NOT_TEMPLATE_FILE, MB_ICONWARNING);
+        return nullptr;
+    }
+    return file;
+}
+
+STemplateFileProperties GetTemplateFileProperties(const CTemplateFile& file)
+{
+    STemplateFileProperties properties;
+    properties.m_strPath = file.GetPath();
+    properties.m_strName = file.GetInfo(L"Name");
+    properties.m_strDescription = file.GetInfo(L"Description");
+    properties.m_strFileTypes = file.GetInfo(L"FileTypes");
+    properties.m_strLanguageID = file.GetInfo(L"LanguageID");
+    properties.m_strLanguage = file.GetInfo(L"Language");
+    properties.m_strIconFile = file.GetInfo(L"IconFile");
+    properties.m_nIconIndex = _wtoi(file.GetInfo(L"IconIndex"));
+    return properties;
+}
+
 int CTemplates::ImportFiles()
 {
-    CString initial;
-    if (g_pLangManager && !g_pLangManager->GetCurrentPack().GetPath().IsEmpty())
-        initial = CPathString(g_pLangManager->GetCurrentPack().GetPath(), 0).GetFolder().GetString();
     std::vector<CString> paths;
-    if (!CTemplatesHost::Current().AskOpenTemplateFiles(initial, paths))
+    if (!CTemplatesHost::Current().AskOpenTemplateFiles(TemplateFilesInitialFolder(), paths))
         return -1;
     int first = -1;
     for (const CString& path : paths)
     {
-        auto file = std::make_unique<CTemplateFile>(path);
-        WIN32_FILE_ATTRIBUTE_DATA data{};
-        if (::GetFileAttributesExW(path, GetFileExInfoStandard, &data) &&
-            ((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow) > kMaxTemplateFileBytes)
-        {
-            // Too large to be a template file: refused unread, and the user told so.
-            CString text = LoadStringById(IDS_TEMPLATE_FILE_TOO_LARGE);
-            text.Replace(L"%1", path);
-            AfxMessageBox(text, MB_ICONWARNING);
+        std::unique_ptr<CTemplateFile> file = LoadPickedTemplateFile(path);
+        if (!file)
             continue;
-        }
-        if (!file->Load())
-        {
-            if (::GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES)
-                AfxMessageBox(IDS_NOT_TEMPLATE_FILE, MB_ICONWARNING);
-            continue;
-        }
-        STemplateFileProperties properties;
-        properties.m_strPath = path;
-        properties.m_strName = file->GetInfo(L"Name");
-        properties.m_strDescription = file->GetInfo(L"Description");
-        properties.m_strFileTypes = file->GetInfo(L"FileTypes");
-        properties.m_strLanguageID = file->GetInfo(L"LanguageID");
-        properties.m_strLanguage = file->GetInfo(L"Language");
-        properties.m_strIconFile = file->GetInfo(L"IconFile");
-        properties.m_nIconIndex = _wtoi(file->GetInfo(L"IconIndex"));
+        STemplateFileProperties properties = GetTemplateFileProperties(*file);
         if (!CTemplatesHost::Current().EditFileProperties(properties, FALSE))
             continue;
         m_files.push_back(file.release());

@@ -9,7 +9,9 @@
 
 #include "framework/base/Object.h"
 #include "templates/Template.h"
+#include "templates/TemplatesHost.h"
 
+#include <memory>
 #include <vector>
 
 class CTemplates : public CObject
@@ -50,3 +52,12 @@ private:
     std::vector<CString> m_folders;
     std::vector<CTemplateFile*> m_files;
 };
+
+// The folder the template file choosers start in: the current language pack's ("" without).
+CString TemplateFilesInitialFolder();
+// Reads a file the user picked: one too large is refused with a message, one that is not a
+// template file gets message 5127 (one that cannot be read is reported by the reader);
+// null for all three.
+std::unique_ptr<CTemplateFile> LoadPickedTemplateFile(const CString& path);
+// The file's path and header values as the properties dialog shows them.
+STemplateFileProperties GetTemplateFileProperties(const CTemplateFile& file);

@@ -4,6 +4,8 @@
 #include "core/LangPack.h"
 #include "core/PathString.h"
 #include "framework/win/WinApp.h"
+#include "templates/TemplateDlg.h"
+#include "templates/TemplateFileDlg.h"
 #include "templates/TemplateVarsDlg.h"
 
 namespace
@@ -66,4 +68,19 @@ BOOL CTemplatesHost::AskNewTemplateFile(CString& path)
         return FALSE;
     path = paths.front();
     return TRUE;
+}
+
+BOOL CTemplatesHost::EditFileProperties(STemplateFileProperties& properties, BOOL)
+{
+    CTemplateFileDlg dialog(properties);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    properties = dialog.m_properties;
+    return TRUE;
+}
+
+BOOL CTemplatesHost::EditTemplate(CTemplate& item)
+{
+    CTemplateDlg dialog(item);
+    return dialog.DoModal() == IDOK;
 }

@@ -3,8 +3,7 @@
 // variables read, the clock, and the dialogs that ask the user (file choosers, the file
 // properties dialog, the template dialog and the variables dialog). The base class is the
 // stand-alone behaviour: the application's settings key, "templates" beside the program,
-// no document, view or project, the local time, and dialogs that answer Cancel where
-// their windows are not built yet. The application installs its own; tests install one
+// no document, view or project, the local time and the real dialogs. The application installs its own; tests install one
 // that answers. Not owned; must outlive its use. User-interface thread only.
 #pragma once
 
@@ -65,10 +64,14 @@ public:
     virtual BOOL AskOpenTemplateFiles(const CString& initialFolder, std::vector<CString>& paths);
     // A save dialog for a new .qvm file (prompting before it replaces one); FALSE on Cancel.
     virtual BOOL AskNewTemplateFile(CString& path);
-    // The template-file properties dialog; FALSE on Cancel (the stand-in always cancels).
-    virtual BOOL EditFileProperties(STemplateFileProperties& properties, BOOL bNewFile) { return FALSE; }
-    // The template dialog; FALSE on Cancel (the stand-in always cancels).
-    virtual BOOL EditTemplate(CTemplate& item) { return FALSE; }
+    // The template-file properties dialog on properties (a new file's path and "LanguageID"
+    // set by the caller); FALSE on Cancel. The base runs the real dialog.
+    virtual BOOL EditFileProperties(STemplateFileProperties& properties, BOOL bNewFile);
+    // The template dialog on item, changed in place on OK; FALSE on Cancel. The base runs
+    // the real dialog.
+    virtual BOOL EditTemplate(CTemplate& item);
+    // The live collection reads its files again (after the options changed the list).
+    virtual void ReloadTemplates() {}
     // Template objects may be gone (a reload, a file's list changed): a suggestion list that
     // holds pointers to them must close first.
     virtual void OnTemplatesChanging() { ++m_nGeneration; }

@@ -7,6 +7,7 @@
 
 #include "res/resource.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ constexpr int kPageTreeId = 32494;
 constexpr int kApplyNow = 0x3021;
 constexpr int kLineNumbersBox = 1086;
 constexpr int kTabSizeField = 1111;
+constexpr int kTemplateFilesList = 1187;
 
 qvtest::ProbeRecord SheetLine(const qvtest::ProbeReport& report)
 {
@@ -115,8 +117,16 @@ TEST(OptionsEndToEnd, ApplyAndOkReachTheOpenViewAndHoldAfterARestart)
         std::vector<CString> items;
         for (const qvtest::ProbeRecord& item : report.OfKind(L"sheetitem"))
             items.push_back(item.Get(L"path"));
-        EXPECT_EQ((std::vector<CString>{L"General", L"View", L"Save", L"IntelliSense"}), items);
+        EXPECT_EQ((std::vector<CString>{L"General", L"View", L"Save", L"IntelliSense", L"Code Templates"}), items);
         EXPECT_EQ(L"0", SheetLine(report).Get(L"tabs"));
+
+        // Code Templates: a row per template file shipped beside the program.
+        const auto templatesPage = std::find(items.begin(), items.end(), CString(L"Code Templates"));
+        ASSERT_NE(items.end(), templatesPage);
+        ASSERT_TRUE(SelectPage(program, tree, static_cast<int>(templatesPage - items.begin()), L"Code Templates"));
+        HWND files = qvtest::FindDescendant(sheet, L"SysListView32", kTemplateFilesList);
+        ASSERT_NE(nullptr, files);
+        EXPECT_EQ(2, ::SendMessageW(files, LVM_GETITEMCOUNT, 0, 0));
 
         // View: line numbers, Apply; the view behind shows them and the sheet stays.
         ASSERT_TRUE(SelectPage(program, tree, 1, L"View"));

@@ -193,3 +193,48 @@ TEST_F(TemplateVarsDlgTest, TheGridFollowsTheDisplayScale)
     }
     CDpiScaler::OverridePercent(0);
 }
+
+TEST_F(TemplateVarsDlgTest, RowsBeyondTheGridScrollIntoView)
+{
+    std::vector<CString> declarations;
+    for (int i = 0; i < 30; ++i)
+        declarations.push_back(CString(L"v") + std::to_wstring(i).c_str());
+    CTemplateVarsDlg dialog(&file, L"Loops\\for", declarations);
+    BOOL barShown = FALSE;
+    int topAtEnd = -1, topAfterWheel = -1, topAtHome = -1, topAfterTrack = -1;
+    CRect client, lastRow;
+    CXTPPropertyGridItem* hit = nullptr;
+    CXTPPropertyGridItem* last = nullptr;
+    After(30, [&] {
+        CXTPPropertyGrid& grid = dialog.GetGrid();
+        grid.GetClientRect(&client);
+        barShown = (grid.GetStyle() & WS_VSCROLL) != 0;
+        grid.SetFocus();
+        PressKey(VK_END);
+        topAtEnd = grid.GetTopRow();
+        last = grid.GetVisibleRows().back();
+        lastRow = grid.GetRowRect(last);
+        hit = grid.HitTest(lastRow.CenterPoint());
+        grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+        topAfterWheel = grid.GetTopRow();
+        PressKey(VK_HOME);
+        topAtHome = grid.GetTopRow();
+        grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+        topAfterTrack = grid.GetTopRow();
+        ::PostMessageW(dialog.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    const int page = client.Height() / dialog.GetGrid().GetRowHeight();
+    ASSERT_GT(page, 0);
+    ASSERT_LT(page, 30);
+    EXPECT_TRUE(barShown);
+    EXPECT_EQ(30 - page, topAtEnd);
+    EXPECT_LE(lastRow.bottom, client.bottom);
+    EXPECT_GE(lastRow.top, 0);
+    EXPECT_EQ(last, hit);
+    UINT linesPerNotch = 3;
+    ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &linesPerNotch, 0);
+    EXPECT_EQ(std::max(0, topAtEnd - static_cast<int>(linesPerNotch)), topAfterWheel);
+    EXPECT_EQ(0, topAtHome);
+    EXPECT_EQ(std::min(page, 30 - page), topAfterTrack);
+}

@@ -1,7 +1,6 @@
 // The template collection: the template folders and the registry list, import and new files.
 #include "TemplatesTestSupport.h"
 
-#include "core/RegKeyEx.h"
 #include "framework/base/Exception.h"
 #include "templates/Templates.h"
 
@@ -26,35 +25,6 @@ protected:
         ::CreateDirectoryW(dir / L"templates\\1033", nullptr);
         ::CreateDirectoryW(dir / L"other", nullptr);
     }
-    CString FilesKey() const { return app.SettingsKey() + L"\\CodeTemplates\\Files"; }
-    void List(std::initializer_list<CString> paths)
-    {
-        CRegKeyEx key;
-        ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, FilesKey()));
-        int n = 0;
-        for (const CString& path : paths)
-        {
-            CString name;
-            name.Format(L"Template%d", n++);
-            key.SetStringValue(name, path);
-        }
-    }
-    std::vector<CString> ListedPaths()
-    {
-        std::vector<CString> paths;
-        CRegKeyEx key;
-        if (key.Open(HKEY_CURRENT_USER, FilesKey(), KEY_READ) != ERROR_SUCCESS)
-            return paths;
-        std::vector<CString> names;
-        key.EnumValues(names);
-        for (size_t i = 0; i < names.size(); ++i)
-        {
-            CString name;
-            name.Format(L"Template%d", static_cast<int>(i));
-            paths.push_back(key.GetString(name));
-        }
-        return paths;
-    }
     std::vector<CString> Names(const CTemplates& templates)
     {
         std::vector<CString> names;
@@ -77,7 +47,7 @@ TEST_F(TemplatesCollectionTest, LoadAllReadsTheFoldersAndTheListOnceEach)
     WriteFile(dir / L"other\\c.qvm", FileText("C"));
     WriteFile(dir / L"other\\d.qvm", FileText("D"));
     // A repeat, a path in a template folder, and a missing file.
-    List({dir / L"other\\c.qvm", dir / L"OTHER\\C.qvm", dir / L"templates\\a.qvm", dir / L"other\\gone.qvm",
+    ListTemplateFiles(app, {dir / L"other\\c.qvm", dir / L"OTHER\\C.qvm", dir / L"templates\\a.qvm", dir / L"other\\gone.qvm",
           dir / L"other\\d.qvm"});
 
     CTemplates templates;
@@ -85,13 +55,13 @@ TEST_F(TemplatesCollectionTest, LoadAllReadsTheFoldersAndTheListOnceEach)
     EXPECT_EQ((std::vector<CString>{L"A", L"B", L"C", L"D"}), Names(templates));
     EXPECT_EQ((std::vector<CString>{dir / L"templates", dir / L"templates\\1033"}), templates.GetFolders());
     // The missing file dropped out and the numbering closed up.
-    EXPECT_EQ((std::vector<CString>{dir / L"other\\c.qvm", dir / L"other\\d.qvm"}), ListedPaths());
+    EXPECT_EQ((std::vector<CString>{dir / L"other\\c.qvm", dir / L"other\\d.qvm"}), ListedTemplateFiles(app));
     EXPECT_TRUE(templates.IsInTemplateFolders(templates.GetFile(1)));
     EXPECT_FALSE(templates.IsInTemplateFolders(templates.GetFile(2)));
 
     templates.RemoveFileAt(2);
     EXPECT_TRUE(templates.SaveFileList());
-    EXPECT_EQ((std::vector<CString>{dir / L"other\\d.qvm"}), ListedPaths());
+    EXPECT_EQ((std::vector<CString>{dir / L"other\\d.qvm"}), ListedTemplateFiles(app));
     EXPECT_THROW(templates.GetFile(3), CInvalidArgException);
     EXPECT_THROW(templates.RemoveFileAt(-1), CInvalidArgException);
     EXPECT_TRUE(app.prompts.empty());

@@ -1,6 +1,9 @@
 #include "TemplatesTestSupport.h"
 
+#include "core/RegKeyEx.h"
 #include "templates/TemplateVarsDlg.h"
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <map>
@@ -91,6 +94,44 @@ BOOL TestHost::EditFileProperties(STemplateFileProperties& properties, BOOL)
     return editProperties ? editProperties(properties) : FALSE;
 }
 
+namespace
+{
+CString FilesKey(const TestApp& app)
+{
+    return app.SettingsKey() + L"\\CodeTemplates\\Files";
+}
+}
+
+void ListTemplateFiles(const TestApp& app, std::initializer_list<CString> paths)
+{
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, FilesKey(app));
+    CRegKeyEx key;
+    ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, FilesKey(app)));
+    int n = 0;
+    for (const CString& path : paths)
+    {
+        CString name;
+        name.Format(L"Template%d", n++);
+        key.SetStringValue(name, path);
+    }
+}
+
+std::vector<CString> ListedTemplateFiles(const TestApp& app)
+{
+    std::vector<CString> paths;
+    CRegKeyEx key;
+    if (key.Open(HKEY_CURRENT_USER, FilesKey(app), KEY_READ) != ERROR_SUCCESS)
+        return paths;
+    for (int n = 0;; ++n)
+    {
+        CString name, value;
+        name.Format(L"Template%d", n);
+        if (key.QueryString(name, value) != ERROR_SUCCESS)
+            return paths;
+        paths.push_back(value);
+    }
+}
+
 std::string Bom(const std::string& utf8)
 {
     return "\xEF\xBB\xBF" + utf8;
@@ -116,6 +157,17 @@ HWND FindDialog(LPCWSTR caption)
     SFind find{caption, nullptr};
     ::EnumThreadWindows(::GetCurrentThreadId(), FindProc, reinterpret_cast<LPARAM>(&find));
     return find.found;
+}
+
+void WhenShown(LPCWSTR caption, std::function<void(HWND)> act, int tries)
+{
+    const CString text = caption;
+    After(30, [text, act, tries] {
+        if (HWND dialog = FindDialog(text))
+            act(dialog);
+        else if (tries > 0)
+            WhenShown(text, act, tries - 1);
+    });
 }
 
 void PressKey(UINT vk)

@@ -9,6 +9,7 @@
 #include "templates/TemplatesHost.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ public:
     BOOL AskOpenTemplateFiles(const CString&, std::vector<CString>& paths) override;
     BOOL AskNewTemplateFile(CString& path) override;
     BOOL EditFileProperties(STemplateFileProperties& properties, BOOL bNewFile) override;
+    void ReloadTemplates() override { ++reloads; }
 
     CString folder;
     CString documentPath;
@@ -58,7 +60,13 @@ public:
     std::vector<CString> openPaths; // empty: Cancel
     CString newPath;                // empty: Cancel
     std::function<BOOL(STemplateFileProperties&)> editProperties;
+    int reloads = 0;
 };
+
+// The registry list of extra template files below the app's settings key: replaced by
+// paths, and read back in order.
+void ListTemplateFiles(const TestApp& app, std::initializer_list<CString> paths);
+std::vector<CString> ListedTemplateFiles(const TestApp& app);
 
 // Writes text as UTF-8 with byte-order mark (the bytes are given as UTF-8 already).
 void WriteFile(const CString& path, const std::string& utf8);
@@ -69,6 +77,9 @@ void Pump();
 using qvtest::After;
 // The visible top-level window of this thread with the caption, or null.
 HWND FindDialog(LPCWSTR caption);
+// Looks for the dialog with the caption every 30 ms (inside modal loops) and runs act on it
+// once it shows; gives up after tries looks.
+void WhenShown(LPCWSTR caption, std::function<void(HWND)> act, int tries = 100);
 // Sends a key (down, up) to the window that has the focus, each character of typed text
 // to the window that has the focus then.
 void PressKey(UINT vk);
