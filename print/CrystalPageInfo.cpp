@@ -12,6 +12,7 @@
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/WinApp.h"
 #include "print/CrystalPrintDialog.h"
+#include "print/HexViewPrintSource.h"
 #include "print/PrintDevice.h"
 #include "print/PrintSource.h"
 #include "print/PrintingDialogEx.h"
@@ -159,7 +160,9 @@ void CCrystalPageInfo::Attach(CView* view, std::unique_ptr<IPrintSource> source)
 
 std::unique_ptr<IPrintSource> CCrystalPageInfo::MakeSource(CView& view)
 {
-    return MakeTextViewPrintSource(view);
+    if (std::unique_ptr<IPrintSource> text = MakeTextViewPrintSource(view))
+        return text;
+    return MakeHexViewPrintSource(view);
 }
 
 std::unique_ptr<IPrintDevice> CCrystalPageInfo::MakeDevice(HDC printerDC)
