@@ -119,6 +119,15 @@ double Paginate(BenchEngine& engine, CRecordingPrintDevice& device, UINT* pages)
     });
 }
 
+// The median of three paginations.
+double MedianPaginate(BenchEngine& engine, CRecordingPrintDevice& device, UINT* pages)
+{
+    std::vector<double> times;
+    for (int run = 0; run < 3; ++run)
+        times.push_back(Paginate(engine, device, pages));
+    return bench::Median(times);
+}
+
 // Seconds of the whole job; the pages in *pages.
 double Job(BenchEngine& engine, UINT* pages)
 {
@@ -174,10 +183,8 @@ void HexFigures()
             engine.Attach(&view, MakeHexViewPrintSource(view));
             CRecordingPrintDevice device;
             UINT pages = 0;
-            std::vector<double> times;
-            for (int run = 0; run < 3; ++run)
-                times.push_back(Paginate(engine, device, &pages));
-            std::printf("hex_1gb_count_before_dialog: %.6f s (goal < 1)\n", bench::Median(times));
+            const double count = MedianPaginate(engine, device, &pages);
+            std::printf("hex_1gb_count_before_dialog: %.6f s (goal < 1)\n", count);
             bench::PrintFigure("hex_1gb_pages", pages, "pages");
             CDC dc;
             dc.Attach(device.GetDC());
@@ -226,10 +233,8 @@ int main()
     engine.Use(text);
     CRecordingPrintDevice device;
     UINT pages = 0;
-    std::vector<double> times;
-    for (int run = 0; run < 3; ++run)
-        times.push_back(Paginate(engine, device, &pages));
-    std::printf("paginate_60000_lines: %.6f s (goal < 0.5)\n", bench::Median(times));
+    const double paginate = MedianPaginate(engine, device, &pages);
+    std::printf("paginate_60000_lines: %.6f s (goal < 0.5)\n", paginate);
     bench::PrintFigure("pages", pages, "pages");
 
     auto jobFigures = [&](const char* name, DWORD options, bool colour) {
