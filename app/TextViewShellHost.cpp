@@ -104,6 +104,11 @@ std::unique_ptr<ICrystalPageInfo> CShellTextViewHost::CreatePageInfo(CTextEditVi
     return std::make_unique<CCrystalPageInfo>(m_app.GetSettingsKey(), GetPrinterSettingsPath(m_app.GetAppDataFolder()));
 }
 
+std::unique_ptr<ICrystalPageInfo> CShellTextViewHost::CreateBinaryPageInfo(CView&)
+{
+    return std::make_unique<CCrystalPageInfo>(m_app.GetSettingsKey(), GetPrinterSettingsPath(m_app.GetAppDataFolder()));
+}
+
 void CShellTextViewHost::EnsureTemplatesLoaded()
 {
     m_app.GetTemplatesHost().EnsureTemplatesLoaded();

@@ -44,6 +44,7 @@ public:
     void UpdateFindControls() override;
 
     std::unique_ptr<ICrystalPageInfo> CreatePageInfo(CTextEditView& view) override;
+    std::unique_ptr<ICrystalPageInfo> CreateBinaryPageInfo(CView& view) override;
 
     // The application's live template collection (CShellTemplatesHost).
     void EnsureTemplatesLoaded() override;

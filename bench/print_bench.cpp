@@ -2,11 +2,17 @@
 // alone, the whole job on the fixed-metrics recording device (plain, and with line numbers,
 // wrapping and colours), and the page count the Print command makes before its dialog for
 // 1,000,000 lines. The peer is enscript making PostScript of the same text, when installed.
+// A hexadecimal view of a 1 GB binary file: the page count before its print dialog and its
+// first and last page drawn (no peer: no other tool prints these rows).
 #include "BenchFigures.h"
 #include "BenchUnixTools.h"
+#include "framework/base/Handle.h"
 #include "framework/docview/View.h"
+#include "hexedit/BinaryBuffer.h"
+#include "hexedit/HexEditView.h"
 #include "print/CrystalPageInfo.h"
 #include "print/PrintDevice.h"
+#include "print/HexViewPrintSource.h"
 #include "print/PrintSource.h"
 
 #include <cstdio>
@@ -113,6 +119,15 @@ double Paginate(BenchEngine& engine, CRecordingPrintDevice& device, UINT* pages)
     });
 }
 
+// The median of three paginations.
+double MedianPaginate(BenchEngine& engine, CRecordingPrintDevice& device, UINT* pages)
+{
+    std::vector<double> times;
+    for (int run = 0; run < 3; ++run)
+        times.push_back(Paginate(engine, device, pages));
+    return bench::Median(times);
+}
+
 // Seconds of the whole job; the pages in *pages.
 double Job(BenchEngine& engine, UINT* pages)
 {
@@ -121,6 +136,71 @@ double Job(BenchEngine& engine, UINT* pages)
     const double seconds = bench::TimeOnce([&] { engine.RunJob(device, info, L"bench.cpp", L"", L"bench", L""); });
     *pages = static_cast<UINT>(device.Pages().size());
     return seconds;
+}
+
+// Seconds to draw page `page` of the engine's document (paginated already) on the device.
+double DrawPage(BenchEngine& engine, CRecordingPrintDevice& device, UINT page)
+{
+    return bench::TimeOnce([&] {
+        CDC dc;
+        device.StartPage();
+        dc.Attach(device.GetDC());
+        CPrintInfo info;
+        info.m_nCurPage = page;
+        info.m_rectDraw = CRect(0, 0, ::MulDiv(device.HorzRes(), 1440, device.LogPixelsX()),
+                                -::MulDiv(device.VertRes(), 1440, device.LogPixelsY()));
+        engine.OnPrepareDC(&dc, &info);
+        engine.PrintPageOn(dc, info);
+        dc.Detach();
+        device.EndPage();
+    });
+}
+
+// A hexadecimal view of a sparse 1 GB file: its page count and its first and last page.
+void HexFigures()
+{
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    const CString path = CString(temp) + L"qv_print_bench.bin";
+    {
+        CFileHandle file(::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        LARGE_INTEGER size{};
+        size.QuadPart = 1LL << 30;
+        if (!file || !::SetFilePointerEx(file.Get(), size, nullptr, FILE_BEGIN) || !::SetEndOfFile(file.Get()))
+        {
+            std::printf("hex_1gb: not run (no scratch file)\n");
+            return;
+        }
+    }
+    {
+        CBinaryBuffer buffer;
+        CHexEditView view;
+        if (buffer.LoadFromFile(path, FALSE))
+        {
+            view.AttachBuffer(&buffer);
+            BenchEngine engine;
+            engine.m_settings.Options = PrintSystemTime;
+            engine.Attach(&view, MakeHexViewPrintSource(view));
+            CRecordingPrintDevice device;
+            UINT pages = 0;
+            const double count = MedianPaginate(engine, device, &pages);
+            std::printf("hex_1gb_count_before_dialog: %.6f s (goal < 1)\n", count);
+            bench::PrintFigure("hex_1gb_pages", pages, "pages");
+            CDC dc;
+            dc.Attach(device.GetDC());
+            CPrintInfo info;
+            engine.OnBeginPrinting(&dc, &info);
+            dc.Detach();
+            device.StartDoc(L"bench.bin", L"");
+            std::printf("hex_1gb_first_page: %.6f s (goal < 1)\n", DrawPage(engine, device, 1));
+            std::printf("hex_1gb_last_page: %.6f s (goal < 1)\n", DrawPage(engine, device, pages));
+            device.EndDoc();
+            std::printf("hex_1gb_peer: none (no other tool prints these rows)\n");
+        }
+        else
+            std::printf("hex_1gb: not run (the file did not open)\n");
+    }
+    ::DeleteFileW(path);
 }
 
 double Enscript(const std::vector<std::wstring>& lines)
@@ -153,10 +233,8 @@ int main()
     engine.Use(text);
     CRecordingPrintDevice device;
     UINT pages = 0;
-    std::vector<double> times;
-    for (int run = 0; run < 3; ++run)
-        times.push_back(Paginate(engine, device, &pages));
-    std::printf("paginate_60000_lines: %.6f s (goal < 0.5)\n", bench::Median(times));
+    const double paginate = MedianPaginate(engine, device, &pages);
+    std::printf("paginate_60000_lines: %.6f s (goal < 0.5)\n", paginate);
     bench::PrintFigure("pages", pages, "pages");
 
     auto jobFigures = [&](const char* name, DWORD options, bool colour) {
@@ -181,6 +259,7 @@ int main()
     engine.m_settings.Options = PrintSystemTime;
     engine.Use(CppLines(1000000));
     std::printf("count_before_dialog_1000000_lines: %.6f s (goal < 2)\n", Paginate(engine, device, &pages));
+    HexFigures();
     std::fflush(stdout);
     return 0;
 }

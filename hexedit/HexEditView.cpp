@@ -37,6 +37,11 @@ BEGIN_MESSAGE_MAP(CHexEditView, CView)
     ON_WM_KILLFOCUS()
     ON_WM_CONTEXTMENU()
     ON_NOTIFY(NM_CLICK, AFX_IDW_STATUS_BAR, OnStatusBarClick)
+    // printing
+    ON_COMMAND(ID_FILE_PAGE_SETUP, OnPageSetup)
+    ON_COMMAND_RANGE(ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, OnPrintCommand)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnPrintPreview)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdatePrintPreview)
     // editing
     ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
@@ -136,6 +141,7 @@ void CHexEditView::LoadSettings()
     m_colors = settings.colors;
     m_logFont = settings.font;
     CreateViewFont();
+    m_pageInfo.Release();
 
     m_nTopOffset = 0;
     m_nSelAnchor = m_nSelEnd = -1;

@@ -19,6 +19,7 @@
 // it attaches to another one or is destroyed. User-interface thread only; nothing here fails.
 #pragma once
 
+#include "editor/view/PageInfo.h"
 #include "framework/docview/View.h"
 #include "framework/gdi/Gdi.h"
 #include "hexedit/BinaryBufferView.h"
@@ -51,7 +52,9 @@ public:
     ~CHexEditView() override;
 
     // Reads the "HexEdit" settings (row width, addresses, colours, font) and resets the view:
-    // top 0, no selection, overwrite mode, caret pane 0, metrics dirty; repaints.
+    // top 0, no selection, overwrite mode, caret pane 0, metrics dirty; repaints. The print
+    // engine is released (once a running job ends), so the next print reads the stored
+    // print settings.
     void LoadSettings();
 
     // --- IBinaryBufferView
@@ -133,6 +136,21 @@ public:
     BOOL IsAddressShown() const { return m_layout.showAddress; }
     // The metrics record, brought up to date (measured when dirty and the window exists).
     const SHexLayout& GetLayout();
+
+    // --- printing (HexEditViewPrint.cpp): the rows print through the print engine the
+    // shell's host makes, on first use.
+    // Row row as printed: per column two upper-case hexadecimal digits and a blank (three
+    // blanks past the data), then a blank and the row's bytes as characters ("." for what
+    // is not printable); FALSE when the row lies past the data.
+    BOOL GetRowText(UINT row, CString& text);
+    // The print engine, made on first use; null when the host has none.
+    ICrystalPageInfo* GetPageInfo();
+    BOOL HasPageInfo() const { return m_pageInfo.Get() != nullptr; }
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
     void OnDraw(CDC* pDC) override;
     void OnInitialUpdate() override;
@@ -223,6 +241,11 @@ protected:
     void OnUpdateIndicatorTime(CCmdUI* pCmdUI);
     void OnUpdateIndicatorElapsed(CCmdUI* pCmdUI);
     void OnStatusBarClick(NMHDR* pNMHDR, LRESULT* pResult);
+    // Printing commands (HexEditViewPrint.cpp).
+    void OnPageSetup();
+    void OnPrintCommand(UINT id);
+    void OnPrintPreview();
+    void OnUpdatePrintPreview(CCmdUI* pCmdUI);
 
 private:
     // Measures the font (with dc, else a client DC) and recomputes the layout when the
@@ -257,4 +280,5 @@ private:
     // The byte whose high nibble was typed last (-1 none) and the undo position after it.
     LONGLONG m_nTypedByteOffset = -1;
     int m_nTypedUndoPosition = -1;
+    CPageInfoSlot m_pageInfo;
 };

@@ -3,6 +3,7 @@
 #include "print/CrystalPageInfo.h"
 
 #include "editor/view/TextEditView.h"
+#include "core/SystemErrorText.h"
 #include "framework/base/Exception.h"
 #include "framework/dialogs/CommonDialogs.h"
 #include "framework/dialogs/PrintDialog.h"
@@ -11,11 +12,14 @@
 #include "framework/res/FrameworkPrintRes.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/WinApp.h"
+#include "print/CrystalPageSetup.h"
 #include "print/CrystalPrintDialog.h"
+#include "print/HexViewPrintSource.h"
 #include "print/PrintDevice.h"
 #include "print/PrintSource.h"
 #include "print/PrintingDialogEx.h"
 #include "print/TextViewPrintSource.h"
+#include "res/PageSetupRes.h"
 #include "res/PrintRes.h"
 
 #include <algorithm>
@@ -159,7 +163,9 @@ void CCrystalPageInfo::Attach(CView* view, std::unique_ptr<IPrintSource> source)
 
 std::unique_ptr<IPrintSource> CCrystalPageInfo::MakeSource(CView& view)
 {
-    return MakeTextViewPrintSource(view);
+    if (std::unique_ptr<IPrintSource> text = MakeTextViewPrintSource(view))
+        return text;
+    return MakeHexViewPrintSource(view);
 }
 
 std::unique_ptr<IPrintDevice> CCrystalPageInfo::MakeDevice(HDC printerDC)
@@ -492,37 +498,40 @@ BOOL CCrystalPageInfo::RunJob(IPrintDevice& device, CPrintInfo& info, const CStr
     return !aborted;
 }
 
+INT_PTR CCrystalPageInfo::RunPageSetup(CCrystalPageSetup& sheet)
+{
+    return sheet.DoModal();
+}
+
+int CCrystalPageInfo::ShowMessageText(const CString& text)
+{
+    return AfxMessageBox(text);
+}
+
 void CCrystalPageInfo::PageSetup()
 {
-    // The system's page setup on the engine's margins and printer, until the program's own sheet.
-    PAGESETUPDLGW setup{};
-    setup.lStructSize = sizeof(setup);
-    CWnd* owner = AfxGetMainWnd();
-    setup.hwndOwner = owner ? owner->m_hWnd : nullptr;
-    setup.Flags = PSD_INTHOUSANDTHSOFINCHES | PSD_MARGINS;
-    auto toThousandths = [](Measurement m) { return ::MulDiv(MeasurementTwips(m), 1000, 1440); };
-    setup.rtMargin = RECT{toThousandths(m_settings.MarginLeft), toThousandths(m_settings.MarginTop),
-                          toThousandths(m_settings.MarginRight), toThousandths(m_settings.MarginBottom)};
-    setup.hDevMode = DuplicateBlock(m_printer.GetDevMode());
-    setup.hDevNames = DuplicateBlock(m_printer.GetDevNames());
-    const BOOL confirmed = ::PageSetupDlgW(&setup);
-    CGlobalHandle mode(setup.hDevMode);
-    CGlobalHandle names(setup.hDevNames);
-    if (!confirmed)
+    CCrystalPageSetup sheet(*this, AfxGetMainWnd());
+    if (RunPageSetup(sheet) != IDOK)
         return;
-    // Each margin keeps the unit it was given in.
-    auto fromThousandths = [](Measurement old, LONG value) {
-        const MeasureUnit unit = (old >> 24) ? static_cast<MeasureUnit>(old >> 24) : MeasureUnit::Twips;
-        return MakeMeasurement(std::min(::MulDiv(value, 1440, 1000), kMaxMeasurementTwips), unit);
-    };
-    m_settings.MarginLeft = fromThousandths(m_settings.MarginLeft, setup.rtMargin.left);
-    m_settings.MarginTop = fromThousandths(m_settings.MarginTop, setup.rtMargin.top);
-    m_settings.MarginRight = fromThousandths(m_settings.MarginRight, setup.rtMargin.right);
-    m_settings.MarginBottom = fromThousandths(m_settings.MarginBottom, setup.rtMargin.bottom);
-    SaveSettings(m_settingsRoot);
-    m_printer.ReplaceBlocks(mode.Release(), names.Release());
-    m_bDefaultPrinter = FALSE;
-    if (!m_printerPath.IsEmpty())
-        m_printer.Save(m_printerPath);
+    CopyFrom(*sheet.m_info);
+    sheet.TakeLines(m_settings);
+    m_printer.CopyFrom(sheet.m_printer);
     m_printer.SelectIntoApp();
+    m_bDefaultPrinter = sheet.m_layout.m_bDefaultPrinter;
+    if (!m_printerPath.IsEmpty())
+    {
+        if (m_bDefaultPrinter)
+            ::DeleteFileW(m_printerPath);
+        else if (const DWORD error = m_printer.Save(m_printerPath); error != ERROR_SUCCESS)
+        {
+            // The printer stays in use; the settings below are written all the same.
+            CString format, text;
+            format.LoadString(IDS_PRINTER_NOT_STORED);
+            text = format;
+            text.Replace(L"%1", m_printerPath);
+            text.Replace(L"%2", SystemErrorText(error));
+            ShowMessageText(text);
+        }
+    }
+    SaveSettings(m_settingsRoot);
 }

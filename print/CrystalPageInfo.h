@@ -33,6 +33,7 @@
 
 class CView;
 class CWnd;
+class CCrystalPageSetup;
 class CCrystalPrintDialog;
 class CPrintingDialogEx;
 class IPrintDevice;
@@ -70,6 +71,9 @@ public:
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnFilePrint(CView& view, BOOL direct) override;
     void OnFilePrintPreview(CView& view) override {}
+    // The page setup sheet on copies of the settings and printer; on OK they become the
+    // engine's, the printer is stored in (or, with "Restart with default printer", removed
+    // from) the printer file and the settings are written to the profile.
     void PageSetup() override;
     void PrintPage(CDC* pDC, CPrintInfo* pInfo, CView& view) override;
 
@@ -109,12 +113,17 @@ protected:
     virtual std::unique_ptr<IPrintDevice> MakeDevice(HDC printerDC);
     virtual std::unique_ptr<CCrystalPrintDialog> MakePrintDialog(DWORD flags);
     virtual int ShowMessage(UINT idPrompt);
+    virtual int ShowMessageText(const CString& text);
+    // Runs the page setup sheet; IDOK when confirmed.
+    virtual INT_PTR RunPageSetup(CCrystalPageSetup& sheet);
     // Pumps waiting messages; FALSE when the program is quitting.
     virtual BOOL PumpMessages();
 
 public:
     // What the abort procedure calls.
     BOOL PumpWaiting() { return PumpMessages(); }
+    // What the page setup sheet's pages say goes through the engine's messages.
+    int Say(UINT idPrompt) { return ShowMessage(idPrompt); }
 
 protected:
 
@@ -141,6 +150,11 @@ private:
     int GutterWidth();
     bool IsNumbered() const { return (m_settings.Options & PrintLineNumbers) != 0; }
     bool IsWrapping() const { return (m_settings.Options & PrintWrapLines) != 0; }
+    // Numbers or offsets print left of the text.
+    bool PrintsGutter() const;
+    // The source's lines all have one length: rows and pages are arithmetic.
+    bool IsUniform() const;
+    int UniformRows(int length) const;
     // Takes the source's current line count: the caches follow it.
     void FollowLineCount();
     int RowsOfLine(int line);

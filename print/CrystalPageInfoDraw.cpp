@@ -42,17 +42,6 @@ void DrawFrame(CDC& dc, int left, int top, int right, int bottom)
     ::SelectObject(dc, old);
 }
 
-int DecimalDigits(int n)
-{
-    int digits = 1;
-    while (n >= 10)
-    {
-        n /= 10;
-        ++digits;
-    }
-    return digits;
-}
-
 int HexValue(wchar_t c)
 {
     if (c >= L'0' && c <= L'9')
@@ -112,8 +101,17 @@ void CCrystalPageInfo::ClearFonts()
 
 int CCrystalPageInfo::GutterWidth()
 {
-    const int lines = m_source ? std::max(1, m_source->GetLineCount()) : 1;
-    return std::max(0, m_charWidth) * DecimalDigits(lines);
+    return std::max(0, m_charWidth) * (m_source ? m_source->GutterChars() : 1);
+}
+
+bool CCrystalPageInfo::PrintsGutter() const
+{
+    return IsNumbered() || (m_source && m_source->AlwaysPrintsGutter());
+}
+
+bool CCrystalPageInfo::IsUniform() const
+{
+    return m_source && m_source->GetUniformLineLength() >= 0;
 }
 
 int CCrystalPageInfo::DeviceColours(CDC& dc) const
@@ -131,15 +129,25 @@ void CCrystalPageInfo::FollowLineCount()
     if (lines == m_knownLines)
         return;
     m_knownLines = lines;
-    m_parseStates.assign(static_cast<size_t>(lines), kUnknownState);
-    m_rowCounts.assign(static_cast<size_t>(lines), -1);
+    // Lines of one length (a hexadecimal view's rows) are neither coloured nor counted one
+    // by one: no caches over them.
+    const size_t cached = IsUniform() ? 0 : static_cast<size_t>(lines);
+    m_parseStates.assign(cached, kUnknownState);
+    m_rowCounts.assign(cached, -1);
     m_rowStarts.clear();
+}
+
+int CCrystalPageInfo::UniformRows(int length) const
+{
+    return IsWrapping() ? CountRows(length, m_textWidth, m_charWidth, true) : 1;
 }
 
 int CCrystalPageInfo::RowsOfLine(int line)
 {
     if (!IsWrapping() || !m_source || line < 0 || line >= m_knownLines)
         return 1;
+    if (IsUniform())
+        return UniformRows(line == m_knownLines - 1 ? m_source->GetLineLength(line) : m_source->GetUniformLineLength());
     int& rows = m_rowCounts[static_cast<size_t>(line)];
     if (rows < 0)
     {
@@ -157,6 +165,19 @@ bool CCrystalPageInfo::LineOfRow(UINT row, int& line, int& index)
         line = static_cast<int>(row);
         index = 0;
         return line < m_knownLines;
+    }
+    if (IsUniform())
+    {
+        if (m_knownLines <= 0)
+            return false;
+        const UINT perLine = static_cast<UINT>(std::max(1, UniformRows(m_source->GetUniformLineLength())));
+        const int lastLine = m_knownLines - 1;
+        const UINT lastStart = static_cast<UINT>(lastLine) * perLine;
+        if (row >= lastStart + static_cast<UINT>(RowsOfLine(lastLine)))
+            return false;
+        line = std::min(lastLine, static_cast<int>(row / perLine));
+        index = static_cast<int>(row - static_cast<UINT>(line) * perLine);
+        return true;
     }
     if (m_rowStarts.size() != static_cast<size_t>(m_knownLines) + 1)
     {
@@ -179,12 +200,15 @@ void CCrystalPageInfo::Paginate(CDC& dc, CPrintInfo& info)
     Measure(dc);
     const SPageLayout layout = ComputePageLayout(info.m_rectDraw, m_settings);
     const CRect& body = layout.FirstBody();
-    m_textWidth = TextWidthOfBody(body.Width(), GutterWidth(), m_charWidth, IsNumbered());
+    m_textWidth = TextWidthOfBody(body.Width(), GutterWidth(), m_charWidth, PrintsGutter());
     std::fill(m_rowCounts.begin(), m_rowCounts.end(), -1);
     m_rowStarts.clear();
     const int last = std::min(m_lastLine, m_knownLines - 1);
-    const SPagination pagination = ::Paginate([this](int line) { return RowsOfLine(line); }, m_firstLine, last,
-                                              body.top, body.bottom, m_lineHeight, layout.twoUp);
+    const SPagination pagination =
+        IsUniform() ? PaginateUniform(UniformRows(m_source->GetUniformLineLength()), RowsOfLine(m_knownLines - 1),
+                                      m_knownLines, m_firstLine, last, body.top, body.bottom, m_lineHeight, layout.twoUp)
+                    : ::Paginate([this](int line) { return RowsOfLine(line); }, m_firstLine, last, body.top,
+                                 body.bottom, m_lineHeight, layout.twoUp);
     m_pages = pagination.pages;
     m_endRow = pagination.endRow;
     m_pageCount = pagination.sheetCount;
@@ -193,7 +217,7 @@ void CCrystalPageInfo::Paginate(CDC& dc, CPrintInfo& info)
 
 LineParseState CCrystalPageInfo::ParseStateAt(int line)
 {
-    if (line <= 0 || line > m_knownLines)
+    if (line <= 0 || line > m_knownLines || IsUniform())
         return 0;
     int known = line - 1;
     while (known >= 0 && m_parseStates[static_cast<size_t>(known)] == kUnknownState)
@@ -322,7 +346,7 @@ void CCrystalPageInfo::PrintBody(CDC& dc, const CRect& r, UINT pageNumber)
         return;
     const UINT first = m_pages[logical - 1];
     const UINT end = logical < m_pages.size() ? m_pages[logical] : m_endRow;
-    const bool numbered = IsNumbered();
+    const bool numbered = PrintsGutter();
     const BOOL colour = (m_settings.Options & PrintColours) != 0;
     int y = r.top;
     int lastNumbered = -1;
@@ -387,7 +411,8 @@ void CCrystalPageInfo::DrawLineText(CDC& dc, const CRect& rect, int line, BOOL s
         runs.assign(static_cast<size_t>(length) * 3 + 3, SColourRun{});
         int found = 0;
         const LineParseState state = ColourLine(ParseStateAt(line), line, runs.data(), &found);
-        m_parseStates[static_cast<size_t>(line)] = state;
+        if (static_cast<size_t>(line) < m_parseStates.size())
+            m_parseStates[static_cast<size_t>(line)] = state;
         m_runCount = std::clamp(found, 0, static_cast<int>(runs.size()));
         m_runsLine = line;
         m_runsLength = length;
@@ -460,15 +485,16 @@ void CCrystalPageInfo::DrawLineNumber(CDC& dc, const CRect& rect, int line, BOOL
 {
     if (DeviceColours(dc) == 2)
         colour = FALSE;
-    wchar_t number[16];
-    swprintf(number, 16, L"%d", line + 1);
-    const COLORREF old =
-        dc.SetTextColor(colour && m_source ? m_source->GetColourOfIndex(TextColourNumber) : kBlack);
+    if (!m_source)
+        return;
+    const CString number = m_source->GutterText(line);
+    const COLORREF old = dc.SetTextColor(colour ? m_source->GetGutterColour() : kBlack);
     CFont* plain = GetPrintFont(dc, false, false);
     HGDIOBJ oldFont = plain ? ::SelectObject(dc, plain->m_hObject) : nullptr;
     CRect box = rect;
     box.right -= 4;
-    ::DrawTextW(dc, number, -1, &box, DT_RIGHT | DT_SINGLELINE);
+    const UINT align = m_source->IsGutterRightAligned() ? DT_RIGHT : DT_LEFT;
+    ::DrawTextW(dc, number, number.GetLength(), &box, align | DT_SINGLELINE);
     if (oldFont)
         ::SelectObject(dc, oldFont);
     dc.SetTextColor(old);

@@ -81,6 +81,33 @@ SPagination Paginate(const std::function<int(int)>& rowsOfLine, int firstLine, i
     return result;
 }
 
+SPagination PaginateUniform(int rowsPerLine, int lastLineRows, int lineCount, int firstLine, int lastLine,
+                            int bodyTop, int bodyBottom, int lineHeight, bool twoUp)
+{
+    SPagination result;
+    const int h = std::max(1, lineHeight);
+    const UINT perLine = static_cast<UINT>(std::max(1, rowsPerLine));
+    // Rows on a full page, as the walking pagination fills one: at least one.
+    UINT perPage = 1;
+    for (int y = bodyTop - h; y - h > bodyBottom; y -= h)
+        ++perPage;
+    const UINT firstRow = static_cast<UINT>(std::max(0, firstLine)) * perLine;
+    UINT endRow = firstRow;
+    if (lastLine >= firstLine)
+    {
+        endRow = static_cast<UINT>(lastLine) * perLine;
+        endRow += lastLine == lineCount - 1 ? static_cast<UINT>(std::max(1, lastLineRows)) : perLine;
+    }
+    const UINT rows = endRow - firstRow;
+    const UINT count = rows == 0 ? 1 : (rows + perPage - 1) / perPage;
+    result.pages.reserve(count);
+    for (UINT page = 0; page < count; ++page)
+        result.pages.push_back(firstRow + page * perPage);
+    result.endRow = endRow;
+    result.sheetCount = twoUp ? (count + 1) / 2 : count;
+    return result;
+}
+
 UINT LogicalPage(UINT physical, UINT pageCount, PrintWhich which, bool reverse)
 {
     UINT p = physical;

@@ -43,6 +43,12 @@ struct SPagination
 SPagination Paginate(const std::function<int(int)>& rowsOfLine, int firstLine, int lastLine, int bodyTop,
                      int bodyBottom, int lineHeight, bool twoUp);
 
+// The same for lineCount lines that take rowsPerLine rows each, the last one lastLineRows:
+// the page starts are computed, not walked, so a document of millions of lines costs only
+// its page count.
+SPagination PaginateUniform(int rowsPerLine, int lastLineRows, int lineCount, int firstLine, int lastLine,
+                            int bodyTop, int bodyBottom, int lineHeight, bool twoUp);
+
 // Which pages the print dialog asked for.
 enum class PrintWhich : int
 {

@@ -33,4 +33,17 @@ public:
     virtual bool GetSelectedLines(int& first, int& last) = 0;
     virtual CString GetPathName() = 0;
     virtual CString GetTitle() = 0;
+
+    // --- the gutter left of the text; a text view's defaults: line numbers, printed with
+    // the line-number option only, right-aligned, as wide as the line count's digits.
+    // True when the gutter prints even with the line-number option off.
+    virtual bool AlwaysPrintsGutter() { return false; }
+    virtual int GutterChars();
+    virtual CString GutterText(int line);
+    virtual COLORREF GetGutterColour();
+    virtual bool IsGutterRightAligned() { return true; }
+    // The length every line has when all lines are equally long (except perhaps a shorter
+    // last line, which never takes more rows): then rows and pages are counted without
+    // visiting the lines. -1 when lines differ.
+    virtual int GetUniformLineLength() { return -1; }
 };

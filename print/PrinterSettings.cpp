@@ -208,11 +208,10 @@ DWORD CPrinterSettings::Save(LPCWSTR path)
         writer.Commit();
         return ERROR_SUCCESS;
     }
-    catch (CFileException* e)
+    catch (CFileException& e)
     {
-        const DWORD error = e->m_lOsError ? static_cast<DWORD>(e->m_lOsError) : ERROR_WRITE_FAULT;
-        e->Delete();
-        return error;
+        // File errors are thrown by value.
+        return e.m_lOsError ? static_cast<DWORD>(e.m_lOsError) : ERROR_WRITE_FAULT;
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include "framework/base/AfxBase.h"
 
+#include <memory>
+
 class CDC;
 class CPrintInfo;
 class CView;
@@ -27,4 +29,53 @@ public:
     // The page-setup sheet on a copy of the settings, stored on OK.
     virtual void PageSetup() = 0;
     virtual void PrintPage(CDC* pDC, CPrintInfo* pInfo, CView& view) = 0;
+};
+
+// The print engine a view owns: made on first use, released by a settings reload so that the
+// next print reads the stored settings. A print job or preview pumps messages, and a reload
+// can arrive then: while one runs (a CUse lives) the release waits until it ends, so the
+// engine is never deleted under it.
+class CPageInfoSlot
+{
+public:
+    ICrystalPageInfo* Get() const { return m_engine.get(); }
+    template <class Make> ICrystalPageInfo* Ensure(Make make)
+    {
+        if (!m_engine)
+            m_engine = make();
+        return m_engine.get();
+    }
+    void Release()
+    {
+        if (m_uses > 0)
+            m_releaseWhenDone = true;
+        else
+            m_engine.reset();
+    }
+    bool IsReleasePending() const { return m_releaseWhenDone; }
+
+    // Marks the engine in use for the lifetime of the object.
+    class CUse
+    {
+    public:
+        explicit CUse(CPageInfoSlot& slot) : m_slot(slot) { ++m_slot.m_uses; }
+        ~CUse()
+        {
+            if (--m_slot.m_uses == 0 && m_slot.m_releaseWhenDone)
+            {
+                m_slot.m_releaseWhenDone = false;
+                m_slot.m_engine.reset();
+            }
+        }
+        CUse(const CUse&) = delete;
+        CUse& operator=(const CUse&) = delete;
+
+    private:
+        CPageInfoSlot& m_slot;
+    };
+
+private:
+    std::unique_ptr<ICrystalPageInfo> m_engine;
+    int m_uses = 0;
+    bool m_releaseWhenDone = false;
 };

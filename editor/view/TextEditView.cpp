@@ -231,7 +231,7 @@ void CTextEditView::LoadSettings()
             m_colors = colors;
     }
     SetFont(m_lfFont);
-    m_pPageInfo.reset();
+    m_pageInfo.Release();
     if (m_hWnd)
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }

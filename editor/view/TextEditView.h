@@ -78,7 +78,7 @@ public:
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
-    ICrystalPageInfo* GetPageInfo() const { return m_pPageInfo.get(); }
+    ICrystalPageInfo* GetPageInfo() const { return m_pageInfo.Get(); }
 
     // --- suggestions (TextEditViewIntelliSense.cpp)
     // Keywords of groups 1 and 2 (all, or those starting with the prefix in any case of A-Z);
@@ -263,7 +263,7 @@ protected:
     BOOL m_bPaintingForCorrections = FALSE;
     BOOL m_bCorrectionsPosted = FALSE;
 
-    std::unique_ptr<ICrystalPageInfo> m_pPageInfo;
+    CPageInfoSlot m_pageInfo;
     LOGFONTW m_lfFont{};
     CPopupListCtrl m_wndPopupList;
     BOOL m_bAutoPopup = TRUE;

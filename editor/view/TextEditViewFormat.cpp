@@ -107,9 +107,7 @@ void CTextEditView::OnUpdateStatisticsSelection(CCmdUI* pCmdUI)
 
 ICrystalPageInfo* CTextEditView::EnsurePageInfo()
 {
-    if (!m_pPageInfo)
-        m_pPageInfo = CTextViewHost::Current().CreatePageInfo(*this);
-    return m_pPageInfo.get();
+    return m_pageInfo.Ensure([this] { return CTextViewHost::Current().CreatePageInfo(*this); });
 }
 
 // Without a print engine (a host that offers none) the view prints through its own printing.
@@ -157,7 +155,10 @@ void CTextEditView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
 void CTextEditView::OnPageSetup()
 {
     if (ICrystalPageInfo* engine = EnsurePageInfo())
+    {
+        CPageInfoSlot::CUse use(m_pageInfo);
         engine->PageSetup();
+    }
     else
         CCrystalEditView::OnFilePageSetup();
 }
@@ -167,6 +168,8 @@ void CTextEditView::OnPrintCommand(UINT id)
     const BOOL direct = id == ID_FILE_PRINT_DIRECT;
     if (ICrystalPageInfo* engine = EnsurePageInfo())
     {
+        // The job pumps messages: a settings reload meanwhile releases the engine after it.
+        CPageInfoSlot::CUse use(m_pageInfo);
         engine->OnFilePrint(*this, direct);
         return;
     }
@@ -179,7 +182,10 @@ void CTextEditView::OnPrintPreview()
 {
     ICrystalPageInfo* engine = CTextViewHost::Current().CanPrintPreview() ? EnsurePageInfo() : nullptr;
     if (engine)
+    {
+        CPageInfoSlot::CUse use(m_pageInfo);
         engine->OnFilePrintPreview(*this);
+    }
 }
 
 void CTextEditView::OnUpdatePrintPreview(CCmdUI* pCmdUI)

@@ -120,6 +120,11 @@ std::unique_ptr<ICrystalPageInfo> CTextViewHost::CreatePageInfo(CTextEditView&)
     return nullptr;
 }
 
+std::unique_ptr<ICrystalPageInfo> CTextViewHost::CreateBinaryPageInfo(CView&)
+{
+    return nullptr;
+}
+
 CString CTextViewHost::GetFileFilters()
 {
     return LoadStringById(IDS_DOC_FILE_FILTERS);

@@ -27,6 +27,7 @@
 
 class CCrystalTextView;
 class CTextEditView;
+class CView;
 class CWnd;
 class ICrystalPageInfo;
 
@@ -100,6 +101,8 @@ public:
     // A new print object for the view, loaded with the stored print settings; null without a
     // print engine (the view then prints through its own printing).
     virtual std::unique_ptr<ICrystalPageInfo> CreatePageInfo(CTextEditView& view);
+    // The same for a view of another kind (a hexadecimal view); null without a print engine.
+    virtual std::unique_ptr<ICrystalPageInfo> CreateBinaryPageInfo(CView& view);
     // Print preview needs the print engine; the stand-in has none.
     virtual BOOL CanPrintPreview() { return FALSE; }
 

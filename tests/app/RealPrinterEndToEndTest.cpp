@@ -175,6 +175,28 @@ TEST_F(RealPrinterTest, PrintDirectPrintsEveryPageWithHeaderFooterNumbersAndAcce
     EXPECT_EQ(nullptr, qvtest::FindDialogOf(m_program.ProcessId(), L"Print"));
 }
 
+TEST_F(RealPrinterTest, PrintDirectOfABinaryFilePrintsItsRowsWithOffsetsAndBytesInHexadecimal)
+{
+    // Control bytes make the file open as binary: 16 bytes a row, offsets in decimal.
+    std::string data = "\x01\x02\x03";
+    for (int i = 0; data.size() < 40; ++i)
+        data += static_cast<char>('A' + i);
+    ASSERT_TRUE(qvtest::WriteBytes(m_dir / L"data.bin", data));
+    ASSERT_TRUE(m_program.Start(L"data.bin", m_dir.Path()));
+    HWND main = m_program.WaitUntilStarted();
+    ASSERT_NE(nullptr, main);
+    ::PostMessageW(main, WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
+    const std::vector<std::wstring> pages = WaitForPrintedPages();
+    ASSERT_EQ(1u, pages.size());
+    const std::wstring& page = pages[0];
+    EXPECT_NE(std::wstring::npos, page.find(L"data.bin")) << "the header names the file";
+    for (LPCWSTR offset : {L"00000000", L"00000016", L"00000032"})
+        EXPECT_NE(std::wstring::npos, page.find(offset)) << offset << " in:\n" << page;
+    EXPECT_EQ(std::wstring::npos, page.find(L"00000048"));
+    EXPECT_NE(std::wstring::npos, page.find(L"01 02 03 41 42 43")) << page;
+    EXPECT_NE(std::wstring::npos, page.find(L"...ABC")) << page;
+}
+
 TEST_F(RealPrinterTest, PrintDialogOpensOnThePageCountAndPrintsOnlyOddPages)
 {
     HWND main = StartOn(150);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 using tevtest::CTestTextEditView;
+using tevtest::NullPageInfo;
 using tevtest::TextEditViewTest;
 
 TEST_F(TextEditViewTest, WithoutSettingsKeyShowsCourierNewInTheDefaultColours)
@@ -111,6 +112,20 @@ TEST_F(TextEditViewTest, LoadSettingsMakesTheNextPrintReadItsSettingsAgain)
     EXPECT_NE(nullptr, view->GetPageInfo());
     // Print preview waits for the print engine.
     EXPECT_FALSE(Update(ID_FILE_PRINT_PREVIEW).m_bEnabled);
+}
+
+TEST_F(TextEditViewTest, ASettingsReloadDuringAPrintJobReleasesTheEngineOnlyAfterTheJob)
+{
+    ASSERT_NE(nullptr, Open(L"a.txt", "text\r\n"));
+    bool keptDuringJob = false;
+    NullPageInfo::s_duringPrint = [&](NullPageInfo& engine) {
+        view->LoadSettings();
+        keptDuringJob = view->GetPageInfo() == &engine;
+    };
+    Command(ID_FILE_PRINT);
+    NullPageInfo::s_duringPrint = nullptr;
+    EXPECT_TRUE(keptDuringJob);
+    EXPECT_EQ(nullptr, view->GetPageInfo());
 }
 
 TEST_F(TextEditViewTest, ElapsedPaneCountsHoursAndMinutesSinceOpening)

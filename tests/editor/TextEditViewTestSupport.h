@@ -33,7 +33,7 @@ public:
     using CTextEditView::m_lfFont;
     using CTextEditView::m_nAutoWrapWidth;
     using CTextEditView::m_nTopRow;
-    using CTextEditView::m_pPageInfo;
+    using CTextEditView::m_pageInfo;
     using CTextEditView::OnChar;
 
     // What the dialogs answer: a wrap width (nullopt-like: cancel when false), a line number
@@ -67,15 +67,21 @@ public:
     }
 };
 
-// A print engine that takes the view's printing and does nothing with it.
+// A print engine that takes the view's printing and does nothing with it; a test may run
+// something while its print job runs.
 class NullPageInfo : public ICrystalPageInfo
 {
 public:
+    inline static std::function<void(NullPageInfo&)> s_duringPrint;
     BOOL DoPreparePrinting(CPrintInfo*) override { return FALSE; }
     void OnBeginPrinting(CDC*, CPrintInfo*) override {}
     void OnPrepareDC(CDC*, CPrintInfo*) override {}
     void OnEndPrinting(CDC*, CPrintInfo*) override {}
-    void OnFilePrint(CView&, BOOL) override {}
+    void OnFilePrint(CView&, BOOL) override
+    {
+        if (s_duringPrint)
+            s_duringPrint(*this);
+    }
     void OnFilePrintPreview(CView&) override {}
     void PageSetup() override {}
     void PrintPage(CDC*, CPrintInfo*, CView&) override {}

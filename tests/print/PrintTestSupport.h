@@ -56,12 +56,15 @@ public:
 // n lines "line 1" .. "line n".
 std::vector<std::wstring> NumberedLines(int n);
 
-// An engine on a scratch settings key, without a stored printer, whose messages are
-// recorded instead of shown.
+// An engine on a scratch settings key, without a stored printer (or with the printer file
+// given), whose messages are recorded instead of shown.
 class TestEngine : public CCrystalPageInfo
 {
 public:
-    explicit TestEngine(LPCWSTR settingsRoot) : CCrystalPageInfo(settingsRoot, nullptr) {}
+    explicit TestEngine(LPCWSTR settingsRoot, LPCWSTR printerPath = nullptr)
+        : CCrystalPageInfo(settingsRoot, printerPath)
+    {
+    }
     std::vector<UINT> messages;
     LinesSource* source = nullptr; // owned by the engine once attached
     std::function<INT_PTR(CCrystalPrintDialog&)> dialog;
