@@ -29,6 +29,11 @@ const UINT WM_OUTPUT_NOTICE = WM_APP + 0x3A1;
 // second and deletes a few hundred thousand (less the more it holds), so one turn, with the
 // trim it brings, stays within a few dozen milliseconds.
 const size_t kBatchChars = 8 * 1024;
+// Characters taken from the readers' queue per turn: a flood can queue far more than the
+// pane keeps, and line ends, echo and capture file for all of it at once would hold the
+// interface for seconds. A turn's share takes a few milliseconds, still faster than pipes
+// deliver.
+const size_t kTakeChars = 1024 * 1024;
 const DWORD kControlStyle =
     ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_HSCROLL | WS_VSCROLL | ES_NOHIDESEL;
 
@@ -318,12 +323,20 @@ void COutputView::OnProcessEnded()
             ::PostMessageW(hWnd, WM_OUTPUT_NOTICE, 0, 0);
 }
 
-void COutputView::TakeQueue()
+bool COutputView::TakeQueue()
 {
     std::deque<SQueued> items;
+    bool bMore = false;
     {
         std::lock_guard<std::mutex> lock(m_queueLock);
-        items.swap(m_queue);
+        size_t taken = 0;
+        while (!m_queue.empty() && taken < kTakeChars)
+        {
+            taken += m_queue.front().text.size();
+            items.push_back(std::move(m_queue.front()));
+            m_queue.pop_front();
+        }
+        bMore = !m_queue.empty();
     }
     for (SQueued& item : items)
     {
@@ -337,12 +350,13 @@ void COutputView::TakeQueue()
         m_waiting += text;
         KeepTail(m_waiting, kMaxChars);
     }
+    return bMore;
 }
 
 LRESULT COutputView::OnOutputNotice(WPARAM, LPARAM)
 {
-    TakeQueue();
-    if (ShowWaiting(kBatchChars))
+    const bool bMore = TakeQueue();
+    if (ShowWaiting(kBatchChars) || bMore)
     {
         PostMessage(WM_OUTPUT_NOTICE);
         return 0;
@@ -362,9 +376,12 @@ void COutputView::FlushOutput()
 {
     if (!m_hWnd)
         return;
-    do
-        TakeQueue();
-    while (ShowWaiting(m_waiting.size()));
+    bool bMore = true;
+    while (bMore)
+    {
+        bMore = TakeQueue();
+        ShowWaiting(m_waiting.size());
+    }
     if (m_bEndWaiting)
         OnOutputNotice(0, 0);
 }

@@ -155,8 +155,9 @@ private:
         std::wstring text;
         bool bEnd = false;
     };
-    // Takes the queue into the text waiting to be shown (and the capture file).
-    void TakeQueue();
+    // Takes a turn's share of the queue into the text waiting to be shown (and the capture
+    // file); TRUE when more is queued.
+    bool TakeQueue();
     // Shows up to maxChars of the waiting text; TRUE when some is left.
     bool ShowWaiting(size_t maxChars);
     void TrimControl();
