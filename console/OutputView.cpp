@@ -139,6 +139,7 @@ int COutputView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     SendMessage(EM_SETUNDOLIMIT, 0);
     LoadFontAndColors();
     SetReadOnly(TRUE);
+    m_bNoticePending = false;
     m_hNotify = m_hWnd;
     return 0;
 }
@@ -299,28 +300,32 @@ void COutputView::OnProcessStarted(LPCWSTR)
 
 void COutputView::OnProcessOutput(const std::wstring& text)
 {
-    bool bNotify = false;
-    {
-        std::lock_guard<std::mutex> lock(m_queueLock);
-        bNotify = m_queue.empty();
-        m_queue.push_back({text, false});
-    }
-    if (bNotify)
-        if (HWND hWnd = m_hNotify.load())
-            ::PostMessageW(hWnd, WM_OUTPUT_NOTICE, 0, 0);
+    Queue({text, false});
 }
 
 void COutputView::OnProcessEnded()
 {
-    bool bNotify = false;
+    Queue({std::wstring(), true});
+}
+
+void COutputView::Queue(SQueued item)
+{
     {
         std::lock_guard<std::mutex> lock(m_queueLock);
-        bNotify = m_queue.empty();
-        m_queue.push_back({std::wstring(), true});
+        m_queue.push_back(std::move(item));
     }
-    if (bNotify)
-        if (HWND hWnd = m_hNotify.load())
-            ::PostMessageW(hWnd, WM_OUTPUT_NOTICE, 0, 0);
+    PostNotice();
+}
+
+void COutputView::PostNotice()
+{
+    // One notice waits at a time: more would each keep a chain of turns going, and a
+    // message posted meanwhile would wait behind all of them.
+    if (m_bNoticePending.exchange(true))
+        return;
+    HWND hWnd = m_hNotify.load();
+    if (!hWnd || !::PostMessageW(hWnd, WM_OUTPUT_NOTICE, 0, 0))
+        m_bNoticePending = false;
 }
 
 bool COutputView::TakeQueue()
@@ -355,10 +360,11 @@ bool COutputView::TakeQueue()
 
 LRESULT COutputView::OnOutputNotice(WPARAM, LPARAM)
 {
+    m_bNoticePending = false;
     const bool bMore = TakeQueue();
     if (ShowWaiting(kBatchChars) || bMore)
     {
-        PostMessage(WM_OUTPUT_NOTICE);
+        PostNotice();
         return 0;
     }
     if (m_bEndWaiting)

@@ -155,6 +155,8 @@ private:
         std::wstring text;
         bool bEnd = false;
     };
+    void Queue(SQueued item);
+    void PostNotice();
     // Takes a turn's share of the queue into the text waiting to be shown (and the capture
     // file); TRUE when more is queued.
     bool TakeQueue();
@@ -167,6 +169,7 @@ private:
     std::mutex m_queueLock;
     std::deque<SQueued> m_queue;
     std::atomic<HWND> m_hNotify{nullptr};
+    std::atomic<bool> m_bNoticePending{false};
     std::wstring m_waiting; // taken from the queue, not shown yet
     bool m_bEndWaiting = false;
     size_t m_inputShown = 0; // characters of the input line the control shows
