@@ -103,8 +103,8 @@ int main(int argc, char** argv)
             double seconds = bench::SecondsSince(start);
             return redirect.chars == bytes ? seconds : -1.0;
         },
-        [&] { return RunTimedUnixCommand("cat '" + unixData + "' | cat >/dev/null", timing); });
-    const double catFile = RunTimedUnixCommand("cat '" + unixData + "' >/dev/null", timing);
+        [&] { return RunTimedUnixCommand("cat '" + unixData + "' | cat >/dev/null", timing) / 1000.0; });
+    const double catFile = RunTimedUnixCommand("cat '" + unixData + "' >/dev/null", timing) / 1000.0;
     bench::PrintFigure("redirect_throughput", mb / alone.ours, "MB/s");
     bench::PrintFigure("cat_to_null", catFile, "s");
     bench::PrintBeside("redirect_100mb", "cat_pipe", alone, 5.0);
@@ -126,8 +126,10 @@ int main(int argc, char** argv)
         }
     });
     double longestWait = 0;
+    double longestWaitAt = 0;
     bench::Clock::time_point start = bench::Clock::now();
     pane.StartProcess(ChildCommand(bytes).c_str(), nullptr, FALSE);
+    const double startCall = bench::SecondsSince(start);
     for (;;)
     {
         MSG msg;
@@ -139,7 +141,14 @@ int main(int argc, char** argv)
             continue;
         }
         if (msg.message == tick)
-            longestWait = std::max(longestWait, static_cast<double>(::GetTickCount64() - msg.lParam));
+        {
+            const double wait = static_cast<double>(::GetTickCount64() - msg.lParam);
+            if (wait > longestWait)
+            {
+                longestWait = wait;
+                longestWaitAt = bench::SecondsSince(start);
+            }
+        }
         else
         {
             ::TranslateMessage(&msg);
@@ -154,7 +163,9 @@ int main(int argc, char** argv)
     ::K32GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof(memory));
     bench::PrintFigure("pane_time_to_last_line", paneSeconds, "s");
     bench::PrintFigure("pane_throughput", mb / paneSeconds, "MB/s");
+    bench::PrintFigure("pane_start_call", startCall, "s");
     bench::PrintFigure("pane_longest_message_wait", longestWait, "ms");
+    bench::PrintFigure("pane_longest_wait_ended_at", longestWaitAt, "s");
     bench::PrintFigure("pane_text_kept", static_cast<double>(pane.GetPaneText().size()), "chars");
     bench::PrintFigure("peak_working_set", static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0), "MB");
     if (catFile > 0)

@@ -1,8 +1,13 @@
 #include "console/ConsoleView.h"
 
 #include "console/ConsoleHost.h"
+#include "console/NameCompletion.h"
+
+#include "controls/FolderDialog.h"
 
 #include "core/LocString.h"
+#include "framework/controls/ImageList.h"
+#include "framework/gdi/Gdi.h"
 #include "framework/win/CmdUI.h"
 #include "framework/win/WndMsgMap.h"
 #include "res/resource.h"
@@ -18,6 +23,15 @@ BEGIN_MESSAGE_MAP(CConsoleView, COutputView)
     ON_COMMAND(ID_PROCESS_TERMINATE, OnTerminateOrRestart)
     ON_COMMAND(ID_EDIT_CLEAR_ALL, OnClearAndPrompt)
     ON_UPDATE_COMMAND_UI(ID_PROCESS_TERMINATE, OnUpdateTerminateOrRestart)
+    ON_COMMAND(ID_CONSOLE_COMPLETE_PATH, OnCompleteCommand)
+    ON_COMMAND(ID_CONSOLE_HISTORY, OnHistoryCommand)
+    ON_COMMAND(ID_CONSOLE_CHANGE_FOLDER, OnChangeFolder)
+    ON_UPDATE_COMMAND_UI(ID_CONSOLE_COMPLETE_PATH, OnUpdateWhileRunning)
+    ON_UPDATE_COMMAND_UI(ID_CONSOLE_HISTORY, OnUpdateAlways)
+    ON_UPDATE_COMMAND_UI(ID_CONSOLE_CHANGE_FOLDER, OnUpdateWhileRunning)
+    ON_MESSAGE(WM_CONSOLE_HISTORY, OnHistoryPopup)
+    ON_MESSAGE(WM_CONSOLE_COMPLETE, OnComplete)
+    ON_MESSAGE(WM_POPUPLIST_SELECTED, OnPopupChosen)
 END_MESSAGE_MAP()
 
 UINT CConsoleView::GetPaneId() const
@@ -29,22 +43,33 @@ int CConsoleView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (COutputView::OnCreate(lpCreateStruct) == -1)
         return -1;
+    CreatePopupList();
     StartShell();
     return 0;
 }
 
-void CConsoleView::LoadFontAndColors()
+void CConsoleView::CreatePopupList()
 {
-    CHARFORMAT2W format{};
-    format.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_PROTECTED | CFM_LINK | CFM_SIZE |
-                    CFM_COLOR | CFM_FACE | CFM_OFFSET | CFM_CHARSET;
-    format.dwEffects = CFE_BOLD;
-    format.yHeight = 195;
+    if (!m_popup.CreatePopup(this, 0))
+        return;
+    // Folders image 0 and files 1 from the console's pictures, history lines 2 from the
+    // panes' strip.
+    m_popup.LoadImageList(IDB_CONSOLE_NAMES, RGB(255, 0, 255));
+    CImageList panes;
+    if (panes.Create(IDB_DOCKING_PANES, 16, 0, RGB(255, 0, 255)))
+        if (HICON icon = panes.ExtractIcon(14))
+        {
+            m_popup.GetImageList().Add(icon);
+            ::DestroyIcon(icon);
+        }
+}
+
+void CConsoleView::GetDefaultLook(CHARFORMATW& format, COLORREF& background) const
+{
+    COutputView::GetDefaultLook(format, background);
+    format.dwEffects &= ~CFE_AUTOCOLOR;
     format.crTextColor = RGB(255, 255, 255);
-    format.bPitchAndFamily = 34;
-    wcscpy_s(format.szFaceName, L"Courier New");
-    SetDefaultCharFormat(format);
-    SetBackgroundColor(FALSE, RGB(0, 0, 0));
+    background = RGB(0, 0, 0);
 }
 
 void CConsoleView::StartShell()
@@ -115,4 +140,109 @@ void CConsoleView::OnTerminateOrRestart()
 void CConsoleView::OnUpdateTerminateOrRestart(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(IsProcessRunning() || m_bGivenUp);
+}
+
+// --- the list of earlier lines and of names
+
+CRect CConsoleView::CursorScreenRect()
+{
+    const long at = TextLength() - static_cast<long>(m_input.GetLine().size()) + static_cast<long>(m_input.GetCursor());
+    CPoint point = PosFromChar(at);
+    ClientToScreen(&point);
+    CHARFORMATW format = GetTextFont();
+    CClientDC dc(this);
+    const int height = std::max(1, ::MulDiv(format.yHeight, dc.GetDeviceCaps(LOGPIXELSY), 1440));
+    return CRect(point.x, point.y, point.x + 1, point.y + height);
+}
+
+void CConsoleView::OnHistoryCommand()
+{
+    PostMessage(WM_CONSOLE_HISTORY);
+}
+
+void CConsoleView::OnCompleteCommand()
+{
+    PostMessage(WM_CONSOLE_COMPLETE);
+}
+
+LRESULT CConsoleView::OnHistoryPopup(WPARAM, LPARAM)
+{
+    if (!m_popup.m_hWnd)
+        return 0;
+    m_popup.DeleteAllItems();
+    const auto& history = m_input.GetHistory();
+    m_popup.AddStringList(std::vector<CString>(history.begin(), history.end()), 2);
+    // Without lines the list stays closed.
+    const std::wstring typed = m_input.GetLine().substr(0, m_input.GetCursor());
+    m_popup.ShowPopup(CursorScreenRect(), typed.c_str(), L"", 0);
+    return 0;
+}
+
+LRESULT CConsoleView::OnComplete(WPARAM, LPARAM)
+{
+    if (IsProcessRunning())
+        CompleteFileName();
+    return 0;
+}
+
+BOOL CConsoleView::CompleteFileName()
+{
+    if (TextLength() == 0)
+        return FALSE;
+    const SNameCompletion completion =
+        CompleteName(m_input.GetLine(), m_input.GetCursor(), LastParagraph(MAX_PATH + static_cast<long>(m_input.GetLine().size())));
+    if (completion.kind == SNameCompletion::Kind::Single)
+    {
+        const size_t old = InputShown();
+        m_input.EraseBeforeCursor(completion.replaceFrom);
+        m_input.Insert(completion.text);
+        MirrorInputLine(old);
+        return TRUE;
+    }
+    if (completion.kind == SNameCompletion::Kind::Choice && m_popup.m_hWnd)
+    {
+        m_popup.DeleteAllItems();
+        m_popup.AddStringList(completion.files, 1);
+        m_popup.AddStringList(completion.folders, 0);
+        m_popup.ShowPopup(CursorScreenRect(), completion.prefix.c_str(), completion.baseLine.c_str(),
+                          static_cast<int>(completion.insertAt));
+    }
+    return FALSE;
+}
+
+LRESULT CConsoleView::OnPopupChosen(WPARAM, LPARAM)
+{
+    CString line;
+    int caret = 0;
+    m_popup.ApplySelection(line, caret);
+    const size_t old = InputShown();
+    m_input.SetLine(line.GetString(), static_cast<size_t>(std::max(caret, 0)));
+    MirrorInputLine(old);
+    SetFocus();
+    return 0;
+}
+
+// --- the current folder
+
+void CConsoleView::OnChangeFolder()
+{
+    CFolderDialog dialog(static_cast<LPCTSTR>(nullptr), nullptr, this);
+    if (dialog.DoModal() == IDOK)
+        ChangeCurrentFolder(dialog.GetFolderPath());
+}
+
+void CConsoleView::ChangeCurrentFolder(const CString& folder)
+{
+    if (!IsProcessRunning())
+        return;
+    // A half-typed line would run together with the commands.
+    const size_t old = InputShown();
+    m_input.Clear();
+    MirrorInputLine(old);
+    TypeText(ChangeFolderCommands(folder.GetString()));
+}
+
+void CConsoleView::OnUpdateWhileRunning(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsProcessRunning());
 }

@@ -11,6 +11,8 @@
 
 #include "console/OutputView.h"
 
+#include "editor/popup/PopupListCtrl.h"
+
 class CConsoleView : public COutputView
 {
     DECLARE_DYNAMIC(CConsoleView)
@@ -19,6 +21,10 @@ public:
     static constexpr int kMaxQuickEnds = 3;
     // Under Wine a process takes up to a second to start, so a quick end is within two.
     static constexpr DWORD kQuickEndMs = 2000;
+    // Posted to the pane: open the history list (F7, Ctrl+Space); complete the name before
+    // the cursor (Tab).
+    static constexpr UINT WM_CONSOLE_HISTORY = WM_USER + 100;
+    static constexpr UINT WM_CONSOLE_COMPLETE = WM_USER + 101;
 
     CConsoleView() = default;
     ~CConsoleView() override = default;
@@ -31,18 +37,37 @@ public:
     BOOL HasGivenUp() const { return m_bGivenUp; }
     int GetStartCount() const { return m_starts; }
 
+    // Tab: the name before the cursor completed in place when one file or folder matches
+    // (TRUE), the list of matches opened when several do.
+    BOOL CompleteFileName();
+    // Types the drive change and the cd command that take the shell to the folder.
+    void ChangeCurrentFolder(const CString& folder);
+    CPopupListCtrl& GetPopupList() { return m_popup; }
+
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnChildEnded() override;
-    void LoadFontAndColors() override;
+    void GetDefaultLook(CHARFORMATW& format, COLORREF& background) const override;
     int GetMenuIndex() const override { return 1; }
     void OnTerminateOrRestart();
     // Clear All: the pane empties and the shell is asked for a fresh prompt.
     void OnClearAndPrompt();
     void OnUpdateTerminateOrRestart(CCmdUI* pCmdUI);
+    void OnCompleteCommand();
+    void OnHistoryCommand();
+    void OnChangeFolder();
+    void OnUpdateWhileRunning(CCmdUI* pCmdUI);
+    LRESULT OnHistoryPopup(WPARAM, LPARAM);
+    LRESULT OnComplete(WPARAM, LPARAM);
+    LRESULT OnPopupChosen(WPARAM, LPARAM);
 
 private:
     void StartShell();
+    // The input cursor on the screen, one text line high: where the list opens.
+    CRect CursorScreenRect();
+    void CreatePopupList();
+
+    CPopupListCtrl m_popup;
 
     CString m_shellCommand;
     ULONGLONG m_startTick = 0;

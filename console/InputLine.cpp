@@ -106,3 +106,17 @@ void CInputLine::Clear()
     m_line.clear();
     m_cursor = 0;
 }
+
+void CInputLine::SetLine(const std::wstring& line, size_t cursor)
+{
+    m_line = line;
+    m_cursor = std::min(cursor, m_line.size());
+}
+
+void CInputLine::EraseBeforeCursor(size_t from)
+{
+    if (from >= m_cursor)
+        return;
+    m_line.erase(from, m_cursor - from);
+    m_cursor = from;
+}

@@ -29,6 +29,10 @@ public:
     // parted by a blank from a word that ends right before the cursor.
     void InsertName(const std::wstring& name);
     void Clear();
+    // The whole line at once (a choice from a list), the cursor within it.
+    void SetLine(const std::wstring& line, size_t cursor);
+    // Deletes the characters [from, cursor) and puts the cursor at from.
+    void EraseBeforeCursor(size_t from);
 
     const std::wstring& GetLine() const { return m_line; }
     size_t GetCursor() const { return m_cursor; }

@@ -1,13 +1,17 @@
 #include "console/OutputView.h"
 
 #include "console/ConsoleHost.h"
+#include "console/ConsoleSettings.h"
 #include "console/ConsoleText.h"
 
 #include "controls/ContextMenu.h"
+#include "controls/FolderDialog.h"
+#include "core/FileUtil.h"
 #include "core/LocMenu.h"
 #include "core/LocString.h"
 #include "framework/base/AtomicFileWriter.h"
 #include "framework/dialogs/CommonDialogs.h"
+#include "framework/gdi/Gdi.h"
 #include "framework/win/CmdUI.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
@@ -25,6 +29,11 @@ const UINT WM_OUTPUT_NOTICE = WM_APP + 0x3A1;
 // second and deletes a few hundred thousand (less the more it holds), so one turn, with the
 // trim it brings, stays within a few dozen milliseconds.
 const size_t kBatchChars = 8 * 1024;
+// Characters taken from the readers' queue per turn: a flood can queue far more than the
+// pane keeps, and line ends, echo and capture file for all of it at once would hold the
+// interface for seconds. A turn's share takes a few milliseconds, still faster than pipes
+// deliver.
+const size_t kTakeChars = 1024 * 1024;
 const DWORD kControlStyle =
     ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_HSCROLL | WS_VSCROLL | ES_NOHIDESEL;
 
@@ -68,14 +77,24 @@ BEGIN_MESSAGE_MAP(COutputView, CRichEditCtrl)
     ON_UPDATE_COMMAND_UI(ID_OUTPUT_OVERWRITE, OnUpdateOverwrite)
     ON_UPDATE_COMMAND_UI(ID_PROCESS_TERMINATE, OnUpdateTerminate)
     ON_UPDATE_COMMAND_UI(ID_OUTPUT_NEW_DOCUMENT, OnUpdateHasText)
-    ON_UPDATE_COMMAND_UI(ID_OUTPUT_TEXT_FONT, OnUpdateNotBuilt)
-    ON_UPDATE_COMMAND_UI(ID_OUTPUT_BACKGROUND_COLOR, OnUpdateNotBuilt)
-    ON_UPDATE_COMMAND_UI(ID_OUTPUT_INSERT_FOLDER, OnUpdateNotBuilt)
-    ON_UPDATE_COMMAND_UI(ID_OUTPUT_INSERT_PATHS, OnUpdateNotBuilt)
-    ON_UPDATE_COMMAND_UI(ID_OUTPUT_INSERT_NAMES, OnUpdateNotBuilt)
-    ON_UPDATE_COMMAND_UI(ID_CONSOLE_COMPLETE_PATH, OnUpdateNotBuilt)
-    ON_UPDATE_COMMAND_UI(ID_CONSOLE_HISTORY, OnUpdateNotBuilt)
-    ON_UPDATE_COMMAND_UI(ID_CONSOLE_CHANGE_FOLDER, OnUpdateNotBuilt)
+    ON_COMMAND(ID_OUTPUT_TEXT_FONT, OnTextFont)
+    ON_COMMAND(ID_OUTPUT_BACKGROUND_COLOR, OnBackgroundColor)
+    ON_COMMAND(ID_VIEW_WORD_WRAP, OnWordWrap)
+    ON_UPDATE_COMMAND_UI(ID_OUTPUT_TEXT_FONT, OnUpdateAlways)
+    ON_UPDATE_COMMAND_UI(ID_OUTPUT_BACKGROUND_COLOR, OnUpdateAlways)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_WORD_WRAP, OnUpdateWordWrap)
+    ON_COMMAND(ID_OUTPUT_INSERT_FOLDER, OnInsertFolder)
+    ON_COMMAND(ID_OUTPUT_INSERT_PATHS, OnInsertPaths)
+    ON_COMMAND(ID_OUTPUT_INSERT_NAMES, OnInsertNames)
+    ON_UPDATE_COMMAND_UI(ID_OUTPUT_INSERT_FOLDER, OnUpdateAlways)
+    ON_UPDATE_COMMAND_UI(ID_OUTPUT_INSERT_PATHS, OnUpdateAlways)
+    ON_UPDATE_COMMAND_UI(ID_OUTPUT_INSERT_NAMES, OnUpdateAlways)
+    // The console's own commands: without effect in an input/output pane.
+    ON_COMMAND(ID_CONSOLE_COMPLETE_PATH, OnIgnored)
+    ON_COMMAND(ID_CONSOLE_HISTORY, OnIgnored)
+    ON_UPDATE_COMMAND_UI(ID_CONSOLE_COMPLETE_PATH, OnUpdateNever)
+    ON_UPDATE_COMMAND_UI(ID_CONSOLE_HISTORY, OnUpdateNever)
+    ON_UPDATE_COMMAND_UI(ID_CONSOLE_CHANGE_FOLDER, OnUpdateNever)
 END_MESSAGE_MAP()
 
 COutputView::COutputView() = default;
@@ -120,6 +139,7 @@ int COutputView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     SendMessage(EM_SETUNDOLIMIT, 0);
     LoadFontAndColors();
     SetReadOnly(TRUE);
+    m_bNoticePending = false;
     m_hNotify = m_hWnd;
     return 0;
 }
@@ -142,17 +162,129 @@ void COutputView::OnDestroy()
     m_hAccel = nullptr;
 }
 
-void COutputView::LoadFontAndColors()
+void COutputView::GetDefaultLook(CHARFORMATW& format, COLORREF& background) const
 {
-    CHARFORMAT2W format{};
+    format = CHARFORMATW{};
+    format.cbSize = sizeof(format);
     format.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_PROTECTED | CFM_LINK | CFM_SIZE |
                     CFM_COLOR | CFM_FACE | CFM_OFFSET | CFM_CHARSET;
     format.dwEffects = CFE_BOLD | CFE_AUTOCOLOR;
     format.yHeight = 195;
     format.bPitchAndFamily = 34;
     wcscpy_s(format.szFaceName, L"Courier New");
-    SetDefaultCharFormat(format);
-    SetBackgroundColor(FALSE, RGB(255, 255, 255));
+    background = RGB(255, 255, 255);
+}
+
+void COutputView::LoadFontAndColors()
+{
+    static_assert(sizeof(CHARFORMATW) == ConsoleSettings::Font.nMaxLength, "the font value holds a CHARFORMATW");
+    static_assert(sizeof(COLORREF) == ConsoleSettings::BkColor.nMaxLength, "the colour value holds a COLORREF");
+    CHARFORMATW format;
+    COLORREF background;
+    GetDefaultLook(format, background);
+    if (AfxGetApp() && !m_keyPrefix.IsEmpty())
+    {
+        CHARFORMATW stored{};
+        if (ReadSettingBytesNamed(ConsoleSettings::Font, m_keyPrefix + ConsoleSettings::Font.name, &stored) != 0)
+        {
+            format = stored;
+            format.cbSize = sizeof(format);
+            format.szFaceName[LF_FACESIZE - 1] = 0;
+        }
+        COLORREF color = 0;
+        if (ReadSettingBytesNamed(ConsoleSettings::BkColor, m_keyPrefix + ConsoleSettings::BkColor.name, &color) != 0)
+            background = color;
+    }
+    ShowLook(format, background);
+}
+
+void COutputView::ShowLook(CHARFORMATW format, COLORREF background)
+{
+    m_background = background;
+    if (!m_hWnd)
+        return;
+    format.cbSize = sizeof(format);
+    SendMessage(EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+    SendMessage(EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
+    SetBackgroundColor(FALSE, background);
+}
+
+CHARFORMATW COutputView::GetTextFont() const
+{
+    CHARFORMATW format{};
+    format.cbSize = sizeof(format);
+    SendMessage(EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+    return format;
+}
+
+BOOL COutputView::SetTextFont(const CHARFORMATW& format)
+{
+    ShowLook(format, m_background);
+    CHARFORMATW stored = GetTextFont();
+    return !m_keyPrefix.IsEmpty() && AfxGetApp() &&
+           WriteSettingBytesNamed(ConsoleSettings::Font, m_keyPrefix + ConsoleSettings::Font.name, &stored);
+}
+
+BOOL COutputView::SetBackground(COLORREF color)
+{
+    ShowLook(GetTextFont(), color);
+    return !m_keyPrefix.IsEmpty() && AfxGetApp() &&
+           WriteSettingBytesNamed(ConsoleSettings::BkColor, m_keyPrefix + ConsoleSettings::BkColor.name, &color);
+}
+
+void COutputView::OnTextFont()
+{
+    CHARFORMATW format = GetTextFont();
+    LOGFONTW font{};
+    {
+        CClientDC dc(this);
+        font.lfHeight = -::MulDiv(format.yHeight, dc.GetDeviceCaps(LOGPIXELSY), 1440);
+    }
+    font.lfWeight = (format.dwEffects & CFE_BOLD) ? FW_BOLD : FW_NORMAL;
+    font.lfItalic = (format.dwEffects & CFE_ITALIC) ? TRUE : FALSE;
+    font.lfUnderline = (format.dwEffects & CFE_UNDERLINE) ? TRUE : FALSE;
+    font.lfStrikeOut = (format.dwEffects & CFE_STRIKEOUT) ? TRUE : FALSE;
+    font.lfCharSet = format.bCharSet;
+    font.lfPitchAndFamily = format.bPitchAndFamily;
+    wcscpy_s(font.lfFaceName, format.szFaceName);
+    CFontDialog dialog(&font, CF_EFFECTS | CF_SCREENFONTS, nullptr, this);
+    dialog.m_cf.rgbColors = (format.dwEffects & CFE_AUTOCOLOR) ? ::GetSysColor(COLOR_WINDOWTEXT) : format.crTextColor;
+    if (dialog.DoModal() != IDOK)
+        return;
+    dialog.GetCurrentFont(&font);
+    format.dwMask |= CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_SIZE | CFM_COLOR | CFM_FACE |
+                     CFM_CHARSET;
+    format.dwEffects &= ~(CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE | CFE_STRIKEOUT | CFE_AUTOCOLOR);
+    format.dwEffects |= (font.lfWeight >= FW_SEMIBOLD ? CFE_BOLD : 0) | (font.lfItalic ? CFE_ITALIC : 0) |
+                        (font.lfUnderline ? CFE_UNDERLINE : 0) | (font.lfStrikeOut ? CFE_STRIKEOUT : 0);
+    format.yHeight = dialog.GetSize() * 2; // tenths of a point to twips
+    format.crTextColor = dialog.GetColor();
+    format.bCharSet = font.lfCharSet;
+    format.bPitchAndFamily = font.lfPitchAndFamily;
+    wcscpy_s(format.szFaceName, font.lfFaceName);
+    if (!SetTextFont(format))
+        AfxMessageBox(LoadStringById(IDS_OUTPUT_NOT_STORED), MB_ICONEXCLAMATION);
+}
+
+void COutputView::OnBackgroundColor()
+{
+    CColorDialog dialog(m_background, CC_FULLOPEN, this);
+    if (dialog.DoModal() == IDOK && !SetBackground(dialog.GetColor()))
+        AfxMessageBox(LoadStringById(IDS_OUTPUT_NOT_STORED), MB_ICONEXCLAMATION);
+}
+
+void COutputView::OnWordWrap()
+{
+    // Long lines wrap at the window's edge, or run on past it (a target device line width
+    // of 0 wraps, 1 does not).
+    m_bWordWrap = !m_bWordWrap;
+    SendMessage(EM_SETTARGETDEVICE, 0, m_bWordWrap ? 0 : 1);
+    PlaceCaret();
+}
+
+void COutputView::OnUpdateWordWrap(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_bWordWrap ? 1 : 0);
 }
 
 // --- output
@@ -168,36 +300,48 @@ void COutputView::OnProcessStarted(LPCWSTR)
 
 void COutputView::OnProcessOutput(const std::wstring& text)
 {
-    bool bNotify = false;
-    {
-        std::lock_guard<std::mutex> lock(m_queueLock);
-        bNotify = m_queue.empty();
-        m_queue.push_back({text, false});
-    }
-    if (bNotify)
-        if (HWND hWnd = m_hNotify.load())
-            ::PostMessageW(hWnd, WM_OUTPUT_NOTICE, 0, 0);
+    Queue({text, false});
 }
 
 void COutputView::OnProcessEnded()
 {
-    bool bNotify = false;
-    {
-        std::lock_guard<std::mutex> lock(m_queueLock);
-        bNotify = m_queue.empty();
-        m_queue.push_back({std::wstring(), true});
-    }
-    if (bNotify)
-        if (HWND hWnd = m_hNotify.load())
-            ::PostMessageW(hWnd, WM_OUTPUT_NOTICE, 0, 0);
+    Queue({std::wstring(), true});
 }
 
-void COutputView::TakeQueue()
+void COutputView::Queue(SQueued item)
 {
-    std::deque<SQueued> items;
     {
         std::lock_guard<std::mutex> lock(m_queueLock);
-        items.swap(m_queue);
+        m_queue.push_back(std::move(item));
+    }
+    PostNotice();
+}
+
+void COutputView::PostNotice()
+{
+    // One notice waits at a time: more would each keep a chain of turns going, and a
+    // message posted meanwhile would wait behind all of them.
+    if (m_bNoticePending.exchange(true))
+        return;
+    HWND hWnd = m_hNotify.load();
+    if (!hWnd || !::PostMessageW(hWnd, WM_OUTPUT_NOTICE, 0, 0))
+        m_bNoticePending = false;
+}
+
+bool COutputView::TakeQueue()
+{
+    std::deque<SQueued> items;
+    bool bMore = false;
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        size_t taken = 0;
+        while (!m_queue.empty() && taken < kTakeChars)
+        {
+            taken += m_queue.front().text.size();
+            items.push_back(std::move(m_queue.front()));
+            m_queue.pop_front();
+        }
+        bMore = !m_queue.empty();
     }
     for (SQueued& item : items)
     {
@@ -211,14 +355,16 @@ void COutputView::TakeQueue()
         m_waiting += text;
         KeepTail(m_waiting, kMaxChars);
     }
+    return bMore;
 }
 
 LRESULT COutputView::OnOutputNotice(WPARAM, LPARAM)
 {
-    TakeQueue();
-    if (ShowWaiting(kBatchChars))
+    m_bNoticePending = false;
+    const bool bMore = TakeQueue();
+    if (ShowWaiting(kBatchChars) || bMore)
     {
-        PostMessage(WM_OUTPUT_NOTICE);
+        PostNotice();
         return 0;
     }
     if (m_bEndWaiting)
@@ -236,9 +382,12 @@ void COutputView::FlushOutput()
 {
     if (!m_hWnd)
         return;
-    do
-        TakeQueue();
-    while (ShowWaiting(m_waiting.size()));
+    bool bMore = true;
+    while (bMore)
+    {
+        bMore = TakeQueue();
+        ShowWaiting(m_waiting.size());
+    }
     if (m_bEndWaiting)
         OnOutputNotice(0, 0);
 }
@@ -302,6 +451,29 @@ long COutputView::TextLength() const
 {
     GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_PRECISE, 1200};
     return static_cast<long>(SendMessage(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length)));
+}
+
+std::wstring COutputView::LastParagraph(long maxChars) const
+{
+    const long length = TextLength();
+    const long from = std::max(0L, length - maxChars);
+    std::wstring text(static_cast<size_t>(length - from) + 1, L'\0');
+    TEXTRANGEW range{{from, length}, text.data()};
+    long got = static_cast<long>(SendMessage(EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range)));
+    text.resize(static_cast<size_t>(std::max(got, 0L)));
+    const size_t lineEnd = text.find_last_of(L"\r\n");
+    return lineEnd == std::wstring::npos ? text : text.substr(lineEnd + 1);
+}
+
+CPoint COutputView::PosFromChar(long index) const
+{
+    // Rich edit fills a point; an older control gives the coordinates packed in the result.
+    POINTL point{0x0FFFFFFF, 0x0FFFFFFF};
+    SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), index);
+    if (point.x != 0x0FFFFFFF || point.y != 0x0FFFFFFF)
+        return CPoint(point.x, point.y);
+    const LRESULT packed = SendMessage(EM_POSFROMCHAR, static_cast<WPARAM>(index));
+    return CPoint(static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed)));
 }
 
 std::wstring COutputView::GetPaneText() const
@@ -587,6 +759,44 @@ void COutputView::OnNewDocument()
         CConsoleHost::Current().OpenModifiedDocumentFromFile(path);
 }
 
+void COutputView::InsertPaths(const std::vector<CString>& paths, BOOL bNamesOnly)
+{
+    const size_t old = m_inputShown;
+    for (const CString& path : paths)
+    {
+        const CString shortPath = GetShortPath(path);
+        m_input.InsertName((bNamesOnly ? GetPathFileName(shortPath) : shortPath).GetString());
+    }
+    MirrorInputLine(old);
+}
+
+void COutputView::OnInsertFolder()
+{
+    CFolderDialog dialog(static_cast<LPCTSTR>(nullptr), nullptr, this);
+    if (dialog.DoModal() == IDOK)
+        InsertPaths({dialog.GetFolderPath()}, FALSE);
+}
+
+void COutputView::InsertChosenFiles(BOOL bNamesOnly)
+{
+    CFileDialog dialog(TRUE, nullptr, nullptr,
+                       OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_LONGNAMES |
+                           OFN_ENABLESIZING,
+                       L"*.*|*.*||", this);
+    if (dialog.DoModal() == IDOK)
+        InsertPaths(dialog.GetPathNames(), bNamesOnly);
+}
+
+void COutputView::OnInsertPaths()
+{
+    InsertChosenFiles(FALSE);
+}
+
+void COutputView::OnInsertNames()
+{
+    InsertChosenFiles(TRUE);
+}
+
 void COutputView::OnUpdateCopy(CCmdUI* pCmdUI)
 {
     CHARRANGE range{};
@@ -614,7 +824,7 @@ void COutputView::OnUpdateHasText(CCmdUI* pCmdUI)
     pCmdUI->Enable(TextLength() > 0);
 }
 
-void COutputView::OnUpdateNotBuilt(CCmdUI* pCmdUI)
+void COutputView::OnUpdateNever(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(FALSE);
 }

@@ -22,6 +22,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class CCmdUI;
 
@@ -70,6 +71,22 @@ public:
     // character, else UTF-8 with a byte-order mark); FALSE with the old file kept on failure.
     BOOL SaveText(LPCWSTR path) const;
 
+    // The stored font and background (key prefix + "_Font", "_BkColor"), each when present
+    // and of its exact size, else the pane's defaults.
+    void LoadFontAndColors();
+    // Shows the font or background and stores it for the pane's key prefix; FALSE when it
+    // could not be stored (the pane shows it all the same).
+    BOOL SetTextFont(const CHARFORMATW& format);
+    BOOL SetBackground(COLORREF color);
+    CHARFORMATW GetTextFont() const;
+    COLORREF GetBackground() const { return m_background; }
+    BOOL IsWordWrap() const { return m_bWordWrap; }
+    // The insert commands' rule: each path's short form (bNamesOnly: its file name), quoted
+    // when it holds a blank, put in at the cursor; with or without a child.
+    void InsertPaths(const std::vector<CString>& paths, BOOL bNamesOnly);
+    // The client position of a character (the end of the text included).
+    CPoint PosFromChar(long index) const;
+
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnDestroy() override;
@@ -85,8 +102,8 @@ protected:
     void OnProcessEnded() override;
     // On the user-interface thread, after the ended child's last output was shown.
     virtual void OnChildEnded();
-    // The default font and background; the console's are white on black.
-    virtual void LoadFontAndColors();
+    // The font and background used when none is stored; the console's are white on black.
+    virtual void GetDefaultLook(CHARFORMATW& format, COLORREF& background) const;
     // The popup of context menu 184 this pane shows.
     virtual int GetMenuIndex() const { return 0; }
 
@@ -94,10 +111,14 @@ protected:
     void AppendText(const std::wstring& text);
     void ClearText();
     long TextLength() const;
+    // The last paragraph of the text (the prompt and the input line), at most maxChars of it.
+    std::wstring LastParagraph(long maxChars) const;
     // Puts the control's copy of the input line in line with the model; oldLength is the
     // length the control shows now.
     void MirrorInputLine(size_t oldLength);
+    size_t InputShown() const { return m_inputShown; }
     void PlaceCaret();
+    void ShowLook(CHARFORMATW format, COLORREF background);
 
     LRESULT OnOutputNotice(WPARAM, LPARAM);
     void OnEditCopy();
@@ -109,13 +130,21 @@ protected:
     void OnSave();
     void OnNewDocument();
     void OnCaptureToDocument();
+    void OnTextFont();
+    void OnBackgroundColor();
+    void OnWordWrap();
+    void OnInsertFolder();
+    void OnInsertPaths();
+    void OnInsertNames();
+    void InsertChosenFiles(BOOL bNamesOnly);
+    void OnUpdateWordWrap(CCmdUI* pCmdUI);
     void OnIgnored() {}
     void OnUpdateCopy(CCmdUI* pCmdUI);
     void OnUpdatePaste(CCmdUI* pCmdUI);
     void OnUpdateOverwrite(CCmdUI* pCmdUI);
     void OnUpdateTerminate(CCmdUI* pCmdUI);
     void OnUpdateHasText(CCmdUI* pCmdUI);
-    void OnUpdateNotBuilt(CCmdUI* pCmdUI);
+    void OnUpdateNever(CCmdUI* pCmdUI);
     void OnUpdateAlways(CCmdUI* pCmdUI);
 
     CInputLine m_input;
@@ -126,8 +155,11 @@ private:
         std::wstring text;
         bool bEnd = false;
     };
-    // Takes the queue into the text waiting to be shown (and the capture file).
-    void TakeQueue();
+    void Queue(SQueued item);
+    void PostNotice();
+    // Takes a turn's share of the queue into the text waiting to be shown (and the capture
+    // file); TRUE when more is queued.
+    bool TakeQueue();
     // Shows up to maxChars of the waiting text; TRUE when some is left.
     bool ShowWaiting(size_t maxChars);
     void TrimControl();
@@ -137,6 +169,7 @@ private:
     std::mutex m_queueLock;
     std::deque<SQueued> m_queue;
     std::atomic<HWND> m_hNotify{nullptr};
+    std::atomic<bool> m_bNoticePending{false};
     std::wstring m_waiting; // taken from the queue, not shown yet
     bool m_bEndWaiting = false;
     size_t m_inputShown = 0; // characters of the input line the control shows
@@ -144,6 +177,8 @@ private:
     int m_paneIndex = 0;
     CString m_section;
     CString m_keyPrefix;
+    COLORREF m_background = RGB(255, 255, 255);
+    BOOL m_bWordWrap = FALSE;
     BOOL m_bClosePaneOnEnd = FALSE;
     BOOL m_bEndLine = FALSE;
     CString m_capturePath;

@@ -1,10 +1,14 @@
 // The console pane on Wine's cmd.exe: prompt, commands, exit and cls handled in the pane,
-// Terminate Process restarting the shell, and a shell that will not stay up.
+// Terminate Process restarting the shell, a shell that will not stay up, Change Current
+// Folder, name completion and the history list.
 #include "ConsoleTestSupport.h"
+#include "TestSupport.h"
 
 #include "console/ConsoleHost.h"
 #include "console/ConsoleView.h"
 #include "res/resource.h"
+
+#include <cwctype>
 
 #include <gtest/gtest.h>
 
@@ -103,4 +107,60 @@ TEST_F(ConsoleViewTest, AShellThatEndsAtOnceIsStartedThreeTimesOnly)
     EXPECT_EQ(console.GetStartCount(), CConsoleView::kMaxQuickEnds);
     EXPECT_NE(Text().find(L"not started again"), std::wstring::npos);
     EXPECT_FALSE(console.IsProcessRunning());
+}
+
+TEST_F(ConsoleViewTest, ChangeFolderCompletionAndTheHistoryList)
+{
+    qvtest::ScratchDir dir;
+    ::CreateDirectoryW(dir / L"src", nullptr);
+    Create();
+    ASSERT_TRUE(WaitForPrompts(1));
+
+    // No lines yet: the list stays closed.
+    console.SendMessage(CConsoleView::WM_CONSOLE_HISTORY);
+    EXPECT_FALSE(console.GetPopupList().IsPopupVisible());
+
+    // The shell starts in the test's folder on another drive than the scratch folder: the
+    // drive and the folder change as two lines.
+    wchar_t current[MAX_PATH] = L"";
+    ::GetCurrentDirectoryW(MAX_PATH, current);
+    ASSERT_NE(towupper(current[0]), towupper(dir.Path()[0]));
+    console.ChangeCurrentFolder(dir.Path());
+    const CString prompt = dir.Path() + L">";
+    ASSERT_TRUE(PumpUntil([&] {
+        const std::wstring text = Text();
+        return text.size() >= static_cast<size_t>(prompt.GetLength()) &&
+               _wcsicmp(text.substr(text.size() - prompt.GetLength()).c_str(), prompt) == 0;
+    })) << CStringA(Text().c_str()).GetString();
+    const auto& history = console.GetInputLine().GetHistory();
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0], std::wstring(dir.Path().Left(2)));
+
+    // One match completes in place.
+    Type(L"cd sr");
+    console.SendMessage(WM_COMMAND, ID_CONSOLE_COMPLETE_PATH);
+    ASSERT_TRUE(PumpUntil([&] { return console.GetInputLine().GetLine() == L"cd src"; }));
+    EXPECT_EQ(Text().substr(Text().size() - 6), L"cd src");
+
+    // Two open the list; the chosen one takes the typed part's place.
+    console.SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"srx.txt", "x"));
+    Type(L"dir sr");
+    console.SendMessage(WM_COMMAND, ID_CONSOLE_COMPLETE_PATH);
+    ASSERT_TRUE(PumpUntil([&] { return console.GetPopupList().IsPopupVisible() != FALSE; }));
+    EXPECT_EQ(console.GetPopupList().GetItemCount(), 2);
+    const CString chosen = console.GetPopupList().GetSelectedText();
+    EXPECT_TRUE(chosen == L"src" || chosen == L"srx.txt") << CStringA(chosen).GetString();
+    console.GetPopupList().HidePopup();
+    console.SendMessage(WM_POPUPLIST_SELECTED);
+    EXPECT_EQ(console.GetInputLine().GetLine(), L"dir " + std::wstring(chosen.GetString()));
+
+    // F7 lists the sent lines; the chosen one becomes the input line.
+    console.SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    console.SendMessage(CConsoleView::WM_CONSOLE_HISTORY);
+    ASSERT_TRUE(console.GetPopupList().IsPopupVisible());
+    EXPECT_EQ(console.GetPopupList().GetItemCount(), 2);
+    console.GetPopupList().HidePopup();
+    console.SendMessage(WM_POPUPLIST_SELECTED);
+    EXPECT_EQ(console.GetInputLine().GetLine(), std::wstring(console.GetPopupList().GetSelectedText().GetString()));
 }

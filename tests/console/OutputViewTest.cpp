@@ -1,10 +1,15 @@
 // The input/output pane on test children: the typed line and the child's echo, output while
-// typing, keys without a child, floods, capture to a new document, Save.
+// typing, keys without a child, floods, capture to a new document, Save; the stored font and
+// background, Word Wrap and the insert commands.
 #include "ConsoleTestSupport.h"
 #include "TestSupport.h"
 
 #include "console/ConsoleHost.h"
+#include "console/ConsoleView.h"
 #include "console/OutputView.h"
+#include "core/FileUtil.h"
+#include "core/ScratchRegKey.h"
+#include "framework/win/WinApp.h"
 #include "res/resource.h"
 
 #include <set>
@@ -212,4 +217,140 @@ TEST_F(OutputViewTest, SaveKeepsEveryCharacterAndAFailedSaveKeepsTheOldFile)
     EXPECT_FALSE(pane.SaveText(locked));
     EXPECT_EQ(qvtest::ReadBytes(locked), "old");
     ::SetFileAttributesW(locked, FILE_ATTRIBUTE_NORMAL);
+}
+
+namespace
+{
+// A pane of the kind (input/output or console) with the key prefix, in a window of its own.
+template <typename View>
+struct LookPane
+{
+    explicit LookPane(LPCWSTR keyPrefix)
+    {
+        view.SetProfileKeys(L"Output", keyPrefix);
+        parent.CreateEx(0, L"STATIC", L"look", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr);
+        view.Create(&parent, 1, WS_CHILD | WS_VISIBLE);
+    }
+    ~LookPane()
+    {
+        view.DestroyWindow();
+        parent.DestroyWindow();
+    }
+    CWnd parent;
+    View view;
+};
+
+// Stands in for the console pane without its shell: the look is what is tested.
+class CQuietConsole : public CConsoleView
+{
+public:
+    CQuietConsole() { SetShellCommand(L"C:\\nowhere\\no-shell.exe"); }
+};
+
+void StoreBytes(const CString& key, const std::wstring& name, const void* bytes, DWORD count)
+{
+    ASSERT_EQ(ERROR_SUCCESS, ::RegSetKeyValueW(HKEY_CURRENT_USER, key + L"\\Output", name.c_str(), REG_BINARY, bytes, count));
+}
+} // namespace
+
+TEST(OutputViewLookTest, AStoredFontOrBackgroundCountsOnlyAtItsExactSize)
+{
+    qvtest::ScratchRegKey key;
+    CWinApp app{L"Quilvern"};
+    app.SetSettingsKey(key.Path());
+    CHARFORMATW arial{};
+    arial.cbSize = sizeof(arial);
+    arial.dwMask = CFM_FACE | CFM_SIZE | CFM_COLOR;
+    arial.yHeight = 240;
+    arial.crTextColor = RGB(0, 128, 0);
+    wcscpy_s(arial.szFaceName, L"Arial");
+    const COLORREF grey = RGB(32, 32, 32);
+
+    const struct
+    {
+        const wchar_t* prefix;
+        bool bConsole;
+        DWORD fontBytes; // 0: none stored
+        DWORD colorBytes;
+        const wchar_t* face;
+        COLORREF background;
+    } cases[] = {
+        {L"Output1", false, 0, 0, L"Courier New", RGB(255, 255, 255)},
+        {L"Console1", true, 0, 0, L"Courier New", RGB(0, 0, 0)},
+        {L"Output2", false, 91, 3, L"Courier New", RGB(255, 255, 255)},
+        {L"Console2", true, 92, 4, L"Arial", grey},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(CStringA(c.prefix).GetString());
+        if (c.fontBytes)
+            StoreBytes(key.Path(), std::wstring(c.prefix) + L"_Font", &arial, c.fontBytes);
+        if (c.colorBytes)
+            StoreBytes(key.Path(), std::wstring(c.prefix) + L"_BkColor", &grey, c.colorBytes);
+        CHARFORMATW shown{};
+        COLORREF background = 0;
+        if (c.bConsole)
+        {
+            LookPane<CQuietConsole> pane(c.prefix);
+            shown = pane.view.GetTextFont();
+            background = pane.view.GetBackground();
+        }
+        else
+        {
+            LookPane<COutputView> pane(c.prefix);
+            shown = pane.view.GetTextFont();
+            background = pane.view.GetBackground();
+        }
+        EXPECT_STREQ(shown.szFaceName, c.face);
+        EXPECT_EQ(background, c.background);
+        if (c.fontBytes == 92)
+            EXPECT_EQ(shown.crTextColor, RGB(0, 128, 0));
+        else if (c.bConsole)
+            EXPECT_EQ(shown.crTextColor, RGB(255, 255, 255));
+        else
+            EXPECT_NE(shown.dwEffects & CFE_AUTOCOLOR, 0u);
+    }
+
+    // A chosen font and background are stored whole and shown by the next pane of the prefix.
+    {
+        LookPane<COutputView> pane(L"Output1");
+        EXPECT_TRUE(pane.view.SetTextFont(arial));
+        EXPECT_TRUE(pane.view.SetBackground(grey));
+    }
+    BYTE stored[100];
+    DWORD size = sizeof(stored);
+    ASSERT_EQ(ERROR_SUCCESS, ::RegGetValueW(HKEY_CURRENT_USER, key.Path() + L"\\Output", L"Output1_Font",
+                                            RRF_RT_REG_BINARY, nullptr, stored, &size));
+    EXPECT_EQ(size, 92u);
+    LookPane<COutputView> again(L"Output1");
+    EXPECT_STREQ(again.view.GetTextFont().szFaceName, L"Arial");
+    EXPECT_EQ(again.view.GetBackground(), grey);
+}
+
+TEST_F(OutputViewTest, WordWrapFoldsALongLineAtTheWindowsEdgeAndBack)
+{
+    std::wstring line;
+    for (int i = 0; i < 100; ++i)
+        line += L"word ";
+    pane.SetWindowText(line.c_str());
+    const int unwrapped = pane.GetLineCount();
+    pane.SendMessage(WM_COMMAND, ID_VIEW_WORD_WRAP);
+    EXPECT_TRUE(pane.IsWordWrap());
+    EXPECT_GT(pane.GetLineCount(), unwrapped);
+    pane.SendMessage(WM_COMMAND, ID_VIEW_WORD_WRAP);
+    EXPECT_FALSE(pane.IsWordWrap());
+    EXPECT_EQ(pane.GetLineCount(), unwrapped);
+}
+
+TEST_F(OutputViewTest, InsertedNamesAndPathsGoInAtTheCursorWithoutAChild)
+{
+    qvtest::ScratchDir dir;
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"one.txt", "1"));
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"two.txt", "2"));
+    pane.InsertPaths({dir / L"one.txt", dir / L"two.txt"}, TRUE);
+    EXPECT_EQ(pane.GetInputLine().GetLine(), L"one.txt two.txt");
+    const std::wstring shortFolder = GetShortPath(dir.Path()).GetString();
+    pane.InsertPaths({dir.Path()}, FALSE);
+    EXPECT_EQ(pane.GetInputLine().GetLine(), L"one.txt two.txt " + shortFolder);
+    EXPECT_EQ(Text(), pane.GetInputLine().GetLine());
 }
