@@ -12,7 +12,7 @@ namespace AppSettings
 {
 // --- start and language
 inline constexpr SSetting MultipleInstances = OptionsSettings::MultipleInstances;
-inline constexpr SSetting Lang = IntSetting(L"", L"Lang", 1033, 0, 0xFFFF); // a language id
+inline constexpr SSetting Lang = OptionsSettings::Lang;
 inline constexpr SSetting AutoDetectUTF8 = OptionsSettings::AutoDetectUTF8;
 inline constexpr SSetting OpenFilesOnInit = OptionsSettings::OpenFilesOnInit;
 inline constexpr SSetting AutoShowQuickView = OptionsSettings::AutoShowQuickView;

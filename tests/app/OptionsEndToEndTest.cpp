@@ -115,7 +115,7 @@ TEST(OptionsEndToEnd, ApplyAndOkReachTheOpenViewAndHoldAfterARestart)
         std::vector<CString> items;
         for (const qvtest::ProbeRecord& item : report.OfKind(L"sheetitem"))
             items.push_back(item.Get(L"path"));
-        EXPECT_EQ((std::vector<CString>{L"General", L"View", L"Save", L"IntelliSense"}), items);
+        EXPECT_EQ((std::vector<CString>{L"General", L"View", L"Save", L"IntelliSense", L"Language"}), items);
         EXPECT_EQ(L"0", SheetLine(report).Get(L"tabs"));
 
         // View: line numbers, Apply; the view behind shows them and the sheet stays.
