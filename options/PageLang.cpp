@@ -7,11 +7,14 @@
 #include "core/DpiScaler.h"
 #include "core/FileUtil.h"
 #include "core/LangDownloader.h"
+#include "core/LocString.h"
 #include "core/LocWinApp.h"
 #include "core/OSInfo.h"
 #include "core/TimeCodes.h"
 #include "core/res/CoreRes.h"
 #include "framework/dialogs/DataExchange.h"
+#include "framework/res/FrameworkRes.h"
+#include "framework/win/WinApp.h"
 #include "res/OptionsRes.h"
 
 #include <shellapi.h>
