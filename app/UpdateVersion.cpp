@@ -1,5 +1,6 @@
 #include "app/UpdateVersion.h"
 
+#include "app/AppSettings.h"
 #include "core/LocString.h"
 #include "core/RegKeyEx.h"
 #include "core/UrlParts.h"
@@ -77,9 +78,16 @@ CString ServerUrl(UINT pathId)
     return L"https://" + LoadBuiltInString(IDS_LANGDL_SERVER) + LoadBuiltInString(pathId);
 }
 
-CString AdminUrl(LPCWSTR name, UINT pathId)
+CString AdminUrl(const SSetting& setting, UINT pathId)
 {
-    return ReadRegString(HKEY_LOCAL_MACHINE, LoadBuiltInString(IDS_APP_REG_KEY), name, ServerUrl(pathId));
+    CRegKeyEx key;
+    if (key.Open(HKEY_LOCAL_MACHINE, LoadBuiltInString(IDS_APP_REG_KEY), KEY_READ) == ERROR_SUCCESS)
+    {
+        const CString url = ReadSettingText(setting, key);
+        if (!url.IsEmpty())
+            return url;
+    }
+    return ServerUrl(pathId);
 }
 }
 
@@ -179,12 +187,12 @@ BOOL IsWebPageUrl(LPCWSTR url)
 
 CString GetVersionFileUrl()
 {
-    return AdminUrl(L"UpdateVersionUrl", IDS_UPDATE_VERSION_PATH);
+    return AdminUrl(AppSettings::UpdateVersionUrl, IDS_UPDATE_VERSION_PATH);
 }
 
 CString GetSetupUrl()
 {
-    return AdminUrl(L"UpdateUrl", IDS_UPDATE_SETUP_PATH);
+    return AdminUrl(AppSettings::UpdateUrl, IDS_UPDATE_SETUP_PATH);
 }
 
 CString GetChangelogUrl()
