@@ -179,6 +179,9 @@ public:
     // Opens a web page ("https://" or "http://" only) with the shell, or m_openInShell.
     void OpenPageInShell(const CString& url);
     CPPToolTip& GetBalloonTip() { return m_balloonTip; }
+    // The last balloon's locator result (-2: none shown yet) and point (the probe).
+    int GetLastBalloonResult() const { return m_nLastBalloonResult; }
+    POINT GetLastBalloonPoint() const { return m_lastBalloonPoint; }
     // The name of the last balloon link that reached the frame (the probe).
     const CString& GetLastBalloonLink() const { return m_strLastBalloonLink; }
     CXTPTabClientWnd& GetTabClient() { return m_wndTabClient; }
@@ -377,6 +380,8 @@ private:
     } m_updateCheck;
     SVersionFile m_updateFile; // the version the balloon announced
     CString m_strLastBalloonLink;
+    int m_nLastBalloonResult = -2;
+    POINT m_lastBalloonPoint{};
     CStatusBarEx m_wndStatusBar;
     // The panes' windows and the docking frames that wrap them.
     CFramePanes m_panes{*this};

@@ -41,5 +41,7 @@ int CMainFrame::ShowTrayBalloon(const CString& html, POINT& point, CXTTrayIcon* 
         point = {width - 34, height - 10};
     }
     m_balloonTip.ShowTipAtPoint(point, html);
+    m_nLastBalloonResult = found;
+    m_lastBalloonPoint = point;
     return found;
 }
