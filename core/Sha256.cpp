@@ -1,5 +1,7 @@
 #include "core/Sha256.h"
 
+#include "core/StringHelpers.h"
+
 #include <bcrypt.h>
 
 #include <algorithm>
@@ -42,17 +44,6 @@ private:
     BCRYPT_ALG_HANDLE m_algorithm = nullptr;
     BCRYPT_HASH_HANDLE m_hash = nullptr;
 };
-
-int HexValue(wchar_t c)
-{
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
-    if (c >= L'A' && c <= L'F')
-        return c - L'A' + 10;
-    return -1;
-}
 }
 
 BOOL Sha256OfBytes(const void* data, size_t size, SSha256Digest& digest)
@@ -109,8 +100,8 @@ BOOL Sha256FromHex(LPCWSTR text, SSha256Digest& digest)
     SSha256Digest parsed{};
     for (size_t i = 0; i < parsed.size(); ++i)
     {
-        const int high = HexValue(text[2 * i]);
-        const int low = HexValue(text[2 * i + 1]);
+        const int high = HexDigitValue(text[2 * i]);
+        const int low = HexDigitValue(text[2 * i + 1]);
         if (high < 0 || low < 0)
             return FALSE;
         parsed[i] = static_cast<BYTE>(high << 4 | low);

@@ -5,19 +5,14 @@
 
 #include "core/DownloadLanguagesDlg.h"
 #include "core/DpiScaler.h"
-#include "core/FileUtil.h"
 #include "core/LangDownloader.h"
 #include "core/LocString.h"
 #include "core/LocWinApp.h"
-#include "core/OSInfo.h"
 #include "core/TimeCodes.h"
 #include "core/res/CoreRes.h"
 #include "framework/dialogs/DataExchange.h"
-#include "framework/res/FrameworkRes.h"
-#include "framework/win/WinApp.h"
 #include "res/OptionsRes.h"
 
-#include <shellapi.h>
 
 namespace
 {
@@ -173,33 +168,8 @@ void CPageLang::OnDownloadLanguages()
 
 void CPageLang::OnCheckForUpdate()
 {
-    CLocWinApp* app = LocApp();
-    if (!app)
-        return;
-    CWaitCursor wait;
-    try
-    {
-        CheckForUpdate(*app);
-    }
-    catch (CUserException&)
-    {
-    }
-    catch (CFileException& e)
-    {
-        if (e.m_cause != CFileException::accessDenied)
-            e.ReportError(MB_ICONERROR);
-        else if (COSInfo().GetOSId() > OSWinXP &&
-                 LocMessageBox(IDS_LANGDL_ACCESS_DENIED, MB_ICONERROR | MB_YESNO) == IDYES)
-            RunElevated();
-    }
-    catch (CException& e)
-    {
-        e.ReportError(MB_ICONERROR);
-    }
-    catch (const std::exception&)
-    {
-        AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC, MB_ICONERROR);
-    }
+    if (CLocWinApp* app = LocApp())
+        RunLanguageDownload([this, app] { CheckForUpdate(*app); }, [] { RunProgramElevated(); });
 }
 
 void CPageLang::CheckForUpdate(CLocWinApp& app)
@@ -242,9 +212,4 @@ void CPageLang::CheckForUpdate(CLocWinApp& app)
     RescanKeepingLanguage(app);
     app.ApplyLanguage();
     Relocalize();
-}
-
-void CPageLang::RunElevated()
-{
-    ::ShellExecuteW(nullptr, L"runas", GetModulePath(), nullptr, GetProgramFolder(), SW_SHOWNORMAL);
 }

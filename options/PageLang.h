@@ -38,8 +38,6 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    // Starts the program again elevated (after the user agreed).
-    virtual void RunElevated();
 
 private:
     void FillList();

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <thread>
 
+using apptest::CountSetupFolders;
 using apptest::GetUrlTestServers;
 using apptest::UrlTestServers;
 
@@ -130,23 +131,6 @@ TEST(UpdateVersion, TheProgramsOwnAddressesAreHttps)
 bool Exists(const CString& path)
 {
     return ::GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
-}
-
-// The setup folders in the user's temporary folder.
-int CountSetupFolders()
-{
-    wchar_t temp[MAX_PATH] = {};
-    ::GetTempPathW(MAX_PATH, temp);
-    WIN32_FIND_DATAW found{};
-    HANDLE find = ::FindFirstFileW(CString(temp) + L"qvsetup-*", &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return 0;
-    int count = 0;
-    do
-        ++count;
-    while (::FindNextFileW(find, &found));
-    ::FindClose(find);
-    return count;
 }
 
 class UpdateTransferTest : public ::testing::Test

@@ -25,22 +25,6 @@ std::string Hex(const std::string& bytes)
     return std::string(CStringA(Sha256ToHex(digest)));
 }
 
-int CountSetupFolders()
-{
-    wchar_t temp[MAX_PATH] = {};
-    ::GetTempPathW(MAX_PATH, temp);
-    WIN32_FIND_DATAW found{};
-    HANDLE find = ::FindFirstFileW(CString(temp) + L"qvsetup-*", &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return 0;
-    int count = 0;
-    do
-        ++count;
-    while (::FindNextFileW(find, &found));
-    ::FindClose(find);
-    return count;
-}
-
 class UpdateDialogTest : public ShellTest
 {
 protected:
