@@ -111,12 +111,11 @@ void CMainFrame::RunUpdateDialog(BOOL bDownload)
     if (dialog.DoModal() != IDOK || !dialog.IsSetupReady())
         return;
     const UpdateJobPtr job = dialog.GetJob();
-    CQuilvernApp* app = GetQuilvernApp();
     const HWND window = m_hWnd;
     // The program closes the usual way (modified documents are offered for saving); the
-    // setup starts only when the window is really gone, otherwise its file goes.
-    if (app)
-        app->OnAppExit();
+    // setup starts only when the window is really gone, otherwise its file goes. Nothing of
+    // the frame is touched after the exit command: it may be gone.
+    ::SendMessageW(window, WM_COMMAND, ID_APP_EXIT, 0);
     if (::IsWindow(window))
         job->transfer.DiscardSetup();
     else

@@ -23,9 +23,9 @@ int Kilobytes(ULONGLONG bytes)
 }
 
 BEGIN_MESSAGE_MAP(CUpdateApp, CLocDialog)
-    ON_BN_CLICKED(IDC_UPDATE_UPDATE, &CUpdateApp::OnUpdate)
-    ON_BN_CLICKED(IDC_UPDATE_WHATS_NEW, &CUpdateApp::OnWhatsNew)
-    ON_MESSAGE(WM_UPDATE_JOB_EVENT, &CUpdateApp::OnJobEvent)
+    ON_BN_CLICKED(IDC_UPDATE_UPDATE, OnUpdate)
+    ON_BN_CLICKED(IDC_UPDATE_WHATS_NEW, OnWhatsNew)
+    ON_MESSAGE(WM_UPDATE_JOB_EVENT, OnJobEvent)
 END_MESSAGE_MAP()
 
 CUpdateApp::CUpdateApp(BOOL bDownloadMode, CWnd* pParent, std::function<void(const CString&)> openPage,

@@ -31,9 +31,9 @@ int CurrentLanguage()
 IMPLEMENT_DYNAMIC(CPageLang, COptionsPage)
 
 BEGIN_MESSAGE_MAP(CPageLang, COptionsPage)
-    ON_BN_CLICKED(IDC_LANG_DOWNLOAD, &CPageLang::OnDownloadLanguages)
-    ON_BN_CLICKED(IDC_LANG_CHECK_UPDATE, &CPageLang::OnCheckForUpdate)
-    ON_NOTIFY(LVN_ITEMCHANGED, IDC_LANG_LIST, &CPageLang::OnListChanged)
+    ON_BN_CLICKED(IDC_LANG_DOWNLOAD, OnDownloadLanguages)
+    ON_BN_CLICKED(IDC_LANG_CHECK_UPDATE, OnCheckForUpdate)
+    ON_NOTIFY(LVN_ITEMCHANGED, IDC_LANG_LIST, OnListChanged)
 END_MESSAGE_MAP()
 
 CPageLang::CPageLang() : COptionsPage(IDD_PAGE_LANGUAGE, 9)

@@ -67,7 +67,9 @@ TEST(UpdateVersion, TheVersionFileIsAShortVersionLineAndAnOptionalChecksum)
         SVersionFile file;
         EXPECT_EQ(c.valid, ParseVersionFile(c.body, file));
         if (c.version)
+        {
             EXPECT_EQ(CString(c.version), file.strVersion);
+        }
         EXPECT_EQ(c.hasHash, file.bHasHash);
     }
 }
