@@ -176,6 +176,8 @@ public:
     // A version not yet announced: the update's tray icon and the balloon.
     void OnUpdateAvailable(const SVersionFile& file);
     CMyTrayIcon& GetUpdateTrayIcon() { return m_updateTrayIcon; }
+    // A background check's worker has not answered yet (tests).
+    BOOL IsUpdateCheckRunning() const { return m_updateCheck.job != nullptr; }
     // Opens a web page ("https://" or "http://" only) with the shell, or m_openInShell.
     void OpenPageInShell(const CString& url);
     CPPToolTip& GetBalloonTip() { return m_balloonTip; }

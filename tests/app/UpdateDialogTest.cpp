@@ -5,6 +5,7 @@
 #include "AppTestSupport.h"
 #include "TestSupport.h"
 #include "UrlTestServers.h"
+#include "app/AppSettings.h"
 #include "app/UpdateDlg.h"
 #include "core/FileUtil.h"
 #include "core/LocString.h"
@@ -252,6 +253,50 @@ TEST_F(UpdateDialogTest, ANewVersionShowsTheUpdateIconAndItsBalloon)
     EXPECT_FALSE(Frame()->GetUpdateTrayIcon().IsShowing());
     ASSERT_EQ(1u, opened.size());
     EXPECT_EQ(GetChangelogUrl(), opened[0]);
+}
+TEST_F(UpdateDialogTest, TheBackgroundCheckAnnouncesEachVersionOnceWhenItIsDue)
+{
+    REQUIRE_URL_SERVERS();
+    XTPSetShellNotifyIcon([](DWORD, PNOTIFYICONDATAW) -> BOOL { return TRUE; });
+    HKEY machine = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Brasmoor\\Quilvern", 0, nullptr, 0,
+                                               KEY_SET_VALUE, nullptr, &machine, nullptr));
+    struct Restore
+    {
+        HKEY key;
+        ~Restore()
+        {
+            ::RegDeleteValueW(key, L"UpdateVersionUrl");
+            ::RegCloseKey(key);
+            XTPSetShellNotifyIcon(nullptr);
+        }
+    } restore{machine};
+    const CString url = S().Http(L"files/background.txt");
+    ::RegSetValueExW(machine, L"UpdateVersionUrl", 0, REG_SZ, reinterpret_cast<const BYTE*>(url.GetString()),
+                     static_cast<DWORD>((url.GetLength() + 1) * sizeof(wchar_t)));
+    RememberSetting(AppSettings::CheckUpdate, 1);
+
+    const struct
+    {
+        const char* version;
+        bool announced;
+    } steps[] = {{"99.1", true}, {"99.1", false}, {"99.2", true}, {"0.0.1", false}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.version);
+        Serve(L"background.txt", std::string(step.version) + "\r\n");
+        Frame()->SendMessage(WM_BALLOON_LINK, reinterpret_cast<WPARAM>(L"close"), 0);
+        RememberSetting(AppSettings::LastCheckedVersion, 0);
+        Frame()->ScheduleUpdateCheck();
+        EXPECT_NE(0, ReadSetting(AppSettings::LastCheckedVersion)); // stored before the check
+        ASSERT_TRUE(PumpUntil([&] { return !Frame()->IsUpdateCheckRunning(); }, 15000));
+        EXPECT_EQ(step.announced, Frame()->GetUpdateTrayIcon().IsShowing() != FALSE);
+    }
+    EXPECT_EQ(CString(L"99.2"), ReadSettingText(AppSettings::CheckedVersion));
+
+    // Checked a moment ago: not due.
+    Frame()->ScheduleUpdateCheck();
+    EXPECT_FALSE(Frame()->IsUpdateCheckRunning());
 }
 }
 }
