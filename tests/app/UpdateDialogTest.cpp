@@ -33,22 +33,37 @@ protected:
     void Serve(const wchar_t* name, const std::string& bytes) { qvtest::WriteBytes(S().httpRoot + L"\\" + name, bytes); }
 
     // Runs the dialog; step is called every 50 ms inside it until it answers true (or 15 s).
+    // A dialog still open 30 s later is closed, so a fault fails the test, never hangs it.
     void Run(CUpdateApp& dialog, const std::function<bool(CUpdateApp&)>& step)
     {
         int tries = 0;
+        UINT_PTR pending = 0;
         std::function<void()> poll = [&] {
+            pending = 0;
             if (!dialog.m_hWnd)
                 return;
-            if (step(dialog) || ++tries > 300)
+            if (step(dialog))
+                return;
+            if (++tries > 300)
             {
-                if (tries > 300)
-                    ADD_FAILURE() << "the dialog never reached the state the test waits for";
+                ADD_FAILURE() << "the dialog never reached the state the test waits for";
+                dialog.PostMessage(WM_COMMAND, IDOK);
                 return;
             }
-            qvtest::After(50, poll);
+            pending = qvtest::After(50, poll);
         };
-        qvtest::After(50, poll);
+        pending = qvtest::After(50, poll);
+        const UINT_PTR watchdog = qvtest::After(30000, [&] {
+            if (dialog.m_hWnd)
+            {
+                ADD_FAILURE() << "the dialog did not end";
+                dialog.PostMessage(WM_COMMAND, IDOK);
+            }
+        });
         dialog.DoModal();
+        qvtest::Cancel(watchdog);
+        if (pending)
+            qvtest::Cancel(pending);
     }
     static CString Text(CUpdateApp& dialog, int id)
     {
@@ -207,7 +222,8 @@ TEST_F(UpdateDialogTest, ClosingDuringADownloadEndsItAndLeavesNoFile)
             return false;
         }
         // Some kilobytes have arrived: "n KB / total KB".
-        if (Text(d, IDC_UPDATE_PROGRESS_TEXT).Find(L"KB") < 0 || Text(d, IDC_UPDATE_PROGRESS_TEXT).Find(L"(0 KB") == 0)
+        const CString progress = Text(d, IDC_UPDATE_PROGRESS_TEXT);
+        if (progress.Find(L"KB") < 0 || progress.Find(L"(0 KB") >= 0)
             return false;
         closedAt = ::GetTickCount();
         d.SendMessage(WM_COMMAND, IDOK);
