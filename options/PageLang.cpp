@@ -206,8 +206,8 @@ void CPageLang::CheckForUpdate(CLocWinApp& app)
     const CString programFolder = GetProgramFolder();
     const CString langFolder = m_strLangFolder.IsEmpty() ? programFolder + L"\\lang" : m_strLangFolder;
     const CString helpFolder = m_strHelpFolder.IsEmpty() ? programFolder : m_strHelpFolder;
-    if (!downloader.DownloadFile(newer->GetUrl(), langFolder, helpFolder))
-        return;
+    // A failure throws; the answer only tells whether an archive held packs.
+    downloader.DownloadFile(newer->GetUrl(), langFolder, helpFolder);
     // The packs are read again (the current one from its new file) and applied.
     RescanKeepingLanguage(app);
     app.ApplyLanguage();

@@ -97,7 +97,12 @@ protected:
     }
     bool HasLang() const
     {
-        return !qvtest::DumpRegTree(HKEY_CURRENT_USER, scratch.Path()).IsEmpty();
+        HKEY key = nullptr;
+        if (::RegOpenKeyExW(HKEY_CURRENT_USER, scratch.Path(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return false;
+        const bool found = ::RegQueryValueExW(key, L"Lang", nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+        ::RegCloseKey(key);
+        return found;
     }
 
     LangApp app;
