@@ -1,4 +1,4 @@
-// The Language page over two packs in a scratch folder (German 1031, French 1036; the
+// The Language page over two packs in a scratch folder (German 1031, French 1036 below it; the
 // built-in language has none): the list, OK switching the interface and writing "Lang" only
 // on a change, and Check For Update through an in-memory language server.
 #include "OptionsTestSupport.h"
@@ -26,8 +26,10 @@ class LangApp : public CLocWinApp
 public:
     LangApp()
     {
+        // French in a subfolder: the scan lists the folder's own packs first.
+        ::CreateDirectoryW(dir / L"fr", nullptr);
         qvtest::WriteBytes(dir / L"German.lng", kGerman);
-        qvtest::WriteBytes(dir / L"French.lng", kFrench);
+        qvtest::WriteBytes(dir / L"fr\\French.lng", kFrench);
         SetLanguageFolder(dir.Path(), L"*.lng");
     }
     int DoMessageBox(LPCTSTR lpszPrompt, UINT, UINT) override
