@@ -31,9 +31,16 @@ CUpdateTransfer::~CUpdateTransfer()
 void CUpdateTransfer::Cancel()
 {
     m_bCancel = true;
+    // The request first: closing it ends a call blocked on it; the rest follow.
     std::lock_guard<std::mutex> guard(m_lock);
-    if (m_pSession)
-        m_pSession->Close();
+    for (auto handle = m_handles.rbegin(); handle != m_handles.rend(); ++handle)
+        (*handle)->Close();
+}
+
+void CUpdateTransfer::Publish(CInternetHandleOwner* handle)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_handles.push_back(handle);
 }
 
 CUpdateTransfer::FetchResult CUpdateTransfer::Fetch(LPCWSTR url, ULONGLONG maxBytes, const Sink& sink)
@@ -45,33 +52,35 @@ CUpdateTransfer::FetchResult CUpdateTransfer::Fetch(LPCWSTR url, ULONGLONG maxBy
         return FetchResult::Cancelled;
     CInternetSession session(L"Quilvern");
     session.SetTimeouts(m_nTimeoutMs ? m_nTimeoutMs : kDefaultTimeoutMs);
+    std::unique_ptr<CHttpConnection> http;
+    std::unique_ptr<CHttpFile> request;
+    // Declared after the handles: Cancel sees them only while they exist.
     struct Publication
     {
         CUpdateTransfer& owner;
-        Publication(CUpdateTransfer& o, CInternetSession* s) : owner(o)
-        {
-            std::lock_guard<std::mutex> guard(owner.m_lock);
-            owner.m_pSession = s;
-        }
         ~Publication()
         {
             std::lock_guard<std::mutex> guard(owner.m_lock);
-            owner.m_pSession = nullptr;
+            owner.m_handles.clear();
         }
-    } published(*this, &session);
-    // A Cancel between the check above and the publication finds no session: look again.
+    } published{*this};
+    Publish(&session);
+    // A Cancel before the publication found nothing to close: look again.
     if (m_bCancel)
         return FetchResult::Cancelled;
 
     const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
-    std::unique_ptr<CHttpConnection> http(
-        session.GetHttpConnection(parts.strHost, secure ? INTERNET_FLAG_SECURE : 0, parts.nPort));
+    http.reset(session.GetHttpConnection(parts.strHost, secure ? INTERNET_FLAG_SECURE : 0, parts.nPort));
+    Publish(http.get());
     // Certificate checks stay on: no INTERNET_FLAG_IGNORE_CERT_* flag.
     DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE |
                   INTERNET_FLAG_TRANSFER_BINARY;
     if (secure)
         flags |= INTERNET_FLAG_SECURE;
-    std::unique_ptr<CHttpFile> request(http->OpenRequest(L"GET", parts.strObject.IsEmpty() ? CString(L"/") : parts.strObject, flags));
+    request.reset(http->OpenRequest(L"GET", parts.strObject.IsEmpty() ? CString(L"/") : parts.strObject, flags));
+    Publish(request.get());
+    if (m_bCancel)
+        return FetchResult::Cancelled;
     request->SendRequest();
     const DWORD status = request->QueryStatusCode();
     if (status < 200 || status > 299)

@@ -19,8 +19,9 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <vector>
 
-class CInternetSession;
+class CInternetHandleOwner;
 
 enum class UpdateCheckResult
 {
@@ -77,12 +78,14 @@ private:
     // that may not be asked, an answer other than 2xx, a body over maxBytes or a sink that
     // stopped. Throws CInternetException.
     FetchResult Fetch(LPCWSTR url, ULONGLONG maxBytes, const Sink& sink);
+    // Makes a handle of the running transfer known to Cancel.
+    void Publish(CInternetHandleOwner* handle);
     bool MakeSetupFolder();
     void RemoveSetupFiles();
 
     std::atomic<bool> m_bCancel{false};
-    std::mutex m_lock;                   // guards m_pSession against Cancel
-    CInternetSession* m_pSession = nullptr; // the running transfer's, on its worker's stack
+    std::mutex m_lock; // guards m_handles against Cancel
+    std::vector<CInternetHandleOwner*> m_handles; // the running transfer's, on its worker's stack
     DWORD m_nTimeoutMs = 0;
     CString m_strInternetError;
     CString m_strSetupFolder;
