@@ -12,7 +12,16 @@ namespace AppSettings
 {
 // --- start and language
 inline constexpr SSetting MultipleInstances = OptionsSettings::MultipleInstances;
-inline constexpr SSetting Lang = IntSetting(L"", L"Lang", 1033, 0, 0xFFFF); // a language id
+inline constexpr SSetting Lang = OptionsSettings::Lang;
+// The update check: how often ("CheckUpdate"), when it last ran (seconds since 1970, 0
+// never) and the last version the balloon announced.
+inline constexpr SSetting CheckUpdate = OptionsSettings::CheckUpdate;
+inline constexpr SSetting LastCheckedVersion = IntSetting(L"", L"LastCheckedVersion", 0);
+inline constexpr SSetting CheckedVersion = StringSetting(L"", L"CheckedVersion", L"", 64);
+// Set by an administrator under the same key of HKEY_LOCAL_MACHINE: the setup program's and
+// the version file's addresses in place of the program's own.
+inline constexpr SSetting UpdateUrl = StringSetting(L"", L"UpdateUrl", L"", 2048);
+inline constexpr SSetting UpdateVersionUrl = StringSetting(L"", L"UpdateVersionUrl", L"", 2048);
 inline constexpr SSetting AutoDetectUTF8 = OptionsSettings::AutoDetectUTF8;
 inline constexpr SSetting OpenFilesOnInit = OptionsSettings::OpenFilesOnInit;
 inline constexpr SSetting AutoShowQuickView = OptionsSettings::AutoShowQuickView;

@@ -10,8 +10,6 @@ namespace
 const wchar_t kProbeBalloonText[] =
     L"<b>Quilvern</b><br>A new version is ready. <a msg=\"install\">Install now</a>";
 
-int g_tipResult = -2; // not shown yet
-POINT g_tipPoint = {};
 
 CString RectText(const RECT& rect)
 {
@@ -73,13 +71,13 @@ void AddTipLines(CProbeReport& report)
     if (!frame)
         return;
     CPPToolTip& tip = frame->GetBalloonTip();
-    if (tip.GetSafeHwnd() && g_tipResult != -2)
+    if (tip.GetSafeHwnd() && frame->GetLastBalloonResult() != -2)
     {
         CRect window;
         tip.GetWindowRect(&window);
         CString point;
-        point.Format(L"%ld,%ld", g_tipPoint.x, g_tipPoint.y);
-        report.AddLine(L"tip", {{L"result", Number(g_tipResult)},
+        point.Format(L"%ld,%ld", frame->GetLastBalloonPoint().x, frame->GetLastBalloonPoint().y);
+        report.AddLine(L"tip", {{L"result", Number(frame->GetLastBalloonResult())},
                                 {L"point", point},
                                 {L"state", Number(tip.GetState())},
                                 {L"visible", Number(tip.IsWindowVisible() ? 1 : 0)},
@@ -108,7 +106,8 @@ void RegisterHtmlTextProbe()
     AddProbeOpener(L"QuilvernProbeTip", [](WPARAM, LPARAM) {
         CQuilvernApp* app = GetQuilvernApp();
         CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+        POINT point{};
         if (frame)
-            g_tipResult = frame->ShowTrayBalloon(kProbeBalloonText, g_tipPoint);
+            frame->ShowTrayBalloon(kProbeBalloonText, point);
     });
 }

@@ -4,6 +4,7 @@
 #include "app/QuilvernApp.h"
 #include "app/StateIconProbe.h"
 #include "app/SyntaxProbe.h"
+#include "app/UpdateDlg.h"
 #include "core/UrlParts.h"
 #include "editor/IntelliSenseOptions.h"
 #include "editor/document/QuilvernDoc.h"
@@ -96,6 +97,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND(ID_CLEAR_FIND_IN_FILES_HISTORY, OnClearFindInFilesHistory)
     ON_COMMAND(ID_HELP_HOME_PAGE, OnHomePage)
     ON_MESSAGE(WM_BALLOON_LINK, OnBalloonLink)
+    ON_MESSAGE(WM_UPDATE_JOB_EVENT, OnUpdateJobEvent)
+    ON_COMMAND(ID_HELP_CHECK_UPDATES, OnCheckForUpdates)
     ON_COMMAND(ID_FILE_CLOSE_ALL, OnCloseAll)
     ON_COMMAND(ID_FILE_CLOSE_OTHERS, OnCloseOthers)
     ON_COMMAND(ID_FILE_SAVE_ALL, OnSaveAll)
@@ -245,6 +248,8 @@ void CMainFrame::AddBarsToProbe(CProbeReport& report)
                               {L"tray", m_trayIcon.IsShowing() ? L"1" : L"0"},
                               {L"caption", GetWindowText()},
                               {L"focus", DescribeFocus()}});
+    report.AddLine(L"updateicon", {{L"visible", m_updateTrayIcon.IsShowing() ? L"1" : L"0"},
+                                   {L"tip", m_updateTrayIcon.GetTooltipText()}});
 }
 
 void CMainFrame::AddTabsToProbe(CProbeReport& report)

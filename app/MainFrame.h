@@ -41,6 +41,7 @@
 #include "app/FrameTools.h"
 #include "app/FrameThemes.h"
 #include "app/MyTrayIcon.h"
+#include "app/UpdateJob.h"
 #include "app/PaneFileBrowser.h"
 #include "app/StatusBarEx.h"
 #include "editor/syntax/SyntaxList.h"
@@ -167,8 +168,22 @@ public:
     // The update balloon (MainFrameBalloon.cpp): the HTML text shown as a balloon pointing at
     // the program's tray icon (or by the screen's bottom-right corner when the icon cannot be
     // found); the locator's result (1 found, 0 not, -1 no icon) and the point it gave.
-    int ShowTrayBalloon(const CString& html, POINT& point);
+    // icon: the tray icon the balloon points at (null: the program's own).
+    int ShowTrayBalloon(const CString& html, POINT& point, CXTTrayIcon* icon = nullptr);
+    // The update check (MainFrameUpdate.cpp): the background check when it is due, the
+    // announcement of a new version, the dialog "Check For Updates".
+    void ScheduleUpdateCheck();
+    // A version not yet announced: the update's tray icon and the balloon.
+    void OnUpdateAvailable(const SVersionFile& file);
+    CMyTrayIcon& GetUpdateTrayIcon() { return m_updateTrayIcon; }
+    // A background check's worker has not answered yet (tests).
+    BOOL IsUpdateCheckRunning() const { return m_updateCheck.job != nullptr; }
+    // Opens a web page ("https://" or "http://" only) with the shell, or m_openInShell.
+    void OpenPageInShell(const CString& url);
     CPPToolTip& GetBalloonTip() { return m_balloonTip; }
+    // The last balloon's locator result (-2: none shown yet) and point (the probe).
+    int GetLastBalloonResult() const { return m_nLastBalloonResult; }
+    POINT GetLastBalloonPoint() const { return m_lastBalloonPoint; }
     // The name of the last balloon link that reached the frame (the probe).
     const CString& GetLastBalloonLink() const { return m_strLastBalloonLink; }
     CXTPTabClientWnd& GetTabClient() { return m_wndTabClient; }
@@ -271,6 +286,11 @@ protected:
     void OnHomePage();
     // WM_BALLOON_LINK: wParam the link's name; "install" and "close" act, the rest is ignored.
     LRESULT OnBalloonLink(WPARAM wParam, LPARAM lParam);
+    LRESULT OnUpdateJobEvent(WPARAM wParam, LPARAM lParam);
+    void OnCheckForUpdates();
+    // bDownload: the version the background check found is downloaded at once.
+    void RunUpdateDialog(BOOL bDownload);
+    void HideUpdateTrayIcon();
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) override;
     void OnDropFiles(HDROP hDropInfo) override;
     // WM_CREATE_BAR_CONTROL: the program's own controls of the bars; 1328 answers 0.
@@ -351,8 +371,19 @@ private:
 
     // In the order they are made; each is destroyed in the reverse order.
     CMyTrayIcon m_trayIcon;
+    CMyTrayIcon m_updateTrayIcon;
     CPPToolTip m_balloonTip;
+    // The background check's job, detached (its worker cancelled) when replaced or gone.
+    struct SUpdateCheckHolder
+    {
+        UpdateJobPtr job;
+        void Reset(UpdateJobPtr next);
+        ~SUpdateCheckHolder() { Reset(nullptr); }
+    } m_updateCheck;
+    SVersionFile m_updateFile; // the version the balloon announced
     CString m_strLastBalloonLink;
+    int m_nLastBalloonResult = -2;
+    POINT m_lastBalloonPoint{};
     CStatusBarEx m_wndStatusBar;
     // The panes' windows and the docking frames that wrap them.
     CFramePanes m_panes{*this};

@@ -1,5 +1,5 @@
 // The main frame's update balloon: an HTML tooltip in balloon style pointing at the program's
-// tray icon, whose message links ("install", "close") come back as WM_BALLOON_LINK.
+// tray icon (or the update's), whose message links ("install", "close") come back as WM_BALLOON_LINK.
 #include "app/MainFrame.h"
 
 #include "htmltext/TrayIconPosition.h"
@@ -13,8 +13,9 @@ const int kBalloonEffect = 13;
 const BYTE kBalloonGranularity = 5;
 }
 
-int CMainFrame::ShowTrayBalloon(const CString& html, POINT& point)
+int CMainFrame::ShowTrayBalloon(const CString& html, POINT& point, CXTTrayIcon* icon)
 {
+    CXTTrayIcon& tray = icon ? *icon : m_trayIcon;
     if (!m_balloonTip.GetSafeHwnd())
     {
         if (!m_balloonTip.Create(this, TRUE))
@@ -28,11 +29,11 @@ int CMainFrame::ShowTrayBalloon(const CString& html, POINT& point)
         m_balloonTip.SetBackgroundColours(RGB(0xFF, 0xFF, 0xFF), RGB(0xF0, 0xF7, 0xFF), RGB(0xC0, 0xC0, 0xD0));
     }
     CTrayIconPosition locator;
-    locator.StartTracking(m_trayIcon.GetNotifyWnd(), m_trayIcon.GetNotifyID());
+    locator.StartTracking(tray.GetNotifyWnd(), tray.GetNotifyID());
     const int found = locator.GetIconRect(point, 0, 0);
     // A pixel scan shows a black marker in place of the icon: the icon comes back at once.
-    if (m_trayIcon.GetIcon())
-        locator.RestoreIcon(m_trayIcon.GetIcon());
+    if (tray.GetIcon())
+        locator.RestoreIcon(tray.GetIcon());
     if (found == -1)
     {
         const int width = ::GetSystemMetrics(SM_CXSCREEN);
@@ -40,5 +41,7 @@ int CMainFrame::ShowTrayBalloon(const CString& html, POINT& point)
         point = {width - 34, height - 10};
     }
     m_balloonTip.ShowTipAtPoint(point, html);
+    m_nLastBalloonResult = found;
+    m_lastBalloonPoint = point;
     return found;
 }

@@ -70,7 +70,12 @@ LRESULT CMainFrame::OnTrayNotify(WPARAM wParam, LPARAM lParam)
             return 1;
         }
         if (icon == kUpdateTrayIcon && mouse == WM_LBUTTONUP)
+        {
             OnTrayShow();
+            HideUpdateTrayIcon();
+            RunUpdateDialog(FALSE);
+            return 1;
+        }
         return 0;
     }
     catch (...)

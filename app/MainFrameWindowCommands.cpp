@@ -196,10 +196,7 @@ void CMainFrame::OnHomePage()
     url.Trim();
     if (GetUrlKind(url) != UrlKind::Http)
         return;
-    if (m_openInShell)
-        m_openInShell(url);
-    else
-        ::ShellExecuteW(m_hWnd, L"open", url, nullptr, nullptr, SW_SHOWNORMAL);
+    OpenPageInShell(url);
 }
 
 LRESULT CMainFrame::OnBalloonLink(WPARAM wParam, LPARAM lParam)
@@ -216,13 +213,11 @@ LRESULT CMainFrame::OnBalloonLink(WPARAM wParam, LPARAM lParam)
             PostMessage(WM_BALLOON_LINK, reinterpret_cast<WPARAM>(kInstallLink), 1);
             return TRUE;
         }
-        // The update's download joins here with the update check; until then the window
-        // only comes forward.
+        HideUpdateTrayIcon();
         SendMessage(WM_COMMAND, ID_TRAY_SHOW);
+        RunUpdateDialog(TRUE);
     }
     else if (wcscmp(name, kCloseLink) == 0)
-    {
-        // The update's tray icon goes here once the update check exists.
-    }
+        HideUpdateTrayIcon();
     return TRUE;
 }

@@ -19,8 +19,6 @@ std::vector<UINT> MakeList()
         // Templates, tools
         ID_TEMPLATES_LIST,
         ID_EXTERNAL_TOOLS_LIST, ID_TOOLS_CONFIGURE, XTP_ID_CUSTOMIZE,
-        // Window, help
-        ID_HELP_CHECK_UPDATES,
     };
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());

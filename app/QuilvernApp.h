@@ -174,7 +174,8 @@ private:
     void RegisterProjectAndResultTypes() {}
     void RemoveShellAssociations() {}
     void RegisterOpenWithEntries() {}
-    void ScheduleUpdateCheck() {}
+    // The main frame's background update check, when it is due.
+    void ScheduleUpdateCheck();
 
     // Opening (QuilvernAppOpen.cpp).
     CDocument* FindOpenDocument(const CString& path) const;

@@ -73,13 +73,12 @@ void CDownloadLanguagesDlg::FillList()
     }
 }
 
-void CDownloadLanguagesDlg::OnOK()
+void RunLanguageDownload(const std::function<void()>& download, const std::function<void()>& runElevated)
 {
-    CLocDialog::OnOK();
     CWaitCursor wait;
     try
     {
-        DownloadSelected();
+        download();
     }
     catch (CUserException&)
     {
@@ -90,7 +89,7 @@ void CDownloadLanguagesDlg::OnOK()
             e.ReportError(MB_ICONERROR);
         else if (COSInfo().GetOSId() > OSWinXP &&
                  LocMessageBox(IDS_LANGDL_ACCESS_DENIED, MB_ICONERROR | MB_YESNO) == IDYES)
-            RunElevated();
+            runElevated();
     }
     catch (CException& e)
     {
@@ -100,6 +99,12 @@ void CDownloadLanguagesDlg::OnOK()
     {
         AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC, MB_ICONERROR);
     }
+}
+
+void CDownloadLanguagesDlg::OnOK()
+{
+    CLocDialog::OnOK();
+    RunLanguageDownload([this] { DownloadSelected(); }, [this] { RunElevated(); });
 }
 
 void CDownloadLanguagesDlg::DownloadSelected()
@@ -119,6 +124,11 @@ void CDownloadLanguagesDlg::DownloadSelected()
 }
 
 void CDownloadLanguagesDlg::RunElevated()
+{
+    RunProgramElevated();
+}
+
+void RunProgramElevated()
 {
     CString programFolder = GetProgramFolder();
     ::ShellExecuteW(nullptr, L"runas", GetModulePath(), nullptr, programFolder, SW_SHOWNORMAL);

@@ -13,6 +13,8 @@
 #include "core/LocDialogs.h"
 #include "framework/controls/ListTreeCtrl.h"
 
+#include <functional>
+
 class CDownloadLanguagesDlg : public CLocDialog
 {
 public:
@@ -40,3 +42,10 @@ private:
     CListCtrl m_listCtrl;
     CLangDownloader::FileList m_files;
 };
+
+// Runs a language download with the wait cursor and shows what it throws: an access denied
+// on a system with UAC asks (23) whether to start the program again elevated (runElevated);
+// a cancel says nothing; anything else shows its own message.
+void RunLanguageDownload(const std::function<void()>& download, const std::function<void()>& runElevated);
+// Starts the program's own file again with the shell's "runas" in the program's folder.
+void RunProgramElevated();

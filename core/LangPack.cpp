@@ -277,8 +277,12 @@ time_t CLangPack::GetLastUpdated() const
 
 bool IsLanguageNeutralString(UINT nId)
 {
-    // Where settings live and where packs come from: a pack must not be able to move them.
-    return nId == IDS_APP_REG_KEY || nId == IDS_LANGDL_SERVER || nId == IDS_LANGDL_LIST_OBJECT;
+    // Where settings live and where packs, updates and the pages the program opens come
+    // from: a pack must not be able to move them.
+    const UINT kHomePage = 5158; // the program's own resources
+    return nId == IDS_APP_REG_KEY || nId == IDS_LANGDL_SERVER || nId == IDS_LANGDL_LIST_OBJECT ||
+           nId == IDS_UPDATE_VERSION_PATH || nId == IDS_UPDATE_SETUP_PATH || nId == IDS_UPDATE_CHANGELOG_PATH ||
+           nId == kHomePage;
 }
 
 CLocString CLangPack::GetPackString(UINT nId) const

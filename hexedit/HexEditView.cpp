@@ -175,6 +175,25 @@ void CHexEditView::SetHexAddress(BOOL hexAddresses)
     RepaintNow();
 }
 
+void CHexEditView::SetAddressAndRow(BOOL showAddress, BOOL hexAddresses, int bytesPerRow)
+{
+    if (bytesPerRow < 1 || bytesPerRow > kHexMaxBytesPerRow)
+        bytesPerRow = HexEditSettings::BytePerRow.nDefault;
+    m_layout.showAddress = showAddress;
+    m_layout.hexAddresses = hexAddresses;
+    m_layout.bytesPerRow = bytesPerRow;
+    m_layout.horzScroll = 0;
+    if (!showAddress && m_nCaretPane == PaneAddress)
+        m_nCaretPane = PaneHighNibble;
+    m_bMetricsDirty = TRUE;
+    EnsureMetrics();
+    // The top stays on a row start of the new width.
+    SetTopRow(m_nTopOffset / static_cast<ULONGLONG>(bytesPerRow));
+    if (m_hWnd)
+        ScrollIntoView(m_nCaretOffset);
+    RepaintNow();
+}
+
 void CHexEditView::SetViewFont(const LOGFONTW& font)
 {
     m_logFont = font;

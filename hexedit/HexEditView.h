@@ -123,6 +123,10 @@ public:
 
     // --- display
     void SetHexAddress(BOOL hexAddresses);
+    // The address column and the row width as the options set them (a width outside 1 to
+    // kHexMaxBytesPerRow gives 16, as stored values do). The caret, the selection and the
+    // insert mode stay; the page scrolls so that the caret's row shows; repaints.
+    void SetAddressAndRow(BOOL showAddress, BOOL hexAddresses, int bytesPerRow);
     void SetViewFont(const LOGFONTW& font);
     // The metrics are measured again at the next paint or scroll.
     void MarkMetricsDirty() { m_bMetricsDirty = TRUE; }

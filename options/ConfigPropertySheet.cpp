@@ -61,6 +61,8 @@ CConfigPropertySheet::CConfigPropertySheet(BOOL toolsOnly, CWnd* pParentWnd)
             AddPageWithIcon(&m_pageSave, m_pageSave.GetTreeIcon());
         else if (slot == OptionsPageSlot::IntelliSense)
             AddPageWithIcon(&m_pageIntelliSense, m_pageIntelliSense.GetTreeIcon());
+        else if (slot == OptionsPageSlot::Language)
+            AddPageWithIcon(&m_pageLang, m_pageLang.GetTreeIcon());
         else if (auto found = RegisteredPages().find(slot); found != RegisteredPages().end() && found->second.factory)
         {
             std::unique_ptr<CLocPropertyPage> page = found->second.factory();

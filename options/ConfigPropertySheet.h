@@ -11,6 +11,7 @@
 
 #include "options/PageGeneral.h"
 #include "options/PageIntelliSense.h"
+#include "options/PageLang.h"
 #include "options/PageSave.h"
 #include "options/PageView.h"
 
@@ -70,6 +71,7 @@ public:
     CPageView m_pageView;
     CPageSave m_pageSave;
     CPageIntelliSense m_pageIntelliSense;
+    CPageLang m_pageLang;
 
 private:
     void AddPageWithIcon(CPropertyPage* page, int nIcon);

@@ -30,6 +30,9 @@ inline constexpr SSetting CheckUpdate = IntSetting(L"", L"CheckUpdate", 2, 0, 3)
 inline constexpr SSetting AutoDetectUTF8 = BoolSetting(L"", L"AutoDetectUTF8", true);
 inline constexpr SSetting DetectChanges = BoolSetting(L"", L"DetectChanges", true);
 
+// --- Language
+inline constexpr SSetting Lang = IntSetting(L"", L"Lang", 1033, 0, 0xFFFF); // a language id
+
 // --- View
 inline constexpr SSetting AutoShowQuickView = BoolSetting(L"", L"AutoShowQuickView", false);
 inline constexpr SSetting KeepWindowVisible = BoolSetting(L"", L"KeepWindowVisible", false);

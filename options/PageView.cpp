@@ -184,9 +184,7 @@ void CPageView::OnOK()
         }
         else if (auto* hexView = DYNAMIC_DOWNCAST(CHexEditView, view))
         {
-            // Offsets shown and the row width take effect when a view is opened: the view has
-            // no call yet that changes them without dropping its caret and selection.
-            hexView->SetHexAddress(m_bHexAddress);
+            hexView->SetAddressAndRow(m_bShowAddress, m_bHexAddress, static_cast<int>(m_nBytesPerRow));
         }
     });
     if (host.GetActiveChildView())

@@ -118,8 +118,27 @@ CString QuilvernProcess::ProgramPath()
     return folder + L"\\app\\quilvern.exe";
 }
 
+namespace
+{
+// No run reaches the network: the update check is off unless the test chose its period.
+void DisableUpdateCheckUnlessSet()
+{
+    HKEY key = nullptr;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Brasmoor\\Quilvern", 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                          nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    if (::RegQueryValueExW(key, L"CheckUpdate", nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+    {
+        const DWORD never = 0;
+        ::RegSetValueExW(key, L"CheckUpdate", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&never), sizeof(never));
+    }
+    ::RegCloseKey(key);
+}
+}
+
 bool QuilvernProcess::Start(const CString& arguments, const CString& folder)
 {
+    DisableUpdateCheckUnlessSet();
     ::DeleteFileW(m_probeFile);
     ::SetEnvironmentVariableW(kProbeVariable, m_probeFile);
     CString commandLine = L"\"" + (m_program.IsEmpty() ? ProgramPath() : m_program) + L"\"";

@@ -48,7 +48,9 @@ public:
     void SetProgram(const CString& path) { m_program = path; }
 
     // Starts the program with the argument text in folder (empty: the current one), its
-    // probe writing to a file of this object. false when it cannot be started.
+    // probe writing to a file of this object. false when it cannot be started. A settings
+    // key without "CheckUpdate" gets 0 first: no run reaches the network unless a test chose
+    // a period.
     bool Start(const CString& arguments, const CString& folder = CString());
     // The program's main window once start-up has finished (the probe says so, asked every
     // pollMs); nullptr when that did not happen within the time or the program ended.

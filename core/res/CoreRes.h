@@ -15,9 +15,14 @@
 #define IDS_DATE 18
 #define IDS_LANGDL_LIST_OBJECT 19
 #define IDS_LANGDL_NEWER_VERSION 20
+#define IDS_LANGDL_UP_TO_DATE 21
 #define IDS_LANGDL_LIST_FAILED 22
 #define IDS_LANGDL_ACCESS_DENIED 23
 #define IDS_LANGDL_SERVER 5021
+// The update check's paths on that server (the program's own: never taken from a pack).
+#define IDS_UPDATE_VERSION_PATH 5022
+#define IDS_UPDATE_SETUP_PATH 5026
+#define IDS_UPDATE_CHANGELOG_PATH 5030
 #define IDS_LANGUAGE 5270
 #define IDS_VERSION 5272
 #define IDS_AUTHOR 5274

@@ -382,4 +382,35 @@ TEST_F(HexViewTest, LinePageThumbAndWheelReachTheLastRowOfA4GBFile)
     EXPECT_EQ(0u, view->m_nTopOffset);
     EXPECT_EQ(0u, view->m_nCaretOffset);
 }
+
+TEST_F(HexViewTest, TheOptionsChangeRowsAndAddressesOfAnOpenViewKeepingCaretAndSelection)
+{
+    CHexEditDoc* doc = OpenBinary(L"rows.bin", BinaryBytes(4000));
+    CHexEditView* view = SizedView(doc);
+    ASSERT_NE(nullptr, view);
+    view->SetInsertMode(TRUE, FALSE);
+    view->GoToOffset(3000);
+    view->SetSelection(2990, 3000);
+
+    view->SetAddressAndRow(FALSE, TRUE, 8);
+    const SHexLayout& layout = view->GetLayout();
+    EXPECT_EQ(8, layout.bytesPerRow);
+    EXPECT_FALSE(layout.showAddress);
+    EXPECT_TRUE(layout.hexAddresses);
+    EXPECT_EQ(3000u, view->m_nCaretOffset);
+    EXPECT_EQ(2990, view->m_nSelAnchor);
+    EXPECT_EQ(3000, view->m_nSelEnd);
+    EXPECT_TRUE(view->m_bInsertMode);
+    // The top is a row start and the caret's row is on the page.
+    EXPECT_EQ(0u, view->m_nTopOffset % 8);
+    const UINT rows = static_cast<UINT>(HexDataRowsOnPage(layout));
+    EXPECT_LE(view->m_nTopOffset / 8, 3000u / 8);
+    EXPECT_GT(view->m_nTopOffset / 8 + rows, 3000u / 8);
+
+    // A width the view cannot draw reads like a stored one: 16.
+    view->SetAddressAndRow(TRUE, FALSE, 0);
+    EXPECT_EQ(16, view->GetLayout().bytesPerRow);
+    EXPECT_TRUE(view->GetLayout().showAddress);
+    doc->OnCloseDocument();
+}
 }

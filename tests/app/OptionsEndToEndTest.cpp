@@ -117,7 +117,8 @@ TEST(OptionsEndToEnd, ApplyAndOkReachTheOpenViewAndHoldAfterARestart)
         std::vector<CString> items;
         for (const qvtest::ProbeRecord& item : report.OfKind(L"sheetitem"))
             items.push_back(item.Get(L"path"));
-        EXPECT_EQ((std::vector<CString>{L"General", L"View", L"Save", L"IntelliSense", L"Code Templates"}), items);
+        EXPECT_EQ((std::vector<CString>{L"General", L"View", L"Save", L"IntelliSense", L"Code Templates", L"Language"}),
+                  items);
         EXPECT_EQ(L"0", SheetLine(report).Get(L"tabs"));
 
         // Code Templates: a row per template file shipped beside the program.

@@ -62,11 +62,13 @@ const UrlTestServers& GetUrlTestServers()
     return servers;
 }
 
-int CountTransferTempFiles()
+namespace
+{
+int CountTempEntries(const wchar_t* pattern)
 {
     int count = 0;
     WIN32_FIND_DATAW found;
-    HANDLE h = ::FindFirstFileW(GetTempFolder() + L"qvt*", &found);
+    HANDLE h = ::FindFirstFileW(GetTempFolder() + pattern, &found);
     if (h == INVALID_HANDLE_VALUE)
         return 0;
     do
@@ -74,6 +76,17 @@ int CountTransferTempFiles()
     while (::FindNextFileW(h, &found));
     ::FindClose(h);
     return count;
+}
+}
+
+int CountTransferTempFiles()
+{
+    return CountTempEntries(L"qvt*");
+}
+
+int CountSetupFolders()
+{
+    return CountTempEntries(L"qvsetup-*");
 }
 
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)

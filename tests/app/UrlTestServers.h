@@ -30,6 +30,8 @@ const UrlTestServers& GetUrlTestServers();
 
 // Names of the files in the user's temporary folder that begin with "qvt".
 int CountTransferTempFiles();
+// The update's setup folders ("qvsetup-...") in the user's temporary folder.
+int CountSetupFolders();
 // Pumps messages until done() holds or the time is up; its last answer.
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs);
 }

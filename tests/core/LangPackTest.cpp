@@ -261,3 +261,12 @@ TEST(CLangPack, PathWithoutDriveLiesBelowTheProgramFolder)
     EXPECT_STREQ(L"d\\n", pack.GetValue(L"INFO", L"Language", L"d\\n").GetString());
     EXPECT_FALSE(pack.Load(L"C:\\no\\such\\pack.lng"));
 }
+
+TEST(CLangPack, AddressesOfTheProgramsServersNeverComeFromAPack)
+{
+    // Settings root, language server and list, the update paths and the home page.
+    for (UINT id : {5172u, 19u, 5021u, 5022u, 5026u, 5030u, 5158u})
+        EXPECT_TRUE(IsLanguageNeutralString(id)) << id;
+    for (UINT id : {5023u, 5024u, 5250u})
+        EXPECT_FALSE(IsLanguageNeutralString(id)) << id;
+}

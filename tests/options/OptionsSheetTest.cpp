@@ -33,7 +33,7 @@ TEST_F(OptionsSheetTest, ShowsItsPagesInTheirOrderWithPictures)
     CConfigPropertySheet& options = OpenSheet();
     EXPECT_EQ(L"Options", options.GetWindowText());
     ASSERT_NE(nullptr, options.GetPageTree());
-    EXPECT_EQ((std::vector<CString>{L"General", L"View", L"Save", L"IntelliSense"}), TreeItems(*options.GetPageTree()));
+    EXPECT_EQ((std::vector<CString>{L"General", L"View", L"Save", L"IntelliSense", L"Language"}), TreeItems(*options.GetPageTree()));
     for (int i = 0; i < options.GetPageCount(); ++i)
     {
         EXPECT_TRUE(options.CPropertySheet::GetPage(i)->m_psp.dwFlags & PSP_USEHICON) << i;
@@ -50,7 +50,7 @@ TEST_F(OptionsSheetTest, AreasInsertTheirPagesAtTheirSlots)
     });
     CConfigPropertySheet& options = OpenSheet();
     EXPECT_EQ(1, made);
-    ASSERT_EQ(5, options.GetPageCount());
+    ASSERT_EQ(6, options.GetPageCount());
     EXPECT_NE(nullptr, dynamic_cast<SlotPage*>(options.CPropertySheet::GetPage(3)));
     EXPECT_NE(nullptr, options.CPropertySheet::GetPage(3)->m_psp.hIcon);
     EXPECT_EQ(&options.m_pageIntelliSense, options.CPropertySheet::GetPage(4));

@@ -1,0 +1,224 @@
+#include "app/UpdateDlg.h"
+
+#include "core/LocString.h"
+#include "framework/win/WinApp.h"
+#include "framework/win/WndMsgMap.h"
+#include "res/UpdateRes.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace
+{
+// Pictures of the shared button strip.
+constexpr int kCancelPicture = 1;
+constexpr int kUpdatePicture = 3;
+
+int Kilobytes(ULONGLONG bytes)
+{
+    return static_cast<int>(std::min<ULONGLONG>(bytes / 1024, INT_MAX));
+}
+}
+
+BEGIN_MESSAGE_MAP(CUpdateApp, CLocDialog)
+    ON_BN_CLICKED(IDC_UPDATE_UPDATE, OnUpdate)
+    ON_BN_CLICKED(IDC_UPDATE_WHATS_NEW, OnWhatsNew)
+    ON_MESSAGE(WM_UPDATE_JOB_EVENT, OnJobEvent)
+END_MESSAGE_MAP()
+
+CUpdateApp::CUpdateApp(BOOL bDownloadMode, CWnd* pParent, std::function<void(const CString&)> openPage,
+                       const SVersionFile* versionFile)
+    : CLocDialog(IDD_UPDATE, pParent), m_bDownloadMode(bDownloadMode), m_openPage(std::move(openPage)),
+      m_job(std::make_shared<SUpdateJob>())
+{
+    m_job->strInstalled = GetInstalledVersion();
+    if (versionFile)
+    {
+        m_job->file = *versionFile;
+        m_job->check = UpdateCheckResult::Newer;
+    }
+}
+
+CUpdateApp::~CUpdateApp()
+{
+    m_job->Detach();
+}
+
+BOOL CUpdateApp::OnInitDialog()
+{
+    CLocDialog::OnInitDialog();
+    m_whatsNew.SubclassDlgItem(IDC_UPDATE_WHATS_NEW, this);
+    m_update.SubclassDlgItem(IDC_UPDATE_UPDATE, this);
+    m_cancel.SubclassDlgItem(IDOK, this);
+    m_progress.SubclassDlgItem(IDC_UPDATE_PROGRESS, this);
+    m_cancel.SetIconByIndex(kCancelPicture);
+    m_update.SetIconByIndex(kUpdatePicture);
+    m_job->Attach(m_hWnd, WM_UPDATE_JOB_EVENT);
+    ShowBusy(FALSE);
+    if (m_bDownloadMode)
+        OnUpdate();
+    else
+        StartUpdateCheck(m_job, m_strVersionUrl.IsEmpty() ? GetVersionFileUrl() : m_strVersionUrl);
+    return TRUE;
+}
+
+void CUpdateApp::ShowBusy(BOOL bDownloading)
+{
+    ::ShowWindow(::GetDlgItem(m_hWnd, IDC_UPDATE_STATUS), SW_HIDE);
+    m_progress.ShowWindow(bDownloading ? SW_SHOW : SW_HIDE);
+    ::ShowWindow(::GetDlgItem(m_hWnd, IDC_UPDATE_PROGRESS_TEXT), SW_SHOW);
+    SetDlgItemText(IDC_UPDATE_PROGRESS_TEXT, LoadStringById(IDS_UPDATE_CONNECTING));
+}
+
+void CUpdateApp::ShowStatus(const CString& text)
+{
+    m_progress.ShowWindow(SW_HIDE);
+    ::ShowWindow(::GetDlgItem(m_hWnd, IDC_UPDATE_PROGRESS_TEXT), SW_HIDE);
+    SetDlgItemText(IDC_UPDATE_PROGRESS_TEXT, L"");
+    ::ShowWindow(::GetDlgItem(m_hWnd, IDC_UPDATE_STATUS), SW_SHOW);
+    SetDlgItemText(IDC_UPDATE_STATUS, text);
+}
+
+LRESULT CUpdateApp::OnJobEvent(WPARAM wParam, LPARAM)
+{
+    try
+    {
+        switch (wParam)
+        {
+        case kUpdateCheckDone:
+            ShowCheckResult();
+            break;
+        case kUpdateProgress:
+            ShowProgress();
+            break;
+        case kUpdateDownloadDone:
+        {
+            SetupDownloadResult result;
+            CString error;
+            {
+                std::lock_guard<std::mutex> guard(m_job->lock);
+                result = m_job->download;
+                error = m_job->strInternetError;
+            }
+            if (result == SetupDownloadResult::Ready)
+                OnSetupDownloaded();
+            else if (result == SetupDownloadResult::Failed)
+                ShowDownloadFailure(error);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    catch (...)
+    {
+    }
+    return 0;
+}
+
+void CUpdateApp::ShowCheckResult()
+{
+    UpdateCheckResult result;
+    CString latest, error;
+    {
+        std::lock_guard<std::mutex> guard(m_job->lock);
+        result = m_job->check;
+        latest = m_job->file.strVersion;
+        error = m_job->strInternetError;
+    }
+    if (!error.IsEmpty())
+        LocMessageBoxString(error, MB_ICONERROR);
+    m_bNewer = result == UpdateCheckResult::Newer;
+    if (result == UpdateCheckResult::Failed)
+        ShowStatus(LoadStringById(IDS_UPDATE_CONNECT_FAILED));
+    else if (m_bNewer)
+    {
+        CString text;
+        text.Format(static_cast<LPCWSTR>(LoadStringById(IDS_UPDATE_NEWER)), static_cast<LPCWSTR>(m_job->strInstalled),
+                    static_cast<LPCWSTR>(latest));
+        ShowStatus(text);
+        m_whatsNew.EnableWindow(TRUE);
+        m_update.EnableWindow(TRUE);
+    }
+    else
+        ShowStatus(LoadStringById(IDS_UPDATE_NOT_NEWER));
+}
+
+void CUpdateApp::ShowProgress()
+{
+    ULONGLONG received = 0, total = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_job->lock);
+        received = m_job->received;
+        total = m_job->total;
+        m_job->bProgressPosted = false;
+    }
+    CString text;
+    text.Format(static_cast<LPCWSTR>(LoadStringById(IDS_UPDATE_DOWNLOADING)), Kilobytes(received), Kilobytes(total));
+    SetDlgItemText(IDC_UPDATE_PROGRESS_TEXT, text);
+    m_progress.SetRange32(0, Kilobytes(total));
+    m_progress.SetPos(Kilobytes(received));
+}
+
+void CUpdateApp::ShowDownloadFailure(const CString& internetError)
+{
+    if (!internetError.IsEmpty())
+        LocMessageBoxString(internetError, MB_ICONERROR);
+    ShowStatus(LoadStringById(IDS_UPDATE_DOWNLOAD_FAILED));
+    m_update.EnableWindow(TRUE);
+}
+
+void CUpdateApp::OnUpdate()
+{
+    BOOL bHasHash = FALSE;
+    {
+        std::lock_guard<std::mutex> guard(m_job->lock);
+        bHasHash = m_job->file.bHasHash;
+    }
+    // Nothing unverifiable is downloaded: the release's page tells the rest.
+    if (!bHasHash)
+    {
+        OnWhatsNew();
+        return;
+    }
+    ShowBusy(TRUE);
+    m_progress.SetPos(0);
+    m_update.EnableWindow(FALSE);
+    StartSetupDownload(m_job, m_strSetupUrl.IsEmpty() ? GetSetupUrl() : m_strSetupUrl);
+}
+
+void CUpdateApp::OnWhatsNew()
+{
+    const CString url = GetChangelogUrl();
+    if (m_openPage && IsWebPageUrl(url))
+        m_openPage(url);
+}
+
+void CUpdateApp::OnClose()
+{
+    m_job->Detach();
+    EndDialog(IDOK);
+}
+
+void CUpdateApp::OnOK()
+{
+    OnClose();
+}
+
+void CUpdateApp::OnCancel()
+{
+    OnClose();
+}
+
+void CUpdateApp::OnSetupDownloaded()
+{
+    // The job keeps the verified file; the caller starts it once the program has closed.
+    {
+        std::lock_guard<std::mutex> guard(m_job->lock);
+        m_job->hNotify = nullptr;
+    }
+    m_bSetupReady = TRUE;
+    EndDialog(IDOK);
+}
