@@ -103,7 +103,11 @@ protected:
     HTREEITEM FindChildByCaption(HTREEITEM hParent, const CString& caption, HTREEITEM hExcept = nullptr) const;
     // The name of the item's own key in its parent's key.
     CString GetKeyName(HTREEITEM hItem) const;
-    void WriteFileValue(CRegKeyEx& key, const CString& path, int nTimeStamp) const;
+    // FALSE when the registry refuses the value.
+    [[nodiscard]] BOOL WriteFileValue(CRegKeyEx& key, const CString& path, int nTimeStamp) const;
+    // A favorite the user placed that the registry refused is told; the recent files are only
+    // remembered and stay silent.
+    void ReportIfNotStored(BOOL stored, const CString& path);
     void InvalidateLists();
     // TRUE when the text may name a folder key; else shows why not.
     BOOL CheckFolderName(const CString& name);

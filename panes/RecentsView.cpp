@@ -43,8 +43,9 @@ void CRecentsView::AddRecentFile(const CString& path, BOOL binary)
     if (binary)
         keyPath += L"\\" + LoadBuiltInString(IDS_BINARY_FILES_KEY);
     CRegKeyEx key;
+    // The recent files are only remembered: one the registry refuses is missing from the list.
     if (key.Create(HKEY_CURRENT_USER, keyPath) == ERROR_SUCCESS)
-        key.SetDWORDValue(recorded, static_cast<DWORD>(Now()));
+        static_cast<void>(key.SetDWORDValue(recorded, static_cast<DWORD>(Now())));
 }
 
 HTREEITEM CRecentsView::AddFile(const CString& path, HTREEITEM hFolder, BOOL bSave)

@@ -27,6 +27,7 @@
 #define IDS_FOLDER_NAME_INVALID 5976
 #define IDS_FILE_NAME_INVALID 5977
 #define IDS_FILE_EXISTS 5978
+#define IDS_FAVORITE_NOT_STORED 5986
 
 // Commands of the trees (the pane toolbar's are in DockingPanesRes.h).
 #define ID_FAVORITES_ADD_FILES 33034

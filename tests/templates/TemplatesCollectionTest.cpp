@@ -36,7 +36,7 @@ protected:
         {
             CString name;
             name.Format(L"Template%d", n++);
-            key.SetStringValue(name, path);
+            EXPECT_EQ(ERROR_SUCCESS, key.SetStringValue(name, path));
         }
     }
     std::vector<CString> ListedPaths()
