@@ -566,8 +566,18 @@ void CFavoritesView::OnItemCopied(HTREEITEM hNewItem, HTREEITEM hSourceItem)
     }
     else
     {
+        // Only a top-level folder can be a start folder: the mark goes with the folder there
+        // and is dropped below it, and the picture follows the new key.
+        CRegKeyEx sourceKey;
+        const BOOL start = GetParentItem(hNewItem) == GetRootItem() &&
+                           sourceKey.Open(HKEY_CURRENT_USER, GetFullKeyPath(hSourceItem), KEY_READ) == ERROR_SUCCESS &&
+                           ReadSetting(PanesSettings::StartFolder, sourceKey);
+        sourceKey.Close();
         CRegKeyEx key;
-        key.Create(HKEY_CURRENT_USER, GetFullKeyPath(hNewItem));
+        if (key.Create(HKEY_CURRENT_USER, GetFullKeyPath(hNewItem)) == ERROR_SUCCESS && start)
+            RememberSetting(PanesSettings::StartFolder, 1, key);
+        SetItemImage(hNewItem, start ? kStartFolderImage : kClosedFolderImage,
+                     start ? kStartFolderImage : kOpenFolderImage);
         CRegKeyEx old;
         if (move && old.Open(HKEY_CURRENT_USER, GetFullKeyPath(sourceParent), CRegKeyEx::kReadWrite) == ERROR_SUCCESS)
             old.RecurseDeleteKey(GetKeyName(hSourceItem));
