@@ -74,6 +74,25 @@ HTREEITEM CFavoritesView::GetTargetItem() const
     return m_hWnd ? GetSelectedItem() : nullptr;
 }
 
+BOOL CFavoritesView::ContainsItem(HTREEITEM hItem) const
+{
+    // Depth first without recursion: the next item is the first child, else the next sibling
+    // of the item or of its nearest ancestor that has one.
+    for (HTREEITEM item = m_hWnd ? GetRootItem() : nullptr; item;)
+    {
+        if (item == hItem)
+            return TRUE;
+        HTREEITEM next = GetChildItem(item);
+        while (!next && item)
+        {
+            next = GetNextSiblingItem(item);
+            item = GetParentItem(item);
+        }
+        item = next;
+    }
+    return FALSE;
+}
+
 CString CFavoritesView::GetKeyName(HTREEITEM hItem) const
 {
     if (hItem == GetRootItem())

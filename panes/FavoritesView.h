@@ -18,6 +18,7 @@
 #include "controls/DragDropTreeCtrl.h"
 #include "core/LocString.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -146,6 +147,10 @@ protected:
 
     // The commands of a right click on the tree, one of a command-bar item's menu.
     HTREEITEM m_hRemembered = nullptr;
+    // The context menu's scope: the item is remembered while the menu is open.
+    std::function<void(bool open)> RememberWhileOpen(HTREEITEM hItem);
+    // Whether the handle is an item of this tree now.
+    BOOL ContainsItem(HTREEITEM hItem) const;
 
 private:
     void FreeBranchData(HTREEITEM hItem);

@@ -93,13 +93,12 @@ void CRecentsView::Reload()
 
 void CRecentsView::ShowContextMenu(HTREEITEM hItem)
 {
-    if (hItem)
-        m_hRemembered = hItem;
-    HTREEITEM target = GetTargetItem();
+    const HTREEITEM item = hItem ? hItem : m_hRemembered;
+    const HTREEITEM target = item ? item : GetTargetItem();
     CLocMenu menu;
     if (m_hWnd && target && !IsFolderItem(target) && menu.LoadMenu(IDR_FAVORITES_MENU))
         if (CMenu* popup = menu.GetSubMenu(1))
-            CXTPContextMenu::TrackContextMenu(popup, this);
+            CXTPContextMenu::TrackContextMenu(popup, this, RememberWhileOpen(item));
     m_hRemembered = nullptr;
 }
 
