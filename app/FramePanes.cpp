@@ -89,6 +89,7 @@ void CFramePanes::CreateDockingPanes()
 {
     // The buttons of the panes' own toolbars take their pictures when they are made.
     XTPImageManager()->SetIcons(IDR_PANE_TOOLBAR_PICTURES);
+    XTPImageManager()->SetIcons(IDR_FAVORITES_COMMAND_PICTURES);
     // The input/output and console panes learn their numbers and profile keys first.
     CConsoleHost::Install(&m_consoleHost);
     for (int n = 0; n < 2; ++n)

@@ -69,10 +69,13 @@ void CFrameSession::SaveSession()
                 continue;
             // A URL's password stays in memory with its document, never in the registry.
             const CString name = RemoveUrlPassword(doc->GetPathName());
+            // Remembered for the next start only, while the program ends: a value the
+            // registry refuses leaves that file out of the next session (or opens it without
+            // its place), which no message could mend now.
             if (doc == active)
-                lastFiles.SetStringValue(L"", name);
+                static_cast<void>(lastFiles.SetStringValue(L"", name));
             const LastFileState state = StateOfFirstView(doc);
-            lastFiles.SetBinaryValue(name, &state, sizeof(state));
+            static_cast<void>(lastFiles.SetBinaryValue(name, &state, sizeof(state)));
         }
     }
 }

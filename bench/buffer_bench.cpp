@@ -163,11 +163,12 @@ EditFigures RandomEdits(CCrystalTextBuffer& buffer, int edits, int window)
 
     const auto undoStart = Clock::now();
     POINT cursor{};
-    buffer.Undo(cursor);
+    const BOOL undone = buffer.Undo(cursor);
     figures.undoSeconds = SecondsSince(undoStart);
     const int last = buffer.GetLineCount() - 1;
     // One step back: the steps before the group are still there to undo.
-    figures.restored = buffer.GetLineCount() == linesBefore && (buffer.CanUndo() != FALSE) == couldUndoBefore &&
+    figures.restored = undone && buffer.GetLineCount() == linesBefore &&
+                       (buffer.CanUndo() != FALSE) == couldUndoBefore &&
                        std::wstring(buffer.GetLineText(last), static_cast<size_t>(buffer.GetLineLength(last))) ==
                            lastLineBefore;
     return figures;

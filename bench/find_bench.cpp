@@ -340,7 +340,9 @@ void MeasureReplace(const std::wstring& folder, size_t bytes)
     {
         unrecorded.push_back(TimeOnce([&] { search.ReplaceAll(); }));
         CPoint cursor;
-        buffer.Undo(cursor);
+        // The next run must replace in the original text again.
+        if (!buffer.Undo(cursor))
+            std::printf("replace_all_unrecorded_undo: failed\n");
     }
     host.list = &list;
     PrintFigure("replace_all_unrecorded", Median(unrecorded), "s");

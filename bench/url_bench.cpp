@@ -104,9 +104,24 @@ double TimeUpload(const CString& local, const CString& url)
     }
 }
 
-double TimeCurl(const std::string& arguments, const std::wstring& timing)
+ULONGLONG FileSize(const std::wstring& path)
 {
-    return RunTimedUnixCommand("curl -s --noproxy '*' " + arguments, timing);
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// Seconds curl takes for one transfer; below 0 unless result (the file it wrote, here or on
+// the server) then holds every byte. The shell times in microseconds, handed back as ms.
+double TimeCurl(const std::string& arguments, const std::wstring& timing, const std::wstring& result,
+                ULONGLONG bytes)
+{
+    ::DeleteFileW(result.c_str());
+    const double ms = RunTimedUnixCommand("curl -s -S -f --noproxy '*' " + arguments, timing);
+    const bool whole = FileSize(result) == bytes;
+    ::DeleteFileW(result.c_str());
+    return ms >= 0 && whole ? ms / 1000.0 : -1;
 }
 
 void Report(const char* name, const bench::SPair& pair, double megabytes)
@@ -134,6 +149,10 @@ int main(int argc, char** argv)
     const std::wstring ftpFile = s.dir + L"\\root\\ftp\\big.bin";
     const std::wstring local = s.dir + L"\\local.bin";
     const std::wstring timing = s.dir + L"\\curl.timing";
+    // curl writes its download to a file as the program does, not to /dev/null.
+    const std::wstring curlFile = s.dir + L"\\curl.bin";
+    const std::string unixCurlFile = UnixPath(curlFile);
+    const std::wstring curlUpload = s.dir + L"\\root\\ftp\\upcurl.bin";
     if (!MakeFile(httpFile, bytes) || !MakeFile(ftpFile, bytes) || !MakeFile(local, bytes))
     {
         std::fprintf(stderr, "the %d MB files cannot be written\n", megabytes);
@@ -149,15 +168,23 @@ int main(int argc, char** argv)
     const int runs = 3;
     Report("http_download",
            bench::MedianPair(runs, [&] { return TimeDownload(Wide(http).c_str()); },
-                             [&] { return TimeCurl("-o /dev/null '" + http + "'", timing); }),
+                             [&] {
+                                 return TimeCurl("-o '" + unixCurlFile + "' '" + http + "'", timing, curlFile, bytes);
+                             }),
            megabytes);
     Report("ftp_download",
            bench::MedianPair(runs, [&] { return TimeDownload(Wide(ftp + "big.bin").c_str()); },
-                             [&] { return TimeCurl("-o /dev/null '" + ftp + "big.bin'", timing); }),
+                             [&] {
+                                 return TimeCurl("-o '" + unixCurlFile + "' '" + ftp + "big.bin'", timing, curlFile,
+                                                 bytes);
+                             }),
            megabytes);
     Report("ftp_upload",
            bench::MedianPair(runs, [&] { return TimeUpload(local.c_str(), Wide(ftp + "up.bin").c_str()); },
-                             [&] { return TimeCurl("-T '" + unixLocal + "' '" + ftp + "upcurl.bin'", timing); }),
+                             [&] {
+                                 return TimeCurl("-T '" + unixLocal + "' '" + ftp + "upcurl.bin'", timing, curlUpload,
+                                                 bytes);
+                             }),
            megabytes);
     StopServers(s);
     return 0;

@@ -4,6 +4,7 @@
 #include "framework/win/Wnd.h"
 
 #include <algorithm>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CXTPContextMenu, CXTPPopupBar)
 
@@ -21,6 +22,7 @@ struct SPendingMenu
     CXTPContextMenu* pBar = nullptr; // one reference
     HWND hWndOwner = nullptr;
     CPoint point;
+    CXTPContextMenu::CMenuScope scope;
 };
 SPendingMenu g_pending;
 // How many context menus TrackContextMenu is showing (nested while one is open).
@@ -53,7 +55,7 @@ CXTPCommandBar* CXTPContextMenu::Clone(BOOL bRecursive)
     return copy;
 }
 
-UINT CXTPContextMenu::TrackContextMenu(CMenu* pPopup, CWnd* pOwner)
+UINT CXTPContextMenu::TrackContextMenu(CMenu* pPopup, CWnd* pOwner, CMenuScope scope)
 {
     auto* bar = static_cast<CXTPContextMenu*>(RUNTIME_CLASS(CXTPContextMenu)->CreateObject());
     bar->SetCommandBars(nullptr);
@@ -80,21 +82,21 @@ UINT CXTPContextMenu::TrackContextMenu(CMenu* pPopup, CWnd* pOwner)
     {
         if (g_pending.pBar)
             g_pending.pBar->InternalRelease(); // a newer request replaces it
-        g_pending = {bar, owner, point};
+        g_pending = {bar, owner, point, std::move(scope)};
         return 0;
     }
 
-    UINT result = Show(bar, owner, point);
+    UINT result = Show(bar, owner, point, scope);
     while (g_pending.pBar)
     {
-        SPendingMenu next = g_pending;
+        SPendingMenu next = std::move(g_pending);
         g_pending = SPendingMenu();
-        Show(next.pBar, next.hWndOwner, next.point);
+        Show(next.pBar, next.hWndOwner, next.point, next.scope);
     }
     return result;
 }
 
-UINT CXTPContextMenu::Show(CXTPContextMenu* pBar, HWND hWndOwner, CPoint point)
+UINT CXTPContextMenu::Show(CXTPContextMenu* pBar, HWND hWndOwner, CPoint point, const CMenuScope& scope)
 {
     UINT result = 0;
     if (!hWndOwner || ::IsWindow(hWndOwner))
@@ -104,7 +106,12 @@ UINT CXTPContextMenu::Show(CXTPContextMenu* pBar, HWND hWndOwner, CPoint point)
             SDepth() { ++g_showDepth; }
             ~SDepth() { --g_showDepth; }
         } depth;
+        if (scope)
+            scope(true);
         result = TrackPopupMenu(pBar, 0, point.x, point.y, hWndOwner ? CWnd::FromHandle(hWndOwner) : nullptr);
+        // An owner destroyed meanwhile may have taken the object the scope works on with it.
+        if (scope && (!hWndOwner || ::IsWindow(hWndOwner)))
+            scope(false);
     }
     pBar->InternalRelease();
     return result;

@@ -13,6 +13,7 @@
 
 #include "kit/PopupBar.h"
 
+#include <functional>
 #include <vector>
 
 class CMenu;
@@ -24,10 +25,15 @@ public:
     CXTPContextMenu();
     ~CXTPContextMenu() override;
 
+    // Told true just before the menu shows and false once it has closed (only while the
+    // owner window still exists): the owner keeps what the menu acts on in between, also for
+    // a menu that shows later. Never told anything for a menu that never shows.
+    using CMenuScope = std::function<void(bool open)>;
+
     // 0 when the menu cannot be loaded into a bar (not a menu; nothing is shown), else the
     // kit's tracking result (non-zero once the menu was shown and closed). A menu asked for
     // while another context menu is open answers 0 and shows once that one has closed.
-    static UINT TrackContextMenu(CMenu* pPopup, CWnd* pOwner);
+    static UINT TrackContextMenu(CMenu* pPopup, CWnd* pOwner, CMenuScope scope = nullptr);
 
     // The kit's copy of a bar: a new context menu with the source copied into it.
     CXTPCommandBar* Clone(BOOL bRecursive = FALSE) override;
@@ -36,5 +42,5 @@ public:
 
 private:
     // Shows a loaded bar at the point for the owner; one reference of the bar is used up.
-    static UINT Show(CXTPContextMenu* pBar, HWND hWndOwner, CPoint point);
+    static UINT Show(CXTPContextMenu* pBar, HWND hWndOwner, CPoint point, const CMenuScope& scope);
 };

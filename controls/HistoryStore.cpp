@@ -15,8 +15,9 @@ CString ReadEntry(LPCTSTR lpszSection, LPCTSTR lpszName)
 
 void WriteEntry(LPCTSTR lpszSection, LPCTSTR lpszName, LPCTSTR lpszValue)
 {
+    // A history is a convenience: an entry the registry refuses is not reported (see the header).
     if (CWinApp* app = AfxGetApp())
-        app->WriteProfileString(lpszSection, lpszName, lpszValue);
+        static_cast<void>(app->WriteProfileString(lpszSection, lpszName, lpszValue));
 }
 }
 

@@ -63,17 +63,21 @@ public:
     LONG QueryBinaryValue(LPCWSTR name, void* pValue, ULONG* pnBytes) const;
     LONG QueryValue(LPCWSTR name, DWORD* pdwType, void* pData, ULONG* pnBytes) const;
 
-    // --- writing and deleting values
-    LONG SetStringValue(LPCWSTR name, LPCWSTR pszValue, DWORD dwType = REG_SZ);
-    LONG SetString(LPCWSTR pszValue, LPCWSTR name) { return SetStringValue(name, pszValue, REG_SZ); }
-    LONG SetDWORDValue(LPCWSTR name, DWORD dwValue);
-    LONG SetDword(DWORD dwValue, LPCWSTR name) { return SetDWORDValue(name, dwValue); }
-    LONG SetQWORDValue(LPCWSTR name, ULONGLONG qwValue);
-    LONG SetBinaryValue(LPCWSTR name, const void* pValue, ULONG nBytes);
-    LONG SetBinary(const void* pValue, ULONG nBytes, LPCWSTR name) { return SetValue(name, REG_BINARY, pValue, nBytes); }
+    // --- writing and deleting values. A write's result is checked: a setting the registry
+    // refuses is reported, or dropped on purpose (RememberSetting for values only remembered).
+    [[nodiscard]] LONG SetStringValue(LPCWSTR name, LPCWSTR pszValue, DWORD dwType = REG_SZ);
+    [[nodiscard]] LONG SetString(LPCWSTR pszValue, LPCWSTR name) { return SetStringValue(name, pszValue, REG_SZ); }
+    [[nodiscard]] LONG SetDWORDValue(LPCWSTR name, DWORD dwValue);
+    [[nodiscard]] LONG SetDword(DWORD dwValue, LPCWSTR name) { return SetDWORDValue(name, dwValue); }
+    [[nodiscard]] LONG SetQWORDValue(LPCWSTR name, ULONGLONG qwValue);
+    [[nodiscard]] LONG SetBinaryValue(LPCWSTR name, const void* pValue, ULONG nBytes);
+    [[nodiscard]] LONG SetBinary(const void* pValue, ULONG nBytes, LPCWSTR name)
+    {
+        return SetValue(name, REG_BINARY, pValue, nBytes);
+    }
     // pszValue: NUL-terminated texts, the list ended by an empty text.
-    LONG SetMultiStringValue(LPCWSTR name, LPCWSTR pszValue);
-    LONG SetValue(LPCWSTR name, DWORD dwType, const void* pValue, ULONG nBytes);
+    [[nodiscard]] LONG SetMultiStringValue(LPCWSTR name, LPCWSTR pszValue);
+    [[nodiscard]] LONG SetValue(LPCWSTR name, DWORD dwType, const void* pValue, ULONG nBytes);
     LONG DeleteValue(LPCWSTR name);
     // The registry-file line of one value (name part, '=', data part, LF); empty when the
     // value cannot be read. bUnicode: the line is for a UTF-16 file (see RegFile.h).

@@ -292,7 +292,7 @@ void CXTPCommandBar::OnControlsChanged()
     m_bNativeMenuDirty = TRUE;
     // Items that name removed controls or their bars' menus must not outlive them: the
     // menu is rebuilt when it opens next.
-    if (m_hNativeMenu && !m_bInLayout)
+    if (m_nativeMenu.Get() && !m_bInLayout)
         ClearNativeMenu();
     DelayLayout();
 }
@@ -301,40 +301,35 @@ void CXTPCommandBar::OnControlsChanged()
 
 HMENU CXTPCommandBar::GetNativeMenu()
 {
-    if (!m_hNativeMenu)
-    {
-        m_hNativeMenu = m_barType == xtpBarTypeMenuBar ? ::CreateMenu() : ::CreatePopupMenu();
-        CXTPMenuHost::RegisterMenu(m_hNativeMenu, this);
-    }
-    return m_hNativeMenu;
+    return m_nativeMenu.Create(m_barType == xtpBarTypeMenuBar, this);
 }
 
 CXTPControl* CXTPCommandBar::GetNativeItem(int nPos) const
 {
-    if (!m_hNativeMenu || nPos < 0)
+    if (!m_nativeMenu.Get() || nPos < 0)
         return nullptr;
     MENUITEMINFOW info{};
     info.cbSize = sizeof(info);
     info.fMask = MIIM_DATA;
-    if (!::GetMenuItemInfoW(m_hNativeMenu, static_cast<UINT>(nPos), TRUE, &info))
+    if (!::GetMenuItemInfoW(m_nativeMenu.Get(), static_cast<UINT>(nPos), TRUE, &info))
         return nullptr;
     return CXTPMenuHost::ControlFromItemData(info.dwItemData);
 }
 
 void CXTPCommandBar::ClearNativeMenu()
 {
-    if (!m_hNativeMenu)
+    if (!m_nativeMenu.Get())
         return;
     // The kit's items are marked in their data; anything else (the MDI window list, the
     // buttons of a maximised child) belongs to the system and stays.
-    for (int i = ::GetMenuItemCount(m_hNativeMenu) - 1; i >= 0; --i)
+    for (int i = ::GetMenuItemCount(m_nativeMenu.Get()) - 1; i >= 0; --i)
     {
         MENUITEMINFOW info{};
         info.cbSize = sizeof(info);
         info.fMask = MIIM_DATA;
-        if (::GetMenuItemInfoW(m_hNativeMenu, static_cast<UINT>(i), TRUE, &info) &&
+        if (::GetMenuItemInfoW(m_nativeMenu.Get(), static_cast<UINT>(i), TRUE, &info) &&
             CXTPMenuHost::IsKitItemData(info.dwItemData))
-            ::RemoveMenu(m_hNativeMenu, static_cast<UINT>(i), MF_BYPOSITION);
+            ::RemoveMenu(m_nativeMenu.Get(), static_cast<UINT>(i), MF_BYPOSITION);
     }
     for (UINT alias : m_nativeAliases)
         CXTPMenuHost::FreeItemId(alias);
@@ -344,16 +339,10 @@ void CXTPCommandBar::ClearNativeMenu()
 
 void CXTPCommandBar::DestroyNativeMenu()
 {
-    if (!m_hNativeMenu)
+    if (!m_nativeMenu.Get())
         return;
     ClearNativeMenu();
-    // Submenus that are left are not ours to destroy.
-    for (int i = ::GetMenuItemCount(m_hNativeMenu) - 1; i >= 0; --i)
-        if (::GetSubMenu(m_hNativeMenu, i))
-            ::RemoveMenu(m_hNativeMenu, static_cast<UINT>(i), MF_BYPOSITION);
-    CXTPMenuHost::UnregisterMenu(m_hNativeMenu);
-    ::DestroyMenu(m_hNativeMenu);
-    m_hNativeMenu = nullptr;
+    m_nativeMenu.Reset(); // leaves the submenus that are left to their owners
 }
 
 void CXTPCommandBar::BuildNativeMenu()

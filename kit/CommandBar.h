@@ -15,6 +15,7 @@
 #pragma once
 
 #include "kit/Control.h"
+#include "kit/NativeMenu.h"
 
 #include "framework/win/CmdUI.h"
 #include "framework/win/Wnd.h"
@@ -144,7 +145,7 @@ protected:
     BOOL m_bLayoutPending = FALSE;
 
     // The native menu (its items name their controls in their item data).
-    HMENU m_hNativeMenu = nullptr;
+    CNativeMenu m_nativeMenu;
     BOOL m_bNativeMenuDirty = TRUE;
     std::vector<UINT> m_nativeAliases; // item ids handed out for this menu
     BOOL m_bNativeMenuBuilt = FALSE;

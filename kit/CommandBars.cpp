@@ -14,6 +14,7 @@
 #include "kit/res/KitRes.h"
 
 #include "core/LocString.h"
+#include "framework/base/Handle.h"
 #include "framework/docview/MDIFrame.h"
 #include "framework/res/FrameworkRes.h"
 
@@ -96,10 +97,14 @@ CXTPMenuBar* CXTPCommandBars::SetMenu(LPCTSTR lpszName, UINT nIDMenu)
     m_pActiveMenuBar = bar;
 
     HMENU native = bar->GetNativeMenu();
-    HMENU previous = ::GetMenu(m_pSite->m_hWnd);
+    // The frame's own menu (from its resource) is replaced for good: once the bar's menu is in
+    // its place, it is owned here and destroyed. A kit bar's menu stays with its bar.
+    auto handOver = [native](HMENU replaced) {
+        return CMenuHandle(replaced != native && !CXTPMenuHost::BarFromMenu(replaced) ? replaced : nullptr);
+    };
     if (auto* mdi = dynamic_cast<CMDIFrameWnd*>(m_pSite))
     {
-        HMENU oldDefault = mdi->m_hMenuDefault;
+        CMenuHandle oldDefault = handOver(mdi->m_hMenuDefault);
         mdi->m_hMenuDefault = native;
         if (mdi->m_hWndMDIClient)
             ::SendMessageW(mdi->m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(native),
@@ -107,15 +112,11 @@ CXTPMenuBar* CXTPCommandBars::SetMenu(LPCTSTR lpszName, UINT nIDMenu)
         else
             ::SetMenu(m_pSite->m_hWnd, native);
         ::DrawMenuBar(m_pSite->m_hWnd);
-        // The frame's own menu from its resource is replaced for good.
-        if (oldDefault && oldDefault != native && !CXTPMenuHost::BarFromMenu(oldDefault))
-            ::DestroyMenu(oldDefault);
     }
     else
     {
+        CMenuHandle previous = handOver(::GetMenu(m_pSite->m_hWnd));
         ::SetMenu(m_pSite->m_hWnd, native);
-        if (previous && previous != native && !CXTPMenuHost::BarFromMenu(previous))
-            ::DestroyMenu(previous);
     }
     if (old)
         old->InternalRelease();

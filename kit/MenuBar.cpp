@@ -31,7 +31,7 @@ BOOL CXTPMenuBar::LoadMenuBar(HMENU hMenu)
 void CXTPMenuBar::OnControlChanged(CXTPControl* pControl, BOOL bLayout)
 {
     CXTPCommandBar::OnControlChanged(pControl, bLayout);
-    if (bLayout && m_hNativeMenu && !m_bInLayout)
+    if (bLayout && m_nativeMenu.Get() && !m_bInLayout)
     {
         BuildNativeMenu();
         RefreshFrameMenu();
@@ -42,7 +42,7 @@ void CXTPMenuBar::OnControlsChanged()
 {
     CXTPCommandBar::OnControlsChanged();
     // The bar is always on screen: its entries are rebuilt at once.
-    if (m_hNativeMenu && !m_bInLayout)
+    if (m_nativeMenu.Get() && !m_bInLayout)
     {
         BuildNativeMenu();
         RefreshFrameMenu();
@@ -52,7 +52,7 @@ void CXTPMenuBar::OnControlsChanged()
 void CXTPMenuBar::RecalcLayout()
 {
     CXTPCommandBar::RecalcLayout();
-    if (m_bNativeMenuDirty && m_hNativeMenu)
+    if (m_bNativeMenuDirty && m_nativeMenu.Get())
     {
         BuildNativeMenu();
         RefreshFrameMenu();
@@ -62,6 +62,6 @@ void CXTPMenuBar::RecalcLayout()
 void CXTPMenuBar::RefreshFrameMenu()
 {
     CWnd* site = GetSite();
-    if (site && site->m_hWnd && ::GetMenu(site->m_hWnd) == m_hNativeMenu)
+    if (site && site->m_hWnd && ::GetMenu(site->m_hWnd) == m_nativeMenu.Get())
         ::DrawMenuBar(site->m_hWnd);
 }

@@ -90,8 +90,10 @@ void CSplitWnd::OnDestroy()
         return;
     CRect rect;
     first->GetWindowRect(&rect);
-    app->WriteProfileInt(m_strSection, m_strKeyPrefix + L"Width", rect.Width());
-    app->WriteProfileInt(m_strSection, m_strKeyPrefix + L"Height", rect.Height());
+    // Sizes only remembered for the next time while the window goes: one the registry refuses
+    // gives the default size then, and nothing could be done about it now.
+    static_cast<void>(app->WriteProfileInt(m_strSection, m_strKeyPrefix + L"Width", rect.Width()));
+    static_cast<void>(app->WriteProfileInt(m_strSection, m_strKeyPrefix + L"Height", rect.Height()));
 }
 
 BOOL CSplitWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)

@@ -75,6 +75,25 @@ HTREEITEM CFavoritesView::GetTargetItem() const
     return m_hWnd ? GetSelectedItem() : nullptr;
 }
 
+BOOL CFavoritesView::ContainsItem(HTREEITEM hItem) const
+{
+    // Depth first without recursion: the next item is the first child, else the next sibling
+    // of the item or of its nearest ancestor that has one.
+    for (HTREEITEM item = m_hWnd ? GetRootItem() : nullptr; item;)
+    {
+        if (item == hItem)
+            return TRUE;
+        HTREEITEM next = GetChildItem(item);
+        while (!next && item)
+        {
+            next = GetNextSiblingItem(item);
+            item = GetParentItem(item);
+        }
+        item = next;
+    }
+    return FALSE;
+}
+
 CString CFavoritesView::GetKeyName(HTREEITEM hItem) const
 {
     if (hItem == GetRootItem())
@@ -156,12 +175,20 @@ HTREEITEM CFavoritesView::FindFileChild(HTREEITEM hFolder, const CString& path) 
     return nullptr;
 }
 
-void CFavoritesView::WriteFileValue(CRegKeyEx& key, const CString& path, int nTimeStamp) const
+BOOL CFavoritesView::WriteFileValue(CRegKeyEx& key, const CString& path, int nTimeStamp) const
 {
-    if (m_bTimeStampMode)
-        key.SetDWORDValue(path, static_cast<DWORD>(nTimeStamp));
-    else
-        key.SetStringValue(path, L"");
+    const LONG result = m_bTimeStampMode ? key.SetDWORDValue(path, static_cast<DWORD>(nTimeStamp))
+                                         : key.SetStringValue(path, L"");
+    return result == ERROR_SUCCESS;
+}
+
+void CFavoritesView::ReportIfNotStored(BOOL stored, const CString& path)
+{
+    if (stored || m_bTimeStampMode)
+        return;
+    CLocString text;
+    text.Format(IDS_FAVORITE_NOT_STORED, path.GetString());
+    CPanesHost::Current().ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CFavoritesView::InvalidateLists()
@@ -252,8 +279,9 @@ HTREEITEM CFavoritesView::AddFile(const CString& path, HTREEITEM hFolder, BOOL b
         CRegKeyEx key;
         if (key.Create(HKEY_CURRENT_USER, GetFullKeyPath(folder)) == ERROR_SUCCESS && m_bTimeStampMode)
         {
-            // The value keeps the name it was stored under.
-            WriteFileValue(key, data->strPath, data->nTimeStamp);
+            // The value keeps the name it was stored under. Only a recent file's time stamp
+            // changes here: remembered, never reported.
+            static_cast<void>(WriteFileValue(key, data->strPath, data->nTimeStamp));
             SortChildren(folder);
         }
         return existing;
@@ -277,8 +305,9 @@ HTREEITEM CFavoritesView::AddFile(const CString& path, HTREEITEM hFolder, BOOL b
     if (bSave)
     {
         CRegKeyEx key;
-        if (key.Create(HKEY_CURRENT_USER, GetFullKeyPath(folder)) == ERROR_SUCCESS)
-            WriteFileValue(key, path, data->nTimeStamp);
+        ReportIfNotStored(key.Create(HKEY_CURRENT_USER, GetFullKeyPath(folder)) == ERROR_SUCCESS &&
+                              WriteFileValue(key, path, data->nTimeStamp),
+                          path);
         InvalidateLists();
     }
     return item;
@@ -433,8 +462,15 @@ BOOL CFavoritesView::RenameItem(HTREEITEM hItem, const CString& newName)
             }
             if (!ShellRenameFiles(oldPath, newPath, ShellFileFlags::ShowProgress | ShellFileFlags::Confirm | ShellFileFlags::ShowErrors))
                 return FALSE;
-            key.DeleteValue(oldPath);
-            WriteFileValue(key, newPath, data->nTimeStamp);
+            // The new value first: the old one goes only once the new one is stored. Value
+            // names ignore case, so a change of case alone rewrites the one value.
+            const bool caseOnly = newPath.CompareNoCase(oldPath) == 0;
+            if (caseOnly)
+                key.DeleteValue(oldPath);
+            const BOOL stored = WriteFileValue(key, newPath, data->nTimeStamp);
+            if (stored && !caseOnly)
+                key.DeleteValue(oldPath);
+            ReportIfNotStored(stored, newPath);
             data->strPath = newPath;
             const int image = GetFileIconIndex(newPath);
             SetItemImage(hItem, image, image);
@@ -530,18 +566,29 @@ void CFavoritesView::OnItemCopied(HTREEITEM hNewItem, HTREEITEM hSourceItem)
     if (!data->strPath.IsEmpty())
     {
         CRegKeyEx key;
-        if (key.Create(HKEY_CURRENT_USER, GetFullKeyPath(GetParentItem(hNewItem))) == ERROR_SUCCESS)
-        {
-            WriteFileValue(key, data->strPath, data->nTimeStamp);
-            CRegKeyEx old;
-            if (move && old.Open(HKEY_CURRENT_USER, GetFullKeyPath(sourceParent), CRegKeyEx::kReadWrite) == ERROR_SUCCESS)
-                old.DeleteValue(data->strPath);
-        }
+        const BOOL stored = key.Create(HKEY_CURRENT_USER, GetFullKeyPath(GetParentItem(hNewItem))) == ERROR_SUCCESS &&
+                            WriteFileValue(key, data->strPath, data->nTimeStamp);
+        // A moved favorite leaves its old key only once its new key holds it.
+        CRegKeyEx old;
+        if (stored && move &&
+            old.Open(HKEY_CURRENT_USER, GetFullKeyPath(sourceParent), CRegKeyEx::kReadWrite) == ERROR_SUCCESS)
+            old.DeleteValue(data->strPath);
+        ReportIfNotStored(stored, data->strPath);
     }
     else
     {
+        // Only a top-level folder can be a start folder: the mark goes with the folder there
+        // and is dropped below it, and the picture follows the new key.
+        CRegKeyEx sourceKey;
+        const BOOL start = GetParentItem(hNewItem) == GetRootItem() &&
+                           sourceKey.Open(HKEY_CURRENT_USER, GetFullKeyPath(hSourceItem), KEY_READ) == ERROR_SUCCESS &&
+                           ReadSetting(PanesSettings::StartFolder, sourceKey);
+        sourceKey.Close();
         CRegKeyEx key;
-        key.Create(HKEY_CURRENT_USER, GetFullKeyPath(hNewItem));
+        if (key.Create(HKEY_CURRENT_USER, GetFullKeyPath(hNewItem)) == ERROR_SUCCESS && start)
+            RememberSetting(PanesSettings::StartFolder, 1, key);
+        SetItemImage(hNewItem, start ? kStartFolderImage : kClosedFolderImage,
+                     start ? kStartFolderImage : kOpenFolderImage);
         CRegKeyEx old;
         if (move && old.Open(HKEY_CURRENT_USER, GetFullKeyPath(sourceParent), CRegKeyEx::kReadWrite) == ERROR_SUCCESS)
             old.RecurseDeleteKey(GetKeyName(hSourceItem));

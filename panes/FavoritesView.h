@@ -18,6 +18,7 @@
 #include "controls/DragDropTreeCtrl.h"
 #include "core/LocString.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -103,7 +104,11 @@ protected:
     HTREEITEM FindChildByCaption(HTREEITEM hParent, const CString& caption, HTREEITEM hExcept = nullptr) const;
     // The name of the item's own key in its parent's key.
     CString GetKeyName(HTREEITEM hItem) const;
-    void WriteFileValue(CRegKeyEx& key, const CString& path, int nTimeStamp) const;
+    // FALSE when the registry refuses the value.
+    [[nodiscard]] BOOL WriteFileValue(CRegKeyEx& key, const CString& path, int nTimeStamp) const;
+    // A favorite the user placed that the registry refused is told; the recent files are only
+    // remembered and stay silent.
+    void ReportIfNotStored(BOOL stored, const CString& path);
     void InvalidateLists();
     // TRUE when the text may name a folder key; else shows why not.
     BOOL CheckFolderName(const CString& name);
@@ -142,6 +147,10 @@ protected:
 
     // The commands of a right click on the tree, one of a command-bar item's menu.
     HTREEITEM m_hRemembered = nullptr;
+    // The context menu's scope: the item is remembered while the menu is open.
+    std::function<void(bool open)> RememberWhileOpen(HTREEITEM hItem);
+    // Whether the handle is an item of this tree now.
+    BOOL ContainsItem(HTREEITEM hItem) const;
 
 private:
     void FreeBranchData(HTREEITEM hItem);

@@ -67,12 +67,18 @@ void CFavoritesView::ShowContextMenu(HTREEITEM hItem)
     CLocMenu menu;
     if (!m_hWnd || !menu.LoadMenu(IDR_FAVORITES_MENU))
         return;
-    if (hItem)
-        m_hRemembered = hItem;
-    HTREEITEM target = GetTargetItem();
+    const HTREEITEM item = hItem ? hItem : m_hRemembered;
+    const HTREEITEM target = item ? item : GetTargetItem();
     if (CMenu* popup = menu.GetSubMenu(IsFolderItem(target) ? 0 : 1))
-        CXTPContextMenu::TrackContextMenu(popup, this);
+        CXTPContextMenu::TrackContextMenu(popup, this, RememberWhileOpen(item));
     m_hRemembered = nullptr;
+}
+
+std::function<void(bool open)> CFavoritesView::RememberWhileOpen(HTREEITEM hItem)
+{
+    // A menu asked for while another context menu is open shows later: its commands still act
+    // on this item, as long as the item is in the tree.
+    return [this, hItem](bool open) { m_hRemembered = open && hItem && ContainsItem(hItem) ? hItem : nullptr; };
 }
 
 // --- folder commands

@@ -43,8 +43,9 @@ void CRecentsView::AddRecentFile(const CString& path, BOOL binary)
     if (binary)
         keyPath += L"\\" + LoadBuiltInString(IDS_BINARY_FILES_KEY);
     CRegKeyEx key;
+    // The recent files are only remembered: one the registry refuses is missing from the list.
     if (key.Create(HKEY_CURRENT_USER, keyPath) == ERROR_SUCCESS)
-        key.SetDWORDValue(recorded, static_cast<DWORD>(Now()));
+        static_cast<void>(key.SetDWORDValue(recorded, static_cast<DWORD>(Now())));
 }
 
 HTREEITEM CRecentsView::AddFile(const CString& path, HTREEITEM hFolder, BOOL bSave)
@@ -92,13 +93,12 @@ void CRecentsView::Reload()
 
 void CRecentsView::ShowContextMenu(HTREEITEM hItem)
 {
-    if (hItem)
-        m_hRemembered = hItem;
-    HTREEITEM target = GetTargetItem();
+    const HTREEITEM item = hItem ? hItem : m_hRemembered;
+    const HTREEITEM target = item ? item : GetTargetItem();
     CLocMenu menu;
     if (m_hWnd && target && !IsFolderItem(target) && menu.LoadMenu(IDR_FAVORITES_MENU))
         if (CMenu* popup = menu.GetSubMenu(1))
-            CXTPContextMenu::TrackContextMenu(popup, this);
+            CXTPContextMenu::TrackContextMenu(popup, this, RememberWhileOpen(item));
     m_hRemembered = nullptr;
 }
 

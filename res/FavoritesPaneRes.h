@@ -7,6 +7,8 @@
 #define IDB_RECENT_FILES_TREE 156
 // The trees' context menu: popup 0 for the root and folders, popup 1 for files.
 #define IDR_FAVORITES_MENU 185
+// The pictures of the trees' own commands (a toolbar strip: data and bitmap).
+#define IDR_FAVORITES_COMMAND_PICTURES 292
 
 #define IDS_FOLDER_EXISTS 5032
 #define IDS_QUICK_VIEW_TITLE 5035
@@ -25,6 +27,7 @@
 #define IDS_FOLDER_NAME_INVALID 5976
 #define IDS_FILE_NAME_INVALID 5977
 #define IDS_FILE_EXISTS 5978
+#define IDS_FAVORITE_NOT_STORED 5986
 
 // Commands of the trees (the pane toolbar's are in DockingPanesRes.h).
 #define ID_FAVORITES_ADD_FILES 33034

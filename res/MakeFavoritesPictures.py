@@ -3,8 +3,10 @@
 
 Favorites.bmp: four 16x16 pictures, magenta (FF00FF) transparent: a closed folder, an open
 folder, the favorites root (a gold star) and a start folder (a folder with a green arrow).
-RecentFiles.bmp: a closed folder, an open folder and the recent-files root (a clock). Shapes
-come from MakePictures.py; run the script again after changing one.
+RecentFiles.bmp: a closed folder, an open folder and the recent-files root (a clock).
+FavoritesCommands.bmp: the pictures of the trees' own commands (strip 292): Add Files, Open All
+Favorites, Mark as Start Folder and Delete From Disc. Shapes come from MakePictures.py; run the
+script again after changing one.
 """
 import os
 import sys
@@ -13,7 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), 'tools'))
 from MakePictures import (BROWN, DGREEN, GOLD, GREEN, NAVY, SKY, WHITE, YELLOW, Pic,  # noqa: E402
-                          arrow, folder)
+                          arrow, badge, folder, page, two_pages)
 from picture_files import write_bmp_strip  # noqa: E402
 
 
@@ -60,6 +62,9 @@ def main():
                     [folder(Pic()), open_folder(), star(), start_folder()])
     write_bmp_strip(os.path.join(HERE, 'pictures', 'RecentFilesTree.bmp'),
                     [folder(Pic()), open_folder(), clock()])
+    write_bmp_strip(os.path.join(HERE, 'pictures', 'FavoritesCommands.bmp'),
+                    [badge(two_pages(), 'plus'), badge(open_folder(), 'star'), start_folder(),
+                     badge(page(), 'close')])
 
 
 if __name__ == '__main__':

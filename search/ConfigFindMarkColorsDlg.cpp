@@ -204,5 +204,6 @@ void CConfigFindMarkColorsDlg::StoreColorTable() const
     if (key.Create(HKEY_CURRENT_USER, CDocumentHost::Current().GetSettingsKey()) != ERROR_SUCCESS)
         return;
     const std::vector<BYTE> data = FormatColorTable(m_colors);
-    key.SetBinary(data.data(), static_cast<ULONG>(data.size()), kColorsValue);
+    // Silent by design (see the header): the colours still apply for this session.
+    static_cast<void>(key.SetBinary(data.data(), static_cast<ULONG>(data.size()), kColorsValue));
 }

@@ -105,7 +105,9 @@ BOOL CTemplates::LoadAll()
                 LoadAndAppend(value);
         }
     }
-    SaveFileList();
+    // Only drops the files that no longer load from the list; a list the registry refuses
+    // keeps them all in memory for this session, and loading has no one to tell.
+    static_cast<void>(SaveFileList());
     return !m_files.empty();
 }
 
@@ -119,10 +121,11 @@ BOOL CTemplates::SaveFileList()
     if (list.Create(HKEY_CURRENT_USER, FilesKeyPath()) != ERROR_SUCCESS)
         return FALSE;
     int n = 0;
+    BOOL whole = TRUE;
     for (const CTemplateFile* file : m_files)
-        if (!IsInTemplateFolders(file))
-            list.SetStringValue(FileListName(n++), file->GetPath());
-    return TRUE;
+        if (!IsInTemplateFolders(file) && list.SetStringValue(FileListName(n++), file->GetPath()) != ERROR_SUCCESS)
+            whole = FALSE;
+    return whole;
 }
 
 BOOL CTemplates::IsInTemplateFolders(const CTemplateFile* file) const

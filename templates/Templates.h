@@ -29,8 +29,9 @@ public:
     // Reads every template file again; TRUE when at least one loaded. Files that do not
     // load are left out quietly and drop out of the registry list.
     BOOL LoadAll();
-    // Rewrites the registry list from the files outside the template folders.
-    BOOL SaveFileList();
+    // Rewrites the registry list from the files outside the template folders; FALSE when the
+    // registry refused the list or an entry of it.
+    [[nodiscard]] BOOL SaveFileList();
     // TRUE when the file lies directly in one of the template folders (ignoring case).
     BOOL IsInTemplateFolders(const CTemplateFile* file) const;
     // Appends a copy of the file; its index.

@@ -236,8 +236,9 @@ public:
     BOOL CanUndo() const { return m_undo.GetUndoPosition() > 0; }
     BOOL CanRedo() const { return m_undo.GetUndoPosition() < m_undo.GetCount(); }
     // Undo or redo one group; cursor receives where the caret belongs afterwards.
-    BOOL Undo(POINT& cursor);
-    BOOL Redo(POINT& cursor);
+    // FALSE when there is nothing to undo or redo, or the buffer is read-only.
+    [[nodiscard]] BOOL Undo(POINT& cursor);
+    [[nodiscard]] BOOL Redo(POINT& cursor);
     void GetUndoMenuText(CString& text) const;
     void GetRedoMenuText(CString& text) const;
     void PushUndoRecord(BOOL insert, POINT start, POINT end, const wchar_t* text, int action);

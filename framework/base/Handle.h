@@ -85,6 +85,11 @@ struct IconTraits // LoadImage, CopyIcon, CreateIconIndirect (never shared syste
     static HICON Invalid() noexcept { return nullptr; }
     static void Close(HICON h) noexcept { ::DestroyIcon(h); }
 };
+struct MenuTraits // CreateMenu, CreatePopupMenu, LoadMenu (never a menu a window still shows)
+{
+    static HMENU Invalid() noexcept { return nullptr; }
+    static void Close(HMENU h) noexcept { ::DestroyMenu(h); }
+};
 struct WindowTraits // windows made and owned by one object (a tooltip, a drag feedback)
 {
     static HWND Invalid() noexcept { return nullptr; }
@@ -105,6 +110,7 @@ using CModuleHandle = CUniqueHandle<HMODULE, ModuleTraits>;
 using CIconHandle = CUniqueHandle<HICON, IconTraits>;
 using CAccelTableHandle = CUniqueHandle<HACCEL, AccelTableTraits>;
 using CWindowHandle = CUniqueHandle<HWND, WindowTraits>;
+using CMenuHandle = CUniqueHandle<HMENU, MenuTraits>;
 
 // Locks an HGLOBAL for the lifetime of the object.
 class CGlobalLock

@@ -373,7 +373,7 @@ TEST_F(DockingPanesTest, ToggleBeforeAnyShowOnlyFlipsTheStoredValue)
     ASSERT_NE(nullptr, PaneFrame(PaneFrameSlot::Console2));
     EXPECT_FALSE(PaneFrame(PaneFrameSlot::Console2)->IsToolBarVisible(0));
     // A value written by others that is neither 0 nor 1 counts as shown, and toggles to 0.
-    app.WriteProfileInt(kPaneToolBarSection, L"Console", 7);
+    EXPECT_TRUE(app.WriteProfileInt(kPaneToolBarSection, L"Console", 7));
     Command(ID_PANE_CONSOLE_1);
     EXPECT_TRUE(PaneFrame(PaneFrameSlot::Console1)->IsToolBarVisible(0));
     Command(33549);
@@ -462,7 +462,7 @@ protected:
         Pump();
     }
     CString SavedLayout() { return app.GetProfileString(L"NormalLayout", L"Layout"); }
-    void WriteLayout(const CString& text) { app.WriteProfileString(L"NormalLayout", L"Layout", text); }
+    void WriteLayout(const CString& text) { EXPECT_TRUE(app.WriteProfileString(L"NormalLayout", L"Layout", text)); }
 };
 
 TEST_F(DockingLayoutTest, SavedLayoutComesBackAndItsPanesAreWrappedAgain)

@@ -23,7 +23,7 @@ void CreateOpenWithKeys()
     {
         CRegKeyEx created;
         ASSERT_EQ(ERROR_SUCCESS, created.Create(HKEY_CLASSES_ROOT, CString(key) + L"\\shell\\open"));
-        created.SetString(L"x", L"value");
+        EXPECT_EQ(ERROR_SUCCESS, created.SetString(L"x", L"value"));
     }
 }
 

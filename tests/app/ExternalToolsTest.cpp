@@ -68,13 +68,13 @@ protected:
         path.Format(L"%s\\Tools\\%u", static_cast<LPCWSTR>(reg.Path()), spec.number);
         CRegKeyEx key;
         ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, path));
-        key.SetString(spec.description, nullptr);
-        key.SetDWORDValue(L"HotKey", spec.hotKey);
-        key.SetString(spec.fileTypes, L"FileTypes");
-        key.SetString(L"cmd.exe", L"Command");
-        key.SetDWORDValue(L"LoadFileAfterRunning", loadAfter);
-        key.SetDWORDValue(L"OneInstanceOnly", oneInstance);
-        key.SetDWORDValue(L"SaveFile", 0);
+        EXPECT_EQ(ERROR_SUCCESS, key.SetString(spec.description, nullptr));
+        EXPECT_EQ(ERROR_SUCCESS, key.SetDWORDValue(L"HotKey", spec.hotKey));
+        EXPECT_EQ(ERROR_SUCCESS, key.SetString(spec.fileTypes, L"FileTypes"));
+        EXPECT_EQ(ERROR_SUCCESS, key.SetString(L"cmd.exe", L"Command"));
+        EXPECT_EQ(ERROR_SUCCESS, key.SetDWORDValue(L"LoadFileAfterRunning", loadAfter));
+        EXPECT_EQ(ERROR_SUCCESS, key.SetDWORDValue(L"OneInstanceOnly", oneInstance));
+        EXPECT_EQ(ERROR_SUCCESS, key.SetDWORDValue(L"SaveFile", 0));
     }
     BOOL IsToolEnabled(UINT number)
     {

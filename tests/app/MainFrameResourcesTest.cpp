@@ -9,6 +9,7 @@
 #include "framework/win/CmdUI.h"
 #include "kit/ImageManager.h"
 #include "kit/KitMessages.h"
+#include "res/FavoritesPaneRes.h"
 #include "res/resource.h"
 
 #include <algorithm>
@@ -109,7 +110,10 @@ TEST(MainFrameResourcesTest, EveryShortcutRunsACommandOfTheMenus)
 
 TEST_F(ShellTest, EveryToolbarCommandHasAPicture)
 {
-    for (UINT resource : kToolBars)
+    // The favorites tree's own commands stand on the Favorites Bar and in its menus too.
+    std::vector<UINT> strips(std::begin(kToolBars), std::end(kToolBars));
+    strips.push_back(IDR_FAVORITES_COMMAND_PICTURES);
+    for (UINT resource : strips)
     {
         const std::vector<UINT> ids = ToolBarCommands(resource);
         HBITMAP bitmap = static_cast<HBITMAP>(

@@ -233,8 +233,8 @@ TEST_F(SessionTest, RestoresDocumentsAtTheirPositionsPulledIntoChangedFiles)
         CRegKeyEx key;
         ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, LastFilesKey()));
         const char shortData[12] = {};
-        key.SetBinaryValue(wrongSize, shortData, sizeof(shortData));
-        key.SetStringValue(L"", big); // active, though not the last one opened
+        EXPECT_EQ(ERROR_SUCCESS, key.SetBinaryValue(wrongSize, shortData, sizeof(shortData)));
+        EXPECT_EQ(ERROR_SUCCESS, key.SetStringValue(L"", big)); // active, though not the last one opened
     }
 
     app.RestoreSession();

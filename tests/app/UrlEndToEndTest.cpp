@@ -1,6 +1,7 @@
 // The real program under Wine against the local http and ftp servers: an ftp URL with a
 // login on the command line opens and Ctrl+S sends it back; File > Open From Web Server or
-// FTP opens an http file through its dialog; Save In FTP Server creates a new remote file.
+// FTP opens an http file through its dialog; Save In FTP Server creates a new remote file; an
+// https URL opens over TLS once the prefix trusts the server's certificate.
 // The password shows nowhere: not in the caption, a tab or the probe.
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
@@ -89,4 +90,22 @@ TEST_F(UrlEndToEndTest, TheUrlDialogOpensAnHttpFileAndSaveInFtpServerCreatesOne)
     EXPECT_TRUE(qvtest::WaitFor([&] { return qvtest::ReadBytes(created) == "from the web\r\n"; }, 30000))
         << qvtest::ReadBytes(created);
     EXPECT_TRUE(qvtest::WaitForDocument(program, S().Ftp(L"user", L"created.txt"), L"active", L"1"));
+}
+
+// The local TLS server's certificate is trusted for this test only (a user who installs a
+// server's certificate): the document opens from its https URL. Without the trust the open
+// is refused (UrlTransferTest.EachFailureIsToldAndLeavesNothingBehind).
+TEST_F(UrlEndToEndTest, AnHttpsUrlWithATrustedCertificateOpens)
+{
+    REQUIRE_URL_SERVERS();
+    if (!S().https)
+        GTEST_SKIP() << "the URL servers have no TLS server (openssl is missing)";
+    const apptest::TrustedTestCertificate trusted(S().certificate);
+    ASSERT_TRUE(trusted.IsTrusted());
+    ASSERT_TRUE(qvtest::WriteBytes(S().httpRoot + L"\\secure.txt", "over tls\r\n"));
+    const CString url = S().Https(L"files/secure.txt");
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L"\"" + url + L"\"", dir.Path()));
+    ASSERT_NE(nullptr, program.WaitUntilStarted());
+    EXPECT_TRUE(qvtest::WaitForDocument(program, url, L"active", L"1", 30000));
 }

@@ -6,6 +6,7 @@
 #include "framework/base/String.h"
 
 #include <functional>
+#include <vector>
 
 namespace apptest
 {
@@ -16,8 +17,12 @@ struct UrlTestServers
     CString why; // why not, when not running
     int http = 0, ftp = 0, slowFtp = 0, silent = 0;
     int https = 0; // TLS with a certificate nobody trusts; 0 when the servers have none
-    CString httpRoot; // served under /files/, /nolength/ and /slow/
-    CString ftpRoot;  // the ftp users' home
+    CString httpRoot;    // served under /files/, /nolength/ and /slow/
+    CString ftpRoot;     // the ftp users' home
+    CString certificate; // the https server's certificate (PEM), made at its start
+
+    // "https://127.0.0.1:<port>/<path>"
+    CString Https(LPCWSTR path) const;
 
     // "http://127.0.0.1:<port>/<path>"
     CString Http(LPCWSTR path) const;
@@ -27,6 +32,22 @@ struct UrlTestServers
 
 // Read once; the servers are shared by every test of the run.
 const UrlTestServers& GetUrlTestServers();
+
+// While it lives, the prefix trusts the certificate (a PEM file) as a root of its own, as
+// a user who installs a server's certificate does; the certificate goes again with it.
+class TrustedTestCertificate
+{
+public:
+    explicit TrustedTestCertificate(const CString& pemPath);
+    ~TrustedTestCertificate();
+    TrustedTestCertificate(const TrustedTestCertificate&) = delete;
+    TrustedTestCertificate& operator=(const TrustedTestCertificate&) = delete;
+    bool IsTrusted() const { return m_trusted; }
+
+private:
+    std::vector<BYTE> m_der;
+    bool m_trusted = false;
+};
 
 // Names of the files in the user's temporary folder that begin with "qvt".
 int CountTransferTempFiles();

@@ -150,9 +150,9 @@ TEST_F(WindowCommandsTest, KeysReachTheFrameTableFromPanesAndBarsAndToolsFromAny
     // A tool's shortcut comes first, from any focus.
     CRegKeyEx key;
     ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, reg.Path() + L"\\Tools\\0"));
-    key.SetString(L"Tool", nullptr);
-    key.SetDWORDValue(L"HotKey", (static_cast<DWORD>(FCONTROL) << 16) | VK_F5);
-    key.SetString(L"cmd.exe", L"Command");
+    EXPECT_EQ(ERROR_SUCCESS, key.SetString(L"Tool", nullptr));
+    EXPECT_EQ(ERROR_SUCCESS, key.SetDWORDValue(L"HotKey", (static_cast<DWORD>(FCONTROL) << 16) | VK_F5));
+    EXPECT_EQ(ERROR_SUCCESS, key.SetString(L"cmd.exe", L"Command"));
     Frame()->GetTools().LoadToolsAccelerators();
     int runs = 0;
     CToolDlg::SetRunner([&runs](CToolDlg&) { return ++runs > 0; });

@@ -29,9 +29,17 @@ public:
     }
     ~OwnerWnd() override { DestroyWindow(); }
     std::vector<UINT> commands;
+    // Whether a menu's scope was open when each command arrived.
+    const bool* scopeOpen = nullptr;
+    std::vector<bool> scopeOpenAtCommand;
 
 protected:
-    void OnCommandRange(UINT id) { commands.push_back(id); }
+    void OnCommandRange(UINT id)
+    {
+        commands.push_back(id);
+        if (scopeOpen)
+            scopeOpenAtCommand.push_back(*scopeOpen);
+    }
 };
 
 BEGIN_MESSAGE_MAP(OwnerWnd, CWnd)
@@ -132,9 +140,17 @@ TEST(ContextMenu, ASecondMenuClosesTheFirstBeforeItShows)
     ASSERT_TRUE(menu.LoadMenu(IDR_CT_MENUS));
     MenuSafety safety;
     int menusShownAtOnce = 0;
+    // The second menu's scope is opened only when it shows, and is open for its command.
+    bool secondOpen = false;
+    int secondOpened = 0, secondClosed = 0;
+    owner.scopeOpen = &secondOpen;
     After(100, [&] {
         // While the first menu is open, the pane asks for another one.
-        EXPECT_EQ(0u, CXTPContextMenu::TrackContextMenu(menu.GetSubMenu(1), &owner));
+        EXPECT_EQ(0u, CXTPContextMenu::TrackContextMenu(menu.GetSubMenu(1), &owner, [&](bool open) {
+                      secondOpen = open;
+                      ++(open ? secondOpened : secondClosed);
+                  }));
+        EXPECT_EQ(0, secondOpened);
         After(100, [&] {
             // Now only the second menu is open: choose its second item.
             HWND shown = ShownMenu();
@@ -150,6 +166,10 @@ TEST(ContextMenu, ASecondMenuClosesTheFirstBeforeItShows)
     EXPECT_NE(0u, CXTPContextMenu::TrackContextMenu(menu.GetSubMenu(0), &owner));
     EXPECT_EQ(1, menusShownAtOnce);
     EXPECT_EQ(std::vector<UINT>{ID_CT_OTHER}, owner.commands); // nothing of the first menu
+    EXPECT_EQ(std::vector<bool>{true}, owner.scopeOpenAtCommand);
+    EXPECT_EQ(1, secondOpened);
+    EXPECT_EQ(1, secondClosed);
+    EXPECT_FALSE(secondOpen);
     EXPECT_TRUE(CXTPContextMenu::GetLiveMenus().empty());
 }
 

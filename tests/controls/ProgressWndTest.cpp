@@ -34,8 +34,8 @@ protected:
     }
     void StorePosition(int x, int y)
     {
-        app.WriteProfileInt(L"Settings", L"X", x);
-        app.WriteProfileInt(L"Settings", L"Y", y);
+        EXPECT_TRUE(app.WriteProfileInt(L"Settings", L"X", x));
+        EXPECT_TRUE(app.WriteProfileInt(L"Settings", L"Y", y));
     }
     CPoint StoredPosition()
     {

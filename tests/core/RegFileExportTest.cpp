@@ -24,19 +24,19 @@ TEST(ExportRegFile, WritesTheFixtureTreeByteForByte)
     CRegKeyEx key;
     ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, root));
     // Made in name order, so that the registry's index order is the same everywhere.
-    key.SetBinary("\x01\x02", 2, L"");
-    key.SetString(L"a\\\"b", L"a\\b");
-    key.SetQWORDValue(L"Big", 0x100000000ULL);
-    key.SetDword(26, L"Count");
-    key.SetBinary("", 0, L"Empty");
-    key.SetStringValue(L"Exp", L"%T%", REG_EXPAND_SZ);
-    key.SetString(L"x\r\ny", L"Lines");
-    key.SetMultiStringValue(L"Multi", L"a\0b\0");
-    key.SetString(L"", L"Q\"uote");
-    key.SetQWORDValue(L"Small", 5);
+    EXPECT_EQ(ERROR_SUCCESS, key.SetBinary("\x01\x02", 2, L""));
+    EXPECT_EQ(ERROR_SUCCESS, key.SetString(L"a\\\"b", L"a\\b"));
+    EXPECT_EQ(ERROR_SUCCESS, key.SetQWORDValue(L"Big", 0x100000000ULL));
+    EXPECT_EQ(ERROR_SUCCESS, key.SetDword(26, L"Count"));
+    EXPECT_EQ(ERROR_SUCCESS, key.SetBinary("", 0, L"Empty"));
+    EXPECT_EQ(ERROR_SUCCESS, key.SetStringValue(L"Exp", L"%T%", REG_EXPAND_SZ));
+    EXPECT_EQ(ERROR_SUCCESS, key.SetString(L"x\r\ny", L"Lines"));
+    EXPECT_EQ(ERROR_SUCCESS, key.SetMultiStringValue(L"Multi", L"a\0b\0"));
+    EXPECT_EQ(ERROR_SUCCESS, key.SetString(L"", L"Q\"uote"));
+    EXPECT_EQ(ERROR_SUCCESS, key.SetQWORDValue(L"Small", 5));
     ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, root + L"\\B"));
     ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, root + L"\\A\\C"));
-    key.SetString(L"x", L"deep");
+    EXPECT_EQ(ERROR_SUCCESS, key.SetString(L"x", L"deep"));
     key.Close();
 
     const CString file = dir / L"export.reg";
@@ -83,22 +83,22 @@ TEST(ExportRegFile, ImportRestoresEveryValueExactly)
         SetString(key, L"", L"default \"quoted\" C:\\path\\");
         SetString(key, L"Lines", L"one\r\ntwo\nthree\r");
         SetString(key, L"Exp", L"%SystemRoot%\\x", REG_EXPAND_SZ);
-        key.SetMultiStringValue(L"Multi", L"first\0second line\0\0");
-        key.SetDword(0xFFFFFFFF, L"Dword");
-        key.SetQWORDValue(L"Qword", 0xFEDCBA9876543210ULL);
-        key.SetBinary("\x00\xff\x10", 3, L"Bin");
-        key.SetValue(L"None", REG_NONE, "\x01", 1);
-        key.SetValue(L"ShortDword", REG_DWORD, "\x01\x02", 2);
-        key.SetValue(L"Link", REG_LINK, L"x", 2);
+        EXPECT_EQ(ERROR_SUCCESS, key.SetMultiStringValue(L"Multi", L"first\0second line\0\0"));
+        EXPECT_EQ(ERROR_SUCCESS, key.SetDword(0xFFFFFFFF, L"Dword"));
+        EXPECT_EQ(ERROR_SUCCESS, key.SetQWORDValue(L"Qword", 0xFEDCBA9876543210ULL));
+        EXPECT_EQ(ERROR_SUCCESS, key.SetBinary("\x00\xff\x10", 3, L"Bin"));
+        EXPECT_EQ(ERROR_SUCCESS, key.SetValue(L"None", REG_NONE, "\x01", 1));
+        EXPECT_EQ(ERROR_SUCCESS, key.SetValue(L"ShortDword", REG_DWORD, "\x01\x02", 2));
+        EXPECT_EQ(ERROR_SUCCESS, key.SetValue(L"Link", REG_LINK, L"x", 2));
         if (c.greek)
         {
             SetString(key, c.greek, c.greek);
-            key.SetValue(L"OddText", REG_SZ, "abc", 3); // no whole character: UTF-16 form too
+            EXPECT_EQ(ERROR_SUCCESS, key.SetValue(L"OddText", REG_SZ, "abc", 3)); // no whole character: UTF-16 form too
             ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, root + L"\\Sub " + c.greek));
-            key.SetMultiStringValue(L"m", L"\x03c9\0\0");
+            EXPECT_EQ(ERROR_SUCCESS, key.SetMultiStringValue(L"m", L"\x03c9\0\0"));
         }
         ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, root + L"\\A\\Deep"));
-        key.SetString(L"v", L"n");
+        EXPECT_EQ(ERROR_SUCCESS, key.SetString(L"v", L"n"));
         key.Close();
         const CString before = qvtest::DumpRegTree(HKEY_CURRENT_USER, root);
 

@@ -166,16 +166,16 @@ void MakeSourceTree(const ScratchRegKey& scratch)
 {
     CRegKeyEx key;
     ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, scratch / L"Src"));
-    key.SetString(L"top", L"");
-    key.SetDword(26, L"Count");
-    key.SetBinary("\x10\xff\x00", 3, L"Colors");
-    key.SetQWORDValue(L"Big", 1ULL << 40);
-    key.SetMultiStringValue(L"List", L"a\0b\0");
-    key.SetStringValue(L"Exp", L"%TEMP%\\x", REG_EXPAND_SZ);
+    EXPECT_EQ(ERROR_SUCCESS, key.SetString(L"top", L""));
+    EXPECT_EQ(ERROR_SUCCESS, key.SetDword(26, L"Count"));
+    EXPECT_EQ(ERROR_SUCCESS, key.SetBinary("\x10\xff\x00", 3, L"Colors"));
+    EXPECT_EQ(ERROR_SUCCESS, key.SetQWORDValue(L"Big", 1ULL << 40));
+    EXPECT_EQ(ERROR_SUCCESS, key.SetMultiStringValue(L"List", L"a\0b\0"));
+    EXPECT_EQ(ERROR_SUCCESS, key.SetStringValue(L"Exp", L"%TEMP%\\x", REG_EXPAND_SZ));
     ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, scratch / L"Src\\A\\C"));
-    key.SetString(L"deep", L"Name");
+    EXPECT_EQ(ERROR_SUCCESS, key.SetString(L"deep", L"Name"));
     ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, scratch / L"Src\\B"));
-    key.SetBinary("", 0, L"Empty");
+    EXPECT_EQ(ERROR_SUCCESS, key.SetBinary("", 0, L"Empty"));
 }
 }
 

@@ -119,7 +119,7 @@ TEST_F(TextBufferEdit, SingleCharacterInsertMovesOnlyCaretsBehindIt)
         const auto calls = view.TextCalls();
         ASSERT_EQ(1u, calls.size());
         EXPECT_EQ(0x101u, calls[0].flags);
-        buffer.Undo(cursor);
+        EXPECT_TRUE(buffer.Undo(cursor));
     }
     // A word-wrapping source view makes every view recount its rows.
     CRecordingView wrapping;
@@ -208,7 +208,7 @@ TEST_F(TextBufferEdit, SeparateStepsUndoSeparatelyAndGroupsUndoTogether)
     EXPECT_EQ(L"acd", BufferText(buffer));
     EXPECT_FALSE(buffer.CanRedo());
     // A new step drops what could have been redone.
-    buffer.Undo(cursor);
+    EXPECT_TRUE(buffer.Undo(cursor));
     Type(L"x");
     EXPECT_FALSE(buffer.CanRedo());
     EXPECT_EQ(L"ax", BufferText(buffer));
@@ -222,7 +222,7 @@ TEST_F(TextBufferEdit, MergeOpensGroupThatJoinsTheLastOne)
     buffer.OpenUndoGroup(TRUE);
     Type(L"c");
     buffer.CloseUndoGroup(nullptr);
-    buffer.Undo(cursor);
+    EXPECT_TRUE(buffer.Undo(cursor));
     EXPECT_EQ(L"a", BufferText(buffer));
 }
 
@@ -243,11 +243,11 @@ TEST_F(TextBufferEdit, CloseUndoGroupHandsTheLastStepToTheViewWhoseStepsGroupApa
     CString name;
     buffer.GetUndoMenuText(name);
     EXPECT_EQ(L"<Autoindent>", name.Str());
-    buffer.Undo(cursor);
+    EXPECT_TRUE(buffer.Undo(cursor));
     EXPECT_EQ(L"abc\n", BufferText(buffer));
     buffer.GetUndoMenuText(name);
     EXPECT_EQ(L"<Typing>", name.Str());
-    buffer.Undo(cursor);
+    EXPECT_TRUE(buffer.Undo(cursor));
     EXPECT_EQ(L"abc", BufferText(buffer));
     buffer.GetRedoMenuText(name);
     EXPECT_EQ(L"<Typing>", name.Str());
@@ -298,7 +298,7 @@ TEST_F(TextBufferEdit, LimitDropsTheOldestGroupAndKeepsTheListAtTheLimit)
     int undone = 0;
     while (buffer.CanUndo())
     {
-        buffer.Undo(cursor);
+        EXPECT_TRUE(buffer.Undo(cursor));
         ++undone;
     }
     EXPECT_EQ(CUndoHistory::kDefaultLimit, undone);
@@ -337,13 +337,13 @@ TEST_F(TextBufferEdit, UndoToTheSavedPositionClearsModifiedAndPastItSetsIt)
     buffer.SetModified(FALSE);
     Type(L"c");
     EXPECT_TRUE(buffer.IsModified());
-    buffer.Undo(cursor);
+    EXPECT_TRUE(buffer.Undo(cursor));
     EXPECT_FALSE(buffer.IsModified());
-    buffer.Undo(cursor);
+    EXPECT_TRUE(buffer.Undo(cursor));
     EXPECT_TRUE(buffer.IsModified());
-    buffer.Redo(cursor);
+    EXPECT_TRUE(buffer.Redo(cursor));
     EXPECT_FALSE(buffer.IsModified());
-    buffer.Redo(cursor);
+    EXPECT_TRUE(buffer.Redo(cursor));
     EXPECT_TRUE(buffer.IsModified());
     EXPECT_EQ((std::vector<BOOL>{TRUE, FALSE, TRUE, FALSE, TRUE, FALSE, TRUE}), view.modifiedStates);
 }
@@ -355,13 +355,13 @@ TEST_F(TextBufferEdit, SavedStateCutOffWithTheRedoTailIsNeverReachedAgain)
     Type(L"b");
     buffer.MarkSaved();
     buffer.SetModified(FALSE);
-    buffer.Undo(cursor);
-    buffer.Undo(cursor);
+    EXPECT_TRUE(buffer.Undo(cursor));
+    EXPECT_TRUE(buffer.Undo(cursor));
     // Two new steps bring the undo position back to 2, but the text is not the saved one.
     Type(L"x");
     Type(L"y");
-    buffer.Undo(cursor);
-    buffer.Redo(cursor);
+    EXPECT_TRUE(buffer.Undo(cursor));
+    EXPECT_TRUE(buffer.Redo(cursor));
     EXPECT_EQ(L"xy", BufferText(buffer));
     EXPECT_TRUE(buffer.IsModified());
 }
@@ -379,7 +379,7 @@ TEST_F(TextBufferEdit, SavedPositionFollowsRecordsDroppedAtTheLimit)
     for (int i = 0; i < extra; ++i)
         Type(L"e");
     for (int i = 0; i < extra; ++i)
-        buffer.Undo(cursor);
+        EXPECT_TRUE(buffer.Undo(cursor));
     EXPECT_EQ(L"ssssssssss", BufferText(buffer));
     EXPECT_FALSE(buffer.IsModified());
 
@@ -388,12 +388,12 @@ TEST_F(TextBufferEdit, SavedPositionFollowsRecordsDroppedAtTheLimit)
         Type(L"f");
     while (buffer.CanUndo())
     {
-        buffer.Undo(cursor);
+        EXPECT_TRUE(buffer.Undo(cursor));
         EXPECT_TRUE(buffer.IsModified());
     }
     while (buffer.CanRedo())
     {
-        buffer.Redo(cursor);
+        EXPECT_TRUE(buffer.Redo(cursor));
         EXPECT_TRUE(buffer.IsModified());
     }
 }
@@ -406,7 +406,7 @@ TEST_F(TextBufferEdit, EditMarksAreForgottenWhenEveryChangeIsUndone)
     Insert(1, 0, L"x");
     EXPECT_TRUE(buffer.GetLineFlags(1) & LineFlagModified);
     view.calls.clear();
-    buffer.Undo(cursor);
+    EXPECT_TRUE(buffer.Undo(cursor));
     EXPECT_FALSE(buffer.GetLineFlags(1) & LineFlagModified);
     // The view was asked to repaint, naming itself as the source.
     bool repainted = false;
@@ -417,7 +417,7 @@ TEST_F(TextBufferEdit, EditMarksAreForgottenWhenEveryChangeIsUndone)
     // Without the second option bit the marks stay.
     view.editMarks = 0x1;
     Insert(1, 0, L"x");
-    buffer.Undo(cursor);
+    EXPECT_TRUE(buffer.Undo(cursor));
     EXPECT_TRUE(buffer.GetLineFlags(1) & LineFlagModified);
 }
 
@@ -432,7 +432,7 @@ TEST_F(TextBufferEdit, EditMarksStayWhenTheStartingTextIsBeyondTheLimit)
     for (int i = 0; i < CUndoHistory::kDefaultLimit; ++i)
         Insert(1, 0, L"x");
     for (int i = 0; i < CUndoHistory::kDefaultLimit - 1; ++i)
-        buffer.Undo(cursor);
+        EXPECT_TRUE(buffer.Undo(cursor));
     ASSERT_EQ(L"changed for goodabc\nxdef", BufferText(buffer));
     // Saved here, so that the last undo makes the buffer modified again.
     buffer.MarkSaved();
@@ -451,7 +451,7 @@ TEST_F(TextBufferEdit, UndoRestoresDeletedTextWithNulCharacters)
     buffer.AddLine(L"ef");
     ASSERT_TRUE(buffer.DeleteText(nullptr, 0, 1, 1, 1));
     EXPECT_EQ(L"af", BufferText(buffer));
-    buffer.Undo(cursor);
+    EXPECT_TRUE(buffer.Undo(cursor));
     EXPECT_EQ(std::wstring(L"ab\0cd\nef", 8), BufferText(buffer));
 }
 
@@ -494,9 +494,9 @@ TEST_F(TextBufferEdit, CaseChangeIsOneUndoGroupAndRunsAcrossLines)
     CString name;
     buffer.GetUndoMenuText(name);
     EXPECT_EQ(L"<Case>", name.Str());
-    buffer.Undo(cursor);
+    EXPECT_TRUE(buffer.Undo(cursor));
     EXPECT_EQ(L"first. Line\nsecond line\nthird", BufferText(buffer));
-    buffer.Undo(cursor);
+    EXPECT_TRUE(buffer.Undo(cursor));
     EXPECT_EQ(L"first. line\nsecond line\nthird", BufferText(buffer));
     EXPECT_FALSE(buffer.CanUndo());
     // Nothing to change records nothing.

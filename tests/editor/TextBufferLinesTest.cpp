@@ -302,7 +302,7 @@ TEST(TextBufferLines, ManyLinesKeepTheirOrderThroughBlockSplitsAndMerges)
     ASSERT_TRUE(buffer.CanUndo());
     POINT cursor{};
     while (buffer.CanUndo())
-        buffer.Undo(cursor);
+        EXPECT_TRUE(buffer.Undo(cursor));
     ASSERT_EQ(static_cast<int>(expected.size()), buffer.GetLineCount());
     for (int i = 0; i < buffer.GetLineCount(); ++i)
         ASSERT_EQ(expected[static_cast<size_t>(i)], LineText(buffer, i)) << "line " << i;

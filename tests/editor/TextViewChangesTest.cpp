@@ -102,7 +102,7 @@ TEST_F(TextViewTest, MarkStatesFollowUndoOfTheChangedLines)
     buffer.ChangeLineFlags(2, LineFlagBookmark, TRUE);
     EXPECT_TRUE(view->HasBookmarks());
     POINT cursor{};
-    buffer.Undo(cursor); // the line with the bookmark goes
+    EXPECT_TRUE(buffer.Undo(cursor)); // the line with the bookmark goes
     EXPECT_FALSE(view->HasBookmarks());
     buffer.ClearAllEditMarks();
     EXPECT_FALSE(view->HasEditMarks());

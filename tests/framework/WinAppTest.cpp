@@ -79,8 +79,8 @@ TEST_F(ProfileTest, MissingAndMistypedValuesReadAsTheDefault)
 
 TEST_F(ProfileTest, NullEntryRemovesTheSectionAndNullValueTheEntry)
 {
-    app.WriteProfileString(L"Gone", L"A", L"1");
-    app.WriteProfileString(L"Gone", L"B", L"2");
+    EXPECT_TRUE(app.WriteProfileString(L"Gone", L"A", L"1"));
+    EXPECT_TRUE(app.WriteProfileString(L"Gone", L"B", L"2"));
     EXPECT_TRUE(app.WriteProfileString(L"Gone", L"A", nullptr));
     EXPECT_EQ(L"-", app.GetProfileString(L"Gone", L"A", L"-"));
     EXPECT_EQ(L"2", app.GetProfileString(L"Gone", L"B", L"-"));

@@ -61,7 +61,7 @@ public:
     void Undo() override
     {
         POINT cursor{};
-        m_buffer.Undo(cursor);
+        EXPECT_TRUE(m_buffer.Undo(cursor));
     }
     bool IsModified() const override { return m_buffer.IsModified() != FALSE; }
     bool Save() override { return m_buffer.SaveToFile(m_file, SaveFlags::Quiet) != FALSE; }

@@ -103,7 +103,7 @@ TEST_F(MainShellTest, ALayoutComesBackInANewFrame)
         m = &Panes();
         ExpectSame(before, Snapshot(*m));
         // And back to the shell's own arrangement for the next case.
-        app->WriteProfileString(CKitShellMainFrame::kLayoutSection, nullptr, nullptr);
+        EXPECT_TRUE(app->WriteProfileString(CKitShellMainFrame::kLayoutSection, nullptr, nullptr));
         DestroyFrame();
         MakeFrame();
         NewDocument();
@@ -178,8 +178,8 @@ TEST_F(MainShellTest, DamagedOrForeignLayoutsAreRefusedAndTheDefaultsStay)
     }
     // Read from the settings at start: the shell keeps its own arrangement.
     const std::map<int, PaneState> defaults = Snapshot(Panes());
-    app->WriteProfileString(CKitShellMainFrame::kLayoutSection, L"Layout",
-                            L"QVDockLayout 1 S 1 0 2 G 200 0 0 0 0 0 0 0 1 99999 0 C 0");
+    EXPECT_TRUE(app->WriteProfileString(CKitShellMainFrame::kLayoutSection, L"Layout",
+                                        L"QVDockLayout 1 S 1 0 2 G 200 0 0 0 0 0 0 0 1 99999 0 C 0"));
     DestroyFrame();
     MakeFrame();
     NewDocument();

@@ -141,7 +141,7 @@ TEST_F(MainShellTest, TheWindowListOpensAtTheSizeItWasClosedAt)
 
     // A value of another size is no placement: the template's size.
     BYTE junk[40] = {};
-    app->WriteProfileBinary(L"WindowList", L"WindowPlacement", junk, sizeof(junk));
+    EXPECT_TRUE(app->WriteProfileBinary(L"WindowList", L"WindowPlacement", junk, sizeof(junk)));
     EXPECT_NE(closedAt.Size(), openedAt().Size());
 
     // Off every monitor: it opens on the nearest work area, at its size.
@@ -149,7 +149,7 @@ TEST_F(MainShellTest, TheWindowListOpensAtTheSizeItWasClosedAt)
     wp.length = sizeof(wp);
     wp.showCmd = SW_SHOWNORMAL;
     wp.rcNormalPosition = CRect(40000, 30000, 40560, 30380);
-    app->WriteProfileBinary(L"WindowList", L"WindowPlacement", reinterpret_cast<LPBYTE>(&wp), sizeof(wp));
+    EXPECT_TRUE(app->WriteProfileBinary(L"WindowList", L"WindowPlacement", reinterpret_cast<LPBYTE>(&wp), sizeof(wp)));
     CRect moved = openedAt();
     EXPECT_EQ(CSize(560, 380), moved.Size());
     EXPECT_LT(moved.left, ::GetSystemMetrics(SM_CXVIRTUALSCREEN));

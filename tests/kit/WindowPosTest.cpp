@@ -29,7 +29,7 @@ protected:
     {
         std::string data(reinterpret_cast<const char*>(&wp), sizeof(wp));
         data.resize(bytes, '\0');
-        app.WriteProfileBinary(kSection, kEntry, reinterpret_cast<LPBYTE>(data.data()), bytes);
+        EXPECT_TRUE(app.WriteProfileBinary(kSection, kEntry, reinterpret_cast<LPBYTE>(data.data()), bytes));
     }
     static WINDOWPLACEMENT Placement(UINT showCmd, CRect rc)
     {
@@ -118,7 +118,7 @@ TEST_F(WindowPosTest, ValuesThatAreNoPlacementLeaveTheWindowAlone)
         EXPECT_EQ(CRect(100, 100, 500, 400), rc);
     }
     // Nothing saved at all.
-    app.WriteProfileString(kSection, nullptr, nullptr);
+    EXPECT_TRUE(app.WriteProfileString(kSection, nullptr, nullptr));
     CXTWindowPos missing;
     EXPECT_FALSE(missing.LoadWindowPos(&window));
     EXPECT_EQ(static_cast<UINT>(SW_SHOW), missing.showCmd);

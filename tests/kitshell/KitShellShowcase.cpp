@@ -155,9 +155,10 @@ void SeedDateHistory()
     {
         CString name;
         name.Format(L"CustomizedDate%d", i);
-        app->WriteProfileString(section, name, formats[i]);
+        // Sample entries for the showcase: one the registry refuses only leaves the list shorter.
+        static_cast<void>(app->WriteProfileString(section, name, formats[i]));
     }
-    app->WriteProfileString(section, L"CustomizedDate", formats[1]);
+    static_cast<void>(app->WriteProfileString(section, L"CustomizedDate", formats[1]));
 }
 
 HWND g_frame = nullptr;

@@ -24,8 +24,8 @@ public:
     StoredWrongType(const CString& key, LPCWSTR name)
     {
         CRegKeyEx reg;
-        if (reg.Create(HKEY_CURRENT_USER, key) == ERROR_SUCCESS)
-            reg.SetStringValue(name, L"12");
+        EXPECT_EQ(ERROR_SUCCESS, reg.Create(HKEY_CURRENT_USER, key));
+        EXPECT_EQ(ERROR_SUCCESS, reg.SetStringValue(name, L"12"));
     }
 };
 }
@@ -133,7 +133,7 @@ TEST_F(OptionsSheetTest, GeneralOkSetsDetectionDropsBookmarksAndEnablesApplyOnAC
     {
         CRegKeyEx bookmarks;
         ASSERT_EQ(ERROR_SUCCESS, bookmarks.Create(HKEY_CURRENT_USER, scratch / L"Bookmarks\\file"));
-        bookmarks.SetDWORDValue(L"0", 3);
+        EXPECT_EQ(ERROR_SUCCESS, bookmarks.SetDWORDValue(L"0", 3));
     }
     const BOOL before = g_bAutoDetectUTF8;
     g_bAutoDetectUTF8 = TRUE;

@@ -61,14 +61,14 @@ void OptionsSheetTest::SetDword(LPCWSTR name, DWORD value, LPCWSTR sub)
 {
     CRegKeyEx key;
     ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, sub ? scratch / sub : scratch.Path()));
-    key.SetDWORDValue(name, value);
+    EXPECT_EQ(ERROR_SUCCESS, key.SetDWORDValue(name, value));
 }
 
 void OptionsSheetTest::SetString(LPCWSTR name, LPCWSTR value)
 {
     CRegKeyEx key;
     ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, scratch.Path()));
-    key.SetStringValue(name, value);
+    EXPECT_EQ(ERROR_SUCCESS, key.SetStringValue(name, value));
 }
 
 void OptionsSheetTest::SetText(CPropertyPage* page, int id, LPCWSTR text)

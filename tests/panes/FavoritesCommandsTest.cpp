@@ -4,6 +4,8 @@
 // preview of the selection.
 #include "PanesTestSupport.h"
 
+#include "controls/ContextMenu.h"
+#include "core/LocMenu.h"
 #include "core/RegKeyEx.h"
 #include "framework/win/CmdUI.h"
 
@@ -106,6 +108,32 @@ TEST_F(FavoritesCommandsTest, ACommandBarItemsMenuAsksThroughTheDialog)
     EXPECT_EQ(nullptr, TreeView_GetEditControl(tree.m_hWnd));
     EXPECT_EQ(std::vector<CString>({L"Renamed"}), SubKeyNames(L"Favorites"));
     EXPECT_EQ(std::vector<CString>({L"Inner"}), SubKeyNames(L"Favorites\\Renamed"));
+}
+
+// A right click while another context menu is open: the tree's menu shows once that one has
+// closed, and its command acts on the clicked item, not on the selection.
+TEST_F(FavoritesCommandsTest, AContextMenuShownLaterActsOnTheClickedItem)
+{
+    HTREEITEM clicked = tree.AddFolder(L"Clicked", root, TRUE);
+    tree.SelectItem(root);
+    host.textAnswer = L"Inner";
+    CLocMenu first;
+    ASSERT_TRUE(first.LoadMenu(IDR_FAVORITES_MENU));
+    const UINT_PTR safety = qvtest::After(5000, [] { ::EndMenu(); });
+    qvtest::After(100, [&] {
+        tree.ShowContextMenu(clicked); // waits for the first menu
+        EXPECT_EQ(nullptr, tree.m_hRemembered);
+        qvtest::After(100, [&] {
+            // The tree's menu is open now: its first item, New Folder.
+            tree.PostMessage(WM_KEYDOWN, VK_DOWN, 1);
+            tree.PostMessage(WM_KEYDOWN, VK_RETURN, 1);
+        });
+    });
+    CXTPContextMenu::TrackContextMenu(first.GetSubMenu(0), &tree);
+    qvtest::Cancel(safety);
+    EXPECT_EQ(nullptr, tree.m_hRemembered);
+    EXPECT_EQ(std::vector<CString>({L"Clicked"}), SubKeyNames(L"Favorites"));
+    EXPECT_EQ(std::vector<CString>({L"Inner"}), SubKeyNames(L"Favorites\\Clicked"));
 }
 
 TEST_F(FavoritesCommandsTest, MarkAsStartFolderTwiceRestoresValueAndImage)

@@ -176,6 +176,10 @@ TEST_F(FavoritesViewTest, DragsMoveOrCopyValuesAndKeyTrees)
     WriteFavorite(L"From", L"C:\\f.txt");
     WriteFavorite(L"From\\Inner", L"C:\\i.txt");
     WriteFavorite(L"To", L"C:\\t.txt");
+    // "From" is a start folder; "Inner" holds a mark too (written by hand: only a top-level
+    // folder can be marked from the menu).
+    for (const wchar_t* marked : {L"Favorites\\From", L"Favorites\\From\\Inner"})
+        ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, Key(marked), L"StartFolder", 1));
     ASSERT_TRUE(tree.CreateTree(&parent));
     ShowTree(tree);
     HTREEITEM from = Child(Root(), L"From");
@@ -211,6 +215,20 @@ TEST_F(FavoritesViewTest, DragsMoveOrCopyValuesAndKeyTrees)
     EXPECT_EQ(std::vector<CString>({L"C:\\f.txt"}), ValueNames(L"Favorites\\To\\From"));
     EXPECT_EQ(std::vector<CString>({L"C:\\i.txt"}), ValueNames(L"Favorites\\To\\From\\Inner"));
     EXPECT_EQ(std::vector<CString>({L"From", L"f.txt", L"t.txt"}), Captions(tree, to));
+    // Below the top level the start-folder mark is dropped, from the key and the picture;
+    // a folder that reaches the top level keeps its mark.
+    auto image = [&](HTREEITEM item) {
+        int normal = -1, selected = -1;
+        tree.GetItemImage(item, normal, selected);
+        return std::make_pair(normal, selected);
+    };
+    HTREEITEM movedFrom = Child(to, L"From");
+    EXPECT_EQ(std::make_pair(0, 1), image(movedFrom));
+    tree.Expand(movedFrom, TVE_EXPAND);
+    dropOnto(Child(movedFrom, L"Inner"), Root(), false);
+    EXPECT_EQ(1, ReadRegDword(HKEY_CURRENT_USER, Key(L"Favorites\\Inner"), L"StartFolder", 0));
+    EXPECT_EQ(std::make_pair(3, 3), image(Child(Root(), L"Inner")));
+    EXPECT_EQ(std::vector<CString>({L"C:\\i.txt", L"StartFolder"}), ValueNames(L"Favorites\\Inner"));
 
     // A folder named like one the target holds (in any case) is refused.
     HTREEITEM other = tree.AddFolder(L"FROM", Root(), TRUE);

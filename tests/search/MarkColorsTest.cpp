@@ -163,7 +163,7 @@ TEST_F(ResultPaneTest, AStoredValueTooShortForItsCountLeavesTheDefaults)
     CRegKeyEx reg;
     ASSERT_EQ(ERROR_SUCCESS, reg.Create(HKEY_CURRENT_USER, scratch.Path()));
     const BYTE value[] = {20, 0, 1, 2, 3, 4};
-    reg.SetBinary(value, sizeof(value), L"FindMarkColors");
+    EXPECT_EQ(ERROR_SUCCESS, reg.SetBinary(value, sizeof(value), L"FindMarkColors"));
     CConfigFindMarkColorsDlg colors;
     EXPECT_EQ(CConfigFindMarkColorsDlg::DefaultColors(), colors.GetColorTable());
 }

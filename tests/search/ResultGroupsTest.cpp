@@ -144,9 +144,9 @@ TEST_F(ResultPaneTest, ColumnWidthsAndOrderSurviveTheWindowAndZeroWidthsGiveTheD
     ListView_GetColumnOrderArray(pane->m_hWnd, 4, read);
     EXPECT_EQ(1, read[0]);
 
-    app.WriteProfileString(L"SearchResult", L"SearchResult0_Columns", L"0,1,2,3;0,0,0,0");
+    EXPECT_TRUE(app.WriteProfileString(L"SearchResult", L"SearchResult0_Columns", L"0,1,2,3;0,0,0,0"));
     pane->DestroyWindow();
-    app.WriteProfileString(L"SearchResult", L"SearchResult0_Columns", L"0,1,2,3;0,0,0,0");
+    EXPECT_TRUE(app.WriteProfileString(L"SearchResult", L"SearchResult0_Columns", L"0,1,2,3;0,0,0,0"));
     // The window saves its own layout as it goes; a stored all-zero layout is read back here.
     ASSERT_TRUE(pane->Create(frame));
     EXPECT_EQ(350, pane->GetColumnWidth(0));

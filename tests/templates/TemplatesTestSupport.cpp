@@ -112,7 +112,7 @@ void ListTemplateFiles(const TestApp& app, std::initializer_list<CString> paths)
     {
         CString name;
         name.Format(L"Template%d", n++);
-        key.SetStringValue(name, path);
+        EXPECT_EQ(ERROR_SUCCESS, key.SetStringValue(name, path));
     }
 }
 
