@@ -480,3 +480,30 @@ CString GetShortPath(LPCWSTR path)
 {
     return ConvertPath(path, ::GetShortPathNameW);
 }
+
+bool IsDeviceName(CString base)
+{
+    base.TrimRight(L' ');
+    base.MakeUpper();
+    static const wchar_t* const kDevices[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$", L"CLOCK$"};
+    for (const wchar_t* device : kDevices)
+        if (base == device)
+            return true;
+    return base.GetLength() == 4 && (base.Left(3) == L"COM" || base.Left(3) == L"LPT") &&
+           ((base[3] >= L'0' && base[3] <= L'9') || base[3] == L'\x00B9' || base[3] == L'\x00B2' ||
+            base[3] == L'\x00B3');
+}
+
+bool IsPlainFileName(const CString& name)
+{
+    if (name.IsEmpty() || name.FindOneOf(L"\\/:*?\"<>|") >= 0)
+        return false;
+    for (int i = 0; i < name.GetLength(); ++i)
+        if (name[i] < L' ')
+            return false;
+    const wchar_t last = name[name.GetLength() - 1];
+    if (last == L'.' || last == L' ' || name[0] == L' ')
+        return false;
+    const int dot = name.Find(L'.');
+    return !IsDeviceName(dot < 0 ? name : name.Left(dot));
+}

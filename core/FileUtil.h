@@ -71,6 +71,15 @@ BOOL GetDriveList(std::vector<CString>& drives);
 // TRUE when the list (patterns separated by ';', blanks ignored) is null or empty or one of
 // its patterns matches the name.
 BOOL MatchFileSpecList(LPCWSTR name, LPCWSTR patternList);
+
+// Whether base (a name without its extension) is a device Windows reserves in every folder:
+// CON, PRN, AUX, NUL, CONIN$, CONOUT$, CLOCK$, COM1-9 and LPT1-9 (also with superscript
+// digits), whatever the case and trailing blanks.
+bool IsDeviceName(CString base);
+// A name that Windows keeps as it is, in the folder it is given: no folder part, drive or
+// stream, no wildcard or control characters, no trailing dot or blank, no leading blank, no
+// device name.
+bool IsPlainFileName(const CString& name);
 // '*' any run, '?' one character, ASCII letters without case; the whole name must match.
 BOOL WildcardMatch(LPCWSTR name, LPCWSTR pattern);
 // The first index of part at or after start; -1 when none, part null or start out of range.

@@ -182,7 +182,7 @@ BOOL CLangDownloader::DownloadFile(LPCWSTR url, LPCWSTR langFolder, LPCWSTR help
     CString name = text.Mid(text.ReverseFind(L'/') + 1);
     CString extension = GetPathExtension(name);
     extension.MakeLower();
-    if (!IsPlainFileName(name) || (extension != L"lng" && extension != L"zip"))
+    if (!IsPlainPackFileName(name) || (extension != L"lng" && extension != L"zip"))
         throw CDownloadException(IDS_LANGDL_BAD_NAME, name);
     if (!CreateFolderTree(langFolder))
         ThrowLastError(langFolder);

@@ -84,31 +84,9 @@ void WriteReplacing(const CString& folder, const CString& name, const std::strin
 }
 }
 
-bool IsPlainFileName(const CString& name)
+bool IsPlainPackFileName(const CString& name)
 {
-    if (name.IsEmpty() || name.GetLength() > 200 || name.FindOneOf(L"\\/:*?\"<>|") >= 0)
-        return false;
-    for (int i = 0; i < name.GetLength(); ++i)
-        if (name[i] < L' ')
-            return false;
-    wchar_t last = name[name.GetLength() - 1];
-    if (last == L'.' || last == L' ' || name[0] == L' ')
-        return false;
-    CString base = name;
-    int dot = base.Find(L'.');
-    if (dot >= 0)
-        base = base.Left(dot);
-    base.TrimRight();
-    base.MakeUpper();
-    static const wchar_t* const devices[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
-    for (const wchar_t* device : devices)
-        if (base == device)
-            return false;
-    // COM1-COM9 and LPT1-LPT9, and Windows also reserves them with superscript digits.
-    if (base.GetLength() == 4 && (base.Left(3) == L"COM" || base.Left(3) == L"LPT") &&
-        ((base[3] >= L'0' && base[3] <= L'9') || base[3] == L'\x00B9' || base[3] == L'\x00B2' || base[3] == L'\x00B3'))
-        return false;
-    return true;
+    return name.GetLength() <= 200 && IsPlainFileName(name);
 }
 
 BOOL UnpackLangArchive(LPCWSTR archivePath, LPCWSTR langFolder, LPCWSTR helpFolder, size_t maxBytes,
@@ -141,7 +119,7 @@ BOOL UnpackLangArchive(LPCWSTR archivePath, LPCWSTR langFolder, LPCWSTR helpFold
             folder = helpFolder;
         if (!folder)
             continue;
-        if (!IsPlainFileName(name))
+        if (!IsPlainPackFileName(name))
             throw CDownloadException(IDS_LANGDL_ZIP_UNSAFE, path);
         SUnpacked file{folder, name, std::string(), folder == langFolder};
         result = reader.Extract(i, file.bytes, left);

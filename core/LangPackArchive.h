@@ -22,6 +22,5 @@ const size_t kMaxLangArchiveBytes = 64 * 1024 * 1024;
 BOOL UnpackLangArchive(LPCWSTR archivePath, LPCWSTR langFolder, LPCWSTR helpFolder,
                        size_t maxBytes = kMaxLangArchiveBytes, LPCWSTR displayName = nullptr);
 
-// A name that Windows keeps as it is, in the folder it is given: no folder part, drive or
-// stream, no wildcard or control characters, no trailing dot or blank, no device name.
-bool IsPlainFileName(const CString& name);
+// A plain file name (IsPlainFileName) of at most 200 characters: the names a pack may write.
+bool IsPlainPackFileName(const CString& name);

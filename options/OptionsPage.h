@@ -47,6 +47,8 @@ protected:
     void WriteValue(const SSetting& setting, int nValue, CRegKeyEx& key);
     void WriteValueText(const SSetting& setting, LPCWSTR value, CRegKeyEx& key);
     void ReportWriteFailures();
+    // A value stored some other way (a list of its own) that the registry refused.
+    void NoteWriteFailure() { m_bWriteFailed = true; }
     // Repaints the active document's view (after a push).
     static void RepaintActiveView();
 

@@ -51,11 +51,6 @@ CString FileSizeText(ULONGLONG bytes)
     return text;
 }
 
-bool IsPlainFileName(const CString& name)
-{
-    return !name.IsEmpty() && name != L"." && name != L".." && name.FindOneOf(L"\\/:*?\"<>|") < 0;
-}
-
 CString CheckRename(const CString& oldPath, const CString& newName)
 {
     CLocString message;

@@ -26,8 +26,6 @@ DWORD FileDropEffect(const CString& targetFolder, const CString& sourceFolder, D
 CString FileSizeText(ULONGLONG bytes);
 
 // --- renaming
-// A plain file or folder name: not empty, not "." or "..", no \ / : * ? " < > |.
-bool IsPlainFileName(const CString& name);
 // The message that refuses renaming oldPath to newName in the same folder: an invalid name, or
 // one that something else there already has (another case of the old name is the same file).
 // Empty when the rename may go on.

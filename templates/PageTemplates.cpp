@@ -168,9 +168,11 @@ void CPageTemplates::OnProperties()
 
 void CPageTemplates::OnOK()
 {
-    m_templates.SaveFileList();
+    if (!m_templates.SaveFileList())
+        NoteWriteFailure();
     CTemplatesHost::Current().ReloadTemplates();
     SetModified(FALSE);
+    ReportWriteFailures();
 }
 
 void RegisterTemplatesOptionsPage()

@@ -12,8 +12,6 @@
 #include "framework/dialogs/DataExchange.h"
 #include "res/resource.h"
 
-#include <cwchar>
-
 namespace
 {
 constexpr int kLastCommentColumn = 50;
@@ -33,36 +31,6 @@ int StoredLength(const CString& text)
     const CStringA bytes = AfxWideToCodePage(text.GetString(), text.GetLength(), CP_THREAD_ACP);
     const CString back = AfxCodePageToWide(bytes.GetString(), bytes.GetLength(), CP_THREAD_ACP);
     return back == text ? bytes.GetLength() : -1;
-}
-
-bool IsDeviceName(CString base)
-{
-    base.TrimRight(L' ');
-    base.MakeUpper();
-    static const wchar_t* const kDevices[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$", L"CLOCK$"};
-    for (const wchar_t* device : kDevices)
-        if (base == device)
-            return true;
-    if (base.GetLength() == 4 && (base.Left(3) == L"COM" || base.Left(3) == L"LPT") && base[3] >= L'0' &&
-        base[3] <= L'9')
-        return true;
-    return false;
-}
-
-// A name that stays inside the syntax folder and names a file there: no folder part, no
-// wildcard or character Windows refuses in names, no "..", no device name.
-bool IsPlainFileName(const CString& name)
-{
-    if (name.IsEmpty() || name.Find(L"..") >= 0)
-        return false;
-    for (int i = 0; i < name.GetLength(); ++i)
-    {
-        const wchar_t c = name[i];
-        if (c < 32 || std::wcschr(L"\\/:*?\"<>|", c))
-            return false;
-    }
-    const int dot = name.Find(L'.');
-    return !IsDeviceName(dot < 0 ? name : name.Left(dot));
 }
 
 // The lines of a keyword box as the user typed them: whole, empty ones left out.
