@@ -169,6 +169,12 @@ void CHexEditView::SetHexAddress(BOOL hexAddresses)
     RepaintNow();
 }
 
+void CHexEditView::SetColors(const SHexColors& colors)
+{
+    m_colors = colors;
+    RepaintNow();
+}
+
 void CHexEditView::SetViewFont(const LOGFONTW& font)
 {
     m_logFont = font;

@@ -121,6 +121,9 @@ public:
     // --- display
     void SetHexAddress(BOOL hexAddresses);
     void SetViewFont(const LOGFONTW& font);
+    // The view's fourteen colours; setting them repaints.
+    const SHexColors& GetColors() const { return m_colors; }
+    void SetColors(const SHexColors& colors);
     // The metrics are measured again at the next paint or scroll.
     void MarkMetricsDirty() { m_bMetricsDirty = TRUE; }
     void UpdateScrollBars();
