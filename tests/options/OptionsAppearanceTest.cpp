@@ -23,11 +23,10 @@
 #include "res/OptionsAppearanceRes.h"
 #include "res/resource.h"
 
+#include <algorithm>
 #include <fstream>
 
 using optest::OptionsSheetTest;
-
-CMultiDocTemplate* ShellAddEditorTemplate(CWinApp& app);
 
 namespace
 {
@@ -75,7 +74,9 @@ protected:
     void SetUp() override
     {
         CDocumentHost::Install(&documentHost);
-        ShellAddEditorTemplate(app);
+        textTemplate = new CMultiDocTemplate(IDR_SHELL_EDIT, RUNTIME_CLASS(CTextEditDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                             RUNTIME_CLASS(CTextEditView));
+        app.AddDocTemplate(textTemplate);
         hexTemplate = new CMultiDocTemplate(IDR_SHELL_EDIT, RUNTIME_CLASS(CHexEditDoc), RUNTIME_CLASS(CMDIChildWnd),
                                             RUNTIME_CLASS(CHexEditView));
         app.AddDocTemplate(hexTemplate);
@@ -107,7 +108,7 @@ protected:
     }
     CTextEditView* OpenTextView()
     {
-        CDocument* doc = app.OpenDocumentFile(MakeFile(L"a.c", "int main;\r\n"));
+        CDocument* doc = textTemplate->OpenDocumentFile(MakeFile(L"a.c", "int main;\r\n"));
         return doc ? dynamic_cast<CTextEditView*>(doc->GetViews().front()) : nullptr;
     }
     CHexEditView* OpenHexView()
@@ -155,6 +156,7 @@ protected:
     ThemeHost themeHost;
     COptionsHostScope themeScope;
     ScratchDocumentHost documentHost;
+    CMultiDocTemplate* textTemplate = nullptr;
     CMultiDocTemplate* hexTemplate = nullptr;
     CShellMainFrame* frame = nullptr;
     CString folder;
@@ -487,7 +489,7 @@ TEST_F(AppearanceTest, HexEditorShowsDefaultsAndAColourAloneIsStoredAndShown)
     EXPECT_EQ(RGB(9, 8, 7), view->GetColors().bookmarkBk);
     EXPECT_EQ(disabledBefore, view->GetColors().disabledBk);
 
-    // Thirteen values, in their order.
+    // The thirteen values (the registry lists them by name).
     const wchar_t* const names[] = {L"BkColor",          L"TextColor",         L"HighlightBkColor",
                                     L"HighlightTextColor", L"AddressBkColor",  L"AddressTextColor",
                                     L"ModifiedBkColor",  L"ModifiedTextColor", L"BookmarkBkColor",
@@ -505,7 +507,10 @@ TEST_F(AppearanceTest, HexEditorShowsDefaultsAndAColourAloneIsStoredAndShown)
         stored.push_back(name);
     }
     ::RegCloseKey(key);
-    EXPECT_EQ(std::vector<CString>(std::begin(names), std::end(names)), stored);
+    std::vector<CString> expected(std::begin(names), std::end(names));
+    std::sort(expected.begin(), expected.end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
+    std::sort(stored.begin(), stored.end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
+    EXPECT_EQ(expected, stored);
     EXPECT_EQ(RGB(9, 8, 7), StoredDword(L"BookmarkBkColor", L"HexEdit"));
 }
 
