@@ -74,16 +74,19 @@ HWND OpenSyntaxPage(qvtest::QuilvernProcess& quilvern)
                : nullptr;
 }
 
-// Properties on the page's row whose description starts with the text (typed into the
-// list; null: the row selected now); the definition's dialog and its list window.
-HWND OpenDialog(qvtest::QuilvernProcess& quilvern, HWND sheet, const wchar_t* description, HWND* list)
+// Properties on the page's row (chosen with the keys; -1: the row selected now); the
+// definition's dialog and its list window.
+HWND OpenDialog(qvtest::QuilvernProcess& quilvern, HWND sheet, int row, HWND* list)
 {
     *list = nullptr;
     HWND definitions = qvtest::FindDescendant(sheet, L"SysListView32", kDefinitionList);
     if (!definitions)
         return nullptr;
-    for (const wchar_t* c = description; c && *c; ++c)
-        ::PostMessageW(definitions, WM_CHAR, *c, 0);
+    // Sent, not posted: straight to the list, past the sheet's dialog keys.
+    if (row >= 0)
+        ::SendMessageW(definitions, WM_KEYDOWN, VK_HOME, 0);
+    for (int i = 0; i < row; ++i)
+        ::SendMessageW(definitions, WM_KEYDOWN, VK_DOWN, 0);
     HWND page = ::GetParent(definitions);
     ::PostMessageW(page, WM_COMMAND, MAKEWPARAM(kPropertiesButton, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(page, kPropertiesButton)));
@@ -141,11 +144,16 @@ TEST(SyntaxDialogEndToEnd, AnExtensionAddedInTheDialogColoursTheOpenDocument)
     const qvtest::ProbeRecord* cpp = report.Find(L"syntax", L"description", L"C/C++");
     ASSERT_NE(nullptr, cpp);
     EXPECT_EQ(CString(L"cpp.syn"), cpp->Get(L"file"));
+    // The page lists the definitions sorted by description.
+    int row = 0;
+    for (const qvtest::ProbeRecord& definition : report.OfKind(L"syntax"))
+        if (::lstrcmpW(definition.Get(L"description"), L"C/C++") < 0)
+            ++row;
 
     HWND sheet = OpenSyntaxPage(quilvern);
     ASSERT_NE(nullptr, sheet);
     HWND list = nullptr;
-    HWND dialog = OpenDialog(quilvern, sheet, L"C/", &list);
+    HWND dialog = OpenDialog(quilvern, sheet, row, &list);
     ASSERT_NE(nullptr, dialog);
     ASSERT_NE(nullptr, list);
     HWND extensions = ::GetDlgItem(list, kExtensionsItem);
@@ -174,7 +182,7 @@ TEST(SyntaxDialogEndToEnd, AnExtensionAddedInTheDialogColoursTheOpenDocument)
     const std::string savedBytes = qvtest::ReadBytes(syntax + L"\\cpp.syn");
 
     // An emptied description is refused and the dialog stays; Cancel then keeps the file.
-    dialog = OpenDialog(quilvern, sheet, nullptr, &list);
+    dialog = OpenDialog(quilvern, sheet, -1, &list);
     ASSERT_NE(nullptr, dialog);
     ::SendMessageW(::GetDlgItem(list, kDescriptionItem), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     Press(dialog, IDOK);
