@@ -1,6 +1,7 @@
 #include "options/PageSyntaxHighlight.h"
 
 #include "options/OptionsHost.h"
+#include "options/PageTextEdit.h"
 
 #include "controls/FileDialogEx.h"
 #include "core/LocString.h"
@@ -25,19 +26,6 @@ const struct
     int nID;
     int nIcon;
 } kButtons[] = {{IDC_SH_ADD, 4}, {IDC_SH_IMPORT, 5}, {IDC_SH_PROPERTIES, 6}, {IDC_SH_REMOVE, 7}};
-
-STextColors ReadStoredColors(const CString& root)
-{
-    STextColors colors;
-    CRegKeyEx key;
-    if (key.Open(HKEY_CURRENT_USER, root, KEY_READ) == ERROR_SUCCESS)
-    {
-        STextColors stored;
-        if (ReadSettingBytes(EditorSettings::Colors, key, &stored) != 0)
-            colors = stored;
-    }
-    return colors;
-}
 
 void ShowWithName(UINT nText, const CString& name)
 {
@@ -92,7 +80,7 @@ void CPageSyntaxHighlight::LoadSettings()
 {
     if (!m_hWnd || !m_list.m_hWnd)
         return;
-    const STextColors colors = ReadStoredColors(SettingsRoot());
+    const STextColors colors = CPageTextEdit::ReadStoredColors(SettingsRoot());
     for (int i = 0; i < kColorCount; ++i)
         m_pickers[i].SetColor(colors[kEntries[i]]);
     CheckDlgButton(IDC_SH_HIGHLIGHT_BRACKETS, colors[STextColors::HighlightBrackets] ? BST_CHECKED : BST_UNCHECKED);
@@ -301,7 +289,7 @@ void CPageSyntaxHighlight::OnRemove()
 
 void CPageSyntaxHighlight::OnOK()
 {
-    STextColors colors = ReadStoredColors(SettingsRoot());
+    STextColors colors = CPageTextEdit::ReadStoredColors(SettingsRoot());
     for (int i = 0; i < kColorCount; ++i)
         colors[kEntries[i]] = m_pickers[i].GetColor();
     colors[STextColors::HighlightBrackets] = IsTicked(IDC_SH_HIGHLIGHT_BRACKETS) ? 1 : 0;

@@ -13,9 +13,16 @@ const int kPickerIds[CPageTextEdit::kColorCount] = {
     IDC_TE_MARGIN,     IDC_TE_NUMBER_BACKGROUND, IDC_TE_NUMBER_TEXT, IDC_TE_CURRENT_LINE,
     IDC_TE_FINDMARK,   IDC_TE_EDIT_MODIFIED, IDC_TE_EDIT_SAVED,
 };
+}
 
-// The stored table, each entry a missing or short value leaves out at its default.
-STextColors ReadStoredColors(const CString& root)
+const STextColors::Entry CPageTextEdit::kEntries[kColorCount] = {
+    STextColors::Background,       STextColors::NormalText,           STextColors::SelBackground,
+    STextColors::SelText,          STextColors::MarginBackground,     STextColors::LineNumberBackground,
+    STextColors::LineNumberText,   STextColors::CurrentLine,          STextColors::FindMark,
+    STextColors::EditMarkModified, STextColors::EditMarkSaved,
+};
+
+STextColors CPageTextEdit::ReadStoredColors(const CString& root)
 {
     STextColors colors;
     CRegKeyEx key;
@@ -27,14 +34,6 @@ STextColors ReadStoredColors(const CString& root)
     }
     return colors;
 }
-}
-
-const STextColors::Entry CPageTextEdit::kEntries[kColorCount] = {
-    STextColors::Background,       STextColors::NormalText,           STextColors::SelBackground,
-    STextColors::SelText,          STextColors::MarginBackground,     STextColors::LineNumberBackground,
-    STextColors::LineNumberText,   STextColors::CurrentLine,          STextColors::FindMark,
-    STextColors::EditMarkModified, STextColors::EditMarkSaved,
-};
 
 IMPLEMENT_DYNAMIC(CPageTextEdit, COptionsPage)
 

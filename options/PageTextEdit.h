@@ -26,6 +26,10 @@ public:
 
     CPageTextEdit();
 
+    // The stored colour table below root; the entries a missing or short value leaves out
+    // keep their defaults (the Syntax Highlight page shares the table).
+    static STextColors ReadStoredColors(const CString& root);
+
     void LoadSettings() override;
     BOOL OnInitDialog() override;
     void OnOK() override;

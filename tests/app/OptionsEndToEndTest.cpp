@@ -75,6 +75,20 @@ bool TextViewShows(qvtest::QuilvernProcess& program, const CString& path, const 
     }, kWait);
 }
 
+// A fresh program state that never checks for updates.
+bool StartWithoutUpdateCheck()
+{
+    qvtest::ClearProgramState();
+    HKEY key = nullptr;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, qvtest::kProgramSettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                          nullptr) != ERROR_SUCCESS)
+        return false;
+    const DWORD never = 0;
+    ::RegSetValueExW(key, L"CheckUpdate", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&never), sizeof(never));
+    ::RegCloseKey(key);
+    return true;
+}
+
 DWORD StoredDword(LPCWSTR name)
 {
     DWORD value = 0xDEADBEEF;
@@ -86,13 +100,7 @@ DWORD StoredDword(LPCWSTR name)
 
 TEST(OptionsEndToEnd, ApplyAndOkReachTheOpenViewAndHoldAfterARestart)
 {
-    qvtest::ClearProgramState();
-    HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, qvtest::kProgramSettingsKey, 0, nullptr, 0,
-                                               KEY_SET_VALUE, nullptr, &key, nullptr));
-    const DWORD never = 0;
-    ::RegSetValueExW(key, L"CheckUpdate", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&never), sizeof(never));
-    ::RegCloseKey(key);
+    ASSERT_TRUE(StartWithoutUpdateCheck());
     qvtest::ScratchDir dir;
     const CString file = dir / L"main.c";
     ASSERT_TRUE(qvtest::WriteBytes(file, "int main(void)\r\n{\r\n\treturn 0;\r\n}\r\n"));
@@ -171,13 +179,7 @@ TEST(OptionsEndToEnd, ApplyAndOkReachTheOpenViewAndHoldAfterARestart)
 
 TEST(OptionsEndToEnd, TextEditorBackgroundChosenInItsDropDownReachesTheViewAndHolds)
 {
-    qvtest::ClearProgramState();
-    HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, qvtest::kProgramSettingsKey, 0, nullptr, 0,
-                                               KEY_SET_VALUE, nullptr, &key, nullptr));
-    const DWORD never = 0;
-    ::RegSetValueExW(key, L"CheckUpdate", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&never), sizeof(never));
-    ::RegCloseKey(key);
+    ASSERT_TRUE(StartWithoutUpdateCheck());
     qvtest::ScratchDir dir;
     const CString file = dir / L"main.c";
     ASSERT_TRUE(qvtest::WriteBytes(file, "/* start */\r\nint main(void)\r\n{\r\n\treturn 0;\r\n}\r\n"));
