@@ -29,7 +29,7 @@ inline constexpr SSetting SelectFolderOnOpen = OptionsSettings::SelectFolderOnOp
 inline constexpr SSetting SelectFileOnOpen = OptionsSettings::SelectFileOnOpen;
 // The file filters of the open and save dialogs, one value per language: "Filters<id>".
 // The default is the string table's list, given at the call.
-inline constexpr SSetting FiltersOfLanguage = StringSetting(L"", L"Filters", L"");
+inline constexpr SSetting FiltersOfLanguage = OptionsSettings::FiltersOfLanguage;
 
 // --- the main window
 inline constexpr SSetting KeepWindowVisible = OptionsSettings::KeepWindowVisible;
@@ -39,10 +39,10 @@ inline constexpr SSetting TrayIcon = OptionsSettings::TrayIcon;
 inline constexpr SSetting HideOnClose = OptionsSettings::HideOnClose;
 inline constexpr SSetting CloseAllDocsOnHideWindow = OptionsSettings::CloseAllDocsOnHideWindow;
 inline constexpr SSetting HideOnMinimize = OptionsSettings::HideOnMinimize;
-inline constexpr SSetting DisableLunaColors = IntSetting(L"", L"DisableLunaColors", 1);
-inline constexpr SSetting Theme = IntSetting(L"", L"Theme", 2);
-inline constexpr SSetting TabTheme = IntSetting(L"", L"TabTheme", 2);
-inline constexpr SSetting PaneTheme = IntSetting(L"", L"PaneTheme", 3);
+inline constexpr SSetting DisableLunaColors = OptionsSettings::DisableLunaColors;
+inline constexpr SSetting Theme = OptionsSettings::Theme;
+inline constexpr SSetting TabTheme = OptionsSettings::TabTheme;
+inline constexpr SSetting PaneTheme = OptionsSettings::PaneTheme;
 // Whether a pane's own tool bar shows, one value per pane, named by the pane table.
 inline constexpr SSetting PaneToolBarVisible = BoolSetting(L"CommandBars", L"", true);
 

@@ -1,6 +1,10 @@
 #include "app/FrameOptionsHost.h"
 
+#include "app/FrameThemes.h"
 #include "app/MainFrame.h"
+
+#include "kit/CommandBars.h"
+#include "kit/PaintManager.h"
 
 #include "options/ConfigPropertySheet.h"
 
@@ -62,6 +66,26 @@ void CFrameOptionsHost::UpdateFrameTitles()
     if (CMDIChildWnd* child = main->MDIGetActive())
         child->OnUpdateFrameTitle(TRUE);
     main->OnUpdateFrameTitle(TRUE);
+}
+
+void CFrameOptionsHost::ApplyThemes(int nTheme, int nTabTheme, int nPaneTheme, BOOL bDisableLuna)
+{
+    CMainFrame* main = MainFrameOf(m_frame);
+    if (!main)
+        return;
+    XTPColorManager()->DisableLunaColors(bDisableLuna);
+    if (CXTPCommandBars* bars = main->GetCommandBars())
+        bars->SetTheme(CommandBarThemeFromSetting(nTheme));
+    main->ApplyTabTheme(nTabTheme, bDisableLuna);
+    main->GetPaneManager().SetTheme(PaneThemeFromSetting(nPaneTheme));
+    main->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    main->RecalcLayout();
+}
+
+CSyntaxList* CFrameOptionsHost::GetSyntaxList()
+{
+    CMainFrame* main = MainFrameOf(m_frame);
+    return main ? &main->m_syntaxList : nullptr;
 }
 
 INT_PTR RunOptionsSheet(CMDIFrameWnd* frame, BOOL toolsOnly)

@@ -1,5 +1,6 @@
 // CFrameOptionsHost: the options pages' host over the main frame (options/OptionsHost.h):
-// always on top, the tray icon, the auto-save timers, the layout and the active view.
+// always on top, the tray icon, the auto-save timers, the layout, the active view, the
+// themes and the syntax definitions.
 // The recent-files and pane reloads wait for those panes: placeholders have nothing to read.
 // RunOptionsSheet shows the options sheet modally over the main window with this host
 // installed. User-interface thread only.
@@ -20,6 +21,8 @@ public:
     void LoadLayout() override;
     CView* GetActiveChildView() override;
     void UpdateFrameTitles() override;
+    void ApplyThemes(int nTheme, int nTabTheme, int nPaneTheme, BOOL bDisableLuna) override;
+    CSyntaxList* GetSyntaxList() override;
 
 private:
     CMDIFrameWnd* m_frame;

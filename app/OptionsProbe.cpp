@@ -21,6 +21,14 @@ CString Number(INT_PTR value)
     return text;
 }
 
+// A colour as six hexadecimal digits, red first ("FF0000" is red).
+CString ColorText(DWORD color)
+{
+    CString text;
+    text.Format(L"%02X%02X%02X", GetRValue(color), GetGValue(color), GetBValue(color));
+    return text;
+}
+
 void AddItemLines(CProbeReport& report, CTreeCtrl& tree, HTREEITEM item, const CString& parentPath, int level)
 {
     for (; item; item = tree.GetNextSiblingItem(item))
@@ -90,7 +98,9 @@ void AddTextViewLines(CProbeReport& report)
                                      {L"spacesfortabs", textView->GetReplaceTabsWithSpaces() ? L"1" : L"0"},
                                      {L"autowrap", Number(textView->GetAutoWrapWidth())},
                                      {L"font", font.lfFaceName},
-                                     {L"height", Number(font.lfHeight)}});
+                                     {L"height", Number(font.lfHeight)},
+                                     {L"background", ColorText(textView->GetColorEntry(STextColors::Background))},
+                                     {L"text", ColorText(textView->GetColorEntry(STextColors::NormalText))}});
     });
 }
 }

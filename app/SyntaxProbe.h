@@ -1,15 +1,12 @@
-// The syntax definitions as an end-to-end test sees and edits them through the probe
+// The syntax definitions as an end-to-end test sees them through the probe
 // (app/Probe.h). Every report has one line per definition of the main frame's list:
 //   syntax	index=0	file=cpp.syn	description=C/C++	extensions=c,cpp,h
-// The opener "QuilvernProbeSyntaxDialog" (wParam: the index in the list) does what the
-// options page's Properties button will: the definition's dialog, and on OK the file saved
-// and each open text document's definition chosen again. An index outside the list does
-// nothing. User-interface thread. Each main frame hands its list over when it is created and
+// User-interface thread. Each main frame hands its list over when it is created and
 // takes it back when it goes, so the probe never reads the list of a frame that is gone.
 #pragma once
 
 class CSyntaxList;
 
 void RegisterSyntaxProbe(CSyntaxList& list);
-// Without a list the probe writes no syntax lines and the opener does nothing.
+// Without a list the probe writes no syntax lines.
 void UnregisterSyntaxProbe(const CSyntaxList& list);

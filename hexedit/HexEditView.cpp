@@ -194,6 +194,12 @@ void CHexEditView::SetAddressAndRow(BOOL showAddress, BOOL hexAddresses, int byt
     RepaintNow();
 }
 
+void CHexEditView::SetColors(const SHexColors& colors)
+{
+    m_colors = colors;
+    RepaintNow();
+}
+
 void CHexEditView::SetViewFont(const LOGFONTW& font)
 {
     m_logFont = font;

@@ -128,6 +128,9 @@ public:
     // insert mode stay; the page scrolls so that the caret's row shows; repaints.
     void SetAddressAndRow(BOOL showAddress, BOOL hexAddresses, int bytesPerRow);
     void SetViewFont(const LOGFONTW& font);
+    // The view's fourteen colours; setting them repaints.
+    const SHexColors& GetColors() const { return m_colors; }
+    void SetColors(const SHexColors& colors);
     // The metrics are measured again at the next paint or scroll.
     void MarkMetricsDirty() { m_bMetricsDirty = TRUE; }
     void UpdateScrollBars();

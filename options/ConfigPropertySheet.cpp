@@ -6,6 +6,7 @@
 #include "core/LocString.h"
 #include "editor/view/TextEditView.h"
 #include "framework/docview/View.h"
+#include "hexedit/HexEditView.h"
 #include "res/OptionsRes.h"
 
 #include <map>
@@ -59,8 +60,18 @@ CConfigPropertySheet::CConfigPropertySheet(BOOL toolsOnly, CWnd* pParentWnd)
             AddPageWithIcon(&m_pageView, m_pageView.GetTreeIcon());
         else if (slot == OptionsPageSlot::Save)
             AddPageWithIcon(&m_pageSave, m_pageSave.GetTreeIcon());
+        else if (slot == OptionsPageSlot::Appearance)
+            AddPageWithIcon(&m_pageAppearance, m_pageAppearance.GetTreeIcon());
+        else if (slot == OptionsPageSlot::TextEditor)
+            AddPageWithIcon(&m_pageTextEdit, m_pageTextEdit.GetTreeIcon());
+        else if (slot == OptionsPageSlot::HexEditor)
+            AddPageWithIcon(&m_pageHexEdit, m_pageHexEdit.GetTreeIcon());
+        else if (slot == OptionsPageSlot::SyntaxHighlight)
+            AddPageWithIcon(&m_pageSyntax, m_pageSyntax.GetTreeIcon());
         else if (slot == OptionsPageSlot::IntelliSense)
             AddPageWithIcon(&m_pageIntelliSense, m_pageIntelliSense.GetTreeIcon());
+        else if (slot == OptionsPageSlot::FileTypes)
+            AddPageWithIcon(&m_pageFilters, m_pageFilters.GetTreeIcon());
         else if (slot == OptionsPageSlot::Language)
             AddPageWithIcon(&m_pageLang, m_pageLang.GetTreeIcon());
         else if (auto found = RegisteredPages().find(slot); found != RegisteredPages().end() && found->second.factory)
@@ -162,6 +173,8 @@ void CConfigPropertySheet::ReloadAllPages()
     ForEachOpenView([](CView* view) {
         if (auto* textView = DYNAMIC_DOWNCAST(CTextEditView, view))
             textView->LoadSettings();
+        else if (auto* hexView = DYNAMIC_DOWNCAST(CHexEditView, view))
+            hexView->LoadSettings();
     });
     IOptionsHost& host = OptionsHost();
     host.LoadLayout();

@@ -9,10 +9,15 @@
 // frame's layout and the panes follow (after a settings import). User-interface thread only.
 #pragma once
 
+#include "options/PageAppearance.h"
+#include "options/PageFilters.h"
 #include "options/PageGeneral.h"
+#include "options/PageHexEdit.h"
 #include "options/PageIntelliSense.h"
 #include "options/PageLang.h"
 #include "options/PageSave.h"
+#include "options/PageSyntaxHighlight.h"
+#include "options/PageTextEdit.h"
 #include "options/PageView.h"
 
 #include "controls/XButton.h"
@@ -70,7 +75,12 @@ public:
     CPageGeneral m_pageGeneral;
     CPageView m_pageView;
     CPageSave m_pageSave;
+    CPageAppearance m_pageAppearance;
+    CPageTextEdit m_pageTextEdit;
+    CPageHexEdit m_pageHexEdit;
+    CPageSyntaxHighlight m_pageSyntax;
     CPageIntelliSense m_pageIntelliSense;
+    CPageFilters m_pageFilters;
     CPageLang m_pageLang;
 
 private:

@@ -1,5 +1,6 @@
 #include "options/OptionsHost.h"
 
+#include "core/LocWinApp.h"
 #include "framework/win/WinApp.h"
 
 namespace
@@ -11,6 +12,14 @@ CString IOptionsHost::GetSettingsKey()
 {
     CWinApp* app = AfxGetApp();
     return app ? app->GetSettingsKey() : CString();
+}
+
+int IOptionsHost::GetLanguageId()
+{
+    // Without a pack the program speaks its own language, US English.
+    auto* app = dynamic_cast<CLocWinApp*>(AfxGetApp());
+    const int language = app ? app->GetLangPack().GetLanguageID() : 0;
+    return language != 0 ? language : 1033;
 }
 
 IOptionsHost& OptionsHost()

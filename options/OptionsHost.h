@@ -8,6 +8,7 @@
 
 #include "framework/base/String.h"
 
+class CSyntaxList;
 class CView;
 
 class IOptionsHost
@@ -33,6 +34,14 @@ public:
     virtual CView* GetActiveChildView() { return nullptr; }
     // The active document window renews its caption ("ShowFilePath").
     virtual void UpdateFrameTitles() {}
+    // The looks of the command bars, document tabs and docking panes for the stored list
+    // indexes ("Theme", "TabTheme", "PaneTheme") and "DisableLunaColors"; the main window
+    // and its bars are redrawn.
+    virtual void ApplyThemes(int /*nTheme*/, int /*nTabTheme*/, int /*nPaneTheme*/, BOOL /*bDisableLuna*/) {}
+    // The id of the interface language now shown (the file types are kept per language).
+    virtual int GetLanguageId();
+    // The main frame's syntax definitions; null when there is none.
+    virtual CSyntaxList* GetSyntaxList() { return nullptr; }
 };
 
 // The installed host, or the no-op host.

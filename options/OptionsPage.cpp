@@ -3,6 +3,8 @@
 #include "options/OptionsHost.h"
 #include "res/OptionsRes.h"
 
+#include "kit/ColorPicker.h"
+
 #include "framework/docview/DocTemplate.h"
 #include "framework/docview/Document.h"
 #include "framework/docview/View.h"
@@ -62,6 +64,17 @@ void COptionsPage::WriteValueText(const SSetting& setting, LPCWSTR value, CRegKe
         m_bWriteFailed = true;
 }
 
+void COptionsPage::WriteValueBytes(const SSetting& setting, const void* data, ULONG nBytes, CRegKeyEx& key)
+{
+    CheckWritten(key.SetBinaryValue(setting.name, data, nBytes));
+}
+
+void COptionsPage::CheckWritten(LONG result)
+{
+    if (result != ERROR_SUCCESS)
+        m_bWriteFailed = true;
+}
+
 void COptionsPage::ReportWriteFailures()
 {
     if (!m_bWriteFailed)
@@ -70,7 +83,7 @@ void COptionsPage::ReportWriteFailures()
     AfxMessageBox(IDS_OPTIONS_NOT_STORED, MB_OK | MB_ICONWARNING);
 }
 
-void ForEachOpenView(const std::function<void(CView*)>& visit)
+void ForEachOpenDocument(const std::function<void(CDocument*)>& visit)
 {
     CWinApp* app = AfxGetApp();
     if (!app)
@@ -79,14 +92,18 @@ void ForEachOpenView(const std::function<void(CView*)>& visit)
     {
         CDocTemplate* docTemplate = app->GetNextDocTemplate(tpos);
         for (POSITION dpos = docTemplate->GetFirstDocPosition(); dpos;)
-        {
-            CDocument* doc = docTemplate->GetNextDoc(dpos);
-            // A copy: a push may not change the list, but a view never outlives the walk.
-            const std::vector<CView*> views = doc->GetViews();
-            for (CView* view : views)
-                visit(view);
-        }
+            visit(docTemplate->GetNextDoc(dpos));
     }
+}
+
+void ForEachOpenView(const std::function<void(CView*)>& visit)
+{
+    ForEachOpenDocument([&](CDocument* doc) {
+        // A copy: a push may not change the list, but a view never outlives the walk.
+        const std::vector<CView*> views = doc->GetViews();
+        for (CView* view : views)
+            visit(view);
+    });
 }
 
 void COptionsPage::RepaintActiveView()
@@ -117,7 +134,11 @@ BOOL COptionsPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT code = HIWORD(wParam);
     HWND control = reinterpret_cast<HWND>(lParam);
-    if (control && (code == BN_CLICKED || code == EN_CHANGE || code == CBN_SELCHANGE))
+    // A colour picker changes its value when a colour is chosen, not when it is clicked.
+    const bool picker = control && DYNAMIC_DOWNCAST(CXTColorPicker, CWnd::FromHandlePermanent(control)) != nullptr;
+    if (picker && code == CPN_XT_SELENDOK)
+        OnValueChanged();
+    else if (control && !picker && (code == BN_CLICKED || code == EN_CHANGE || code == CBN_SELCHANGE))
     {
         // Ignore the edits' changes while the page fills its own controls.
         if (code != EN_CHANGE || ::GetFocus() == control)

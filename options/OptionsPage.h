@@ -16,9 +16,11 @@
 
 #include <functional>
 
+class CDocument;
 class CView;
 
-// Every view of every open document of the application, for the pushes of OnOK.
+// Every open document of the application, and every view of them, for the pushes of OnOK.
+void ForEachOpenDocument(const std::function<void(CDocument*)>& visit);
 void ForEachOpenView(const std::function<void(CView*)>& visit);
 
 class COptionsPage : public CLocPropertyPage
@@ -46,6 +48,9 @@ protected:
     // options were not all stored (the user would otherwise find them gone next time).
     void WriteValue(const SSetting& setting, int nValue, CRegKeyEx& key);
     void WriteValueText(const SSetting& setting, LPCWSTR value, CRegKeyEx& key);
+    void WriteValueBytes(const SSetting& setting, const void* data, ULONG nBytes, CRegKeyEx& key);
+    // A write made some other way: its result is remembered in the same way.
+    void CheckWritten(LONG result);
     void ReportWriteFailures();
     // A value stored some other way (a list of its own) that the registry refused.
     void NoteWriteFailure() { m_bWriteFailed = true; }

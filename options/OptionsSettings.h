@@ -43,6 +43,16 @@ inline constexpr SSetting HideOnMinimize = BoolSetting(L"", L"HideOnMinimize", f
 inline constexpr SSetting HideOnClose = BoolSetting(L"", L"HideOnClose", false);
 inline constexpr SSetting CloseAllDocsOnHideWindow = BoolSetting(L"", L"CloseAllDocsOnHideWindow", false);
 
+// --- Appearance: list indexes (the main frame maps them to the kits' themes, app/FrameThemes.h)
+inline constexpr SSetting Theme = IntSetting(L"", L"Theme", 2, 0, 4);
+inline constexpr SSetting TabTheme = IntSetting(L"", L"TabTheme", 2, 0, 5);
+inline constexpr SSetting PaneTheme = IntSetting(L"", L"PaneTheme", 3, 0, 7);
+inline constexpr SSetting DisableLunaColors = BoolSetting(L"", L"DisableLunaColors", true);
+
+// --- File types: the filters of the open and save dialogs, one value per language:
+// "Filters<id>". The default is the string table's list, given at the call.
+inline constexpr SSetting FiltersOfLanguage = StringSetting(L"", L"Filters", L"");
+
 // --- Save
 // Closing a modified project: 0 ask, 1 save, 2 discard.
 inline constexpr SSetting OnCloseProject = IntSetting(L"", L"OnCloseProject", 0, 0, 2);

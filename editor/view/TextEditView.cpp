@@ -236,6 +236,20 @@ void CTextEditView::LoadSettings()
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
+LOGFONTW CTextEditView::GetDefaultFont()
+{
+    return DefaultFont();
+}
+
+void CTextEditView::SetColorEntry(STextColors::Entry entry, DWORD value)
+{
+    if (m_colors[entry] == value)
+        return;
+    m_colors[entry] = value;
+    if (m_hWnd)
+        Invalidate();
+}
+
 LineParseState CTextEditView::ColourRow(LineParseState state, int line, int row, SColourRun* runs, int* count)
 {
     CSyntaxColoring* syntax = GetSyntaxColoring();

@@ -59,6 +59,11 @@ public:
     // Reads the text-editor settings below the settings key and applies them; the print
     // object is dropped so that the next print reads its settings again.
     void LoadSettings();
+    // The font of a view without a stored "Font".
+    static LOGFONTW GetDefaultFont();
+    // One entry of the view's colour table (a colour or a switch); setting it repaints.
+    DWORD GetColorEntry(STextColors::Entry entry) const { return m_colors[entry]; }
+    void SetColorEntry(STextColors::Entry entry, DWORD value);
 
     // The document's text document and syntax definition; nullptr when there is none.
     CTextEditDoc* GetTextDocument() const;

@@ -41,3 +41,4 @@
 #define XTP_IDS_KEY_DECIMAL 35124
 #define XTP_IDS_KEY_BREAK 35125
 #define XTP_IDS_KEY_APPS 35126
+#define XTP_IDS_MORE_COLORS 35127     // the colour picker's way to the colour dialog

@@ -183,13 +183,14 @@ TEST_F(MainFrameTest, SettingsChooseTheLooks)
     for (const auto& row : trayIcons)
         EXPECT_EQ(row.icon, TrayIconFromSetting(row.setting)) << row.setting;
 
-    // The frame takes "Theme" when it is made: 5 is no theme and gives the toolkit's default.
+    // The frame takes "Theme" when it is made: 5 is no item of the options' list and reads
+    // as the setting's default, as the Appearance page shows it.
     SetSetting(L"Theme", 3);
     Recreate();
     EXPECT_EQ(xtpThemeNativeWinXP, XTPPaintManager()->GetCurrentTheme());
     SetSetting(L"Theme", 5);
     Recreate();
-    EXPECT_EQ(xtpThemeOfficeXP, XTPPaintManager()->GetCurrentTheme());
+    EXPECT_EQ(xtpThemeOffice2003, XTPPaintManager()->GetCurrentTheme());
     EXPECT_TRUE(XTPPaintManager()->m_bUseDisabledIcons);
 }
 

@@ -5,6 +5,7 @@
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
 
+#include "kit/ColorSelector.h"
 #include "res/resource.h"
 
 #include <algorithm>
@@ -21,6 +22,8 @@ constexpr int kApplyNow = 0x3021;
 constexpr int kLineNumbersBox = 1086;
 constexpr int kTabSizeField = 1111;
 constexpr int kTemplateFilesList = 1187;
+constexpr int kAppearanceItem = 3;
+constexpr int kBackgroundPicker = 1001;
 
 qvtest::ProbeRecord SheetLine(const qvtest::ProbeReport& report)
 {
@@ -74,6 +77,20 @@ bool TextViewShows(qvtest::QuilvernProcess& program, const CString& path, const 
     }, kWait);
 }
 
+// A fresh program state that never checks for updates.
+bool StartWithoutUpdateCheck()
+{
+    qvtest::ClearProgramState();
+    HKEY key = nullptr;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, qvtest::kProgramSettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                          nullptr) != ERROR_SUCCESS)
+        return false;
+    const DWORD never = 0;
+    ::RegSetValueExW(key, L"CheckUpdate", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&never), sizeof(never));
+    ::RegCloseKey(key);
+    return true;
+}
+
 DWORD StoredDword(LPCWSTR name)
 {
     DWORD value = 0xDEADBEEF;
@@ -85,13 +102,7 @@ DWORD StoredDword(LPCWSTR name)
 
 TEST(OptionsEndToEnd, ApplyAndOkReachTheOpenViewAndHoldAfterARestart)
 {
-    qvtest::ClearProgramState();
-    HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, qvtest::kProgramSettingsKey, 0, nullptr, 0,
-                                               KEY_SET_VALUE, nullptr, &key, nullptr));
-    const DWORD never = 0;
-    ::RegSetValueExW(key, L"CheckUpdate", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&never), sizeof(never));
-    ::RegCloseKey(key);
+    ASSERT_TRUE(StartWithoutUpdateCheck());
     qvtest::ScratchDir dir;
     const CString file = dir / L"main.c";
     ASSERT_TRUE(qvtest::WriteBytes(file, "int main(void)\r\n{\r\n\treturn 0;\r\n}\r\n"));
@@ -117,7 +128,9 @@ TEST(OptionsEndToEnd, ApplyAndOkReachTheOpenViewAndHoldAfterARestart)
         std::vector<CString> items;
         for (const qvtest::ProbeRecord& item : report.OfKind(L"sheetitem"))
             items.push_back(item.Get(L"path"));
-        EXPECT_EQ((std::vector<CString>{L"General", L"View", L"Save", L"IntelliSense", L"Code Templates", L"Language"}),
+        EXPECT_EQ((std::vector<CString>{L"General", L"View", L"Save", L"Appearance", L"Appearance::Text Editor",
+                                        L"Appearance::Hexadecimal Editor", L"Appearance::Syntax Highlight",
+                                        L"IntelliSense", L"File Types", L"Code Templates", L"Language"}),
                   items);
         EXPECT_EQ(L"0", SheetLine(report).Get(L"tabs"));
 
@@ -168,6 +181,66 @@ TEST(OptionsEndToEnd, ApplyAndOkReachTheOpenViewAndHoldAfterARestart)
         ASSERT_NE(nullptr, program.WaitUntilStarted());
         EXPECT_TRUE(TextViewShows(program, file, L"linenumbers", L"1"));
         EXPECT_TRUE(TextViewShows(program, file, L"tabsize", L"2"));
+        program.Close();
+        EXPECT_EQ(0, program.WaitForExit(30000));
+    }
+    qvtest::ClearProgramState();
+}
+
+TEST(OptionsEndToEnd, TextEditorBackgroundChosenInItsDropDownReachesTheViewAndHolds)
+{
+    ASSERT_TRUE(StartWithoutUpdateCheck());
+    qvtest::ScratchDir dir;
+    const CString file = dir / L"main.c";
+    ASSERT_TRUE(qvtest::WriteBytes(file, "/* start */\r\nint main(void)\r\n{\r\n\treturn 0;\r\n}\r\n"));
+    // Home, then one to the right: the palette's second colour.
+    const COLORREF chosen = CXTColorSelectorCtrl::GetPaletteColor(1);
+    CString chosenText;
+    chosenText.Format(L"%02X%02X%02X", GetRValue(chosen), GetGValue(chosen), GetBValue(chosen));
+
+    {
+        qvtest::QuilvernProcess program;
+        ASSERT_TRUE(program.Start(L"\"" + file + L"\"", dir.Path()));
+        HWND main = program.WaitUntilStarted();
+        ASSERT_NE(nullptr, main);
+        ASSERT_TRUE(TextViewShows(program, file, L"linenumbers", L"0"));
+        const DWORD pid = ::GetProcessId(program.Process());
+        ::PostMessageW(main, WM_COMMAND, ID_TOOLS_OPTIONS, 0);
+        HWND sheet = qvtest::WaitForDialogOf(pid, L"Options", kWait);
+        ASSERT_NE(nullptr, sheet);
+        HWND tree = ::GetDlgItem(sheet, kPageTreeId);
+        ASSERT_NE(nullptr, tree);
+        HTREEITEM textEditor = TreeView_GetChild(tree, RootItem(tree, kAppearanceItem));
+        ASSERT_NE(nullptr, textEditor);
+        ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(textEditor));
+        ASSERT_TRUE(qvtest::WaitForReport(
+            program, [](const qvtest::ProbeReport& r) { return SheetLine(r).Get(L"band") == L"Text Editor"; }, kWait));
+
+        HWND picker = qvtest::FindDescendant(sheet, L"Button", kBackgroundPicker);
+        ASSERT_NE(nullptr, picker);
+        ::PostMessageW(picker, BM_CLICK, 0, 0);
+        // The keys go to the drop-down while it is open, whichever window they are sent to.
+        for (WPARAM keyCode : {VK_HOME, VK_RIGHT, VK_RETURN})
+            ::PostMessageW(picker, WM_KEYDOWN, keyCode, 0);
+        Press(sheet, kApplyNow);
+        EXPECT_TRUE(TextViewShows(program, file, L"background", chosenText));
+        EXPECT_TRUE(::IsWindow(sheet));
+        Press(sheet, IDOK);
+        EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }, kWait));
+        program.Close();
+        EXPECT_EQ(0, program.WaitForExit(30000));
+    }
+    DWORD colors[23] = {};
+    DWORD size = sizeof(colors);
+    ASSERT_EQ(ERROR_SUCCESS, ::RegGetValueW(HKEY_CURRENT_USER, qvtest::kProgramSettingsKey, L"Colors",
+                                            RRF_RT_REG_BINARY, nullptr, colors, &size));
+    EXPECT_EQ(chosen, colors[0]);
+
+    {
+        qvtest::QuilvernProcess program;
+        ASSERT_TRUE(program.Start(L"\"" + file + L"\"", dir.Path()));
+        ASSERT_NE(nullptr, program.WaitUntilStarted());
+        EXPECT_TRUE(TextViewShows(program, file, L"background", chosenText));
         program.Close();
         EXPECT_EQ(0, program.WaitForExit(30000));
     }

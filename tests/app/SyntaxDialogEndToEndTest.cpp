@@ -1,6 +1,7 @@
-// The syntax dialog in the real program: a copy of the editor with its syntax folder opens
-// a file of an extension nobody claims, the C/C++ definition is given that extension in the
-// dialog, and the document takes the definition; a refused entry keeps the dialog open.
+// The syntax dialog in the real program, opened by Properties of the options' Syntax
+// Highlight page: a copy of the editor with its syntax folder opens a file of an extension
+// nobody claims, the C/C++ definition is given that extension in the dialog, and the
+// document takes the definition; a refused entry keeps the dialog open.
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
@@ -8,6 +9,9 @@
 #include "core/FileUtil.h"
 #include "editor/syntax/SyntaxColoring.h"
 #include "editor/syntax/SyntaxFolder.h"
+#include "res/resource.h"
+
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +22,10 @@ namespace
 {
 constexpr DWORD kWait = 15000;
 constexpr int kListId = 30000;
+constexpr int kPageTreeId = 32494;
+constexpr int kAppearanceItem = 3;
+constexpr int kDefinitionList = 1160;
+constexpr int kPropertiesButton = 1162;
 // Item numbers of the dialog's tree: the editors' control ids in its list.
 constexpr int kDescriptionItem = 3;
 constexpr int kExtensionsItem = 4;
@@ -45,13 +53,44 @@ CString WindowText(HWND window)
     return text;
 }
 
-// Opens the dialog on the definition and answers its list window.
-HWND OpenDialog(qvtest::QuilvernProcess& quilvern, int index, HWND* list)
+// Tools > Options on the Syntax Highlight page; the sheet.
+HWND OpenSyntaxPage(qvtest::QuilvernProcess& quilvern)
 {
-    ::SendMessageW(quilvern.MainWindow(), ::RegisterWindowMessageW(L"QuilvernProbeSyntaxDialog"),
-                   static_cast<WPARAM>(index), 0);
-    HWND dialog = qvtest::WaitForDialogOf(quilvern.ProcessId(), L"Programming Language Configuration", kWait);
+    ::PostMessageW(quilvern.MainWindow(), WM_COMMAND, ID_TOOLS_OPTIONS, 0);
+    HWND sheet = qvtest::WaitForDialogOf(quilvern.ProcessId(), L"Options", kWait);
+    HWND tree = sheet ? ::GetDlgItem(sheet, kPageTreeId) : nullptr;
+    if (!tree)
+        return nullptr;
+    HTREEITEM item = TreeView_GetRoot(tree);
+    for (int i = 0; i < kAppearanceItem && item; ++i)
+        item = TreeView_GetNextSibling(tree, item);
+    item = item ? TreeView_GetChild(tree, item) : nullptr;
+    for (int i = 0; i < 2 && item; ++i)
+        item = TreeView_GetNextSibling(tree, item);
+    ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+    return qvtest::WaitFor([&] { return qvtest::FindDescendant(sheet, L"SysListView32", kDefinitionList) != nullptr; },
+                           kWait)
+               ? sheet
+               : nullptr;
+}
+
+// Properties on the page's row (chosen with the keys; -1: the row selected now); the
+// definition's dialog and its list window.
+HWND OpenDialog(qvtest::QuilvernProcess& quilvern, HWND sheet, int row, HWND* list)
+{
     *list = nullptr;
+    HWND definitions = qvtest::FindDescendant(sheet, L"SysListView32", kDefinitionList);
+    if (!definitions)
+        return nullptr;
+    // Sent, not posted: straight to the list, past the sheet's dialog keys.
+    if (row >= 0)
+        ::SendMessageW(definitions, WM_KEYDOWN, VK_HOME, 0);
+    for (int i = 0; i < row; ++i)
+        ::SendMessageW(definitions, WM_KEYDOWN, VK_DOWN, 0);
+    HWND page = ::GetParent(definitions);
+    ::PostMessageW(page, WM_COMMAND, MAKEWPARAM(kPropertiesButton, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(page, kPropertiesButton)));
+    HWND dialog = qvtest::WaitForDialogOf(quilvern.ProcessId(), L"Programming Language Configuration", kWait);
     if (dialog)
         for (HWND child = ::GetWindow(dialog, GW_CHILD); child && !*list; child = ::GetWindow(child, GW_HWNDNEXT))
             *list = ::GetDlgItem(child, kListId); // the tree holds the list
@@ -105,10 +144,16 @@ TEST(SyntaxDialogEndToEnd, AnExtensionAddedInTheDialogColoursTheOpenDocument)
     const qvtest::ProbeRecord* cpp = report.Find(L"syntax", L"description", L"C/C++");
     ASSERT_NE(nullptr, cpp);
     EXPECT_EQ(CString(L"cpp.syn"), cpp->Get(L"file"));
-    const int index = _wtoi(cpp->Get(L"index"));
+    // The page lists the definitions sorted by description.
+    int row = 0;
+    for (const qvtest::ProbeRecord& definition : report.OfKind(L"syntax"))
+        if (::lstrcmpW(definition.Get(L"description"), L"C/C++") < 0)
+            ++row;
 
+    HWND sheet = OpenSyntaxPage(quilvern);
+    ASSERT_NE(nullptr, sheet);
     HWND list = nullptr;
-    HWND dialog = OpenDialog(quilvern, index, &list);
+    HWND dialog = OpenDialog(quilvern, sheet, row, &list);
     ASSERT_NE(nullptr, dialog);
     ASSERT_NE(nullptr, list);
     HWND extensions = ::GetDlgItem(list, kExtensionsItem);
@@ -137,7 +182,7 @@ TEST(SyntaxDialogEndToEnd, AnExtensionAddedInTheDialogColoursTheOpenDocument)
     const std::string savedBytes = qvtest::ReadBytes(syntax + L"\\cpp.syn");
 
     // An emptied description is refused and the dialog stays; Cancel then keeps the file.
-    dialog = OpenDialog(quilvern, index, &list);
+    dialog = OpenDialog(quilvern, sheet, -1, &list);
     ASSERT_NE(nullptr, dialog);
     ::SendMessageW(::GetDlgItem(list, kDescriptionItem), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     Press(dialog, IDOK);
@@ -150,6 +195,8 @@ TEST(SyntaxDialogEndToEnd, AnExtensionAddedInTheDialogColoursTheOpenDocument)
     Press(dialog, IDCANCEL);
     EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(dialog); }, kWait));
     EXPECT_EQ(savedBytes, qvtest::ReadBytes(syntax + L"\\cpp.syn"));
+    Press(sheet, IDCANCEL);
+    EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }, kWait));
 
     quilvern.Close();
     EXPECT_EQ(0, quilvern.WaitForExit());

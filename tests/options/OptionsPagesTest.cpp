@@ -283,7 +283,7 @@ TEST_F(OptionsSheetTest, IntelliSenseShowsDefaultsRoundsTransparencyAndRefreshes
     SetDword(L"Transparency", 35, L"IntelliSense");
     SetDword(L"NumberOfChars", 40, L"IntelliSense"); // outside 1 to 32: the default
     OpenSheet();
-    CPropertyPage* page = ShowPage(3);
+    CPropertyPage* page = ShowPage(7);
     EXPECT_FALSE(Ticked(page, IDC_IS_AUTO_CORRECT));
     EXPECT_FALSE(Ticked(page, IDC_IS_FORMAT_PASTE));
     EXPECT_TRUE(Ticked(page, IDC_IS_TEMPLATES_TAB));

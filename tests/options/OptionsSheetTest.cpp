@@ -33,7 +33,9 @@ TEST_F(OptionsSheetTest, ShowsItsPagesInTheirOrderWithPictures)
     CConfigPropertySheet& options = OpenSheet();
     EXPECT_EQ(L"Options", options.GetWindowText());
     ASSERT_NE(nullptr, options.GetPageTree());
-    EXPECT_EQ((std::vector<CString>{L"General", L"View", L"Save", L"IntelliSense", L"Language"}), TreeItems(*options.GetPageTree()));
+    EXPECT_EQ((std::vector<CString>{L"General", L"View", L"Save", L"Appearance", L"IntelliSense", L"File Types",
+                                    L"Language"}),
+              TreeItems(*options.GetPageTree()));
     for (int i = 0; i < options.GetPageCount(); ++i)
     {
         EXPECT_TRUE(options.CPropertySheet::GetPage(i)->m_psp.dwFlags & PSP_USEHICON) << i;
@@ -44,18 +46,19 @@ TEST_F(OptionsSheetTest, ShowsItsPagesInTheirOrderWithPictures)
 TEST_F(OptionsSheetTest, AreasInsertTheirPagesAtTheirSlots)
 {
     int made = 0;
-    RegisterOptionsPage(OptionsPageSlot::Appearance, 3, [&] {
+    RegisterOptionsPage(OptionsPageSlot::FileAssociations, 7, [&] {
         ++made;
         return std::make_unique<SlotPage>();
     });
     CConfigPropertySheet& options = OpenSheet();
     EXPECT_EQ(1, made);
-    ASSERT_EQ(6, options.GetPageCount());
-    EXPECT_NE(nullptr, dynamic_cast<SlotPage*>(options.CPropertySheet::GetPage(3)));
-    EXPECT_NE(nullptr, options.CPropertySheet::GetPage(3)->m_psp.hIcon);
-    EXPECT_EQ(&options.m_pageIntelliSense, options.CPropertySheet::GetPage(4));
+    ASSERT_EQ(11, options.GetPageCount());
+    EXPECT_NE(nullptr, dynamic_cast<SlotPage*>(options.CPropertySheet::GetPage(9)));
+    EXPECT_NE(nullptr, options.CPropertySheet::GetPage(9)->m_psp.hIcon);
+    EXPECT_EQ(&options.m_pageFilters, options.CPropertySheet::GetPage(8));
+    EXPECT_EQ(&options.m_pageLang, options.CPropertySheet::GetPage(10));
     options.DestroyWindow();
-    RegisterOptionsPage(OptionsPageSlot::Appearance, 3, nullptr);
+    RegisterOptionsPage(OptionsPageSlot::FileAssociations, 7, nullptr);
 
     CConfigPropertySheet toolsOnly(TRUE, nullptr);
     EXPECT_EQ(0, toolsOnly.GetPageCount());
