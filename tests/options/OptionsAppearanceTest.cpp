@@ -143,7 +143,7 @@ protected:
     {
         CRegKeyEx key;
         ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, sub ? scratch / sub : scratch.Path()));
-        key.SetBinaryValue(name, data, bytes);
+        ASSERT_EQ(ERROR_SUCCESS, key.SetBinaryValue(name, data, bytes));
     }
     template <typename T> bool StoredBinary(LPCWSTR name, T& value, LPCWSTR sub = nullptr) const
     {
