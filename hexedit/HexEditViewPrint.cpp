@@ -103,13 +103,8 @@ void CHexEditView::OnPageSetup()
 void CHexEditView::OnPrintCommand(UINT id)
 {
     const BOOL direct = id == ID_FILE_PRINT_DIRECT;
-    if (ICrystalPageInfo* engine = GetPageInfo())
-    {
-        // The job pumps messages: a settings reload meanwhile releases the engine after it.
-        CPageInfoSlot::CUse use(m_pageInfo);
-        engine->OnFilePrint(*this, direct);
+    if (m_pageInfo.Print(GetPageInfo(), *this, direct))
         return;
-    }
     CPrintInfo info;
     info.m_bDirect = direct;
     PrintDocument(info);
@@ -117,12 +112,8 @@ void CHexEditView::OnPrintCommand(UINT id)
 
 void CHexEditView::OnPrintPreview()
 {
-    ICrystalPageInfo* engine = CTextViewHost::Current().CanPrintPreview() ? GetPageInfo() : nullptr;
-    if (engine)
-    {
-        CPageInfoSlot::CUse use(m_pageInfo);
-        engine->OnFilePrintPreview(*this);
-    }
+    if (CTextViewHost::Current().CanPrintPreview())
+        m_pageInfo.Preview(GetPageInfo(), *this);
 }
 
 void CHexEditView::OnUpdatePrintPreview(CCmdUI* pCmdUI)

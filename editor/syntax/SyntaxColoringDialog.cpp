@@ -225,11 +225,12 @@ void CSyntaxColoring::SaveItems(CDataExchange* pDX)
         Refuse(pDX, IDS_SYNTAX_NO_ALT_BLOCK_END);
 
     // The File entry decides where the definition is written: a plain name in the syntax
-    // folder that is no other definition's (nor a removed one's hidden file).
+    // folder that is no other definition's (nor a removed one's hidden file). ".." stays
+    // refused even where the extension would make a name of it.
     CString fileName = file;
     if (GetPathExtension(fileName).CompareNoCase(L"syn") != 0)
         fileName += L".syn";
-    if (!IsPlainFileName(fileName))
+    if (!IsPlainFileName(fileName) || fileName.Find(L"..") >= 0)
         Refuse(pDX, IDS_SYNTAX_BAD_FILE_NAME);
     if (fileName.CompareNoCase(m_strStoredFileName) != 0 &&
         ::GetFileAttributesW(GetSyntaxFolder() + L"\\" + fileName) != INVALID_FILE_ATTRIBUTES)

@@ -54,6 +54,12 @@ public:
     }
     bool IsReleasePending() const { return m_releaseWhenDone; }
 
+    // Print (direct: without the dialog) and Print Preview through engine, marked in use while
+    // its job pumps messages (a settings reload meanwhile releases it afterwards); false when
+    // there is no engine (a view then prints on its own).
+    bool Print(ICrystalPageInfo* engine, CView& view, BOOL direct);
+    bool Preview(ICrystalPageInfo* engine, CView& view);
+
     // Marks the engine in use for the lifetime of the object.
     class CUse
     {
@@ -75,7 +81,26 @@ public:
     };
 
 private:
+    template <class Run> bool RunInUse(ICrystalPageInfo* engine, Run run)
+    {
+        if (!engine)
+            return false;
+        CUse use(*this);
+        run(*engine);
+        return true;
+    }
+
     std::unique_ptr<ICrystalPageInfo> m_engine;
     int m_uses = 0;
     bool m_releaseWhenDone = false;
 };
+
+inline bool CPageInfoSlot::Print(ICrystalPageInfo* engine, CView& view, BOOL direct)
+{
+    return RunInUse(engine, [&](ICrystalPageInfo& e) { e.OnFilePrint(view, direct); });
+}
+
+inline bool CPageInfoSlot::Preview(ICrystalPageInfo* engine, CView& view)
+{
+    return RunInUse(engine, [&](ICrystalPageInfo& e) { e.OnFilePrintPreview(view); });
+}

@@ -166,13 +166,8 @@ void CTextEditView::OnPageSetup()
 void CTextEditView::OnPrintCommand(UINT id)
 {
     const BOOL direct = id == ID_FILE_PRINT_DIRECT;
-    if (ICrystalPageInfo* engine = EnsurePageInfo())
-    {
-        // The job pumps messages: a settings reload meanwhile releases the engine after it.
-        CPageInfoSlot::CUse use(m_pageInfo);
-        engine->OnFilePrint(*this, direct);
+    if (m_pageInfo.Print(EnsurePageInfo(), *this, direct))
         return;
-    }
     CPrintInfo info;
     info.m_bDirect = direct;
     PrintDocument(info);
@@ -180,12 +175,8 @@ void CTextEditView::OnPrintCommand(UINT id)
 
 void CTextEditView::OnPrintPreview()
 {
-    ICrystalPageInfo* engine = CTextViewHost::Current().CanPrintPreview() ? EnsurePageInfo() : nullptr;
-    if (engine)
-    {
-        CPageInfoSlot::CUse use(m_pageInfo);
-        engine->OnFilePrintPreview(*this);
-    }
+    if (CTextViewHost::Current().CanPrintPreview())
+        m_pageInfo.Preview(EnsurePageInfo(), *this);
 }
 
 void CTextEditView::OnUpdatePrintPreview(CCmdUI* pCmdUI)

@@ -137,7 +137,10 @@ TEST(OptionsEndToEnd, ApplyAndOkReachTheOpenViewAndHoldAfterARestart)
         // Code Templates: a row per template file shipped beside the program.
         const auto templatesPage = std::find(items.begin(), items.end(), CString(L"Code Templates"));
         ASSERT_NE(items.end(), templatesPage);
-        ASSERT_TRUE(SelectPage(program, tree, static_cast<int>(templatesPage - items.begin()), L"Code Templates"));
+        // Pages below another ("Appearance::...") are no items of the tree's top level.
+        const int templatesRoot = static_cast<int>(
+            std::count_if(items.begin(), templatesPage, [](const CString& item) { return item.Find(L"::") < 0; }));
+        ASSERT_TRUE(SelectPage(program, tree, templatesRoot, L"Code Templates"));
         HWND files = qvtest::FindDescendant(sheet, L"SysListView32", kTemplateFilesList);
         ASSERT_NE(nullptr, files);
         EXPECT_EQ(2, ::SendMessageW(files, LVM_GETITEMCOUNT, 0, 0));

@@ -204,10 +204,10 @@ TEST_F(FavoritesViewTest, DragsMoveOrCopyValuesAndKeyTrees)
     // A file with Ctrl: both keys hold it.
     dropOnto(Child(from, L"f.txt"), to, true);
     EXPECT_EQ(std::vector<CString>({L"C:\\f.txt", L"C:\\t.txt"}), ValueNames(L"Favorites\\To"));
-    EXPECT_EQ(std::vector<CString>({L"C:\\f.txt"}), ValueNames(L"Favorites\\From"));
+    EXPECT_EQ(std::vector<CString>({L"C:\\f.txt", L"StartFolder"}), ValueNames(L"Favorites\\From"));
     // The same path again: refused.
     dropOnto(Child(from, L"f.txt"), to, false);
-    EXPECT_EQ(std::vector<CString>({L"C:\\f.txt"}), ValueNames(L"Favorites\\From"));
+    EXPECT_EQ(std::vector<CString>({L"C:\\f.txt", L"StartFolder"}), ValueNames(L"Favorites\\From"));
 
     // A folder with a subfolder, moved: the whole key tree goes under the target.
     dropOnto(from, to, false);
@@ -215,8 +215,9 @@ TEST_F(FavoritesViewTest, DragsMoveOrCopyValuesAndKeyTrees)
     EXPECT_EQ(std::vector<CString>({L"C:\\f.txt"}), ValueNames(L"Favorites\\To\\From"));
     EXPECT_EQ(std::vector<CString>({L"C:\\i.txt"}), ValueNames(L"Favorites\\To\\From\\Inner"));
     EXPECT_EQ(std::vector<CString>({L"From", L"f.txt", L"t.txt"}), Captions(tree, to));
-    // Below the top level the start-folder mark is dropped, from the key and the picture;
-    // a folder that reaches the top level keeps its mark.
+    // Below the top level the start-folder mark is dropped, from the key and the picture,
+    // for the folder and the folders inside it: one that comes back to the top level has
+    // none to bring.
     auto image = [&](HTREEITEM item) {
         int normal = -1, selected = -1;
         tree.GetItemImage(item, normal, selected);
@@ -226,9 +227,9 @@ TEST_F(FavoritesViewTest, DragsMoveOrCopyValuesAndKeyTrees)
     EXPECT_EQ(std::make_pair(0, 1), image(movedFrom));
     tree.Expand(movedFrom, TVE_EXPAND);
     dropOnto(Child(movedFrom, L"Inner"), Root(), false);
-    EXPECT_EQ(1, ReadRegDword(HKEY_CURRENT_USER, Key(L"Favorites\\Inner"), L"StartFolder", 0));
-    EXPECT_EQ(std::make_pair(3, 3), image(Child(Root(), L"Inner")));
-    EXPECT_EQ(std::vector<CString>({L"C:\\i.txt", L"StartFolder"}), ValueNames(L"Favorites\\Inner"));
+    EXPECT_EQ(0, ReadRegDword(HKEY_CURRENT_USER, Key(L"Favorites\\Inner"), L"StartFolder", 0));
+    EXPECT_EQ(std::make_pair(0, 1), image(Child(Root(), L"Inner")));
+    EXPECT_EQ(std::vector<CString>({L"C:\\i.txt"}), ValueNames(L"Favorites\\Inner"));
 
     // A folder named like one the target holds (in any case) is refused.
     HTREEITEM other = tree.AddFolder(L"FROM", Root(), TRUE);
