@@ -91,6 +91,29 @@ bool StartWithoutUpdateCheck()
     return true;
 }
 
+// The program started on file, its view shown, and Tools > Options open.
+struct SOptionsSheet
+{
+    HWND main = nullptr;
+    DWORD pid = 0;
+    HWND sheet = nullptr;
+    HWND tree = nullptr;
+};
+
+void OpenOptions(qvtest::QuilvernProcess& program, const CString& file, const CString& folder, SOptionsSheet& out)
+{
+    ASSERT_TRUE(program.Start(L"\"" + file + L"\"", folder));
+    out.main = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, out.main);
+    ASSERT_TRUE(TextViewShows(program, file, L"linenumbers", L"0"));
+    out.pid = ::GetProcessId(program.Process());
+    ::PostMessageW(out.main, WM_COMMAND, ID_TOOLS_OPTIONS, 0);
+    out.sheet = qvtest::WaitForDialogOf(out.pid, L"Options", kWait);
+    ASSERT_NE(nullptr, out.sheet);
+    out.tree = ::GetDlgItem(out.sheet, kPageTreeId);
+    ASSERT_NE(nullptr, out.tree);
+}
+
 DWORD StoredDword(LPCWSTR name)
 {
     DWORD value = 0xDEADBEEF;
@@ -109,16 +132,12 @@ TEST(OptionsEndToEnd, ApplyAndOkReachTheOpenViewAndHoldAfterARestart)
 
     {
         qvtest::QuilvernProcess program;
-        ASSERT_TRUE(program.Start(L"\"" + file + L"\"", dir.Path()));
-        HWND main = program.WaitUntilStarted();
-        ASSERT_NE(nullptr, main);
-        ASSERT_TRUE(TextViewShows(program, file, L"linenumbers", L"0"));
-        const DWORD pid = ::GetProcessId(program.Process());
-        ::PostMessageW(main, WM_COMMAND, ID_TOOLS_OPTIONS, 0);
-        HWND sheet = qvtest::WaitForDialogOf(pid, L"Options", kWait);
-        ASSERT_NE(nullptr, sheet);
-        HWND tree = ::GetDlgItem(sheet, kPageTreeId);
-        ASSERT_NE(nullptr, tree);
+        SOptionsSheet opened;
+        ASSERT_NO_FATAL_FAILURE(OpenOptions(program, file, dir.Path(), opened));
+        HWND main = opened.main;
+        const DWORD pid = opened.pid;
+        HWND sheet = opened.sheet;
+        HWND tree = opened.tree;
 
         // The command again while the sheet is open: still one sheet.
         ::PostMessageW(main, WM_COMMAND, ID_TOOLS_OPTIONS, 0);
@@ -203,16 +222,10 @@ TEST(OptionsEndToEnd, TextEditorBackgroundChosenInItsDropDownReachesTheViewAndHo
 
     {
         qvtest::QuilvernProcess program;
-        ASSERT_TRUE(program.Start(L"\"" + file + L"\"", dir.Path()));
-        HWND main = program.WaitUntilStarted();
-        ASSERT_NE(nullptr, main);
-        ASSERT_TRUE(TextViewShows(program, file, L"linenumbers", L"0"));
-        const DWORD pid = ::GetProcessId(program.Process());
-        ::PostMessageW(main, WM_COMMAND, ID_TOOLS_OPTIONS, 0);
-        HWND sheet = qvtest::WaitForDialogOf(pid, L"Options", kWait);
-        ASSERT_NE(nullptr, sheet);
-        HWND tree = ::GetDlgItem(sheet, kPageTreeId);
-        ASSERT_NE(nullptr, tree);
+        SOptionsSheet opened;
+        ASSERT_NO_FATAL_FAILURE(OpenOptions(program, file, dir.Path(), opened));
+        HWND sheet = opened.sheet;
+        HWND tree = opened.tree;
         HTREEITEM textEditor = TreeView_GetChild(tree, RootItem(tree, kAppearanceItem));
         ASSERT_NE(nullptr, textEditor);
         ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(textEditor));
