@@ -272,7 +272,7 @@ CFindInFilesRun::FileVerdict CFindInFilesRun::JudgeFile(const CString& path) con
     if (!MatchFileSpecList(GetPathFileName(path), m_request.fileTypes))
         return FileVerdict::Skip;
     std::vector<BYTE> bytes;
-    if (!m_prefilter.IsActive() || !ReadWholeFile(path, bytes))
+    if (!ReadWholeFile(path, bytes))
         return IsSearchableFile(path) ? FileVerdict::Search : FileVerdict::Skip;
     if (IsBinaryData(bytes.data(), bytes.size()))
         return FileVerdict::Skip;
