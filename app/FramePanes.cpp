@@ -8,6 +8,7 @@
 #include "app/AppSettings.h"
 #include "kit/DockingFrame.h"
 #include "app/FavoritesProbe.h"
+#include "app/TemplatesProbe.h"
 #include "app/MainFrame.h"
 #include "app/Probe.h"
 #include "kit/DockingPane.h"
@@ -72,7 +73,7 @@ BOOL CFramePanes::CreatePaneWindow(UINT nID)
     case ID_PANE_FIND_IN_FILES: return m_wndFindInFiles.Create(&m_frame, nID, kTaskPanelStyle);
     case ID_PANE_CLIPBOARDS: return m_wndClipboards.Create(&m_frame, nID, WS_CHILD);
     case ID_PANE_ASCII_TABLE: return m_wndAsciiTable.Create(&m_frame, nID, WS_CHILD);
-    case ID_PANE_CODE_TEMPLATES: return m_wndTemplates.Create(&m_frame, nID, WS_CHILD);
+    case ID_PANE_CODE_TEMPLATES: return m_wndTemplates.CreateTree(&m_frame);
     case ID_PANE_FIND_RESULTS_1: return m_wndFindResults[0].Create(&m_frame, 0, WS_CHILD);
     case ID_PANE_FIND_RESULTS_2: return m_wndFindResults[1].Create(&m_frame, 0, WS_CHILD);
     case ID_PANE_OUTPUT_1: return m_wndOutput[0].Create(&m_frame, nID, WS_CHILD);
@@ -276,4 +277,5 @@ void CFramePanes::AddPanesToProbe(CProbeReport& report)
                                     {L"text", text.c_str()}});
     }
     AddFavoritesToProbe(report, m_wndFavorites, m_wndRecentFiles);
+    AddTemplatesToProbe(report, m_wndTemplates);
 }

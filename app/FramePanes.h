@@ -19,6 +19,7 @@
 #include "search/FindInFilesView.h"
 #include "search/FindView.h"
 #include "search/SearchResultView.h"
+#include "templates/TemplatesView.h"
 
 class CDockingFrame;
 class CMainFrame;
@@ -43,6 +44,8 @@ public:
     // The favorites and recent-files trees (their windows are made on demand).
     CFavoritesView& GetFavorites() { return m_wndFavorites; }
     CRecentsView& GetRecentFiles() { return m_wndRecentFiles; }
+    // The code templates tree, owner of the live collection (its window is made on demand).
+    CTemplatesView& GetTemplatesView() { return m_wndTemplates; }
     // The window of the pane of the id (made or not yet); nullptr outside 33062 to 33077.
     CWnd* GetPaneWindow(UINT nID);
     // The docking frame that wraps the pane's window now; nullptr when there is none.
@@ -74,7 +77,7 @@ private:
     CSearchResultView m_wndFindResults[2]{CSearchResultView(0), CSearchResultView(1)};
     CPanePlaceholder m_wndAsciiTable;
     CPanePlaceholder m_wndClipboards;
-    CPanePlaceholder m_wndTemplates;
+    CTemplatesView m_wndTemplates;
     COutputView m_wndOutput[2];
     CConsoleView m_wndConsole[2];
     // The docking frames that wrap list and tree panes under their toolbars, by slot.

@@ -17,6 +17,7 @@
 #include "kit/DockBar.h"
 #include "kit/KitMessages.h"
 #include "kit/ToolBar.h"
+#include "templates/TemplateLists.h"
 #include "res/resource.h"
 
 #include <dde.h>
@@ -164,6 +165,8 @@ void CMainFrame::OnChildFrameActivated(CFrameWnd* pFrame)
     const BOOL hex = dynamic_cast<CHexEditView*>(pFrame->GetActiveView()) != nullptr;
     m_wndStatusBar.SetPaneTip(m_wndStatusBar.CommandToIndex(ID_INDICATOR_LINEEND), hex ? 0 : IDS_TIP_LINE_ENDS);
     m_wndStatusBar.SetPaneTip(m_wndStatusBar.CommandToIndex(ID_INDICATOR_ENCODING), hex ? 0 : IDS_TIP_ENCODING);
+    // The templates that fit the active document change with it.
+    CXTPControlTemplateList::InvalidateAll(TRUE);
 }
 
 // --- the probe
@@ -232,10 +235,23 @@ void CMainFrame::AddBarsToProbe(CProbeReport& report)
         id.Format(L"%u", bar->GetBarID());
         auto* toolBar = dynamic_cast<CXTPToolBar*>(bar);
         row.Format(L"%d", toolBar && toolBar->GetDockBar() ? toolBar->GetDockBar()->GetBarRow(toolBar) : -1);
+        // The controls it shows: "id:caption", separated by '|'.
+        CString controls;
+        CXTPControls* list = bar->GetControls();
+        for (int n = 0; list && n < list->GetCount(); ++n)
+        {
+            const CXTPControl* control = list->GetAt(n);
+            if (!control->IsVisible())
+                continue;
+            CString entry;
+            entry.Format(L"%s%d:%s", controls.IsEmpty() ? L"" : L"|", control->GetID(), control->GetCaption().GetString());
+            controls += entry;
+        }
         report.AddLine(L"bar", {{L"id", id},
                                 {L"title", bar->GetTitle()},
                                 {L"visible", bar->IsVisible() ? L"1" : L"0"},
-                                {L"row", row}});
+                                {L"row", row},
+                                {L"controls", controls}});
     }
     CString panes;
     panes.Format(L"%d", m_wndStatusBar.GetCount());

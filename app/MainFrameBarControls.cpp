@@ -8,6 +8,7 @@
 #include "app/LangList.h"
 #include "app/NewFileList.h"
 #include "app/PlaceholderList.h"
+#include "templates/TemplateLists.h"
 #include "controls/ControlHistoryCombo.h"
 #include "kit/KitMessages.h"
 #include "kit/ToolBar.h"

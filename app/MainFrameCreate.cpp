@@ -21,6 +21,7 @@
 #include "kit/PaintManager.h"
 #include "kit/ToolBar.h"
 #include "res/resource.h"
+#include "templates/TemplateLists.h"
 
 namespace
 {
@@ -133,8 +134,10 @@ BOOL CMainFrame::CreateBars()
     for (const SBarSpec& spec : kToolBars)
     {
         // The Favorites Bar shows the favorites tree's context menu for its items.
-        const CRuntimeClass* barClass =
-            spec.nResource == IDR_TOOLBAR_FAVORITES ? RUNTIME_CLASS(CXTPToolBarFavorites) : nullptr;
+        // So does the Code Templates Bar with the templates pane's.
+        const CRuntimeClass* barClass = spec.nResource == IDR_TOOLBAR_FAVORITES        ? RUNTIME_CLASS(CXTPToolBarFavorites)
+                                        : spec.nResource == IDR_TOOLBAR_CODE_TEMPLATES ? RUNTIME_CLASS(CXTPToolBarTemplate)
+                                                                                       : nullptr;
         CXTPToolBar* bar = bars->Add(LoadStringById(spec.nTitle), xtpBarTop, barClass);
         if (!bar || !bar->LoadToolBar(spec.nResource))
             return FALSE;

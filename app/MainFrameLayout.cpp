@@ -12,6 +12,7 @@
 #include "kit/ToolBar.h"
 #include "kit/WindowPos.h"
 #include "res/resource.h"
+#include "templates/TemplateLists.h"
 
 namespace
 {
@@ -25,6 +26,13 @@ void CMainFrame::LoadLayout()
 {
     if (CXTPCommandBars* bars = GetCommandBars())
     {
+        // The templates bar hidden only for want of templates is stored as shown.
+        if (g_bTemplatesBarAutoHidden)
+        {
+            g_bTemplatesBarAutoHidden = FALSE;
+            if (CXTPToolBar* templatesBar = bars->GetToolBar(IDS_BAR_CODE_TEMPLATES))
+                bars->ShowCommandBar(templatesBar, TRUE);
+        }
         CString optionsSection;
         optionsSection.Format(L"%s-Options", kCommandBarsProfile);
         // Options or a state that cannot be read leave the bars as they are.

@@ -5,6 +5,7 @@
 
 #include "app/FavoriteLists.h"
 #include "app/PlaceholderList.h"
+#include "templates/TemplateLists.h"
 #include "app/QuilvernApp.h"
 #include "controls/ControlHistoryCombo.h"
 #include "core/FileUtil.h"

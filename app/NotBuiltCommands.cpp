@@ -16,8 +16,7 @@ std::vector<UINT> MakeList()
         ID_PROJECT_NEW, ID_PROJECT_OPEN, ID_PROJECT_SAVE_ALL, ID_PROJECT_CLOSE_ALL,
         // View
         ID_LANGUAGE_LIST,
-        // Templates, tools
-        ID_TEMPLATES_LIST,
+        // Tools
         ID_EXTERNAL_TOOLS_LIST, ID_TOOLS_CONFIGURE, XTP_ID_CUSTOMIZE,
     };
     std::sort(ids.begin(), ids.end());

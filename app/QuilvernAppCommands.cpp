@@ -88,6 +88,9 @@ BOOL CQuilvernApp::ApplyLanguage()
     GetFrameParts()->GetPanes().GetFavorites().Reload();
     GetFrameParts()->GetPanes().GetRecentFiles().Reload();
     CXTPControlFavoriteList::InvalidateAll(TRUE);
+    // The templates of the language's own folder come and go with it.
+    if (GetFrameParts()->GetPanes().GetTemplatesView().m_hWnd)
+        GetFrameParts()->GetPanes().GetTemplatesView().Reload();
     GetFrameParts()->GetStatusBar().LocalizeKeyPanes();
     GetFrameParts()->GetStatusBar().Invalidate();
     frame->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);

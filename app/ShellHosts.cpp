@@ -10,6 +10,7 @@
 #include "editor/frame/ChildFrame.h"
 #include "framework/docview/View.h"
 #include "hexedit/HexEditDoc.h"
+#include "templates/TemplateLists.h"
 
 CString CShellDocumentHost::GetSettingsKey()
 {
@@ -42,10 +43,12 @@ int CShellDocumentHost::MessageBoxDontAskAgain(UINT textId, UINT captionId, UINT
 
 void CShellDocumentHost::OnDocumentTitleChanged(CDocument*)
 {
-    // A tool's shortcut may depend on the active document's extension.
+    // A tool's shortcut may depend on the active document's extension, and so do the
+    // templates listed.
     CMainFrame* frame = m_app.GetMainFrame();
     if (frame && frame->m_hWnd)
         frame->GetTools().LoadToolsAccelerators();
+    CXTPControlTemplateList::InvalidateAll(TRUE);
 }
 
 CString CShellDocumentHost::GetFileFilters()

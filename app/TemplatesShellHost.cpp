@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "app/QuilvernApp.h"
 #include "editor/document/QuilvernDoc.h"
+#include "templates/TemplatesView.h"
 
 CString CShellTemplatesHost::GetActiveDocumentPath()
 {
@@ -19,18 +20,31 @@ CTextEditView* CShellTemplatesHost::GetActiveTextView()
     return frame && frame->m_hWnd ? frame->GetActiveTextView() : nullptr;
 }
 
+CTemplatesView* CShellTemplatesHost::GetTemplatesView()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame && frame->m_hWnd ? &frame->GetPanes().GetTemplatesView() : nullptr;
+}
+
+CWnd* CShellTemplatesHost::GetMainWindow()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame && frame->m_hWnd ? frame : nullptr;
+}
+
+void CShellTemplatesHost::OpenDocumentFile(const CString& path)
+{
+    m_app.OpenDocumentFile(path);
+}
+
 CTemplates& CShellTemplatesHost::EnsureTemplatesLoaded()
 {
-    if (!m_bLoaded)
-    {
-        m_bLoaded = TRUE;
-        m_templates.LoadAll();
-    }
-    return m_templates;
+    CTemplatesView* view = GetTemplatesView();
+    return view ? view->GetTemplates() : m_none;
 }
 
 void CShellTemplatesHost::ReloadTemplates()
 {
-    if (m_bLoaded)
-        m_templates.LoadAll();
+    if (CTemplatesView* view = GetTemplatesView(); view && view->m_hWnd)
+        view->Reload();
 }

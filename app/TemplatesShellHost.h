@@ -1,8 +1,7 @@
 // CShellTemplatesHost: the shell's side of the code templates (CTemplatesHost): the active
-// editor document and text view of the main frame, and the live template collection, loaded
-// when the text view first asks for templates (the templates pane takes it over once it
-// exists). No project is ever active yet. Owned by the application, which installs it at
-// start-up. User-interface thread only.
+// editor document and text view of the main frame, the main window, opening a file as text,
+// and the templates pane, which owns the live collection. No project is ever active yet.
+// Owned by the application, which installs it at start-up. User-interface thread only.
 #pragma once
 
 #include "templates/Templates.h"
@@ -18,12 +17,15 @@ public:
     CString GetActiveDocumentPath() override;
     CTextEditView* GetActiveTextView() override;
     void ReloadTemplates() override;
+    CTemplatesView* GetTemplatesView() override;
+    CWnd* GetMainWindow() override;
+    void OpenDocumentFile(const CString& path) override;
 
-    // The live collection, loaded at the first call.
+    // The live collection of the templates pane, its window made hidden at the first call;
+    // an empty collection while there is no main frame.
     CTemplates& EnsureTemplatesLoaded();
 
 private:
     CQuilvernApp& m_app;
-    CTemplates m_templates;
-    BOOL m_bLoaded = FALSE;
+    CTemplates m_none;
 };

@@ -118,6 +118,8 @@ private:
 // TRUE when a line of body would end the template in its file (it trims to "</TEMPLATE>",
 // in any case): such a body cannot be stored.
 BOOL TemplateBodyHasEndLine(const CString& body);
+// TRUE when the name, or a part of it between backslashes, is blank.
+BOOL TemplateNameHasBlankPart(const CString& name);
 // Splits "path,index" at its last ',' (a path may hold ','); the index is 0 when missing or
 // not a number. A relative path is joined to the template folder and canonicalised.
 void SplitTemplateIcon(const CString& value, CString& path, CString& index);

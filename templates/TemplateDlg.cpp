@@ -63,9 +63,9 @@ CString VariablesKeyPath()
 {
     return CTemplatesHost::Current().GetSettingsKey() + L"\\" + TemplateSettings::kVariablesSection;
 }
+}
 
-// TRUE when name, or a part of it between backslashes, is blank.
-BOOL HasBlankPart(const CString& name)
+BOOL TemplateNameHasBlankPart(const CString& name)
 {
     int start = 0;
     while (true)
@@ -78,7 +78,6 @@ BOOL HasBlankPart(const CString& name)
             return FALSE;
         start = end + 1;
     }
-}
 }
 
 // --- the sheet
@@ -182,7 +181,7 @@ void CPageTemplate::DoDataExchange(CDataExchange* pDX)
         return;
     }
     pDX->PrepareEditCtrl(IDC_TEMPLATE_NAME);
-    if (HasBlankPart(m_strName))
+    if (TemplateNameHasBlankPart(m_strName))
         Fail(pDX, LoadStringById(IDS_TEMPLATE_NO_NAME));
     pDX->PrepareEditCtrl(IDC_TEMPLATE_BODY);
     if (m_strBody.IsEmpty())

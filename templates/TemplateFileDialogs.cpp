@@ -1,5 +1,5 @@
 // The file choosers of the template collection: several .qvm files to import, or the path
-// of a new one.
+// of a new one, or the name of a copy.
 #include "templates/TemplateVarsDlg.h"
 
 #include "controls/FileDialogEx.h"
@@ -19,4 +19,14 @@ BOOL AskTemplateFileNames(BOOL bOpen, const CString& initialFolder, std::vector<
     while (pos)
         paths.push_back(dialog.GetNextPathName(pos));
     return !paths.empty();
+}
+
+BOOL AskTemplateFileCopyName(CString& path)
+{
+    const CString filter = LoadStringById(IDS_TEMPLATE_FILE_FILTER);
+    CFileDialogEx dialog(FALSE, L"qvm", path, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER, filter);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    path = dialog.GetPathName();
+    return !path.IsEmpty();
 }

@@ -91,3 +91,5 @@ BOOL ParseTemplateVariable(const CString& declaration, CString& caption, std::ve
 // The file choosers of the collection (TemplateFileDialogs.cpp): several files to open
 // (bOpen), or one new file's path. FALSE on Cancel.
 BOOL AskTemplateFileNames(BOOL bOpen, const CString& initialFolder, std::vector<CString>& paths);
+// A save dialog for a copy of a template file, starting at path (replaced on OK).
+BOOL AskTemplateFileCopyName(CString& path);

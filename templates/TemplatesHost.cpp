@@ -2,7 +2,9 @@
 
 #include "core/LangManager.h"
 #include "core/LangPack.h"
+#include "core/LocString.h"
 #include "core/PathString.h"
+#include "editor/dialogs/InputDialog.h"
 #include "framework/win/WinApp.h"
 #include "templates/TemplateDlg.h"
 #include "templates/TemplateFileDlg.h"
@@ -83,4 +85,29 @@ BOOL CTemplatesHost::EditTemplate(CTemplate& item)
 {
     CTemplateDlg dialog(item);
     return dialog.DoModal() == IDOK;
+}
+
+BOOL CTemplatesHost::AskSaveTemplateFileAs(CString& path)
+{
+    return AskTemplateFileCopyName(path);
+}
+
+CWnd* CTemplatesHost::GetMainWindow()
+{
+    return AfxGetMainWnd();
+}
+
+int CTemplatesHost::ShowMessage(const CString& text, UINT type)
+{
+    return LocMessageBoxString(text, type);
+}
+
+BOOL CTemplatesHost::AskText(const CString& prompt, CString& text)
+{
+    CInputDialog dialog(GetMainWindow());
+    dialog.m_strPrompt = prompt;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    text = dialog.m_strValue;
+    return TRUE;
 }

@@ -13,7 +13,9 @@
 
 class CTemplate;
 class CTemplateFile;
+class CTemplatesView;
 class CTextEditView;
+class CWnd;
 
 // The values of a template file's properties dialog.
 struct STemplateFileProperties
@@ -70,8 +72,22 @@ public:
     // The template dialog on item, changed in place on OK; FALSE on Cancel. The base runs
     // the real dialog.
     virtual BOOL EditTemplate(CTemplate& item);
+    // A save dialog for a copy of a template file, starting at path; FALSE on Cancel.
+    virtual BOOL AskSaveTemplateFileAs(CString& path);
     // The live collection reads its files again (after the options changed the list).
     virtual void ReloadTemplates() {}
+
+    // The templates pane that owns the live collection; nullptr without one (its window may
+    // not be made yet).
+    virtual CTemplatesView* GetTemplatesView() { return nullptr; }
+    // The parent of the pane's hidden window and of its dialogs.
+    virtual CWnd* GetMainWindow();
+    // A message box of the text; the button pressed.
+    virtual int ShowMessage(const CString& text, UINT type);
+    // Asks for one line of text under the prompt; FALSE on Cancel.
+    virtual BOOL AskText(const CString& prompt, CString& text);
+    // Opens the file as a text document.
+    virtual void OpenDocumentFile(const CString& path) {}
     // Template objects may be gone (a reload, a file's list changed): a suggestion list that
     // holds pointers to them must close first.
     virtual void OnTemplatesChanging() { ++m_nGeneration; }

@@ -20,6 +20,7 @@
 #include "kit/ToolBar.h"
 #include "kit/res/DockingRes.h"
 #include "res/resource.h"
+#include "templates/TemplateLists.h"
 
 namespace apptest
 {

@@ -166,10 +166,11 @@ TEST_F(ShellTest, ACommandIsEitherCarriedOutOrListedAsNotBuilt)
         }
     };
     collect();
-    // The favorites and recent-files lists are built: each of their items carries itself out
-    // when chosen, so the lists' own ids count as carried out.
+    // The favorites, recent-files and code templates lists are built: each of their items
+    // carries itself out when chosen, so the lists' own ids count as carried out.
     handled.insert(ID_FAVORITES_LIST);
     handled.insert(ID_RECENT_FILES_LIST);
+    handled.insert(ID_TEMPLATES_LIST);
     ASSERT_NE(nullptr, app.OpenDocumentFile(MakeFile(L"a.txt", "text\r\n")));
     collect();
     ASSERT_NE(nullptr, app.OpenDocumentFileAsBinary(MakeFile(L"b.bin", std::string("\0\1\2", 3))));

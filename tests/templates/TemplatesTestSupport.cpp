@@ -89,6 +89,28 @@ BOOL TestHost::AskNewTemplateFile(CString& path)
     return !path.IsEmpty();
 }
 
+BOOL TestHost::AskSaveTemplateFileAs(CString& path)
+{
+    path = saveAsPath;
+    return !path.IsEmpty();
+}
+
+int TestHost::ShowMessage(const CString& text, UINT)
+{
+    messages.push_back(text);
+    if (answers.empty())
+        return IDYES;
+    const int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+}
+
+BOOL TestHost::AskText(const CString&, CString& text)
+{
+    text = typedText;
+    return !text.IsEmpty();
+}
+
 BOOL TestHost::EditFileProperties(STemplateFileProperties& properties, BOOL)
 {
     return editProperties ? editProperties(properties) : FALSE;

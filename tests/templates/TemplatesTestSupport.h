@@ -47,6 +47,13 @@ public:
     BOOL AskNewTemplateFile(CString& path) override;
     BOOL EditFileProperties(STemplateFileProperties& properties, BOOL bNewFile) override;
     void ReloadTemplates() override { ++reloads; }
+    BOOL AskSaveTemplateFileAs(CString& path) override;
+    CTemplatesView* GetTemplatesView() override { return templatesView; }
+    CWnd* GetMainWindow() override { return mainWindow; }
+    int ShowMessage(const CString& text, UINT type) override;
+    BOOL AskText(const CString& prompt, CString& text) override;
+    void OpenDocumentFile(const CString& path) override { openedDocuments.push_back(path); }
+    BOOL EditTemplate(CTemplate& item) override { return editTemplate ? editTemplate(item) : CTemplatesHost::EditTemplate(item); }
 
     CString folder;
     CString documentPath;
@@ -61,6 +68,16 @@ public:
     CString newPath;                // empty: Cancel
     std::function<BOOL(STemplateFileProperties&)> editProperties;
     int reloads = 0;
+    CString saveAsPath; // empty: Cancel
+    CTemplatesView* templatesView = nullptr;
+    CWnd* mainWindow = nullptr;
+    // Every message box's text; each answered by answers in turn, then IDYES.
+    std::vector<CString> messages;
+    std::vector<int> answers;
+    // The text an input box answers; empty: Cancel.
+    CString typedText;
+    std::vector<CString> openedDocuments;
+    std::function<BOOL(CTemplate&)> editTemplate; // empty: the real dialog
 };
 
 // The registry list of extra template files below the app's settings key: replaced by
