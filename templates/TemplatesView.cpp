@@ -534,13 +534,16 @@ void CTemplatesView::OnItemCopied(HTREEITEM hNewItem, HTREEITEM hSourceItem)
     HTREEITEM parent = GetParentItem(hNewItem);
     if (source && source->m_pTemplate)
     {
-        // The leaf made unique among its new siblings.
+        // The leaf made unique among its new siblings; a template moved within its folder
+        // leaves its old place, which does not count.
+        const BOOL copy = IsCopyDrop(hSourceItem, hNewItem);
         const CString leaf = GetItemText(hSourceItem);
         CString text = leaf;
         for (int number = 2;; ++number)
         {
             HTREEITEM sibling = GetChildItem(parent);
-            while (sibling && (sibling == hNewItem || GetItemText(sibling).CompareNoCase(text) != 0))
+            while (sibling && (sibling == hNewItem || (!copy && sibling == hSourceItem) ||
+                               GetItemText(sibling).CompareNoCase(text) != 0))
                 sibling = GetNextSiblingItem(sibling);
             if (!sibling)
                 break;
@@ -550,7 +553,7 @@ void CTemplatesView::OnItemCopied(HTREEITEM hNewItem, HTREEITEM hSourceItem)
         const CString newPath = GetItemPath(hNewItem, FALSE);
         const CString oldPath = GetItemPath(hSourceItem, FALSE);
         CTemplateFile* target = GetItemFile(hNewItem);
-        if (IsCopyDrop(hSourceItem, hNewItem))
+        if (copy)
         {
             CTemplate copy = *source->m_pTemplate;
             copy.m_pOwner = target;

@@ -366,6 +366,7 @@ TEST_F(MainFrameTest, StoredShortcutsReplaceTheBuiltInTableAndInsertStaysWithThe
     EXPECT_EQ(static_cast<UINT>(ID_FILE_OPEN), CommandOfKey(table, FCONTROL, 'O'));
     EXPECT_EQ(static_cast<UINT>(ID_FILE_SAVE), CommandOfKey(table, FCONTROL, 'S'));
     EXPECT_EQ(static_cast<UINT>(ID_HEX_INSERT_MODE), CommandOfKey(table, 0, VK_INSERT));
+    EXPECT_EQ(static_cast<UINT>(ID_PANE_CODE_TEMPLATES), CommandOfKey(table, FCONTROL | FSHIFT, 'T'));
 
     // A stored array replaces the table; Insert is still added.
     const std::vector<BYTE> stored = CXTPShortcutManager::SerializeAccelerators(

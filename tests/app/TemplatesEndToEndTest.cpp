@@ -111,3 +111,59 @@ TEST_F(TemplatesEndToEndTest, TabExpandsAShortcutAskingItsVariablesOnce)
     program.Close();
     EXPECT_EQ(0, program.WaitForExit());
 }
+
+namespace
+{
+const char kPlainFile[] = "\xEF\xBB\xBF\r\n<INFO>\r\nName=Plain\r\nDescription=\r\nFileTypes=cpp\r\n"
+                          "LanguageID=\r\nLanguage=\r\n</INFO>\r\n\r\n<TEMPLATE>\r\nName=Folder\\hi\r\n"
+                          "Shortcut=hi\r\n\r\nhi^$!\r\n</TEMPLATE>\r\n\r\n<TEMPLATE>\r\nName=top\r\n"
+                          "Shortcut=top\r\n\r\ntop\r\n</TEMPLATE>\r\n";
+}
+
+TEST_F(TemplatesEndToEndTest, ThePaneListsTheTreeAndTheBarTheTemplatesOfTheDocument)
+{
+    // Only the plain file beside the copy.
+    ::DeleteFileW(dir / L"prog\\templates\\test.qvm");
+    qvtest::WriteBytes(dir / L"prog\\templates\\plain.qvm", kPlainFile);
+    ASSERT_TRUE(program.Start(L"a.cpp", dir.Path()));
+    HWND main = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, main);
+
+    // Shortcut and Tab insert; the pane's tree was made hidden to answer.
+    qvtest::Type(main, L"hi");
+    ASSERT_TRUE(qvtest::WaitForDocument(program, dir / L"a.cpp", L"modified", L"1"));
+    qvtest::PressKeys(main, {VK_TAB});
+    qvtest::Type(main, L"X");
+    ASSERT_TRUE(qvtest::WaitForReport(program, [&](const qvtest::ProbeReport& report) {
+        return Line(report, L"column") == L"3";
+    }));
+    qvtest::ProbeReport report = program.Probe();
+    const qvtest::ProbeRecord* pane = report.Find(L"pane", L"id", L"33071");
+    ASSERT_NE(nullptr, pane);
+    EXPECT_EQ(CString(L"0"), pane->Get(L"visible"));
+    EXPECT_EQ(CString(L"1"), pane->Get(L"window"));
+    std::vector<CString> items;
+    for (const qvtest::ProbeRecord& item : report.OfKind(L"templateitem"))
+        items.push_back(item.Get(L"path") + L" " + item.Get(L"kind"));
+    EXPECT_EQ(std::vector<CString>({L" root", L"Plain file", L"Plain\\Folder folder", L"Plain\\Folder\\hi template",
+                                    L"Plain\\top template"}),
+              items);
+    // The Code Templates Bar shows the file's templates, the folder's inline.
+    const qvtest::ProbeRecord* bar = report.Find(L"bar", L"id", L"5277");
+    ASSERT_NE(nullptr, bar);
+    EXPECT_EQ(CString(L"1"), bar->Get(L"visible"));
+    EXPECT_EQ(CString(L"34201:hi|34201:top"), bar->Get(L"controls"));
+
+    // Ctrl+Shift+T's command shows the pane.
+    ::PostMessageW(main, WM_COMMAND, 33071, 0);
+    ASSERT_TRUE(qvtest::WaitForReport(program, [&](const qvtest::ProbeReport& shown) {
+        const qvtest::ProbeRecord* line = shown.Find(L"pane", L"id", L"33071");
+        return line && line->Get(L"visible") == L"1" && line->Get(L"wrapped") == L"1";
+    }));
+
+    ::PostMessageW(main, WM_COMMAND, ID_FILE_SAVE, 0);
+    ASSERT_TRUE(qvtest::WaitForDocument(program, dir / L"a.cpp", L"modified", L"0"));
+    EXPECT_EQ("hiX!", qvtest::ReadBytes(dir / L"a.cpp"));
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit());
+}

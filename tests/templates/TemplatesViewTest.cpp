@@ -81,7 +81,8 @@ protected:
                                   : tree.IsContainerItem(item) ? L"folder"
                                                                : L"template";
             CString line;
-            line.Format(L"%s %s %d", tree.GetItemPath(item, TRUE).GetString(), kind, image > 4 ? 5 : image);
+            const CString path = item == tree.GetRootItem() ? tree.GetItemText(item) : tree.GetItemPath(item, TRUE);
+            line.Format(L"%s %s %d", path.GetString(), kind, image > 4 ? 5 : image);
             items.push_back(line);
         }
         return items;
