@@ -19,6 +19,7 @@
 #include "kit/KitMessages.h"
 #include "kit/ToolBar.h"
 #include "res/resource.h"
+#include "templates/TemplatesView.h"
 
 #include <dbt.h>
 
@@ -240,6 +241,8 @@ TEST_F(DockingPanesTest, EachPaneShowsThroughItsViewCommandWithItsTitleAndPictur
             EXPECT_NE(nullptr, dynamic_cast<CRecentsView*>(window)) << expected.id;
         else if (expected.id == ID_PANE_FAVORITES)
             EXPECT_NE(nullptr, dynamic_cast<CFavoritesView*>(window)) << expected.id;
+        else if (expected.id == ID_PANE_CODE_TEMPLATES)
+            EXPECT_NE(nullptr, dynamic_cast<CTemplatesView*>(window)) << expected.id;
         else if (expected.id >= ID_PANE_OUTPUT_1 && expected.id <= ID_PANE_CONSOLE_2)
             EXPECT_NE(nullptr, dynamic_cast<COutputView*>(window)) << expected.id;
         else
@@ -297,11 +300,12 @@ TEST_F(DockingPanesTest, FindResultsToolbarHoldsItsButtonsInOrderWithSeparators)
 TEST_F(DockingPanesTest, FirstArrangementHasTheBrowsersAtTheLeftAndTheRestCollapsed)
 {
     ExpectFirstArrangement();
-    // Made with the frame, shown while the groups were made, or (the favorites tree) read by
-    // the Favorites Bar's list; the others wait for their first show.
-    for (UINT id : {33062, 33064, 33065, 33067, 33068, 33069, 33070, 33072, 33073, 33074, 33075})
+    // Made with the frame, shown while the groups were made, or (the favorites and templates
+    // trees) read by the Favorites Bar's and the Code Templates Bar's lists; the others wait
+    // for their first show.
+    for (UINT id : {33062, 33064, 33065, 33067, 33068, 33069, 33070, 33071, 33072, 33073, 33074, 33075})
         EXPECT_TRUE(Window(id)->IsWindow()) << id;
-    for (UINT id : {33063, 33066, 33071, 33076, 33077})
+    for (UINT id : {33063, 33066, 33076, 33077})
         EXPECT_FALSE(Window(id)->IsWindow()) << id;
     // Only Find Results 1 was shown, and wrapped, before its group collapsed.
     EXPECT_NE(nullptr, PaneFrame(PaneFrameSlot::FindResults1));
