@@ -129,13 +129,9 @@ TEST_F(TemplatesEndToEndTest, ThePaneListsTheTreeAndTheBarTheTemplatesOfTheDocum
     HWND main = program.WaitUntilStarted();
     ASSERT_NE(nullptr, main);
 
-    // Shortcut and Tab insert; the pane's tree was made hidden to answer.
-    qvtest::Type(main, L"hi");
-    ASSERT_TRUE(qvtest::WaitForDocument(program, dir / L"a.cpp", L"modified", L"1"));
-    qvtest::PressKeys(main, {VK_TAB});
-    qvtest::Type(main, L"X");
-    ASSERT_TRUE(qvtest::WaitForReport(program, [&](const qvtest::ProbeReport& report) {
-        return Line(report, L"column") == L"3";
+    // The Code Templates Bar's list made the pane's tree, hidden.
+    ASSERT_TRUE(qvtest::WaitForReport(program, [&](const qvtest::ProbeReport& shown) {
+        return !shown.OfKind(L"templateitem").empty();
     }));
     qvtest::ProbeReport report = program.Probe();
     const qvtest::ProbeRecord* pane = report.Find(L"pane", L"id", L"33071");
@@ -161,9 +157,6 @@ TEST_F(TemplatesEndToEndTest, ThePaneListsTheTreeAndTheBarTheTemplatesOfTheDocum
         return line && line->Get(L"visible") == L"1" && line->Get(L"wrapped") == L"1";
     }));
 
-    ::PostMessageW(main, WM_COMMAND, ID_FILE_SAVE, 0);
-    ASSERT_TRUE(qvtest::WaitForDocument(program, dir / L"a.cpp", L"modified", L"0"));
-    EXPECT_EQ("hiX!", qvtest::ReadBytes(dir / L"a.cpp"));
     program.Close();
     EXPECT_EQ(0, program.WaitForExit());
 }

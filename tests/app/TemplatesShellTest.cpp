@@ -57,7 +57,7 @@ TEST_F(TemplatesShellTest, MenuListsShowEveryFileAsAPopupAndFoldersNested)
     // The tree was made hidden for the list.
     ASSERT_NE(nullptr, Tree().m_hWnd);
     EXPECT_FALSE(Tree().IsWindowVisible());
-    EXPECT_EQ(std::vector<CString>({L"C/C++", L"HTML"}), CaptionsOf(items));
+    ASSERT_EQ(std::vector<CString>({L"C/C++", L"HTML"}), CaptionsOf(items));
     auto* popup = dynamic_cast<CXTPControlPopupTemplate*>(items[0]);
     ASSERT_NE(nullptr, popup);
     popup->GetCommandBar()->RecalcLayout();
@@ -82,7 +82,7 @@ TEST_F(TemplatesShellTest, TheBarListShowsTheDocumentsTemplatesInlineAndInsertsT
     std::vector<CXTPControl*> items = ListItems(TRUE, bar);
     const std::vector<CString> expected = {L"|for", L"if", L"if else", L"while", L"switch", L"try catch", L"|class",
                                            L"include guard", L"|file header", L"block", L"todo"};
-    EXPECT_EQ(expected, CaptionsOf(items, true));
+    ASSERT_EQ(expected, CaptionsOf(items, true));
     auto* todo = dynamic_cast<CXTPControlTemplateItem*>(items.back());
     ASSERT_NE(nullptr, todo);
     EXPECT_EQ(CString(L"C/C++\\Comments\\todo"), todo->GetTooltip());
@@ -101,10 +101,11 @@ TEST_F(TemplatesShellTest, TheBarListShowsTheDocumentsTemplatesInlineAndInsertsT
 
     // In customise mode only the placeholder shows.
     items = ListItems(TRUE, bar);
+    CXTPControl* placeholder = bar->GetControl(0);
     Bars()->SetCustomizeMode(TRUE);
     bar->RecalcLayout();
     Bars()->SetCustomizeMode(FALSE);
-    EXPECT_EQ(std::vector<CString>({L"Code Templates List"}), CaptionsOf(Visible(bar)));
+    EXPECT_EQ(std::vector<CXTPControl*>({placeholder}), Visible(bar));
     bar->InternalRelease();
 }
 
