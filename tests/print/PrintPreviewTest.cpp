@@ -154,7 +154,7 @@ TEST_F(PrintPreviewTest, AChosenPageShowsItsFrameFirstThenTheTextTheJobPrintsOnI
     CCrystalPreviewViewEx* preview = Open(lines);
     ASSERT_NE(nullptr, preview);
     EXPECT_EQ(20u, preview->GetLastPage());
-    EXPECT_FALSE(view->IsWindowVisible());
+    EXPECT_FALSE(view->GetStyle() & WS_VISIBLE);
     EXPECT_EQ(preview, frame->GetActiveView());
     ASSERT_NE(nullptr, preview->GetToolBar());
 
@@ -282,7 +282,7 @@ TEST_F(PrintPreviewTest, CloseGivesTheViewBackAndPrintClosesThenPrintsTheView)
     Command(*preview, AFX_ID_PREVIEW_CLOSE);
     EXPECT_EQ(nullptr, AfxGetPreviewView(frame));
     EXPECT_EQ(nullptr, ::GetDlgItem(frame->m_hWnd, AFX_IDW_TOOLBAR)) << "the toolbar went";
-    EXPECT_TRUE(view->IsWindowVisible());
+    EXPECT_TRUE(view->GetStyle() & WS_VISIBLE);
     EXPECT_EQ(view->m_hWnd, ::GetDlgItem(frame->m_hWnd, AFX_IDW_PANE_FIRST));
     EXPECT_EQ(view, frame->GetActiveView());
     EXPECT_EQ(nullptr, engine.GetPreviewDevice());
@@ -298,7 +298,7 @@ TEST_F(PrintPreviewTest, CloseGivesTheViewBackAndPrintClosesThenPrintsTheView)
     frame->SendMessage(WM_CLOSE);
     EXPECT_EQ(nullptr, AfxGetPreviewView(frame));
     EXPECT_TRUE(::IsWindow(frame->m_hWnd));
-    EXPECT_TRUE(view->IsWindowVisible());
+    EXPECT_TRUE(view->GetStyle() & WS_VISIBLE);
 
     // A frame destroyed in preview takes the preview along first.
     ASSERT_NE(nullptr, Open(3));
