@@ -158,8 +158,9 @@ void CCrystalPreviewViewEx::OnDestroy()
 void CCrystalPreviewViewEx::ClosePreview()
 {
     DestroyToolBar();
-    if (CFrameWnd* frame = GetParentFrame())
-        frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    // The page description leaves the status bar with the preview.
+    if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd)
+        main->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
     CPreviewView::ClosePreview();
 }
 
