@@ -5,6 +5,7 @@
 
 #include "app/AppSettings.h"
 #include "app/CompareProbe.h"
+#include "app/PreviewProbe.h"
 #include "app/FavoriteLists.h"
 #include "app/FileEditProbe.h"
 #include "app/HtmlTextProbe.h"
@@ -65,6 +66,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     RegisterOptionsProbe();
     RegisterHtmlTextProbe();
     RegisterCompareProbe();
+    RegisterPreviewProbe();
     RegisterSyntaxProbe(m_syntaxList);
     CreateTrayIcon();
     if (!ReadSetting(AppSettings::MultipleInstances) && HandOverToRunningInstance())

@@ -11,6 +11,7 @@
 #include "core/UrlParts.h"
 #include "editor/document/DocumentHost.h"
 #include "editor/document/QuilvernDoc.h"
+#include "framework/docview/PreviewView.h"
 #include "framework/res/FrameworkRes.h"
 #include "kit/CommandBars.h"
 #include "res/resource.h"
@@ -25,6 +26,15 @@ const int kTabMenuPopup = 2;
 CFrameWnd* FrameOfChild(HWND hChild)
 {
     return dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(hChild));
+}
+
+// Closes a tab's frame; a frame that shows a print preview is made the active one first, so
+// the preview ends in front of the user.
+void CloseTabFrame(CMDIFrameWnd& mainFrame, CFrameWnd* pFrame)
+{
+    if (AfxGetPreviewView(pFrame))
+        mainFrame.MDIActivate(pFrame);
+    pFrame->SendMessage(WM_CLOSE);
 }
 }
 
@@ -41,7 +51,7 @@ LRESULT CMainFrame::OnTabClientClick(WPARAM wParam, LPARAM lParam)
         {
         case WM_LBUTTONDBLCLK:
         case WM_MBUTTONDOWN:
-            frame->SendMessage(WM_CLOSE);
+            CloseTabFrame(*this, frame);
             return 1;
         case WM_RBUTTONDOWN:
             break;
@@ -87,7 +97,7 @@ void CMainFrame::RunTabCommand(UINT nID, CQuilvernDoc* pDoc, CFrameWnd* pFrame)
     switch (nID)
     {
     case ID_FILE_CLOSE:
-        pFrame->SendMessage(WM_CLOSE);
+        CloseTabFrame(*this, pFrame);
         return;
     case ID_FILE_CLOSE_ALL:
     case ID_FILE_SAVE_ALL:

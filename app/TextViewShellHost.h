@@ -45,6 +45,8 @@ public:
 
     std::unique_ptr<ICrystalPageInfo> CreatePageInfo(CTextEditView& view) override;
     std::unique_ptr<ICrystalPageInfo> CreateBinaryPageInfo(CView& view) override;
+    // The print engine shows its own preview.
+    BOOL CanPrintPreview() override { return TRUE; }
 
     // The application's live template collection (CShellTemplatesHost).
     void EnsureTemplatesLoaded() override;

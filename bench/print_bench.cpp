@@ -156,6 +156,43 @@ double DrawPage(BenchEngine& engine, CRecordingPrintDevice& device, UINT page)
     });
 }
 
+// Seconds to draw one preview page as the preview does: recorded against the preview device
+// and played into a screen-sized bitmap.
+double PreviewPage(BenchEngine& engine, CPrintInfo& info, UINT page)
+{
+    return bench::TimeOnce([&] {
+        HENHMETAFILE recorded = engine.RecordPreviewPage(info, page);
+        HDC screen = ::CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 800, 1100);
+        HGDIOBJ old = ::SelectObject(screen, bitmap);
+        const RECT target{0, 0, 800, 1100};
+        if (recorded)
+            ::PlayEnhMetaFile(screen, recorded, &target);
+        ::SelectObject(screen, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(screen);
+        ::DeleteEnhMetaFile(recorded);
+    });
+}
+
+// The preview of the engine's document: opening it until page 1 is drawn, the next page
+// and the last page. No other tool previews these pages: there is no peer.
+void PreviewFigures(BenchEngine& engine, const char* name)
+{
+    CPrintInfo info;
+    UINT last = 0;
+    const double open = bench::TimeOnce([&] {
+        engine.BeginPreview(nullptr, info);
+        last = info.GetMaxPage();
+    }) + PreviewPage(engine, info, 1);
+    std::printf("%s_preview_open_to_page_1: %.6f s (goal < 1)\n", name, open);
+    bench::PrintFigure((std::string(name) + "_preview_pages").c_str(), last, "pages");
+    std::printf("%s_preview_next_page: %.6f s (goal < 1)\n", name, PreviewPage(engine, info, 2));
+    std::printf("%s_preview_last_page: %.6f s (goal < 1)\n", name, PreviewPage(engine, info, last));
+    std::printf("%s_preview_peer: none (no other tool previews these pages)\n", name);
+    engine.EndPreview(info);
+}
+
 // A hexadecimal view of a sparse 1 GB file: its page count and its first and last page.
 void HexFigures()
 {
@@ -196,6 +233,7 @@ void HexFigures()
             std::printf("hex_1gb_last_page: %.6f s (goal < 1)\n", DrawPage(engine, device, pages));
             device.EndDoc();
             std::printf("hex_1gb_peer: none (no other tool prints these rows)\n");
+            PreviewFigures(engine, "hex_1gb");
         }
         else
             std::printf("hex_1gb: not run (the file did not open)\n");
@@ -256,7 +294,11 @@ int main()
     else
         std::printf("job_plain_enscript: not run\n");
 
+    // About 1,000 pages of text.
     engine.m_settings.Options = PrintSystemTime;
+    engine.Use(text);
+    PreviewFigures(engine, "text");
+
     engine.Use(CppLines(1000000));
     std::printf("count_before_dialog_1000000_lines: %.6f s (goal < 2)\n", Paginate(engine, device, &pages));
     HexFigures();

@@ -3,6 +3,7 @@
 #include "hexedit/HexEditView.h"
 
 #include "editor/view/TextViewHost.h"
+#include "framework/docview/PreviewView.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/CmdUI.h"
 #include "hexedit/BinaryBuffer.h"
@@ -112,8 +113,11 @@ void CHexEditView::OnPrintCommand(UINT id)
 
 void CHexEditView::OnPrintPreview()
 {
-    if (CTextViewHost::Current().CanPrintPreview())
-        m_pageInfo.Preview(GetPageInfo(), *this);
+    if (!CTextViewHost::Current().CanPrintPreview())
+        return;
+    // The engine stays in use while the preview shows, past this call.
+    CPreviewKeepAlive keepAlive(std::make_shared<CPageInfoSlot::CUse>(m_pageInfo));
+    m_pageInfo.Preview(GetPageInfo(), *this);
 }
 
 void CHexEditView::OnUpdatePrintPreview(CCmdUI* pCmdUI)

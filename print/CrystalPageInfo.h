@@ -36,7 +36,10 @@ class CWnd;
 class CCrystalPageSetup;
 class CCrystalPrintDialog;
 class CPrintingDialogEx;
+class CPreviewPrintDevice;
 class IPrintDevice;
+struct CPrintPreviewState;
+struct CRuntimeClass;
 class IPrintSource;
 
 // Set by the progress dialog's Cancel; cleared before each job.
@@ -70,7 +73,9 @@ public:
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnFilePrint(CView& view, BOOL direct) override;
-    void OnFilePrintPreview(CView& view) override {}
+    // The print preview of the view in its frame (61705 "Command failed." when it cannot
+    // be shown).
+    void OnFilePrintPreview(CView& view) override;
     // The page setup sheet on copies of the settings and printer; on OK they become the
     // engine's, the printer is stored in (or, with "Restart with default printer", removed
     // from) the printer file and the settings are written to the profile.
@@ -91,6 +96,23 @@ public:
     void PrintPageOn(CDC& dc, CPrintInfo& info);
     // Fills the page array for the page rectangle in info.m_rectDraw.
     void Paginate(CDC& dc, CPrintInfo& info);
+
+    // --- print preview (CrystalPageInfoPreview.cpp)
+    // Shows the preview of pPrintView in its frame (or the main window's when it has none
+    // or it is minimised): a view of pPreviewViewClass (a CCrystalPreviewViewEx) in the
+    // print view's place with the toolbar nIDResource; FALSE when it failed, the frame then
+    // as it was.
+    BOOL DoPrintPreview(UINT nIDResource, CView* pPrintView, const CRuntimeClass* pPreviewViewClass);
+    // Paginates the view for a preview on the preview device (made here); FALSE without
+    // pages. info gets the page count.
+    BOOL BeginPreview(CView* view, CPrintInfo& info);
+    // Paginates again when the document's lines changed; TRUE when it did.
+    BOOL FollowPreviewDocument(CPrintInfo& info);
+    // The page (from 1) recorded against the preview device; the caller owns it. Null past
+    // the last page or without a preview.
+    HENHMETAFILE RecordPreviewPage(CPrintInfo& info, UINT page);
+    void EndPreview(CPrintInfo& info);
+    CPreviewPrintDevice* GetPreviewDevice() const { return m_previewDevice.get(); }
 
     // The print dialog's choices of the last Print command.
     PrintWhich m_printWhich = PrintWhich::All;
@@ -114,6 +136,9 @@ protected:
     virtual std::unique_ptr<CCrystalPrintDialog> MakePrintDialog(DWORD flags);
     virtual int ShowMessage(UINT idPrompt);
     virtual int ShowMessageText(const CString& text);
+    // The device a preview measures and records on: the application's printer, or fixed
+    // metrics (A4 at 600 dpi) when there is none.
+    virtual std::unique_ptr<CPreviewPrintDevice> MakePreviewDevice();
     // Runs the page setup sheet; IDOK when confirmed.
     virtual INT_PTR RunPageSetup(CCrystalPageSetup& sheet);
     // Pumps waiting messages; FALSE when the program is quitting.
@@ -200,4 +225,6 @@ private:
     CCrystalPrintDialog* m_dialog = nullptr; // while OnPreparePrinting runs
     bool m_selectionOnly = false; // the dialog returned the selection range
     bool m_printToFile = false;
+    std::unique_ptr<CPreviewPrintDevice> m_previewDevice; // while a preview shows
+    int m_previewLines = -1;                              // the line count it paginated
 };

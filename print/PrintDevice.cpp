@@ -1,5 +1,7 @@
 #include "print/PrintDevice.h"
 
+#include <algorithm>
+
 namespace
 {
 HDC CreatePageMetafile(int horzRes, int vertRes, int dpi)
@@ -87,4 +89,62 @@ int CRecordingPrintDevice::AbortDoc()
 {
     m_calls.push_back(L"AbortDoc");
     return 1;
+}
+
+CPreviewPrintDevice::CPreviewPrintDevice(HDC printerDC) : m_printerDC(printerDC), m_measureDC(printerDC)
+{
+    m_horzRes = ::GetDeviceCaps(printerDC, HORZRES);
+    m_vertRes = ::GetDeviceCaps(printerDC, VERTRES);
+    m_dpiX = ::GetDeviceCaps(printerDC, LOGPIXELSX);
+    m_dpiY = ::GetDeviceCaps(printerDC, LOGPIXELSY);
+    m_numColors = ::GetDeviceCaps(printerDC, NUMCOLORS);
+    m_physicalWidth = std::max(m_horzRes, ::GetDeviceCaps(printerDC, PHYSICALWIDTH));
+    m_physicalHeight = std::max(m_vertRes, ::GetDeviceCaps(printerDC, PHYSICALHEIGHT));
+    m_offsetX = std::max(0, ::GetDeviceCaps(printerDC, PHYSICALOFFSETX));
+    m_offsetY = std::max(0, ::GetDeviceCaps(printerDC, PHYSICALOFFSETY));
+}
+
+CPreviewPrintDevice::CPreviewPrintDevice(int horzRes, int vertRes, int dpi)
+    : m_horzRes(horzRes), m_vertRes(vertRes), m_dpiX(dpi), m_dpiY(dpi), m_physicalWidth(horzRes),
+      m_physicalHeight(vertRes)
+{
+    m_measureDC = CreatePageMetafile(horzRes, vertRes, dpi);
+}
+
+CPreviewPrintDevice::~CPreviewPrintDevice()
+{
+    DiscardMetafile(m_pageDC);
+    if (m_page)
+        ::DeleteEnhMetaFile(m_page);
+    if (m_printerDC)
+        ::DeleteDC(m_printerDC);
+    else
+        DiscardMetafile(m_measureDC);
+}
+
+int CPreviewPrintDevice::StartPage()
+{
+    DiscardMetafile(m_pageDC);
+    // The frame in hundredths of a millimetre; the printer (when there is one) measures.
+    const RECT frame{0, 0, ::MulDiv(m_horzRes, 2540, std::max(1, m_dpiX)), ::MulDiv(m_vertRes, 2540, std::max(1, m_dpiY))};
+    m_pageDC = ::CreateEnhMetaFileW(m_printerDC, nullptr, &frame, nullptr);
+    return m_pageDC ? 1 : -1;
+}
+
+int CPreviewPrintDevice::EndPage()
+{
+    if (!m_pageDC)
+        return -1;
+    if (m_page)
+        ::DeleteEnhMetaFile(m_page);
+    m_page = ::CloseEnhMetaFile(m_pageDC);
+    m_pageDC = nullptr;
+    return m_page ? 1 : -1;
+}
+
+HENHMETAFILE CPreviewPrintDevice::TakePage()
+{
+    HENHMETAFILE page = m_page;
+    m_page = nullptr;
+    return page;
 }

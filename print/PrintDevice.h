@@ -93,3 +93,47 @@ private:
     HDC m_pageDC = nullptr;
     std::vector<HENHMETAFILE> m_pages;
 };
+
+// The device of a print preview: it measures on the printer's DC (or, without a printer or
+// in tests, on a fixed-metrics metafile DC like the recording device) and records each page
+// as an enhanced metafile made against that DC, so a page shows the rows and breaks the
+// printer gets. The physical page (paper) may be larger than the printable area.
+class CPreviewPrintDevice : public IPrintDevice
+{
+public:
+    // printerDC is owned and deleted with the device.
+    explicit CPreviewPrintDevice(HDC printerDC);
+    CPreviewPrintDevice(int horzRes, int vertRes, int dpi);
+    ~CPreviewPrintDevice() override;
+    CPreviewPrintDevice(const CPreviewPrintDevice&) = delete;
+    CPreviewPrintDevice& operator=(const CPreviewPrintDevice&) = delete;
+
+    HDC GetDC() override { return m_pageDC ? m_pageDC : m_measureDC; }
+    int HorzRes() override { return m_horzRes; }
+    int VertRes() override { return m_vertRes; }
+    int LogPixelsX() override { return m_dpiX; }
+    int LogPixelsY() override { return m_dpiY; }
+    int NumColors() override { return m_numColors; }
+    void SetAbortProc(ABORTPROC) override {}
+    int StartDoc(LPCWSTR, LPCWSTR) override { return 1; }
+    int StartPage() override;
+    int EndPage() override;
+    int EndDoc() override { return 1; }
+    int AbortDoc() override { return 1; }
+
+    // The paper in device units and where the printable area starts on it.
+    int PhysicalWidth() const { return m_physicalWidth; }
+    int PhysicalHeight() const { return m_physicalHeight; }
+    int OffsetX() const { return m_offsetX; }
+    int OffsetY() const { return m_offsetY; }
+    // The page recorded last (the caller owns it); null when none.
+    HENHMETAFILE TakePage();
+
+private:
+    HDC m_printerDC = nullptr;  // owned, or null
+    HDC m_measureDC = nullptr;  // the printer's, or an owned metafile DC
+    HDC m_pageDC = nullptr;
+    HENHMETAFILE m_page = nullptr;
+    int m_horzRes, m_vertRes, m_dpiX, m_dpiY, m_numColors = -1;
+    int m_physicalWidth, m_physicalHeight, m_offsetX = 0, m_offsetY = 0;
+};

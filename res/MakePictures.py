@@ -337,6 +337,37 @@ def p_print_preview():
     return magnifier(p, 9, 9)
 
 
+def p_preview_step(direction, to_end):
+    """A page with an arrow to the next (1) or previous (-1) page, to the end with a bar."""
+    p = page(x=1, w=9, h=12, y=2)
+    x0, x1 = (8, 14) if direction > 0 else (14, 8)
+    arrow(p, x0, 8, x1, 8, BLUE, 3)
+    if to_end:
+        bar = 15 if direction > 0 else 7
+        p.line(bar, 4, bar, 12, NAVY)
+    return p
+
+
+def p_preview_page_list():
+    p = Pic()
+    p.rect(1, 4, 14, 11, WHITE, GRAY)
+    p.text('1', 3, 5, DARK)
+    return p
+
+
+def p_preview_zoom(zoom_in):
+    p = magnifier(Pic(), 6, 6)
+    p.line(4, 6, 8, 6, NAVY)
+    if zoom_in:
+        p.line(6, 4, 6, 8, NAVY)
+    return p
+
+
+def p_preview_close():
+    p = page(lines=True)
+    return cross(p, 8, 8, RED, 6)
+
+
 def p_page_setup():
     p = page(lines=False)
     p.rect(4, 5, 9, 12, SKY, BLUE)
@@ -1117,6 +1148,12 @@ PICTURES = {
     'ID_FILE_OPEN_URL': p_open_url, 'ID_FILE_CLOSE': p_close, 'ID_FILE_CLOSE_ALL': p_close_all,
     'ID_FILE_SAVE': p_save, 'ID_FILE_SAVE_AS': p_save_as, 'ID_FILE_SAVE_ALL': p_save_all,
     'ID_FILE_SAVE_FTP': p_save_ftp, 'ID_FILE_PRINT': p_print, 'ID_FILE_PRINT_PREVIEW': p_print_preview,
+    'AFX_ID_PREVIEW_PRINT': p_print, 'ID_PREVIEW_FIRST': lambda: p_preview_step(-1, True),
+    'AFX_ID_PREVIEW_PREV': lambda: p_preview_step(-1, False), 'ID_PREVIEW_PAGE_LIST': p_preview_page_list,
+    'AFX_ID_PREVIEW_NEXT': lambda: p_preview_step(1, False), 'ID_PREVIEW_LAST': lambda: p_preview_step(1, True),
+    'AFX_ID_PREVIEW_NUMPAGE': lambda: page(), 'ID_PREVIEW_TWO': two_pages,
+    'AFX_ID_PREVIEW_ZOOMIN': lambda: p_preview_zoom(True), 'AFX_ID_PREVIEW_ZOOMOUT': lambda: p_preview_zoom(False),
+    'AFX_ID_PREVIEW_CLOSE': p_preview_close,
     'ID_EDIT_CUT': p_cut, 'ID_EDIT_COPY': p_copy, 'ID_EDIT_PASTE': p_paste, 'ID_COLUMN_MODE': p_column_mode,
     'ID_EDIT_INCREASE_INDENT': lambda: p_indent(True), 'ID_EDIT_DECREASE_INDENT': lambda: p_indent(False),
     'ID_EDIT_UNDO': p_undo, 'ID_EDIT_REDO': p_redo, 'ID_EDIT_TOGGLE_BOOKMARK': p_bookmark_toggle,

@@ -16,3 +16,10 @@
 #define IDS_PORT_NOT_SET 5314
 #define IDS_DRIVER_NOT_SET 5315
 #define IDS_NO_PRINTER 5316
+
+// The print preview's toolbar and its own commands (the others are the framework's).
+#define IDR_PREVIEW_TOOLBAR 228
+#define ID_PREVIEW_LAST 33114
+#define ID_PREVIEW_FIRST 33115
+#define ID_PREVIEW_TWO 33116
+#define ID_PREVIEW_PAGE_LIST 33226

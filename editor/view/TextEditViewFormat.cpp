@@ -6,6 +6,7 @@
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/dialogs/StatisticsDlg.h"
 #include "editor/view/TextViewHost.h"
+#include "framework/docview/PreviewView.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/CmdUI.h"
 #include "res/resource.h"
@@ -175,8 +176,11 @@ void CTextEditView::OnPrintCommand(UINT id)
 
 void CTextEditView::OnPrintPreview()
 {
-    if (CTextViewHost::Current().CanPrintPreview())
-        m_pageInfo.Preview(EnsurePageInfo(), *this);
+    if (!CTextViewHost::Current().CanPrintPreview())
+        return;
+    // The engine stays in use while the preview shows, past this call.
+    CPreviewKeepAlive keepAlive(std::make_shared<CPageInfoSlot::CUse>(m_pageInfo));
+    m_pageInfo.Preview(EnsurePageInfo(), *this);
 }
 
 void CTextEditView::OnUpdatePrintPreview(CCmdUI* pCmdUI)

@@ -1,6 +1,7 @@
 // The document/view side of CFrameWnd: views made from the creation context, the active
 // view and document, layout, titles and closing.
 #include "framework/docview/DocTemplate.h"
+#include "framework/docview/PreviewView.h"
 #include "framework/docview/View.h"
 #include "framework/ole/Ole.h"
 #include "framework/res/FrameworkRes.h"
@@ -9,6 +10,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -128,6 +130,19 @@ void CFrameWnd::RecalcLayout(BOOL)
     CRect client;
     GetClientRect(&client);
     RepositionBars(client);
+    if (AfxGetPreviewView(this))
+    {
+        // The preview's toolbar, sized to its buttons, across the top.
+        HWND bar = ::GetDlgItem(m_hWnd, AFX_IDW_TOOLBAR);
+        if (bar && ::IsWindowVisible(bar))
+        {
+            RECT barRect{};
+            ::GetWindowRect(bar, &barRect);
+            const int height = barRect.bottom - barRect.top;
+            ::MoveWindow(bar, client.left, client.top, client.Width(), height, TRUE);
+            client.top = std::min(client.bottom, client.top + height);
+        }
+    }
     if (HWND pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST))
         ::MoveWindow(pane, client.left, client.top, client.Width(), client.Height(), TRUE);
 }
@@ -149,6 +164,9 @@ void CFrameWnd::OnSetFocus(CWnd* pOldWnd)
 
 void CFrameWnd::OnDestroy()
 {
+    // A preview ends while its print view still exists.
+    if (CPreviewView* preview = AfxGetPreviewView(this))
+        preview->ClosePreview();
     // The views go after the frame: nobody may route to them any more.
     SetActiveViewWindow(nullptr);
     Default();
@@ -196,6 +214,12 @@ void CFrameWnd::UpdateFrameTitleForDocument(LPCTSTR lpszDocName)
 
 void CFrameWnd::OnClose()
 {
+    // Closing a frame that shows a print preview ends the preview.
+    if (CPreviewView* preview = AfxGetPreviewView(this))
+    {
+        preview->ClosePreview();
+        return;
+    }
     HWND self = m_hWnd;
     CWinApp* app = AfxGetApp();
     if (app && app->m_pMainWnd == this)
