@@ -34,11 +34,11 @@ CString VerbText(const CString& menuText)
 IMPLEMENT_DYNAMIC(CPageAssociations, COptionsPage)
 
 BEGIN_MESSAGE_MAP(CPageAssociations, COptionsPage)
-    ON_BN_CLICKED(IDC_ASSOC_ADD, &CPageAssociations::OnAddAssociation)
-    ON_BN_CLICKED(IDC_ASSOC_REMOVE, &CPageAssociations::OnRemoveAssociation)
-    ON_BN_CLICKED(IDC_ASSOC_MENU_ADD, &CPageAssociations::OnAddMenuExtension)
-    ON_BN_CLICKED(IDC_ASSOC_MENU_REMOVE, &CPageAssociations::OnRemoveMenuExtension)
-    ON_BN_CLICKED(IDC_ASSOC_APPLY_NOW, &CPageAssociations::ApplyAssociations)
+    ON_BN_CLICKED(IDC_ASSOC_ADD, OnAddAssociation)
+    ON_BN_CLICKED(IDC_ASSOC_REMOVE, OnRemoveAssociation)
+    ON_BN_CLICKED(IDC_ASSOC_MENU_ADD, OnAddMenuExtension)
+    ON_BN_CLICKED(IDC_ASSOC_MENU_REMOVE, OnRemoveMenuExtension)
+    ON_BN_CLICKED(IDC_ASSOC_APPLY_NOW, ApplyAssociations)
 END_MESSAGE_MAP()
 
 CPageAssociations::CPageAssociations() : COptionsPage(IDD_PAGE_ASSOCIATIONS, kTreeIcon)
@@ -102,6 +102,9 @@ BOOL CPageAssociations::OnInitDialog()
 void CPageAssociations::DoDataExchange(CDataExchange* pDX)
 {
     COptionsPage::DoDataExchange(pDX);
+    // Filling the controls sends their change notifications: they change no choice.
+    const BOOL filling = m_bFilling;
+    m_bFilling = !pDX->m_bSaveAndValidate;
     int contextMenu = m_values.nAddToContextMenu > 0;
     DDX_Check(pDX, IDC_ASSOC_ASSOCIATE, m_values.bAssociate);
     DDX_CBIndex(pDX, IDC_ASSOC_ICON, m_values.nAssociateIcon);
@@ -118,6 +121,7 @@ void CPageAssociations::DoDataExchange(CDataExchange* pDX)
         m_values.associateExtensions = ListItems(m_associated);
         m_values.contextMenuExtensions = ListItems(m_menuExtensions);
     }
+    m_bFilling = filling;
 }
 
 void CPageAssociations::UpdateControls()
@@ -159,6 +163,8 @@ BOOL CPageAssociations::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDC_ASSOC_APPLY_NOW:
         return CLocPropertyPage::OnCommand(wParam, lParam);
     default:
+        if (m_bFilling)
+            return CLocPropertyPage::OnCommand(wParam, lParam);
         if (lParam && (code == BN_CLICKED || code == CBN_SELCHANGE ||
                        (code == EN_CHANGE && ::GetFocus() == reinterpret_cast<HWND>(lParam))))
             m_bChanged = TRUE;

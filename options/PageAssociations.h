@@ -55,6 +55,7 @@ private:
     SAssociationSettings m_values;
     int m_nMenuMode = 0; // 0 all files, 1 the listed extensions
     BOOL m_bChanged = FALSE;
+    BOOL m_bFilling = FALSE; // the exchange is putting values into the controls
     CLargeIconComboBox m_icons;
     CListBox m_associated;
     CListBox m_menuExtensions;

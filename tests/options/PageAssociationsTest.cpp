@@ -10,6 +10,9 @@
 #include "options/PageAssociations.h"
 #include "res/AssociationsRes.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace
 {
 const CString kProgram = L"C:\\Quilvern\\quilvern.exe";
@@ -122,10 +125,11 @@ protected:
     CString StoredText(LPCWSTR name)
     {
         CRegKeyEx key;
-        CString text = L"<none>";
-        if (key.Open(HKEY_CURRENT_USER, scratch.Path(), KEY_READ) == ERROR_SUCCESS)
-            key.QueryString(name, text);
-        return text;
+        ULONG bytes = 0;
+        if (key.Open(HKEY_CURRENT_USER, scratch.Path(), KEY_READ) != ERROR_SUCCESS ||
+            key.QueryValue(name, nullptr, nullptr, &bytes) != ERROR_SUCCESS)
+            return L"<none>";
+        return key.GetString(name);
     }
     CString Command() const { return L"\"" + kProgram + L"\" \"%1\""; }
 
@@ -247,4 +251,32 @@ TEST_F(PageAssociationsTest, AKeyThatCannotBeWrittenIsReportedAndNothingIsRegist
     EXPECT_FALSE(ClassExists(L".qvtest1"));
     EXPECT_EQ(CString(L"<none>"), StoredText(L"Associate"));
     EXPECT_TRUE(page->IsChanged());
+}
+
+// The page's icon list index is the icon's index in the program file, which the shell counts
+// over the file's icon groups in resource order: named groups would come first.
+TEST(AssociationIcons, TheProgramFilesIconGroupsRunInTheListsOrder)
+{
+    std::vector<UINT> groups;
+    bool named = false;
+    std::pair<std::vector<UINT>*, bool*> found(&groups, &named);
+    ::EnumResourceNamesW(
+        nullptr, RT_GROUP_ICON,
+        [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR param) -> BOOL {
+            auto* found = reinterpret_cast<std::pair<std::vector<UINT>*, bool*>*>(param);
+            if (IS_INTRESOURCE(name))
+                found->first->push_back(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name)));
+            else
+                *found->second = true;
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&found));
+    EXPECT_FALSE(named);
+    std::vector<UINT> expected = {128, 129};
+    for (UINT id = 187; id <= 200; ++id)
+        expected.push_back(id);
+    ASSERT_GE(groups.size(), expected.size());
+    EXPECT_EQ(expected, std::vector<UINT>(groups.begin(), groups.begin() + expected.size()));
+    EXPECT_NE(groups.end(), std::find(groups.begin(), groups.end(), 243u));
+    EXPECT_NE(groups.end(), std::find(groups.begin(), groups.end(), 244u));
 }
