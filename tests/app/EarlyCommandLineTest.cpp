@@ -188,4 +188,3 @@ TEST(ParseEarlyCommandLine, IgnoresUnknownOptionsAndPaths)
     ASSERT_EQ(4u, app.GetCommandLineArguments().size());
     EXPECT_EQ(CString(L"d b\\b.txt:12"), app.GetCommandLineArguments()[3]);
 }
-}
