@@ -25,6 +25,7 @@
 #include "hexedit/HexEditView.h"
 #include "htmltext/PPMessageBox.h"
 #include "search/HexFindTarget.h"
+#include "options/PageAssociations.h"
 #include "panes/QuickViewDoc.h"
 #include "templates/PageTemplates.h"
 #include "res/resource.h"
@@ -78,9 +79,6 @@ private:
     CObjectHandle m_mutex;
     bool m_owned = false;
 };
-
-// The shell keys that the option "/u" removes below HKEY_CLASSES_ROOT.
-const wchar_t* const kOpenWithKeys[] = {L".htm\\OpenWithList\\Quilvern.exe", L"Applications\\Quilvern.exe"};
 
 // The subkeys of the settings key that a crash report leaves out: the FTP accounts and the
 // histories of addresses, which may hold passwords.
@@ -183,6 +181,7 @@ BOOL CQuilvernApp::InitInstance()
     RegisterProgressProbe();
     RegisterHtmlProbe();
     RegisterTemplatesOptionsPage();
+    RegisterAssociationsOptionsPage();
 
     CStartupLock startupLock;
     if (!CreateMainFrame())
@@ -226,8 +225,7 @@ BOOL CQuilvernApp::ParseEarlyCommandLine()
         const CString option = argument.Mid(1);
         if (option.CompareNoCase(L"u") == 0)
         {
-            for (const wchar_t* key : kOpenWithKeys)
-                ::RegDeleteTreeW(HKEY_CLASSES_ROOT, key);
+            RemoveOpenWithEntries();
             RemoveShellAssociations();
             m_nEarlyExitCode = 0;
             m_bEarlyExit = TRUE;

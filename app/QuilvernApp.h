@@ -113,6 +113,25 @@ public:
     // The window's transparency in percent (0 makes it opaque and not layered).
     void SetWindowTransparency(CWnd* window, int percent);
 
+    // --- registration with the Windows shell (QuilvernAppShell.cpp), for the current user
+    // only (core/ShellRegistrar.h). The choices come from the association settings
+    // (options/AssociationSettings.h); descriptions are string-table ids.
+    BOOL RegisterExtension(LPCWSTR extension, LPCWSTR menuText, int iconIndex, LPCWSTR progId, UINT descriptionId);
+    BOOL UnregisterExtension(LPCWSTR extension, LPCWSTR menuText, LPCWSTR progId);
+    // Registers every stored choice and tells the shell.
+    BOOL ApplyShellAssociations();
+    // Withdraws every stored choice and the program's own types; an elevated process also
+    // deletes the machine-wide settings key (the uninstall option "/u").
+    BOOL RemoveShellAssociations();
+    // ".qvp" and ".qvr" as "AssociateWithProjects" and "AssociateWithSearchResult" say.
+    void RegisterProjectAndResultTypes();
+    void RemoveProjectAndResultTypes();
+    // The program as an "Open With" candidate; RemoveOpenWithEntries takes it away again.
+    void RegisterOpenWithEntries();
+    void RemoveOpenWithEntries();
+    // Whether this process may write HKEY_LOCAL_MACHINE (tests answer here).
+    virtual BOOL IsElevated();
+
     // --- start-up steps that tests run on their own
     // Loads the settings key path and points the profile functions at it.
     void InitSettings();
@@ -170,10 +189,6 @@ protected:
     void OnAppExit();
 
 private:
-    // Start-up steps that other parts of the shell fill in.
-    void RegisterProjectAndResultTypes() {}
-    void RemoveShellAssociations() {}
-    void RegisterOpenWithEntries() {}
     // The main frame's background update check, when it is due.
     void ScheduleUpdateCheck();
 

@@ -1,6 +1,11 @@
 #include "options/OptionsHost.h"
 
+#include "options/AssociationSettings.h"
+
+#include "core/FileUtil.h"
+#include "core/LocString.h"
 #include "core/LocWinApp.h"
+#include "core/ShellRegistrar.h"
 #include "framework/win/WinApp.h"
 
 namespace
@@ -36,4 +41,23 @@ COptionsHostScope::COptionsHostScope(IOptionsHost* host) : m_previous(g_host)
 COptionsHostScope::~COptionsHostScope()
 {
     g_host = m_previous;
+}
+
+BOOL IOptionsHost::RegisterExtension(LPCWSTR extension, LPCWSTR menuText, int iconIndex, LPCWSTR progId,
+                                     UINT descriptionId)
+{
+    return CShellRegistrar::ForCurrentUser(GetModulePath())
+        .RegisterExtension(extension, menuText, iconIndex, progId, LoadStringById(descriptionId));
+}
+
+BOOL IOptionsHost::UnregisterExtension(LPCWSTR extension, LPCWSTR menuText, LPCWSTR progId)
+{
+    return CShellRegistrar::ForCurrentUser(GetModulePath()).UnregisterExtension(extension, menuText, progId);
+}
+
+void IOptionsHost::RegisterProjectAndResultTypes()
+{
+    const SAssociationSettings choices = ReadAssociationSettings(GetSettingsKey(), GetLanguageId());
+    CShellRegistrar registrar = CShellRegistrar::ForCurrentUser(GetModulePath());
+    ApplyOwnTypes(registrar, choices.bAssociateWithProjects, choices.bAssociateWithSearchResult);
 }

@@ -42,6 +42,14 @@ public:
     virtual int GetLanguageId();
     // The main frame's syntax definitions; null when there is none.
     virtual CSyntaxList* GetSyntaxList() { return nullptr; }
+    // The program's registration with the shell for the current user
+    // (core/ShellRegistrar.h; descriptions are string-table ids). The program file is the
+    // running one.
+    virtual BOOL RegisterExtension(LPCWSTR extension, LPCWSTR menuText, int iconIndex, LPCWSTR progId,
+                                   UINT descriptionId);
+    virtual BOOL UnregisterExtension(LPCWSTR extension, LPCWSTR menuText, LPCWSTR progId);
+    // ".qvp" and ".qvr" as the stored association settings say.
+    virtual void RegisterProjectAndResultTypes();
 };
 
 // The installed host, or the no-op host.

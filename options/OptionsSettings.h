@@ -53,6 +53,22 @@ inline constexpr SSetting DisableLunaColors = BoolSetting(L"", L"DisableLunaColo
 // "Filters<id>". The default is the string table's list, given at the call.
 inline constexpr SSetting FiltersOfLanguage = StringSetting(L"", L"Filters", L"");
 
+// --- File associations. Kept per user; the same values under the settings key of
+// HKEY_LOCAL_MACHINE, where an administrator may set them, serve as the user's defaults
+// (options/AssociationSettings.h). Extension lists hold items each ended by '|'.
+inline constexpr SSetting Associate = BoolSetting(L"", L"Associate", false);
+inline constexpr SSetting AssociateExtensions = StringSetting(L"", L"AssociateExtensions", L"");
+// The icon of the associated files: its index among the program file's icons (0 to 15).
+inline constexpr SSetting AssociateIcon = IntSetting(L"", L"AssociateIcon", 1, 0, 15);
+// 0 no context-menu entry, 1 one for all files, 2 one for each of ContextMenuExtensions.
+inline constexpr SSetting AddToContextMenu = IntSetting(L"", L"AddToContextMenu", 0, 0, 2);
+inline constexpr SSetting ContextMenuExtensions = StringSetting(L"", L"ContextMenuExtensions", L"");
+// The context-menu text, one value per language: "MenuText_<id>"; the default is the
+// string table's text, given at the call.
+inline constexpr SSetting MenuTextOfLanguage = StringSetting(L"", L"MenuText_", L"", 1024);
+inline constexpr SSetting AssociateWithProjects = BoolSetting(L"", L"AssociateWithProjects", true);
+inline constexpr SSetting AssociateWithSearchResult = BoolSetting(L"", L"AssociateWithSearchResult", true);
+
 // --- Save
 // Closing a modified project: 0 ask, 1 save, 2 discard.
 inline constexpr SSetting OnCloseProject = IntSetting(L"", L"OnCloseProject", 0, 0, 2);

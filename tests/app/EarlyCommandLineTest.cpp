@@ -15,36 +15,92 @@
 
 namespace
 {
+const wchar_t kUserClasses[] = L"Software\\Classes\\";
 const wchar_t* const kOpenWithKeys[] = {L".htm\\OpenWithList\\Quilvern.exe", L"Applications\\Quilvern.exe"};
 
-void CreateOpenWithKeys()
-{
-    for (const wchar_t* key : kOpenWithKeys)
-    {
-        CRegKeyEx created;
-        ASSERT_EQ(ERROR_SUCCESS, created.Create(HKEY_CLASSES_ROOT, CString(key) + L"\\shell\\open"));
-        EXPECT_EQ(ERROR_SUCCESS, created.SetString(L"x", L"value"));
-    }
-}
-
-bool KeyExists(HKEY root, const wchar_t* path)
+bool KeyExists(HKEY root, const CString& path)
 {
     CRegKeyEx key;
     return key.Open(root, path, KEY_READ) == ERROR_SUCCESS;
 }
 
-TEST(ParseEarlyCommandLine, UninstallRemovesTheOpenWithKeysInAnyCase)
+CString DefaultOf(HKEY root, const CString& path)
+{
+    CRegKeyEx key;
+    return key.Open(root, path, KEY_READ) == ERROR_SUCCESS ? key.GetString(nullptr, L"<none>") : CString(L"<none>");
+}
+
+// An application whose elevation the test decides.
+class UninstallApp : public CQuilvernApp
+{
+public:
+    BOOL IsElevated() override { return elevated; }
+    BOOL elevated = FALSE;
+};
+}
+
+TEST(ParseEarlyCommandLine, UninstallRemovesTheOpenWithEntriesInAnyCase)
 {
     for (const wchar_t* commandLine : {L"quilvern.exe /u", L"quilvern.exe -U", L"quilvern.exe a.txt /U b.txt"})
     {
-        CreateOpenWithKeys();
-        CQuilvernApp app;
+        UninstallApp app;
+        app.RegisterOpenWithEntries();
+        for (const wchar_t* key : kOpenWithKeys)
+            ASSERT_TRUE(KeyExists(HKEY_CURRENT_USER, kUserClasses + CString(key)));
         app.SetCommandLine(commandLine);
         EXPECT_TRUE(app.ParseEarlyCommandLine()) << CStringA(commandLine).GetString();
         EXPECT_EQ(0, app.m_nEarlyExitCode);
         for (const wchar_t* key : kOpenWithKeys)
-            EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, key)) << CStringA(key).GetString();
+            EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kUserClasses + CString(key))) << CStringA(key).GetString();
     }
+}
+
+// The stored choices registered and "/u" taking back exactly that: a kept opener comes back,
+// the machine-wide settings go only when the process is elevated.
+TEST(ParseEarlyCommandLine, UninstallWithdrawsTheStoredAssociations)
+{
+    UninstallApp app;
+    app.InitSettings();
+    const CString settings = app.m_strSettingsKey;
+    CRegKeyEx key;
+    ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, kUserClasses + CString(L".qvtestu")));
+    ASSERT_EQ(ERROR_SUCCESS, key.SetStringValue(nullptr, L"qvtestfile"));
+    ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, settings));
+    ASSERT_EQ(ERROR_SUCCESS, key.SetDWORDValue(L"Associate", 1));
+    ASSERT_EQ(ERROR_SUCCESS, key.SetStringValue(L"AssociateExtensions", L".qvtestu|.qvtestv|"));
+    ASSERT_EQ(ERROR_SUCCESS, key.SetDWORDValue(L"AddToContextMenu", 1));
+    ASSERT_EQ(ERROR_SUCCESS, key.SetStringValue(L"MenuText_1033", L"QvTest Menu"));
+    ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_LOCAL_MACHINE, settings));
+    ASSERT_EQ(ERROR_SUCCESS, key.SetDWORDValue(L"AssociateIcon", 2));
+    key.Close();
+
+    ASSERT_TRUE(app.ApplyShellAssociations());
+    EXPECT_EQ(CString(L"Quilvern.Document"), DefaultOf(HKEY_CURRENT_USER, kUserClasses + CString(L".qvtestu")));
+    EXPECT_EQ(CString(L"Quilvern.Document"), DefaultOf(HKEY_CURRENT_USER, kUserClasses + CString(L".qvtestv")));
+    const CString command = L"\"" + GetModulePath() + L"\" \"%1\"";
+    EXPECT_EQ(command, DefaultOf(HKEY_CURRENT_USER, kUserClasses + CString(L"*\\shell\\QvTest Menu\\command")));
+    EXPECT_EQ(GetModulePath() + L",2",
+              DefaultOf(HKEY_CURRENT_USER, kUserClasses + CString(L"Quilvern.Document\\DefaultIcon")));
+    EXPECT_EQ(CString(L"Quilvern.Project"), DefaultOf(HKEY_CURRENT_USER, kUserClasses + CString(L".qvp")));
+
+    for (BOOL elevated : {FALSE, TRUE})
+    {
+        app.elevated = elevated;
+        app.SetCommandLine(L"quilvern.exe /u");
+        EXPECT_TRUE(app.ParseEarlyCommandLine());
+        EXPECT_EQ(CString(L"qvtestfile"), DefaultOf(HKEY_CURRENT_USER, kUserClasses + CString(L".qvtestu")));
+        for (const wchar_t* gone : {L".qvtestv", L"*\\shell\\QvTest Menu", L"Quilvern.Document", L".qvp", L".qvr",
+                                    L"Quilvern.Project", L"Quilvern.SearchResult"})
+            EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kUserClasses + CString(gone))) << CStringA(gone).GetString();
+        EXPECT_EQ(!elevated, KeyExists(HKEY_LOCAL_MACHINE, settings));
+        EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, settings)) << "the user's own choices stay";
+    }
+
+    CRegKeyEx classes;
+    ASSERT_EQ(ERROR_SUCCESS, classes.Open(HKEY_CURRENT_USER, L"Software\\Classes"));
+    classes.RecurseDeleteKey(L".qvtestu");
+    for (LPCWSTR name : {L"Associate", L"AssociateExtensions", L"AddToContextMenu", L"MenuText_1033"})
+        ::RegDeleteKeyValueW(HKEY_CURRENT_USER, settings, name);
 }
 
 TEST(ParseEarlyCommandLine, SaveAsCopiesAndTellsWhetherTheCopyWasMade)
@@ -131,5 +187,4 @@ TEST(ParseEarlyCommandLine, IgnoresUnknownOptionsAndPaths)
     EXPECT_FALSE(app.ParseEarlyCommandLine());
     ASSERT_EQ(4u, app.GetCommandLineArguments().size());
     EXPECT_EQ(CString(L"d b\\b.txt:12"), app.GetCommandLineArguments()[3]);
-}
 }

@@ -149,7 +149,8 @@ TEST(OptionsEndToEnd, ApplyAndOkReachTheOpenViewAndHoldAfterARestart)
             items.push_back(item.Get(L"path"));
         EXPECT_EQ((std::vector<CString>{L"General", L"View", L"Save", L"Appearance", L"Appearance::Text Editor",
                                         L"Appearance::Hexadecimal Editor", L"Appearance::Syntax Highlight",
-                                        L"IntelliSense", L"File Types", L"Code Templates", L"Language"}),
+                                        L"IntelliSense", L"File Types", L"File Associations", L"Code Templates",
+                                        L"Language"}),
                   items);
         EXPECT_EQ(L"0", SheetLine(report).Get(L"tabs"));
 
