@@ -87,7 +87,10 @@ void CConsoleView::OnChildEnded()
     COutputView::OnChildEnded();
     if (!m_hWnd || CConsoleHost::Current().IsClosing())
         return;
-    m_quickEnds = ::GetTickCount64() - m_startTick < kQuickEndMs ? m_quickEnds + 1 : 0;
+    // The shell's own run time where the system tells it: on a busy computer the start of a
+    // process alone can take longer than the limit.
+    const ULONGLONG ran = GetLastRunTime() ? GetLastRunTime() : ::GetTickCount64() - m_startTick;
+    m_quickEnds = ran < kQuickEndMs ? m_quickEnds + 1 : 0;
     if (m_quickEnds >= kMaxQuickEnds)
     {
         m_bGivenUp = TRUE;

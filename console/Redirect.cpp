@@ -2,6 +2,7 @@
 
 #include "console/ConsoleText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -219,6 +220,15 @@ void CRedirect::WaitForChild()
     DWORD code = 0;
     if (::GetExitCodeProcess(m_process.Get(), &code))
         m_exitCode = code;
+    FILETIME created{}, exited{}, kernel{}, user{};
+    m_lastRunMs = 0;
+    if (::GetProcessTimes(m_process.Get(), &created, &exited, &kernel, &user))
+    {
+        const ULONGLONG from = (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+        const ULONGLONG to = (static_cast<ULONGLONG>(exited.dwHighDateTime) << 32) | exited.dwLowDateTime;
+        if (to > from)
+            m_lastRunMs = static_cast<DWORD>(std::min<ULONGLONG>((to - from) / 10000, MAXDWORD));
+    }
     // The last output comes before the end: the readers finish first. A process that
     // outlives the child and holds its pipes is cut off after a while.
     std::vector<HANDLE> readers;
