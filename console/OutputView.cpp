@@ -28,7 +28,7 @@ const UINT WM_OUTPUT_NOTICE = WM_APP + 0x3A1;
 // Characters shown per turn of the message loop: Wine's rich edit appends about 500,000 a
 // second and deletes a few hundred thousand (less the more it holds), so one turn, with the
 // trim it brings, stays within a few dozen milliseconds.
-const size_t kBatchChars = 8 * 1024;
+const size_t kBatchChars = 4 * 1024;
 // Characters taken from the readers' queue per turn: a flood can queue far more than the
 // pane keeps, and line ends, echo and capture file for all of it at once would hold the
 // interface for seconds. A turn's share takes a few milliseconds, still faster than pipes

@@ -8,9 +8,11 @@
 
 namespace
 {
-// Reads take what the pipe holds, up to 64 KB: small reads make floods slow.
-const DWORD kReadSize = 64 * 1024;
-const DWORD kPipeBuffer = 64 * 1024;
+// Reads take what the pipe holds, up to 1 MB, and the pipe holds up to 1 MB: under Wine every
+// read and every write that waits for room is a round trip through the server, which on a
+// busy computer costs milliseconds, so floods go as fast as the trips are few.
+const DWORD kReadSize = 256 * 1024;
+const DWORD kPipeBuffer = 1024 * 1024;
 // A child whose input closed gets this long to end by itself.
 const DWORD kGraceMs = 1000;
 // After the child's end (or a stop), readers get this long to see the end of their pipe; a

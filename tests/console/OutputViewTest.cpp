@@ -116,7 +116,7 @@ TEST_F(OutputViewTest, TypedLinesGoOneAtATimeWithAPauseBetween)
     EXPECT_EQ(pane.GetTypingLeft(), L"two\r\n");
     pane.TypeText(L"three\n");
     EXPECT_EQ(pane.GetTypingLeft(), L"two\r\nthree\n");
-    ASSERT_TRUE(WaitForText(L"you said three"));
+    ASSERT_TRUE(WaitForText(L"you said three\n\nC:\\>"));
     EXPECT_EQ(Text(), L"C:\\>one\nyou said one\n\nC:\\>two\nyou said two\n\nC:\\>three\nyou said three\n\nC:\\>");
     const auto& history = pane.GetInputLine().GetHistory();
     EXPECT_EQ(std::vector<std::wstring>(history.begin(), history.end()),
