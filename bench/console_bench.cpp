@@ -2,7 +2,8 @@
 // program, read through the redirection alone (MB/s) and shown by a hidden input/output pane
 // (time to its last line, the longest wait of a message posted to the interface meanwhile,
 // and the program's peak memory), beside cat of the same bytes to /dev/null and through a
-// pipe (cat f | cat >/dev/null).
+// pipe (cat f | cat >/dev/null). The longest wait is given with and without the start call,
+// which waits for the system to make the process.
 #include "BenchFigures.h"
 #include "BenchUnixTools.h"
 
