@@ -2,7 +2,8 @@
 // program, read through the redirection alone (MB/s) and shown by a hidden input/output pane
 // (time to its last line, the longest wait of a message posted to the interface meanwhile,
 // and the program's peak memory), beside cat of the same bytes to /dev/null and through a
-// pipe (cat f | cat >/dev/null).
+// pipe (cat f | cat >/dev/null). The longest wait is given with and without the start call,
+// which waits for the system to make the process.
 #include "BenchFigures.h"
 #include "BenchUnixTools.h"
 
@@ -127,9 +128,12 @@ int main(int argc, char** argv)
     });
     double longestWait = 0;
     double longestWaitAt = 0;
+    // The start itself waits for the system to make the process; the flood comes after it.
+    double longestFloodWait = 0;
     bench::Clock::time_point start = bench::Clock::now();
     pane.StartProcess(ChildCommand(bytes).c_str(), nullptr, FALSE);
     const double startCall = bench::SecondsSince(start);
+    const ULONGLONG startReturned = ::GetTickCount64();
     for (;;)
     {
         MSG msg;
@@ -143,6 +147,8 @@ int main(int argc, char** argv)
         if (msg.message == tick)
         {
             const double wait = static_cast<double>(::GetTickCount64() - msg.lParam);
+            if (static_cast<ULONGLONG>(msg.lParam) >= startReturned && wait > longestFloodWait)
+                longestFloodWait = wait;
             if (wait > longestWait)
             {
                 longestWait = wait;
@@ -166,6 +172,7 @@ int main(int argc, char** argv)
     bench::PrintFigure("pane_start_call", startCall, "s");
     bench::PrintFigure("pane_longest_message_wait", longestWait, "ms");
     bench::PrintFigure("pane_longest_wait_ended_at", longestWaitAt, "s");
+    bench::PrintFigure("pane_longest_wait_after_start", longestFloodWait, "ms");
     bench::PrintFigure("pane_text_kept", static_cast<double>(pane.GetPaneText().size()), "chars");
     bench::PrintFigure("peak_working_set", static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0), "MB");
     if (catFile > 0)

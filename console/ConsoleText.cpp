@@ -2,47 +2,81 @@
 
 #include <windows.h>
 
-COutputDecoder::COutputDecoder(unsigned codePage) : m_codePage(codePage) {}
-
-std::wstring COutputDecoder::Convert(const std::string& bytes) const
+COutputDecoder::COutputDecoder(unsigned codePage) : m_codePage(codePage)
 {
-    if (bytes.empty())
-        return {};
-    const int size = static_cast<int>(bytes.size());
-    int length = ::MultiByteToWideChar(m_codePage, 0, bytes.data(), size, nullptr, 0);
+    CPINFO info{};
+    if (!::GetCPInfo(codePage, &info) || info.MaxCharSize < 2)
+        return;
+    for (size_t i = 0; i + 1 < MAX_LEADBYTES && info.LeadByte[i]; i += 2)
+        for (unsigned b = info.LeadByte[i]; b <= info.LeadByte[i + 1]; ++b)
+        {
+            m_leadBytes[b] = true;
+            m_bDoubleByte = true;
+        }
+}
+
+void COutputDecoder::Convert(const char* bytes, size_t count, std::wstring& text) const
+{
+    if (count == 0)
+        return;
+    const size_t at = text.size();
+    // Every code page a console uses keeps the ASCII characters as they are.
+    size_t ascii = 0;
+    while (ascii < count && static_cast<unsigned char>(bytes[ascii]) < 0x80)
+        ++ascii;
+    if (ascii == count)
+    {
+        text.resize(at + count);
+        for (size_t i = 0; i < count; ++i)
+            text[at + i] = static_cast<unsigned char>(bytes[i]);
+        return;
+    }
+    const int size = static_cast<int>(count);
+    const int length = ::MultiByteToWideChar(m_codePage, 0, bytes, size, nullptr, 0);
     if (length <= 0)
-        return std::wstring(bytes.begin(), bytes.end());
-    std::wstring text(static_cast<size_t>(length), L'\0');
-    ::MultiByteToWideChar(m_codePage, 0, bytes.data(), size, text.data(), length);
-    return text;
+    {
+        text.append(bytes, bytes + count);
+        return;
+    }
+    text.resize(at + static_cast<size_t>(length));
+    ::MultiByteToWideChar(m_codePage, 0, bytes, size, &text[at], length);
+}
+
+size_t COutputDecoder::WholeCharacters(const char* bytes, size_t count) const
+{
+    if (!m_bDoubleByte)
+        return count;
+    // Trail bytes may look like lead bytes: only a walk from the start tells them apart.
+    size_t i = 0;
+    while (i < count)
+    {
+        if (!m_leadBytes[static_cast<unsigned char>(bytes[i])])
+            ++i;
+        else if (i + 1 == count)
+            return i;
+        else
+            i += 2;
+    }
+    return count;
 }
 
 std::wstring COutputDecoder::Decode(const char* bytes, size_t count)
 {
-    std::string piece;
-    piece.reserve(m_pending.size() + count);
-    piece.swap(m_pending);
-    piece.append(bytes, count);
-    // Walk the characters: a lead byte with nothing after it waits for the next read.
-    size_t i = 0;
-    while (i < piece.size())
+    std::string joined;
+    if (!m_pending.empty())
     {
-        if (::IsDBCSLeadByteEx(m_codePage, static_cast<BYTE>(piece[i])))
-        {
-            if (i + 1 == piece.size())
-            {
-                m_pending.assign(1, piece[i]);
-                piece.pop_back();
-                break;
-            }
-            i += 2;
-        }
-        else
-            ++i;
+        joined.swap(m_pending);
+        joined.append(bytes, count);
+        bytes = joined.data();
+        count = joined.size();
     }
-    std::wstring text = Convert(piece);
+    const size_t whole = WholeCharacters(bytes, count);
+    std::wstring text;
+    text.reserve(count + 1);
     if (m_bPendingCR)
-        text.insert(text.begin(), L'\r');
+        text += L'\r';
+    Convert(bytes, whole, text);
+    m_pending.assign(bytes + whole, count - whole);
     m_bPendingCR = !text.empty() && text.back() == L'\r';
     if (m_bPendingCR)
         text.pop_back();
@@ -52,7 +86,7 @@ std::wstring COutputDecoder::Decode(const char* bytes, size_t count)
 std::wstring COutputDecoder::Flush()
 {
     std::wstring text = m_bPendingCR ? L"\r" : L"";
-    text += Convert(m_pending);
+    Convert(m_pending.data(), m_pending.size(), text);
     m_pending.clear();
     m_bPendingCR = false;
     return text;

@@ -18,10 +18,16 @@ public:
     std::wstring Flush();
 
 private:
-    std::wstring Convert(const std::string& bytes) const;
+    // Appends the bytes as UTF-16; a piece of plain ASCII (the usual flood) is widened
+    // directly, anything else goes through the code page.
+    void Convert(const char* bytes, size_t count, std::wstring& text) const;
+    // Where the whole characters end: before a lead byte that ends the bytes.
+    size_t WholeCharacters(const char* bytes, size_t count) const;
 
     unsigned m_codePage;
-    std::string m_pending;  // a lead byte that ended the last read
+    bool m_bDoubleByte = false;
+    bool m_leadBytes[256] = {}; // read once: asking the system per byte made reads crawl
+    std::string m_pending;      // a lead byte that ended the last read
     bool m_bPendingCR = false;
 };
 

@@ -87,7 +87,10 @@ void CConsoleView::OnChildEnded()
     COutputView::OnChildEnded();
     if (!m_hWnd || CConsoleHost::Current().IsClosing())
         return;
-    m_quickEnds = ::GetTickCount64() - m_startTick < kQuickEndMs ? m_quickEnds + 1 : 0;
+    // The shell's own run time where the system tells it: on a busy computer the start of a
+    // process alone can take longer than the limit.
+    const ULONGLONG ran = GetLastRunTime() ? GetLastRunTime() : ::GetTickCount64() - m_startTick;
+    m_quickEnds = ran < kQuickEndMs ? m_quickEnds + 1 : 0;
     if (m_quickEnds >= kMaxQuickEnds)
     {
         m_bGivenUp = TRUE;
@@ -170,6 +173,8 @@ LRESULT CConsoleView::OnHistoryPopup(WPARAM, LPARAM)
     if (!m_popup.m_hWnd)
         return 0;
     m_popup.DeleteAllItems();
+    // Earlier lines in the order they were sent, the oldest first.
+    m_popup.SetSorted(FALSE);
     const auto& history = m_input.GetHistory();
     m_popup.AddStringList(std::vector<CString>(history.begin(), history.end()), 2);
     // Without lines the list stays closed.
@@ -202,6 +207,7 @@ BOOL CConsoleView::CompleteFileName()
     if (completion.kind == SNameCompletion::Kind::Choice && m_popup.m_hWnd)
     {
         m_popup.DeleteAllItems();
+        m_popup.SetSorted(TRUE);
         m_popup.AddStringList(completion.files, 1);
         m_popup.AddStringList(completion.folders, 0);
         m_popup.ShowPopup(CursorScreenRect(), completion.prefix.c_str(), completion.baseLine.c_str(),

@@ -28,12 +28,14 @@ const UINT WM_OUTPUT_NOTICE = WM_APP + 0x3A1;
 // Characters shown per turn of the message loop: Wine's rich edit appends about 500,000 a
 // second and deletes a few hundred thousand (less the more it holds), so one turn, with the
 // trim it brings, stays within a few dozen milliseconds.
-const size_t kBatchChars = 8 * 1024;
+const size_t kBatchChars = 4 * 1024;
 // Characters taken from the readers' queue per turn: a flood can queue far more than the
 // pane keeps, and line ends, echo and capture file for all of it at once would hold the
 // interface for seconds. A turn's share takes a few milliseconds, still faster than pipes
 // deliver.
 const size_t kTakeChars = 1024 * 1024;
+// The pause after a typed line; an id apart from the control's own timers.
+const UINT_PTR kTypingTimer = 0x51A7;
 const DWORD kControlStyle =
     ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_HSCROLL | WS_VSCROLL | ES_NOHIDESEL;
 
@@ -56,6 +58,7 @@ BEGIN_MESSAGE_MAP(COutputView, CRichEditCtrl)
     ON_WM_CONTEXTMENU()
     ON_WM_KEYDOWN()
     ON_WM_CHAR()
+    ON_WM_TIMER()
     ON_MESSAGE(WM_OUTPUT_NOTICE, OnOutputNotice)
     ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
     ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
@@ -155,6 +158,7 @@ void COutputView::OnDestroy()
     }
     m_waiting.clear();
     m_bEndWaiting = false;
+    DropTyping();
     CloseCapture();
     m_inputShown = 0;
     CRichEditCtrl::OnDestroy();
@@ -293,6 +297,7 @@ void COutputView::OnProcessStarted(LPCWSTR)
 {
     // Whatever an earlier child left is shown (and its end handled) before the pane clears.
     FlushOutput();
+    DropTyping();
     ClearText();
     if (m_hWnd && !IsWindowVisible() && GetPaneId() <= ID_PANE_OUTPUT_2)
         CConsoleHost::Current().ShowPane(GetPaneId(), TRUE);
@@ -491,6 +496,7 @@ std::wstring COutputView::GetPaneText() const
 
 void COutputView::OnChildEnded()
 {
+    DropTyping();
     if (m_bEndLine)
         AppendText(L"\n" + std::wstring(LoadStringById(IDS_OUTPUT_TERMINATED)) + L"\n");
     CConsoleHost& host = CConsoleHost::Current();
@@ -605,17 +611,58 @@ void COutputView::TypeText(const std::wstring& text)
 {
     if (!IsProcessRunning())
         return;
-    for (wchar_t ch : text)
+    if (!m_typingLeft.empty())
     {
+        m_typingLeft += text;
+        return;
+    }
+    TypeNow(text);
+}
+
+void COutputView::TypeNow(const std::wstring& text)
+{
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const wchar_t ch = text[i];
         if (ch == L'\n')
+        {
             SendInputLine();
-        else if (ch != L'\r')
+            if (i + 1 < text.size())
+            {
+                m_typingLeft = text.substr(i + 1);
+                if (!SetTimer(kTypingTimer, kTypingPauseMs, nullptr))
+                    m_typingLeft.clear();
+            }
+            return;
+        }
+        if (ch != L'\r')
         {
             const size_t old = m_input.GetLine().size();
             m_input.Insert(std::wstring(1, ch));
             MirrorInputLine(old);
         }
     }
+}
+
+void COutputView::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kTypingTimer)
+    {
+        CRichEditCtrl::OnTimer(nIDEvent);
+        return;
+    }
+    KillTimer(kTypingTimer);
+    std::wstring left;
+    left.swap(m_typingLeft);
+    if (IsProcessRunning())
+        TypeNow(left);
+}
+
+void COutputView::DropTyping()
+{
+    m_typingLeft.clear();
+    if (m_hWnd)
+        KillTimer(kTypingTimer);
 }
 
 BOOL COutputView::PreTranslateMessage(MSG* pMsg)
@@ -764,7 +811,11 @@ void COutputView::InsertPaths(const std::vector<CString>& paths, BOOL bNamesOnly
     const size_t old = m_inputShown;
     for (const CString& path : paths)
     {
-        const CString shortPath = GetShortPath(path);
+        // Without a short form (gone meanwhile, or a file system that has none) the path
+        // goes in as it stands, quoted when it holds a blank.
+        CString shortPath = GetShortPath(path);
+        if (shortPath.IsEmpty())
+            shortPath = path;
         m_input.InsertName((bNamesOnly ? GetPathFileName(shortPath) : shortPath).GetString());
     }
     MirrorInputLine(old);

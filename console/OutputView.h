@@ -58,7 +58,13 @@ public:
     BOOL CaptureOutputToFile(LPCWSTR path);
 
     // Types text into the input line of a running child as if keyed (LF sends the line).
+    // After each sent line the rest waits kTypingPauseMs, the message loop running meanwhile,
+    // so the child takes one line (a drive change) before the next comes (the cd); text
+    // typed meanwhile goes behind it. The rest is dropped when the child ends.
     void TypeText(const std::wstring& text);
+    static constexpr UINT kTypingPauseMs = 100;
+    // Typed text still waiting behind a pause.
+    const std::wstring& GetTypingLeft() const { return m_typingLeft; }
     // Enter: the input line goes to the child.
     virtual void SendInputLine();
     // Shows every queued output now (tests, and before the window goes).
@@ -95,6 +101,7 @@ protected:
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnContextMenu(CWnd* pWnd, CPoint pos) override;
+    void OnTimer(UINT_PTR nIDEvent) override;
 
     // Redirection callbacks (reader and waiter threads queue; the start is on this thread).
     void OnProcessStarted(LPCWSTR commandLine) override;
@@ -164,6 +171,9 @@ private:
     bool ShowWaiting(size_t maxChars);
     void TrimControl();
     void WriteCapture(const std::wstring& text);
+    // Types up to and including the first line end; the rest waits for the pause's timer.
+    void TypeNow(const std::wstring& text);
+    void DropTyping();
     void CloseCapture();
 
     std::mutex m_queueLock;
@@ -171,6 +181,7 @@ private:
     std::atomic<HWND> m_hNotify{nullptr};
     std::atomic<bool> m_bNoticePending{false};
     std::wstring m_waiting; // taken from the queue, not shown yet
+    std::wstring m_typingLeft; // typed text behind a pause
     bool m_bEndWaiting = false;
     size_t m_inputShown = 0; // characters of the input line the control shows
     HACCEL m_hAccel = nullptr;

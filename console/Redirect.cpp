@@ -2,14 +2,17 @@
 
 #include "console/ConsoleText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace
 {
-// Reads take what the pipe holds, up to 64 KB: small reads make floods slow.
-const DWORD kReadSize = 64 * 1024;
-const DWORD kPipeBuffer = 64 * 1024;
+// Reads take what the pipe holds, up to 1 MB, and the pipe holds up to 1 MB: under Wine every
+// read and every write that waits for room is a round trip through the server, which on a
+// busy computer costs milliseconds, so floods go as fast as the trips are few.
+const DWORD kReadSize = 256 * 1024;
+const DWORD kPipeBuffer = 1024 * 1024;
 // A child whose input closed gets this long to end by itself.
 const DWORD kGraceMs = 1000;
 // After the child's end (or a stop), readers get this long to see the end of their pipe; a
@@ -219,6 +222,15 @@ void CRedirect::WaitForChild()
     DWORD code = 0;
     if (::GetExitCodeProcess(m_process.Get(), &code))
         m_exitCode = code;
+    FILETIME created{}, exited{}, kernel{}, user{};
+    m_lastRunMs = 0;
+    if (::GetProcessTimes(m_process.Get(), &created, &exited, &kernel, &user))
+    {
+        const ULONGLONG from = (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+        const ULONGLONG to = (static_cast<ULONGLONG>(exited.dwHighDateTime) << 32) | exited.dwLowDateTime;
+        if (to > from)
+            m_lastRunMs = static_cast<DWORD>(std::min<ULONGLONG>((to - from) / 10000, MAXDWORD));
+    }
     // The last output comes before the end: the readers finish first. A process that
     // outlives the child and holds its pipes is cut off after a while.
     std::vector<HANDLE> readers;

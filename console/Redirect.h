@@ -46,6 +46,9 @@ public:
     DWORD GetProcessId() const { return m_processId; }
     // The exit code of the last child that ended (STILL_ACTIVE while it runs).
     DWORD GetExitCode() const;
+    // How long the last child that ended ran, from its creation to its end, in ms (the
+    // system's own times: a slow start of the program does not count); 0 when unknown.
+    DWORD GetLastRunTime() const { return m_lastRunMs; }
     // A handle of the child's process of the caller's own (close it); nullptr when none.
     HANDLE DuplicateProcessHandle() const;
 
@@ -80,4 +83,5 @@ private:
     std::atomic<DWORD> m_waiterThreadId{0};
     std::atomic<DWORD> m_processId{0};
     std::atomic<DWORD> m_exitCode{0};
+    std::atomic<DWORD> m_lastRunMs{0};
 };

@@ -3,6 +3,7 @@
 #include "kit/DockingPaneContext.h"
 #include "kit/DockingPaneManager.h"
 #include "kit/DockingPaneWindows.h"
+#include "kit/FocusOwner.h"
 #include "kit/KitDraw.h"
 #include "kit/res/DockingRes.h"
 
@@ -80,7 +81,8 @@ int CXTPDockingPaneTabbedContainer::GetOpenPaneCount() const
 
 BOOL CXTPDockingPaneTabbedContainer::ContainsFocus() const
 {
-    HWND focus = ::GetFocus();
+    // A suggestion list a pane opened holds the focus for the pane.
+    HWND focus = XTPGetFocusOwner();
     return m_hWnd && focus && (focus == m_hWnd || ::IsChild(m_hWnd, focus));
 }
 

@@ -5,6 +5,7 @@
 #include "editor/view/TextViewHost.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
+#include "kit/FocusOwner.h"
 
 #include <commctrl.h>
 
@@ -46,6 +47,8 @@ BOOL CPopupListCtrl::CreatePopup(CWnd* pOwner, int nNotifyId)
         return FALSE;
     }
     SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT);
+    // While the list has the focus it has it for the owner (a slid-out pane stays out).
+    XTPSetFocusOwner(m_wndPopup.m_hWnd, pOwner ? pOwner->m_hWnd : nullptr);
     m_pOwner = pOwner;
     m_nNotifyId = nNotifyId;
     return TRUE;
@@ -72,6 +75,12 @@ BOOL CPopupListCtrl::LoadImageList(UINT nBitmapId, COLORREF crMask)
     if (m_hWnd)
         SetImageList(&m_imageList, LVSIL_SMALL);
     return TRUE;
+}
+
+void CPopupListCtrl::SetSorted(BOOL bSorted)
+{
+    if (m_hWnd)
+        ModifyStyle(bSorted ? 0 : LVS_SORTASCENDING, bSorted ? LVS_SORTASCENDING : 0);
 }
 
 int CPopupListCtrl::AddItem(LPCTSTR lpszText, int nImage, DWORD_PTR dwData)

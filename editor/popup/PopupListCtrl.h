@@ -37,7 +37,10 @@ public:
     BOOL LoadImageList(UINT nBitmapId, COLORREF crMask);
     CImageList& GetImageList() { return m_imageList; }
 
-    // Inserts the item after the last one (the list keeps them sorted); its index.
+    // Items are kept sorted by their text (the default) or in the order they are added (a
+    // history, oldest first). Takes effect for items added afterwards.
+    void SetSorted(BOOL bSorted);
+    // Inserts the item after the last one (or in its sorted place); its index.
     int AddItem(LPCTSTR lpszText, int nImage, DWORD_PTR dwData = 0);
     void AddStringList(const std::vector<CString>& strings, int nImage);
 

@@ -10,6 +10,9 @@ TEST(OutputDecoderTest, OemBoxCharacterBecomesItsUnicodeForm)
 {
     COutputDecoder decoder(437);
     EXPECT_EQ(decoder.Decode("\xC4\xB3", 2), std::wstring(L"\x2500\x2502"));
+    // Plain ASCII is widened as it stands, also beside OEM characters in one read.
+    EXPECT_EQ(decoder.Decode("dir\x00\x7F", 5), std::wstring(L"dir\x0000\x007F", 5));
+    EXPECT_EQ(decoder.Decode("a\xC4z", 3), L"a\x2500z");
 }
 
 TEST(OutputDecoderTest, LeadByteEndingAReadWaitsForItsTrailByte)

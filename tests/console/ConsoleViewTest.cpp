@@ -6,6 +6,7 @@
 
 #include "console/ConsoleHost.h"
 #include "console/ConsoleView.h"
+#include "kit/FocusOwner.h"
 #include "res/resource.h"
 
 #include <cwctype>
@@ -155,11 +156,17 @@ TEST_F(ConsoleViewTest, ChangeFolderCompletionAndTheHistoryList)
     console.SendMessage(WM_POPUPLIST_SELECTED);
     EXPECT_EQ(console.GetInputLine().GetLine(), L"dir " + std::wstring(chosen.GetString()));
 
-    // F7 lists the sent lines; the chosen one becomes the input line.
+    // F7 lists the sent lines, the oldest first (the drive before the cd, which a sorted
+    // list would put first); the chosen one becomes the input line.
     console.SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
     console.SendMessage(CConsoleView::WM_CONSOLE_HISTORY);
     ASSERT_TRUE(console.GetPopupList().IsPopupVisible());
-    EXPECT_EQ(console.GetPopupList().GetItemCount(), 2);
+    ASSERT_EQ(console.GetPopupList().GetItemCount(), 2);
+    EXPECT_EQ(std::wstring(console.GetPopupList().GetItemText(0, 0).GetString()), history[0]);
+    EXPECT_EQ(std::wstring(console.GetPopupList().GetItemText(1, 0).GetString()), history[1]);
+    // The list holds the focus for the pane, so a slid-out pane holding the console stays out.
+    EXPECT_EQ(::GetFocus(), console.GetPopupList().m_hWnd);
+    EXPECT_EQ(XTPGetFocusOwner(), console.m_hWnd);
     console.GetPopupList().HidePopup();
     console.SendMessage(WM_POPUPLIST_SELECTED);
     EXPECT_EQ(console.GetInputLine().GetLine(), std::wstring(console.GetPopupList().GetSelectedText().GetString()));

@@ -105,6 +105,31 @@ TEST_F(OutputViewTest, TheTypedLineGoesToTheChildAndItsRepetitionShowsOnce)
     EXPECT_TRUE(PumpUntil([&] { return !pane.IsProcessRunning(); }));
 }
 
+TEST_F(OutputViewTest, TypedLinesGoOneAtATimeWithAPauseBetween)
+{
+    ASSERT_TRUE(pane.StartProcess(ChildCommand(L"prompt").c_str(), nullptr, FALSE));
+    ASSERT_TRUE(WaitForText(L"C:\\>"));
+    pane.TypeText(L"one\r\ntwo\r\n");
+    // The first line is sent at once; the second waits for the pause, and a paste meanwhile
+    // goes behind it.
+    EXPECT_EQ(pane.GetInputLine().GetHistory().size(), 1u);
+    EXPECT_EQ(pane.GetTypingLeft(), L"two\r\n");
+    pane.TypeText(L"three\n");
+    EXPECT_EQ(pane.GetTypingLeft(), L"two\r\nthree\n");
+    ASSERT_TRUE(WaitForText(L"you said three\n\nC:\\>"));
+    EXPECT_EQ(Text(), L"C:\\>one\nyou said one\n\nC:\\>two\nyou said two\n\nC:\\>three\nyou said three\n\nC:\\>");
+    const auto& history = pane.GetInputLine().GetHistory();
+    EXPECT_EQ(std::vector<std::wstring>(history.begin(), history.end()),
+              (std::vector<std::wstring>{L"one", L"two", L"three"}));
+
+    // What still waits when the child ends goes nowhere.
+    pane.TypeText(L"four\nnever\n");
+    pane.StopProcess();
+    EXPECT_TRUE(PumpUntil([&] { return pane.GetTypingLeft().empty(); }));
+    EXPECT_EQ(Text().find(L"never"), std::wstring::npos);
+    EXPECT_EQ(pane.GetInputLine().GetLine(), L"");
+}
+
 TEST_F(OutputViewTest, OutputWhileTypingGoesBeforeTheInputLine)
 {
     ASSERT_TRUE(pane.StartProcess(ChildCommand(L"echo").c_str(), nullptr, FALSE));
@@ -352,5 +377,10 @@ TEST_F(OutputViewTest, InsertedNamesAndPathsGoInAtTheCursorWithoutAChild)
     const std::wstring shortFolder = GetShortPath(dir.Path()).GetString();
     pane.InsertPaths({dir.Path()}, FALSE);
     EXPECT_EQ(pane.GetInputLine().GetLine(), L"one.txt two.txt " + shortFolder);
+    EXPECT_EQ(Text(), pane.GetInputLine().GetLine());
+
+    // A name without a short form goes in as it stands, quoted for its blank.
+    pane.InsertPaths({dir / L"gone\\my notes.txt", dir / L"one.txt"}, TRUE);
+    EXPECT_EQ(pane.GetInputLine().GetLine(), L"one.txt two.txt " + shortFolder + L" \"my notes.txt\" one.txt");
     EXPECT_EQ(Text(), pane.GetInputLine().GetLine());
 }
