@@ -13,6 +13,7 @@
 
 #include "res/OpenUrlRes.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -24,6 +25,8 @@ DWORD g_timeoutMs = 30000;
 void (*g_positionHook)(int) = nullptr;
 
 constexpr UINT kBlockSize = 64 * 1024;
+// A download reads more at once when the connection already holds it (a fast server).
+constexpr UINT kLargestDownloadBlock = 1024 * 1024;
 constexpr int kBarOpened = 5;
 constexpr int kBarEnd = 105;
 constexpr int kMaxErrorText = 256;
@@ -204,11 +207,15 @@ void Download(UrlTransfer& t, CInternetSession& session, const ParsedUrl& p)
     }
     FeedText(t, FormatId(IDS_URL_DOWNLOADING_FILE, p.object));
     FeedPos(t, kBarOpened);
-    std::vector<BYTE> block(kBlockSize);
+    std::vector<BYTE> block(kLargestDownloadBlock);
     ULONGLONG count = 0;
     for (;;)
     {
-        const UINT read = remote->Read(block.data(), kBlockSize);
+        // A read waits for its whole block, so it asks for more than 64 KB only when the
+        // connection holds it already: a slow server is read, shown and cancelled as it comes.
+        const UINT wanted = std::clamp<UINT>(static_cast<UINT>(remote->GetBytesAvailable()), kBlockSize,
+                                             kLargestDownloadBlock);
+        const UINT read = remote->Read(block.data(), wanted);
         if (read == 0)
             break;
         local.Write(block.data(), read);

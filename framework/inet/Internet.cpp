@@ -209,6 +209,12 @@ UINT CInternetFile::Read(void* lpBuf, UINT nCount)
     return read;
 }
 
+DWORD CInternetFile::GetBytesAvailable()
+{
+    DWORD available = 0;
+    return ::InternetQueryDataAvailable(*this, &available, 0, 0) ? available : 0;
+}
+
 void CInternetFile::Write(const void* lpBuf, UINT nCount)
 {
     const BYTE* next = static_cast<const BYTE*>(lpBuf);

@@ -104,8 +104,10 @@ class CInternetFile : public CInternetHandleOwner
 {
 public:
     CInternetFile(HINTERNET h, LPCTSTR pstrName, DWORD_PTR dwContext) : CInternetHandleOwner(h), m_strName(pstrName), m_dwContext(dwContext) {}
-    // Bytes read (0 at the end).
+    // Bytes read (0 at the end). A read may wait until it has all nCount bytes.
     UINT Read(void* lpBuf, UINT nCount);
+    // Bytes the connection already holds for Read; 0 when it holds none or cannot tell.
+    DWORD GetBytesAvailable();
     void Write(const void* lpBuf, UINT nCount);
     const CString& GetFileName() const { return m_strName; }
 
