@@ -285,3 +285,50 @@ TEST_F(RealPrinterTest, PrintSetupShowsTheQueueAndCancelKeepsIt)
     EXPECT_EQ(1u, WaitForPrintedPages().size());
 }
 }
+
+namespace
+{
+// The probe's line of the print preview, once it has the field's value.
+bool WaitForPreview(qvtest::QuilvernProcess& program, const wchar_t* field, const wchar_t* value)
+{
+    return qvtest::WaitForReport(
+        program, [&](const qvtest::ProbeReport& report) { return report.Find(L"preview", field, value) != nullptr; },
+        30000);
+}
+
+void MiddleClickAtScreen(POINT point)
+{
+    ::SetCursorPos(point.x, point.y);
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MIDDLEDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_MIDDLEUP;
+    ::SendInput(2, inputs, sizeof(INPUT));
+}
+
+TEST_F(RealPrinterTest, PreviewShowsTwoPagesOfTheJobAndAMiddleClickOnTheTabEndsIt)
+{
+    HWND main = StartOn(250);
+    ASSERT_NE(nullptr, main);
+    ::PostMessageW(main, WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    ASSERT_TRUE(WaitForPreview(m_program, L"shown", L"1"));
+    ::PostMessageW(main, WM_COMMAND, 33116 /* Two Pages */, 0);
+    ASSERT_TRUE(WaitForPreview(m_program, L"pages", L"2"));
+    const qvtest::ProbeReport report = m_program.Probe();
+    const qvtest::ProbeRecord* preview = report.Find(L"preview", L"shown", L"1");
+    ASSERT_NE(nullptr, preview);
+    EXPECT_EQ(CString(L"5"), preview->Get(L"last")) << "the pages the printer gets";
+    EXPECT_EQ(CString(L"1"), preview->Get(L"page"));
+    EXPECT_EQ(CString(L"0"), preview->Get(L"zoom"));
+
+    // The tab's middle click closes what the window shows: the preview, then the document.
+    const qvtest::ProbeRecord* tab = report.Find(L"tab", L"active", L"1");
+    ASSERT_NE(nullptr, tab);
+    RECT rect{};
+    ASSERT_EQ(4, swscanf(tab->Get(L"rect").GetString(), L"%ld,%ld,%ld,%ld", &rect.left, &rect.top, &rect.right,
+                         &rect.bottom));
+    MiddleClickAtScreen(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+    ASSERT_TRUE(WaitForPreview(m_program, L"shown", L"0"));
+    EXPECT_EQ(1u, m_program.Probe().OfKind(L"document").size()) << "the document stays open";
+}
+}
