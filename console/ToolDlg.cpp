@@ -415,8 +415,11 @@ BOOL CToolDlg::RunInPane(const SToolLaunch& launch)
         question.Format(IDS_TOOL_PANE_BUSY, index + 1);
         if (host.ShowMessage(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return FALSE;
-        pane->StopProcess();
     }
+    // The last child's end is handled before the next starts: the pane shows what is queued
+    // when a child starts, and an end handled then would stop the new child's start.
+    pane->StopProcess();
+    pane->FlushOutput();
     pane->SetClosePaneOnEnd(m_bCloseWindowOnExit);
     pane->SetEndLine(m_bWarningOnTerminate);
     if (m_bOutputToNewDocument)

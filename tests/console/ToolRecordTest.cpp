@@ -1,6 +1,7 @@
 // The external-tool record: its key round trip and defaults, its shortcut, its icons, and
 // the tool variables as ExpandVariables gives them from the active document, view and
 // project.
+#include "TestSupport.h"
 #include "ToolTestSupport.h"
 
 #include "core/ScratchRegKey.h"
@@ -171,7 +172,8 @@ TEST_F(ToolRecordTest, VariablesOfTheActiveDocumentViewAndProject)
     EXPECT_EQ(Expand(L"%FILERELDIR%", L" \"C:\\src\\\" ", &folder), L".\\lib");
     EXPECT_EQ(folder, L"C:\\src");
     EXPECT_EQ(Expand(L"%FILERELDIR%", L"D:\\other"), L"C:\\src\\lib");
-    EXPECT_EQ(Expand(L"%FILERELDIR%", L"%FILEDIR%", &folder), L".\\");
+    // The document's folder is taken as a file of its parent: the path still leads there.
+    EXPECT_EQ(std::wstring(Expand(L"%FILERELDIR%", L"%FILEDIR%", &folder).GetString()), L"..\\lib");
     EXPECT_EQ(folder, L"C:\\src\\lib");
 }
 

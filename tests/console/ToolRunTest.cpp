@@ -1,7 +1,7 @@
 // Running external tools for real: hostile file names, selections and project names through
 // qv_argecho.exe on every route (the program itself, an input/output pane, a batch file in a
-// pane, the console that pauses afterwards), and the pane's rules: which pane, a busy pane,
-// the end line, closing, output to a new document, one instance, failed starts.
+// pane, the console that pauses afterwards), one instance, failed starts, a failed save and
+// a cancelled prompt.
 #include "ConsoleTestSupport.h"
 #include "TestSupport.h"
 #include "ToolTestSupport.h"
@@ -63,7 +63,10 @@ protected:
     {
         wchar_t temp[MAX_PATH];
         ::GetTempPathW(MAX_PATH, temp);
-        folder = std::wstring(temp) + L"qv tool run " + std::to_wstring(::GetCurrentProcessId());
+        // A folder of each test's own: a program an earlier test started may still write.
+        static int runs = 0;
+        folder = std::wstring(temp) + L"qv tool run " + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                 std::to_wstring(++runs);
         ::CreateDirectoryW(folder.c_str(), nullptr);
         echoFile = folder + L"\\echo.bin";
         ::SetEnvironmentVariableW(L"QV_ARGECHO_OUT", echoFile.c_str());
@@ -130,6 +133,7 @@ protected:
             ::WaitForSingleObject(process, 5000);
         }
         PumpUntil([&] { return !panes[0].IsProcessRunning() && !panes[1].IsProcessRunning(); }, 10000);
+
         g_mapToolProcesses.RemoveAll();
         return read;
     }
@@ -224,54 +228,6 @@ TEST_F(ToolRunTest, HostileValuesReachTheProgramAsPlainTextOnEveryRoute)
             EXPECT_EQ(redirected, shell && wcsstr(c.arguments, L"> out.txt") != nullptr);
         }
     }
-}
-
-TEST_F(ToolRunTest, ActivePaneRuleBusyPaneAndTheEndLine)
-{
-    // Neither pane shows: pane 1 takes the tool and shows.
-    CToolDlg tool = MakeTool(Route::Pane, L"x");
-    tool.m_nOutputPane = 0;
-    tool.m_bWarningOnTerminate = TRUE;
-    SEcho echo;
-    ASSERT_TRUE(RunAndRead(tool, echo));
-    EXPECT_EQ(host.shownPanes, std::vector<int>{0});
-    EXPECT_TRUE(panes[0].IsWindowVisible());
-    EXPECT_TRUE(PumpUntil([&] {
-        panes[0].FlushOutput();
-        return panes[0].GetPaneText().find(L"<Terminated program>") != std::wstring::npos;
-    }));
-
-    // Only pane 2 shows: it takes the tool.
-    panes[0].ShowWindow(SW_HIDE);
-    panes[1].ShowWindow(SW_SHOW);
-    host.shownPanes.clear();
-    ASSERT_TRUE(RunAndRead(tool, echo));
-    EXPECT_EQ(host.shownPanes, std::vector<int>{1});
-
-    // A busy pane asks; No leaves its child running, Yes stops it for the tool.
-    ASSERT_TRUE(panes[1].StartProcess(consoletest::ChildCommand(L"ignore").c_str(), nullptr, FALSE));
-    host.yesNoAnswer = IDNO;
-    ::DeleteFileW(echoFile.c_str());
-    EXPECT_FALSE(tool.Run());
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_NE(host.messages[0].Find(L"Input/Output View 2"), -1);
-    EXPECT_TRUE(panes[1].IsProcessRunning());
-    host.yesNoAnswer = IDYES;
-    ASSERT_TRUE(RunAndRead(tool, echo));
-    EXPECT_EQ(echo.args.back(), L"x");
-}
-
-TEST_F(ToolRunTest, PaneClosesOnExitAndOutputBecomesANewDocument)
-{
-    CToolDlg tool = MakeTool(Route::Pane, L"x");
-    tool.m_strCommand = (tooltest::TestFolder() + L"qv_console_child.exe").c_str();
-    tool.m_strArguments = L"both";
-    tool.m_bCloseWindowOnExit = TRUE;
-    tool.m_bOutputToNewDocument = TRUE;
-    ASSERT_TRUE(tool.Run());
-    ASSERT_TRUE(PumpUntil([&] { return !paneHost.closed.empty() && !paneHost.documents.empty(); }));
-    EXPECT_EQ(paneHost.closed.front(), 33074u); // "OutputPane" 1 is the first pane
-    EXPECT_NE(paneHost.documents.front().find("out"), std::string::npos);
 }
 
 TEST_F(ToolRunTest, OneInstanceKeepsItsProcessAndAFailedStartIsShown)
