@@ -8,7 +8,7 @@
 #include "app/AppSettings.h"
 #include "app/DocumentList.h"
 #include "app/QuilvernApp.h"
-#include "app/ToolDlg.h"
+#include "console/ToolDlg.h"
 #include "core/RegKeyEx.h"
 #include "editor/document/QuilvernDoc.h"
 #include "res/resource.h"
@@ -39,6 +39,17 @@ CString ToolKeyName(UINT tool)
     name.Format(L"%u", tool);
     return name;
 }
+}
+
+CFrameTools::CFrameTools(CMainFrame& frame) : m_frame(frame), m_host(frame)
+{
+    CToolHost::Install(&m_host);
+}
+
+CFrameTools::~CFrameTools()
+{
+    if (&CToolHost::Current() == &m_host)
+        CToolHost::Install(nullptr);
 }
 
 void CFrameTools::LoadToolsAccelerators()

@@ -6,6 +6,7 @@
 // read leaves no shortcut and runs nothing.
 #pragma once
 
+#include "app/FrameToolHost.h"
 #include "framework/base/Handle.h"
 #include "framework/base/String.h"
 
@@ -16,7 +17,11 @@ class CMainFrame;
 class CFrameTools
 {
 public:
-    explicit CFrameTools(CMainFrame& frame) : m_frame(frame) {}
+    // Installs the tools' host (the active document, view and panes) while it exists.
+    explicit CFrameTools(CMainFrame& frame);
+    ~CFrameTools();
+    CFrameTools(const CFrameTools&) = delete;
+    CFrameTools& operator=(const CFrameTools&) = delete;
 
     // The shortcuts of the tools that apply to the active document.
     void LoadToolsAccelerators();
@@ -32,6 +37,7 @@ private:
     void PollToolProcess(UINT tool);
 
     CMainFrame& m_frame;
+    CFrameToolHost m_host;
     CAccelTableHandle m_toolsAccelerators;
     std::map<UINT, CString> m_mapToolDocs;
 };

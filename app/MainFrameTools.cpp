@@ -2,7 +2,7 @@
 // (FrameTools.h); a running one that may not run twice is disabled.
 #include "app/MainFrame.h"
 
-#include "app/ToolDlg.h"
+#include "console/ToolDlg.h"
 #include "framework/win/CmdUI.h"
 #include "res/resource.h"
 

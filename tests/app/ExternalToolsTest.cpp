@@ -3,7 +3,7 @@
 // the document a tool rewrote once it has ended.
 #include "AppTestSupport.h"
 
-#include "app/ToolDlg.h"
+#include "console/ToolDlg.h"
 #include "core/RegKeyEx.h"
 #include "editor/document/TextEditDoc.h"
 #include "framework/win/CmdUI.h"

@@ -4,7 +4,7 @@
 #include "AppTestSupport.h"
 #include "SaveFilesDialogSupport.h"
 
-#include "app/ToolDlg.h"
+#include "console/ToolDlg.h"
 #include "core/LocString.h"
 #include "core/RegKeyEx.h"
 #include "editor/document/DocumentHost.h"

@@ -1,0 +1,25 @@
+// CFrameToolHost: the main frame's answers to the external tools (console/ToolHost.h): the
+// active editor document and its save, the active text view's caret and selection, the two
+// input/output panes. Projects answer none until the projects pane exists. Owned by the
+// frame's tools part and installed while it exists. User-interface thread only.
+#pragma once
+
+#include "console/ToolHost.h"
+
+class CMainFrame;
+
+class CFrameToolHost : public CToolHost
+{
+public:
+    explicit CFrameToolHost(CMainFrame& frame) : m_frame(frame) {}
+
+    BOOL GetActiveDocument(CString& path) override;
+    BOOL SaveActiveDocument() override;
+    BOOL GetActiveTextView(int& line, int& column, CString& selection) override;
+    COutputView* GetOutputPane(int index) override;
+    BOOL IsOutputPaneVisible(int index) override;
+    BOOL ShowOutputPane(int index) override;
+
+private:
+    CMainFrame& m_frame;
+};

@@ -1,0 +1,136 @@
+// The external-tool record and the map of running tools.
+//
+// CToolDlg: one tool's values, loaded from and saved to its registry key "Tools\<n>" (the
+// description is the key's default value, "-" marks a separator), its shortcut and icons,
+// the expansion of its variables and Run. Everything around the tool (the active document,
+// view and project, the input/output panes, questions) comes from CToolHost.
+//
+// A tool's command line is expanded by the tool's own expander (ToolCommandLine.h): what a
+// variable inserts is plain text at its place on every route (the program itself, cmd.exe
+// for batch files and MS-DOS programs, the console that pauses after the program). A value
+// a route cannot carry refuses the run with a message naming the variable.
+//
+// g_mapToolProcesses owns every handle in it: replacing or removing an entry closes the
+// handle it held, so whoever stores one hands over a handle of its own (an output pane that
+// keeps its process handle stores a duplicate). User-interface thread only; nothing throws;
+// a failed start is shown to the user by Run.
+#pragma once
+
+#include "framework/base/Handle.h"
+#include "framework/base/String.h"
+
+#include "controls/Icon.h"
+
+#include <functional>
+#include <map>
+
+class CRegKeyEx;
+
+class CToolProcessMap
+{
+public:
+    // The process of the tool, nullptr when none is kept.
+    HANDLE Lookup(UINT tool) const;
+    // Keeps the process (owned from now on), closing the one kept before.
+    void Set(UINT tool, HANDLE process);
+    void Remove(UINT tool);
+    void RemoveAll() { m_processes.clear(); }
+    // The tool's process is kept and has not ended.
+    BOOL IsRunning(UINT tool) const;
+
+private:
+    std::map<UINT, CObjectHandle> m_processes;
+};
+
+extern CToolProcessMap g_mapToolProcesses;
+
+enum class ToolIconSize
+{
+    Small, // 16 pixels: menus, bars and the tools page's list
+    Large  // 32 pixels: the properties dialog
+};
+
+// How a tool's command line is started.
+struct SToolLaunch
+{
+    CString commandLine;
+    CString folder;       // empty: the program's current folder
+    BOOL bInPane = FALSE; // in an input/output pane, with its output captured
+};
+
+class CToolDlg
+{
+public:
+    // A new record: the defaults of a new tool (it does not reload the document).
+    CToolDlg();
+    CToolDlg(const CToolDlg& other);
+    CToolDlg& operator=(const CToolDlg& other);
+    virtual ~CToolDlg() = default;
+
+    // Reads every value of the tool's key; a kept process is let go unless the tool keeps
+    // one ("OneInstanceOnly" or "LoadFileAfterRunning").
+    void Load(CRegKeyEx& key, UINT tool);
+    // Writes every value into the key in the table's order; FALSE when one was refused.
+    // The kept process is let go as by Load.
+    [[nodiscard]] BOOL Save(CRegKeyEx& key);
+
+    // Asks for the parameters when the tool wants that, sets the tool variables in the
+    // program's environment and gives the command line and working folder as the tool would
+    // run them now. FALSE when the prompt was cancelled or a value cannot be carried (the
+    // user was told which).
+    BOOL ExpandVariables(CString& commandLine, CString& folder);
+    // Runs the tool, after saving the active document when the tool asks for that; FALSE
+    // when nothing was started, also when that save failed or its Save As was cancelled.
+    BOOL Run();
+
+    // The tool's shortcut for the command: its "HotKey" modifiers with FVIRTKEY and its key.
+    void GetAccel(ACCEL& accel, UINT command) const;
+    // "Ctrl+", "Alt+", "Shift+" and the key's name; empty without a key.
+    CString GetHotKeyText() const;
+    // The tool's icon of the size, owned by the record: from IconFile when it gives one,
+    // else the shell's icon of the command.
+    HICON GetToolIcon(ToolIconSize size);
+    // The tool keeps its process while it runs.
+    BOOL KeepsProcess() const { return m_bOneInstanceOnly || m_bLoadFileAfterRunning; }
+    BOOL IsSeparator() const { return m_strDescription == L"-"; }
+
+    // 2 console and MS-DOS programs and batch files, 1 Windows programs, 0 anything else.
+    static int GetProgramType(LPCWSTR command);
+
+    using Runner = std::function<BOOL(CToolDlg&)>;
+    // Replaces Run's own start (nullptr restores it); the save before it still happens.
+    static void SetRunner(Runner runner);
+
+    UINT m_nTool = 0;
+    BOOL m_bEnabled = TRUE;
+    CString m_strDescription; // the key's default value; "-" marks a separator
+    CString m_strFileTypes;
+    CString m_strCommand;
+    CString m_strArguments;
+    CString m_strInitialFolder;
+    BOOL m_bPromptArguments = FALSE;
+    BOOL m_bCloseWindowOnExit = FALSE;
+    BOOL m_bUseOutputWindow = FALSE;
+    int m_nOutputPane = 0;
+    BOOL m_bSaveFile = TRUE;
+    BOOL m_bLoadFileAfterRunning = FALSE; // a missing value loads as 1
+    CString m_strIconFile;
+    int m_nIconIndex = 0;
+    DWORD m_dwHotKey = 0;
+    BOOL m_bWarningOnTerminate = FALSE;
+    BOOL m_bOneInstanceOnly = FALSE;
+    BOOL m_bOutputToNewDocument = FALSE;
+
+private:
+    // The launch of this run (the parameters already asked for); FALSE when a value was
+    // refused (told).
+    BOOL MakeLaunch(const CString& parameters, SToolLaunch& launch);
+    BOOL AskParameters(CString& parameters);
+    BOOL RunInPane(const SToolLaunch& launch);
+    BOOL RunProcess(const SToolLaunch& launch);
+    void KeepProcess(HANDLE process);
+    void LetGoOfProcess();
+    void CopyValues(const CToolDlg& other);
+
+    CIcon m_icons[2];
+};

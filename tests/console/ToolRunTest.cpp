@@ -1,0 +1,272 @@
+// Running external tools for real: hostile file names, selections and project names through
+// qv_argecho.exe on every route (the program itself, an input/output pane, a batch file in a
+// pane, the console that pauses afterwards), one instance, failed starts, a failed save and
+// a cancelled prompt.
+#include "ConsoleTestSupport.h"
+#include "TestSupport.h"
+#include "ToolTestSupport.h"
+
+#include "console/ConsoleHost.h"
+#include "console/ToolDlg.h"
+#include "console/ToolHost.h"
+
+#include <gtest/gtest.h>
+
+using consoletest::PumpUntil;
+using tooltest::CAnsweringHost;
+using tooltest::SEcho;
+
+namespace
+{
+enum class Route
+{
+    Direct,    // the program itself (CloseWindowOnExit, no pane)
+    Pane,      // the program in an input/output pane
+    BatchPane, // a batch file passing %* on, in a pane
+    Pause      // cmd.exe that pauses after the program
+};
+
+const wchar_t* RouteName(Route route)
+{
+    switch (route)
+    {
+    case Route::Direct: return L"direct";
+    case Route::Pane: return L"pane";
+    case Route::BatchPane: return L"batch in pane";
+    case Route::Pause: return L"pause console";
+    }
+    return L"";
+}
+
+// Records what the panes ask of the frame.
+class CPaneHost : public CConsoleHost
+{
+public:
+    BOOL OpenModifiedDocumentFromFile(LPCWSTR path) override
+    {
+        documents.push_back(qvtest::ReadBytes(path));
+        return TRUE;
+    }
+    void ShowPane(UINT nPaneId, BOOL bShow) override
+    {
+        if (!bShow)
+            closed.push_back(nPaneId);
+    }
+    std::vector<std::string> documents;
+    std::vector<UINT> closed;
+};
+
+class ToolRunTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        wchar_t temp[MAX_PATH];
+        ::GetTempPathW(MAX_PATH, temp);
+        // A folder of each test's own: a program an earlier test started may still write.
+        static int runs = 0;
+        folder = std::wstring(temp) + L"qv tool run " + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                 std::to_wstring(++runs);
+        ::CreateDirectoryW(folder.c_str(), nullptr);
+        echoFile = folder + L"\\echo.bin";
+        ::SetEnvironmentVariableW(L"QV_ARGECHO_OUT", echoFile.c_str());
+        batch = folder + L"\\echo args.bat";
+        ASSERT_TRUE(qvtest::WriteBytes(batch.c_str(), "@\"" + Narrow(tooltest::ArgEchoPath()) + "\" %*\r\n"));
+
+        CToolHost::Install(&host);
+        CConsoleHost::Install(&paneHost);
+        ASSERT_TRUE(parent.CreateEx(0, L"STATIC", L"pane host", WS_POPUP, 0, 0, 600, 400, nullptr, nullptr));
+        parent.ShowWindow(SW_SHOWNOACTIVATE); // a pane shows when its parent does
+        for (int n = 0; n < 2; ++n)
+        {
+            ASSERT_TRUE(panes[n].Create(&parent, 1 + n, WS_CHILD));
+            panes[n].SetPaneIndex(n);
+            host.panes[n] = &panes[n];
+        }
+        g_mapToolProcesses.RemoveAll();
+    }
+    void TearDown() override
+    {
+        for (COutputView& pane : panes)
+            if (pane.m_hWnd)
+                pane.DestroyWindow();
+        parent.DestroyWindow();
+        CToolHost::Install(nullptr);
+        CConsoleHost::Install(nullptr);
+        g_mapToolProcesses.RemoveAll();
+        ::SetEnvironmentVariableW(L"QV_ARGECHO_OUT", nullptr);
+        qvtest::RemoveTree(folder.c_str());
+    }
+
+    static std::string Narrow(const std::wstring& text)
+    {
+        return std::string(CStringA(text.c_str()).GetString());
+    }
+
+    CToolDlg MakeTool(Route route, const wchar_t* arguments)
+    {
+        CToolDlg tool;
+        tool.m_strDescription = L"echo";
+        tool.m_strCommand = route == Route::BatchPane ? batch.c_str() : tooltest::ArgEchoPath().c_str();
+        tool.m_strArguments = arguments;
+        tool.m_strInitialFolder = folder.c_str();
+        tool.m_bSaveFile = FALSE;
+        tool.m_bUseOutputWindow = route == Route::Pane || route == Route::BatchPane;
+        tool.m_bCloseWindowOnExit = route == Route::Direct;
+        tool.m_bOneInstanceOnly = TRUE; // its process is kept: the test waits for it
+        tool.m_nOutputPane = 1;
+        return tool;
+    }
+
+    // Runs the tool and waits for its program's report; false when none came.
+    bool RunAndRead(CToolDlg& tool, SEcho& echo)
+    {
+        ::DeleteFileW(echoFile.c_str());
+        if (!tool.Run())
+            return false;
+        const bool read = PumpUntil([&] { return tooltest::ReadEcho(echoFile, echo); }, 20000);
+        // The pausing console waits for a key that never comes.
+        if (HANDLE process = g_mapToolProcesses.Lookup(tool.m_nTool))
+        {
+            if (::WaitForSingleObject(process, 500) == WAIT_TIMEOUT)
+                ::TerminateProcess(process, 0);
+            ::WaitForSingleObject(process, 5000);
+        }
+        PumpUntil([&] { return !panes[0].IsProcessRunning() && !panes[1].IsProcessRunning(); }, 10000);
+
+        g_mapToolProcesses.RemoveAll();
+        return read;
+    }
+
+    CAnsweringHost host;
+    CPaneHost paneHost;
+    CWnd parent;
+    COutputView panes[2];
+    std::wstring folder;
+    std::wstring echoFile;
+    std::wstring batch;
+};
+
+struct SHostileCase
+{
+    const wchar_t* what;
+    const wchar_t* fileName;  // in C:\qv dir\, the active document
+    const wchar_t* selection; // the selected text
+    const wchar_t* project;   // the project's name
+    const wchar_t* arguments;
+    std::vector<std::wstring> expected; // the arguments after the program
+    const wchar_t* refusedOnShell;      // the variable a cmd.exe route refuses, else nullptr
+    const wchar_t* refusedOnBatch;
+};
+
+const SHostileCase kHostile[] = {
+    {L"blank", L"a b.txt", L"", L"", L"\"%FILEPATH%\" %FILEPATH%",
+     {L"C:\\qv dir\\a b.txt", L"C:\\qv", L"dir\\a", L"b.txt"}, nullptr, nullptr},
+    {L"ampersand", L"a&b.txt", L"", L"", L"\"%FILEPATH%\" %FILEPATH% %FILENAME%",
+     {L"C:\\qv dir\\a&b.txt", L"C:\\qv", L"dir\\a&b.txt", L"a&b"}, nullptr, nullptr},
+    {L"caret", L"x^y.txt", L"", L"", L"\"%FILEPATH%\" %FILENAME%", {L"C:\\qv dir\\x^y.txt", L"x^y"}, nullptr, nullptr},
+    {L"percent", L"100%PATH%.txt", L"", L"", L"\"%FILEPATH%\" %FILENAME%",
+     {L"C:\\qv dir\\100%PATH%.txt", L"100%PATH%"}, nullptr, L"FILEPATH"},
+    {L"brackets", L"(1)!x!.txt", L"", L"", L"\"%FILEPATH%\" %FILENAME%",
+     {L"C:\\qv dir\\(1)!x!.txt", L"(1)!x!"}, nullptr, nullptr},
+    {L"separators", L"a,b;c=d.txt", L"", L"", L"%FILENAME%.%FILEEXT%", {L"a,b;c=d.txt"}, nullptr, nullptr},
+    {L"quoted command", L"f.txt", L"\" & echo pwned > marker & \"", L"", L"\"%SELTEXT%\"",
+     {L"\" & echo pwned > marker & \""}, L"SELTEXT", L"SELTEXT"},
+    {L"unquoted command", L"f.txt", L"\" & echo pwned > marker & \"", L"", L"%SELTEXT%",
+     {L"\"", L"&", L"echo", L"pwned", L">", L"marker", L"&", L"\""}, L"SELTEXT", L"SELTEXT"},
+    {L"command without quotes", L"f.txt", L"x & echo pwned > marker", L"", L"%SELTEXT% \"%SELTEXT%\"",
+     {L"x", L"&", L"echo", L"pwned", L">", L"marker", L"x & echo pwned > marker"}, nullptr, nullptr},
+    {L"trailing backslash", L"f.txt", L"C:\\dir\\", L"", L"\"%SELTEXT%\" next", {L"C:\\dir\\", L"next"}, nullptr, nullptr},
+    {L"line break", L"f.txt", L"one\r\ntwo", L"", L"\"%SELTEXT%\"", {L"one\r\ntwo"}, L"SELTEXT", L"SELTEXT"},
+    {L"project quotes", L"f.txt", L"", L"My \"Best\" Project", L"\"%PROJECT_NAME%\"", {L"My \"Best\" Project"},
+     L"PROJECT_NAME", L"PROJECT_NAME"},
+    {L"users own redirection", L"f.txt", L"", L"", L"%FILEEXT% > out.txt", {L"txt"}, nullptr, nullptr},
+};
+} // namespace
+
+TEST_F(ToolRunTest, HostileValuesReachTheProgramAsPlainTextOnEveryRoute)
+{
+    for (Route route : {Route::Direct, Route::Pane, Route::BatchPane, Route::Pause})
+    {
+        for (const SHostileCase& c : kHostile)
+        {
+            SCOPED_TRACE(testing::Message() << CStringA(RouteName(route)).GetString() << ": "
+                                            << CStringA(c.what).GetString());
+            host.hasDocument = TRUE;
+            host.documentPath = CString(L"C:\\qv dir\\") + c.fileName;
+            host.hasView = TRUE;
+            host.selectedText = c.selection;
+            host.hasProject = *c.project != 0;
+            host.project.name = c.project;
+            host.messages.clear();
+            CToolDlg tool = MakeTool(route, c.arguments);
+            // A program in a pane starts as directly as one outside it.
+            const bool shell = route == Route::BatchPane || route == Route::Pause;
+            const wchar_t* refused = !shell ? nullptr : route == Route::BatchPane ? c.refusedOnBatch : c.refusedOnShell;
+            SEcho echo;
+            const bool ran = RunAndRead(tool, echo);
+            EXPECT_EQ(::GetFileAttributesW((folder + L"\\marker").c_str()), INVALID_FILE_ATTRIBUTES);
+            // The user's own "> out.txt" still redirects on the cmd.exe routes; the program
+            // itself takes it as arguments.
+            const bool redirected = ::GetFileAttributesW((folder + L"\\out.txt").c_str()) != INVALID_FILE_ATTRIBUTES;
+            ::DeleteFileW((folder + L"\\out.txt").c_str());
+            if (refused)
+            {
+                EXPECT_FALSE(ran);
+                ASSERT_EQ(host.messages.size(), 1u);
+                EXPECT_NE(host.messages[0].Find(CString(L"%") + refused + L"%"), -1) << CStringA(host.messages[0]).GetString();
+                continue;
+            }
+            ASSERT_TRUE(ran);
+            EXPECT_TRUE(host.messages.empty());
+            ASSERT_FALSE(echo.args.empty());
+            std::vector<std::wstring> expected = c.expected;
+            if (!shell && wcsstr(c.arguments, L"> out.txt"))
+                expected.insert(expected.end(), {L">", L"out.txt"});
+            EXPECT_EQ(std::vector<std::wstring>(echo.args.begin() + 1, echo.args.end()), expected)
+                << CStringA(echo.commandLine.c_str()).GetString();
+            EXPECT_EQ(redirected, shell && wcsstr(c.arguments, L"> out.txt") != nullptr);
+        }
+    }
+}
+
+TEST_F(ToolRunTest, OneInstanceKeepsItsProcessAndAFailedStartIsShown)
+{
+    CToolDlg tool = MakeTool(Route::Direct, L"x");
+    tool.m_nTool = 3;
+    SEcho echo;
+    ::DeleteFileW(echoFile.c_str());
+    ASSERT_TRUE(tool.Run());
+    ASSERT_NE(g_mapToolProcesses.Lookup(3), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return tooltest::ReadEcho(echoFile, echo); }));
+    EXPECT_TRUE(PumpUntil([&] { return !g_mapToolProcesses.IsRunning(3); }));
+
+    // A tool that keeps nothing lets the kept process go when it runs.
+    tool.m_bOneInstanceOnly = FALSE;
+    ASSERT_TRUE(tool.Run());
+    EXPECT_EQ(g_mapToolProcesses.Lookup(3), nullptr);
+
+    CToolDlg missing = MakeTool(Route::Direct, L"");
+    missing.m_strCommand = (folder + L"\\no such program.exe").c_str();
+    EXPECT_FALSE(missing.Run());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_FALSE(host.messages[0].IsEmpty());
+}
+
+TEST_F(ToolRunTest, FailedSaveAndCancelledPromptRunNothing)
+{
+    CToolDlg tool = MakeTool(Route::Direct, L"x");
+    tool.m_bSaveFile = TRUE;
+    host.saveSucceeds = FALSE;
+    ::DeleteFileW(echoFile.c_str());
+    EXPECT_FALSE(tool.Run());
+    EXPECT_EQ(host.saves, 1);
+
+    host.saveSucceeds = TRUE;
+    tool.m_bPromptArguments = TRUE;
+    host.promptAccepts = FALSE;
+    EXPECT_FALSE(tool.Run());
+    EXPECT_EQ(host.prompts, 1);
+    ::Sleep(300);
+    EXPECT_EQ(::GetFileAttributesW(echoFile.c_str()), INVALID_FILE_ATTRIBUTES);
+}

@@ -1,0 +1,101 @@
+// Helpers of the external-tool tests: a tool host that answers from its fields and records
+// its messages, and qv_argecho.exe, which writes what a command line gave it.
+#pragma once
+
+#include "console/OutputView.h"
+#include "console/ToolHost.h"
+
+#include <string>
+#include <vector>
+
+namespace tooltest
+{
+class CAnsweringHost : public CToolHost
+{
+public:
+    BOOL GetActiveDocument(CString& path) override
+    {
+        path = documentPath;
+        return hasDocument;
+    }
+    BOOL SaveActiveDocument() override
+    {
+        ++saves;
+        return saveSucceeds;
+    }
+    BOOL GetActiveTextView(int& line, int& column, CString& selection) override
+    {
+        line = caretLine;
+        column = caretColumn;
+        selection = selectedText;
+        return hasView;
+    }
+    BOOL GetActiveProject(SToolProject& active) override
+    {
+        active = project;
+        return hasProject;
+    }
+    COutputView* GetOutputPane(int index) override { return panes[index ? 1 : 0]; }
+    BOOL IsOutputPaneVisible(int index) override
+    {
+        COutputView* pane = panes[index ? 1 : 0];
+        return pane && pane->GetSafeHwnd() && pane->IsWindowVisible();
+    }
+    BOOL ShowOutputPane(int index) override
+    {
+        COutputView* pane = panes[index ? 1 : 0];
+        if (!pane || !pane->GetSafeHwnd())
+            return FALSE;
+        pane->ShowWindow(SW_SHOW);
+        shownPanes.push_back(index);
+        return TRUE;
+    }
+    CString GetSettingsRoot() override { return settingsRoot; }
+    BOOL PromptParameters(CString& parameters) override
+    {
+        ++prompts;
+        promptedWith = parameters;
+        parameters = promptAnswer;
+        return promptAccepts;
+    }
+    int ShowMessage(const CString& text, UINT type) override
+    {
+        messages.push_back(text);
+        return (type & MB_TYPEMASK) == MB_YESNO ? yesNoAnswer : IDOK;
+    }
+
+    BOOL hasDocument = FALSE;
+    CString documentPath;
+    BOOL saveSucceeds = TRUE;
+    int saves = 0;
+    BOOL hasView = FALSE;
+    int caretLine = 0;
+    int caretColumn = 0;
+    CString selectedText;
+    BOOL hasProject = FALSE;
+    SToolProject project;
+    COutputView* panes[2] = {nullptr, nullptr};
+    std::vector<int> shownPanes;
+    CString settingsRoot;
+    BOOL promptAccepts = TRUE;
+    CString promptAnswer;
+    CString promptedWith;
+    int prompts = 0;
+    int yesNoAnswer = IDYES;
+    std::vector<CString> messages;
+};
+
+// The folder of the test program (with a trailing backslash).
+std::wstring TestFolder();
+// qv_argecho.exe beside the test program.
+std::wstring ArgEchoPath();
+
+// What qv_argecho.exe wrote: its command line and its arguments (the program first).
+struct SEcho
+{
+    std::wstring commandLine;
+    std::vector<std::wstring> args;
+};
+// Reads the file qv_argecho.exe writes; false when there is none (yet).
+bool ReadEcho(const std::wstring& path, SEcho& echo);
+} // namespace tooltest
