@@ -321,5 +321,9 @@ void CClipboardsView::OnContextMenu(CWnd*, CPoint point)
     if (!menu.LoadMenu(IDR_CLIPBOARDS_MENU))
         return;
     if (CMenu* popup = menu.GetSubMenu(0))
+    {
+        // Paste is what a double click does: the default item, drawn bold.
+        ::SetMenuDefaultItem(popup->GetSafeHmenu(), ID_CLIPBOARD_PASTE, FALSE);
         CXTPContextMenu::TrackContextMenu(popup, this);
+    }
 }
