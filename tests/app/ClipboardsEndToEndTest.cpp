@@ -34,6 +34,10 @@ TEST_F(ClipboardsEndToEndTest, TextsCopiedElsewhereAreKeptAndPasteNextCyclesThro
 {
     const CString path = dir / L"notes.txt";
     ASSERT_TRUE(qvtest::WriteBytes(path, "[x]"));
+    // The program keeps what the clipboard holds when it starts: nothing here.
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    ::CloseClipboard();
     qvtest::QuilvernProcess program;
     ASSERT_TRUE(program.Start(L"notes.txt", dir.Path()));
     HWND window = program.WaitUntilStarted();

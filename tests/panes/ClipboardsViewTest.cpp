@@ -61,6 +61,10 @@ protected:
     }
     void MakePane()
     {
+        // Joining the chain stores what the clipboard holds: the pane starts with nothing.
+        ASSERT_TRUE(::OpenClipboard(nullptr));
+        ::EmptyClipboard();
+        ::CloseClipboard();
         pane = std::make_unique<TestClipboardsView>();
         ASSERT_TRUE(pane->Create(frame, 0, WS_CHILD | WS_VISIBLE));
         pane->MoveWindow(0, 0, 300, 400);
@@ -121,6 +125,15 @@ TEST(ClipboardRecordTest, PreviewsShowThreeLinesThenDotsAndTabsAsSpaces)
     EXPECT_TRUE(record.GetItem(0)->IsBold());
     EXPECT_EQ(0, record.GetItem(0)->GetIconIndex());
     EXPECT_EQ(LoadStringById(IDS_CLIPBOARD_CAPTION), record.GetItem(0)->GetValue());
+}
+
+TEST_F(ClipboardsViewTest, TheTextOnTheClipboardWhenThePaneIsMadeIsTheFirstRecord)
+{
+    pane.reset();
+    Copy(L"before");
+    pane = std::make_unique<TestClipboardsView>();
+    ASSERT_TRUE(pane->Create(frame, 0, WS_CHILD | WS_VISIBLE));
+    EXPECT_EQ(Strings({L"before"}), Texts());
 }
 
 TEST_F(ClipboardsViewTest, EveryCopiedTextIsKeptOldestFirstAlsoTwiceTheSame)
@@ -236,6 +249,8 @@ TEST_F(ClipboardsViewTest, PasteSelectAndDeleteCommandsActOnTheSelectedRows)
     EXPECT_EQ(CString(L"b"), ClipboardText());
     Pump();
     EXPECT_EQ(3, pane->GetRecordCount()) << "the pane's own put is no new record";
+    pane->SendMessage(WM_DRAWCLIPBOARD);
+    EXPECT_EQ(3, pane->GetRecordCount()) << "not even when the news of it comes late";
 
     pane->Select({0, 1});
     pane->Command(ID_CLIPBOARD_PASTE_AND_DELETE);
