@@ -30,9 +30,7 @@ std::vector<CString> ClipboardTexts(const qvtest::ProbeReport& report)
 }
 }
 
-// Not run yet: the program could not be built in time on the loaded machine; enable it
-// after its first run.
-TEST_F(ClipboardsEndToEndTest, DISABLED_TextsCopiedElsewhereAreKeptAndPasteNextCyclesThroughThem)
+TEST_F(ClipboardsEndToEndTest, TextsCopiedElsewhereAreKeptAndPasteNextCyclesThroughThem)
 {
     const CString path = dir / L"notes.txt";
     ASSERT_TRUE(qvtest::WriteBytes(path, "[x]"));
