@@ -276,6 +276,16 @@ void CFramePanes::AddPanesToProbe(CProbeReport& report)
                                     {L"history", history},
                                     {L"text", text.c_str()}});
     }
+    // One "clipboard" line per stored text, oldest first (line breaks show as spaces).
+    for (int index = 0; index < m_wndClipboards.GetRecordCount(); ++index)
+    {
+        CString row;
+        row.Format(L"%d", index);
+        report.AddLine(L"clipboard", {{L"row", row},
+                                      {L"caption", m_wndClipboards.GetRecordCaption(index)},
+                                      {L"selected", m_wndClipboards.IsRowSelected(index) ? L"1" : L"0"},
+                                      {L"text", m_wndClipboards.GetRecordText(index)}});
+    }
     AddFavoritesToProbe(report, m_wndFavorites, m_wndRecentFiles);
     AddTemplatesToProbe(report, m_wndTemplates);
 }

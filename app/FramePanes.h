@@ -13,6 +13,8 @@
 #include "app/PanePlaceholder.h"
 #include "console/ConsoleView.h"
 #include "console/OutputView.h"
+#include "panes/ASCIITableView.h"
+#include "panes/ClipboardsView.h"
 #include "panes/FavoritesView.h"
 #include "panes/RecentsView.h"
 #include "res/FavoritesPaneRes.h"
@@ -46,6 +48,8 @@ public:
     CRecentsView& GetRecentFiles() { return m_wndRecentFiles; }
     // The code templates tree, owner of the live collection (its window is made on demand).
     CTemplatesView& GetTemplatesView() { return m_wndTemplates; }
+    // The multiple clipboards (made with the frame, so they keep every copied text).
+    CClipboardsView& GetClipboards() { return m_wndClipboards; }
     // The window of the pane of the id (made or not yet); nullptr outside 33062 to 33077.
     CWnd* GetPaneWindow(UINT nID);
     // The docking frame that wraps the pane's window now; nullptr when there is none.
@@ -75,8 +79,8 @@ private:
     CFindView m_wndFind;
     CFindInFilesView m_wndFindInFiles;
     CSearchResultView m_wndFindResults[2]{CSearchResultView(0), CSearchResultView(1)};
-    CPanePlaceholder m_wndAsciiTable;
-    CPanePlaceholder m_wndClipboards;
+    CASCIITableView m_wndAsciiTable;
+    CClipboardsView m_wndClipboards;
     CTemplatesView m_wndTemplates;
     COutputView m_wndOutput[2];
     CConsoleView m_wndConsole[2];

@@ -5,6 +5,8 @@
 #include "app/QuilvernApp.h"
 #include "editor/document/QuilvernDoc.h"
 #include "framework/docview/DocTemplate.h"
+#include "editor/view/TextEditView.h"
+#include "hexedit/HexEditView.h"
 #include "panes/QuickViewDoc.h"
 
 CString CShellPanesHost::GetSettingsKey()
@@ -47,4 +49,21 @@ CQuickViewDoc* CShellPanesHost::GetActiveQuickView()
 void CShellPanesHost::OnFavoritesChanged()
 {
     CXTPControlFavoriteList::InvalidateAll(TRUE);
+}
+
+CCrystalEditView* CShellPanesHost::GetActiveTextView()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame && frame->m_hWnd ? frame->GetActiveTextView() : nullptr;
+}
+
+BOOL CShellPanesHost::InsertIntoHexView(const CString& text)
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    CHexEditView* view = frame && frame->m_hWnd ? frame->GetActiveHexView() : nullptr;
+    if (!view)
+        return FALSE;
+    view->InsertText(text);
+    view->SetFocus();
+    return TRUE;
 }

@@ -20,6 +20,8 @@ public:
     std::vector<CString> GetOpenDocumentPaths() override;
     CQuickViewDoc* GetActiveQuickView() override;
     void OnFavoritesChanged() override;
+    CCrystalEditView* GetActiveTextView() override;
+    BOOL InsertIntoHexView(const CString& text) override;
 
 private:
     CQuilvernApp& m_app;

@@ -13,12 +13,14 @@
 //   tab	group=0	text=a.txt	tooltip=C:\a.txt	icon=1	active=1	rect=280,120,340,140
 //   pane	id=33064	title=Projects Manager	state=docked	visible=1	window=1	wrapped=1
 //   results	pane=1	groups=1	rows=2	window=655436	caption=Search of "x" (2)
+//   clipboard	row=0	caption=Clipboard 1	selected=0	text=the stored text
 // and a last line "end". The main frame writes whether start-up has finished, the
 // documents (one "document" line each), its command bars, its status bar, whether it is
 // topmost, its caption and what has the keyboard focus (CMainFrame::DescribeFocus), the
 // document tabs (icon: the state picture shown, -1 for none; rect on the screen) and its
 // docking panes (state docked, collapsed, floating or closed; visible while it
 // shows; whether its window exists and whether it shows wrapped in a docking frame);
+// the texts the multiple-clipboards pane keeps, oldest first;
 // other parts of the program add their own kinds of line with AddProbeSection.
 //
 // While the probe is active the main frame also answers "QuilvernProbeType" (wParam a

@@ -15,6 +15,13 @@ CTextEditView* CShellTextViewHost::GetActiveTextView()
     return frame && frame->m_hWnd ? frame->GetActiveTextView() : nullptr;
 }
 
+void CShellTextViewHost::PasteNextClipboard(CTextEditView&)
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    if (frame && frame->m_hWnd)
+        frame->GetPanes().GetClipboards().PasteNextClipboard();
+}
+
 UINT CShellTextViewHost::GetStatusPaneId(int nIndex)
 {
     CMainFrame* frame = m_app.GetMainFrame();

@@ -43,6 +43,9 @@ public:
     BOOL FindNext(FindDirection direction) override;
     void UpdateFindControls() override;
 
+    // The multiple-clipboards pane of the main frame.
+    void PasteNextClipboard(CTextEditView& view) override;
+
     std::unique_ptr<ICrystalPageInfo> CreatePageInfo(CTextEditView& view) override;
     std::unique_ptr<ICrystalPageInfo> CreateBinaryPageInfo(CView& view) override;
     // The print engine shows its own preview.

@@ -192,3 +192,10 @@ BOOL CIniFile::Write()
         m_bChanged = FALSE;
     return written;
 }
+
+std::vector<CString> CIniFile::GetValueNames(int sectionIndex) const
+{
+    if (sectionIndex < 0 || sectionIndex >= GetSectionCount())
+        return {};
+    return m_sections[static_cast<size_t>(sectionIndex)].names;
+}

@@ -41,6 +41,10 @@ public:
     BOOL SetValueInt(const CString& section, const CString& name, int value, BOOL create);
 
     int GetSectionCount() const { return static_cast<int>(m_sectionNames.size()); }
+    // The sections' names in file order.
+    const std::vector<CString>& GetSectionNames() const { return m_sectionNames; }
+    // The entry names of the section at the index, in file order; empty out of range.
+    std::vector<CString> GetValueNames(int sectionIndex) const;
     // -1 when the section does not exist.
     int GetValueCount(const CString& section) const;
     // Index of the section, or -1.

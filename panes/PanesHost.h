@@ -1,7 +1,8 @@
 // CPanesHost: what the file panes need of the program around them: the settings key, opening
 // a path as text or binary, the active editor document's path and the open documents' paths,
 // the quick-view document while it is the active child, the main window, the messages they
-// show, and the news that the favorites changed (the command-bar lists follow it).
+// show, the news that the favorites changed (the command-bar lists follow it), and the
+// active text or hexadecimal view that the clipboards and the ASCII table insert into.
 // The base class is the stand-alone behaviour: the program's own settings key, the
 // framework's main window and message boxes, nothing opened and no documents. The shell
 // installs one that reaches its application and main frame; tests install one that answers.
@@ -16,6 +17,7 @@
 
 class CDocument;
 class CQuickViewDoc;
+class CCrystalEditView;
 class CWnd;
 
 class CPanesHost
@@ -42,6 +44,12 @@ public:
     virtual BOOL AskText(const CString& prompt, CString& text);
     // The favorites or recent files changed: the command-bar lists are rebuilt.
     virtual void OnFavoritesChanged() {}
+    // The text view that editing commands go to; nullptr without one.
+    virtual CCrystalEditView* GetActiveTextView() { return nullptr; }
+    // Without an active text view: puts the text into the active hexadecimal view at its
+    // caret, one byte per character as typing would (insert or overwrite as the view is set),
+    // and gives that view the focus. FALSE when no hexadecimal view is active.
+    virtual BOOL InsertIntoHexView(const CString& text) { return FALSE; }
 
     static CPanesHost& Current();
     // Makes host the panes'; nullptr goes back to the stand-alone host.

@@ -6,6 +6,8 @@
 
 #include "kit/DockingFrame.h"
 #include "app/PanePlaceholder.h"
+#include "panes/ASCIITableView.h"
+#include "panes/ClipboardsView.h"
 #include "console/OutputView.h"
 #include "panes/FavoritesView.h"
 #include "panes/RecentsView.h"
@@ -226,8 +228,8 @@ TEST_F(DockingPanesTest, EachPaneShowsThroughItsViewCommandWithItsTitleAndPictur
         Pump();
         EXPECT_TRUE(pane->IsDisplayed()) << expected.id;
         // Its window is the pane's own (the find panes, the find-results lists, the favorites and
-        // recent-files trees, the input/output and console panes) or the placeholder that paints
-        // its title.
+        // recent-files trees, the input/output and console panes, the clipboards and the ASCII
+        // table) or the placeholder that paints its title.
         CWnd* window = Window(expected.id);
         ASSERT_NE(nullptr, window) << expected.id;
         EXPECT_TRUE(window->IsWindow()) << expected.id;
@@ -245,6 +247,10 @@ TEST_F(DockingPanesTest, EachPaneShowsThroughItsViewCommandWithItsTitleAndPictur
             EXPECT_NE(nullptr, dynamic_cast<CTemplatesView*>(window)) << expected.id;
         else if (expected.id >= ID_PANE_OUTPUT_1 && expected.id <= ID_PANE_CONSOLE_2)
             EXPECT_NE(nullptr, dynamic_cast<COutputView*>(window)) << expected.id;
+        else if (expected.id == ID_PANE_CLIPBOARDS)
+            EXPECT_NE(nullptr, dynamic_cast<CClipboardsView*>(window)) << expected.id;
+        else if (expected.id == ID_PANE_ASCII_TABLE)
+            EXPECT_NE(nullptr, dynamic_cast<CASCIITableView*>(window)) << expected.id;
         else
         {
             auto* placeholder = dynamic_cast<CPanePlaceholder*>(window);
