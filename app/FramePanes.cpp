@@ -10,6 +10,7 @@
 #include "app/FavoritesProbe.h"
 #include "app/MainFrame.h"
 #include "app/Probe.h"
+#include "panes/ShellList.h"
 #include "kit/DockingPane.h"
 #include "kit/DockingPaneTabbedContainer.h"
 #include "kit/ImageManager.h"
@@ -63,7 +64,8 @@ BOOL CFramePanes::CreatePaneWindow(UINT nID)
     // style of its kind; the pane it shows in takes it over.
     switch (nID)
     {
-    case ID_PANE_FILE_BROWSER: return m_wndFileBrowser.Create(&m_frame, nID, WS_CHILD);
+    case ID_PANE_FILE_BROWSER:
+        return m_wndFileBrowser.Create(nullptr, nullptr, WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), &m_frame);
     case ID_PANE_FTP_BROWSER: return m_wndFtpBrowser.Create(&m_frame, nID, WS_CHILD);
     case ID_PANE_PROJECTS: return m_wndProjects.Create(&m_frame, nID, kProjectsTreeStyle);
     case ID_PANE_FAVORITES: return m_wndFavorites.CreateTree(&m_frame);
@@ -276,4 +278,37 @@ void CFramePanes::AddPanesToProbe(CProbeReport& report)
                                     {L"text", text.c_str()}});
     }
     AddFavoritesToProbe(report, m_wndFavorites, m_wndRecentFiles);
+    AddFileBrowserToProbe(report);
+}
+
+void CFramePanes::AddFileBrowserToProbe(CProbeReport& report)
+{
+    // One "filebrowser" line, then a "filerow" line per row in the list's order (at most 500).
+    CString folder;
+    m_wndFileBrowser.GetCurrentFolder(folder);
+    CShellListCtrl* list = m_wndFileBrowser.GetList();
+    CString rows, view, sort, toolbar;
+    rows.Format(L"%d", list ? static_cast<int>(list->GetRows().Rows().size()) : -1);
+    view.Format(L"%d", list ? list->GetViewStyle() : -1);
+    sort.Format(L"%d", list ? list->GetSortColumn() : -1);
+    toolbar.Format(L"%d", m_wndFileBrowser.m_hWnd && m_wndFileBrowser.IsToolBarVisible(0) ? 1 : 0);
+    report.AddLine(L"filebrowser", {{L"window", m_wndFileBrowser.m_hWnd ? L"1" : L"0"},
+                                    {L"folder", folder},
+                                    {L"rows", rows},
+                                    {L"view", view},
+                                    {L"sort", sort},
+                                    {L"ascending", list && list->IsSortAscending() ? L"1" : L"0"},
+                                    {L"filter", list ? list->GetFilter() : CString()},
+                                    {L"hidden", list && list->IsShowingHidden() ? L"1" : L"0"},
+                                    {L"toolbar", toolbar}});
+    if (!list)
+        return;
+    const int count = std::min(static_cast<int>(list->GetRows().Rows().size()), 500);
+    for (int row = 0; row < count; ++row)
+    {
+        const UINT state = list->GetItemState(row, LVIS_SELECTED);
+        report.AddLine(L"filerow", {{L"name", list->GetRowText(row, 0)},
+                                    {L"size", list->GetRowText(row, 1)},
+                                    {L"selected", (state & LVIS_SELECTED) ? L"1" : L"0"}});
+    }
 }

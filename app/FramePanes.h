@@ -13,6 +13,7 @@
 #include "app/PanePlaceholder.h"
 #include "console/ConsoleView.h"
 #include "console/OutputView.h"
+#include "panes/BrowserView.h"
 #include "panes/FavoritesView.h"
 #include "panes/RecentsView.h"
 #include "res/FavoritesPaneRes.h"
@@ -43,6 +44,8 @@ public:
     // The favorites and recent-files trees (their windows are made on demand).
     CFavoritesView& GetFavorites() { return m_wndFavorites; }
     CRecentsView& GetRecentFiles() { return m_wndRecentFiles; }
+    // The file browser (its window is made on the pane's first show).
+    CBrowserView& GetFileBrowserView() { return m_wndFileBrowser; }
     // The window of the pane of the id (made or not yet); nullptr outside 33062 to 33077.
     CWnd* GetPaneWindow(UINT nID);
     // The docking frame that wraps the pane's window now; nullptr when there is none.
@@ -53,18 +56,20 @@ public:
     // After a saved layout replaced the panes: the docking frames no pane shows any more are
     // destroyed, their windows kept.
     void DropUnattachedPaneFrames();
-    // One "pane" line per pane: id, title, state, whether it shows, has a window, is wrapped.
+    // One "pane" line per pane (id, title, state, whether it shows, has a window, is wrapped),
+    // then the file browser: "filebrowser" (folder, rows, view, sort, filter) and its "filerow"s.
     void AddPanesToProbe(CProbeReport& report);
 
 private:
     BOOL CreatePaneWindow(UINT nID);
+    void AddFileBrowserToProbe(CProbeReport& report);
     // Destroys a docking frame of a pane window, the window itself taken out of it first.
     void DestroyPaneFrame(CDockingFrame* pFrame);
 
     CMainFrame& m_frame;
     // Answers the input/output and console panes; outlives their windows.
     CFrameConsoleHost m_consoleHost;
-    CPanePlaceholder m_wndFileBrowser;
+    CBrowserView m_wndFileBrowser;
     CPanePlaceholder m_wndFtpBrowser;
     CPanePlaceholder m_wndProjects;
     CFavoritesView m_wndFavorites{IDB_FAVORITES_TREE, IDS_FAVORITES_KEY, IDS_FAVORITES_ROOT, FALSE};

@@ -48,3 +48,13 @@ void CShellPanesHost::OnFavoritesChanged()
 {
     CXTPControlFavoriteList::InvalidateAll(TRUE);
 }
+
+void CShellPanesHost::AddFavorite(const CString& path)
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    if (!frame || !frame->m_hWnd)
+        return;
+    CFavoritesView& favorites = frame->GetPanes().GetFavorites();
+    if (favorites.m_hWnd || favorites.CreateTree(frame))
+        favorites.AddFile(path, nullptr, TRUE);
+}

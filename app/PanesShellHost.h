@@ -20,6 +20,7 @@ public:
     std::vector<CString> GetOpenDocumentPaths() override;
     CQuickViewDoc* GetActiveQuickView() override;
     void OnFavoritesChanged() override;
+    void AddFavorite(const CString& path) override;
 
 private:
     CQuilvernApp& m_app;
