@@ -14,7 +14,11 @@
 #include "kit/DockingPane.h"
 #include "kit/DockingPaneTabbedContainer.h"
 #include "kit/ImageManager.h"
+#include "res/FileBrowserRes.h"
 #include "res/resource.h"
+
+#include <iterator>
+#include <utility>
 
 namespace
 {
@@ -87,11 +91,33 @@ BOOL CFramePanes::CreatePaneWindow(UINT nID)
 
 // --- creation
 
+void CFramePanes::LendBrowserPictures()
+{
+    // The file browser's Delete, Copy to and Move to show the pictures of the pane's Delete and
+    // of Copy and Cut.
+    const std::pair<UINT, UINT> lent[] = {{IDR_PANE_TOOLBAR_PICTURES, ID_PANE_ITEM_DELETE}, {IDR_MAINFRAME, ID_EDIT_COPY},
+                                          {IDR_MAINFRAME, ID_EDIT_CUT}};
+    const UINT borrowers[] = {ID_BROWSER_DELETE, ID_BROWSER_COPY_TO, ID_BROWSER_MOVE_TO};
+    for (size_t i = 0; i < std::size(lent); ++i)
+    {
+        std::vector<UINT> ids;
+        CSize size;
+        if (!XTPLoadToolBarResource(lent[i].first, ids, &size))
+            continue;
+        std::vector<UINT> pictures;
+        for (UINT id : ids)
+            if (id != 0)
+                pictures.push_back(id == lent[i].second ? borrowers[i] : 0);
+        XTPImageManager()->SetIcons(lent[i].first, pictures.data(), static_cast<int>(pictures.size()), size);
+    }
+}
+
 void CFramePanes::CreateDockingPanes()
 {
     // The buttons of the panes' own toolbars take their pictures when they are made.
     XTPImageManager()->SetIcons(IDR_PANE_TOOLBAR_PICTURES);
     XTPImageManager()->SetIcons(IDR_FAVORITES_COMMAND_PICTURES);
+    LendBrowserPictures();
     // The input/output and console panes learn their numbers and profile keys first.
     CConsoleHost::Install(&m_consoleHost);
     for (int n = 0; n < 2; ++n)

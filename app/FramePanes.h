@@ -63,6 +63,8 @@ public:
 private:
     BOOL CreatePaneWindow(UINT nID);
     void AddFileBrowserToProbe(CProbeReport& report);
+    // The browser's commands that have no picture of their own borrow one.
+    void LendBrowserPictures();
     // Destroys a docking frame of a pane window, the window itself taken out of it first.
     void DestroyPaneFrame(CDockingFrame* pFrame);
 

@@ -179,9 +179,15 @@ LRESULT CShellTreeCtrl::OnFolderChanges(WPARAM, LPARAM)
         {
             // The list drops a notice about a folder the tree has since left.
             CWnd* list = GetAssociatedList();
-            if (list && change.path.CompareNoCase(m_strListedFolder) == 0)
+            if (change.path.CompareNoCase(m_strListedFolder) != 0)
+                continue;
+            if (list)
                 list->SendMessage(WM_SHELLLIST_SHOWFOLDER, SHELLLIST_CHANGED,
                                   reinterpret_cast<LPARAM>(GetItemDataEx(GetSelectedItem())));
+            // Folders made or removed in the listed folder show in the tree at once, also
+            // where the drive's own watch reports nothing (Wine watches no subtrees).
+            if (HTREEITEM selected = GetSelectedItem())
+                RefreshNode(selected);
         }
         else if (change.path == desktop)
         {
@@ -201,6 +207,29 @@ LRESULT CShellTreeCtrl::OnFolderChanges(WPARAM, LPARAM)
 
 // --- going to a folder
 
+HTREEITEM CShellTreeCtrl::InsertNamedChild(HTREEITEM hParent, const CString& name)
+{
+    XT_TVITEMDATA* data = GetItemDataEx(hParent);
+    if (!data)
+        return nullptr;
+    const bool isRoot = GetParentItem(hParent) == nullptr;
+    CComPointer<IShellFolder> folder =
+        isRoot ? ShellItems::Desktop() : ShellItems::BindFolder(data->parent.Get(), data->relative.Get());
+    CItemIdList child;
+    ULONG attributes = SFGAO_FOLDER | SFGAO_HASSUBFOLDER | SFGAO_FILESYSTEM;
+    if (!folder || FAILED(folder->ParseDisplayName(m_hWnd, nullptr, const_cast<LPWSTR>(name.GetString()), nullptr,
+                                                   child.Receive(), &attributes)) ||
+        !(attributes & SFGAO_FOLDER))
+        return nullptr;
+    // One level only: a name with a backslash is not a child.
+    if (LPITEMIDLIST next = ::ILGetNext(child.Get()); next && next->mkid.cb != 0)
+        return nullptr;
+    HTREEITEM item = InsertShellItem(hParent, folder.Get(), isRoot ? nullptr : data->absolute.Get(), child.Get(),
+                                     ShellItems::DisplayName(folder.Get(), child.Get()), attributes);
+    SortChildrenByShell(hParent);
+    return item;
+}
+
 BOOL CShellTreeCtrl::WalkComponents(const CString& rest)
 {
     int start = 0;
@@ -216,7 +245,13 @@ BOOL CShellTreeCtrl::WalkComponents(const CString& rest)
         HTREEITEM parent = GetSelectedItem();
         FillOnce(parent);
         if (!SelectSiblingByPath(GetChildItem(parent), component, 1, FALSE))
-            return FALSE;
+        {
+            // A folder the listing leaves out (a hidden one) is still reached by its name.
+            HTREEITEM hidden = InsertNamedChild(parent, component);
+            if (!hidden)
+                return FALSE;
+            SelectItem(hidden);
+        }
         Expand(parent, TVE_EXPAND);
     }
     return TRUE;

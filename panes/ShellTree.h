@@ -89,6 +89,9 @@ protected:
     void ResetDriveNodes(DWORD unitMask);
     // Walks the components of rest (separated by backslashes) down from the selected node.
     BOOL WalkComponents(const CString& rest);
+    // A node for the folder of that name below hParent that the listing left out; nullptr
+    // when there is no such folder.
+    HTREEITEM InsertNamedChild(HTREEITEM hParent, const CString& name);
 
 private:
     CShellTreeDropTarget m_dropTarget;

@@ -203,9 +203,10 @@ TEST_F(FileBrowserTest, AFreshProfileShowsDetailsByNameWithTheDefaultWidthsAndWr
     for (int i = 0; i < 4; ++i)
         widths.push_back(List()->GetColumnWidth(i));
     EXPECT_EQ((std::vector<int>{140, 70, 100, 125}), widths);
-    List()->SetViewStyle(2);
+    List()->SortByColumn(1);
     browser->DestroyWindow();
-    EXPECT_EQ(2, ReadSetting(PanesSettings::ViewStyle, reg.Path()));
+    EXPECT_EQ(3, ReadSetting(PanesSettings::ViewStyle, reg.Path()));
+    EXPECT_EQ(1, ReadSetting(PanesSettings::SortedCol, reg.Path()));
     EXPECT_EQ(L"140,70,100,125,", ReadSettingText(PanesSettings::ShellListColumns, reg.Path(), nullptr));
 }
 
