@@ -19,6 +19,7 @@ IMPLEMENT_DYNCREATE(CBrowserView, CSplitWnd)
 BEGIN_MESSAGE_MAP(CBrowserView, CSplitWnd)
     ON_WM_CREATE()
     ON_MESSAGE(WM_CREATE_BAR_CONTROL, OnCreateBarControl)
+    ON_MESSAGE(WM_SELECT_FILE_LATER, OnSelectFileLater)
     ON_COMMAND(ID_BROWSER_VIEWS, OnViews)
     ON_UPDATE_COMMAND_UI(ID_BROWSER_VIEWS, OnUpdateViews)
 END_MESSAGE_MAP()
@@ -88,12 +89,29 @@ void CBrowserView::GoToFolder(const CString& path)
         tree->GoToFolder(path);
 }
 
+LRESULT CBrowserView::OnSelectFileLater(WPARAM wParam, LPARAM)
+{
+    const CString path = m_strPendingFile;
+    m_strPendingFile.Empty();
+    if (!path.IsEmpty())
+        SelectFile(path, m_bPendingFolderOnly);
+    return 0;
+}
+
 void CBrowserView::SelectFile(const CString& path, BOOL bFolderOnly)
 {
     CShellTreeCtrl* tree = GetTree();
     CShellListCtrl* list = GetList();
     if (!tree || !list)
         return;
+    if (!tree->IsFilled())
+    {
+        // The tree's first fill is still to come (it was just made): after it.
+        m_strPendingFile = path;
+        m_bPendingFolderOnly = bFolderOnly;
+        PostMessage(WM_SELECT_FILE_LATER);
+        return;
+    }
     const CString longPath = GetLongPath(path);
     CString folder = GetPathFolder(longPath);
     if (folder.GetLength() > 3)

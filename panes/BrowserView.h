@@ -41,4 +41,11 @@ protected:
     LRESULT OnCreateBarControl(WPARAM, LPARAM lParam);
     void OnViews();
     void OnUpdateViews(CCmdUI* pCmdUI);
+    LRESULT OnSelectFileLater(WPARAM wParam, LPARAM);
+
+private:
+    static const UINT WM_SELECT_FILE_LATER = WM_APP + 0x3D4;
+    // A file to select once the tree has been filled.
+    CString m_strPendingFile;
+    BOOL m_bPendingFolderOnly = FALSE;
 };

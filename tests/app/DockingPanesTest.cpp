@@ -149,6 +149,10 @@ protected:
             EXPECT_EQ(frame->m_hWnd, Pane(spec.nID)->GetChildHwnd()) << spec.nID;
             EXPECT_EQ(Window(spec.nID), frame->GetHostedWindow()) << spec.nID;
         }
+        // The file browser is a docking frame of its own, attached to its pane directly.
+        CBrowserView& browser = Frame()->GetPanes().GetFileBrowserView();
+        if (browser.m_hWnd)
+            named.insert(&browser);
         const std::vector<CDockingFrame*> frames = DockingFrames();
         EXPECT_EQ(named, std::set<CDockingFrame*>(frames.begin(), frames.end()));
     }
@@ -367,11 +371,15 @@ TEST_F(DockingPanesTest, ToggleBeforeAnyShowOnlyFlipsTheStoredValue)
     Command(33541);
     EXPECT_EQ(0u, StoredToolBarValue(L"FileBrowser"));
     if (browser.m_hWnd)
+    {
         EXPECT_FALSE(browser.IsToolBarVisible(0));
+    }
     Command(33541);
     EXPECT_EQ(1u, StoredToolBarValue(L"FileBrowser"));
     if (browser.m_hWnd)
+    {
         EXPECT_TRUE(browser.IsToolBarVisible(0));
+    }
 
     // No console was ever shown: the value alone changes, and a console opens as stored.
     Command(33549);

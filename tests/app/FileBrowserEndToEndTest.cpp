@@ -60,8 +60,12 @@ TEST_F(FileBrowserEndToEndTest, AFolderFromTheCommandLineIsShownAndFollowsTheDis
     EXPECT_EQ(L"0", browser.Get(L"sort"));
     EXPECT_EQ((std::vector<CString>{L"a.txt", L"b.txt"}), Rows(report));
     for (const ProbeRecord& pane : report.OfKind(L"pane"))
+    {
         if (pane.Get(L"id") == L"33062")
+        {
             EXPECT_EQ(L"1", pane.Get(L"visible"));
+        }
+    }
 
     ASSERT_TRUE(qvtest::WriteBytes(dir / L"0new.txt", "new"));
     report = ProbeUntil(program, [&](const ProbeReport& r) { return Rows(r).size() == 3; });
