@@ -11,10 +11,15 @@
 #include "app/TemplatesProbe.h"
 #include "app/MainFrame.h"
 #include "app/Probe.h"
+#include "panes/ShellList.h"
 #include "kit/DockingPane.h"
 #include "kit/DockingPaneTabbedContainer.h"
 #include "kit/ImageManager.h"
+#include "res/FileBrowserRes.h"
 #include "res/resource.h"
+
+#include <iterator>
+#include <utility>
 
 namespace
 {
@@ -64,7 +69,8 @@ BOOL CFramePanes::CreatePaneWindow(UINT nID)
     // style of its kind; the pane it shows in takes it over.
     switch (nID)
     {
-    case ID_PANE_FILE_BROWSER: return m_wndFileBrowser.Create(&m_frame, nID, WS_CHILD);
+    case ID_PANE_FILE_BROWSER:
+        return m_wndFileBrowser.Create(nullptr, nullptr, WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), &m_frame);
     case ID_PANE_FTP_BROWSER: return m_wndFtpBrowser.Create(&m_frame, nID, WS_CHILD);
     case ID_PANE_PROJECTS: return m_wndProjects.Create(&m_frame, nID, kProjectsTreeStyle);
     case ID_PANE_FAVORITES: return m_wndFavorites.CreateTree(&m_frame);
@@ -86,11 +92,33 @@ BOOL CFramePanes::CreatePaneWindow(UINT nID)
 
 // --- creation
 
+void CFramePanes::LendBrowserPictures()
+{
+    // The file browser's Delete, Copy to and Move to show the pictures of the pane's Delete and
+    // of Copy and Cut.
+    const std::pair<UINT, UINT> lent[] = {{IDR_PANE_TOOLBAR_PICTURES, ID_PANE_ITEM_DELETE}, {IDR_MAINFRAME, ID_EDIT_COPY},
+                                          {IDR_MAINFRAME, ID_EDIT_CUT}};
+    const UINT borrowers[] = {ID_BROWSER_DELETE, ID_BROWSER_COPY_TO, ID_BROWSER_MOVE_TO};
+    for (size_t i = 0; i < std::size(lent); ++i)
+    {
+        std::vector<UINT> ids;
+        CSize size;
+        if (!XTPLoadToolBarResource(lent[i].first, ids, &size))
+            continue;
+        std::vector<UINT> pictures;
+        for (UINT id : ids)
+            if (id != 0)
+                pictures.push_back(id == lent[i].second ? borrowers[i] : 0);
+        XTPImageManager()->SetIcons(lent[i].first, pictures.data(), static_cast<int>(pictures.size()), size);
+    }
+}
+
 void CFramePanes::CreateDockingPanes()
 {
     // The buttons of the panes' own toolbars take their pictures when they are made.
     XTPImageManager()->SetIcons(IDR_PANE_TOOLBAR_PICTURES);
     XTPImageManager()->SetIcons(IDR_FAVORITES_COMMAND_PICTURES);
+    LendBrowserPictures();
     // The input/output and console panes learn their numbers and profile keys first.
     CConsoleHost::Install(&m_consoleHost);
     for (int n = 0; n < 2; ++n)
@@ -288,4 +316,37 @@ void CFramePanes::AddPanesToProbe(CProbeReport& report)
     }
     AddFavoritesToProbe(report, m_wndFavorites, m_wndRecentFiles);
     AddTemplatesToProbe(report, m_wndTemplates);
+    AddFileBrowserToProbe(report);
+}
+
+void CFramePanes::AddFileBrowserToProbe(CProbeReport& report)
+{
+    // One "filebrowser" line, then a "filerow" line per row in the list's order (at most 500).
+    CString folder;
+    m_wndFileBrowser.GetCurrentFolder(folder);
+    CShellListCtrl* list = m_wndFileBrowser.GetList();
+    CString rows, view, sort, toolbar;
+    rows.Format(L"%d", list ? static_cast<int>(list->GetRows().Rows().size()) : -1);
+    view.Format(L"%d", list ? list->GetViewStyle() : -1);
+    sort.Format(L"%d", list ? list->GetSortColumn() : -1);
+    toolbar.Format(L"%d", m_wndFileBrowser.m_hWnd && m_wndFileBrowser.IsToolBarVisible(0) ? 1 : 0);
+    report.AddLine(L"filebrowser", {{L"window", m_wndFileBrowser.m_hWnd ? L"1" : L"0"},
+                                    {L"folder", folder},
+                                    {L"rows", rows},
+                                    {L"view", view},
+                                    {L"sort", sort},
+                                    {L"ascending", list && list->IsSortAscending() ? L"1" : L"0"},
+                                    {L"filter", list ? list->GetFilter() : CString()},
+                                    {L"hidden", list && list->IsShowingHidden() ? L"1" : L"0"},
+                                    {L"toolbar", toolbar}});
+    if (!list)
+        return;
+    const int count = std::min(static_cast<int>(list->GetRows().Rows().size()), 500);
+    for (int row = 0; row < count; ++row)
+    {
+        const UINT state = list->GetItemState(row, LVIS_SELECTED);
+        report.AddLine(L"filerow", {{L"name", list->GetRowText(row, 0)},
+                                    {L"size", list->GetRowText(row, 1)},
+                                    {L"selected", (state & LVIS_SELECTED) ? L"1" : L"0"}});
+    }
 }

@@ -15,6 +15,7 @@
 #include "console/OutputView.h"
 #include "panes/ASCIITableView.h"
 #include "panes/ClipboardsView.h"
+#include "panes/BrowserView.h"
 #include "panes/FavoritesView.h"
 #include "panes/RecentsView.h"
 #include "res/FavoritesPaneRes.h"
@@ -50,6 +51,8 @@ public:
     CTemplatesView& GetTemplatesView() { return m_wndTemplates; }
     // The multiple clipboards (made with the frame, so they keep every copied text).
     CClipboardsView& GetClipboards() { return m_wndClipboards; }
+    // The file browser (its window is made on the pane's first show).
+    CBrowserView& GetFileBrowserView() { return m_wndFileBrowser; }
     // The window of the pane of the id (made or not yet); nullptr outside 33062 to 33077.
     CWnd* GetPaneWindow(UINT nID);
     // The docking frame that wraps the pane's window now; nullptr when there is none.
@@ -60,18 +63,22 @@ public:
     // After a saved layout replaced the panes: the docking frames no pane shows any more are
     // destroyed, their windows kept.
     void DropUnattachedPaneFrames();
-    // One "pane" line per pane: id, title, state, whether it shows, has a window, is wrapped.
+    // One "pane" line per pane (id, title, state, whether it shows, has a window, is wrapped),
+    // then the file browser: "filebrowser" (folder, rows, view, sort, filter) and its "filerow"s.
     void AddPanesToProbe(CProbeReport& report);
 
 private:
     BOOL CreatePaneWindow(UINT nID);
+    void AddFileBrowserToProbe(CProbeReport& report);
+    // The browser's commands that have no picture of their own borrow one.
+    void LendBrowserPictures();
     // Destroys a docking frame of a pane window, the window itself taken out of it first.
     void DestroyPaneFrame(CDockingFrame* pFrame);
 
     CMainFrame& m_frame;
     // Answers the input/output and console panes; outlives their windows.
     CFrameConsoleHost m_consoleHost;
-    CPanePlaceholder m_wndFileBrowser;
+    CBrowserView m_wndFileBrowser;
     CPanePlaceholder m_wndFtpBrowser;
     CPanePlaceholder m_wndProjects;
     CFavoritesView m_wndFavorites{IDB_FAVORITES_TREE, IDS_FAVORITES_KEY, IDS_FAVORITES_ROOT, FALSE};

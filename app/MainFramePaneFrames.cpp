@@ -36,8 +36,10 @@ void CMainFrame::OnPaneToolbarToggle(UINT nID)
     const SPaneToolBar* bar = FindPaneToolBar(nID);
     if (!bar)
         return;
-    // The file and FTP browsers bring their own toolbars; until the panes hold the real
-    // browsers there is none to show or hide.
+    // The file browser brings its own toolbar; the FTP browser's is not there yet.
+    CBrowserView& browser = m_panes.GetFileBrowserView();
+    if (nID == ID_PANE_TOOLBAR_FIRST && browser.m_hWnd)
+        browser.ShowToolBar(0, !browser.IsToolBarVisible(0));
     for (const SDockingPane& spec : DockingPanes())
     {
         if (spec.pToolBar != bar || spec.slot == PaneFrameSlot::None)

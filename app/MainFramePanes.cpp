@@ -9,6 +9,7 @@
 #include "framework/win/CmdUI.h"
 #include "framework/win/WinApp.h"
 #include "kit/DockingPane.h"
+#include "panes/ShellTree.h"
 #include "res/resource.h"
 
 // --- the panes' messages and commands
@@ -36,11 +37,12 @@ LRESULT CMainFrame::OnClosePane(WPARAM wParam, LPARAM)
     return 0;
 }
 
-LRESULT CMainFrame::OnDeviceChange(WPARAM, LPARAM)
+LRESULT CMainFrame::OnDeviceChange(WPARAM wParam, LPARAM lParam)
 {
-    // The file browser's folder tree reads the drives again here once the pane holds the
-    // real browser; its placeholder has no drives to read.
-    return 0;
+    // Only top-level windows hear of volumes: the file browser's folder tree is told.
+    if (CShellTreeCtrl* tree = m_panes.GetFileBrowserView().GetTree())
+        tree->OnDeviceChange(static_cast<UINT>(wParam), static_cast<DWORD_PTR>(lParam));
+    return TRUE;
 }
 
 void CMainFrame::OnUpdatePaneToolbarToggle(CCmdUI* pCmdUI)
@@ -77,13 +79,22 @@ CString CMainFrame::DescribeFocus()
 
 // --- the file-browser seam
 
-void CPaneFileBrowser::GoToFolder(const CString&)
+CString CPaneFileBrowser::GetCurrentFolder()
 {
-    // The browser goes to the folder once the pane holds the real one.
-    m_frame.OnShowPane(ID_PANE_FILE_BROWSER);
+    CString folder;
+    m_frame.GetPanes().GetFileBrowserView().GetCurrentFolder(folder);
+    return folder;
 }
 
-void CPaneFileBrowser::SelectFile(const CString&, BOOL)
+void CPaneFileBrowser::GoToFolder(const CString& folder)
 {
-    // Only a browser that exists follows the opened file; its placeholder has no folders.
+    // The pane shows first: its window (and the tree) is made on its first show.
+    m_frame.OnShowPane(ID_PANE_FILE_BROWSER);
+    m_frame.GetPanes().GetFileBrowserView().GoToFolder(folder);
+}
+
+void CPaneFileBrowser::SelectFile(const CString& path, BOOL folderOnly)
+{
+    // Only a browser whose window exists follows the opened file.
+    m_frame.GetPanes().GetFileBrowserView().SelectFile(path, folderOnly);
 }

@@ -67,3 +67,13 @@ BOOL CShellPanesHost::InsertIntoHexView(const CString& text)
     view->SetFocus();
     return TRUE;
 }
+
+void CShellPanesHost::AddFavorite(const CString& path)
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    if (!frame || !frame->m_hWnd)
+        return;
+    CFavoritesView& favorites = frame->GetPanes().GetFavorites();
+    if (favorites.m_hWnd || favorites.CreateTree(frame))
+        favorites.AddFile(path, nullptr, TRUE);
+}

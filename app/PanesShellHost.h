@@ -22,6 +22,7 @@ public:
     void OnFavoritesChanged() override;
     CCrystalEditView* GetActiveTextView() override;
     BOOL InsertIntoHexView(const CString& text) override;
+    void AddFavorite(const CString& path) override;
 
 private:
     CQuilvernApp& m_app;

@@ -29,6 +29,13 @@ public:
     void OnColumnHeadingClick(int column);
     // Shows the sort arrow on one column (-1: none) without sorting.
     void SetSortArrow(int column, bool ascending);
+    // Records the sort column and direction (and shows the arrow) without sorting.
+    void SetSortState(int column, bool ascending)
+    {
+        m_nSortColumn = column;
+        m_bSortAscending = ascending;
+        SetSortArrow(column, ascending);
+    }
 
     // Reads the layout stored in the profile and applies it; FALSE (nothing applied) when
     // there is none or it is not valid.

@@ -50,6 +50,16 @@ int CFileRows::Find(const CString& name) const
     return found == m_index.end() ? -1 : static_cast<int>(found->second);
 }
 
+BOOL CFileRows::Rename(const CString& oldName, const CString& newName)
+{
+    const int at = Find(oldName);
+    if (at < 0)
+        return FALSE;
+    m_rows[static_cast<size_t>(at)].name = newName;
+    RebuildIndex();
+    return TRUE;
+}
+
 void CFileRows::RebuildIndex()
 {
     m_index.clear();

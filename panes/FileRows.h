@@ -58,6 +58,9 @@ public:
     const CString& Folder() const { return m_folder; }
     // The row of the name (any letter case); -1 when none.
     int Find(const CString& name) const;
+    // The row of oldName takes newName in place (a rename the list carried out); FALSE when
+    // there is no such row.
+    BOOL Rename(const CString& oldName, const CString& newName);
 
     // Names in the user's order for text, sizes by number, types by the extension's text,
     // times by time; equal keys keep the name order.

@@ -265,7 +265,7 @@ unsigned __stdcall CFolderWatcher::ThreadProc(void* param)
             }
             listed.Reset();
             if (!listedPath.IsEmpty())
-                listed.Reset(::FindFirstChangeNotificationW(listedPath, FALSE, FILE_NOTIFY_CHANGE_FILE_NAME));
+                listed.Reset(::FindFirstChangeNotificationW(listedPath, FALSE, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME));
             {
                 std::lock_guard<std::mutex> guard(s.lock);
                 s.handled = request;

@@ -1,5 +1,6 @@
 #include "panes/PanesHost.h"
 
+#include "controls/FolderDialog.h"
 #include "core/LocString.h"
 #include "editor/dialogs/InputDialog.h"
 #include "framework/win/WinApp.h"
@@ -44,4 +45,19 @@ BOOL CPanesHost::AskText(const CString& prompt, CString& text)
         return FALSE;
     text = dialog.m_strValue;
     return TRUE;
+}
+
+int CPanesHost::ShowMessageBox(const CString& text, const CString& caption, UINT type)
+{
+    CWnd* owner = GetMainWindow();
+    return ::MessageBoxW(owner ? owner->m_hWnd : nullptr, text, caption, type);
+}
+
+BOOL CPanesHost::BrowseForFolder(CWnd* pOwner, CString& folder)
+{
+    CFolderDialog dialog(static_cast<LPCTSTR>(nullptr), nullptr, pOwner);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    folder = dialog.GetFolderPath();
+    return !folder.IsEmpty();
 }

@@ -50,8 +50,21 @@ public:
     // caret, one byte per character as typing would (insert or overwrite as the view is set),
     // and gives that view the focus. FALSE when no hexadecimal view is active.
     virtual BOOL InsertIntoHexView(const CString& text) { return FALSE; }
+    // A message box with its own caption (the file browser's "Folder not found").
+    virtual int ShowMessageBox(const CString& text, const CString& caption, UINT type);
+    // The path goes into the main frame's favorites tree (no target folder), saved.
+    virtual void AddFavorite(const CString& path) {}
+    // The folder-browse dialog (file-system folders only, the new style) owned by pOwner;
+    // FALSE on Cancel.
+    virtual BOOL BrowseForFolder(CWnd* pOwner, CString& folder);
 
     static CPanesHost& Current();
     // Makes host the panes'; nullptr goes back to the stand-alone host.
     static void Install(CPanesHost* host);
 };
+
+// The key the file panes keep their values below (the host's settings key).
+inline CString PanesSettingsRoot()
+{
+    return CPanesHost::Current().GetSettingsKey();
+}

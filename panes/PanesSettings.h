@@ -13,4 +13,18 @@ inline constexpr SSetting MaxRecentFiles = IntSetting(L"", L"MaxRecentFiles", 10
 // In the settings key: the most texts the multiple-clipboards pane keeps (read at every new
 // text; 0 or less keeps none).
 inline constexpr SSetting MaxClipboards = IntSetting(L"", L"MaxClipboards", 10);
+
+// --- the file browser (the first two are the General options' own values)
+// 1: the folder tree starts at ShellTreeFolder and writes its folder back there at the end.
+inline constexpr SSetting OpenFolder = IntSetting(L"", L"OpenFolder", 0, 0, 2);
+inline constexpr SSetting ShellTreeFolder = StringSetting(L"", L"ShellTreeFolder", L"");
+inline constexpr SSetting ShowHidden = BoolSetting(L"FileBrowser", L"ShowHidden", false);
+// 0 small icons, 1 large icons, 2 list, 3 details.
+inline constexpr SSetting ViewStyle = IntSetting(L"FileBrowser", L"ViewStyle", 3, 0, 3);
+inline constexpr SSetting SortedCol = IntSetting(L"FileBrowser", L"SortedCol", 0, 0, 3);
+inline constexpr SSetting SortAscending = BoolSetting(L"FileBrowser", L"SortAscending", true);
+// Each column width and a comma: "140,70,100,125,".
+inline constexpr SSetting ShellListColumns = StringSetting(L"FileBrowser", L"ShellListColumns", L"", 200);
+// The pane's toolbar shows (the main frame toggles it).
+inline constexpr SSetting FileBrowserToolBar = BoolSetting(L"CommandBars", L"FileBrowser", true);
 }

@@ -9,6 +9,7 @@
 #include "panes/ASCIITableView.h"
 #include "panes/ClipboardsView.h"
 #include "console/OutputView.h"
+#include "panes/BrowserView.h"
 #include "panes/FavoritesView.h"
 #include "panes/RecentsView.h"
 #include "search/FindInFilesView.h"
@@ -151,6 +152,10 @@ protected:
             EXPECT_EQ(frame->m_hWnd, Pane(spec.nID)->GetChildHwnd()) << spec.nID;
             EXPECT_EQ(Window(spec.nID), frame->GetHostedWindow()) << spec.nID;
         }
+        // The file browser is a docking frame of its own, attached to its pane directly.
+        CBrowserView& browser = Frame()->GetPanes().GetFileBrowserView();
+        if (browser.m_hWnd)
+            named.insert(&browser);
         const std::vector<CDockingFrame*> frames = DockingFrames();
         EXPECT_EQ(named, std::set<CDockingFrame*>(frames.begin(), frames.end()));
     }
@@ -245,6 +250,8 @@ TEST_F(DockingPanesTest, EachPaneShowsThroughItsViewCommandWithItsTitleAndPictur
             EXPECT_NE(nullptr, dynamic_cast<CFavoritesView*>(window)) << expected.id;
         else if (expected.id == ID_PANE_CODE_TEMPLATES)
             EXPECT_NE(nullptr, dynamic_cast<CTemplatesView*>(window)) << expected.id;
+        else if (expected.id == ID_PANE_FILE_BROWSER)
+            EXPECT_NE(nullptr, dynamic_cast<CBrowserView*>(window)) << expected.id;
         else if (expected.id >= ID_PANE_OUTPUT_1 && expected.id <= ID_PANE_CONSOLE_2)
             EXPECT_NE(nullptr, dynamic_cast<COutputView*>(window)) << expected.id;
         else if (expected.id == ID_PANE_CLIPBOARDS)
@@ -369,11 +376,20 @@ TEST_F(DockingPanesTest, FindResultsToolbarToggleReachesTheShownPaneAndTheStored
 
 TEST_F(DockingPanesTest, ToggleBeforeAnyShowOnlyFlipsTheStoredValue)
 {
-    // The file browser's placeholder has no toolbar of its own.
+    // The file browser brings its own toolbar, which follows the value.
+    CBrowserView& browser = Frame()->GetPanes().GetFileBrowserView();
     Command(33541);
     EXPECT_EQ(0u, StoredToolBarValue(L"FileBrowser"));
+    if (browser.m_hWnd)
+    {
+        EXPECT_FALSE(browser.IsToolBarVisible(0));
+    }
     Command(33541);
     EXPECT_EQ(1u, StoredToolBarValue(L"FileBrowser"));
+    if (browser.m_hWnd)
+    {
+        EXPECT_TRUE(browser.IsToolBarVisible(0));
+    }
 
     // No console was ever shown: the value alone changes, and a console opens as stored.
     Command(33549);
@@ -418,8 +434,8 @@ TEST_F(DockingPanesTest, NotificationsOtherThanTheWindowRequestAreAnsweredZero)
     EXPECT_EQ(0, Frame()->SendMessage(WM_PANE_NOTIFY, XTP_DPN_RCLICK, pane));
     // Closing is never refused.
     EXPECT_TRUE(Panes().ClosePane(ID_PANE_FILE_BROWSER));
-    // A device arriving reaches no folder tree while the browser is a placeholder.
-    EXPECT_EQ(0, Frame()->SendMessage(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, 0));
+    // A device notice without a volume header is passed to the folder tree, which ignores it.
+    EXPECT_EQ(TRUE, Frame()->SendMessage(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, 0));
 }
 
 TEST_F(DockingPanesTest, FramePointerIsClearedWhenTheFrameDestroysItself)

@@ -56,6 +56,22 @@ public:
         return askAnswers;
     }
     void OnFavoritesChanged() override { ++changes; }
+    // Message boxes with a caption of their own: "caption|text".
+    std::vector<CString> boxes;
+    int ShowMessageBox(const CString& text, const CString& caption, UINT) override
+    {
+        boxes.push_back(caption + L"|" + text);
+        return IDOK;
+    }
+    std::vector<CString> favorites;
+    void AddFavorite(const CString& path) override { favorites.push_back(path); }
+    // The folder the folder-browse dialog answers; empty: Cancel.
+    CString browseAnswer;
+    BOOL BrowseForFolder(CWnd*, CString& folder) override
+    {
+        folder = browseAnswer;
+        return !folder.IsEmpty();
+    }
 };
 
 // The clock of the tests: each call one second later than the last.

@@ -1,0 +1,89 @@
+#include "kit/ShellItemIds.h"
+
+#include <shellapi.h>
+#include <shlwapi.h>
+
+#include <cstring>
+
+CItemIdList CItemIdList::Copy(LPCITEMIDLIST pidl)
+{
+    return CItemIdList(pidl ? ::ILClone(pidl) : nullptr);
+}
+
+CItemIdList CItemIdList::Join(LPCITEMIDLIST first, LPCITEMIDLIST second)
+{
+    return CItemIdList(::ILCombine(first, second));
+}
+
+namespace ShellItems
+{
+CComPointer<IShellFolder> Desktop()
+{
+    CComPointer<IShellFolder> desktop;
+    if (FAILED(::SHGetDesktopFolder(desktop.Receive())))
+        desktop.Reset();
+    return desktop;
+}
+
+CComPointer<IShellFolder> BindFolder(IShellFolder* parent, LPCITEMIDLIST child)
+{
+    CComPointer<IShellFolder> folder;
+    if (!child || child->mkid.cb == 0 || !parent)
+        return Desktop();
+    if (FAILED(parent->BindToObject(child, nullptr, IID_IShellFolder, reinterpret_cast<void**>(folder.Receive()))))
+        folder.Reset();
+    return folder;
+}
+
+CString PathOf(LPCITEMIDLIST absolute)
+{
+    wchar_t path[MAX_PATH] = {};
+    if (!absolute || !::SHGetPathFromIDListW(absolute, path))
+        return CString();
+    return CString(path);
+}
+
+CString DisplayName(IShellFolder* parent, LPCITEMIDLIST child, DWORD flags)
+{
+    STRRET name{};
+    if (!parent || FAILED(parent->GetDisplayNameOf(child, flags, &name)))
+        return CString();
+    LPWSTR text = nullptr;
+    if (FAILED(::StrRetToStrW(&name, child, &text)) || !text)
+        return CString();
+    CString result(text);
+    ::CoTaskMemFree(text);
+    return result;
+}
+
+ULONG Attributes(IShellFolder* parent, LPCITEMIDLIST child, ULONG mask)
+{
+    ULONG attributes = mask;
+    if (!parent || FAILED(parent->GetAttributesOf(1, &child, &attributes)))
+        return 0;
+    return attributes & mask;
+}
+
+int IconIndex(LPCITEMIDLIST absolute, BOOL bOpen)
+{
+    SHFILEINFOW info{};
+    const UINT flags = SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON | (bOpen ? SHGFI_OPENICON : 0);
+    if (!::SHGetFileInfoW(reinterpret_cast<LPCWSTR>(absolute), 0, &info, sizeof(info), flags))
+        return 0;
+    return info.iIcon;
+}
+
+HIMAGELIST SystemSmallImages()
+{
+    SHFILEINFOW info{};
+    return reinterpret_cast<HIMAGELIST>(
+        ::SHGetFileInfoW(L"C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+}
+
+HIMAGELIST SystemLargeImages()
+{
+    SHFILEINFOW info{};
+    return reinterpret_cast<HIMAGELIST>(
+        ::SHGetFileInfoW(L"C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_LARGEICON));
+}
+}
