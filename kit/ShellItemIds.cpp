@@ -87,3 +87,28 @@ HIMAGELIST SystemLargeImages()
         ::SHGetFileInfoW(L"C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_LARGEICON));
 }
 }
+
+int ShellItems::TrackContextMenu(IContextMenu* menu, HWND owner, POINT point)
+{
+    HMENU popup = ::CreatePopupMenu();
+    if (!popup)
+        return kNoMenu;
+    const UINT kFirst = 1;
+    int done = kNothingDone;
+    if (SUCCEEDED(menu->QueryContextMenu(popup, 0, kFirst, 0x7FFF, CMF_EXPLORE | CMF_CANRENAME)))
+    {
+        const UINT chosen = ::TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, owner, nullptr);
+        if (chosen >= kFirst)
+        {
+            CMINVOKECOMMANDINFO invoke{};
+            invoke.cbSize = sizeof(invoke);
+            invoke.hwnd = owner;
+            invoke.lpVerb = MAKEINTRESOURCEA(chosen - kFirst);
+            invoke.nShow = SW_SHOWNORMAL;
+            if (SUCCEEDED(menu->InvokeCommand(&invoke)))
+                done = static_cast<int>(chosen - kFirst);
+        }
+    }
+    ::DestroyMenu(popup);
+    return done;
+}

@@ -54,6 +54,12 @@ private:
 
 namespace ShellItems
 {
+// Shows the shell's context menu at point (screen) for owner and carries out the command
+// chosen: its offset once the shell ran it, kNothingDone when none was chosen or it failed,
+// kNoMenu when no menu could be made.
+inline constexpr int kNothingDone = -1;
+inline constexpr int kNoMenu = -2;
+int TrackContextMenu(IContextMenu* menu, HWND owner, POINT point);
 CComPointer<IShellFolder> Desktop();
 // The folder of a child (relative to parent; the desktop itself for an empty child list).
 CComPointer<IShellFolder> BindFolder(IShellFolder* parent, LPCITEMIDLIST child);

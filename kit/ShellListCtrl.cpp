@@ -120,25 +120,13 @@ std::vector<int> CXTShellListCtrl::GetSelectedRows() const
 BOOL CXTShellListCtrl::ShowFilesContextMenu(const std::vector<CString>& paths, CPoint point)
 {
     CComPointer<IContextMenu> menu = FilesObject<IContextMenu>(paths, m_hWnd, IID_IContextMenu);
-    HMENU popup = menu ? ::CreatePopupMenu() : nullptr;
-    if (!popup)
+    if (!menu)
         return FALSE;
-    const UINT kFirst = 1;
-    if (SUCCEEDED(menu->QueryContextMenu(popup, 0, kFirst, 0x7FFF, CMF_EXPLORE | CMF_CANRENAME)))
-    {
-        const UINT chosen = ::TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-        if (chosen >= kFirst)
-        {
-            CMINVOKECOMMANDINFO invoke{};
-            invoke.cbSize = sizeof(invoke);
-            invoke.hwnd = m_hWnd;
-            invoke.lpVerb = MAKEINTRESOURCEA(chosen - kFirst);
-            invoke.nShow = SW_SHOWNORMAL;
-            if (SUCCEEDED(menu->InvokeCommand(&invoke)))
-                OnShellMenuCommand(chosen - kFirst);
-        }
-    }
-    ::DestroyMenu(popup);
+    const int chosen = ShellItems::TrackContextMenu(menu.Get(), m_hWnd, point);
+    if (chosen == ShellItems::kNoMenu)
+        return FALSE;
+    if (chosen >= 0)
+        OnShellMenuCommand(static_cast<UINT>(chosen));
     return TRUE;
 }
 

@@ -301,25 +301,9 @@ void CXTShellTreeCtrl::ShowItemContextMenu(HTREEITEM hItem, CPoint point)
     if (FAILED(data->parent->GetUIObjectOf(m_hWnd, 1, &child, IID_IContextMenu, nullptr,
                                            reinterpret_cast<void**>(menu.Receive()))))
         return;
-    HMENU popup = ::CreatePopupMenu();
-    if (!popup)
-        return;
-    const UINT kFirst = 1;
-    if (SUCCEEDED(menu->QueryContextMenu(popup, 0, kFirst, 0x7FFF, CMF_EXPLORE | CMF_CANRENAME)))
-    {
-        const UINT chosen = ::TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-        if (chosen >= kFirst)
-        {
-            CMINVOKECOMMANDINFO invoke{};
-            invoke.cbSize = sizeof(invoke);
-            invoke.hwnd = m_hWnd;
-            invoke.lpVerb = MAKEINTRESOURCEA(chosen - kFirst);
-            invoke.nShow = SW_SHOWNORMAL;
-            if (SUCCEEDED(menu->InvokeCommand(&invoke)))
-                OnShellMenuCommand(chosen - kFirst);
-        }
-    }
-    ::DestroyMenu(popup);
+    const int chosen = ShellItems::TrackContextMenu(menu.Get(), m_hWnd, point);
+    if (chosen >= 0)
+        OnShellMenuCommand(static_cast<UINT>(chosen));
 }
 
 void CXTShellTreeCtrl::OnRightClick(NMHDR*, LRESULT* pResult)

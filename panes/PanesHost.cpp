@@ -39,12 +39,7 @@ int CPanesHost::ShowMessage(const CString& text, UINT type)
 
 BOOL CPanesHost::AskText(const CString& prompt, CString& text)
 {
-    CInputDialog dialog(GetMainWindow());
-    dialog.m_strPrompt = prompt;
-    if (dialog.DoModal() != IDOK)
-        return FALSE;
-    text = dialog.m_strValue;
-    return TRUE;
+    return AskInputText(GetMainWindow(), prompt, text);
 }
 
 int CPanesHost::ShowMessageBox(const CString& text, const CString& caption, UINT type)

@@ -104,10 +104,5 @@ int CTemplatesHost::ShowMessage(const CString& text, UINT type)
 
 BOOL CTemplatesHost::AskText(const CString& prompt, CString& text)
 {
-    CInputDialog dialog(GetMainWindow());
-    dialog.m_strPrompt = prompt;
-    if (dialog.DoModal() != IDOK)
-        return FALSE;
-    text = dialog.m_strValue;
-    return TRUE;
+    return AskInputText(GetMainWindow(), prompt, text);
 }

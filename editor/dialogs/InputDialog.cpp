@@ -130,3 +130,13 @@ BOOL BrowseForFolder(HWND hWndOwner, CString& path)
     path = buffer;
     return TRUE;
 }
+
+BOOL AskInputText(CWnd* pOwner, const CString& prompt, CString& text)
+{
+    CInputDialog dialog(pOwner);
+    dialog.m_strPrompt = prompt;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    text = dialog.m_strValue;
+    return TRUE;
+}

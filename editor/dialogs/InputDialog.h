@@ -39,6 +39,9 @@ private:
     CXButton m_btnBrowse;
 };
 
+// The one-line box with a prompt and no extras: TRUE with the typed text after OK.
+BOOL AskInputText(CWnd* pOwner, const CString& prompt, CString& text);
+
 // The shell's folder browser rooted at the computer, file-system folders only. TRUE with
 // the chosen folder's path; FALSE when the user cancelled or picked something without a path.
 BOOL BrowseForFolder(HWND hWndOwner, CString& path);

@@ -527,7 +527,9 @@ TEST_F(DockingLayoutTest, SavedLayoutComesBackAndItsPanesAreWrappedAgain)
         EXPECT_TRUE(Pane(id)->IsDisplayed()) << id;
         ExpectEveryFrameInItsPane();
     }
-    EXPECT_EQ(5u, DockingFrames().size());
+    // The file browser, once made, is a docking frame of its own besides the five wraps.
+    const size_t browser = Frame()->GetPanes().GetFileBrowserView().m_hWnd ? 1 : 0;
+    EXPECT_EQ(5u + browser, DockingFrames().size());
 }
 
 TEST_F(DockingLayoutTest, LayoutAppliedAgainReplacesTheFramesItsPanesHad)

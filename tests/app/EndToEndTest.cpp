@@ -195,7 +195,9 @@ TEST_F(EndToEndTest, ShowsItsBarsAndKeepsTheWindowOnTopWithoutTheStatusBarWhenAs
     {
         const wchar_t* id;
         const wchar_t* visible;
-    } bars[] = {{L"5252", L"1"}, {L"5253", L"1"}, {L"5254", L"1"}, {L"5277", L"1"},
+    } bars[] = {{L"5252", L"1"}, {L"5253", L"1"}, {L"5254", L"1"},
+                // The Code Templates Bar hides itself while no document offers a template.
+                {L"5277", L"0"},
                 {L"14", L"0"},   {L"5255", L"0"}, {L"5280", L"0"}};
     EXPECT_EQ(7u, report.OfKind(L"bar").size());
     for (const auto& bar : bars)
@@ -244,19 +246,22 @@ TEST_F(EndToEndTest, ElevatedCopyReportsTheOutcomeOfTheCopy)
 
 TEST_F(EndToEndTest, UninstallOptionRemovesTheOpenWithKeysAndEnds)
 {
+    // The program registers its Open With entries for the user, so that is where "/u" looks.
+    const CString kUserClasses = L"Software\\Classes\\";
     const wchar_t* const keys[] = {L".htm\\OpenWithList\\Quilvern.exe", L"Applications\\Quilvern.exe"};
     for (const wchar_t* option : {L"/u", L"-U"})
     {
         for (const wchar_t* key : keys)
         {
             CRegKeyEx created;
-            ASSERT_EQ(ERROR_SUCCESS, created.Create(HKEY_CLASSES_ROOT, CString(key) + L"\\shell"));
+            ASSERT_EQ(ERROR_SUCCESS, created.Create(HKEY_CURRENT_USER, kUserClasses + CString(key) + L"\\shell"));
         }
         EXPECT_EQ(0, qvtest::RunQuilvern(option, dir.Path())) << CStringA(option).GetString();
         for (const wchar_t* key : keys)
         {
             CRegKeyEx left;
-            EXPECT_NE(ERROR_SUCCESS, left.Open(HKEY_CLASSES_ROOT, key, KEY_READ)) << CStringA(key).GetString();
+            EXPECT_NE(ERROR_SUCCESS, left.Open(HKEY_CURRENT_USER, kUserClasses + CString(key), KEY_READ))
+                << CStringA(key).GetString();
         }
     }
 }

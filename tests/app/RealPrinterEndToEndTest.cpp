@@ -308,7 +308,7 @@ void MiddleClickAtScreen(POINT point)
 
 TEST_F(RealPrinterTest, PreviewShowsTwoPagesOfTheJobAndAMiddleClickOnTheTabEndsIt)
 {
-    HWND main = StartOn(250);
+    HWND main = StartOn(300);
     ASSERT_NE(nullptr, main);
     ::PostMessageW(main, WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
     ASSERT_TRUE(WaitForPreview(m_program, L"shown", L"1"));

@@ -93,10 +93,16 @@ TEST(FolderWatcher, ChangesInTheListedFolderAndBelowAPlaceArePostedOnceAndMerged
     std::vector<SFolderChange> changes = watcher.TakeChanges();
     EXPECT_EQ(1, std::count(changes.begin(), changes.end(), SFolderChange{listed, TRUE}));
 
-    // A folder made deep below the watched place names the place.
+    // A folder made deep below the watched place names the place. The listed folder's own
+    // watch sees the new folder too and may post a moment later: both are taken here.
     ASSERT_TRUE(::CreateDirectoryW(listed + L"\\sub", nullptr));
     EXPECT_EQ(1, window.WaitForNotice(5000));
     changes = watcher.TakeChanges();
+    while (window.WaitForNotice(500) > 0)
+    {
+        const std::vector<SFolderChange> later = watcher.TakeChanges();
+        changes.insert(changes.end(), later.begin(), later.end());
+    }
     EXPECT_TRUE(Contains(changes, {dir.Path(), FALSE}));
 
     // Without a listed folder, new files are not reported.
