@@ -315,13 +315,16 @@ BOOL CToolDlg::AskParameters(CString& parameters)
     return !m_bPromptArguments || CToolHost::Current().PromptParameters(parameters);
 }
 
-BOOL CToolDlg::ExpandVariables(CString& commandLine, CString& folder)
+BOOL CToolDlg::PrepareLaunch(SToolLaunch& launch)
 {
     CString parameters;
-    if (!AskParameters(parameters))
-        return FALSE;
+    return AskParameters(parameters) && MakeLaunch(parameters, launch);
+}
+
+BOOL CToolDlg::ExpandVariables(CString& commandLine, CString& folder)
+{
     SToolLaunch launch;
-    if (!MakeLaunch(parameters, launch))
+    if (!PrepareLaunch(launch))
         return FALSE;
     commandLine = launch.commandLine;
     folder = launch.folder;
@@ -389,11 +392,8 @@ BOOL CToolDlg::Run()
         return FALSE;
     if (Runner& runner = InstalledRunner())
         return runner(*this);
-    CString parameters;
-    if (!AskParameters(parameters))
-        return FALSE;
     SToolLaunch launch;
-    if (!MakeLaunch(parameters, launch))
+    if (!PrepareLaunch(launch))
         return FALSE;
     return launch.bInPane ? RunInPane(launch) : RunProcess(launch);
 }

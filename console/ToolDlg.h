@@ -126,6 +126,9 @@ private:
     // refused (told).
     BOOL MakeLaunch(const CString& parameters, SToolLaunch& launch);
     BOOL AskParameters(CString& parameters);
+    // The parameters asked (when the tool asks) and the launch made of them; FALSE when the
+    // user cancelled or a value was refused.
+    BOOL PrepareLaunch(SToolLaunch& launch);
     BOOL RunInPane(const SToolLaunch& launch);
     BOOL RunProcess(const SToolLaunch& launch);
     void KeepProcess(HANDLE process);
