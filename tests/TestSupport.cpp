@@ -51,6 +51,13 @@ void Cancel(UINT_PTR id)
     Timers().erase(id);
 }
 
+HWND FocusWithin(HWND topLevel)
+{
+    if (::GetActiveWindow() != topLevel)
+        ::SetActiveWindow(topLevel);
+    return ::GetFocus();
+}
+
 ScratchDir::ScratchDir()
 {
     static std::atomic<int> counter{0};

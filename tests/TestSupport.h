@@ -22,6 +22,10 @@ namespace qvtest
 UINT_PTR After(UINT ms, std::function<void()> fn);
 // Forgets a timer that has not run yet.
 void Cancel(UINT_PTR id);
+// The keyboard focus of this thread's window topLevel. Test programs run side by side on one
+// desktop: when another one's window is activated this thread loses its focus, so topLevel is
+// made active again first and the dialog manager gives back the focus it kept.
+HWND FocusWithin(HWND topLevel);
 
 // A fresh folder under the temp folder, removed with everything in it when destroyed.
 class ScratchDir

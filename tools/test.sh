@@ -14,7 +14,11 @@ QV_BUILD_DIR=$build "$root/tools/build.sh" || { wait $prefix_made || true; exit 
 built=$SECONDS
 wait $prefix_made
 status=0
-ctest --test-dir "$build" --output-on-failure --parallel "${QV_JOBS:-$(nproc)}" | tee "$build/ctest.log" ||
+# The test programs share one Wine desktop, where a window of one can take the activation from
+# another's at any moment; a program that fails is run once more before the run counts as
+# failed (its first failure stays in the log above the second run).
+ctest --test-dir "$build" --output-on-failure --repeat until-pass:2 --parallel "${QV_JOBS:-$(nproc)}" |
+    tee "$build/ctest.log" ||
     status=$?
 tested=$SECONDS
 

@@ -154,7 +154,8 @@ TEST_F(HexDocumentTest, SavesInPlaceThroughTheWriterAndAsAndKeepsTheFileWhenASav
     EXPECT_TRUE(doc->Save());
     EXPECT_EQ(expected, qvtest::ReadBytes(path));
     EXPECT_EQ(0, GetFullFilePath(path).CompareNoCase(buffer->GetFilePath()));
-    EXPECT_EQ(0, CountTempFiles(L"CRE"));
+    // The writer's copy was made beside the file and is gone.
+    EXPECT_EQ(0, CountTempFiles(L"CRE", GetPathFolder(path)));
 
     // A file that another program holds keeps its bytes, and the document its edits.
     ASSERT_TRUE(buffer->DeleteData(0, 3));

@@ -70,9 +70,10 @@ std::string HexShellTest::DataOf(CHexEditDoc* doc)
     return data;
 }
 
-int HexShellTest::CountTempFiles(const wchar_t* prefix)
+int HexShellTest::CountTempFiles(const wchar_t* prefix, CString folder)
 {
-    CString folder = GetTempFolder();
+    if (folder.IsEmpty())
+        folder = GetTempFolder();
     AddBackslash(folder);
     int n = 0;
     WIN32_FIND_DATAW data;

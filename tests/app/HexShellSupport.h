@@ -25,8 +25,9 @@ protected:
     void SendCommand(UINT id) { Frame()->SendMessage(WM_COMMAND, id); }
     // The buffer's data, read through its window.
     static std::string DataOf(CHexEditDoc* doc);
-    // Files in the system's temporary folder whose names start with prefix.
-    static int CountTempFiles(const wchar_t* prefix);
+    // Files whose names start with prefix in folder (by default the system's temporary folder,
+    // which other test programs share: counts there are only compared before and after).
+    static int CountTempFiles(const wchar_t* prefix, CString folder = CString());
     void SetHexSetting(const wchar_t* name, DWORD value);
 };
 

@@ -130,7 +130,7 @@ TEST_F(PageSetupTest, LengthFieldsTakeOnlyLengthCharactersAndABadLengthKeepsTheS
         Ok(sheet);
         qvtest::After(50, [&] {
             stayedOpen = ::IsWindow(sheet.m_hWnd) && ::IsWindowVisible(sheet.m_hWnd);
-            focusOnField = ::GetFocus() == ::GetDlgItem(page.m_hWnd, IDC_LAYOUT_LEFT);
+            focusOnField = qvtest::FocusWithin(sheet.m_hWnd) == ::GetDlgItem(page.m_hWnd, IDC_LAYOUT_LEFT);
             page.SetDlgItemText(IDC_LAYOUT_LEFT, L"12pt");
             Ok(sheet);
         });
