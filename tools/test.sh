@@ -13,6 +13,16 @@ prefix_made=$!
 QV_BUILD_DIR=$build "$root/tools/build.sh" || { wait $prefix_made || true; exit 1; }
 built=$SECONDS
 wait $prefix_made
+# The first Wine program of a run starts the prefix's desktop and services, which keep that
+# program's output open while they live: a small keeper with its output going nowhere is that
+# first program, and holds them for the whole run.
+ready="$build/desktop-keeper.ready"
+rm -f "$ready"
+"$root/cmake/wine-run.sh" "$build/wineprefix" "$build/tests/qv_desktop_keeper.exe" "Z:${ready//\//\\}" \
+    </dev/null >/dev/null 2>&1 &
+keeper=$!
+trap 'kill $keeper 2>/dev/null || true' EXIT
+for _ in $(seq 120); do [ -f "$ready" ] && break; sleep 0.5; done
 status=0
 # The test programs share one Wine desktop, where a window of one can take the activation from
 # another's at any moment; a program that fails is run once more before the run counts as

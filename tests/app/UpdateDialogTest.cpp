@@ -42,7 +42,9 @@ protected:
             pending = 0;
             if (!dialog.m_hWnd)
                 return;
-            if (step(dialog))
+            // A modal dialog shows itself when its queue first runs empty; on a busy machine the
+            // check may be answered (and this timer due) before that.
+            if (::IsWindowVisible(dialog.m_hWnd) && step(dialog))
                 return;
             if (++tries > 300)
             {
