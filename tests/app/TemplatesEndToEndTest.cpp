@@ -10,11 +10,24 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 namespace
 {
-const char kTemplateFile[] = "\xEF\xBB\xBF\r\n<INFO>\r\nName=Test Templates\r\nDescription=\r\nFileTypes=cpp\r\n"
-                             "LanguageID=\r\nLanguage=\r\n</INFO>\r\n\r\n<TEMPLATE>\r\nName=Greetings\\greet\r\n"
-                             "Shortcut=greet\r\n\r\nHello #@who@#, #@kind{a,[b],c}@#!^$ done\r\n</TEMPLATE>\r\n";
+// A template file for C++ files: its Name, then each template's Name, shortcut and body.
+std::string TemplateFile(const char* name, std::initializer_list<std::array<const char*, 3>> templates)
+{
+    std::string text = std::string("\xEF\xBB\xBF\r\n<INFO>\r\nName=") + name +
+                       "\r\nDescription=\r\nFileTypes=cpp\r\nLanguageID=\r\nLanguage=\r\n</INFO>\r\n";
+    for (const auto& [path, shortcut, body] : templates)
+        text += std::string("\r\n<TEMPLATE>\r\nName=") + path + "\r\nShortcut=" + shortcut + "\r\n\r\n" + body +
+                "\r\n</TEMPLATE>\r\n";
+    return text;
+}
+
+const std::string kTemplateFile =
+    TemplateFile("Test Templates", {{"Greetings\\greet", "greet", "Hello #@who@#, #@kind{a,[b],c}@#!^$ done"}});
 
 // Posts a key to a window of the program; its message loop makes the character.
 void PostKeyTo(HWND window, UINT vk)
@@ -120,10 +133,7 @@ TEST_F(TemplatesEndToEndTest, TabExpandsAShortcutAskingItsVariablesOnce)
 
 namespace
 {
-const char kPlainFile[] = "\xEF\xBB\xBF\r\n<INFO>\r\nName=Plain\r\nDescription=\r\nFileTypes=cpp\r\n"
-                          "LanguageID=\r\nLanguage=\r\n</INFO>\r\n\r\n<TEMPLATE>\r\nName=Folder\\hi\r\n"
-                          "Shortcut=hi\r\n\r\nhi^$!\r\n</TEMPLATE>\r\n\r\n<TEMPLATE>\r\nName=top\r\n"
-                          "Shortcut=top\r\n\r\ntop\r\n</TEMPLATE>\r\n";
+const std::string kPlainFile = TemplateFile("Plain", {{"Folder\\hi", "hi", "hi^$!"}, {"top", "top", "top"}});
 
 // The parts of a probe field between '|'.
 std::vector<CString> Split(const CString& text)
@@ -300,17 +310,10 @@ TEST_F(TemplatesPaneEndToEndTest, TabThePaneAndTheBarInsertAndALabelEditRenamesA
     EXPECT_EQ(0, program.WaitForExit());
 }
 
-namespace
-{
-const char kFoldersFile[] = "\xEF\xBB\xBF\r\n<INFO>\r\nName=Plain\r\nDescription=\r\nFileTypes=cpp\r\n"
-                            "LanguageID=\r\nLanguage=\r\n</INFO>\r\n\r\n<TEMPLATE>\r\nName=Folder\\Inner\\hi\r\n"
-                            "Shortcut=hi\r\n\r\nhi\r\n</TEMPLATE>\r\n\r\n<TEMPLATE>\r\nName=Other\\x\r\n"
-                            "Shortcut=x\r\n\r\nx\r\n</TEMPLATE>\r\n";
-}
-
 TEST_F(TemplatesPaneEndToEndTest, FoldersExpandedBeforeARestartComeBackExpanded)
 {
-    qvtest::WriteBytes(dir / L"prog\\templates\\plain.qvm", kFoldersFile);
+    qvtest::WriteBytes(dir / L"prog\\templates\\plain.qvm",
+                       TemplateFile("Plain", {{"Folder\\Inner\\hi", "hi", "hi"}, {"Other\\x", "x", "x"}}));
     HWND main = StartOnACpp();
     ASSERT_NE(nullptr, main);
     qvtest::ProbeReport report = program.Probe();
