@@ -235,23 +235,32 @@ void CMainFrame::AddBarsToProbe(CProbeReport& report)
         id.Format(L"%u", bar->GetBarID());
         auto* toolBar = dynamic_cast<CXTPToolBar*>(bar);
         row.Format(L"%d", toolBar && toolBar->GetDockBar() ? toolBar->GetDockBar()->GetBarRow(toolBar) : -1);
-        // The controls it shows: "id:caption", separated by '|'.
-        CString controls;
+        // The controls it shows: "id:caption", separated by '|'; a toolbar's also by their
+        // rectangles in its window, so a test can click one.
+        CString controls, rects;
         CXTPControls* list = bar->GetControls();
         for (int n = 0; list && n < list->GetCount(); ++n)
         {
-            const CXTPControl* control = list->GetAt(n);
+            CXTPControl* control = list->GetAt(n);
             if (!control->IsVisible())
                 continue;
+            const wchar_t* separator = controls.IsEmpty() ? L"" : L"|";
             CString entry;
-            entry.Format(L"%s%d:%s", controls.IsEmpty() ? L"" : L"|", control->GetID(), control->GetCaption().GetString());
+            entry.Format(L"%s%d:%s", separator, control->GetID(), control->GetCaption().GetString());
             controls += entry;
+            const CRect rect = toolBar ? toolBar->GetControlRect(control) : CRect(0, 0, 0, 0);
+            entry.Format(L"%s%d,%d,%d,%d", separator, rect.left, rect.top, rect.right, rect.bottom);
+            rects += entry;
         }
+        CString window;
+        window.Format(L"%llu", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(bar->m_hWnd)));
         report.AddLine(L"bar", {{L"id", id},
                                 {L"title", bar->GetTitle()},
                                 {L"visible", bar->IsVisible() ? L"1" : L"0"},
                                 {L"row", row},
-                                {L"controls", controls}});
+                                {L"controls", controls},
+                                {L"window", window},
+                                {L"rects", rects}});
     }
     CString panes;
     panes.Format(L"%d", m_wndStatusBar.GetCount());

@@ -7,7 +7,7 @@
 //   application	started=1
 //   document	template=text	path=C:\a.txt	line=11	column=0	modified=0	active=1
 //   document	template=binary	path=C:\data.bin	length=8192	top=4096	caret=4096	readonly=0	modified=0	active=0
-//   bar	id=5254	title=Search Bar	visible=1	row=0
+//   bar	id=5254	title=Search Bar	visible=1	row=0	controls=57601:New|57603:Open	window=65620	rects=0,0,23,22|23,0,46,22
 //   statusbar	visible=1	panes=10	text=Ready
 //   frame	topmost=0	caption=Quilvern - [C:\a.txt]	focus=view
 //   tab	group=0	text=a.txt	tooltip=C:\a.txt	icon=1	active=1	rect=280,120,340,140

@@ -8,6 +8,12 @@ void AddTemplatesToProbe(CProbeReport& report, CTemplatesView& tree)
     if (!tree.m_hWnd)
         return;
     HTREEITEM selected = tree.GetSelectedItem();
+    auto number = [](const void* handle) {
+        CString text;
+        text.Format(L"%llu", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(handle)));
+        return text;
+    };
+    const CString window = number(tree.m_hWnd);
     for (HTREEITEM item : tree.AllItems())
     {
         int image = -1;
@@ -24,6 +30,8 @@ void AddTemplatesToProbe(CProbeReport& report, CTemplatesView& tree)
                                          {L"kind", kind},
                                          {L"image", imageText},
                                          {L"expanded", expanded ? L"1" : L"0"},
-                                         {L"selected", item == selected ? L"1" : L"0"}});
+                                         {L"selected", item == selected ? L"1" : L"0"},
+                                         {L"item", number(item)},
+                                         {L"tree", window}});
     }
 }

@@ -378,7 +378,7 @@ BOOL CTemplatesView::PreTranslateMessage(MSG* pMsg)
     // A label edit takes its own Enter, Escape, Delete and Ctrl keys before the accelerators.
     if (pMsg->message == WM_KEYDOWN && TreeView_GetEditControl(m_hWnd) &&
         (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_DELETE ||
-         GetKeyState(VK_CONTROL) != 0))
+         ::GetKeyState(VK_CONTROL) < 0))
     {
         ::TranslateMessage(pMsg);
         ::DispatchMessageW(pMsg);

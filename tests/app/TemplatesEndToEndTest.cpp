@@ -10,18 +10,37 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 namespace
 {
-const char kTemplateFile[] = "\xEF\xBB\xBF\r\n<INFO>\r\nName=Test Templates\r\nDescription=\r\nFileTypes=cpp\r\n"
-                             "LanguageID=\r\nLanguage=\r\n</INFO>\r\n\r\n<TEMPLATE>\r\nName=Greetings\\greet\r\n"
-                             "Shortcut=greet\r\n\r\nHello #@who@#, #@kind{a,[b],c}@#!^$ done\r\n</TEMPLATE>\r\n";
+// A template file for C++ files: its Name, then each template's Name, shortcut and body.
+std::string TemplateFile(const char* name, std::initializer_list<std::array<const char*, 3>> templates)
+{
+    std::string text = std::string("\xEF\xBB\xBF\r\n<INFO>\r\nName=") + name +
+                       "\r\nDescription=\r\nFileTypes=cpp\r\nLanguageID=\r\nLanguage=\r\n</INFO>\r\n";
+    for (const auto& [path, shortcut, body] : templates)
+        text += std::string("\r\n<TEMPLATE>\r\nName=") + path + "\r\nShortcut=" + shortcut + "\r\n\r\n" + body +
+                "\r\n</TEMPLATE>\r\n";
+    return text;
+}
 
-// Posts a key to the window with the focus; the program's message loop makes its character.
+const std::string kTemplateFile =
+    TemplateFile("Test Templates", {{"Greetings\\greet", "greet", "Hello #@who@#, #@kind{a,[b],c}@#!^$ done"}});
+
+// Posts a key to a window of the program; its message loop makes the character.
+void PostKeyTo(HWND window, UINT vk)
+{
+    ::PostMessageW(window, WM_KEYDOWN, vk, 1);
+    ::PostMessageW(window, WM_KEYUP, vk, 0xC0000001);
+}
+// Posts a key to the window with the focus. Keys and typed characters of a test go through
+// the one posted queue: a thread takes posted messages before the system's input, so a
+// character posted after a key sent as input could overtake it.
 void PostKey(HWND main, UINT vk)
 {
-    HWND focus = qvtest::FocusOf(main);
-    ::PostMessageW(focus, WM_KEYDOWN, vk, 1);
-    ::PostMessageW(focus, WM_KEYUP, vk, 0xC0000001);
+    PostKeyTo(qvtest::FocusOf(main), vk);
 }
 
 class TemplatesEndToEndTest : public testing::Test
@@ -44,7 +63,7 @@ protected:
     {
         qvtest::Type(main, L"greet");
         ASSERT_TRUE(qvtest::WaitForDocument(program, dir / L"a.cpp", L"modified", L"1"));
-        qvtest::PressKeys(main, {VK_TAB});
+        PostKey(main, VK_TAB);
     }
     CString Line(const qvtest::ProbeReport& report, const wchar_t* field)
     {
@@ -114,25 +133,91 @@ TEST_F(TemplatesEndToEndTest, TabExpandsAShortcutAskingItsVariablesOnce)
 
 namespace
 {
-const char kPlainFile[] = "\xEF\xBB\xBF\r\n<INFO>\r\nName=Plain\r\nDescription=\r\nFileTypes=cpp\r\n"
-                          "LanguageID=\r\nLanguage=\r\n</INFO>\r\n\r\n<TEMPLATE>\r\nName=Folder\\hi\r\n"
-                          "Shortcut=hi\r\n\r\nhi^$!\r\n</TEMPLATE>\r\n\r\n<TEMPLATE>\r\nName=top\r\n"
-                          "Shortcut=top\r\n\r\ntop\r\n</TEMPLATE>\r\n";
+const std::string kPlainFile = TemplateFile("Plain", {{"Folder\\hi", "hi", "hi^$!"}, {"top", "top", "top"}});
+
+// The parts of a probe field between '|'.
+std::vector<CString> Split(const CString& text)
+{
+    std::vector<CString> parts;
+    for (int start = 0; start <= text.GetLength() && !text.IsEmpty();)
+    {
+        int end = text.Find(L'|', start);
+        if (end < 0)
+            end = text.GetLength();
+        parts.push_back(text.Mid(start, end - start));
+        start = end + 1;
+    }
+    return parts;
 }
 
-TEST_F(TemplatesEndToEndTest, ThePaneListsTheTreeAndTheBarTheTemplatesOfTheDocument)
+class TemplatesPaneEndToEndTest : public TemplatesEndToEndTest
 {
-    // Only the plain file beside the copy.
-    ::DeleteFileW(dir / L"prog\\templates\\test.qvm");
-    qvtest::WriteBytes(dir / L"prog\\templates\\plain.qvm", kPlainFile);
-    ASSERT_TRUE(program.Start(L"a.cpp", dir.Path()));
-    HWND main = program.WaitUntilStarted();
+protected:
+    TemplatesPaneEndToEndTest()
+    {
+        // Only the plain file beside the copy.
+        ::DeleteFileW(dir / L"prog\\templates\\test.qvm");
+        qvtest::WriteBytes(dir / L"prog\\templates\\plain.qvm", kPlainFile);
+    }
+    // Starts the program on a.cpp and waits for the tree the Code Templates Bar's list makes.
+    HWND StartOnACpp()
+    {
+        if (!program.Start(L"a.cpp", dir.Path()))
+            return nullptr;
+        HWND main = program.WaitUntilStarted();
+        const bool tree = main && qvtest::WaitForReport(program, [](const qvtest::ProbeReport& report) {
+            return !report.OfKind(L"templateitem").empty();
+        });
+        return tree ? main : nullptr;
+    }
+    static HWND Handle(const CString& number)
+    {
+        return reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wcstoui64(number, nullptr, 10)));
+    }
+    // The tree item of the path (its file's Name first) and the tree's window, else nullptrs.
+    static std::pair<HWND, HTREEITEM> TreeItem(const qvtest::ProbeReport& report, const CString& path)
+    {
+        for (const qvtest::ProbeRecord& item : report.OfKind(L"templateitem"))
+            if (item.Get(L"path") == path)
+                return {Handle(item.Get(L"tree")), reinterpret_cast<HTREEITEM>(Handle(item.Get(L"item")))};
+        return {nullptr, nullptr};
+    }
+    CString Expanded(const qvtest::ProbeReport& report, const CString& path)
+    {
+        for (const qvtest::ProbeRecord& item : report.OfKind(L"templateitem"))
+            if (item.Get(L"path") == path)
+                return item.Get(L"expanded");
+        return CString();
+    }
+    bool WaitForColumn(const wchar_t* column)
+    {
+        return qvtest::WaitForReport(program, [&](const qvtest::ProbeReport& report) {
+            return Line(report, L"column") == column;
+        });
+    }
+    // Saves a.cpp and waits until it is saved.
+    bool Save(HWND main)
+    {
+        ::PostMessageW(main, WM_COMMAND, ID_FILE_SAVE, 0);
+        return qvtest::WaitForDocument(program, dir / L"a.cpp", L"modified", L"0");
+    }
+    bool ShowPane(HWND main)
+    {
+        ::PostMessageW(main, WM_COMMAND, 33071, 0);
+        return qvtest::WaitForReport(program, [&](const qvtest::ProbeReport& shown) {
+            const qvtest::ProbeRecord* line = shown.Find(L"pane", L"id", L"33071");
+            return line && line->Get(L"visible") == L"1" && line->Get(L"wrapped") == L"1";
+        });
+    }
+};
+}
+
+TEST_F(TemplatesPaneEndToEndTest, ThePaneListsTheTreeAndTheBarTheTemplatesOfTheDocument)
+{
+    HWND main = StartOnACpp();
     ASSERT_NE(nullptr, main);
 
     // The Code Templates Bar's list made the pane's tree, hidden.
-    ASSERT_TRUE(qvtest::WaitForReport(program, [&](const qvtest::ProbeReport& shown) {
-        return !shown.OfKind(L"templateitem").empty();
-    }));
     qvtest::ProbeReport report = program.Probe();
     const qvtest::ProbeRecord* pane = report.Find(L"pane", L"id", L"33071");
     ASSERT_NE(nullptr, pane);
@@ -151,12 +236,110 @@ TEST_F(TemplatesEndToEndTest, ThePaneListsTheTreeAndTheBarTheTemplatesOfTheDocum
     EXPECT_EQ(CString(L"34201:hi|34201:top"), bar->Get(L"controls"));
 
     // Ctrl+Shift+T's command shows the pane.
-    ::PostMessageW(main, WM_COMMAND, 33071, 0);
-    ASSERT_TRUE(qvtest::WaitForReport(program, [&](const qvtest::ProbeReport& shown) {
-        const qvtest::ProbeRecord* line = shown.Find(L"pane", L"id", L"33071");
-        return line && line->Get(L"visible") == L"1" && line->Get(L"wrapped") == L"1";
-    }));
+    ASSERT_TRUE(ShowPane(main));
 
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit());
+}
+
+TEST_F(TemplatesPaneEndToEndTest, TabThePaneAndTheBarInsertAndALabelEditRenamesAFolderOnDisk)
+{
+    HWND main = StartOnACpp();
+    ASSERT_NE(nullptr, main);
+
+    // The shortcut and Tab (the suggestion list that "h" opened has the keyboard then).
+    qvtest::Type(main, L"hi");
+    ASSERT_TRUE(WaitForColumn(L"2"));
+    ASSERT_TRUE(Save(main));
+    PostKey(main, VK_TAB);
+    ASSERT_TRUE(qvtest::WaitForDocument(program, dir / L"a.cpp", L"modified", L"1"));
+    qvtest::Type(main, L"X");
+    ASSERT_TRUE(WaitForColumn(L"3"));
+    ASSERT_TRUE(Save(main));
+    EXPECT_EQ("hiX!", qvtest::ReadBytes(dir / L"a.cpp"));
+
+    // A folder renamed by editing its label in the shown pane: F2, the name typed, Enter.
+    ASSERT_TRUE(ShowPane(main));
+    auto [tree, folder] = TreeItem(program.Probe(), L"Plain\\Folder");
+    ASSERT_NE(nullptr, folder);
+    ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::FocusOf(main) == tree; })); // shown with the keyboard
+    ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(folder));
+    PostKeyTo(tree, VK_F2);
+    HWND edit = nullptr;
+    ASSERT_TRUE(qvtest::WaitFor([&] {
+        edit = qvtest::FocusOf(main);
+        return edit && ::GetParent(edit) == tree;
+    }));
+    qvtest::Type(main, L"Snippets"); // replaces the label, which the edit shows selected
+    PostKeyTo(edit, VK_RETURN);
+    ASSERT_TRUE(qvtest::WaitForReport(program, [&](const qvtest::ProbeReport& report) {
+        return TreeItem(report, L"Plain\\Snippets\\hi").second != nullptr;
+    }));
+    std::string file = qvtest::ReadBytes(dir / L"prog\\templates\\plain.qvm");
+    EXPECT_NE(std::string::npos, file.find("\r\nName=Snippets\\hi\r\n")) << file;
+    EXPECT_NE(std::string::npos, file.find("\r\nName=top\r\n")) << file;
+    EXPECT_EQ(std::string::npos, file.find("Folder")) << file;
+
+    // Enter on a template of the pane inserts it at the caret of the document.
+    auto [sameTree, hi] = TreeItem(program.Probe(), L"Plain\\Snippets\\hi");
+    ASSERT_NE(nullptr, hi);
+    ::SendMessageW(sameTree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(hi));
+    PostKeyTo(sameTree, VK_RETURN);
+    ASSERT_TRUE(qvtest::WaitForDocument(program, dir / L"a.cpp", L"modified", L"1"));
+    EXPECT_TRUE(WaitForColumn(L"5"));
+
+    // A button of the Code Templates Bar inserts its template there too.
+    qvtest::ProbeReport report = program.Probe();
+    const qvtest::ProbeRecord* bar = report.Find(L"bar", L"id", L"5277");
+    ASSERT_NE(nullptr, bar);
+    ASSERT_EQ(CString(L"34201:hi|34201:top"), bar->Get(L"controls"));
+    const std::vector<CString> rects = Split(bar->Get(L"rects"));
+    ASSERT_EQ(2u, rects.size());
+    RECT top{};
+    ASSERT_EQ(4, swscanf_s(rects[1], L"%ld,%ld,%ld,%ld", &top.left, &top.top, &top.right, &top.bottom));
+    ASSERT_LT(top.left, top.right);
+    const LPARAM centre = MAKELPARAM((top.left + top.right) / 2, (top.top + top.bottom) / 2);
+    HWND barWindow = Handle(bar->Get(L"window"));
+    ::PostMessageW(barWindow, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+    ::PostMessageW(barWindow, WM_LBUTTONUP, 0, centre);
+    ASSERT_TRUE(WaitForColumn(L"8"));
+    ASSERT_TRUE(Save(main));
+    EXPECT_EQ("hiXhitop!!", qvtest::ReadBytes(dir / L"a.cpp"));
+
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit());
+}
+
+TEST_F(TemplatesPaneEndToEndTest, FoldersExpandedBeforeARestartComeBackExpanded)
+{
+    qvtest::WriteBytes(dir / L"prog\\templates\\plain.qvm",
+                       TemplateFile("Plain", {{"Folder\\Inner\\hi", "hi", "hi"}, {"Other\\x", "x", "x"}}));
+    HWND main = StartOnACpp();
+    ASSERT_NE(nullptr, main);
+    qvtest::ProbeReport report = program.Probe();
+    for (const wchar_t* path : {L"Plain", L"Plain\\Folder", L"Plain\\Folder\\Inner", L"Plain\\Other"})
+        EXPECT_EQ(CString(L"0"), Expanded(report, path)) << path;
+
+    // The file and its first folder opened by the user, the nested one and the other not.
+    for (const wchar_t* path : {L"Plain", L"Plain\\Folder"})
+    {
+        auto [tree, item] = TreeItem(report, path);
+        ASSERT_NE(nullptr, item) << path;
+        ::SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+    }
+    ASSERT_TRUE(qvtest::WaitForReport(program, [&](const qvtest::ProbeReport& shown) {
+        return Expanded(shown, L"Plain\\Folder") == L"1";
+    }));
+    program.Close();
+    ASSERT_EQ(0, program.WaitForExit());
+
+    main = StartOnACpp();
+    ASSERT_NE(nullptr, main);
+    report = program.Probe();
+    EXPECT_EQ(CString(L"1"), Expanded(report, L"Plain"));
+    EXPECT_EQ(CString(L"1"), Expanded(report, L"Plain\\Folder"));
+    EXPECT_EQ(CString(L"0"), Expanded(report, L"Plain\\Folder\\Inner"));
+    EXPECT_EQ(CString(L"0"), Expanded(report, L"Plain\\Other"));
     program.Close();
     EXPECT_EQ(0, program.WaitForExit());
 }

@@ -163,6 +163,31 @@ TEST_F(TemplatesViewTest, NewFolderNumbersItsNameAndAnEmptyOneIsGoneAfterReload)
     EXPECT_EQ((std::vector<CString>{L"Code Templates root 3", L"A file 4", L"A\\x template 2"}), Items());
 }
 
+TEST_F(TemplatesViewTest, ALabelEditTakesItsOwnKeysBeforeTheShortcuts)
+{
+    WriteFile(dir / L"templates\\a.qvm", FileText("A", {{"x", "1"}}));
+    Open();
+    tree.SetFocus();
+    ASSERT_NE(nullptr, tree.EditLabel(Item(L"A\\x")));
+    HWND edit = TreeView_GetEditControl(tree.m_hWnd);
+    BYTE saved[256] = {};
+    ASSERT_TRUE(::GetKeyboardState(saved));
+    auto taken = [&](WPARAM key, BYTE control) {
+        BYTE state[256] = {};
+        state[VK_CONTROL] = control;
+        ::SetKeyboardState(state);
+        MSG msg{edit, WM_KEYDOWN, key, 1};
+        return tree.PreTranslateMessage(&msg) != FALSE;
+    };
+    // Ctrl held: the edit's own Ctrl+C. Ctrl only toggled (pressed and released an odd number
+    // of times): a key such as F1 is left to the shortcuts.
+    EXPECT_TRUE(taken('C', 0x80));
+    EXPECT_FALSE(taken(VK_F1, 0x01));
+    EXPECT_TRUE(taken(VK_ESCAPE, 0x01));
+    ::SetKeyboardState(saved);
+    EXPECT_EQ(nullptr, TreeView_GetEditControl(tree.m_hWnd));
+}
+
 TEST_F(TemplatesViewTest, FoldersExpandedBeforeAreExpandedAgainAfterARestart)
 {
     WriteFile(dir / L"templates\\a.qvm", FileText("A", {{"f\\g\\x", "1"}, {"h\\y", "1"}}));
