@@ -67,6 +67,10 @@ TEST_F(FileBrowserFileOpsTest, DeletingThreeFilesAsksOnceAndRecyclesThemOrKeepsA
         EXPECT_FALSE(PathExists(dir / name)) << name;
         EXPECT_TRUE(WentToTrash(trash, folderName, name)) << name;
     }
+    // The listed folder is watched again after the delete: a file made outside shows.
+    ASSERT_TRUE(Tree()->GetWatcher().WaitForListedFolder(20000));
+    qvtest::WriteBytes(dir / L"after.txt", "a");
+    EXPECT_TRUE(WaitUntil([&] { return List()->FindRowByName(L"after.txt") >= 0; }, 20000));
 }
 
 TEST_F(FileBrowserFileOpsTest, CopyToAndMoveToTakeTheSelectedFilesToTheChosenFolder)
