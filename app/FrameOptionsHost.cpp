@@ -52,6 +52,12 @@ void CFrameOptionsHost::LoadLayout()
         main->LoadLayout();
 }
 
+void CFrameOptionsHost::ReloadPanes()
+{
+    if (CMainFrame* main = MainFrameOf(m_frame))
+        main->GetPanes().LoadPaneSettings();
+}
+
 CView* CFrameOptionsHost::GetActiveChildView()
 {
     CMainFrame* main = MainFrameOf(m_frame);

@@ -1,7 +1,7 @@
 // CFrameOptionsHost: the options pages' host over the main frame (options/OptionsHost.h):
 // always on top, the tray icon, the auto-save timers, the layout, the active view, the
 // themes and the syntax definitions.
-// The recent-files and pane reloads wait for those panes: placeholders have nothing to read.
+// After a settings import only the file browser of the panes reads its settings again so far.
 // RunOptionsSheet shows the options sheet modally over the main window with this host
 // installed. User-interface thread only.
 #pragma once
@@ -19,6 +19,7 @@ public:
     void ShowTrayIcon(BOOL bShow, UINT nIconId) override;
     void ResetAutoSaveTimers() override;
     void LoadLayout() override;
+    void ReloadPanes() override;
     CView* GetActiveChildView() override;
     void UpdateFrameTitles() override;
     void ApplyThemes(int nTheme, int nTabTheme, int nPaneTheme, BOOL bDisableLuna) override;

@@ -39,6 +39,11 @@ CFramePanes::~CFramePanes()
 
 // --- windows
 
+void CFramePanes::LoadPaneSettings()
+{
+    m_wndFileBrowser.LoadSettings();
+}
+
 CWnd* CFramePanes::GetPaneWindow(UINT nID)
 {
     switch (nID)

@@ -53,6 +53,8 @@ public:
     CClipboardsView& GetClipboards() { return m_wndClipboards; }
     // The file browser (its window is made on the pane's first show).
     CBrowserView& GetFileBrowserView() { return m_wndFileBrowser; }
+    // The pane windows that exist read their settings again (after a settings import).
+    void LoadPaneSettings();
     // The window of the pane of the id (made or not yet); nullptr outside 33062 to 33077.
     CWnd* GetPaneWindow(UINT nID);
     // The docking frame that wraps the pane's window now; nullptr when there is none.

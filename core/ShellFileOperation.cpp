@@ -53,11 +53,12 @@ BOOL CShellFileOperation::Execute(BOOL* started, int* result, BOOL* aborted)
 
     std::vector<wchar_t> from(static_cast<size_t>(GetFileListSize(m_sources)) / sizeof(wchar_t));
     BuildFileList(from.data(), m_sources);
+    const std::vector<CString> destinations = DestinationsFor(operation);
     std::vector<wchar_t> to;
     if (withDestinations)
     {
-        to.resize(static_cast<size_t>(GetFileListSize(m_destinations)) / sizeof(wchar_t));
-        BuildFileList(to.data(), m_destinations);
+        to.resize(static_cast<size_t>(GetFileListSize(destinations)) / sizeof(wchar_t));
+        BuildFileList(to.data(), destinations);
     }
 
     SHFILEOPSTRUCTW request = m_request;
@@ -66,7 +67,7 @@ BOOL CShellFileOperation::Execute(BOOL* started, int* result, BOOL* aborted)
     request.lpszProgressTitle = m_strProgressTitle;
     request.fAnyOperationsAborted = FALSE;
     request.hNameMappings = nullptr;
-    if (withDestinations && m_destinations.size() > 1)
+    if (withDestinations && destinations.size() > 1)
         request.fFlags |= FOF_MULTIDESTFILES;
 
     m_bStarted = TRUE;
@@ -79,6 +80,35 @@ BOOL CShellFileOperation::Execute(BOOL* started, int* result, BOOL* aborted)
     if (aborted)
         *aborted = request.fAnyOperationsAborted;
     return shellResult == 0;
+}
+
+std::vector<CString> CShellFileOperation::DestinationsFor(UINT operation) const
+{
+    // Several files moved into one folder: Wine's shell refuses that form without a word and
+    // moves nothing, so each file is given its own name in that folder, which means the same.
+    // Not where a name is taken there: in that form the shell replaces without asking, so
+    // the folder form stays (the shell asks, or Wine's refuses and nothing is lost).
+    auto isFolder = [](const CString& path) {
+        const DWORD attributes = ::GetFileAttributesW(path);
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    };
+    if (operation != FO_MOVE || m_destinations.size() != 1 || m_sources.size() < 2 || !isFolder(m_destinations[0]))
+        return m_destinations;
+    std::vector<CString> destinations;
+    for (const CString& source : m_sources)
+    {
+        const int slash = source.ReverseFind(L'\\');
+        if (slash < 0 || isFolder(source))
+            return m_destinations;
+        CString folder = m_destinations[0];
+        if (folder.Right(1) != L"\\")
+            folder += L"\\";
+        const CString target = folder + source.Mid(slash + 1);
+        if (::GetFileAttributesW(target) != INVALID_FILE_ATTRIBUTES)
+            return m_destinations;
+        destinations.push_back(target);
+    }
+    return destinations;
 }
 
 int CShellFileOperation::GetFileListSize(const std::vector<CString>& list)

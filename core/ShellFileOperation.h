@@ -37,6 +37,9 @@ public:
     static void BuildFileList(LPWSTR buffer, const std::vector<CString>& list);
 
 private:
+    // The destinations handed to the shell for the operation.
+    std::vector<CString> DestinationsFor(UINT operation) const;
+
     BOOL m_bOperationSet = FALSE;
     BOOL m_bStarted = FALSE;
     std::vector<CString> m_sources;

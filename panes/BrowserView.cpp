@@ -51,6 +51,15 @@ int CBrowserView::OnCreate(LPCREATESTRUCT lpcs)
     return 0;
 }
 
+void CBrowserView::LoadSettings()
+{
+    if (!m_hWnd)
+        return;
+    ShowToolBar(0, ReadSetting(PanesSettings::FileBrowserToolBar, PanesSettingsRoot()) != 0);
+    if (CShellListCtrl* list = GetList())
+        list->LoadSettings();
+}
+
 CShellTreeCtrl* CBrowserView::GetTree() const
 {
     auto* view = dynamic_cast<CShellTreeView*>(GetFirstPane());

@@ -26,6 +26,9 @@ public:
     void GetCurrentFolder(CString& folder) const;
     void GoToFolder(const CString& path);
     void SelectFile(const CString& path, BOOL bFolderOnly);
+    // Reads the pane's settings again (after a settings import): the toolbar and the list's
+    // view, sort, hidden files and column widths. Nothing while the window does not exist.
+    void LoadSettings();
 
     // The tree and the list while the window exists, else nullptr.
     CShellTreeCtrl* GetTree() const;

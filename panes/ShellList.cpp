@@ -128,7 +128,9 @@ void CShellListCtrl::BuildColumns()
 
 void CShellListCtrl::LoadSettings()
 {
-    m_bShowHidden = ReadSetting(PanesSettings::ShowHidden, PanesSettingsRoot());
+    const BOOL showHidden = ReadSetting(PanesSettings::ShowHidden, PanesSettingsRoot()) ? TRUE : FALSE;
+    const bool hiddenChanged = showHidden != m_bShowHidden;
+    m_bShowHidden = showHidden;
     m_rows.SetShowHidden(m_bShowHidden);
     // The catalogue gives the defaults for values out of range (settings packages carry them).
     SetViewStyle(ReadSetting(PanesSettings::ViewStyle, PanesSettingsRoot()));
@@ -139,6 +141,9 @@ void CShellListCtrl::LoadSettings()
     const std::vector<int> widths = ParseColumnWidths(ReadSettingText(PanesSettings::ShellListColumns, PanesSettingsRoot(), nullptr), kDefaultWidths);
     for (int i = 0; i < static_cast<int>(widths.size()); ++i)
         SetColumnWidth(i, widths[static_cast<size_t>(i)]);
+    // Read again after a settings import: the listed folder's rows follow the hidden files.
+    if (hiddenChanged && !m_rows.Folder().IsEmpty())
+        Reload();
 }
 
 void CShellListCtrl::OnDestroy()

@@ -43,6 +43,7 @@ public:
     void DeleteSelected();
     BOOL GetItemPath(int nItem, CString& path) const override;
     CShellTreeCtrl* GetTree() const;
+    CShellListDropTarget& GetDropTarget() { return m_dropTarget; }
 
     const CFileRows& GetRows() const { return m_rows; }
     const CString& GetFilter() const { return m_strFilter; }

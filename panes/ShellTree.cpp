@@ -166,8 +166,8 @@ void CShellTreeCtrl::WatchListedFolder(const CString& path)
 
 void CShellTreeCtrl::StopWatchingListedFolder()
 {
+    // The folder stays remembered: WatchListedFolder() without a path watches it again.
     m_watcher.StopWatchingListedFolder();
-    m_strListedFolder.Empty();
 }
 
 LRESULT CShellTreeCtrl::OnFolderChanges(WPARAM, LPARAM)

@@ -11,6 +11,11 @@
 #include "console/OutputView.h"
 #include "panes/BrowserView.h"
 #include "panes/FavoritesView.h"
+#include "panes/PanesHost.h"
+#include "panes/PanesSettings.h"
+#include "panes/ShellList.h"
+#include "app/FrameOptionsHost.h"
+#include "core/SettingsCatalogue.h"
 #include "panes/RecentsView.h"
 #include "search/FindInFilesView.h"
 #include "search/FindView.h"
@@ -372,6 +377,20 @@ TEST_F(DockingPanesTest, FindResultsToolbarToggleReachesTheShownPaneAndTheStored
     EXPECT_TRUE(first->IsToolBarVisible(0));
     EXPECT_TRUE(second->IsToolBarVisible(0));
     EXPECT_EQ(1u, StoredToolBarValue(L"SearchResult"));
+}
+
+TEST_F(DockingPanesTest, ASettingsImportReachesTheFileBrowsersList)
+{
+    // Harmless whether the pane has its window yet or not.
+    CFrameOptionsHost(Frame()).ReloadPanes();
+    Command(ID_PANE_FILE_BROWSER);
+    CShellListCtrl* list = Frame()->GetPanes().GetFileBrowserView().GetList();
+    ASSERT_NE(nullptr, list);
+    list->SetViewStyle(1);
+    ASSERT_TRUE(WriteSetting(PanesSettings::ViewStyle, 2, PanesSettingsRoot()));
+    // What the options sheet asks of the frame after an import.
+    CFrameOptionsHost(Frame()).ReloadPanes();
+    EXPECT_EQ(2, list->GetViewStyle());
 }
 
 TEST_F(DockingPanesTest, ToggleBeforeAnyShowOnlyFlipsTheStoredValue)

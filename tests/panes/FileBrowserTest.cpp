@@ -1,7 +1,7 @@
 // The file browser pane: the folder tree over the file list in a scratch folder, going to
 // folders, the list following the disk, the list's settings, filters, renames, new folders
 // and the pane's folder and routing.
-#include "PanesTestSupport.h"
+#include "FileBrowserTestSupport.h"
 
 #include "core/FileUtil.h"
 #include "core/SettingsCatalogue.h"
@@ -16,84 +16,6 @@
 
 namespace panestest
 {
-namespace
-{
-void Pump(DWORD ms)
-{
-    const ULONGLONG end = ::GetTickCount64() + ms;
-    do
-    {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    } while (::GetTickCount64() < end);
-}
-
-bool WaitUntil(const std::function<bool()>& done, DWORD ms)
-{
-    const ULONGLONG end = ::GetTickCount64() + ms;
-    while (!done())
-    {
-        if (::GetTickCount64() > end)
-            return false;
-        Pump(30);
-    }
-    return true;
-}
-}
-
-class FileBrowserTest : public PanesTest
-{
-protected:
-    void SetUp() override
-    {
-        PanesTest::SetUp();
-        qvtest::WriteBytes(dir / L"b.txt", "bb");
-        qvtest::WriteBytes(dir / L"a.c", "a");
-        qvtest::WriteBytes(dir / L"c.txt", std::string(1024, 'c'));
-        ::CreateDirectoryW(dir / L"sub", nullptr);
-    }
-    void TearDown() override
-    {
-        delete browser;
-        browser = nullptr;
-        PanesTest::TearDown();
-    }
-    void MakeBrowser()
-    {
-        browser = new CBrowserView;
-        ASSERT_TRUE(browser->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 380, 460), &parent));
-        ASSERT_TRUE(WaitUntil([&] { return Tree()->IsFilled() != FALSE; }, 10000));
-    }
-    CShellTreeCtrl* Tree() { return browser->GetTree(); }
-    CShellListCtrl* List() { return browser->GetList(); }
-    CString Folder()
-    {
-        CString folder;
-        Tree()->GetSelectedFolderPath(folder);
-        return folder;
-    }
-    std::vector<CString> Rows()
-    {
-        std::vector<CString> rows;
-        for (int i = 0; i < List()->GetItemCount(); ++i)
-            rows.push_back(List()->GetRowText(i, 0));
-        return rows;
-    }
-    void GoToScratch()
-    {
-        Tree()->GoToFolder(dir.Path());
-        ASSERT_EQ(0, Folder().CompareNoCase(dir.Path()));
-    }
-
-    qvtest::ScratchDir dir;
-    CBrowserView* browser = nullptr;
-};
-
 TEST_F(FileBrowserTest, GoesToAFolderAndListsItsFilesSortedByName)
 {
     MakeBrowser();
@@ -368,5 +290,35 @@ TEST_F(FileBrowserTest, CommandsGoToTheTreeOnlyWhileItHasTheFocusAndViewsCycle)
         browser->SendMessage(WM_COMMAND, ID_BROWSER_VIEWS);
         EXPECT_EQ(style, List()->GetViewStyle());
     }
+}
+
+TEST_F(FileBrowserTest, ReadingTheSettingsAgainFollowsAnImportedProfile)
+{
+    qvtest::WriteBytes(dir / L"h.txt", "hhh");
+    ::SetFileAttributesW(dir / L"h.txt", FILE_ATTRIBUTE_HIDDEN);
+    MakeBrowser();
+    GoToScratch();
+    List()->SetViewStyle(1);
+    ASSERT_TRUE(browser->IsToolBarVisible(0));
+    ASSERT_LT(List()->FindRowByName(L"h.txt"), 0);
+    // What a settings import leaves in the registry.
+    ASSERT_TRUE(WriteSetting(PanesSettings::ViewStyle, 3, reg.Path()));
+    ASSERT_TRUE(WriteSetting(PanesSettings::SortedCol, 1, reg.Path()));
+    ASSERT_TRUE(WriteSetting(PanesSettings::SortAscending, 0, reg.Path()));
+    ASSERT_TRUE(WriteSetting(PanesSettings::ShowHidden, 1, reg.Path()));
+    ASSERT_TRUE(WriteSetting(PanesSettings::FileBrowserToolBar, 0, reg.Path()));
+    ASSERT_TRUE(WriteSettingText(PanesSettings::ShellListColumns, L"150,80,90,110,", reg.Path()));
+    browser->LoadSettings();
+    EXPECT_EQ(3, List()->GetViewStyle());
+    EXPECT_EQ(1, List()->GetSortColumn());
+    EXPECT_FALSE(List()->IsSortAscending());
+    EXPECT_TRUE(List()->IsShowingHidden());
+    EXPECT_FALSE(browser->IsToolBarVisible(0));
+    std::vector<int> widths;
+    for (int i = 0; i < 4; ++i)
+        widths.push_back(List()->GetColumnWidth(i));
+    EXPECT_EQ((std::vector<int>{150, 80, 90, 110}), widths);
+    // The listed folder is read again with its hidden file, largest first.
+    EXPECT_EQ((std::vector<CString>{L"c.txt", L"h.txt", L"b.txt", L"a.c"}), Rows());
 }
 }
