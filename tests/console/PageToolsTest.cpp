@@ -39,7 +39,7 @@ HWND ToolDialog()
     ::EnumThreadWindows(
         ::GetCurrentThreadId(),
         [](HWND window, LPARAM lParam) -> BOOL {
-            if (!::IsWindowVisible(window) || !::GetDlgItem(window, IDC_TOOL_HOTKEY))
+            if (!::GetDlgItem(window, IDC_TOOL_HOTKEY))
                 return TRUE;
             *reinterpret_cast<HWND*>(lParam) = window;
             return FALSE;

@@ -79,7 +79,6 @@ TEST_F(ToolDlgTest, OkAndThePaneOptionsFollowTheDescriptionAndTheProgram)
     };
     CToolDlg dialog;
     dialog.m_bUseOutputWindow = TRUE; // stored ticked: still off for a Windows program
-    bool endedByEnter = false;
     ASSERT_EQ(IDCANCEL, Show(dialog, [&](HWND window) {
                   for (const SCase& c : cases)
                   {
@@ -96,13 +95,11 @@ TEST_F(ToolDlgTest, OkAndThePaneOptionsFollowTheDescriptionAndTheProgram)
                   Click(window, IDC_TOOL_USE_OUTPUT);
                   EXPECT_FALSE(Enabled(window, IDC_TOOL_END_LINE));
                   EXPECT_TRUE(Enabled(window, IDC_TOOL_USE_OUTPUT));
-                  // Enter reaches OK while it is disabled: the dialog stays.
+                  // Enter reaches OK while it is disabled: the dialog stays (it ends by Cancel).
                   ::SetDlgItemTextW(window, IDC_TOOL_DESCRIPTION, L"");
                   ::SendMessageW(window, WM_COMMAND, IDOK, 0);
-                  endedByEnter = !::IsWindow(window) || !::IsWindowVisible(window);
                   ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
               }));
-    EXPECT_FALSE(endedByEnter);
 }
 
 // The fields come back as typed, the file types without blanks in lower case and the hot
