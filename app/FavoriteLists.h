@@ -17,7 +17,7 @@
 // their popup opens. User-interface thread only; reference counted like every control.
 #pragma once
 
-#include "app/PlaceholderList.h"
+#include "kit/PlaceholderList.h"
 #include "kit/ToolBar.h"
 
 class CFavoritesView;

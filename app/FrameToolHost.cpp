@@ -51,3 +51,9 @@ BOOL CFrameToolHost::ShowOutputPane(int index)
     COutputView* pane = GetOutputPane(index);
     return pane && pane->GetSafeHwnd();
 }
+
+void CFrameToolHost::ToolsChanged()
+{
+    if (m_frame.m_hWnd)
+        m_frame.GetTools().LoadToolsAccelerators();
+}

@@ -8,7 +8,9 @@
 #include "app/AppSettings.h"
 #include "app/DocumentList.h"
 #include "app/QuilvernApp.h"
+#include "app/ToolList.h"
 #include "console/ToolDlg.h"
+#include "console/ToolSettings.h"
 #include "core/RegKeyEx.h"
 #include "editor/document/QuilvernDoc.h"
 #include "res/resource.h"
@@ -21,24 +23,17 @@ const UINT_PTR kFileChangeTimer = 0;
 const UINT kFileChangePeriodMs = 5000;
 const UINT kToolPollMs = 1000;
 
-// The tools' key below the settings key, opened for reading; FALSE when there is none.
+}
+
 BOOL OpenToolKey(CRegKeyEx& key, LPCWSTR sub)
 {
     CQuilvernApp* app = GetQuilvernApp();
     if (!app)
         return FALSE;
-    CString path = app->m_strSettingsKey + L"\\Tools";
+    CString path = app->m_strSettingsKey + L"\\" + kToolsKeyName;
     if (sub)
         path += CString(L"\\") + sub;
     return key.Open(HKEY_CURRENT_USER, path, KEY_READ) == ERROR_SUCCESS;
-}
-
-CString ToolKeyName(UINT tool)
-{
-    CString name;
-    name.Format(L"%u", tool);
-    return name;
-}
 }
 
 CFrameTools::CFrameTools(CMainFrame& frame) : m_frame(frame), m_host(frame)
@@ -53,6 +48,13 @@ CFrameTools::~CFrameTools()
 }
 
 void CFrameTools::LoadToolsAccelerators()
+{
+    ReadToolsAccelerators();
+    // The tools listed follow the same tools and document.
+    CXTPControlToolList::InvalidateAll(TRUE);
+}
+
+void CFrameTools::ReadToolsAccelerators()
 {
     m_toolsAccelerators.Reset();
     CRegKeyEx tools;

@@ -13,6 +13,11 @@
 #include <map>
 
 class CMainFrame;
+class CRegKeyEx;
+
+// The settings' "Tools" key (sub: one tool's key below it) opened for reading; FALSE when
+// there is none.
+BOOL OpenToolKey(CRegKeyEx& key, LPCWSTR sub = nullptr);
 
 class CFrameTools
 {
@@ -23,7 +28,8 @@ public:
     CFrameTools(const CFrameTools&) = delete;
     CFrameTools& operator=(const CFrameTools&) = delete;
 
-    // The shortcuts of the tools that apply to the active document.
+    // The shortcuts of the tools that apply to the active document; the tools lists of the
+    // bars are rebuilt with them.
     void LoadToolsAccelerators();
     HACCEL GetToolsAccelerators() const { return m_toolsAccelerators.Get(); }
     // Runs tool nID - 34001; a tool that reloads its document when it ends is polled.
@@ -32,6 +38,7 @@ public:
     const std::map<UINT, CString>& GetToolDocs() const { return m_mapToolDocs; }
 
 private:
+    void ReadToolsAccelerators();
     // The timer procedure of the tools' process polls (ids ID_EXTERNAL_TOOL_FIRST + n).
     static void CALLBACK ToolProcessPollProc(HWND hWnd, UINT message, UINT_PTR id, DWORD time) noexcept;
     void PollToolProcess(UINT tool);

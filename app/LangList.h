@@ -4,7 +4,7 @@
 // nothing. User-interface thread only; nothing throws.
 #pragma once
 
-#include "app/PlaceholderList.h"
+#include "kit/PlaceholderList.h"
 
 class CXTPControlLangItem : public CXTPControlButton
 {

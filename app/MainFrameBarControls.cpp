@@ -7,7 +7,7 @@
 #include "app/FavoriteLists.h"
 #include "app/LangList.h"
 #include "app/NewFileList.h"
-#include "app/PlaceholderList.h"
+#include "app/ToolList.h"
 #include "templates/TemplateLists.h"
 #include "controls/ControlHistoryCombo.h"
 #include "kit/KitMessages.h"

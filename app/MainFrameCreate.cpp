@@ -11,6 +11,7 @@
 #include "app/HtmlTextProbe.h"
 #include "app/OptionsProbe.h"
 #include "app/QuilvernApp.h"
+#include "app/ToolList.h"
 #include "app/SyntaxProbe.h"
 #include "core/LocString.h"
 #include "core/TextFileRead.h"
@@ -64,6 +65,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
         return -1;
     RegisterFileEditProbe();
     RegisterOptionsProbe();
+    RegisterToolsProbe();
     RegisterHtmlTextProbe();
     RegisterCompareProbe();
     RegisterPreviewProbe();

@@ -1,6 +1,9 @@
 // The external tools' commands of the main frame: each runs through the frame's tools part
-// (FrameTools.h); a running one that may not run twice is disabled.
+// (FrameTools.h); a running one that may not run twice is disabled. Configure External
+// Tools shows the options sheet with the tools page alone.
 #include "app/MainFrame.h"
+
+#include "app/FrameOptionsHost.h"
 
 #include "console/ToolDlg.h"
 #include "framework/win/CmdUI.h"
@@ -19,10 +22,11 @@ void CMainFrame::OnUpdateToolCommand(CCmdUI* pCmdUI)
 
 void CMainFrame::OnConfigureTools()
 {
+    // The options sheet with only its External Tools page; not twice at once.
     static BOOL open = FALSE;
     if (open)
         return;
     open = TRUE;
-    // The options sheet with only its External Tools page runs here once it exists.
+    RunOptionsSheet(this, TRUE);
     open = FALSE;
 }

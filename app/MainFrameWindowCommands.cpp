@@ -4,7 +4,7 @@
 #include "app/MainFrame.h"
 
 #include "app/FavoriteLists.h"
-#include "app/PlaceholderList.h"
+#include "app/ToolList.h"
 #include "templates/TemplateLists.h"
 #include "app/QuilvernApp.h"
 #include "controls/ControlHistoryCombo.h"

@@ -11,7 +11,7 @@
 // only; nothing throws.
 #pragma once
 
-#include "app/PlaceholderList.h"
+#include "kit/PlaceholderList.h"
 
 class CXTPControlNewFileItem : public CXTPControlButton
 {

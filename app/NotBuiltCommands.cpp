@@ -17,7 +17,7 @@ std::vector<UINT> MakeList()
         // View
         ID_LANGUAGE_LIST,
         // Tools
-        ID_EXTERNAL_TOOLS_LIST, ID_TOOLS_CONFIGURE, XTP_ID_CUSTOMIZE,
+        XTP_ID_CUSTOMIZE,
     };
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());

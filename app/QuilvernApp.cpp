@@ -28,6 +28,7 @@
 #include "options/PageAssociations.h"
 #include "panes/QuickViewDoc.h"
 #include "templates/PageTemplates.h"
+#include "console/PageTools.h"
 #include "res/resource.h"
 
 #include <commctrl.h>
@@ -182,6 +183,7 @@ BOOL CQuilvernApp::InitInstance()
     RegisterHtmlProbe();
     RegisterTemplatesOptionsPage();
     RegisterAssociationsOptionsPage();
+    RegisterToolsOptionsPage();
 
     CStartupLock startupLock;
     if (!CreateMainFrame())

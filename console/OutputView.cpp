@@ -293,10 +293,16 @@ void COutputView::OnUpdateWordWrap(CCmdUI* pCmdUI)
 
 // --- output
 
+void COutputView::OnProcessStopped()
+{
+    // Whatever an earlier child left is shown, and its end handled, before the next child
+    // starts: handling an end stops the child, which StartProcess's lock would not allow
+    // once it is taken.
+    FlushOutput();
+}
+
 void COutputView::OnProcessStarted(LPCWSTR)
 {
-    // Whatever an earlier child left is shown (and its end handled) before the pane clears.
-    FlushOutput();
     DropTyping();
     ClearText();
     if (m_hWnd && !IsWindowVisible() && GetPaneId() <= ID_PANE_OUTPUT_2)

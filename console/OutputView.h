@@ -104,6 +104,7 @@ protected:
     void OnTimer(UINT_PTR nIDEvent) override;
 
     // Redirection callbacks (reader and waiter threads queue; the start is on this thread).
+    void OnProcessStopped() override;
     void OnProcessStarted(LPCWSTR commandLine) override;
     void OnProcessOutput(const std::wstring& text) override;
     void OnProcessEnded() override;

@@ -88,6 +88,7 @@ CString CRedirect::FindCommandShell()
 BOOL CRedirect::StartProcess(LPCWSTR commandLine, LPCWSTR folder, BOOL bShow)
 {
     StopProcess();
+    OnProcessStopped();
     std::lock_guard<std::mutex> stop(m_stopLock);
     ReleaseChild();
 

@@ -57,6 +57,11 @@ public:
     static CString FindCommandShell();
 
 protected:
+    // Called by StartProcess once the earlier child and its threads are gone, before the
+    // new one starts and before StartProcess takes its stop lock: the owner may handle what
+    // the earlier child left (and stop it again) here, never in OnProcessStarted.
+    virtual void OnProcessStopped() {}
+    // Called under the stop lock, the new child's threads not yet running.
     virtual void OnProcessStarted(LPCWSTR commandLine) {}
     virtual void OnProcessOutput(const std::wstring& text) {}
     virtual void OnProcessEnded() {}

@@ -11,6 +11,7 @@
 #include "core/PathString.h"
 #include "core/RegKeyEx.h"
 #include "core/SystemErrorText.h"
+#include "htmltext/PPToolTip.h"
 #include "res/ConsoleRes.h"
 
 #include <shellapi.h>
@@ -144,12 +145,16 @@ BOOL CToolProcessMap::IsRunning(UINT tool) const
 
 // --- the record
 
-CToolDlg::CToolDlg() = default;
+CToolDlg::CToolDlg() : CLocDialog(IDD_TOOL_PROPERTIES)
+{
+}
 
-CToolDlg::CToolDlg(const CToolDlg& other)
+CToolDlg::CToolDlg(const CToolDlg& other) : CLocDialog(IDD_TOOL_PROPERTIES)
 {
     CopyValues(other);
 }
+
+CToolDlg::~CToolDlg() = default;
 
 CToolDlg& CToolDlg::operator=(const CToolDlg& other)
 {
@@ -416,8 +421,8 @@ BOOL CToolDlg::RunInPane(const SToolLaunch& launch)
         if (host.ShowMessage(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return FALSE;
     }
-    // The last child's end is handled before the next starts: the pane shows what is queued
-    // when a child starts, and an end handled then would stop the new child's start.
+    // The last child's end is handled with the settings it ran with (closing the pane, the
+    // end line, its captured document) before this tool's are set.
     pane->StopProcess();
     pane->FlushOutput();
     pane->SetClosePaneOnEnd(m_bCloseWindowOnExit);

@@ -3,7 +3,15 @@
 // CToolDlg: one tool's values, loaded from and saved to its registry key "Tools\<n>" (the
 // description is the key's default value, "-" marks a separator), its shortcut and icons,
 // the expansion of its variables and Run. Everything around the tool (the active document,
-// view and project, the input/output panes, questions) comes from CToolHost.
+// view and project, the input/output panes, questions and the choosers of files, folders and
+// icons) comes from CToolHost.
+//
+// The record is also its own "External Tool Properties" dialog (215, ToolDlgWindow.cpp):
+// DoModal shows the values and OK takes them back (file types without blanks and in lower
+// case, the hot key from its control). OK is enabled while the description is not empty and
+// the command names an existing program; the input/output options only for console
+// programs. Whoever edits a tool that must stay as it was on Cancel edits a copy: Change
+// Icon takes the fields into the record at once.
 //
 // A tool's command line is expanded by the tool's own expander (ToolCommandLine.h): what a
 // variable inserts is plain text at its place on every route (the program itself, cmd.exe
@@ -20,10 +28,15 @@
 #include "framework/base/String.h"
 
 #include "controls/Icon.h"
+#include "controls/XButton.h"
+#include "core/LocDialogs.h"
+#include "framework/controls/CommonCtrls.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 
+class CPPToolTip;
 class CRegKeyEx;
 
 class CToolProcessMap
@@ -58,14 +71,17 @@ struct SToolLaunch
     BOOL bInPane = FALSE; // in an input/output pane, with its output captured
 };
 
-class CToolDlg
+class CToolDlg : public CLocDialog
 {
+    DECLARE_DYNAMIC(CToolDlg)
+    DECLARE_MESSAGE_MAP()
 public:
     // A new record: the defaults of a new tool (it does not reload the document).
     CToolDlg();
+    // Copies the values (not the dialog's window).
     CToolDlg(const CToolDlg& other);
     CToolDlg& operator=(const CToolDlg& other);
-    virtual ~CToolDlg() = default;
+    ~CToolDlg() override;
 
     // Reads every value of the tool's key; a kept process is let go unless the tool keeps
     // one ("OneInstanceOnly" or "LoadFileAfterRunning").
@@ -101,6 +117,17 @@ public:
     // Replaces Run's own start (nullptr restores it); the save before it still happens.
     static void SetRunner(Runner runner);
 
+    // --- the properties dialog
+    BOOL OnInitDialog() override;
+    // Enables OK and the input/output options from the texts typed now; the focus stays.
+    void UpdateControls();
+    // A command of the variables menu (183): its text replaces the selection of its edit
+    // (Browse For Folder replaces the working folder).
+    void OnVariableCommand(UINT nID);
+    // The two hot-key forms: "HotKey" and the hot-key control's HKM_SETHOTKEY word.
+    static WORD HotKeyToControl(DWORD hotKey);
+    static DWORD HotKeyFromControl(WORD controlKey);
+
     UINT m_nTool = 0;
     BOOL m_bEnabled = TRUE;
     CString m_strDescription; // the key's default value; "-" marks a separator
@@ -121,7 +148,23 @@ public:
     BOOL m_bOneInstanceOnly = FALSE;
     BOOL m_bOutputToNewDocument = FALSE;
 
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnOK() override;
+
 private:
+    void OnDestroy() override;
+    void OnCommandChanged();
+    void OnBrowse();
+    void OnArgumentsMenu();
+    void OnFolderMenu();
+    void OnChangeIcon();
+    void OnExample();
+    void ShowVariablesMenu(int nPopup, int nButton);
+    void ShowIcon(const CString& command);
+    void MakeToolTips();
+
     // The launch of this run (the parameters already asked for); FALSE when a value was
     // refused (told).
     BOOL MakeLaunch(const CString& parameters, SToolLaunch& launch);
@@ -136,4 +179,16 @@ private:
     void CopyValues(const CToolDlg& other);
 
     CIcon m_icons[2];
+
+    // The dialog's controls and pictures (none while it is not shown).
+    CXButton m_changeIconButton;
+    CXButton m_exampleButton;
+    CXButton m_browseButton;
+    CXButton m_argumentsButton;
+    CXButton m_folderButton;
+    CXButton m_okButton;
+    CXButton m_cancelButton;
+    CHotKeyCtrl m_hotKey;
+    CIcon m_shownIcon;
+    std::unique_ptr<CPPToolTip> m_pToolTip;
 };

@@ -1,7 +1,7 @@
 // CToolHost: what an external tool needs from the program around it: the active document
 // (its path and its save), the text view's caret and selection, the active project's
-// fields, the two input/output panes, the settings root, and the questions and messages it
-// shows. The base class is the stand-alone behaviour (no document, no view, no project, no
+// fields, the two input/output panes, the settings root, the questions and messages it
+// shows, and the choosers of its properties dialog. The base class is the stand-alone behaviour (no document, no view, no project, no
 // panes; questions and messages go to the user); the shell installs its own host while its
 // main frame exists, and tests install one that answers. User-interface thread only.
 #pragma once
@@ -9,6 +9,7 @@
 #include "framework/base/String.h"
 
 class COutputView;
+class CWnd;
 
 // The fields of the active project the tool variables give.
 struct SToolProject
@@ -53,4 +54,15 @@ public:
     virtual BOOL PromptParameters(CString& parameters);
     // A message box of the type; the button chosen.
     virtual int ShowMessage(const CString& text, UINT type);
+
+    // The stored tools changed: the shortcuts and the tools lists follow.
+    virtual void ToolsChanged() {}
+
+    // The choosers of the properties dialog, owned by parent; FALSE (nothing changed) on
+    // Cancel. A program to run (path: the current command on entry).
+    virtual BOOL AskProgramPath(CWnd* parent, CString& path);
+    // A folder (the picker titled "Select folder:").
+    virtual BOOL AskFolder(CWnd* parent, CString& folder);
+    // An icon of a file, environment strings in the chosen path expanded.
+    virtual BOOL AskIcon(CWnd* parent, CString& file, int& index);
 };

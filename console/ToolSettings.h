@@ -4,6 +4,19 @@
 
 #include "core/SettingsCatalogue.h"
 
+#include "framework/base/String.h"
+
+// The key below the settings key that holds one subkey per tool or separator, named by its
+// place in the list ("0", "1", ... without gaps).
+inline constexpr wchar_t kToolsKeyName[] = L"Tools";
+
+inline CString ToolKeyName(UINT tool)
+{
+    CString name;
+    name.Format(L"%u", tool);
+    return name;
+}
+
 // One external tool, below its own key of "Tools" (the tool's description is the key's
 // default value).
 namespace ToolSettings

@@ -12,7 +12,8 @@ bool SameItem(const CXTPControl* a, const CXTPControl* b)
     return a->GetRuntimeClass() == b->GetRuntimeClass() && a->GetID() == b->GetID() &&
            a->GetCaption() == b->GetCaption() && a->GetTooltip() == b->GetTooltip() &&
            a->GetCheckState() == b->GetCheckState() && a->GetBeginGroup() == b->GetBeginGroup() &&
-           a->GetParameter() == b->GetParameter();
+           a->GetParameter() == b->GetParameter() && a->GetShortcutText() == b->GetShortcutText() &&
+           (a->GetHideFlags() & xtpHideGeneric) == (b->GetHideFlags() & xtpHideGeneric);
 }
 
 void ReleaseAll(std::vector<CXTPControl*>& items)
@@ -37,8 +38,8 @@ void CXTPControlPlaceholderList::OnCalcDynamicSize(DWORD)
 
     // The items there now: every control after the placeholder with the items' id.
     std::vector<int> present;
-    for (int i = index + 1; itemId != 0 && i < controls->GetCount(); ++i)
-        if (controls->GetAt(i)->GetID() == itemId)
+    for (int i = index + 1; i < controls->GetCount(); ++i)
+        if (IsItemId(controls->GetAt(i)->GetID()))
             present.push_back(i);
     bool unchanged = present.size() == fresh.size();
     for (size_t i = 0; unchanged && i < fresh.size(); ++i)
@@ -56,8 +57,9 @@ void CXTPControlPlaceholderList::OnCalcDynamicSize(DWORD)
     for (CXTPControl* item : fresh)
     {
         // Without an update handler of their own, the items keep the state given here.
-        item->SetFlags(item->GetFlags() | xtpFlagManualUpdate);
-        controls->Add(item, itemId, nullptr, before++, TRUE);
+        if (ItemsKeepTheirState())
+            item->SetFlags(item->GetFlags() | xtpFlagManualUpdate);
+        controls->Add(item, item->GetID() ? item->GetID() : itemId, nullptr, before++, TRUE);
     }
     fresh.clear();
 }

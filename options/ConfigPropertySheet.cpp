@@ -169,7 +169,7 @@ void CConfigPropertySheet::ReloadAllPages()
 {
     for (int i = 0; i < GetPageCount(); ++i)
         if (auto* page = DYNAMIC_DOWNCAST(COptionsPage, CPropertySheet::GetPage(i)))
-            page->LoadSettings();
+            page->ReloadSettings();
     ForEachOpenView([](CView* view) {
         if (auto* textView = DYNAMIC_DOWNCAST(CTextEditView, view))
             textView->LoadSettings();

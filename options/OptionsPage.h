@@ -34,6 +34,9 @@ public:
     int GetTreeIcon() const { return m_nIcon; }
     // Reads the page's values into its members and, when the window exists, its controls.
     virtual void LoadSettings() = 0;
+    // After the stored settings changed (a settings import): LoadSettings, and whatever
+    // else the page keeps in step with them.
+    virtual void ReloadSettings() { LoadSettings(); }
 
     BOOL OnInitDialog() override;
 

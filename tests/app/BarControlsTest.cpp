@@ -9,6 +9,7 @@
 #include "app/LangList.h"
 #include "app/NewFileFilters.h"
 #include "app/NewFileList.h"
+#include "app/ToolList.h"
 #include "controls/ControlHistoryCombo.h"
 #include "core/RegKeyEx.h"
 #include "editor/document/TextEditDoc.h"

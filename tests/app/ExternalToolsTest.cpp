@@ -1,12 +1,15 @@
 // The external tools as the main frame runs them: their shortcuts from the registry, the
-// file types that limit them, a running tool that may not start twice, and the reload of
-// the document a tool rewrote once it has ended.
+// file types that limit them, a running tool that may not start twice, the reload of the
+// document a tool rewrote once it has ended, and the tools list of the menus.
 #include "AppTestSupport.h"
 
+#include "app/ToolList.h"
 #include "console/ToolDlg.h"
 #include "core/RegKeyEx.h"
 #include "editor/document/TextEditDoc.h"
 #include "framework/win/CmdUI.h"
+#include "kit/CommandBars.h"
+#include "kit/PopupBar.h"
 #include "res/resource.h"
 
 #include <tlhelp32.h>
@@ -61,6 +64,8 @@ protected:
     {
         CToolDlg::SetRunner(nullptr);
         g_mapToolProcesses.RemoveAll();
+        if (m_bar)
+            m_bar->InternalRelease();
     }
     void AddTool(const SToolSpec& spec, DWORD loadAfter = 0, DWORD oneInstance = 0)
     {
@@ -75,6 +80,36 @@ protected:
         EXPECT_EQ(ERROR_SUCCESS, key.SetDWORDValue(L"LoadFileAfterRunning", loadAfter));
         EXPECT_EQ(ERROR_SUCCESS, key.SetDWORDValue(L"OneInstanceOnly", oneInstance));
         EXPECT_EQ(ERROR_SUCCESS, key.SetDWORDValue(L"SaveFile", 0));
+    }
+    void SetEnabled(UINT number, DWORD enabled)
+    {
+        CString path;
+        path.Format(L"%s\\Tools\\%u", static_cast<LPCWSTR>(reg.Path()), number);
+        ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, path, L"Enabled", enabled));
+    }
+    // A popup bar holding a tools list, laid out once; released by the fixture.
+    CXTPPopupBar* MakeListBar(BOOL beginGroup = FALSE)
+    {
+        m_bar = CXTPPopupBar::CreatePopupBar(Frame()->GetCommandBars());
+        CXTPControl* list = m_bar->GetControls()->Add(new CXTPControlToolList, ID_EXTERNAL_TOOLS_LIST);
+        list->SetBeginGroup(beginGroup);
+        m_bar->RecalcLayout();
+        return m_bar;
+    }
+    // The bar's controls after the list: "|" for a group's start, "(hidden)" for a hidden
+    // button, the caption and the command.
+    std::vector<CString> Shown() const
+    {
+        std::vector<CString> shown;
+        for (int i = 1; i < m_bar->GetControlCount(); ++i)
+        {
+            CXTPControl* item = m_bar->GetControl(i);
+            CString text;
+            text.Format(L"%s%s%s %u", item->GetBeginGroup() ? L"|" : L"", item->IsVisible() ? L"" : L"(hidden)",
+                        item->GetCaption().GetString(), item->GetID());
+            shown.push_back(text);
+        }
+        return shown;
     }
     BOOL IsToolEnabled(UINT number)
     {
@@ -97,6 +132,8 @@ protected:
         }
         return condition();
     }
+
+    CXTPPopupBar* m_bar = nullptr;
 };
 
 // Starts cmd.exe with the arguments (suspended: it stays running until resumed).
@@ -241,5 +278,77 @@ TEST_F(ExternalToolsTest, ToolThatRewritesTheActiveFileReloadsItWhenItEnds)
     EXPECT_TRUE(Frame()->GetTools().GetToolDocs().empty());
     DWORD flags = 0;
     EXPECT_FALSE(::GetHandleInformation(started, &flags));
+}
+
+// The list shows the tools whose file types fit the active document, each with its own
+// command whatever was skipped before it; a ticked separator starts the next group shown.
+TEST_F(ExternalToolsTest, ToolsListShowsTheToolsThatFitTheDocument)
+{
+    AddTool({0, L"Page", HotKey(FCONTROL | FSHIFT, VK_F9), L"htm,html"});
+    AddTool({1, L"Compile", 0, L"cpp,h"});
+    AddTool({2, L"-", 0, L""});
+    AddTool({3, L"Any", 0, L""});
+    AddTool({4, L"-", 0, L""});
+    AddTool({5, L"Header", 0, L"h"});
+    AddTool({6, L"Last", 0, L""});
+    MakeListBar();
+    EXPECT_FALSE(m_bar->GetControl(0)->IsVisible());
+    EXPECT_EQ(std::vector<CString>({L"|Any 34004", L"|Last 34007"}), Shown());
+
+    ASSERT_NE(nullptr, app.OpenDocumentFile(MakeFile(L"a.html", "<p>\r\n")));
+    CXTPControlToolList::InvalidateAll(TRUE);
+    EXPECT_EQ(std::vector<CString>({L"Page 34001", L"|Any 34004", L"|Last 34007"}), Shown());
+    EXPECT_EQ(CString(L"Ctrl+Shift+F9"), m_bar->GetControl(1)->GetShortcutText());
+    EXPECT_EQ(CString(L"Page"), m_bar->GetControl(1)->GetTooltip());
+    EXPECT_TRUE(m_bar->GetControl(1)->IsTemporary());
+
+    // Choosing a button runs its tool.
+    std::vector<UINT> runs;
+    CToolDlg::SetRunner([&runs](CToolDlg& tool) {
+        runs.push_back(tool.m_nTool);
+        return TRUE;
+    });
+    ASSERT_TRUE(m_bar->GetControl(2)->Execute());
+    EXPECT_EQ(std::vector<UINT>{3}, runs);
+}
+
+// A separator that is not ticked draws no line; a tool that is not enabled keeps its place
+// and command but its button is hidden; the first button follows the list's own group.
+TEST_F(ExternalToolsTest, ToolsListKeepsDisabledToolsHiddenAndUntickedSeparatorsOut)
+{
+    AddTool({0, L"One", 0, L""});
+    AddTool({1, L"-", 0, L""});
+    SetEnabled(1, 0);
+    AddTool({2, L"Two", HotKey(FALT, VK_F6), L""});
+    SetEnabled(2, 0);
+    AddTool({3, L"Three", 0, L""});
+    MakeListBar(TRUE);
+    EXPECT_EQ(std::vector<CString>({L"|One 34001", L"(hidden)Two 34003", L"Three 34004"}), Shown());
+    // Its shortcut stays too.
+    Frame()->GetTools().LoadToolsAccelerators();
+    EXPECT_EQ((std::vector<UINT>{34003}), CommandsOf(Frame()->GetTools().GetToolsAccelerators()));
+}
+
+// The list reads the tools again only when told (or while customising); in customise mode
+// only the list's own button shows; without a "Tools" key there are no buttons.
+TEST_F(ExternalToolsTest, ToolsListRebuildsWhenToldAndShowsItselfWhileCustomising)
+{
+    MakeListBar();
+    EXPECT_TRUE(Shown().empty());
+    AddTool({0, L"Zero", 0, L""});
+    m_bar->RecalcLayout();
+    EXPECT_TRUE(Shown().empty()) << "a layout alone does not read the tools again";
+    Frame()->GetTools().LoadToolsAccelerators();
+    EXPECT_EQ(std::vector<CString>({L"Zero 34001"}), Shown());
+
+    CXTPCommandBars* bars = Frame()->GetCommandBars();
+    bars->SetCustomizeMode(TRUE);
+    m_bar->RecalcLayout();
+    bars->SetCustomizeMode(FALSE);
+    ASSERT_EQ(1, m_bar->GetControlCount());
+    EXPECT_TRUE(m_bar->GetControl(0)->IsVisible());
+    CXTPControlToolList::InvalidateAll(TRUE);
+    EXPECT_EQ(std::vector<CString>({L"Zero 34001"}), Shown());
+    EXPECT_FALSE(m_bar->GetControl(0)->IsVisible());
 }
 }

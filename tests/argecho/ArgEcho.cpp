@@ -1,7 +1,9 @@
 // Writes how it was started to the file named by the environment variable QV_ARGECHO_OUT:
 // its command line (GetCommandLineW), then each argument as CommandLineToArgvW splits it,
-// every item in UTF-8 and ended by a NUL byte. The external-tool tests run it to see what a
-// command line really gave a program. Exits 0, or 1 when the file cannot be written.
+// every item in UTF-8 and ended by a NUL byte. It also writes the arguments after the program
+// to its standard output, one a line, for a pane to show. The external-tool tests run it to
+// see what a command line really gave a program. Exits 0, or 1 when the file cannot be
+// written.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -28,12 +30,20 @@ int main()
     const wchar_t* line = GetCommandLineW();
     std::string out = Utf8(line);
     int count = 0;
+    std::string shown;
     if (wchar_t** args = CommandLineToArgvW(line, &count))
     {
         for (int i = 0; i < count; ++i)
-            out += Utf8(args[i]);
+        {
+            const std::string item = Utf8(args[i]);
+            out += item;
+            if (i > 0)
+                shown += item.substr(0, item.size() - 1) + "\r\n";
+        }
         LocalFree(args);
     }
+    DWORD shownBytes = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), shown.data(), static_cast<DWORD>(shown.size()), &shownBytes, nullptr);
     // Written beside and moved over, so a reader never sees half of it.
     const std::wstring temp = std::wstring(path) + L".part";
     HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

@@ -161,6 +161,23 @@ TEST_F(OutputViewTest, AMissingProgramIsReportedInThePane)
     EXPECT_TRUE(WaitForText(L"Unable to start C:\\nowhere\\missing.exe\n"));
 }
 
+// A child started while the end of the one before still waits in the queue (nothing was
+// pumped): that end is handled first, with the pane's settings of then, and the start does
+// not hang on its own stop lock.
+TEST_F(OutputViewTest, AStartOverAnEndNotYetHandledHandlesThatEndFirst)
+{
+    pane.SetClosePaneOnEnd(TRUE);
+    ASSERT_TRUE(pane.StartProcess(ChildCommand(L"silent").c_str(), nullptr, FALSE));
+    CObjectHandle first(pane.DuplicateProcessHandle());
+    ASSERT_TRUE(first);
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(first.Get(), 15000));
+    host.shown.clear();
+    ASSERT_TRUE(pane.StartProcess(ChildCommand(L"silent").c_str(), nullptr, FALSE));
+    ASSERT_FALSE(host.shown.empty());
+    EXPECT_EQ(0u, host.shown[0]) << "the first child's end closed the pane before the second started";
+    EXPECT_TRUE(PumpUntil([&] { return !pane.IsProcessRunning(); }));
+}
+
 TEST_F(OutputViewTest, AFloodKeepsTheInterfaceAnsweringAndThePaneWithinItsLimit)
 {
     qvtest::ScratchDir scratch;

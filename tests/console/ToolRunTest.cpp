@@ -270,3 +270,95 @@ TEST_F(ToolRunTest, FailedSaveAndCancelledPromptRunNothing)
     ::Sleep(300);
     EXPECT_EQ(::GetFileAttributesW(echoFile.c_str()), INVALID_FILE_ATTRIBUTES);
 }
+
+namespace
+{
+// A console tool running the test child with the arguments in an input/output pane.
+CToolDlg ChildTool(const wchar_t* arguments, int outputPane)
+{
+    const std::wstring command = consoletest::ChildCommand(L"");
+    CToolDlg tool;
+    tool.m_strDescription = L"child";
+    tool.m_strCommand = command.substr(1, command.find(L'"', 1) - 1).c_str();
+    tool.m_strArguments = arguments;
+    tool.m_bSaveFile = FALSE;
+    tool.m_bUseOutputWindow = TRUE;
+    tool.m_nOutputPane = outputPane;
+    return tool;
+}
+
+std::wstring PaneText(COutputView& pane)
+{
+    pane.FlushOutput();
+    return pane.GetPaneText();
+}
+} // namespace
+
+// "Active pane" is the first input/output pane that shows, the first when none does (which
+// then shows); pane 2 is asked for by number.
+TEST_F(ToolRunTest, ActivePaneIsTheFirstShowingElseTheFirstWhichShows)
+{
+    CToolDlg tool = ChildTool(L"both", 0);
+    ASSERT_TRUE(tool.Run());
+    EXPECT_EQ(std::vector<int>{0}, host.shownPanes);
+    EXPECT_TRUE(PumpUntil([&] { return PaneText(panes[0]).find(L"out\n") != std::wstring::npos; }));
+
+    panes[0].ShowWindow(SW_HIDE);
+    panes[1].ShowWindow(SW_SHOW);
+    host.shownPanes.clear();
+    ASSERT_TRUE(tool.Run());
+    EXPECT_EQ(std::vector<int>{1}, host.shownPanes);
+
+    CToolDlg second = ChildTool(L"both", 2);
+    panes[1].ShowWindow(SW_HIDE);
+    host.shownPanes.clear();
+    ASSERT_TRUE(second.Run());
+    EXPECT_EQ(std::vector<int>{1}, host.shownPanes);
+    EXPECT_TRUE(PumpUntil([&] { return !panes[0].IsProcessRunning() && !panes[1].IsProcessRunning(); }));
+}
+
+// A pane whose child still runs asks first: No leaves that child running, Yes stops it
+// and runs the tool there.
+TEST_F(ToolRunTest, ABusyPaneAsksBeforeItsChildIsStopped)
+{
+    CToolDlg waiting = ChildTool(L"ignore", 1);
+    ASSERT_TRUE(waiting.Run());
+    ASSERT_TRUE(PumpUntil([&] { return PaneText(panes[0]).find(L"ready") != std::wstring::npos; }));
+
+    CToolDlg tool = ChildTool(L"both", 1);
+    host.yesNoAnswer = IDNO;
+    EXPECT_FALSE(tool.Run());
+    ASSERT_EQ(1u, host.messages.size());
+    EXPECT_NE(-1, host.messages[0].Find(L"Input/Output View 1"));
+    EXPECT_TRUE(panes[0].IsProcessRunning());
+
+    host.yesNoAnswer = IDYES;
+    ASSERT_TRUE(tool.Run());
+    EXPECT_EQ(2u, host.messages.size());
+    EXPECT_TRUE(PumpUntil([&] { return PaneText(panes[0]).find(L"out\n") != std::wstring::npos; }));
+    EXPECT_EQ(std::wstring::npos, PaneText(panes[0]).find(L"ready"));
+    EXPECT_TRUE(PumpUntil([&] { return !panes[0].IsProcessRunning(); }));
+}
+
+// At the end: the end line when asked, the pane closed when asked, the output as a new
+// document when asked.
+TEST_F(ToolRunTest, AtItsEndTheToolsPaneDoesWhatTheToolAsks)
+{
+    CToolDlg tool = ChildTool(L"both", 1);
+    tool.m_bWarningOnTerminate = TRUE;
+    ASSERT_TRUE(tool.Run());
+    EXPECT_TRUE(PumpUntil([&] { return PaneText(panes[0]).find(L"<Terminated program>") != std::wstring::npos; }));
+    EXPECT_TRUE(paneHost.closed.empty());
+
+    tool.m_bWarningOnTerminate = FALSE;
+    tool.m_bCloseWindowOnExit = TRUE;
+    ASSERT_TRUE(tool.Run());
+    EXPECT_TRUE(PumpUntil([&] { return !paneHost.closed.empty(); }));
+    EXPECT_EQ(std::wstring::npos, PaneText(panes[0]).find(L"<Terminated program>"));
+
+    tool.m_bCloseWindowOnExit = FALSE;
+    tool.m_bOutputToNewDocument = TRUE;
+    ASSERT_TRUE(tool.Run());
+    ASSERT_TRUE(PumpUntil([&] { return !paneHost.documents.empty(); }));
+    EXPECT_NE(std::string::npos, paneHost.documents[0].find("out"));
+}

@@ -63,6 +63,19 @@ public:
         messages.push_back(text);
         return (type & MB_TYPEMASK) == MB_YESNO ? yesNoAnswer : IDOK;
     }
+    void ToolsChanged() override { ++toolsChanges; }
+    BOOL AskProgramPath(CWnd*, CString& path) override { return Answer(path, programAnswer); }
+    BOOL AskFolder(CWnd*, CString& folder) override { return Answer(folder, folderAnswer); }
+    BOOL AskIcon(CWnd*, CString& file, int& index) override
+    {
+        iconAskedWith = file;
+        iconIndexAskedWith = index;
+        if (iconAnswer.IsEmpty())
+            return FALSE;
+        file = iconAnswer;
+        index = iconIndexAnswer;
+        return TRUE;
+    }
 
     BOOL hasDocument = FALSE;
     CString documentPath;
@@ -83,6 +96,23 @@ public:
     int prompts = 0;
     int yesNoAnswer = IDYES;
     std::vector<CString> messages;
+    int toolsChanges = 0;
+    // The choosers' answers; empty: Cancel.
+    CString programAnswer;
+    CString folderAnswer;
+    CString iconAnswer;
+    int iconIndexAnswer = 0;
+    CString iconAskedWith;
+    int iconIndexAskedWith = -1;
+
+private:
+    static BOOL Answer(CString& value, const CString& answer)
+    {
+        if (answer.IsEmpty())
+            return FALSE;
+        value = answer;
+        return TRUE;
+    }
 };
 
 // The folder of the test program (with a trailing backslash).

@@ -1,0 +1,168 @@
+// The real program with external tools in the prefix's registry: the Tools menu lists those
+// that fit the open file with their shortcuts; the tool's posted hot key runs it in
+// Input/Output 1 with the file's path exactly as it is, its output in the pane and in a new
+// document; Configure External Tools, driven by the test, adds a tool that is stored and
+// listed.
+#include "EndToEndSupport.h"
+#include "QuilvernProcess.h"
+#include "TestSupport.h"
+
+#include "core/RegKeyEx.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+const wchar_t kFileName[] = L"a&b %PATH% (1).txt";
+constexpr DWORD kCtrlShift = (FCONTROL | FSHIFT) << 16;
+
+CString ArgEchoPath()
+{
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    CString path = self;
+    return path.Left(path.ReverseFind(L'\\') + 1) + L"qv_argecho.exe";
+}
+
+// The arguments qv_argecho.exe wrote (after its command line and its own name).
+std::vector<std::wstring> EchoedArguments(const CString& path)
+{
+    const std::string bytes = qvtest::ReadBytes(path);
+    std::vector<std::wstring> items;
+    size_t start = 0;
+    for (size_t end = bytes.find('\0'); end != std::string::npos; start = end + 1, end = bytes.find('\0', start))
+    {
+        const std::string item = bytes.substr(start, end - start);
+        std::wstring wide(item.size(), L'\0');
+        wide.resize(static_cast<size_t>(::MultiByteToWideChar(CP_UTF8, 0, item.data(), static_cast<int>(item.size()),
+                                                              wide.data(), static_cast<int>(wide.size()))));
+        items.push_back(wide);
+    }
+    return items.size() > 2 ? std::vector<std::wstring>(items.begin() + 2, items.end()) : std::vector<std::wstring>();
+}
+
+class ToolsEndToEndTest : public testing::Test
+{
+protected:
+    ToolsEndToEndTest()
+    {
+        qvtest::ClearProgramState();
+        ::SetEnvironmentVariableW(L"QV_ARGECHO_OUT", echoFile);
+    }
+    ~ToolsEndToEndTest() override
+    {
+        ::SetEnvironmentVariableW(L"QV_ARGECHO_OUT", nullptr);
+        qvtest::ClearProgramState();
+    }
+
+    void StoreTool(UINT n, LPCWSTR description, LPCWSTR types, DWORD hotKey)
+    {
+        CString path;
+        path.Format(L"%s\\Tools\\%u", qvtest::kProgramSettingsKey, n);
+        CRegKeyEx key;
+        ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, path));
+        ASSERT_EQ(ERROR_SUCCESS, key.SetStringValue(nullptr, description));
+        ASSERT_EQ(ERROR_SUCCESS, key.SetStringValue(L"FileTypes", types));
+        ASSERT_EQ(ERROR_SUCCESS, key.SetStringValue(L"Command", ArgEchoPath()));
+        ASSERT_EQ(ERROR_SUCCESS, key.SetStringValue(L"Arguments", L"\"%FILEPATH%\" \"%FILENAME%\""));
+        ASSERT_EQ(ERROR_SUCCESS, key.SetDWORDValue(L"HotKey", hotKey));
+        for (const wchar_t* name : {L"UseOutputWindow", L"OutputPane", L"OutputToNewDocument"})
+            ASSERT_EQ(ERROR_SUCCESS, key.SetDWORDValue(name, 1));
+        for (const wchar_t* name : {L"SaveFile", L"LoadFileAfterRunning"})
+            ASSERT_EQ(ERROR_SUCCESS, key.SetDWORDValue(name, 0));
+    }
+    static CString StoredDescription(UINT n)
+    {
+        CString path;
+        path.Format(L"%s\\Tools\\%u", qvtest::kProgramSettingsKey, n);
+        CRegKeyEx key;
+        if (key.Open(HKEY_CURRENT_USER, path, KEY_READ) != ERROR_SUCCESS)
+            return L"<none>";
+        return key.GetString(nullptr);
+    }
+    static std::vector<CString> ToolItems(const qvtest::ProbeReport& report)
+    {
+        std::vector<CString> items;
+        for (const qvtest::ProbeRecord& record : report.OfKind(L"toolitem"))
+            items.push_back((record.Get(L"group") == L"1" ? L"|" : L"") + record.Get(L"caption") + L" " +
+                            record.Get(L"shortcut"));
+        return items;
+    }
+    static bool Lists(const qvtest::ProbeReport& report, const CString& item)
+    {
+        const std::vector<CString> items = ToolItems(report);
+        return std::find(items.begin(), items.end(), item) != items.end();
+    }
+
+    qvtest::ScratchDir dir;
+    CString echoFile = dir / L"echo.bin";
+    qvtest::QuilvernProcess program;
+};
+} // namespace
+
+TEST_F(ToolsEndToEndTest, MenuListsTheToolsTheHotKeyRunsOneAndConfigureAddsOne)
+{
+    StoreTool(0, L"Echo", L"", VK_F9);
+    StoreTool(1, L"-", L"", 0);
+    StoreTool(2, L"Page", L"htm,html", kCtrlShift | VK_F9);
+    StoreTool(3, L"Any", L"", kCtrlShift | VK_F8);
+    const CString file = dir / kFileName;
+    ASSERT_TRUE(qvtest::WriteBytes(file, "text\r\n"));
+    ASSERT_TRUE(program.Start(L"\"" + CString(kFileName) + L"\"", dir.Path()));
+    HWND main = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, main);
+    const DWORD pid = program.ProcessId();
+
+    // The menu: the tools for any file, a group line before Any, not the page's tool.
+    qvtest::ProbeReport report = qvtest::WaitForMatchingReport(
+        program, [](const qvtest::ProbeReport& r) { return Lists(r, L"|Any Ctrl+Shift+F8"); });
+    EXPECT_TRUE(Lists(report, L"Echo F9"));
+    EXPECT_TRUE(Lists(report, L"|Any Ctrl+Shift+F8"));
+    EXPECT_FALSE(Lists(report, L"Page Ctrl+Shift+F9"));
+    ASSERT_NE(nullptr, report.Find(L"toolitem", L"caption", L"Echo"));
+    EXPECT_EQ(CString(L"1"), report.Find(L"toolitem", L"caption", L"Echo")->Get(L"icon"));
+
+    // The hot key runs Echo in Input/Output 1: the program got the path as it is.
+    HWND focus = qvtest::FocusOf(main);
+    ::PostMessageW(focus, WM_KEYDOWN, VK_F9, 1);
+    ::PostMessageW(focus, WM_KEYUP, VK_F9, 0xC0000001);
+    ASSERT_TRUE(qvtest::WaitFor([&] { return ::GetFileAttributesW(echoFile) != INVALID_FILE_ATTRIBUTES; }, 20000));
+    EXPECT_EQ(std::vector<std::wstring>({file.GetString(), L"a&b %PATH% (1)"}), EchoedArguments(echoFile));
+    const auto shown = [](const qvtest::ProbeReport& r) {
+        bool inPane = false;
+        for (const qvtest::ProbeRecord& record : r.OfKind(L"console"))
+            inPane = inPane || record.Get(L"text").Find(L"a&b %PATH% (1)") >= 0;
+        return inPane && r.OfKind(L"document").size() == 2;
+    };
+    report = qvtest::WaitForMatchingReport(program, shown, 20000);
+    EXPECT_TRUE(shown(report)) << "the output in the pane and in a new document";
+
+    // Configure External Tools: Add Command, the properties typed in, OK twice.
+    ::PostMessageW(main, WM_COMMAND, 33084, 0);
+    HWND sheet = qvtest::WaitForDialogOf(pid, L"Options", 15000);
+    ASSERT_NE(nullptr, sheet);
+    HWND add = qvtest::FindDescendant(sheet, L"Button", 1186);
+    ASSERT_NE(nullptr, add);
+    ::PostMessageW(::GetParent(add), WM_COMMAND, MAKEWPARAM(1186, BN_CLICKED), reinterpret_cast<LPARAM>(add));
+    HWND properties = qvtest::WaitForDialogOf(pid, L"External Tool Properties", 15000);
+    ASSERT_NE(nullptr, properties);
+    ::SetDlgItemTextW(properties, 1142, L"Added");
+    ::SetDlgItemTextW(properties, 1048, ArgEchoPath());
+    ASSERT_TRUE(qvtest::WaitFor([&] { return ::IsWindowEnabled(::GetDlgItem(properties, IDOK)) != FALSE; }));
+    ::PostMessageW(properties, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(properties); }));
+    ::PostMessageW(sheet, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }));
+
+    // Stored before the first tool (the row selected), and listed.
+    EXPECT_EQ(CString(L"Added"), StoredDescription(0));
+    EXPECT_EQ(CString(L"Echo"), StoredDescription(1));
+    EXPECT_EQ(CString(L"Any"), StoredDescription(4));
+    EXPECT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& r) { return r.Find(L"toolitem", L"caption", L"Added") != nullptr; }));
+
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit());
+}
