@@ -2,12 +2,12 @@
 // 1. A view of 800 x 600 pixels over a 1 KB file and over a sparse file of 4 GB - 1: a
 //    keystroke at a random offset (overwrite, then insert) and the view's repaint; a line
 //    down, a page down, the thumb dropped on a random row and a wheel notch, each with its
-//    repaint. The view is shown (on the null display driver nothing reaches a screen), so
-//    that the repaint is the program's own: WM_PAINT, clipped to what the operation
-//    invalidated, through OnDraw into its off-screen bitmap and onto the window. Each 4 GB figure is printed beside the 1 KB one
-//    (goal: within 1.25x), the keystrokes beside their goal of 1 ms. A file of 4 GB - 1 has no
-//    room for an inserted byte, so its insert figure is taken after 4 KB were deleted at its
-//    end.
+//    repaint. The view is shown (a hidden window keeps no region to repaint, and on the null
+//    display driver nothing reaches a screen), so that the repaint is the program's own:
+//    WM_PAINT, clipped to what the operation invalidated, through OnDraw into its off-screen
+//    bitmap and onto the window. Each 4 GB figure is printed beside the 1 KB one (goal:
+//    within 1.25x), the keystrokes beside their goal of 1 ms. A file of 4 GB - 1 has no room
+//    for an inserted byte, so its insert figure is taken after 4 KB were deleted at its end.
 // 2. A generated file of 1 GB (not sparse; the size in MB may be given as the first argument)
 //    with its patterns near the end, searched through the view's FindInRange (the road of
 //    Find Next): plain, case-folded, whole word and a regular expression, in MB/s beside

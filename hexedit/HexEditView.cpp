@@ -260,7 +260,9 @@ void CHexEditView::OnBufferChanged(UINT offset, UINT count)
         Invalidate(FALSE);
         return;
     }
-    // An insert or delete moves every byte after it; other changes touch their own bytes.
+    // An insert or delete moves every byte after it: the rows from the edit to the page's end,
+    // the whole page when the edit lies before its top (another view of the file may show a
+    // page below the edit). Other changes touch their own bytes.
     const ULONGLONG end = lengthChanged ? ~0ull : static_cast<ULONGLONG>(offset) + std::max<UINT>(count, 1);
     InvalidateBytes(offset, end);
 }

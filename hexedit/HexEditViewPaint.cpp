@@ -133,9 +133,11 @@ void CHexEditView::PaintRows(CDC& dc, const CRect& client, const CRect& area)
     const int header = HexHeaderLines(layout);
     const int dataRows = std::max(0, client.Height() / layout.lineHeight - header);
     // The data rows that meet the area: [firstRow, endRow) of the page.
-    const int firstRow = std::clamp(area.top / layout.lineHeight - header, 0, dataRows);
+    const int areaTop = static_cast<int>(area.top);
+    const int areaBottom = static_cast<int>(area.bottom);
+    const int firstRow = std::clamp(areaTop / layout.lineHeight - header, 0, dataRows);
     const int endRow =
-        std::clamp((area.bottom + layout.lineHeight - 1) / layout.lineHeight - header, firstRow, dataRows);
+        std::clamp((areaBottom + layout.lineHeight - 1) / layout.lineHeight - header, firstRow, dataRows);
     const ULONGLONG top = m_nTopOffset + firstRow * perRow;
 
     // The bytes and attributes of those rows, with one read when the buffer's window holds them.

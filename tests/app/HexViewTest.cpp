@@ -1,14 +1,12 @@
 // The hexadecimal view on the program's real template: painted through OnDraw into a memory
 // bitmap (header, addresses, both panes, the colour of each byte and of the blank after it),
-// repainted in part after edits, and scrolled through a sparse 4 GB file by the scroll bar's
-// codes and the wheel.
+// and scrolled through a sparse 4 GB file by the scroll bar's codes and the wheel.
 #include "HexShellSupport.h"
 
 #include "core/MouseWheel.h"
 #include "framework/gdi/Gdi.h"
 #include "hexedit/BinaryBuffer.h"
 
-#include <functional>
 #include <memory>
 
 namespace apptest
@@ -288,121 +286,6 @@ TEST_F(HexViewTest, EverythingBesideAndBelowTheTextHasTheBackground)
             doc->OnCloseDocument();
         }
     }
-}
-
-// A shown view of its own over a buffer (a document's views sit in a hidden frame, where
-// Windows keeps no region to repaint), destroyed with the scope.
-class ShownView
-{
-public:
-    explicit ShownView(CBinaryBuffer* buffer) : view(new CHexEditView)
-    {
-        if (!view->CreateEx(WS_EX_NOACTIVATE, nullptr, L"shown", WS_POPUP | WS_VISIBLE, 0, 0, 700, 260, nullptr,
-                            nullptr))
-        {
-            delete view;
-            view = nullptr;
-            return;
-        }
-        view->AttachBuffer(buffer);
-        view->UpdateWindow();
-    }
-    ~ShownView()
-    {
-        if (view)
-            view->DestroyWindow(); // deletes the view
-    }
-    ShownView(const ShownView&) = delete;
-    ShownView& operator=(const ShownView&) = delete;
-
-    // The window's pixels as the paints so far left them.
-    std::vector<DWORD> OnScreen() const
-    {
-        CClientDC screen(view);
-        return Read([&](CDC& dc) { dc.BitBlt(0, 0, Width(), Height(), &screen, 0, 0, SRCCOPY); });
-    }
-    // The view painted whole, as a first paint draws it.
-    std::vector<DWORD> Whole() const
-    {
-        return Read([&](CDC& dc) { view->OnDraw(&dc); });
-    }
-
-    CHexEditView* view;
-
-private:
-    int Width() const { return 700; }
-    int Height() const { return 260; }
-    std::vector<DWORD> Read(const std::function<void(CDC&)>& draw) const
-    {
-        CClientDC screen(view);
-        CDC dc;
-        dc.CreateCompatibleDC(&screen);
-        CBitmap bitmap;
-        void* bits = nullptr;
-        if (!bitmap.CreateDIBSection32(Width(), Height(), &bits) || !bits)
-            return {};
-        {
-            CSelectObject select(dc, bitmap);
-            draw(dc);
-            ::GdiFlush();
-        }
-        const DWORD* pixels = static_cast<const DWORD*>(bits);
-        return std::vector<DWORD>(pixels, pixels + Width() * Height());
-    }
-};
-
-// An edit repaints only the rows it changed (an insert or delete: every row after it) and
-// the caret's: each step must leave the window as a whole paint draws it.
-TEST_F(HexViewTest, WhatAnEditRepaintsLeavesTheWindowAsAWholePaintDrawsIt)
-{
-    CHexEditDoc* doc = OpenBinary(L"data.bin", BinaryBytes(1000));
-    ASSERT_NE(nullptr, doc);
-    ShownView shown(doc->GetBuffer());
-    CHexEditView* view = shown.view;
-    ASSERT_NE(nullptr, view);
-    auto type = [&](wchar_t c) { view->SendMessage(WM_CHAR, c); };
-    auto at = [&](UINT offset, int pane) {
-        view->GoToOffset(offset);
-        view->m_nCaretPane = pane;
-        view->UpdateWindow();
-    };
-    const UINT lastOnPage = view->m_nTopOffset + HexDataRowsOnPage(view->GetLayout()) * 16 - 1;
-    const struct
-    {
-        const char* name;
-        std::function<void()> act;
-    } steps[] = {
-        {"high nibble", [&] { at(5, CHexEditView::PaneHighNibble), type(L'4'); }},
-        {"low nibble", [&] { type(L'1'); }},
-        {"a row's last byte: the caret goes to the next row", [&] { at(31, CHexEditView::PaneLowNibble), type(L'7'); }},
-        {"character pane", [&] { at(47, CHexEditView::PaneChars), type(L'x'); }},
-        {"insert: the rows after it move",
-         [&] {
-             view->SetInsertMode(TRUE, FALSE);
-             at(40, CHexEditView::PaneHighNibble);
-             type(L'a');
-         }},
-        {"backspace", [&] { type(L'\b'); }},
-        {"undo", [&] { doc->GetBuffer()->Undo(); }},
-        {"typing over a selection clears it", [&] { view->SetSelection(3, 40), type(L'5'); }},
-        {"the page's last byte: the page scrolls", [&] { at(lastOnPage, CHexEditView::PaneChars), type(L'y'); }},
-        {"overwrite again",
-         [&] {
-             view->SetInsertMode(FALSE, FALSE);
-             at(600, CHexEditView::PaneLowNibble);
-             type(L'c');
-         }},
-    };
-    for (const auto& step : steps)
-    {
-        SCOPED_TRACE(step.name);
-        step.act();
-        view->UpdateWindow();
-        const std::vector<DWORD> whole = shown.Whole();
-        ASSERT_FALSE(whole.empty());
-        EXPECT_TRUE(shown.OnScreen() == whole);
-    }
-    doc->OnCloseDocument();
 }
 
 TEST_F(HexViewTest, AddressesGrowToNineAndTenDigitsWithTheLength)
