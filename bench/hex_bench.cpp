@@ -1,13 +1,11 @@
 // Hexadecimal view benchmark, in two parts.
-// 1. A view of 800 x 600 pixels over a 1 KB file and over a sparse file of 4 GB - 1: a
-//    keystroke at a random offset (overwrite, then insert) and the view's repaint; a line
-//    down, a page down, the thumb dropped on a random row and a wheel notch, each with its
-//    repaint. The view is shown (a hidden window keeps no region to repaint, and on the null
-//    display driver nothing reaches a screen), so that the repaint is the program's own:
-//    WM_PAINT, clipped to what the operation invalidated, through OnDraw into its off-screen
-//    bitmap and onto the window. Each 4 GB figure is printed beside the 1 KB one (goal:
-//    within 1.25x), the keystrokes beside their goal of 1 ms. A file of 4 GB - 1 has no room
-//    for an inserted byte, so its insert figure is taken after 4 KB were deleted at its end.
+// 1. A hidden view of 800 x 600 pixels over a 1 KB file and over a sparse file of 4 GB - 1:
+//    a keystroke at a random offset (overwrite, then insert) and the view's repaint through
+//    OnDraw into a memory DC; a line down, a page down, the thumb dropped on a random row and
+//    a wheel notch, each with its repaint. Each 4 GB figure is printed beside the 1 KB one
+//    (goal: within 1.25x), the keystrokes beside their goal of 1 ms. A file of 4 GB - 1 has no
+//    room for an inserted byte, so its insert figure is taken after 4 KB were deleted at its
+//    end.
 // 2. A generated file of 1 GB (not sparse; the size in MB may be given as the first argument)
 //    with its patterns near the end, searched through the view's FindInRange (the road of
 //    Find Next): plain, case-folded, whole word and a regular expression, in MB/s beside
@@ -46,12 +44,12 @@ using namespace bench;
 
 namespace
 {
-// A shown view over the buffer, the caret in the hexadecimal pane.
+// A hidden view over the buffer, the caret in the hexadecimal pane.
 CHexEditView* MakeView(CBinaryBuffer& buffer)
 {
     auto* view = new CHexEditView;
-    if (!view->CreateEx(WS_EX_NOACTIVATE, nullptr, L"hex_bench", WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0,
-                        0, 800, 600, nullptr, nullptr))
+    if (!view->CreateEx(0, nullptr, L"hex_bench", WS_POPUP | WS_VSCROLL | WS_HSCROLL, 0, 0, 800, 600, nullptr,
+                        nullptr))
     {
         delete view;
         return nullptr;
@@ -62,11 +60,9 @@ CHexEditView* MakeView(CBinaryBuffer& buffer)
 }
 
 // Microseconds of one operation with its repaint: the median of runs rounds of the mean over
-// repeats. prepare runs before each operation, untimed, and what it invalidated is painted
-// before the clock starts. The view paints by itself during the operations that repaint at
-// once; whatever they left invalid is painted as WM_PAINT would.
+// repeats. prepare runs before each operation, untimed.
 double PerOperation(int repeats, const std::function<void(int)>& prepare, const std::function<void()>& operation,
-                    CHexEditView& view)
+                    CHexEditView& view, CDC& dc)
 {
     std::vector<double> rounds;
     for (int round = 0; round < 5; ++round)
@@ -75,10 +71,9 @@ double PerOperation(int repeats, const std::function<void(int)>& prepare, const 
         for (int i = 0; i < repeats; ++i)
         {
             prepare(i);
-            view.UpdateWindow();
             total += TimeOnce([&] {
                 operation();
-                view.UpdateWindow();
+                view.OnDraw(&dc);
             });
         }
         rounds.push_back(total * 1e6 / repeats);
@@ -102,7 +97,10 @@ SViewFigures MeasureView(CBinaryBuffer& buffer, unsigned seed)
     CHexEditView* view = MakeView(buffer);
     if (!view)
         return figures;
-    view->UpdateWindow();
+    CRect client;
+    view->GetClientRect(&client);
+    CMemDC dc(nullptr, client.Width(), client.Height());
+    view->OnDraw(&dc);
     std::mt19937 random(seed);
     auto randomOffset = [&](UINT below) { return std::uniform_int_distribution<UINT>(0, below - 1)(random); };
     const int repeats = 200;
@@ -122,7 +120,7 @@ SViewFigures MeasureView(CBinaryBuffer& buffer, unsigned seed)
         }
     };
     auto keystroke = [&] { view->SendMessage(WM_CHAR, L'4'); };
-    figures.overwrite = PerOperation(repeats, typeAt, keystroke, *view);
+    figures.overwrite = PerOperation(repeats, typeAt, keystroke, *view, dc);
 
     if (typed)
         buffer.Undo();
@@ -130,7 +128,7 @@ SViewFigures MeasureView(CBinaryBuffer& buffer, unsigned seed)
     if (buffer.GetLength() > 0xFFFFFFFFu - 4096)
         buffer.DeleteData(buffer.GetLength() - 4096, 4096);
     view->SetInsertMode(TRUE, FALSE);
-    figures.insert = PerOperation(repeats, typeAt, keystroke, *view);
+    figures.insert = PerOperation(repeats, typeAt, keystroke, *view, dc);
     view->SetInsertMode(FALSE, FALSE);
     if (typed)
         buffer.Undo();
@@ -139,17 +137,17 @@ SViewFigures MeasureView(CBinaryBuffer& buffer, unsigned seed)
         if (i == 0)
             view->SetTopOffset(0);
     };
-    figures.lineDown = PerOperation(repeats, fromTop, [&] { view->SendMessage(WM_VSCROLL, SB_LINEDOWN); }, *view);
-    figures.pageDown = PerOperation(repeats, fromTop, [&] { view->SendMessage(WM_VSCROLL, SB_PAGEDOWN); }, *view);
+    figures.lineDown = PerOperation(repeats, fromTop, [&] { view->SendMessage(WM_VSCROLL, SB_LINEDOWN); }, *view, dc);
+    figures.pageDown = PerOperation(repeats, fromTop, [&] { view->SendMessage(WM_VSCROLL, SB_PAGEDOWN); }, *view, dc);
     SCROLLINFO bar = {sizeof(bar)};
     view->GetScrollInfo(SB_VERT, &bar, SIF_RANGE);
     const int barMax = std::max(bar.nMax, 1);
     figures.thumb = PerOperation(
         repeats, [&](int) { view->SetScrollPos(SB_VERT, static_cast<int>(randomOffset(static_cast<UINT>(barMax)))); },
-        [&] { view->SendMessage(WM_VSCROLL, SB_THUMBPOSITION); }, *view);
+        [&] { view->SendMessage(WM_VSCROLL, SB_THUMBPOSITION); }, *view, dc);
     figures.wheel = PerOperation(
         repeats, fromTop, [&] { view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0); },
-        *view);
+        *view, dc);
     view->DestroyWindow();
     return figures;
 }
