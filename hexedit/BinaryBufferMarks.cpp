@@ -13,8 +13,9 @@ void CBinaryBuffer::ToggleBookmark(UINT offset)
     {
         BYTE& attribute = m_attributes[offset - m_windowStart];
         attribute = set ? (attribute | ByteBookmarked) : (attribute & ~ByteBookmarked);
-        NotifyViews(offset, 0);
     }
+    // A view may show the byte while the window holds another part of the file.
+    NotifyViews(offset, 0);
 }
 
 UINT CBinaryBuffer::GetNextBookmark(UINT offset) const
@@ -38,7 +39,7 @@ void CBinaryBuffer::ClearBookmarks()
     m_bookmarks.clear();
     for (BYTE& attribute : m_attributes)
         attribute &= ~ByteBookmarked;
-    NotifyViews(m_windowStart, m_windowSize);
+    NotifyViews(0, 0); // the bookmarks views show may lie outside the window
 }
 
 BOOL CBinaryBuffer::SaveBookmarks(HKEY root, LPCWSTR keyPath, LPCWSTR valueName) const

@@ -239,7 +239,10 @@ void CHexEditView::AttachBuffer(CBinaryBuffer* buffer)
 void CHexEditView::OnBufferChanged(UINT offset, UINT count)
 {
     const UINT length = GetDataLength();
-    if (length != m_layout.length)
+    const UINT oldTop = m_nTopOffset;
+    const int oldHorzScroll = m_layout.horzScroll;
+    const BOOL lengthChanged = length != m_layout.length;
+    if (lengthChanged)
     {
         // The address width may change with the length, the row count does.
         if (HexAddressDigits(length) != m_layout.addressDigits)
@@ -251,12 +254,42 @@ void CHexEditView::OnBufferChanged(UINT offset, UINT count)
     }
     if (!m_hWnd)
         return;
-    const ULONGLONG top = m_nTopOffset;
-    const ULONGLONG pageEnd = top + static_cast<ULONGLONG>(HexDataRowsOnPage(m_layout)) * m_layout.bytesPerRow;
-    const ULONGLONG end = static_cast<ULONGLONG>(offset) + count;
     const BOOL anything = offset == 0 && count == 0;
-    if (anything || (offset >= top && offset < pageEnd) || (offset < top && end > top))
+    if (anything || m_bMetricsDirty || m_nTopOffset != oldTop || m_layout.horzScroll != oldHorzScroll)
+    {
         Invalidate(FALSE);
+        return;
+    }
+    // An insert or delete moves every byte after it: the rows from the edit to the page's end,
+    // the whole page when the edit lies before its top (another view of the file may show a
+    // page below the edit). Other changes touch their own bytes.
+    const ULONGLONG end = lengthChanged ? ~0ull : static_cast<ULONGLONG>(offset) + std::max<UINT>(count, 1);
+    InvalidateBytes(offset, end);
+}
+
+void CHexEditView::InvalidateBytes(ULONGLONG start, ULONGLONG end)
+{
+    if (!m_hWnd)
+        return;
+    if (m_layout.lineHeight <= 0)
+    {
+        Invalidate(FALSE);
+        return;
+    }
+    const ULONGLONG perRow = static_cast<ULONGLONG>(m_layout.bytesPerRow);
+    const ULONGLONG top = m_nTopOffset;
+    const ULONGLONG pageEnd = top + static_cast<ULONGLONG>(HexDataRowsOnPage(m_layout)) * perRow;
+    start = std::max(start, top);
+    end = std::min(end, pageEnd);
+    if (start >= end)
+        return;
+    const int header = HexHeaderLines(m_layout);
+    const int firstRow = static_cast<int>((start - top) / perRow) + header;
+    const int lastRow = static_cast<int>((end - 1 - top) / perRow) + header;
+    CRect client;
+    GetClientRect(&client);
+    const CRect rows(client.left, firstRow * m_layout.lineHeight, client.right, (lastRow + 1) * m_layout.lineHeight);
+    InvalidateRect(&rows, FALSE);
 }
 
 void CHexEditView::SetDocumentModified(BOOL modified)
@@ -401,6 +434,15 @@ void CHexEditView::GoToOffset(UINT offset)
 
 void CHexEditView::ScrollIntoView(UINT offset)
 {
+    KeepInView(offset);
+    UpdateScrollBars();
+    if (m_hWnd)
+        Invalidate(FALSE);
+    UpdateCaret();
+}
+
+BOOL CHexEditView::KeepInView(UINT offset)
+{
     EnsureMetrics();
     const UINT length = GetDataLength();
     if (offset > length)
@@ -409,10 +451,14 @@ void CHexEditView::ScrollIntoView(UINT offset)
     const ULONGLONG row = offset / perRow;
     const ULONGLONG rows = static_cast<ULONGLONG>(HexDataRowsOnPage(m_layout));
     const ULONGLONG top = TopRow();
+    BOOL moved = FALSE;
     if (row < top || row >= top + rows)
+    {
+        const UINT oldTop = m_nTopOffset;
         SetTopRow(row < rows ? 0 : row - rows / 2);
-    UpdateScrollBars();
-    UpdateCaret();
+        UpdateScrollBars();
+        moved = m_nTopOffset != oldTop;
+    }
 
     // The caret's column in the row, and the columns the window shows.
     if (m_hWnd && m_layout.charWidth > 0)
@@ -427,14 +473,14 @@ void CHexEditView::ScrollIntoView(UINT offset)
         if (column < m_layout.horzScroll || column >= m_layout.horzScroll + visible - 1)
         {
             const int maxScroll = std::max(0, HexTotalColumns(m_layout) - visible);
+            const int oldScroll = m_layout.horzScroll;
             m_layout.horzScroll = std::clamp(column, 0, maxScroll);
             RefreshLayout();
             UpdateScrollBars();
+            moved = moved || m_layout.horzScroll != oldScroll;
         }
     }
-    if (m_hWnd)
-        Invalidate(FALSE);
-    UpdateCaret();
+    return moved;
 }
 
 void CHexEditView::ScrollRows(UINT code, BOOL moveCaret)

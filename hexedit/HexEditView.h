@@ -277,10 +277,15 @@ private:
     // Puts 8-bit text with its terminating zero on the clipboard as CF_TEXT.
     void PutTextOnClipboard(const std::string& text);
     void RepaintNow();
+    // Invalidates the rows of the page that show bytes of [start, end).
+    void InvalidateBytes(ULONGLONG start, ULONGLONG end);
+    // Scrolls so that the offset shows, as ScrollIntoView does, without repainting; TRUE
+    // when the page moved.
+    BOOL KeepInView(UINT offset);
     void CreateViewFont();
 
-    // Painting (HexEditViewPaint.cpp).
-    void PaintRows(CDC& dc, const CRect& client);
+    // Painting (HexEditViewPaint.cpp): the rows that meet area (client coordinates).
+    void PaintRows(CDC& dc, const CRect& client, const CRect& area);
 
     CBinaryBuffer* m_pBuffer = nullptr;
     BOOL m_bSystemCaret = FALSE; // a system caret exists

@@ -274,7 +274,11 @@ void CHexEditView::TypeChar(UINT nChar)
         ::MessageBeep(MB_OK);
         return;
     }
-    SetSelection(-1, -1);
+    // Clearing no selection changes nothing shown: the page is not repainted for it.
+    if (HasSelection())
+        SetSelection(-1, -1);
+    else
+        m_nSelAnchor = m_nSelEnd = -1;
     if (m_nCaretPane == PaneAddress)
         return;
     const UINT at = m_nCaretOffset;
@@ -314,10 +318,19 @@ void CHexEditView::TypeChar(UINT nChar)
     m_pBuffer->CloseUndoGroup(FALSE);
     m_nTypedByteOffset = m_nCaretPane == PaneHighNibble ? static_cast<LONGLONG>(at) : -1;
     m_nTypedUndoPosition = m_pBuffer->GetUndoPosition();
-    // A length change has already refreshed the layout and the bars (OnBufferChanged).
+    // A length change has already refreshed the layout and the bars (OnBufferChanged), and
+    // the edit invalidated its rows; the caret's byte shows in the other pane too.
     MoveCaret(1, 0);
-    ScrollIntoView(m_nCaretOffset);
-    RepaintNow();
+    if (KeepInView(m_nCaretOffset))
+        Invalidate(FALSE);
+    else
+        InvalidateBytes(at, static_cast<ULONGLONG>(m_nCaretOffset) + 1);
+    UpdateCaret();
+    if (m_hWnd)
+    {
+        EnsureMetrics();
+        UpdateWindow();
+    }
 }
 
 // --- mouse

@@ -1,7 +1,8 @@
 // Painting of the hexadecimal view: the header line, the address column and both panes, each
 // byte in the first colour pair that applies (selection or the caret's byte, find mark,
 // bookmark, edited byte, plain text), drawn into an off-screen bitmap that is then copied to
-// the window in one go. The page's bytes and attributes come from one GetData call.
+// the window in one go. Only the rows the paint's clip meets are drawn; their bytes and
+// attributes come from one GetData call.
 #include "hexedit/HexEditView.h"
 
 #include "hexedit/BinaryBuffer.h"
@@ -82,39 +83,65 @@ void CHexEditView::OnDraw(CDC* pDC)
         return;
     EnsureMetrics(pDC);
 
+    // Only the rows the paint's clip meets are drawn: a keystroke invalidates a row or two.
+    CRect area;
+    if (pDC->GetClipBox(&area) == ERROR)
+        area = client;
+    area = area & client;
+    if (area.IsRectEmpty())
+        return;
+    if (m_layout.lineHeight > 0)
+    {
+        area.top -= area.top % m_layout.lineHeight;
+        area.bottom = std::min(client.bottom, (area.bottom + m_layout.lineHeight - 1) / m_layout.lineHeight *
+                                                  m_layout.lineHeight);
+    }
+    area.left = client.left;
+    area.right = client.right;
+
     CDC memory;
     CBitmap bitmap;
     const BOOL offscreen =
-        memory.CreateCompatibleDC(pDC) && bitmap.CreateCompatibleBitmap(pDC, client.Width(), client.Height());
+        memory.CreateCompatibleDC(pDC) && bitmap.CreateCompatibleBitmap(pDC, area.Width(), area.Height());
     CDC& target = offscreen ? memory : *pDC;
     std::unique_ptr<CSelectObject> selectBitmap;
     if (offscreen)
+    {
         selectBitmap = std::make_unique<CSelectObject>(memory, bitmap);
+        memory.SetViewportOrg(-area.left, -area.top); // the rows draw at their client places
+    }
 
     {
         CSelectObject font(target.m_hDC, m_font.m_hObject);
-        PaintRows(target, client);
+        PaintRows(target, client, area);
     }
     if (offscreen)
-        pDC->BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
+        pDC->BitBlt(area.left, area.top, area.Width(), area.Height(), &memory, area.left, area.top, SRCCOPY);
 }
 
-void CHexEditView::PaintRows(CDC& dc, const CRect& client)
+void CHexEditView::PaintRows(CDC& dc, const CRect& client, const CRect& area)
 {
     const BOOL disabled = !IsWindowEnabled();
     if (!m_pBuffer || m_layout.charWidth <= 0 || m_layout.lineHeight <= 0)
     {
-        dc.FillSolidRect(&client, disabled ? m_colors.disabledBk : m_colors.bk);
+        dc.FillSolidRect(&area, disabled ? m_colors.disabledBk : m_colors.bk);
         return;
     }
     const SHexLayout& layout = m_layout;
     const UINT length = m_pBuffer->GetLength();
     const ULONGLONG perRow = static_cast<ULONGLONG>(layout.bytesPerRow);
-    const int dataRows = std::max(0, client.Height() / layout.lineHeight - HexHeaderLines(layout));
-    const ULONGLONG top = m_nTopOffset;
+    const int header = HexHeaderLines(layout);
+    const int dataRows = std::max(0, client.Height() / layout.lineHeight - header);
+    // The data rows that meet the area: [firstRow, endRow) of the page.
+    const int areaTop = static_cast<int>(area.top);
+    const int areaBottom = static_cast<int>(area.bottom);
+    const int firstRow = std::clamp(areaTop / layout.lineHeight - header, 0, dataRows);
+    const int endRow =
+        std::clamp((areaBottom + layout.lineHeight - 1) / layout.lineHeight - header, firstRow, dataRows);
+    const ULONGLONG top = m_nTopOffset + firstRow * perRow;
 
-    // The page's bytes and attributes, with one read when the buffer's window holds them.
-    const ULONGLONG pageEnd = std::min<ULONGLONG>(top + dataRows * perRow, length);
+    // The bytes and attributes of those rows, with one read when the buffer's window holds them.
+    const ULONGLONG pageEnd = std::min<ULONGLONG>(m_nTopOffset + endRow * perRow, length);
     const UINT wanted = pageEnd > top ? static_cast<UINT>(pageEnd - top) : 0;
     std::vector<BYTE> bytes;
     std::vector<BYTE> attributes;
@@ -131,7 +158,7 @@ void CHexEditView::PaintRows(CDC& dc, const CRect& client)
         attributes.insert(attributes.end(), attrs, attrs + count);
     }
 
-    // Find marks that meet the page, in order of their start.
+    // Find marks that meet the rows, in order of their start.
     std::vector<CBinaryBuffer::SFindMark> marks;
     for (const CBinaryBuffer::SFindMark& mark : m_pBuffer->GetFindMarks())
     {
@@ -167,18 +194,17 @@ void CHexEditView::PaintRows(CDC& dc, const CRect& client)
             dc.FillSolidRect(left, top, right - left, layout.lineHeight, background);
     };
     HDC hdc = dc.m_hDC;
-    int y = 0;
-    if (layout.showAddress)
+    int y = (header + firstRow) * layout.lineHeight;
+    if (layout.showAddress && area.top < layout.lineHeight)
     {
-        DrawAddressText(hdc, layout.horzOffset, y, layout, HexHeaderText(layout), m_colors, disabled);
-        fillGap(layout.charPaneX, client.right, y);
-        y += layout.lineHeight;
+        DrawAddressText(hdc, layout.horzOffset, 0, layout, HexHeaderText(layout), m_colors, disabled);
+        fillGap(layout.charPaneX, client.right, 0);
     }
     CString hexText;
     CString charText;
     std::vector<CellKind> hexKinds;
     std::vector<CellKind> charKinds;
-    for (int r = 0; r < dataRows; ++r, y += layout.lineHeight)
+    for (int r = 0; r < endRow - firstRow; ++r, y += layout.lineHeight)
     {
         const ULONGLONG rowStart = top + r * perRow;
         if (rowStart > length)
@@ -234,6 +260,7 @@ void CHexEditView::PaintRows(CDC& dc, const CRect& client)
         fillGap(layout.hexPaneX + 3 * count * layout.charWidth, layout.charPaneX, y);
         fillGap(layout.charPaneX + count * layout.charWidth, client.right, y);
     }
-    if (y < client.bottom)
-        dc.FillSolidRect(client.left, y, client.Width(), client.bottom - y, background);
+    // Below the last row drawn: rows past the data and the partial line at the bottom.
+    if (y < area.bottom)
+        dc.FillSolidRect(client.left, y, client.Width(), area.bottom - y, background);
 }
