@@ -2,6 +2,7 @@
 
 #include "app/FramePanes.h"
 #include "app/MainFrame.h"
+#include "panes/ProjectDlg.h"
 #include "editor/document/QuilvernDoc.h"
 #include "editor/view/TextEditView.h"
 #include "res/MainFrameRes.h"
@@ -50,4 +51,16 @@ BOOL CFrameToolHost::ShowOutputPane(int index)
     m_frame.GetPanes().ShowPane(ID_PANE_OUTPUT_1 + (index ? 1 : 0));
     COutputView* pane = GetOutputPane(index);
     return pane && pane->GetSafeHwnd();
+}
+
+BOOL CFrameToolHost::GetActiveProject(SToolProject& project)
+{
+    CProjectView& tree = m_frame.GetPanes().GetProjects();
+    HTREEITEM item = tree.GetActiveProjectItem();
+    const CProjectDlg* active = item ? tree.GetProjectOfItem(item) : nullptr;
+    if (!active)
+        return FALSE;
+    project = SToolProject{active->m_strFilePath, active->m_strName, active->m_strDescription,
+                           active->m_strOrganization, active->m_strAuthor};
+    return TRUE;
 }

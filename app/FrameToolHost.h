@@ -1,6 +1,6 @@
 // CFrameToolHost: the main frame's answers to the external tools (console/ToolHost.h): the
 // active editor document and its save, the active text view's caret and selection, the two
-// input/output panes. Projects answer none until the projects pane exists. Owned by the
+// input/output panes, the projects pane's active project. Owned by the
 // frame's tools part and installed while it exists. User-interface thread only.
 #pragma once
 
@@ -19,6 +19,7 @@ public:
     COutputView* GetOutputPane(int index) override;
     BOOL IsOutputPaneVisible(int index) override;
     BOOL ShowOutputPane(int index) override;
+    BOOL GetActiveProject(SToolProject& project) override;
 
 private:
     CMainFrame& m_frame;
