@@ -6,6 +6,7 @@
 // remembered list with its active project, moving a file between projects, and the dialog's
 // OK rule and extension.
 #include "PanesTestSupport.h"
+#include "core/FileUtil.h"
 #include "core/RegKeyEx.h"
 #include "panes/PanesSettings.h"
 #include "panes/ProjectDlg.h"
