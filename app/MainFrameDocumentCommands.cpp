@@ -6,6 +6,7 @@
 
 #include "app/DocumentList.h"
 #include "app/FramePanes.h"
+#include "res/MainFrameRes.h"
 #include "app/QuilvernApp.h"
 #include "app/SaveFilesDlg.h"
 #include "core/FileUtil.h"
