@@ -11,6 +11,7 @@
 #include "app/TemplatesProbe.h"
 #include "app/MainFrame.h"
 #include "app/Probe.h"
+#include "panes/ProjectDlg.h"
 #include "panes/ShellList.h"
 #include "kit/DockingPane.h"
 #include "kit/DockingPaneTabbedContainer.h"
@@ -77,7 +78,7 @@ BOOL CFramePanes::CreatePaneWindow(UINT nID)
     case ID_PANE_FILE_BROWSER:
         return m_wndFileBrowser.Create(nullptr, nullptr, WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), &m_frame);
     case ID_PANE_FTP_BROWSER: return m_wndFtpBrowser.Create(&m_frame, nID, WS_CHILD);
-    case ID_PANE_PROJECTS: return m_wndProjects.Create(&m_frame, nID, kProjectsTreeStyle);
+    case ID_PANE_PROJECTS: return m_wndProjects.CreateTree(&m_frame, kProjectsTreeStyle);
     case ID_PANE_FAVORITES: return m_wndFavorites.CreateTree(&m_frame);
     case ID_PANE_RECENT_FILES: return m_wndRecentFiles.CreateTree(&m_frame);
     case ID_PANE_FIND: return m_wndFind.Create(&m_frame, nID, kTaskPanelStyle);
@@ -322,6 +323,50 @@ void CFramePanes::AddPanesToProbe(CProbeReport& report)
     AddFavoritesToProbe(report, m_wndFavorites, m_wndRecentFiles);
     AddTemplatesToProbe(report, m_wndTemplates);
     AddFileBrowserToProbe(report);
+    AddProjectsToProbe(report);
+}
+
+void CFramePanes::AddProjectsToProbe(CProbeReport& report)
+{
+    CProjectView& tree = m_wndProjects;
+    if (!tree.m_hWnd)
+        return;
+    HTREEITEM active = tree.GetActiveProjectItem();
+    for (HTREEITEM item = tree.GetChildItem(tree.GetTopItem()); item; item = tree.GetNextSiblingItem(item))
+    {
+        const CProjectDlg* project = tree.GetProjectOfItem(item);
+        if (!project)
+            continue;
+        CString window;
+        window.Format(L"%llu", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(tree.m_hWnd)));
+        report.AddLine(L"project", {{L"name", tree.GetItemText(item)},
+                                    {L"tree", window},
+                                    {L"selected", tree.GetSelectedItem() == item ? L"1" : L"0"},
+                                    {L"path", project->m_strFilePath},
+                                    {L"active", item == active ? L"1" : L"0"},
+                                    {L"modified", project->IsModified() ? L"1" : L"0"}});
+        // Depth first: each folder's place is its folder path below the project.
+        std::vector<std::pair<HTREEITEM, CString>> pending{{item, CString()}};
+        while (!pending.empty())
+        {
+            auto [folder, place] = pending.back();
+            pending.pop_back();
+            std::vector<std::pair<HTREEITEM, CString>> subfolders;
+            for (HTREEITEM child = tree.GetChildItem(folder); child; child = tree.GetNextSiblingItem(child))
+            {
+                const bool isFolder = tree.GetItemKind(child) == ProjectItemKind::Folder;
+                const CString childPlace = place + L"\\" + tree.GetItemText(child);
+                report.AddLine(L"projectitem", {{L"project", tree.GetItemText(item)},
+                                                {L"kind", isFolder ? L"folder" : L"file"},
+                                                {L"place", isFolder ? childPlace : place},
+                                                {L"path", tree.GetItemFilePath(child)},
+                                                {L"expanded", (tree.GetItemState(child, TVIS_EXPANDED) & TVIS_EXPANDED) ? L"1" : L"0"}});
+                if (isFolder)
+                    subfolders.emplace_back(child, childPlace);
+            }
+            pending.insert(pending.end(), subfolders.rbegin(), subfolders.rend());
+        }
+    }
 }
 
 void CFramePanes::AddFileBrowserToProbe(CProbeReport& report)

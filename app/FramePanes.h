@@ -17,6 +17,7 @@
 #include "panes/ClipboardsView.h"
 #include "panes/BrowserView.h"
 #include "panes/FavoritesView.h"
+#include "panes/ProjectView.h"
 #include "panes/RecentsView.h"
 #include "res/FavoritesPaneRes.h"
 #include "search/FindInFilesView.h"
@@ -51,6 +52,8 @@ public:
     CTemplatesView& GetTemplatesView() { return m_wndTemplates; }
     // The multiple clipboards (made with the frame, so they keep every copied text).
     CClipboardsView& GetClipboards() { return m_wndClipboards; }
+    // The projects tree (made with the frame, so projects open from anywhere at any time).
+    CProjectView& GetProjects() { return m_wndProjects; }
     // The file browser (its window is made on the pane's first show).
     CBrowserView& GetFileBrowserView() { return m_wndFileBrowser; }
     // The pane windows that exist read their settings again (after a settings import).
@@ -72,6 +75,8 @@ public:
 private:
     BOOL CreatePaneWindow(UINT nID);
     void AddFileBrowserToProbe(CProbeReport& report);
+    // One "project" line per open project and a "projectitem" line per folder and file.
+    void AddProjectsToProbe(CProbeReport& report);
     // The browser's commands that have no picture of their own borrow one.
     void LendBrowserPictures();
     // Destroys a docking frame of a pane window, the window itself taken out of it first.
@@ -82,7 +87,7 @@ private:
     CFrameConsoleHost m_consoleHost;
     CBrowserView m_wndFileBrowser;
     CPanePlaceholder m_wndFtpBrowser;
-    CPanePlaceholder m_wndProjects;
+    CProjectView m_wndProjects;
     CFavoritesView m_wndFavorites{IDB_FAVORITES_TREE, IDS_FAVORITES_KEY, IDS_FAVORITES_ROOT, FALSE};
     CRecentsView m_wndRecentFiles;
     CFindView m_wndFind;

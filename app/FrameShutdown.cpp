@@ -4,6 +4,10 @@
 
 #include "app/DocumentList.h"
 #include "app/SaveFilesDlg.h"
+#include "app/FramePanes.h"
+#include "app/MainFrame.h"
+#include "app/QuilvernApp.h"
+#include "panes/ProjectDlg.h"
 #include "editor/document/QuilvernDoc.h"
 #include "framework/win/WinApp.h"
 
@@ -23,7 +27,14 @@ BOOL CFrameShutdown::SaveModifiedDocuments(BOOL documents, BOOL projects, BOOL s
                 return FALSE;
         }
     }
-    // The ticked projects are saved here once the projects pane exists.
+    if (projects)
+    {
+        CMainFrame* frame = GetQuilvernApp() ? GetQuilvernApp()->GetMainFrame() : nullptr;
+        CProjectView* tree = frame && frame->m_hWnd ? &frame->GetPanes().GetProjects() : nullptr;
+        for (int n = 0; CProjectDlg* project = tree ? tree->GetProject(n) : nullptr; ++n)
+            if (dialog.IsProjectChecked(project) && project->IsModified() && !project->SaveProject() && stopOnFailure)
+                return FALSE;
+    }
     return TRUE;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/FramePanes.h"
 #include "app/MainFrame.h"
+#include "panes/ProjectDlg.h"
 #include "editor/document/QuilvernDoc.h"
 #include "editor/view/TextEditView.h"
 #include "res/MainFrameRes.h"
@@ -56,4 +57,16 @@ void CFrameToolHost::ToolsChanged()
 {
     if (m_frame.m_hWnd)
         m_frame.GetTools().LoadToolsAccelerators();
+}
+
+BOOL CFrameToolHost::GetActiveProject(SToolProject& project)
+{
+    CProjectView& tree = m_frame.GetPanes().GetProjects();
+    HTREEITEM item = tree.GetActiveProjectItem();
+    const CProjectDlg* active = item ? tree.GetProjectOfItem(item) : nullptr;
+    if (!active)
+        return FALSE;
+    project = SToolProject{active->m_strFilePath, active->m_strName, active->m_strDescription,
+                           active->m_strOrganization, active->m_strAuthor};
+    return TRUE;
 }

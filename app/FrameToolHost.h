@@ -1,7 +1,7 @@
 // CFrameToolHost: the main frame's answers to the external tools (console/ToolHost.h): the
 // active editor document and its save, the active text view's caret and selection, the two
-// input/output panes, and the shortcuts and lists that follow a change of the stored tools.
-// Projects answer none until the projects pane exists. Owned by the
+// input/output panes, the shortcuts and lists that follow a change of the stored tools, and the
+// projects pane's active project. Owned by the
 // frame's tools part and installed while it exists. User-interface thread only.
 #pragma once
 
@@ -21,6 +21,7 @@ public:
     BOOL IsOutputPaneVisible(int index) override;
     BOOL ShowOutputPane(int index) override;
     void ToolsChanged() override;
+    BOOL GetActiveProject(SToolProject& project) override;
 
 private:
     CMainFrame& m_frame;

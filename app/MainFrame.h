@@ -152,6 +152,11 @@ public:
     void OnCloseOthers();
     // Saves every modified document (untitled ones through Save As).
     void OnSaveAll();
+    // The File menu's project commands go to the projects pane (New Project shows it).
+    void OnNewProject();
+    void OnOpenProject();
+    void OnSaveAllProjects();
+    void OnCloseAllProjects();
     // The Search and Address boxes of their bars, looked up each time (a bar's state load
     // may replace its controls); nullptr when the bar holds none.
     CXTPControlHistoryCombo* GetSearchCombo() const;

@@ -5,6 +5,8 @@
 #include "app/MainFrame.h"
 
 #include "app/DocumentList.h"
+#include "app/FramePanes.h"
+#include "res/MainFrameRes.h"
 #include "app/QuilvernApp.h"
 #include "app/SaveFilesDlg.h"
 #include "core/FileUtil.h"
@@ -124,4 +126,27 @@ void CMainFrame::OnSaveAll()
             doc->SaveModified();
         }
     }
+}
+
+// --- projects
+
+void CMainFrame::OnNewProject()
+{
+    GetPanes().ShowPane(ID_PANE_PROJECTS);
+    GetPanes().GetProjects().OnNewProject();
+}
+
+void CMainFrame::OnOpenProject()
+{
+    GetPanes().GetProjects().OnOpenProject();
+}
+
+void CMainFrame::OnSaveAllProjects()
+{
+    GetPanes().GetProjects().OnSaveAllProjects();
+}
+
+void CMainFrame::OnCloseAllProjects()
+{
+    GetPanes().GetProjects().OnCloseAllProjects();
 }

@@ -13,7 +13,6 @@ std::vector<UINT> MakeList()
     std::vector<UINT> ids = {
         // File
         ID_NEW_FILE_LIST, ID_FILE_TYPES_LIST,
-        ID_PROJECT_NEW, ID_PROJECT_OPEN, ID_PROJECT_SAVE_ALL, ID_PROJECT_CLOSE_ALL,
         // View
         ID_LANGUAGE_LIST,
         // Tools

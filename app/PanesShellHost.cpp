@@ -3,6 +3,9 @@
 #include "app/FavoriteLists.h"
 #include "app/MainFrame.h"
 #include "app/QuilvernApp.h"
+#include "app/SaveFilesDlg.h"
+#include "app/FileBrowserSeam.h"
+#include "panes/ProjectDlg.h"
 #include "editor/document/QuilvernDoc.h"
 #include "framework/docview/DocTemplate.h"
 #include "editor/view/TextEditView.h"
@@ -76,4 +79,27 @@ void CShellPanesHost::AddFavorite(const CString& path)
     CFavoritesView& favorites = frame->GetPanes().GetFavorites();
     if (favorites.m_hWnd || favorites.CreateTree(frame))
         favorites.AddFile(path, nullptr, TRUE);
+}
+
+CString CShellPanesHost::GetFileFilters()
+{
+    return m_app.GetFileFilters();
+}
+
+CString CShellPanesHost::GetBrowserFolder()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame && frame->m_hWnd ? frame->GetFileBrowser().GetCurrentFolder() : CString();
+}
+
+BOOL CShellPanesHost::ChooseProjectsToSave(const std::vector<CProjectDlg*>& projects, std::vector<CProjectDlg*>& toSave)
+{
+    CSaveFilesDlg dialog(FALSE, TRUE);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    toSave.clear();
+    for (CProjectDlg* project : projects)
+        if (dialog.IsProjectChecked(project))
+            toSave.push_back(project);
+    return TRUE;
 }

@@ -114,8 +114,19 @@ CDocument* CQuilvernApp::OpenDocumentFile(LPCTSTR lpszFileName)
         }
         if (BrowseIfFolder(path))
             return nullptr;
-        // Project files open as text until their pane takes them. A results file goes to
-        // "Find Results 1"; one that is not valid opens as text.
+        // A project file goes to the projects pane, which then shows; one it refuses (after
+        // its message) opens as text. A results file goes to "Find Results 1"; one that is
+        // not valid opens as text.
+        if (frame && GetPathExtension(path).CompareNoCase(L"qvp") == 0)
+        {
+            CProjectView& projects = GetFrameParts()->GetPanes().GetProjects();
+            if (HTREEITEM item = projects.AddProject(path))
+            {
+                GetFrameParts()->GetPanes().ShowPane(ID_PANE_PROJECTS);
+                projects.SelectItemEx(item);
+                return nullptr;
+            }
+        }
         if (frame && GetPathExtension(path).CompareNoCase(L"qvr") == 0 &&
             GetFrameParts()->GetPanes().GetFindResults(0).LoadResultList(path))
         {

@@ -3,6 +3,11 @@
 #include "app/DocumentList.h"
 #include "core/LocString.h"
 #include "app/QuilvernApp.h"
+#include "app/MainFrame.h"
+#include "app/FramePanes.h"
+#include "panes/PanesSettings.h"
+#include "panes/ProjectDlg.h"
+#include "panes/ProjectView.h"
 #include "editor/EditorSettings.h"
 #include "editor/document/QuilvernDoc.h"
 #include "framework/dialogs/DataExchange.h"
@@ -29,6 +34,7 @@ namespace
 // Tree pictures: the documents' state pictures (0-8), then the folders and projects (9-12).
 const int kTextModifiedImage = 1;
 const int kHexModifiedImage = 5;
+const int kProjectModifiedImage = 12;
 // Button pictures of the shared strip.
 const int kOkPicture = 0;
 const int kCancelPicture = 1;
@@ -77,9 +83,10 @@ BOOL CSaveFilesDlg::OnInitDialog()
 
     if (m_bDocuments)
         AddDocuments();
-    // Modified projects are listed here once the projects pane exists.
+    if (m_bProjects)
+        AddProjects();
 
-    if (!m_documentsRoot)
+    if (!m_documentsRoot && !m_projectsRoot)
     {
         EndDialog(IDOK); // nothing to ask
         return TRUE;
@@ -111,6 +118,32 @@ void CSaveFilesDlg::AddDocuments()
     }
     if (m_documentsRoot)
         m_tree.Expand(m_documentsRoot, TVE_EXPAND);
+}
+
+void CSaveFilesDlg::AddProjects()
+{
+    CMainFrame* frame = GetQuilvernApp() ? GetQuilvernApp()->GetMainFrame() : nullptr;
+    if (!frame || !frame->m_hWnd)
+        return;
+    const auto rule = static_cast<OnCloseRule>(ReadSetting(PanesSettings::OnCloseProject));
+    if (rule == OnCloseRule::Ignore)
+        return;
+    CProjectView& projects = frame->GetPanes().GetProjects();
+    for (int n = 0; CProjectDlg* project = projects.GetProject(n); ++n)
+    {
+        if (!project->IsModified())
+            continue;
+        // A project that cannot be saved automatically is listed instead.
+        if (rule == OnCloseRule::Save && project->SaveProject())
+            continue;
+        if (!m_projectsRoot)
+            m_projectsRoot = m_tree.InsertItem(LoadStringById(IDS_MODIFIED_PROJECTS), kProjectModifiedImage,
+                                               kProjectModifiedImage);
+        HTREEITEM item = m_tree.InsertItem(project->m_strName, kProjectModifiedImage, kProjectModifiedImage, m_projectsRoot);
+        m_tree.SetItemData(item, reinterpret_cast<DWORD_PTR>(project));
+    }
+    if (m_projectsRoot)
+        m_tree.Expand(m_projectsRoot, TVE_EXPAND);
 }
 
 void CSaveFilesDlg::OnTimer(UINT_PTR nIDEvent)
@@ -148,6 +181,11 @@ void CSaveFilesDlg::Finish()
         for (HTREEITEM child = m_tree.GetChildItem(m_documentsRoot); child; child = m_tree.GetNextSiblingItem(child))
             if (m_tree.GetCheck(child))
                 m_checkedDocs.push_back(reinterpret_cast<CQuilvernDoc*>(m_tree.GetItemData(child)));
+    m_checkedProjects.clear();
+    if (m_projectsRoot)
+        for (HTREEITEM child = m_tree.GetChildItem(m_projectsRoot); child; child = m_tree.GetNextSiblingItem(child))
+            if (m_tree.GetCheck(child))
+                m_checkedProjects.push_back(reinterpret_cast<CProjectDlg*>(m_tree.GetItemData(child)));
     EndDialog(IDOK);
 }
 
@@ -209,4 +247,9 @@ void CSaveFilesDlg::SetDocumentChecked(CQuilvernDoc* doc, BOOL checked)
         m_checkedDocs.push_back(doc);
     else if (!checked && found != m_checkedDocs.end())
         m_checkedDocs.erase(found);
+}
+
+BOOL CSaveFilesDlg::IsProjectChecked(const CProjectDlg* project) const
+{
+    return std::find(m_checkedProjects.begin(), m_checkedProjects.end(), project) != m_checkedProjects.end();
 }

@@ -5,8 +5,9 @@
 // dialog sets up, 2 neither lists nor saves. With nothing to list the dialog ends with IDOK
 // before it shows. The caller saves what IsDocumentChecked reports after IDOK.
 //
-// Modified projects belong under "Modified Projects" once the projects pane exists; until
-// then none are listed. The dialog object lives on its caller's stack; its answers are valid
+// Modified projects of the projects pane are listed under "Modified Projects" the same way,
+// with "OnCloseProject" in place of "OnClose"; a project saved at once is listed instead when
+// its save fails. The dialog object lives on its caller's stack; its answers are valid
 // after IDOK until it is destroyed. User-interface thread only; a failed save during set-up
 // is reported by the document, which is then listed like the others.
 #pragma once
@@ -18,6 +19,7 @@
 
 #include <vector>
 
+class CProjectDlg;
 class CQuilvernDoc;
 
 class CSaveFilesDlg : public CLocDialog
@@ -29,6 +31,8 @@ public:
     // After IDOK: the document was left ticked.
     BOOL IsDocumentChecked(const CQuilvernDoc* doc) const;
     void SetDocumentChecked(CQuilvernDoc* doc, BOOL checked);
+    // After IDOK: the project was left ticked.
+    BOOL IsProjectChecked(const CProjectDlg* project) const;
 
     CTreeCtrl& GetTree() { return m_tree; }
     HTREEITEM GetDocumentsRoot() const { return m_documentsRoot; }
@@ -48,6 +52,8 @@ protected:
 private:
     // Lists (or saves) the modified documents as "OnClose" says.
     void AddDocuments();
+    // Lists (or saves) the modified projects as "OnCloseProject" says.
+    void AddProjects();
     void CheckAll(BOOL checked);
     // Collects the ticked documents and ends with IDOK.
     void Finish();
@@ -56,8 +62,10 @@ private:
     BOOL m_bProjects;
     CQuilvernDoc* m_pSkipped;
     HTREEITEM m_documentsRoot = nullptr;
+    HTREEITEM m_projectsRoot = nullptr;
     int m_nExpandLock = 0;
     std::vector<CQuilvernDoc*> m_checkedDocs;
+    std::vector<CProjectDlg*> m_checkedProjects;
     CDpiImageListPair m_images;
     CTreeCtrl m_tree;
     CXButton m_btnOK;

@@ -2,6 +2,8 @@
 
 #include "app/MainFrame.h"
 #include "app/QuilvernApp.h"
+#include "app/FramePanes.h"
+#include "panes/ProjectDlg.h"
 #include "editor/document/QuilvernDoc.h"
 #include "templates/TemplatesView.h"
 
@@ -47,4 +49,18 @@ void CShellTemplatesHost::ReloadTemplates()
 {
     if (CTemplatesView* view = GetTemplatesView(); view && view->m_hWnd)
         view->Reload();
+}
+
+STemplateProject CShellTemplatesHost::GetActiveProject()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    if (!frame || !frame->m_hWnd)
+        return STemplateProject();
+    CProjectView& tree = frame->GetPanes().GetProjects();
+    HTREEITEM item = tree.GetActiveProjectItem();
+    const CProjectDlg* active = item ? tree.GetProjectOfItem(item) : nullptr;
+    if (!active)
+        return STemplateProject();
+    return STemplateProject{active->m_strFilePath, active->m_strName, active->m_strDescription,
+                            active->m_strOrganization, active->m_strAuthor};
 }

@@ -1,6 +1,6 @@
 // CShellTemplatesHost: the shell's side of the code templates (CTemplatesHost): the active
 // editor document and text view of the main frame, the main window, opening a file as text,
-// and the templates pane, which owns the live collection. No project is ever active yet.
+// the templates pane, which owns the live collection, and the projects pane's active project.
 // Owned by the application, which installs it at start-up. User-interface thread only.
 #pragma once
 
@@ -20,6 +20,7 @@ public:
     CTemplatesView* GetTemplatesView() override;
     CWnd* GetMainWindow() override;
     void OpenDocumentFile(const CString& path) override;
+    STemplateProject GetActiveProject() override;
 
     // The live collection of the templates pane, its window made hidden at the first call;
     // an empty collection while there is no main frame.

@@ -4,6 +4,7 @@
 #include "core/LocString.h"
 #include "editor/dialogs/InputDialog.h"
 #include "framework/win/WinApp.h"
+#include "panes/ProjectDlg.h"
 #include "res/resource.h"
 
 namespace
@@ -55,4 +56,13 @@ BOOL CPanesHost::BrowseForFolder(CWnd* pOwner, CString& folder)
         return FALSE;
     folder = dialog.GetFolderPath();
     return !folder.IsEmpty();
+}
+
+BOOL CPanesHost::ChooseProjectsToSave(const std::vector<CProjectDlg*>& projects, std::vector<CProjectDlg*>& toSave)
+{
+    toSave.clear();
+    for (CProjectDlg* project : projects)
+        if (project->IsModified())
+            toSave.push_back(project);
+    return TRUE;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CDocument;
+class CProjectDlg;
 class CQuickViewDoc;
 class CCrystalEditView;
 class CWnd;
@@ -57,6 +58,14 @@ public:
     // The folder-browse dialog (file-system folders only, the new style) owned by pOwner;
     // FALSE on Cancel.
     virtual BOOL BrowseForFolder(CWnd* pOwner, CString& folder);
+
+    // The program's file-type filter for open dialogs ("Text (*.txt)|*.txt|...||").
+    virtual CString GetFileFilters() { return L"*.*|*.*||"; }
+    // The folder the file browser shows; empty without one.
+    virtual CString GetBrowserFolder() { return CString(); }
+    // Asks which of the projects to save before they close (the save-files dialog); FALSE
+    // when the user cancels. The stand-alone host saves every modified one.
+    virtual BOOL ChooseProjectsToSave(const std::vector<CProjectDlg*>& projects, std::vector<CProjectDlg*>& toSave);
 
     static CPanesHost& Current();
     // Makes host the panes'; nullptr goes back to the stand-alone host.

@@ -14,6 +14,16 @@ inline constexpr SSetting MaxRecentFiles = IntSetting(L"", L"MaxRecentFiles", 10
 // text; 0 or less keeps none).
 inline constexpr SSetting MaxClipboards = IntSetting(L"", L"MaxClipboards", 10);
 
+// --- the projects pane (the first two are the options' own values)
+// Non-zero: the projects listed under "Projects" open again when the pane is made.
+inline constexpr SSetting OpenProjectsOnInit = BoolSetting(L"", L"OpenProjectsOnInit", false);
+// Closing a modified project: 0 asks, 1 saves without asking, 2 closes without saving.
+inline constexpr SSetting OnCloseProject = IntSetting(L"", L"OnCloseProject", 0, 0, 2);
+// The open projects' files, "File00" first in the tree's order (the name is made per entry),
+// and the active project's file as the key's default value. Written when the pane goes.
+inline constexpr SSetting ProjectListEntry = StringSetting(L"Projects", L"File", L"");
+inline constexpr SSetting ActiveProject = StringSetting(L"Projects", L"", L"");
+
 // --- the file browser (the first two are the General options' own values)
 // 1: the folder tree starts at ShellTreeFolder and writes its folder back there at the end.
 inline constexpr SSetting OpenFolder = IntSetting(L"", L"OpenFolder", 0, 0, 2);
