@@ -92,25 +92,44 @@ void CDiffTextDoc::TellViewsAll()
 {
     if (m_pDocBuffer)
         m_pDocBuffer->NotifyViews(nullptr, nullptr, UpdateHorzRange | UpdateVertRange, -1);
+    RepaintViews();
+}
+
+void CDiffTextDoc::RepaintViews()
+{
+    // Only the painting changed (the rows' colours): every view keeps its line caches.
+    if (m_pDocBuffer)
+        m_pDocBuffer->NotifyViews(nullptr, nullptr, UpdateFlagsOnly, -1);
     for (CView* view : m_viewList)
         if (view->m_hWnd)
             view->Invalidate(FALSE);
 }
 
+CSyntaxColoring* CDiffTextDoc::ColoringFor(const CString& path)
+{
+    // The placeholder's hint is plain text; a path takes the colouring of its file type.
+    return path.IsEmpty() ? nullptr : CDocumentHost::Current().FindSyntaxColoring(path);
+}
+
 void CDiffTextDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
 {
+    CSyntaxColoring* const coloring = m_pSyntaxColoring;
     if (bAddToMRU)
-        CTextEditDoc::SetPathName(lpszPathName, TRUE);
+        CQuilvernDoc::SetPathName(lpszPathName, TRUE);
     else
     {
         // No recent file: the placeholder's empty path, or an untitled document's title.
         m_strPathName = lpszPathName ? lpszPathName : L"";
         const int slash = std::max(m_strPathName.ReverseFind(L'\\'), m_strPathName.ReverseFind(L'/'));
         CDocument::SetTitle(slash >= 0 ? m_strPathName.Mid(slash + 1) : m_strPathName);
-        if (m_pDocBuffer)
-            m_pDocBuffer->SetPath(m_strPathName);
-        SelectSyntaxColoring();
     }
+    if (m_pDocBuffer)
+        m_pDocBuffer->SetPath(m_strPathName);
+    // A load chose the colouring of its path before its views counted the new text: they
+    // count it again only when the colouring changes here.
+    m_pSyntaxColoring = ColoringFor(m_strPathName);
+    if (m_pSyntaxColoring != coloring)
+        TellViewsAll();
     for (CView* view : m_viewList)
         if (auto* side = dynamic_cast<CDiffTextView*>(view))
             if (CDiffView* form = side->GetForm())
@@ -141,6 +160,8 @@ BOOL CDiffTextDoc::OnNewDocument()
     if (!CTextEditDoc::OnNewDocument())
         return FALSE;
     SetCopyFrom(nullptr);
+    // The views were just connected to the new buffer: they parse nothing before it is drawn.
+    m_pSyntaxColoring = ColoringFor(CString());
     ShowPlaceholder();
     DeletePartitions();
     return TRUE;
@@ -238,6 +259,9 @@ BOOL CDiffTextDoc::OnOpenDocument(LPCTSTR lpszPathName)
     CDocumentHost::Current().KillAutoSaveTimer(m_nAutoSaveTimerId);
     m_nAutoSaveTimerId = 0;
 
+    // The colouring of the new path comes first, so that the views count the new text once,
+    // when the load connects them.
+    m_pSyntaxColoring = ColoringFor(path);
     BOOL loaded = FALSE;
     if (copyFrom)
         loaded = CopyDocument(*copyFrom, path);
@@ -261,7 +285,9 @@ BOOL CDiffTextDoc::OnOpenDocument(LPCTSTR lpszPathName)
     GetTextBuffer()->SetReadOnly(TRUE);
     delete m_pResult;
     m_pResult = nullptr;
-    TellViewsAll();
+    // The load connected the views to the new text (or ran the listing as one edit run):
+    // they have counted it already.
+    RepaintViews();
     return TRUE;
 }
 
@@ -273,7 +299,9 @@ void CDiffTextDoc::FinishRewrite()
     buffer->ClearAllEditMarks();
     buffer->SetModified(FALSE);
     buffer->SetReadOnly(TRUE);
-    TellViewsAll();
+    // The rewrite ran as one edit run (a folder's after a reset of the buffer), whose end
+    // brought the views' line caches and scroll ranges up to date.
+    RepaintViews();
 }
 
 void CDiffTextDoc::OnSendMail()

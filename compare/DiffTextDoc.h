@@ -69,7 +69,12 @@ private:
     BOOL LoadFolder(LPCTSTR path);
     BOOL CopyDocument(CTextEditDoc& source, LPCTSTR path);
     void BuildSource();
+    // Every view counts the whole text again, then repaints.
     void TellViewsAll();
+    // Every view repaints, keeping what it counted.
+    void RepaintViews();
+    // The syntax colouring a side shows for a path (none for the placeholder).
+    static CSyntaxColoring* ColoringFor(const CString& path);
 };
 
 // TRUE when doc is a document of one of the application's templates.

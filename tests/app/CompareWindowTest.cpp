@@ -12,6 +12,7 @@
 #include "compare/DiffTextView.h"
 #include "compare/DiffView.h"
 #include "compare/FilePartition.h"
+#include "editor/document/DocumentHost.h"
 #include "editor/document/TextEditDoc.h"
 #include "framework/docview/DocTemplate.h"
 #include "framework/gdi/Gdi.h"
@@ -183,6 +184,45 @@ TEST_F(CompareWindowTest, TwoAddedLinesGiveFacingFillersAndTheLeftNumbersSkipThe
         EXPECT_FALSE(side->GetTextBuffer()->IsModified());
         EXPECT_TRUE(side->GetTextBuffer()->IsReadOnly());
         EXPECT_FALSE(side->GetTextBuffer()->CanUndo());
+    }
+}
+
+// The views count a side's text when it loads and follow the rewrite: their scroll ranges hold
+// every row, filler rows included, and the widest line. The placeholder's hint is plain text; a
+// loaded side takes its file type's colouring.
+TEST_F(CompareWindowTest, ScrollRangesFollowTheLoadAndTheRewriteAndOnlyFilesAreColoured)
+{
+    CDiffDoc* doc = NewComparison();
+    ASSERT_NE(nullptr, doc);
+    EXPECT_EQ(nullptr, doc->GetLeft()->m_pSyntaxColoring);
+    // 101 lines, the last 300 characters wide; the right side has two more lines in the middle.
+    std::string leftText;
+    std::string rightText;
+    for (int i = 0; i < 100; ++i)
+    {
+        const std::string line = "int line" + std::to_string(i) + ";\r\n";
+        leftText += line;
+        rightText += (i == 50 ? "int added1;\r\nint added2;\r\n" : "") + line;
+    }
+    leftText += std::string(300, 'x') + "\r\n";
+    rightText += std::string(300, 'x') + "\r\n";
+    const CString left = MakeFile(L"a.cpp", leftText);
+    doc->GetLeft()->OnOpenDocument(left);
+    EXPECT_EQ(CDocumentHost::Current().FindSyntaxColoring(left), doc->GetLeft()->m_pSyntaxColoring);
+    const auto range = [&doc](BOOL right, int bar) {
+        SCROLLINFO info{sizeof(info), SIF_RANGE};
+        Side(doc, right)->GetScrollInfo(bar, &info);
+        return info.nMax;
+    };
+    EXPECT_EQ(100, range(FALSE, SB_VERT));
+    EXPECT_EQ(299, range(FALSE, SB_HORZ));
+
+    Compare(doc, left, MakeFile(L"b.cpp", rightText));
+    EXPECT_EQ(103, doc->GetLeft()->GetTextBuffer()->GetLineCount());
+    for (BOOL right : {FALSE, TRUE})
+    {
+        EXPECT_EQ(102, range(right, SB_VERT)) << right;
+        EXPECT_EQ(299, range(right, SB_HORZ)) << right;
     }
 }
 
