@@ -203,7 +203,9 @@ TEST_F(UpdateEndToEndTest, TheBackgroundCheckAnnouncesANewVersionOnceAndItsBallo
         const ProbeReport report = qvtest::WaitForMatchingReport(
             program,
             [](const ProbeReport& r) {
-                return r.Find(L"updateicon", L"visible", L"1") && r.Find(L"tip", L"visible", L"1");
+                // State 2: shown, its fade-in over.
+                return r.Find(L"updateicon", L"visible", L"1") && r.Find(L"tip", L"visible", L"1") &&
+                       r.Find(L"tip", L"state", L"2");
             },
             20000);
         const qvtest::ProbeRecord* icon = report.Find(L"updateicon", L"visible", L"1");
