@@ -281,7 +281,8 @@ void CMainFrame::AddBarsToProbe(CProbeReport& report)
                               {L"caption", GetWindowText()},
                               {L"focus", DescribeFocus()}});
     report.AddLine(L"updateicon", {{L"visible", m_updateTrayIcon.IsShowing() ? L"1" : L"0"},
-                                   {L"tip", m_updateTrayIcon.GetTooltipText()}});
+                                   {L"tip", m_updateTrayIcon.GetTooltipText()},
+                                   {L"checking", IsUpdateCheckRunning() ? L"1" : L"0"}});
 }
 
 void CMainFrame::AddTabsToProbe(CProbeReport& report)

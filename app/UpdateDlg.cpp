@@ -53,6 +53,7 @@ BOOL CUpdateApp::OnInitDialog()
     m_update.SubclassDlgItem(IDC_UPDATE_UPDATE, this);
     m_cancel.SubclassDlgItem(IDOK, this);
     m_progress.SubclassDlgItem(IDC_UPDATE_PROGRESS, this);
+    m_animation.SubclassDlgItem(IDC_UPDATE_ANIMATION, this);
     m_cancel.SetIconByIndex(kCancelPicture);
     m_update.SetIconByIndex(kUpdatePicture);
     m_job->Attach(m_hWnd, WM_UPDATE_JOB_EVENT);
@@ -67,13 +68,31 @@ BOOL CUpdateApp::OnInitDialog()
 void CUpdateApp::ShowBusy(BOOL bDownloading)
 {
     ::ShowWindow(::GetDlgItem(m_hWnd, IDC_UPDATE_STATUS), SW_HIDE);
+    ShowAnimation(TRUE);
     m_progress.ShowWindow(bDownloading ? SW_SHOW : SW_HIDE);
     ::ShowWindow(::GetDlgItem(m_hWnd, IDC_UPDATE_PROGRESS_TEXT), SW_SHOW);
     SetDlgItemText(IDC_UPDATE_PROGRESS_TEXT, LoadStringById(IDS_UPDATE_CONNECTING));
 }
 
+void CUpdateApp::ShowAnimation(BOOL bShow)
+{
+    if (bShow)
+    {
+        // The program's own picture, also under a language pack; it plays once opened.
+        m_animation.SendMessage(ACM_OPENW, reinterpret_cast<WPARAM>(AfxGetInstanceHandle()),
+                                reinterpret_cast<LPARAM>(MAKEINTRESOURCEW(IDR_UPDATE_ANIMATION)));
+        m_animation.ShowWindow(SW_SHOW);
+    }
+    else
+    {
+        m_animation.Stop();
+        m_animation.ShowWindow(SW_HIDE);
+    }
+}
+
 void CUpdateApp::ShowStatus(const CString& text)
 {
+    ShowAnimation(FALSE);
     m_progress.ShowWindow(SW_HIDE);
     ::ShowWindow(::GetDlgItem(m_hWnd, IDC_UPDATE_PROGRESS_TEXT), SW_HIDE);
     SetDlgItemText(IDC_UPDATE_PROGRESS_TEXT, L"");

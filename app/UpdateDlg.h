@@ -54,6 +54,7 @@ private:
     void ShowProgress();
     void ShowStatus(const CString& text);
     void ShowBusy(BOOL bDownloading);
+    void ShowAnimation(BOOL bShow);
 
     BOOL m_bDownloadMode;
     BOOL m_bNewer = FALSE;
@@ -64,6 +65,7 @@ private:
     CXButton m_update;
     CXButton m_cancel;
     CProgressCtrl m_progress;
+    CAnimateCtrl m_animation;
 };
 
 // The dialog's private message: a worker's event (UpdateJobEvent in wParam).

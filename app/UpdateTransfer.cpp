@@ -5,12 +5,16 @@
 
 #include <shellapi.h>
 
+#include <condition_variable>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace
 {
 constexpr UINT kBlockSize = 4096;
+// Bytes the network thread may read ahead of the transfer before it waits for it.
+constexpr size_t kMaxPendingBytes = 256 * 1024;
 constexpr DWORD kDefaultTimeoutMs = 30000;
 const wchar_t kSetupName[] = L"update.exe";
 
@@ -23,6 +27,141 @@ CString InternetErrorText(CInternetException& e)
 }
 }
 
+// What a fetch shares with the thread that makes its network calls. The transfer waits for
+// bytes or the end and may give up at any moment (Stop); the network thread then stops at its
+// next step, or when its blocked call returns, and touches nothing but this.
+struct CUpdateTransfer::SFetch
+{
+    std::mutex lock; // guards everything below
+    std::condition_variable changed;
+    bool stopped = false;
+    bool finished = false;
+    std::vector<CInternetHandleOwner*> handles; // the network thread's open handles
+    std::vector<BYTE> pending;                  // read, not yet taken by the transfer
+    ULONGLONG total = 0;                        // the length the server named, 0: none
+    FetchResult result = FetchResult::Refused;
+    CString strInternetError;
+
+    // The transfer gives up: the open handles close (ending a blocked call where the system
+    // allows it) and the network thread stops at its next step.
+    void Stop()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        stopped = true;
+        for (auto handle = handles.rbegin(); handle != handles.rend(); ++handle)
+            (*handle)->Close();
+        changed.notify_all();
+    }
+    // Makes a handle known to Stop; false once stopped (the handle is closed then).
+    bool Publish(CInternetHandleOwner* handle)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        handles.push_back(handle);
+        if (stopped)
+            handle->Close();
+        return !stopped;
+    }
+    // Hands bytes over, waiting while the transfer is far behind; false once stopped.
+    bool Hand(const BYTE* data, UINT count)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [this] { return stopped || pending.size() < kMaxPendingBytes; });
+        if (stopped)
+            return false;
+        pending.insert(pending.end(), data, data + count);
+        changed.notify_all();
+        return true;
+    }
+    void Finish(FetchResult end, const CString& error = CString())
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        handles.clear();
+        result = end;
+        strInternetError = error;
+        finished = true;
+        changed.notify_all();
+    }
+
+    // The network thread.
+    static void Run(const std::shared_ptr<SFetch>& fetch, const CString& url, ULONGLONG maxBytes, DWORD timeoutMs)
+    {
+        try
+        {
+            fetch->Finish(fetch->Transfer(url, maxBytes, timeoutMs));
+        }
+        catch (CInternetException& e)
+        {
+            fetch->Finish(FetchResult::Failed, InternetErrorText(e));
+        }
+        catch (...)
+        {
+            fetch->Finish(FetchResult::Refused);
+        }
+    }
+
+    FetchResult Transfer(const CString& url, ULONGLONG maxBytes, DWORD timeoutMs)
+    {
+        CUrlParts parts;
+        if (!CrackUrl(url, parts))
+            return FetchResult::Refused;
+        CInternetSession session(L"Quilvern");
+        session.SetTimeouts(timeoutMs);
+        std::unique_ptr<CHttpConnection> http;
+        std::unique_ptr<CHttpFile> request;
+        // Declared after the handles: Stop sees them only while they exist.
+        struct Unpublish
+        {
+            SFetch& fetch;
+            ~Unpublish()
+            {
+                std::lock_guard<std::mutex> guard(fetch.lock);
+                fetch.handles.clear();
+            }
+        } unpublish{*this};
+        if (!Publish(&session))
+            return FetchResult::Cancelled;
+
+        const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
+        http.reset(session.GetHttpConnection(parts.strHost, secure ? INTERNET_FLAG_SECURE : 0, parts.nPort));
+        if (!Publish(http.get()))
+            return FetchResult::Cancelled;
+        // Certificate checks stay on: no INTERNET_FLAG_IGNORE_CERT_* flag.
+        DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE |
+                      INTERNET_FLAG_TRANSFER_BINARY;
+        if (secure)
+            flags |= INTERNET_FLAG_SECURE;
+        request.reset(http->OpenRequest(L"GET", parts.strObject.IsEmpty() ? CString(L"/") : parts.strObject, flags));
+        if (!Publish(request.get()))
+            return FetchResult::Cancelled;
+        request->SendRequest();
+        const DWORD status = request->QueryStatusCode();
+        if (status < 200 || status > 299)
+            return FetchResult::Refused;
+        ULONGLONG length = 0;
+        if (!request->QueryContentLength(length))
+            length = 0;
+        if (length > maxBytes)
+            return FetchResult::Refused;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            total = length;
+        }
+        std::vector<BYTE> block(kBlockSize);
+        ULONGLONG received = 0;
+        for (;;)
+        {
+            const UINT read = request->Read(block.data(), kBlockSize);
+            if (read == 0)
+                return FetchResult::Done;
+            received += read;
+            if (received > maxBytes)
+                return FetchResult::Refused;
+            if (!Hand(block.data(), read))
+                return FetchResult::Cancelled;
+        }
+    }
+};
+
 CUpdateTransfer::~CUpdateTransfer()
 {
     DiscardSetup();
@@ -31,81 +170,60 @@ CUpdateTransfer::~CUpdateTransfer()
 void CUpdateTransfer::Cancel()
 {
     m_bCancel = true;
-    // The request first: closing it ends a call blocked on it; the rest follow.
     std::lock_guard<std::mutex> guard(m_lock);
-    for (auto handle = m_handles.rbegin(); handle != m_handles.rend(); ++handle)
-        (*handle)->Close();
-}
-
-void CUpdateTransfer::Publish(CInternetHandleOwner* handle)
-{
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_handles.push_back(handle);
+    if (m_fetch)
+        m_fetch->Stop();
 }
 
 CUpdateTransfer::FetchResult CUpdateTransfer::Fetch(LPCWSTR url, ULONGLONG maxBytes, const Sink& sink)
 {
-    CUrlParts parts;
-    if (!IsAllowedUpdateUrl(url) || !CrackUrl(url, parts))
+    if (!IsAllowedUpdateUrl(url))
         return FetchResult::Refused;
-    if (m_bCancel)
-        return FetchResult::Cancelled;
-    CInternetSession session(L"Quilvern");
-    session.SetTimeouts(m_nTimeoutMs ? m_nTimeoutMs : kDefaultTimeoutMs);
-    std::unique_ptr<CHttpConnection> http;
-    std::unique_ptr<CHttpFile> request;
-    // Declared after the handles: Cancel sees them only while they exist.
-    struct Publication
+    auto fetch = std::make_shared<SFetch>();
     {
-        CUpdateTransfer& owner;
-        ~Publication()
-        {
-            std::lock_guard<std::mutex> guard(owner.m_lock);
-            owner.m_handles.clear();
-        }
-    } published{*this};
-    Publish(&session);
-    // A Cancel before the publication found nothing to close: look again.
-    if (m_bCancel)
-        return FetchResult::Cancelled;
-
-    const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
-    http.reset(session.GetHttpConnection(parts.strHost, secure ? INTERNET_FLAG_SECURE : 0, parts.nPort));
-    Publish(http.get());
-    // Certificate checks stay on: no INTERNET_FLAG_IGNORE_CERT_* flag.
-    DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE |
-                  INTERNET_FLAG_TRANSFER_BINARY;
-    if (secure)
-        flags |= INTERNET_FLAG_SECURE;
-    request.reset(http->OpenRequest(L"GET", parts.strObject.IsEmpty() ? CString(L"/") : parts.strObject, flags));
-    Publish(request.get());
-    if (m_bCancel)
-        return FetchResult::Cancelled;
-    request->SendRequest();
-    const DWORD status = request->QueryStatusCode();
-    if (status < 200 || status > 299)
-        return FetchResult::Refused;
-    ULONGLONG total = 0;
-    if (!request->QueryContentLength(total))
-        total = 0;
-    if (total > maxBytes)
-        return FetchResult::Refused;
-    std::vector<BYTE> block(kBlockSize);
-    ULONGLONG received = 0;
-    for (;;)
-    {
-        const UINT read = request->Read(block.data(), kBlockSize);
-        if (read == 0)
-            break;
-        received += read;
-        if (received > maxBytes)
-            return FetchResult::Refused;
-        if (!sink(block.data(), read, total))
-            return FetchResult::Refused;
+        std::lock_guard<std::mutex> guard(m_lock);
         if (m_bCancel)
             return FetchResult::Cancelled;
+        m_fetch = fetch;
     }
-    return m_bCancel ? FetchResult::Cancelled : FetchResult::Done;
+    struct Forget
+    {
+        CUpdateTransfer& owner;
+        ~Forget()
+        {
+            std::lock_guard<std::mutex> guard(owner.m_lock);
+            owner.m_fetch.reset();
+        }
+    } forget{*this};
+    std::thread(&SFetch::Run, fetch, CString(url), maxBytes, m_nTimeoutMs ? m_nTimeoutMs : kDefaultTimeoutMs).detach();
+
+    std::vector<BYTE> bytes;
+    for (;;)
+    {
+        ULONGLONG total = 0;
+        {
+            std::unique_lock<std::mutex> guard(fetch->lock);
+            fetch->changed.wait(guard, [&] { return fetch->stopped || fetch->finished || !fetch->pending.empty(); });
+            if (fetch->stopped)
+                return FetchResult::Cancelled;
+            if (fetch->pending.empty())
+            {
+                // Finished, every byte taken.
+                if (fetch->result == FetchResult::Failed)
+                    m_strInternetError = fetch->strInternetError;
+                return fetch->result;
+            }
+            bytes.swap(fetch->pending);
+            fetch->pending.clear();
+            total = fetch->total;
+            fetch->changed.notify_all();
+        }
+        if (!sink(bytes.data(), static_cast<UINT>(bytes.size()), total))
+        {
+            fetch->Stop();
+            return FetchResult::Refused;
+        }
+    }
 }
 
 UpdateCheckResult CUpdateTransfer::CheckVersion(LPCWSTR url, const CString& installed, SVersionFile& file)
@@ -113,22 +231,13 @@ UpdateCheckResult CUpdateTransfer::CheckVersion(LPCWSTR url, const CString& inst
     m_strInternetError.Empty();
     file = SVersionFile();
     std::string body;
-    try
-    {
-        // One byte over the limit tells a file that is too long.
-        const FetchResult result = Fetch(url, kMaxVersionFileBytes + 1, [&](const BYTE* data, UINT count, ULONGLONG) {
-            body.append(reinterpret_cast<const char*>(data), count);
-            return true;
-        });
-        if (result != FetchResult::Done)
-            return UpdateCheckResult::Failed;
-    }
-    catch (CInternetException& e)
-    {
-        if (!m_bCancel)
-            m_strInternetError = InternetErrorText(e);
+    // One byte over the limit tells a file that is too long.
+    const FetchResult result = Fetch(url, kMaxVersionFileBytes + 1, [&](const BYTE* data, UINT count, ULONGLONG) {
+        body.append(reinterpret_cast<const char*>(data), count);
+        return true;
+    });
+    if (result != FetchResult::Done)
         return UpdateCheckResult::Failed;
-    }
     if (!ParseVersionFile(body, file))
         return UpdateCheckResult::Failed;
     return IsNewerVersion(file.strVersion, installed) ? UpdateCheckResult::Newer : UpdateCheckResult::Current;
@@ -189,31 +298,16 @@ SetupDownloadResult CUpdateTransfer::DownloadSetup(LPCWSTR url, const SSha256Dig
         RemoveSetupFiles();
         return SetupDownloadResult::Failed;
     }
-    FetchResult result = FetchResult::Refused;
     ULONGLONG received = 0;
-    try
-    {
-        result = Fetch(url, kMaxSetupBytes, [&](const BYTE* data, UINT count, ULONGLONG total) {
-            DWORD written = 0;
-            if (!::WriteFile(target, data, count, &written, nullptr) || written != count)
-                return false;
-            received += count;
-            if (progress)
-                progress(received, total);
-            return true;
-        });
-    }
-    catch (CInternetException& e)
-    {
-        // Cancel closes the handles under a running call: that error is the cancel.
-        if (m_bCancel)
-            result = FetchResult::Cancelled;
-        else
-        {
-            m_strInternetError = InternetErrorText(e);
-            result = FetchResult::Refused;
-        }
-    }
+    const FetchResult result = Fetch(url, kMaxSetupBytes, [&](const BYTE* data, UINT count, ULONGLONG total) {
+        DWORD written = 0;
+        if (!::WriteFile(target, data, count, &written, nullptr) || written != count)
+            return false;
+        received += count;
+        if (progress)
+            progress(received, total);
+        return true;
+    });
     ::CloseHandle(target);
     if (result != FetchResult::Done)
     {

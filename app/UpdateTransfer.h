@@ -9,19 +9,20 @@
 // download leaves no file.
 //
 // Threads: CheckVersion and DownloadSetup run on a worker and block while they transfer;
-// Cancel may be called from any thread: it closes the running transfer's handles, which
-// ends a blocked call at once, and makes every later transfer of the object fail. Progress
-// is reported on the worker's thread. Nothing throws.
+// the network calls themselves run on a thread of their own that hands the bytes over.
+// Cancel may be called from any thread: the blocked CheckVersion or DownloadSetup returns at
+// once, the transfer's handles are closed (which ends a blocked network call where the system
+// allows it; otherwise that thread ends at its time-out, touching nothing but what it shares
+// with the transfer), and every later transfer of the object fails. Progress is reported on
+// the worker's thread. Nothing throws.
 #pragma once
 
 #include "app/UpdateVersion.h"
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <vector>
-
-class CInternetHandleOwner;
 
 enum class UpdateCheckResult
 {
@@ -71,21 +72,21 @@ private:
     {
         Done,
         Refused,
+        Failed, // an internet error: m_strInternetError
         Cancelled,
     };
+    struct SFetch;
     using Sink = std::function<bool(const BYTE* data, UINT count, ULONGLONG total)>;
     // Streams the body of url to sink (which answers false to stop); Refused for an address
     // that may not be asked, an answer other than 2xx, a body over maxBytes or a sink that
-    // stopped. Throws CInternetException.
+    // stopped.
     FetchResult Fetch(LPCWSTR url, ULONGLONG maxBytes, const Sink& sink);
-    // Makes a handle of the running transfer known to Cancel.
-    void Publish(CInternetHandleOwner* handle);
     bool MakeSetupFolder();
     void RemoveSetupFiles();
 
     std::atomic<bool> m_bCancel{false};
-    std::mutex m_lock; // guards m_handles against Cancel
-    std::vector<CInternetHandleOwner*> m_handles; // the running transfer's, on its worker's stack
+    std::mutex m_lock; // guards m_fetch against Cancel
+    std::shared_ptr<SFetch> m_fetch; // the running fetch, shared with its network thread
     DWORD m_nTimeoutMs = 0;
     CString m_strInternetError;
     CString m_strSetupFolder;

@@ -307,9 +307,9 @@ TEST_F(UpdateTransferTest, FailedChecksTellWhy)
     }
 }
 
-// Disabled: under Wine, closing the handles does not end a request blocked on a silent server
-// (the worker ends only at its 30 s time-out); see the closing note.
-TEST_F(UpdateTransferTest, DISABLED_CancelEndsACheckOnAServerThatNeverAnswers)
+// The system may not end a request blocked on a silent server when its handles close (Wine
+// does not): the check returns at once all the same, its network thread ends at its time-out.
+TEST_F(UpdateTransferTest, CancelEndsACheckOnAServerThatNeverAnswers)
 {
     REQUIRE_URL_SERVERS();
     CString url;

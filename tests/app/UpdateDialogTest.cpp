@@ -13,6 +13,8 @@
 #include "res/UpdateRes.h"
 #include "res/resource.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 namespace apptest
@@ -125,6 +127,7 @@ TEST_F(UpdateDialogTest, AChecksAnswerIsShownWithTheButtonsItAllows)
             EXPECT_EQ(c.buttons, Enabled(d, IDC_UPDATE_UPDATE));
             EXPECT_EQ(c.buttons, Enabled(d, IDC_UPDATE_WHATS_NEW));
             EXPECT_FALSE(Visible(d, IDC_UPDATE_PROGRESS_TEXT));
+            EXPECT_FALSE(Visible(d, IDC_UPDATE_ANIMATION));
             d.PostMessage(WM_COMMAND, IDOK);
             return true;
         });
@@ -227,6 +230,8 @@ TEST_F(UpdateDialogTest, ClosingDuringADownloadEndsItAndLeavesNoFile)
         const CString progress = Text(d, IDC_UPDATE_PROGRESS_TEXT);
         if (progress.Find(L"KB") < 0 || progress.Find(L"(0 KB") >= 0)
             return false;
+        EXPECT_TRUE(Visible(d, IDC_UPDATE_ANIMATION));
+        EXPECT_TRUE(Visible(d, IDC_UPDATE_PROGRESS));
         closedAt = ::GetTickCount();
         d.SendMessage(WM_COMMAND, IDOK);
         return true;
@@ -235,6 +240,20 @@ TEST_F(UpdateDialogTest, ClosingDuringADownloadEndsItAndLeavesNoFile)
     EXPECT_FALSE(dialog->IsSetupReady());
     // The worker ends on its own; its file goes with it.
     EXPECT_TRUE(PumpUntil([&] { return CountSetupFolders() == folders; }, 15000));
+}
+
+TEST_F(UpdateDialogTest, TheWaitingAnimationIsAPlayableVideo)
+{
+    // The animation control reads the whole file (header, palette, index) when it opens it.
+    HWND control = ::CreateWindowExW(0, ANIMATE_CLASSW, L"", WS_CHILD, 0, 0, 40, 40, Frame()->m_hWnd, nullptr,
+                                     nullptr, nullptr);
+    ASSERT_NE(nullptr, control);
+    EXPECT_TRUE(::SendMessageW(control, ACM_OPENW, reinterpret_cast<WPARAM>(AfxGetInstanceHandle()),
+                               reinterpret_cast<LPARAM>(MAKEINTRESOURCEW(IDR_UPDATE_ANIMATION))));
+    EXPECT_TRUE(::SendMessageW(control, ACM_PLAY, 1, MAKELONG(0, 11)));
+    EXPECT_FALSE(::SendMessageW(control, ACM_OPENW, reinterpret_cast<WPARAM>(AfxGetInstanceHandle()),
+                                reinterpret_cast<LPARAM>(MAKEINTRESOURCEW(IDR_UPDATE_ANIMATION + 1))));
+    ::DestroyWindow(control);
 }
 
 TEST_F(UpdateDialogTest, ANewVersionShowsTheUpdateIconAndItsBalloon)

@@ -15,6 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <shellapi.h>
+
+#include <atomic>
+#include <thread>
+
 using apptest::GetUrlTestServers;
 using qvtest::ProbeReport;
 
@@ -46,6 +51,85 @@ CString ReadText(const wchar_t* name)
     ::RegGetValueW(HKEY_CURRENT_USER, kKey, name, RRF_RT_REG_SZ, nullptr, text, &size);
     return text;
 }
+
+DWORD ReadNumber(const wchar_t* name)
+{
+    DWORD value = 0;
+    DWORD size = sizeof(value);
+    ::RegGetValueW(HKEY_CURRENT_USER, kKey, name, RRF_RT_REG_DWORD, nullptr, &value, &size);
+    return value;
+}
+
+RECT ParseRect(const CString& text)
+{
+    RECT rect = {};
+    swscanf_s(text, L"%ld,%ld,%ld,%ld", &rect.left, &rect.top, &rect.right, &rect.bottom);
+    return rect;
+}
+
+// A notification area where the system offers none (Wine's null driver has no tray): a
+// window of the tray's class that takes every icon the program adds. It runs on a thread of
+// its own, so the program's call never waits for the test. Where a real tray exists it is
+// used instead.
+class StandInTray
+{
+public:
+    StandInTray()
+    {
+        if (::FindWindowW(kClass, nullptr))
+            return;
+        HANDLE ready = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        m_thread = std::thread([this, ready] {
+            WNDCLASSW wc = {};
+            wc.lpfnWndProc = &StandInTray::Proc;
+            wc.hInstance = ::GetModuleHandleW(nullptr);
+            wc.lpszClassName = kClass;
+            ::RegisterClassW(&wc);
+            m_window = ::CreateWindowExW(0, kClass, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+            ::SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+            ::SetEvent(ready);
+            MSG msg;
+            while (::GetMessageW(&msg, nullptr, 0, 0) > 0)
+                ::DispatchMessageW(&msg);
+            ::UnregisterClassW(kClass, wc.hInstance);
+        });
+        ::WaitForSingleObject(ready, 10000);
+        ::CloseHandle(ready);
+    }
+    ~StandInTray()
+    {
+        if (!m_thread.joinable())
+            return;
+        ::PostMessageW(m_window, WM_CLOSE, 0, 0);
+        m_thread.join();
+    }
+    StandInTray(const StandInTray&) = delete;
+    StandInTray& operator=(const StandInTray&) = delete;
+    // Icons added so far (only counted by the stand-in).
+    int Added() const { return m_added; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<StandInTray*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+        switch (message)
+        {
+        case WM_COPYDATA:
+            if (self && reinterpret_cast<const COPYDATASTRUCT*>(lParam)->dwData == NIM_ADD)
+                ++self->m_added;
+            return TRUE;
+        case WM_DESTROY:
+            ::PostQuitMessage(0);
+            return 0;
+        default:
+            return ::DefWindowProcW(window, message, wParam, lParam);
+        }
+    }
+    static constexpr wchar_t kClass[] = L"Shell_TrayWnd";
+    std::thread m_thread;
+    HWND m_window = nullptr;
+    std::atomic<int> m_added{0};
+};
 
 CString TextOf(HWND window, int id)
 {
@@ -103,37 +187,115 @@ protected:
     }
 };
 
-// Disabled: the probe never showed the update icon in quilvern.exe under the null driver; the
-// in-process test UpdateDialogTest.TheBackgroundCheck... covers the logic. See the closing note.
-TEST_F(UpdateEndToEndTest, DISABLED_TheBackgroundCheckAnnouncesANewVersionOnce)
+TEST_F(UpdateEndToEndTest, TheBackgroundCheckAnnouncesANewVersionOnceAndItsBalloonDownloadsIt)
 {
     REQUIRE_URL_SERVERS();
-    Publish(false);
+    StandInTray tray;
+    Publish(true); // the server hands out a setup with one byte changed
+    SetNumber(L"CheckUpdate", 1);
+    const int folders = apptest::CountSetupFolders();
+    {
+        qvtest::QuilvernProcess program;
+        ASSERT_TRUE(program.Start(L""));
+        ASSERT_NE(nullptr, program.WaitUntilStarted());
+        CString tip;
+        tip.Format(static_cast<LPCWSTR>(LoadStringById(IDS_UPDATE_TRAY_TIP)), L"99.1");
+        const ProbeReport report = qvtest::WaitForMatchingReport(
+            program,
+            [](const ProbeReport& r) {
+                // State 2: shown, its fade-in over.
+                return r.Find(L"updateicon", L"visible", L"1") && r.Find(L"tip", L"visible", L"1") &&
+                       r.Find(L"tip", L"state", L"2");
+            },
+            20000);
+        const qvtest::ProbeRecord* icon = report.Find(L"updateicon", L"visible", L"1");
+        ASSERT_NE(nullptr, icon);
+        EXPECT_EQ(tip, icon->Get(L"tip"));
+        ASSERT_NE(nullptr, report.Find(L"tip", L"visible", L"1"));
+        const qvtest::ProbeRecord balloon = report.OfKind(L"tip").front();
+        EXPECT_EQ(CString(L"2"), balloon.Get(L"state")); // shown
+        const RECT place = ParseRect(balloon.Get(L"rect"));
+        EXPECT_GT(place.right - place.left, 100);
+        EXPECT_GT(place.bottom - place.top, 40);
+        std::vector<CString> targets;
+        for (const qvtest::ProbeRecord& link : report.OfKind(L"tiplink"))
+        {
+            targets.push_back(link.Get(L"target"));
+            const RECT area = ParseRect(link.Get(L"rect"));
+            EXPECT_GT(area.right, area.left);
+            EXPECT_GT(area.bottom, area.top);
+        }
+        EXPECT_EQ((std::vector<CString>{L"close", GetChangelogUrl(), L"install"}), targets);
+        EXPECT_EQ(CString(L"99.1"), ReadText(L"CheckedVersion"));
+        if (tray.Added() == 0)
+            ADD_FAILURE() << "no icon reached the tray";
+
+        // A click on "Download and Install" opens the dialog downloading; the changed setup
+        // is refused and leaves no file.
+        const qvtest::ProbeRecord* install = report.Find(L"tiplink", L"target", L"install");
+        ASSERT_NE(nullptr, install);
+        const RECT area = ParseRect(install->Get(L"rect"));
+        HWND tipWindow = reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wtoi64(balloon.Get(L"window"))));
+        const LPARAM at = MAKELPARAM((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        ::PostMessageW(tipWindow, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::PostMessageW(tipWindow, WM_LBUTTONUP, 0, at);
+        HWND dialog = qvtest::WaitForDialogOf(program.ProcessId(), L"Check For Updates", 15000);
+        ASSERT_NE(nullptr, dialog);
+        const CString failed = LoadStringById(IDS_UPDATE_DOWNLOAD_FAILED);
+        EXPECT_TRUE(qvtest::WaitFor([&] { return TextOf(dialog, IDC_UPDATE_STATUS) == failed; }, 15000));
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, IDC_UPDATE_UPDATE)));
+        EXPECT_EQ(folders, apptest::CountSetupFolders());
+        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(dialog); }));
+        program.Close();
+        EXPECT_EQ(0, program.WaitForExit());
+    }
+
+    // Due again, the same version: checked, not announced again.
+    SetNumber(L"LastCheckedVersion", 0);
+    const int added = tray.Added();
+    qvtest::QuilvernProcess again;
+    ASSERT_TRUE(again.Start(L""));
+    ASSERT_NE(nullptr, again.WaitUntilStarted());
+    const ProbeReport report = qvtest::WaitForMatchingReport(
+        again,
+        [](const ProbeReport& r) {
+            return ReadNumber(L"LastCheckedVersion") != 0 && r.Find(L"updateicon", L"checking", L"0");
+        },
+        20000);
+    EXPECT_NE(0u, ReadNumber(L"LastCheckedVersion"));
+    EXPECT_NE(nullptr, report.Find(L"updateicon", L"checking", L"0"));
+    EXPECT_NE(nullptr, report.Find(L"updateicon", L"visible", L"0"));
+    EXPECT_EQ(nullptr, report.Find(L"tip", L"visible", L"1"));
+    EXPECT_EQ(added, tray.Added());
+    again.Close();
+    EXPECT_EQ(0, again.WaitForExit());
+}
+
+TEST_F(UpdateEndToEndTest, ABackgroundCheckOnAServerThatNeverAnswersLeavesTheEditorFree)
+{
+    REQUIRE_URL_SERVERS();
+    CString silent;
+    silent.Format(L"http://127.0.0.1:%d/version.txt", GetUrlTestServers().silent);
+    SetValue(HKEY_LOCAL_MACHINE, L"UpdateVersionUrl", silent);
     SetNumber(L"CheckUpdate", 1);
     qvtest::QuilvernProcess program;
     ASSERT_TRUE(program.Start(L""));
-    ASSERT_NE(nullptr, program.WaitUntilStarted());
-    CString tip;
-    tip.Format(static_cast<LPCWSTR>(LoadStringById(IDS_UPDATE_TRAY_TIP)), L"99.1");
-    const ProbeReport report = qvtest::WaitForMatchingReport(
-        program,
-        [](const ProbeReport& r) {
-            const qvtest::ProbeRecord* icon = r.Find(L"updateicon", L"visible", L"1");
-            return icon && !r.OfKind(L"tip").empty();
-        },
-        20000);
-    const qvtest::ProbeRecord* icon = report.Find(L"updateicon", L"visible", L"1");
-    ASSERT_NE(nullptr, icon);
-    EXPECT_EQ(tip, icon->Get(L"tip"));
-    ASSERT_FALSE(report.OfKind(L"tip").empty());
-    EXPECT_EQ(CString(L"1"), report.OfKind(L"tip").front().Get(L"visible"));
-    std::vector<CString> targets;
-    for (const qvtest::ProbeRecord& link : report.OfKind(L"tiplink"))
-        targets.push_back(link.Get(L"target"));
-    EXPECT_EQ((std::vector<CString>{L"close", GetChangelogUrl(), L"install"}), targets);
-    EXPECT_EQ(CString(L"99.1"), ReadText(L"CheckedVersion"));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(qvtest::WaitFor([] { return ReadNumber(L"LastCheckedVersion") != 0; }));
+    // The check waits for the server; the window answers meanwhile, and closes at once.
+    for (int i = 0; i < 5; ++i)
+    {
+        DWORD_PTR answer = 0;
+        EXPECT_NE(0, ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 2000, &answer));
+        ::Sleep(200);
+    }
+    EXPECT_NE(nullptr, program.Probe().Find(L"updateicon", L"checking", L"1"));
+    const DWORD start = ::GetTickCount();
     program.Close();
-    EXPECT_EQ(0, program.WaitForExit());
+    EXPECT_EQ(0, program.WaitForExit(20000));
+    EXPECT_LT(::GetTickCount() - start, 15000u);
 }
 
 TEST_F(UpdateEndToEndTest, AChangedSetupIsRefusedAndTheGenuineOneRunsAfterTheEditorClosed)
