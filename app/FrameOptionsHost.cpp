@@ -2,6 +2,7 @@
 
 #include "app/FrameThemes.h"
 #include "app/MainFrame.h"
+#include "app/QuilvernApp.h"
 
 #include "kit/CommandBars.h"
 #include "kit/PaintManager.h"
@@ -92,6 +93,42 @@ CSyntaxList* CFrameOptionsHost::GetSyntaxList()
 {
     CMainFrame* main = MainFrameOf(m_frame);
     return main ? &main->m_syntaxList : nullptr;
+}
+
+void CFrameOptionsHost::SaveLayout()
+{
+    if (CMainFrame* main = MainFrameOf(m_frame))
+        main->SaveLayout();
+}
+
+CString CFrameOptionsHost::GetCommandBarsFile()
+{
+    CMainFrame* main = MainFrameOf(m_frame);
+    return main ? main->GetCommandBarsFile() : CString();
+}
+
+BOOL CFrameOptionsHost::IsElevated()
+{
+    CQuilvernApp* app = GetQuilvernApp();
+    return app && app->IsElevated();
+}
+
+void CFrameOptionsHost::RemoveShellAssociations()
+{
+    if (CQuilvernApp* app = GetQuilvernApp())
+        app->WithdrawShellAssociations();
+}
+
+void CFrameOptionsHost::ApplyShellAssociations()
+{
+    if (CQuilvernApp* app = GetQuilvernApp())
+        app->ApplyShellAssociations();
+}
+
+void CFrameOptionsHost::ReloadAccelerators()
+{
+    if (CMainFrame* main = MainFrameOf(m_frame))
+        main->LoadUserShortcuts();
 }
 
 INT_PTR RunOptionsSheet(CMDIFrameWnd* frame, BOOL toolsOnly)

@@ -1,6 +1,7 @@
 // CFrameOptionsHost: the options pages' host over the main frame (options/OptionsHost.h):
 // always on top, the tray icon, the auto-save timers, the layout, the active view, the
-// themes and the syntax definitions.
+// themes, the syntax definitions, and for the settings package the layout, the command
+// bars' file, the registrations and the shortcuts.
 // After a settings import only the file browser of the panes reads its settings again so far.
 // RunOptionsSheet shows the options sheet modally over the main window with this host
 // installed. User-interface thread only.
@@ -24,6 +25,12 @@ public:
     void UpdateFrameTitles() override;
     void ApplyThemes(int nTheme, int nTabTheme, int nPaneTheme, BOOL bDisableLuna) override;
     CSyntaxList* GetSyntaxList() override;
+    void SaveLayout() override;
+    CString GetCommandBarsFile() override;
+    BOOL IsElevated() override;
+    void RemoveShellAssociations() override;
+    void ApplyShellAssociations() override;
+    void ReloadAccelerators() override;
 
 private:
     CMDIFrameWnd* m_frame;

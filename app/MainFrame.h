@@ -237,6 +237,9 @@ public:
     // bAddToTitle FALSE, or without a document window, it is the program's name alone.
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
 
+    // The state file of the command bars.
+    CString GetCommandBarsFile() const;
+
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT lpcs) override;
@@ -340,8 +343,6 @@ private:
     void ApplyThemes();
     // Places the frame topmost or not, as m_nAlwaysOnTop says (neither moved nor sized).
     void ApplyAlwaysOnTop();
-    // The state file of the command bars.
-    CString GetCommandBarsFile() const;
     // Operations of other panes that the close waits for: an FTP transfer, a find in files.
     BOOL IsFtpTransferRunning() { return FALSE; }
     void StopFtpTransfer() {}

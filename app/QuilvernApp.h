@@ -29,6 +29,7 @@ class CMDIFrameWnd;
 class IFrameParts;
 class CMultiDocTemplate;
 struct PPMessageBoxParams;
+struct SAssociationSettings;
 
 class CQuilvernApp : public CCrashRptApp
 {
@@ -123,6 +124,8 @@ public:
     // Withdraws every stored choice and the program's own types; an elevated process also
     // deletes the machine-wide settings key (the uninstall option "/u").
     BOOL RemoveShellAssociations();
+    // The same without touching the machine-wide key (before a settings import).
+    BOOL WithdrawShellAssociations();
     // ".qvp" and ".qvr" as "AssociateWithProjects" and "AssociateWithSearchResult" say.
     void RegisterProjectAndResultTypes();
     void RemoveProjectAndResultTypes();
@@ -191,6 +194,7 @@ protected:
 private:
     // The main frame's background update check, when it is due.
     void ScheduleUpdateCheck();
+    BOOL WithdrawShellAssociations(const SAssociationSettings& choices);
 
     // Opening (QuilvernAppOpen.cpp).
     CDocument* FindOpenDocument(const CString& path) const;

@@ -70,6 +70,7 @@ BOOL CQuilvernApp::ApplyShellAssociations()
 
 BOOL CQuilvernApp::RemoveShellAssociations()
 {
+    // The choices are read before the machine-wide ones go: they may fill the user's gaps.
     const SAssociationSettings choices = StoredChoices(*this);
     if (IsElevated())
     {
@@ -80,6 +81,16 @@ BOOL CQuilvernApp::RemoveShellAssociations()
         if (slash > 0 && company.Open(HKEY_LOCAL_MACHINE, key.Left(slash)) == ERROR_SUCCESS)
             company.RecurseDeleteKey(key.Mid(slash + 1));
     }
+    return WithdrawShellAssociations(choices);
+}
+
+BOOL CQuilvernApp::WithdrawShellAssociations()
+{
+    return WithdrawShellAssociations(StoredChoices(*this));
+}
+
+BOOL CQuilvernApp::WithdrawShellAssociations(const SAssociationSettings& choices)
+{
     BOOL done = TRUE;
     // Whatever was stored, every list is withdrawn: a switch turned off since leaves nothing.
     for (const CString& extension : choices.associateExtensions)

@@ -2,6 +2,9 @@
 
 #include "core/RegKeyEx.h"
 #include "core/TextFileWrite.h"
+#include "framework/base/File.h"
+
+#include <cstring>
 
 namespace
 {
@@ -133,13 +136,27 @@ bool ValueFitsAnsi(const CString& name, DWORD type, const std::vector<BYTE>& dat
     return IsAnsiText(reinterpret_cast<const wchar_t*>(data.data()), static_cast<int>(data.size() / sizeof(wchar_t)));
 }
 
-// Subkeys left out of an export, as paths relative to the exported key (any case).
-using Exclusions = std::vector<CString>;
-
-bool IsExcluded(const CString& relative, const Exclusions& excluded)
+bool IsExcluded(const CString& relative, const SRegExportExclusions& excluded)
 {
-    for (const CString& entry : excluded)
+    for (const CString& entry : excluded.subKeys)
         if (relative.CompareNoCase(entry) == 0)
+            return true;
+    return false;
+}
+
+// relative lies at or below the subkey (paths relative to the exported key, any case).
+bool IsAtOrBelow(const CString& relative, const CString& subKey)
+{
+    const int n = subKey.GetLength();
+    if (relative.GetLength() < n || relative.Left(n).CompareNoCase(subKey) != 0)
+        return false;
+    return relative.GetLength() == n || relative[n] == L'\\';
+}
+
+bool IsExcludedValue(const CString& relative, const CString& name, const SRegExportExclusions& excluded)
+{
+    for (const SRegValueExclusion& entry : excluded.values)
+        if (name.CompareNoCase(entry.valueName) == 0 && IsAtOrBelow(relative, entry.subKey))
             return true;
     return false;
 }
@@ -149,7 +166,7 @@ CString JoinRelative(const CString& relative, const CString& name)
     return relative.IsEmpty() ? name : relative + L"\\" + name;
 }
 
-bool TreeNeedsUnicode(HKEY root, const CString& path, const CString& relative, const Exclusions& excluded)
+bool TreeNeedsUnicode(HKEY root, const CString& path, const CString& relative, const SRegExportExclusions& excluded)
 {
     CRegKeyEx key;
     if (key.Open(root, path, KEY_READ) != ERROR_SUCCESS)
@@ -162,7 +179,8 @@ bool TreeNeedsUnicode(HKEY root, const CString& path, const CString& relative, c
     {
         DWORD type = REG_NONE;
         std::vector<BYTE> data;
-        if (ReadValue(key, name, type, data) && !ValueFitsAnsi(name, type, data))
+        if (!IsExcludedValue(relative, name, excluded) && ReadValue(key, name, type, data) &&
+            !ValueFitsAnsi(name, type, data))
             return true;
     }
     key.EnumSubKeys(names);
@@ -175,7 +193,7 @@ bool TreeNeedsUnicode(HKEY root, const CString& path, const CString& relative, c
     return false;
 }
 
-void AppendKeyBlocks(HKEY root, const CString& path, const CString& relative, const Exclusions& excluded,
+void AppendKeyBlocks(HKEY root, const CString& path, const CString& relative, const SRegExportExclusions& excluded,
                      bool unicode, CString& out)
 {
     CRegKeyEx key;
@@ -185,7 +203,8 @@ void AppendKeyBlocks(HKEY root, const CString& path, const CString& relative, co
     std::vector<CString> names;
     key.EnumValues(names);
     for (const CString& name : names)
-        out += key.FormatRegFileLine(name, unicode);
+        if (!IsExcludedValue(relative, name, excluded))
+            out += key.FormatRegFileLine(name, unicode);
     out += L"\r\n";
     key.EnumSubKeys(names);
     for (const CString& name : names)
@@ -195,6 +214,9 @@ void AppendKeyBlocks(HKEY root, const CString& path, const CString& relative, co
             AppendKeyBlocks(root, path + L"\\" + name, sub, excluded, unicode, out);
     }
 }
+
+const wchar_t kHeaderAnsi[] = L"REGEDIT4";
+const wchar_t kHeaderUnicode[] = L"Windows Registry Editor Version 5.00";
 }
 
 CString CRegKeyEx::FormatRegFileLine(LPCWSTR name, BOOL bUnicode) const
@@ -226,13 +248,14 @@ CString GetRootKeyName(HKEY root)
 
 BOOL RegTreeNeedsUnicode(HKEY root, LPCWSTR keyPath)
 {
-    return TreeNeedsUnicode(root, CString(keyPath), CString(), Exclusions());
+    return TreeNeedsUnicode(root, CString(keyPath), CString(), SRegExportExclusions());
 }
 
 void ExportRegKey(HKEY root, LPCWSTR keyPath, CTextFileWrite& file)
 {
     CString text;
-    AppendKeyBlocks(root, CString(keyPath), CString(), Exclusions(), file.GetEncoding() != TextEncodingAnsi, text);
+    AppendKeyBlocks(root, CString(keyPath), CString(), SRegExportExclusions(), file.GetEncoding() != TextEncodingAnsi,
+                    text);
     file.WriteString(text);
 }
 
@@ -243,13 +266,34 @@ void ExportRegFile(HKEY root, LPCWSTR keyPath, LPCWSTR filePath)
 
 void ExportRegFile(HKEY root, LPCWSTR keyPath, LPCWSTR filePath, const std::vector<CString>& excludedSubKeys)
 {
-    const bool unicode = TreeNeedsUnicode(root, CString(keyPath), CString(), excludedSubKeys);
-    CTextFileWrite file(filePath, unicode ? TextEncodingUtf16Le : TextEncodingAnsi, LineEndCrLf);
-    file.WriteString(unicode ? L"Windows Registry Editor Version 5.00" : L"REGEDIT4");
-    file.WriteEndOfLine();
-    file.WriteEndOfLine();
-    CString text;
-    AppendKeyBlocks(root, CString(keyPath), CString(), excludedSubKeys, unicode, text);
-    file.WriteString(text);
+    SRegExportExclusions excluded;
+    excluded.subKeys = excludedSubKeys;
+    const std::vector<BYTE> bytes = ExportRegData(root, keyPath, excluded);
+    CFile file(filePath, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite);
+    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
     file.Close();
+}
+
+std::vector<BYTE> ExportRegData(HKEY root, LPCWSTR keyPath, const SRegExportExclusions& excluded)
+{
+    const bool unicode = TreeNeedsUnicode(root, CString(keyPath), CString(), excluded);
+    CString text = unicode ? kHeaderUnicode : kHeaderAnsi;
+    text += L"\r\n\r\n";
+    AppendKeyBlocks(root, CString(keyPath), CString(), excluded, unicode, text);
+    std::vector<BYTE> bytes;
+    if (unicode)
+    {
+        // The byte-order mark, then the text.
+        const wchar_t mark = 0xFEFF;
+        const BYTE* p = reinterpret_cast<const BYTE*>(text.GetString());
+        bytes.resize(sizeof(mark) + text.GetLength() * sizeof(wchar_t));
+        std::memcpy(bytes.data(), &mark, sizeof(mark));
+        std::memcpy(bytes.data() + sizeof(mark), p, text.GetLength() * sizeof(wchar_t));
+    }
+    else
+    {
+        const CStringA ansi = AfxWideToCodePage(text.GetString(), text.GetLength(), CP_ACP);
+        bytes.assign(ansi.GetString(), ansi.GetString() + ansi.GetLength());
+    }
+    return bytes;
 }

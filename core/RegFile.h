@@ -28,11 +28,27 @@ class CTextFileWrite;
 CString GetRootKeyName(HKEY root);
 
 // Creates (or empties) the file and writes the export of root\keyPath into it. A file
-// that cannot be created raises the text writer's CFileException.
+// that cannot be created raises CFileException.
 void ExportRegFile(HKEY root, LPCWSTR keyPath, LPCWSTR filePath);
 // The same without the listed subkeys (paths relative to keyPath, any case) and everything
 // below them: the crash report leaves out the keys that hold passwords and addresses.
 void ExportRegFile(HKEY root, LPCWSTR keyPath, LPCWSTR filePath, const std::vector<CString>& excludedSubKeys);
+// What an export leaves out. subKeys: paths relative to the exported key (any case), with
+// everything below them. values: values of that name (any case) in the subkey and every key
+// below it (the settings package leaves out the stored passwords).
+struct SRegValueExclusion
+{
+    CString subKey;
+    CString valueName;
+};
+struct SRegExportExclusions
+{
+    std::vector<CString> subKeys;
+    std::vector<SRegValueExclusion> values;
+};
+// The bytes of the export file of root\keyPath, as ExportRegFile writes them (the header
+// alone when the key cannot be opened).
+std::vector<BYTE> ExportRegData(HKEY root, LPCWSTR keyPath, const SRegExportExclusions& excluded);
 // Appends the block of the key and those of all its subkeys (depth first) to an open
 // writer, in the form that the writer's encoding implies (ANSI: REGEDIT4).
 void ExportRegKey(HKEY root, LPCWSTR keyPath, CTextFileWrite& file);
@@ -51,6 +67,13 @@ struct SRegKeyScope
 // or names a foreign key; FALSE as well when a write fails part-way, after what had been
 // written was put back.
 BOOL ImportRegFileWithin(LPCWSTR filePath, const std::vector<SRegKeyScope>& allowed);
+// TRUE when the bytes are a well-formed registry file whose keys all lie within the tree and
+// which holds the tree's own key (a file that names nothing never empties the tree).
+BOOL CheckRegDataFor(const std::vector<BYTE>& bytes, const SRegKeyScope& tree);
+// Replaces the tree by the file's content: the tree is deleted and the file imported as one
+// step; a file CheckRegDataFor refuses changes nothing, and when a write fails part-way the
+// old tree is put back. FALSE for a refused file or a failed write.
+BOOL ReplaceRegTreeWithData(const std::vector<BYTE>& bytes, const SRegKeyScope& tree);
 // The program's own settings import: the settings key (the program's own string-table
 // text of IDS_APP_REG_KEY) under HKEY_CURRENT_USER, and under HKEY_LOCAL_MACHINE too when
 // bAllowMachineKey is set.

@@ -88,10 +88,8 @@ bool IsWithin(const SParsedKey& key, const SRegKeyScope& scope)
     return key.path.GetLength() == n || key.path[n] == L'\\';
 }
 
-// The file as text: UTF-16 little endian after its byte-order mark, else the ANSI code page.
-bool ReadFileText(LPCWSTR filePath, CString& text)
+bool ReadFileBytes(LPCWSTR filePath, std::vector<BYTE>& bytes)
 {
-    std::string bytes;
     try
     {
         CFile file(filePath, CFile::modeRead | CFile::shareDenyWrite);
@@ -99,21 +97,30 @@ bool ReadFileText(LPCWSTR filePath, CString& text)
         if (length > 0x7FFFFFFF)
             return false;
         bytes.resize(static_cast<size_t>(length));
-        if (!bytes.empty() && file.Read(&bytes[0], static_cast<UINT>(bytes.size())) != bytes.size())
+        if (!bytes.empty() && file.Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size())
             return false;
     }
     catch (CFileException&)
     {
         return false;
     }
-    if (bytes.size() >= 2 && static_cast<BYTE>(bytes[0]) == 0xFF && static_cast<BYTE>(bytes[1]) == 0xFE)
+    return true;
+}
+
+// The file's bytes as text: UTF-16 little endian after its byte-order mark, else the ANSI
+// code page.
+bool DecodeFileText(const std::vector<BYTE>& bytes, CString& text)
+{
+    if (bytes.size() > 0x7FFFFFFF)
+        return false;
+    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
     {
         if (bytes.size() % 2 != 0)
             return false;
         text = CString(reinterpret_cast<const wchar_t*>(bytes.data() + 2), static_cast<int>((bytes.size() - 2) / 2));
     }
     else
-        text = AfxCodePageToWide(bytes.data(), static_cast<int>(bytes.size()), CP_ACP);
+        text = AfxCodePageToWide(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), CP_ACP);
     return true;
 }
 
@@ -378,29 +385,87 @@ bool ApplyKey(const SParsedKey& parsed, CRegImportJournal& journal)
 }
 }
 
-BOOL ImportRegFileWithin(LPCWSTR filePath, const std::vector<SRegKeyScope>& allowed)
+namespace
+{
+// The parsed keys of a file whose every key lies within one of the allowed scopes.
+bool ParseWithin(const std::vector<BYTE>& bytes, const std::vector<SRegKeyScope>& allowed,
+                 std::vector<SParsedKey>& keys)
 {
     CString text;
-    std::vector<SParsedKey> keys;
-    if (!ReadFileText(filePath, text) || !ParseRegFile(text, keys))
-        return FALSE;
+    if (!DecodeFileText(bytes, text) || !ParseRegFile(text, keys))
+        return false;
     for (const SParsedKey& key : keys)
     {
         bool inside = false;
         for (const SRegKeyScope& scope : allowed)
             inside = inside || IsWithin(key, scope);
         if (!inside || !NamesFitTheRegistry(key))
-            return FALSE;
+            return false;
     }
+    return true;
+}
+
+bool ApplyKeys(const std::vector<SParsedKey>& keys, CRegImportJournal& journal)
+{
+    for (const SParsedKey& key : keys)
+        if (!ApplyKey(key, journal))
+            return false;
+    return true;
+}
+}
+
+BOOL ImportRegFileWithin(LPCWSTR filePath, const std::vector<SRegKeyScope>& allowed)
+{
+    std::vector<BYTE> bytes;
+    std::vector<SParsedKey> keys;
+    if (!ReadFileBytes(filePath, bytes) || !ParseWithin(bytes, allowed, keys))
+        return FALSE;
     // A write can still fail (rights, a key another program made volatile): then everything
     // the import changed is put back.
     CRegImportJournal journal;
+    if (!ApplyKeys(keys, journal))
+    {
+        journal.Rollback();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CheckRegDataFor(const std::vector<BYTE>& bytes, const SRegKeyScope& tree)
+{
+    std::vector<SParsedKey> keys;
+    if (!ParseWithin(bytes, {tree}, keys))
+        return FALSE;
     for (const SParsedKey& key : keys)
-        if (!ApplyKey(key, journal))
-        {
-            journal.Rollback();
-            return FALSE;
-        }
+        if (!key.remove && key.path.CompareNoCase(tree.path) == 0)
+            return TRUE;
+    return FALSE;
+}
+
+BOOL ReplaceRegTreeWithData(const std::vector<BYTE>& bytes, const SRegKeyScope& tree)
+{
+    std::vector<SParsedKey> keys;
+    if (!CheckRegDataFor(bytes, tree) || !ParseWithin(bytes, {tree}, keys))
+        return FALSE;
+    CString path = tree.path;
+    path.Trim(L'\\');
+    const int slash = path.ReverseFind(L'\\');
+    if (slash <= 0)
+        return FALSE; // a first-level key is never the program's to replace
+    CRegImportJournal journal;
+    CRegKeyEx parent;
+    LONG rc = parent.Open(tree.root, path.Left(slash), CRegKeyEx::kReadWrite);
+    if (rc == ERROR_SUCCESS)
+    {
+        journal.BeforeDeleteKey(tree.root, path);
+        rc = parent.RecurseDeleteKey(path.Mid(slash + 1));
+    }
+    parent.Close();
+    if ((rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND) || !ApplyKeys(keys, journal))
+    {
+        journal.Rollback();
+        return FALSE;
+    }
     return TRUE;
 }
 

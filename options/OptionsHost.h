@@ -50,6 +50,20 @@ public:
     virtual BOOL UnregisterExtension(LPCWSTR extension, LPCWSTR menuText, LPCWSTR progId);
     // ".qvp" and ".qvr" as the stored association settings say.
     virtual void RegisterProjectAndResultTypes();
+
+    // --- the settings package (a settings import replaces the stored settings)
+    // The main frame stores its layout and the command bars' state, so that an export
+    // carries what is shown now.
+    virtual void SaveLayout() {}
+    // The command bars' state file; empty when the program keeps none.
+    virtual CString GetCommandBarsFile() { return CString(); }
+    // Whether this process may write the settings of all users (HKEY_LOCAL_MACHINE).
+    virtual BOOL IsElevated() { return FALSE; }
+    // Withdraws every registration the stored association settings made, or makes them.
+    virtual void RemoveShellAssociations() {}
+    virtual void ApplyShellAssociations() {}
+    // The main frame reads its keyboard shortcuts ("Accelerators") again.
+    virtual void ReloadAccelerators() {}
 };
 
 // The installed host, or the no-op host.

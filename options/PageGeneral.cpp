@@ -91,7 +91,26 @@ BOOL CPageGeneral::OnInitDialog()
 {
     FillList(this, IDC_GEN_CHECK_UPDATE, kUpdateChoices, _countof(kUpdateChoices));
     FillList(this, IDC_GEN_ENCODING, kEncodingChoices, _countof(kEncodingChoices));
-    return COptionsPage::OnInitDialog();
+    const BOOL result = COptionsPage::OnInitDialog();
+    if (m_importButton.SubclassDlgItem(IDC_GEN_IMPORT, this))
+        m_importButton.SetIconByIndex(18);
+    if (m_exportButton.SubclassDlgItem(IDC_GEN_EXPORT, this))
+        m_exportButton.SetIconByIndex(19);
+    return result;
+}
+
+BOOL CPageGeneral::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    // The package buttons change no value of the page: they never mark it modified.
+    if (HIWORD(wParam) == BN_CLICKED && (LOWORD(wParam) == IDC_GEN_IMPORT || LOWORD(wParam) == IDC_GEN_EXPORT))
+    {
+        if (LOWORD(wParam) == IDC_GEN_IMPORT)
+            ImportSettings();
+        else
+            ExportSettings();
+        return TRUE;
+    }
+    return COptionsPage::OnCommand(wParam, lParam);
 }
 
 void CPageGeneral::DoDataExchange(CDataExchange* pDX)

@@ -9,6 +9,14 @@
 #define IDS_OPTIONS_APPLY 5262
 #define IDS_OPTIONS_NOT_STORED 5299
 
+// --- the settings package (the General page's Import and Export)
+#define IDS_PACKAGE_INVALID 5113 // shared with the find results file's "The file format is not valid."
+#define IDS_PACKAGE_CONFIRM_MACHINE 5995
+#define IDS_PACKAGE_IMPORT_FAILED 5996
+#define IDS_PACKAGE_CONFIRM_IMPORT 5997
+#define IDS_PACKAGE_FILTER 5998
+#define IDS_PACKAGE_SAVE_FAILED 5999
+
 // --- General (203)
 #define IDD_PAGE_GENERAL 203
 #define IDC_GEN_MULTIPLE_INSTANCES 1108

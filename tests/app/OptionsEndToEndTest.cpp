@@ -263,3 +263,123 @@ TEST(OptionsEndToEnd, TextEditorBackgroundChosenInItsDropDownReachesTheViewAndHo
     }
     qvtest::ClearProgramState();
 }
+
+namespace
+{
+const wchar_t kUserClasses[] = L"Software\\Classes\\";
+constexpr int kAssociationsItem = 6;
+constexpr int kAssociateBox = 1145;
+constexpr int kAssociateField = 1152;
+constexpr int kAssociateAdd = 1004;
+constexpr int kContextMenuBox = 1144;
+constexpr int kAllFilesChoice = 1147;
+constexpr int kListedFilesChoice = 1148;
+constexpr int kMenuField = 1056;
+constexpr int kMenuAdd = 1015;
+
+CString ClassDefault(const CString& sub)
+{
+    wchar_t text[512] = {};
+    DWORD size = sizeof(text);
+    if (::RegGetValueW(HKEY_CURRENT_USER, kUserClasses + sub, nullptr, RRF_RT_REG_SZ, nullptr, text, &size) !=
+        ERROR_SUCCESS)
+        return L"<none>";
+    return text;
+}
+
+bool ClassKeyExists(const CString& sub)
+{
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, kUserClasses + sub, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    ::RegCloseKey(key);
+    return true;
+}
+
+void DeleteClassKey(LPCWSTR sub)
+{
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, kUserClasses + CString(sub));
+}
+
+// A check box or radio button of the page set as a click would, the page told.
+void SetTick(HWND sheet, int id, bool on)
+{
+    HWND button = qvtest::FindDescendant(sheet, L"Button", id);
+    ASSERT_NE(nullptr, button);
+    ::SendMessageW(button, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+    ::SendMessageW(::GetParent(button), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
+// Types the extension into the field and presses the Add button beside it.
+void AddExtension(HWND sheet, int fieldId, int addId, LPCWSTR extension)
+{
+    HWND field = qvtest::FindDescendant(sheet, L"Edit", fieldId);
+    ASSERT_NE(nullptr, field);
+    ::SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(extension));
+    HWND add = qvtest::FindDescendant(sheet, L"Button", addId);
+    ASSERT_NE(nullptr, add);
+    ::SendMessageW(::GetParent(add), WM_COMMAND, MAKEWPARAM(addId, BN_CLICKED), reinterpret_cast<LPARAM>(add));
+}
+}
+
+// The File Associations page in the running program: an extension to open with it and a
+// context-menu entry for an extension another program owns, Apply, the user's classes hold
+// both with the quoted command; both switched off, Apply, nothing of the program is left.
+TEST(OptionsEndToEnd, FileAssociationsPageRegistersAndWithdrawsForTheUser)
+{
+    ASSERT_TRUE(StartWithoutUpdateCheck());
+    qvtest::ScratchDir dir;
+    const CString file = dir / L"notes.txt";
+    ASSERT_TRUE(qvtest::WriteBytes(file, "notes\r\n"));
+    // ".qvlog" belongs to another program's type.
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, kUserClasses + CString(L".qvlog"), 0, nullptr, 0,
+                                               KEY_SET_VALUE, nullptr, &key, nullptr));
+    ::RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(L"qvlogfile"), sizeof(L"qvlogfile"));
+    ::RegCloseKey(key);
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, kUserClasses + CString(L"qvlogfile\\shell\\open\\command"),
+                                               0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr));
+    ::RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(L"logview.exe"), sizeof(L"logview.exe"));
+    ::RegCloseKey(key);
+
+    {
+        qvtest::QuilvernProcess program;
+        SOptionsSheet opened;
+        ASSERT_NO_FATAL_FAILURE(OpenOptions(program, file, dir.Path(), opened));
+        const CString exe = program.ProgramPath();
+        ASSERT_TRUE(SelectPage(program, opened.tree, kAssociationsItem, L"File Associations"));
+        ASSERT_NO_FATAL_FAILURE(SetTick(opened.sheet, kAssociateBox, true));
+        ASSERT_NO_FATAL_FAILURE(AddExtension(opened.sheet, kAssociateField, kAssociateAdd, L"qvtest"));
+        ASSERT_NO_FATAL_FAILURE(SetTick(opened.sheet, kContextMenuBox, true));
+        ASSERT_NO_FATAL_FAILURE(SetTick(opened.sheet, kAllFilesChoice, false));
+        ASSERT_NO_FATAL_FAILURE(SetTick(opened.sheet, kListedFilesChoice, true));
+        ASSERT_NO_FATAL_FAILURE(AddExtension(opened.sheet, kMenuField, kMenuAdd, L".qvlog"));
+        Press(opened.sheet, kApplyNow);
+
+        const CString command = L"\"" + exe + L"\" \"%1\"";
+        EXPECT_TRUE(qvtest::WaitFor([&] { return ClassDefault(L".qvtest") == L"Quilvern.Document"; }, kWait));
+        // The program's own path, in whatever case the system gives it.
+        EXPECT_EQ(0, command.CompareNoCase(ClassDefault(L"Quilvern.Document\\shell\\open\\command")));
+        EXPECT_EQ(0, command.CompareNoCase(ClassDefault(L"qvlogfile\\shell\\Open With Quilvern\\command")));
+        EXPECT_EQ(CString(L"logview.exe"), ClassDefault(L"qvlogfile\\shell\\open\\command"));
+        EXPECT_EQ(CString(L"qvlogfile"), ClassDefault(L".qvlog"));
+
+        ASSERT_NO_FATAL_FAILURE(SetTick(opened.sheet, kAssociateBox, false));
+        ASSERT_NO_FATAL_FAILURE(SetTick(opened.sheet, kContextMenuBox, false));
+        Press(opened.sheet, kApplyNow);
+        EXPECT_TRUE(qvtest::WaitFor([&] { return !ClassKeyExists(L".qvtest"); }, kWait));
+        EXPECT_TRUE(qvtest::WaitFor([&] { return !ClassKeyExists(L"qvlogfile\\shell\\Open With Quilvern"); }, kWait));
+        EXPECT_FALSE(ClassKeyExists(L"Quilvern.Document"));
+        EXPECT_EQ(CString(L"logview.exe"), ClassDefault(L"qvlogfile\\shell\\open\\command"));
+        EXPECT_EQ(CString(L"qvlogfile"), ClassDefault(L".qvlog"));
+
+        Press(opened.sheet, IDOK);
+        EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(opened.sheet); }, kWait));
+        program.Close();
+        EXPECT_EQ(0, program.WaitForExit(30000));
+    }
+    DeleteClassKey(L".qvlog");
+    DeleteClassKey(L"qvlogfile");
+    DeleteClassKey(L".qvtest");
+    qvtest::ClearProgramState();
+}
