@@ -22,7 +22,7 @@
 #define IDR_PROJECTS_MENU 177
 
 // The top item's caption. 5073 holds the URL rename message, so it has an id of its own.
-#define IDS_PROJECTS_ROOT 5995
+#define IDS_PROJECTS_ROOT 5987
 #define IDS_DELETE_PROJECT_FOLDER 5078
 #define IDS_PROJECT_FILTER 5082
 #define IDS_DELETE_FILE_QUESTION 5083
@@ -30,7 +30,7 @@
 #define IDS_FILE_IN_PROJECT_FOLDER 5088
 #define IDS_PROJECT_FILE_EXISTS 5089
 #define IDS_INCLUDE_SUBFOLDERS 5203
-#define IDS_PROJECT_NOT_SAVED 5996
+#define IDS_PROJECT_NOT_SAVED 5988
 
 // Commands of the tree (New Folder, Delete, Rename, Save and Close Project are the pane
 // toolbar's, in DockingPanesRes.h; the File menu's project commands in MainFrameRes.h).
