@@ -13,6 +13,7 @@
 #include "panes/FavoritesView.h"
 #include "panes/PanesHost.h"
 #include "panes/PanesSettings.h"
+#include "panes/ProjectView.h"
 #include "panes/ShellList.h"
 #include "app/FrameOptionsHost.h"
 #include "core/SettingsCatalogue.h"
@@ -263,6 +264,8 @@ TEST_F(DockingPanesTest, EachPaneShowsThroughItsViewCommandWithItsTitleAndPictur
             EXPECT_NE(nullptr, dynamic_cast<CClipboardsView*>(window)) << expected.id;
         else if (expected.id == ID_PANE_ASCII_TABLE)
             EXPECT_NE(nullptr, dynamic_cast<CASCIITableView*>(window)) << expected.id;
+        else if (expected.id == ID_PANE_PROJECTS)
+            EXPECT_NE(nullptr, dynamic_cast<CProjectView*>(window)) << expected.id;
         else
         {
             auto* placeholder = dynamic_cast<CPanePlaceholder*>(window);

@@ -150,7 +150,7 @@ TEST(OptionsEndToEnd, ApplyAndOkReachTheOpenViewAndHoldAfterARestart)
         EXPECT_EQ((std::vector<CString>{L"General", L"View", L"Save", L"Appearance", L"Appearance::Text Editor",
                                         L"Appearance::Hexadecimal Editor", L"Appearance::Syntax Highlight",
                                         L"IntelliSense", L"File Types", L"File Associations", L"Code Templates",
-                                        L"Language"}),
+                                        L"External Tools", L"Language"}),
                   items);
         EXPECT_EQ(L"0", SheetLine(report).Get(L"tabs"));
 

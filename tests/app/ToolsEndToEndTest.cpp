@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include "core/RegKeyEx.h"
+#include "res/LifecycleRes.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,11 @@ TEST_F(ToolsEndToEndTest, MenuListsTheToolsTheHotKeyRunsOneAndConfigureAddsOne)
     EXPECT_EQ(CString(L"Any"), StoredDescription(4));
     EXPECT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& r) { return r.Find(L"toolitem", L"caption", L"Added") != nullptr; }));
 
+    // The tool's output document was never saved: closing asks, and the test leaves it.
     program.Close();
+    HWND question = qvtest::WaitForDialogOf(pid, L"Documents not saved", 15000);
+    ASSERT_NE(nullptr, question);
+    ::PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDC_SAVE_FILES_CLOSE_ALL, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(question, IDC_SAVE_FILES_CLOSE_ALL)));
     EXPECT_EQ(0, program.WaitForExit());
 }

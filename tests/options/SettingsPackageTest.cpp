@@ -247,6 +247,7 @@ TEST_F(SettingsPackageTest, AGoodImportReplacesTheSettingsAndAppliesThem)
 {
     SetDword(L"TabSize", 3);
     SetDword(L"OnlyHere", 1);
+    General();
     CPropertyPage* page = ShowPage(0);
     ASSERT_EQ(CString(L"3"), Text(page, IDC_GEN_TAB_SIZE));
     const std::vector<BYTE> bars = BarsState();
