@@ -138,9 +138,9 @@ TEST(DockingPanes, TheProgramsSixteenPanesFormItsFourGroups)
     // The pane ids are each pane's command and title ("title\nshort title"; the test
     // programs link the program's strings); an id without a string reads as the number.
     EXPECT_EQ(L"Console 2", m.FindPane(33077)->GetTitle());
-    CXTPDockingPane* unnamed = m.CreatePane(33099, CRect(0, 0, 100, 100), xtpPaneDockRight);
-    EXPECT_EQ(L"33099", unnamed->GetTitle());
-    m.ClosePane(33099);
+    CXTPDockingPane* unnamed = m.CreatePane(39990, CRect(0, 0, 100, 100), xtpPaneDockRight);
+    EXPECT_EQ(L"39990", unnamed->GetTitle());
+    m.ClosePane(39990);
 
     ShellDestroyMainFrame(app, frame);
 }
