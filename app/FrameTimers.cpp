@@ -24,8 +24,8 @@
 
 namespace
 {
-const UINT_PTR kFileChangeTimer = 0;
 const UINT kFileChangePeriodMs = 5000;
+const UINT kStatusClockPeriodMs = 1000;
 const UINT kFirstAutoSaveTimer = 6;
 // The question's flags: Yes and No, the information icon and the check box.
 const DWORD kFileChangedFlags = PPMB_DONOTSHOWAGAIN | MB_YESNO | MB_ICONINFORMATION;
@@ -72,10 +72,33 @@ UINT MinutesToMs(int minutes)
 }
 }
 
+void CFrameTimers::Start()
+{
+    ResumeFileChangeCheck();
+    m_frame.SetTimer(kStatusClockTimer, kStatusClockPeriodMs, nullptr);
+}
+
+void CFrameTimers::PauseFileChangeCheck()
+{
+    m_frame.KillTimer(kFileChangeTimer);
+}
+
+void CFrameTimers::ResumeFileChangeCheck()
+{
+    m_frame.SetTimer(kFileChangeTimer, kFileChangePeriodMs, nullptr);
+}
+
 BOOL CFrameTimers::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == kFileChangeTimer)
         CheckFileChanges();
+    else if (nIDEvent == kStatusClockTimer)
+    {
+        // Only the status bar: its panes' texts change only when the minute does.
+        CStatusBarEx& bar = m_frame.GetStatusBar();
+        if (bar.m_hWnd)
+            bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    }
     else if (nIDEvent >= kFirstAutoSaveTimer && !IsReservedTimer(static_cast<UINT>(nIDEvent)))
         AutoSave(static_cast<UINT>(nIDEvent));
     else
@@ -91,7 +114,7 @@ void CFrameTimers::CheckFileChanges()
     if (!app || !ReadSetting(AppSettings::DetectChanges))
         return;
     // No second check starts while this one waits for the user.
-    m_frame.KillTimer(kFileChangeTimer);
+    PauseFileChangeCheck();
 
     const CString recoveryFolder = GetRecoveryFolder();
     for (CQuilvernDoc* doc : EditorDocumentsOf(app->m_pTextDocTemplate))
@@ -136,7 +159,7 @@ void CFrameTimers::CheckFileChanges()
     }
     if (!m_frame.IsIconic())
         m_frame.m_bWasMaximized = m_frame.IsZoomed();
-    m_frame.SetTimer(kFileChangeTimer, kFileChangePeriodMs, nullptr);
+    ResumeFileChangeCheck();
 }
 
 // --- auto-save

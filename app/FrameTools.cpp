@@ -19,8 +19,6 @@
 
 namespace
 {
-const UINT_PTR kFileChangeTimer = 0;
-const UINT kFileChangePeriodMs = 5000;
 const UINT kToolPollMs = 1000;
 
 }
@@ -145,8 +143,8 @@ void CFrameTools::PollToolProcess(UINT tool)
         if (!IsOpenDocument(app, doc) || doc->GetPathName().CompareNoCase(path) != 0)
             continue;
         // The tool's own change is not reported as another program's.
-        m_frame.KillTimer(kFileChangeTimer);
+        m_frame.GetTimers().PauseFileChangeCheck();
         doc->Reload(TRUE);
-        m_frame.SetTimer(kFileChangeTimer, kFileChangePeriodMs, nullptr);
+        m_frame.GetTimers().ResumeFileChangeCheck();
     }
 }

@@ -27,10 +27,6 @@
 
 namespace
 {
-// The file-change check (its work belongs to the frame's timers).
-const UINT_PTR kFileChangeTimer = 0;
-const UINT kFileChangePeriodMs = 5000;
-
 // The toolbars in the order they are made; each bar's id is its title string.
 struct SBarSpec
 {
@@ -81,7 +77,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     m_panes.CreateDockingPanes();
     g_bAutoDetectUTF8 = ReadSetting(AppSettings::AutoDetectUTF8);
     LoadLayout();
-    SetTimer(kFileChangeTimer, kFileChangePeriodMs, nullptr);
+    m_timers.Start();
     m_wndStatusBar.SetPaneTip(m_wndStatusBar.CommandToIndex(ID_INDICATOR_CLOCK), IDS_TIP_CLOCK);
     m_wndStatusBar.SetPaneTip(m_wndStatusBar.CommandToIndex(ID_INDICATOR_ELAPSED), IDS_TIP_ELAPSED);
     return 0;

@@ -5,6 +5,8 @@
 #include "AppTestSupport.h"
 
 #include "app/FrameThemes.h"
+#include "app/FrameTimers.h"
+#include "app/StatusBarEx.h"
 #include "kit/CommandBars.h"
 #include "kit/DockBar.h"
 #include "kit/MenuBar.h"
@@ -15,6 +17,7 @@
 #include "kit/ToolBar.h"
 #include "core/RegKeyEx.h"
 #include "editor/document/TextEditDoc.h"
+#include "editor/view/ViewCommon.h"
 #include "framework/docview/DocTemplate.h"
 #include "framework/res/FrameworkRes.h"
 #include "res/resource.h"
@@ -394,6 +397,20 @@ TEST_F(MainFrameTest, MenusShowTheKeysOfTheActiveDocumentWindowToo)
     ASSERT_NE(nullptr, app.OpenDocumentFile(nullptr));
     EXPECT_EQ(CString(L"Ctrl+C"), shortcuts->GetShortcutText(ID_EDIT_COPY));
     EXPECT_EQ(CString(L"F7"), shortcuts->GetShortcutText(ID_COLUMN_MODE));
+}
+
+TEST_F(MainFrameTest, TheClockTimerBringsTheStatusBarsTimesUpToDateWithoutInput)
+{
+    ASSERT_NE(nullptr, app.OpenDocumentFile(nullptr));
+    CStatusBarEx& bar = Frame()->GetStatusBar();
+    const int clock = bar.CommandToIndex(ID_INDICATOR_CLOCK);
+    const int elapsed = bar.CommandToIndex(ID_INDICATOR_ELAPSED);
+    ASSERT_GE(clock, 0);
+    bar.SetPaneText(clock, L"stale");
+    bar.SetPaneText(elapsed, L"stale");
+    Frame()->SendMessage(WM_TIMER, CFrameTimers::kStatusClockTimer);
+    EXPECT_EQ(ClockPaneText(), bar.GetPaneText(clock));
+    EXPECT_EQ(CString(L" 00:00"), bar.GetPaneText(elapsed));
 }
 
 TEST_F(MainFrameTest, KeysInAPaneGoToTheFrameTableAlone)
