@@ -27,6 +27,9 @@ void (*g_positionHook)(int) = nullptr;
 constexpr UINT kBlockSize = 64 * 1024;
 // A download reads more at once when the connection already holds it (a fast server).
 constexpr UINT kLargestDownloadBlock = 1024 * 1024;
+// An upload hands the connection large blocks: each write is a round of calls under Wine's
+// socket layer, and a cancel closes the handle, which ends a blocked write at once.
+constexpr UINT kUploadBlock = 1024 * 1024;
 constexpr int kBarOpened = 5;
 constexpr int kBarEnd = 105;
 constexpr int kMaxErrorText = 256;
@@ -251,11 +254,11 @@ void Upload(UrlTransfer& t, CInternetSession& session, const ParsedUrl& p)
     {
         FeedText(t, FormatId(IDS_URL_UPLOADING_FILE, p.object));
         FeedPos(t, kBarOpened);
-        std::vector<BYTE> block(kBlockSize);
+        std::vector<BYTE> block(kUploadBlock);
         ULONGLONG count = 0;
         while (!IsCancelled(t))
         {
-            const UINT read = local.Read(block.data(), kBlockSize);
+            const UINT read = local.Read(block.data(), kUploadBlock);
             if (read == 0)
             {
                 sent = true;
