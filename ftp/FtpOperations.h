@@ -1,0 +1,37 @@
+// The work of the FTP operations, for RunFtpOperation's workers: they talk to the server
+// through the link only and give their results as values. Names a server lists are outside
+// input: entries that hold "/" or "\", and "." and "..", are skipped, so that no name can
+// step out of the folder it was listed in.
+#pragma once
+
+#include "framework/base/String.h"
+
+#include <windows.h>
+
+#include <vector>
+
+class CFtpLink;
+
+struct SFtpEntry
+{
+    CString name;
+    bool folder = false;
+    ULONGLONG size = 0;
+    FILETIME modified = {};
+};
+
+// Whether a listed name is taken at all.
+bool IsSafeFtpName(const CString& name);
+
+// The entries of folder path ("" for the login root, no trailing "/"). FALSE with the
+// server's text on failure; an empty folder is no failure.
+BOOL ListFtpFolder(CFtpLink& link, const CString& path, std::vector<SFtpEntry>& entries, CString& error);
+
+// Deletes the folder with everything below it. The tree is listed whole first, and one more
+// than kMaxFtpDeleteDepth folders deep is refused before anything is deleted. FALSE with the
+// server's text at the first failure.
+constexpr int kMaxFtpDeleteDepth = 64;
+BOOL DeleteFtpFolderTree(CFtpLink& link, const CString& path, CString& error);
+
+// The server's last answer when the last error is an extended one; else empty.
+CString GetLastFtpResponse();
