@@ -19,8 +19,9 @@ CString ErrorText(DWORD code)
 // Wine reads listed sizes as 32-bit signed numbers: 2 GB and more come as this value.
 constexpr ULONGLONG kClampedSize = 0x7FFFFFFF;
 
-// The size the server gives for a file ("213 <bytes>" to SIZE); fallback when it gives none.
-ULONGLONG AskSize(CFtpLink& link, const CString& path, ULONGLONG fallback)
+} // namespace
+
+ULONGLONG AskFtpFileSize(CFtpLink& link, const CString& path, ULONGLONG fallback)
 {
     // Servers answer SIZE in binary mode only.
     if (!link.Connection().Command(L"TYPE I") || !link.Connection().Command(L"SIZE " + path))
@@ -32,6 +33,15 @@ ULONGLONG AskSize(CFtpLink& link, const CString& path, ULONGLONG fallback)
     const ULONGLONG size = std::wcstoull(answer.GetString() + 4, &end, 10);
     return end && end != answer.GetString() + 4 ? size : fallback;
 }
+
+BOOL FtpPathExists(CFtpLink& link, const CString& path)
+{
+    CFtpFileFind find(link.Connection());
+    return find.FindFile(path, INTERNET_FLAG_RELOAD);
+}
+
+namespace
+{
 
 // A folder as listed before the deletion: its files and its folders.
 struct SFtpTree
@@ -147,7 +157,7 @@ BOOL ListFtpFolder(CFtpLink& link, const CString& path, std::vector<SFtpEntry>& 
         }
         find.Close();
         for (std::size_t index : sizesToAsk)
-            entries[index].size = AskSize(link, path + L"/" + entries[index].name, entries[index].size);
+            entries[index].size = AskFtpFileSize(link, path + L"/" + entries[index].name, entries[index].size);
         if (link.IsClosed())
         {
             error = CInternetException(ERROR_INTERNET_OPERATION_CANCELLED).GetErrorMessage();

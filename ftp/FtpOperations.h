@@ -33,5 +33,10 @@ BOOL ListFtpFolder(CFtpLink& link, const CString& path, std::vector<SFtpEntry>& 
 constexpr int kMaxFtpDeleteDepth = 64;
 BOOL DeleteFtpFolderTree(CFtpLink& link, const CString& path, CString& error);
 
+// The size of a remote file, asked with SIZE; fallback when the server gives none.
+ULONGLONG AskFtpFileSize(CFtpLink& link, const CString& path, ULONGLONG fallback);
+// Whether a remote file (or folder) of that path exists.
+BOOL FtpPathExists(CFtpLink& link, const CString& path);
+
 // The server's last answer when the last error is an extended one; else empty.
 CString GetLastFtpResponse();

@@ -9,6 +9,7 @@
 
 #include "res/FtpRes.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -119,17 +120,19 @@ void Abandon(SFtpJob& job)
         job.link->Close();
 }
 
-// Watchdog timers that have fired, by id (user-interface thread only).
-std::map<UINT_PTR, bool>& FiredWatchdogs()
+// Ticks of the watchdog timers not looked at yet, by id (user-interface thread only).
+std::map<UINT_PTR, bool>& WatchdogTicks()
 {
-    static std::map<UINT_PTR, bool> fired;
-    return fired;
+    static std::map<UINT_PTR, bool> ticks;
+    return ticks;
 }
 
 void CALLBACK OnWatchdog(HWND, UINT, UINT_PTR id, DWORD)
 {
-    FiredWatchdogs()[id] = true;
+    WatchdogTicks()[id] = true;
 }
+
+constexpr unsigned kTickMs = 100;
 
 void Report(const CString& text, UINT type, CString* pError)
 {
@@ -150,7 +153,8 @@ int GetLiveFtpWorkers()
     return g_liveWorkers.load();
 }
 
-FtpRunResult RunFtpOperation(CFtpServerDlg& record, FtpWork work, CString* pError)
+FtpRunResult RunFtpOperation(CFtpServerDlg& record, FtpWork work, CString* pError,
+                             std::shared_ptr<SFtpProgress> progress, FtpTick tick)
 {
     if (record.IsBusy())
         return FtpRunResult::Busy;
@@ -170,10 +174,14 @@ FtpRunResult RunFtpOperation(CFtpServerDlg& record, FtpWork work, CString* pErro
     }
     record.SetBusy(TRUE);
     const HCURSOR before = ::SetCursor(::LoadCursorW(nullptr, IDC_APPSTARTING));
-    const UINT_PTR watchdog = ::SetTimer(nullptr, 0, g_watchdogMs.load(), &OnWatchdog);
+    const unsigned watchdogMs = g_watchdogMs.load();
+    const UINT_PTR watchdog = ::SetTimer(nullptr, 0, std::min(kTickMs, watchdogMs), &OnWatchdog);
+    DWORD lastMove = ::GetTickCount();
+    ULONGLONG lastDone = progress ? progress->done.load() : 0;
     bool ended = false;
     bool closing = false;
-    while (!ended && !closing && !FiredWatchdogs()[watchdog])
+    bool timedOut = false;
+    while (!ended && !closing && !timedOut)
     {
         const HANDLE handle = thread.Get();
         const DWORD wait = ::MsgWaitForMultipleObjectsEx(1, &handle, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
@@ -186,9 +194,24 @@ FtpRunResult RunFtpOperation(CFtpServerDlg& record, FtpWork work, CString* pErro
         MSG peek;
         while (!closing && ::PeekMessageW(&peek, nullptr, 0, 0, PM_NOREMOVE))
             closing = !DispatchWaitingMessage();
+        if (!WatchdogTicks()[watchdog])
+            continue;
+        WatchdogTicks()[watchdog] = false;
+        if (progress)
+        {
+            const ULONGLONG done = progress->done.load();
+            if (done != lastDone)
+            {
+                lastDone = done;
+                lastMove = ::GetTickCount();
+            }
+            if (tick && !progress->cancel.load() && !tick(*progress))
+                progress->cancel = true;
+        }
+        timedOut = ::GetTickCount() - lastMove >= watchdogMs;
     }
     ::KillTimer(nullptr, watchdog);
-    FiredWatchdogs().erase(watchdog);
+    WatchdogTicks().erase(watchdog);
     ::SetCursor(before ? before : ::LoadCursorW(nullptr, IDC_ARROW));
     record.SetBusy(FALSE);
 
@@ -196,7 +219,10 @@ FtpRunResult RunFtpOperation(CFtpServerDlg& record, FtpWork work, CString* pErro
         ended = true;
     if (!ended)
     {
-        // Abandoned: its link is closed and let go, the worker keeps what it holds.
+        // Abandoned: its link is closed and let go, the worker keeps what it holds; a
+        // transfer stops at its next block and cleans up after itself.
+        if (progress)
+            progress->cancel = true;
         Abandon(*job);
         record.Disconnect();
         if (closing)
@@ -212,6 +238,8 @@ FtpRunResult RunFtpOperation(CFtpServerDlg& record, FtpWork work, CString* pErro
     }
     if (job->opened)
         record.AdoptLink(job->link);
+    if (!job->ok && progress && progress->cancel.load())
+        return FtpRunResult::Cancelled;
     if (!job->ok)
     {
         Report(job->error, MB_OK | MB_ICONEXCLAMATION, pError);

@@ -8,8 +8,8 @@
 // thread once the worker has ended: the new link is adopted, a failed login forgets a password
 // that was asked for.
 //
-// Watchdog: a timer (60 s, SetFtpWatchdogMs for tests) that fires even when no other message
-// comes. On time-out the message "The FTP server doesn't respond." (5202) is shown, the
+// Watchdog: a timer (60 s, SetFtpWatchdogMs for tests; for a transfer, 60 s without
+// progress) that ticks even when no other message comes. On time-out the message "The FTP server doesn't respond." (5202) is shown, the
 // record's link closed (which ends a blocked login; a blocked listing ends when the server
 // lets go) and let go, so the record is not connected, and the worker abandoned: it ends on
 // its own, never terminated. Nothing waits for an abandoned worker, the program's exit neither.
@@ -20,18 +20,32 @@
 
 #include "framework/base/String.h"
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class CFtpLink;
 class CFtpServerDlg;
 
 using FtpWork = std::function<BOOL(CFtpLink& link, CString& error)>;
 
+// The progress of a transfer, shared by its worker (which counts and reads cancel) and the
+// user-interface thread (which shows it and sets cancel).
+struct SFtpProgress
+{
+    std::atomic<ULONGLONG> done{0};
+    std::atomic<ULONGLONG> total{0}; // 0: unknown
+    std::atomic<bool> cancel{false};
+};
+// Called about ten times a second during a transfer; FALSE asks the worker to stop.
+using FtpTick = std::function<bool(const SFtpProgress& progress)>;
+
 enum class FtpRunResult
 {
     Succeeded,
     Failed,   // the login or the work failed; its text was shown
     TimedOut, // the watchdog ended the wait
+    Cancelled, // the user stopped a transfer; nothing was shown
     Busy,     // the record runs another operation
     Closing,  // the program is closing: the wait ended without a result
 };
@@ -40,8 +54,10 @@ constexpr unsigned kFtpWatchdogMs = 60000;
 void SetFtpWatchdogMs(unsigned ms);
 
 // Shows failures itself (the error text, or 5202 on time-out) unless pError is given, which
-// then receives the text instead.
-FtpRunResult RunFtpOperation(CFtpServerDlg& record, FtpWork work, CString* pError = nullptr);
+// then receives the text instead. With a progress, the watchdog counts the time since the
+// worker last moved it (a long transfer that moves is no hang) and tick is called meanwhile.
+FtpRunResult RunFtpOperation(CFtpServerDlg& record, FtpWork work, CString* pError = nullptr,
+                             std::shared_ptr<SFtpProgress> progress = nullptr, FtpTick tick = nullptr);
 
 // The keep-alive of a connected record that is not busy: "NOOP" on a worker of its own,
 // reporting nothing. FALSE when it was skipped.
