@@ -4,6 +4,7 @@
 #include "ftp/FtpLink.h"
 
 #include <cwchar>
+#include <memory>
 #include <vector>
 
 namespace
@@ -170,6 +171,77 @@ BOOL ListFtpFolder(CFtpLink& link, const CString& path, std::vector<SFtpEntry>& 
         error = e.GetErrorMessage();
     }
     return FALSE;
+}
+
+namespace
+{
+// Runs one change of the connection; the server's answer (or the library's text) on failure.
+template <typename Change>
+BOOL Change1(CFtpLink& link, CString& error, Change change)
+{
+    try
+    {
+        if (change(link.Connection()))
+            return TRUE;
+        error = ErrorText(::GetLastError());
+    }
+    catch (CInternetException& e)
+    {
+        error = e.GetErrorMessage();
+    }
+    return FALSE;
+}
+} // namespace
+
+BOOL RenameFtpPath(CFtpLink& link, const CString& from, const CString& to, CString& error)
+{
+    return Change1(link, error, [&](CFtpConnection& c) { return c.Rename(from, to); });
+}
+
+BOOL CreateFtpFolder(CFtpLink& link, const CString& path, CString& error)
+{
+    return Change1(link, error, [&](CFtpConnection& c) { return c.CreateDirectory(path); });
+}
+
+BOOL CreateEmptyFtpFile(CFtpLink& link, const CString& path, CString& error)
+{
+    return Change1(link, error, [&](CFtpConnection& c) {
+        std::unique_ptr<CInternetFile> file(c.OpenFile(path, GENERIC_WRITE));
+        file->Close();
+        return TRUE;
+    });
+}
+
+BOOL DeleteFtpFiles(CFtpLink& link, const std::vector<CString>& paths, std::vector<bool>& deleted,
+                    std::vector<CString>& refusals)
+{
+    deleted.assign(paths.size(), false);
+    refusals.clear();
+    for (size_t i = 0; i < paths.size(); ++i)
+    {
+        CString error;
+        if (Change1(link, error, [&](CFtpConnection& c) { return c.Remove(paths[i]); }))
+            deleted[i] = true;
+        else
+            refusals.push_back(error);
+    }
+    return refusals.empty();
+}
+
+CString NextNewFolderName(const std::vector<CString>& existing, const CString& base)
+{
+    auto taken = [&existing](const CString& name) {
+        for (const CString& other : existing)
+        {
+            if (other.CompareNoCase(name) == 0)
+                return true;
+        }
+        return false;
+    };
+    CString name = base;
+    for (int n = 2; taken(name); ++n)
+        name.Format(L"%s (%d)", base.GetString(), n);
+    return name;
 }
 
 BOOL DeleteFtpFolderTree(CFtpLink& link, const CString& path, CString& error)

@@ -33,6 +33,20 @@ BOOL ListFtpFolder(CFtpLink& link, const CString& path, std::vector<SFtpEntry>& 
 constexpr int kMaxFtpDeleteDepth = 64;
 BOOL DeleteFtpFolderTree(CFtpLink& link, const CString& path, CString& error);
 
+// The changes of one remote name, each FALSE with the server's answer ("550 ...") on failure.
+BOOL RenameFtpPath(CFtpLink& link, const CString& from, const CString& to, CString& error);
+BOOL CreateFtpFolder(CFtpLink& link, const CString& path, CString& error);
+// An empty file (replacing one of that name: callers ask first).
+BOOL CreateEmptyFtpFile(CFtpLink& link, const CString& path, CString& error);
+// Deletes each file in turn, going on after a refusal: deleted[i] tells which went, and
+// refusals holds one server answer per refused file. TRUE when every file went.
+BOOL DeleteFtpFiles(CFtpLink& link, const std::vector<CString>& paths, std::vector<bool>& deleted,
+                    std::vector<CString>& refusals);
+
+// "New Folder", or "New Folder (2)", "(3)"... : the first that no existing name has (names
+// compared ignoring case).
+CString NextNewFolderName(const std::vector<CString>& existing, const CString& base);
+
 // The size of a remote file, asked with SIZE; fallback when the server gives none.
 ULONGLONG AskFtpFileSize(CFtpLink& link, const CString& path, ULONGLONG fallback);
 // Whether a remote file (or folder) of that path exists.

@@ -277,3 +277,28 @@ FtpRunResult UploadFtpFile(CFtpServerDlg& record, const CString& localPath, cons
         },
         nullptr, progress, window.Tick());
 }
+
+FtpRunResult NewFtpFile(CFtpServerDlg& record, const CString& remoteFolder, const CString& name)
+{
+    if (!IsSafeFtpName(name))
+    {
+        Tell(IDS_FTP_BAD_REMOTE_NAME, name);
+        return FtpRunResult::Failed;
+    }
+    CString remote = remoteFolder;
+    if (remote.IsEmpty() || remote[remote.GetLength() - 1] != L'/')
+        remote += L'/';
+    remote += name;
+    auto exists = std::make_shared<BOOL>(FALSE);
+    FtpRunResult result = RunFtpOperation(record, [remote, exists](CFtpLink& link, CString&) {
+        *exists = FtpPathExists(link, remote);
+        return TRUE;
+    });
+    if (result != FtpRunResult::Succeeded)
+        return result;
+    if (*exists && !Ask(IDS_FTP_OVERWRITE, remote))
+        return FtpRunResult::Cancelled;
+    return RunFtpOperation(record, [remote](CFtpLink& link, CString& error) {
+        return CreateEmptyFtpFile(link, remote, error);
+    });
+}

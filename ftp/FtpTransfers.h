@@ -6,7 +6,8 @@
 //   such as "CON", a final dot or blank...) is refused with a message.
 // - An upload goes to a temporary name beside the target on the server, put in place once
 //   complete; a cancel or failure removes that partial copy and leaves the old remote file.
-// Both ask "Target file '%s' already exists. Overwrite?" before replacing. User-interface
+// - New File makes an empty file on the server.
+// All three ask "Target file '%s' already exists. Overwrite?" before replacing. User-interface
 // thread; failures are shown; nothing throws.
 #pragma once
 
@@ -23,3 +24,5 @@ bool IsUsableLocalName(const CString& name);
 FtpRunResult DownloadFtpFile(CFtpServerDlg& record, const CString& remotePath, const CString& localFolder);
 // A folder is skipped (FtpRunResult::Failed, nothing shown). remoteFolder: absolute.
 FtpRunResult UploadFtpFile(CFtpServerDlg& record, const CString& localPath, const CString& remoteFolder);
+// name: as typed; one that holds "/" or "\", or is "." or "..", is refused with a message.
+FtpRunResult NewFtpFile(CFtpServerDlg& record, const CString& remoteFolder, const CString& name);
