@@ -15,7 +15,8 @@
 // its own, never terminated. Nothing waits for an abandoned worker, the program's exit neither.
 //
 // One operation per record at a time: the record is busy meanwhile (no keep-alive, no
-// lending, a second operation refused). User-interface thread only; nothing throws.
+// lending, a second operation refused); the record must outlive the call (whoever owns it
+// refuses to delete a busy one). User-interface thread only; nothing throws.
 #pragma once
 
 #include "framework/base/String.h"
