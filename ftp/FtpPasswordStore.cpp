@@ -1,5 +1,6 @@
 #include "ftp/FtpPasswordStore.h"
 
+#include "core/StringHelpers.h"
 #include "ftp/BlowFish.h"
 #include "ftp/FtpSettings.h"
 
@@ -25,16 +26,6 @@ void Wipe(std::vector<std::uint8_t>& bytes)
         ::SecureZeroMemory(bytes.data(), bytes.size());
 }
 
-int HexDigit(wchar_t c)
-{
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'A' && c <= L'F')
-        return c - L'A' + 10;
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
-    return -1;
-}
 } // namespace
 
 BOOL ProtectPassword(const CString& password, std::vector<std::uint8_t>& blob)
@@ -98,8 +89,8 @@ BOOL DecipherLegacyPassword(CBlowFish& cipher, const CString& hex, CString& pass
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(hex.GetLength() / 2) + 1, 0);
     for (int i = 0; i < hex.GetLength(); i += 2)
     {
-        const int high = HexDigit(hex[i]);
-        const int low = HexDigit(hex[i + 1]);
+        const int high = HexDigitValue(hex[i]);
+        const int low = HexDigitValue(hex[i + 1]);
         if (high < 0 || low < 0)
             return FALSE;
         bytes[static_cast<std::size_t>(i / 2)] = static_cast<std::uint8_t>(high * 16 + low);

@@ -56,6 +56,19 @@ bool Ask(UINT textId, const CString& path)
     return LocMessageBoxString(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
+// Succeeded when the remote path is free or the user agrees to replace what is there.
+FtpRunResult AskBeforeReplacing(CFtpServerDlg& record, const CString& remote)
+{
+    auto exists = std::make_shared<BOOL>(FALSE);
+    const FtpRunResult result = RunFtpOperation(record, [remote, exists](CFtpLink& link, CString&) {
+        *exists = FtpPathExists(link, remote);
+        return TRUE;
+    });
+    if (result != FtpRunResult::Succeeded)
+        return result;
+    return *exists && !Ask(IDS_FTP_OVERWRITE, remote) ? FtpRunResult::Cancelled : FtpRunResult::Succeeded;
+}
+
 void Tell(UINT textId, const CString& a, const CString& b = CString())
 {
     CString text;
@@ -259,15 +272,9 @@ FtpRunResult UploadFtpFile(CFtpServerDlg& record, const CString& localPath, cons
     const CString name = FileNameOf(localPath);
     const CString remote = folder + name;
     const CString temporary = folder + L"." + name + L".qvpart";
-    auto exists = std::make_shared<BOOL>(FALSE);
-    FtpRunResult result = RunFtpOperation(record, [remote, exists](CFtpLink& link, CString&) {
-        *exists = FtpPathExists(link, remote);
-        return TRUE;
-    });
-    if (result != FtpRunResult::Succeeded)
-        return result;
-    if (*exists && !Ask(IDS_FTP_OVERWRITE, remote))
-        return FtpRunResult::Cancelled;
+    const FtpRunResult asked = AskBeforeReplacing(record, remote);
+    if (asked != FtpRunResult::Succeeded)
+        return asked;
     auto progress = std::make_shared<SFtpProgress>();
     CTransferWindow window(IDS_URL_UPLOADING, IDS_URL_UPLOADING_FILE, remote);
     return RunFtpOperation(
@@ -289,15 +296,9 @@ FtpRunResult NewFtpFile(CFtpServerDlg& record, const CString& remoteFolder, cons
     if (remote.IsEmpty() || remote[remote.GetLength() - 1] != L'/')
         remote += L'/';
     remote += name;
-    auto exists = std::make_shared<BOOL>(FALSE);
-    FtpRunResult result = RunFtpOperation(record, [remote, exists](CFtpLink& link, CString&) {
-        *exists = FtpPathExists(link, remote);
-        return TRUE;
-    });
-    if (result != FtpRunResult::Succeeded)
-        return result;
-    if (*exists && !Ask(IDS_FTP_OVERWRITE, remote))
-        return FtpRunResult::Cancelled;
+    const FtpRunResult asked = AskBeforeReplacing(record, remote);
+    if (asked != FtpRunResult::Succeeded)
+        return asked;
     return RunFtpOperation(record, [remote](CFtpLink& link, CString& error) {
         return CreateEmptyFtpFile(link, remote, error);
     });

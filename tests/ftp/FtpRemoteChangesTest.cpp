@@ -21,22 +21,8 @@ namespace
 class FtpRemoteChangesTest : public FtpSettingsTest
 {
 protected:
-    static void Login(CFtpServerDlg& record, const wchar_t* user)
-    {
-        record.m_strName = user;
-        record.m_strAddress = L"127.0.0.1";
-        record.m_nPort = ftptest::GetFtpTestServers().ftp;
-        record.m_strUserName = user;
-        record.SetPassword(L"secret");
-        record.m_bPassive = TRUE;
-    }
-    static CString ServerFolder(const wchar_t* name)
-    {
-        const CString path = ftptest::GetFtpTestServers().root + L"\\" + name;
-        qvtest::RemoveTree(path);
-        ::CreateDirectoryW(path, nullptr);
-        return path;
-    }
+    static void Login(CFtpServerDlg& record, const wchar_t* user) { ftptest::LoginAs(record, user); }
+    static CString ServerFolder(const wchar_t* name) { return ftptest::FreshServerFolder(name); }
     static bool Exists(const CString& path) { return ::GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
     // Runs one change; the error text when it failed.
     static CString Run(CFtpServerDlg& record, std::function<BOOL(CFtpLink&, CString&)> change)

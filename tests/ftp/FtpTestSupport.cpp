@@ -1,6 +1,9 @@
 #include "FtpTestSupport.h"
 
+#include "FtpTestServers.h"
+
 #include "core/RegFile.h"
+#include "ftp/FtpServerDlg.h"
 #include "core/RegKeyEx.h"
 
 #include "res/resource.h"
@@ -22,6 +25,24 @@ CString FtpSettingsTest::ExportedSettings()
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
         return CString(reinterpret_cast<const wchar_t*>(bytes.data() + 2), static_cast<int>((bytes.size() - 2) / 2));
     return AfxCodePageToWide(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+void LoginAs(CFtpServerDlg& record, const wchar_t* user, int port)
+{
+    record.m_strName = user;
+    record.m_strAddress = L"127.0.0.1";
+    record.m_nPort = port ? port : GetFtpTestServers().ftp;
+    record.m_strUserName = user;
+    record.SetPassword(L"secret");
+    record.m_bPassive = TRUE;
+}
+
+CString FreshServerFolder(const wchar_t* name)
+{
+    const CString path = GetFtpTestServers().root + L"\\" + name;
+    qvtest::RemoveTree(path);
+    ::CreateDirectoryW(path, nullptr);
+    return path;
 }
 
 PasswordAnswers::PasswordAnswers(std::vector<const wchar_t*> answers) : m_answers(std::move(answers))

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+class CFtpServerDlg;
+
 namespace ftptest
 {
 class FtpSettingsTest : public testing::Test
@@ -25,6 +27,12 @@ protected:
     qvtest::AnsweringApp app;
     qvtest::ScratchDir dir;
 };
+
+// Fills the record for the local servers: user (password "secret"), passive, on the given
+// port (0: the plain FTP server's).
+void LoginAs(CFtpServerDlg& record, const wchar_t* user, int port = 0);
+// A folder of the servers' root, made afresh; its path on the server is "/" + name.
+CString FreshServerFolder(const wchar_t* name);
 
 // Answers the password boxes of this thread in turn while it lives: a text typed and OK, or
 // (nullptr, and every box beyond the answers) Cancel. Counts the boxes that came.

@@ -25,23 +25,8 @@ class FtpThreadTest : public FtpSettingsTest
 protected:
     void TearDown() override { SetFtpWatchdogMs(kFtpWatchdogMs); }
 
-    static void Login(CFtpServerDlg& record, const wchar_t* user, int port = 0)
-    {
-        record.m_strName = user;
-        record.m_strAddress = L"127.0.0.1";
-        record.m_nPort = port ? port : ftptest::GetFtpTestServers().ftp;
-        record.m_strUserName = user;
-        record.SetPassword(L"secret");
-        record.m_bPassive = TRUE;
-    }
-    // A folder of the servers' root, made afresh; its path on the server is "/" + name.
-    static CString ServerFolder(const wchar_t* name)
-    {
-        const CString path = ftptest::GetFtpTestServers().root + L"\\" + name;
-        qvtest::RemoveTree(path);
-        ::CreateDirectoryW(path, nullptr);
-        return path;
-    }
+    static void Login(CFtpServerDlg& record, const wchar_t* user, int port = 0) { ftptest::LoginAs(record, user, port); }
+    static CString ServerFolder(const wchar_t* name) { return ftptest::FreshServerFolder(name); }
     static FtpWork Lister(const CString& path, std::shared_ptr<std::vector<SFtpEntry>> entries)
     {
         return [path, entries](CFtpLink& link, CString& error) { return ListFtpFolder(link, path, *entries, error); };

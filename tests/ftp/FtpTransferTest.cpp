@@ -24,21 +24,9 @@ protected:
     }
     static void Login(CFtpServerDlg& record, bool slow = false)
     {
-        const ftptest::FtpTestServers& servers = ftptest::GetFtpTestServers();
-        record.m_strName = L"user";
-        record.m_strAddress = L"127.0.0.1";
-        record.m_nPort = slow ? servers.slowFtp : servers.ftp;
-        record.m_strUserName = L"user";
-        record.SetPassword(L"secret");
-        record.m_bPassive = TRUE;
+        ftptest::LoginAs(record, L"user", slow ? ftptest::GetFtpTestServers().slowFtp : 0);
     }
-    static CString ServerFolder(const wchar_t* name)
-    {
-        const CString path = ftptest::GetFtpTestServers().root + L"\\" + name;
-        qvtest::RemoveTree(path);
-        ::CreateDirectoryW(path, nullptr);
-        return path;
-    }
+    static CString ServerFolder(const wchar_t* name) { return ftptest::FreshServerFolder(name); }
     static std::string Pattern(size_t length)
     {
         std::string bytes(length, '\0');
