@@ -200,6 +200,15 @@ BOOL CFtpConnection::RemoveDirectory(LPCTSTR pstrDirName)
     return ::FtpRemoveDirectoryW(*this, pstrDirName);
 }
 
+BOOL CFtpConnection::Command(LPCTSTR pstrCommand)
+{
+    HINTERNET data = nullptr;
+    const BOOL ok = ::FtpCommandW(*this, FALSE, FTP_TRANSFER_TYPE_BINARY, pstrCommand, m_session.GetContext(), &data);
+    if (data)
+        ::InternetCloseHandle(data);
+    return ok;
+}
+
 // --- files
 
 UINT CInternetFile::Read(void* lpBuf, UINT nCount)

@@ -155,6 +155,8 @@ public:
     BOOL Remove(LPCTSTR pstrFileName);
     BOOL CreateDirectory(LPCTSTR pstrDirName);
     BOOL RemoveDirectory(LPCTSTR pstrDirName);
+    // One command that answers without data ("NOOP"); FALSE when it fails.
+    BOOL Command(LPCTSTR pstrCommand);
 
 private:
     BOOL m_bPassive;
@@ -173,6 +175,7 @@ public:
     CString GetFileName() const { return m_found.cFileName; }
     ULONGLONG GetLength() const { return (ULONGLONG(m_found.nFileSizeHigh) << 32) | m_found.nFileSizeLow; }
     BOOL IsDirectory() const { return (m_found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+    FILETIME GetLastWriteTime() const { return m_found.ftLastWriteTime; }
 
 private:
     CFtpConnection& m_connection;

@@ -1,0 +1,225 @@
+// FTP operations on workers against local servers: a listing connects first and skips names
+// that could step out of the folder; a listing that never answers and a server that never
+// greets end at the watchdog while messages are answered, and the worker is abandoned, never
+// terminated; a keep-alive is skipped during an operation; folder trees are deleted, refused
+// to a reading user and refused past the depth limit.
+#include "FtpTestServers.h"
+#include "FtpTestSupport.h"
+
+#include "ftp/FtpLink.h"
+#include "ftp/FtpOperations.h"
+#include "ftp/FtpServerDlg.h"
+#include "ftp/FtpThread.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+using ftptest::FtpSettingsTest;
+
+namespace
+{
+class FtpThreadTest : public FtpSettingsTest
+{
+protected:
+    void TearDown() override { SetFtpWatchdogMs(kFtpWatchdogMs); }
+
+    static void Login(CFtpServerDlg& record, const wchar_t* user, int port = 0) { ftptest::LoginAs(record, user, port); }
+    static CString ServerFolder(const wchar_t* name) { return ftptest::FreshServerFolder(name); }
+    static FtpWork Lister(const CString& path, std::shared_ptr<std::vector<SFtpEntry>> entries)
+    {
+        return [path, entries](CFtpLink& link, CString& error) { return ListFtpFolder(link, path, *entries, error); };
+    }
+    static const SFtpEntry* Find(const std::vector<SFtpEntry>& entries, const wchar_t* name)
+    {
+        auto it = std::find_if(entries.begin(), entries.end(), [name](const SFtpEntry& e) { return e.name == name; });
+        return it == entries.end() ? nullptr : &*it;
+    }
+    static bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
+    {
+        const DWORD start = ::GetTickCount();
+        while (!done() && ::GetTickCount() - start < timeoutMs)
+        {
+            qvtest::PumpPending();
+            ::Sleep(20);
+        }
+        return done();
+    }
+};
+} // namespace
+
+TEST_F(FtpThreadTest, NamesThatCouldLeaveTheFolderAreSkipped)
+{
+    for (const wchar_t* name : {L".", L"..", L"", L"a/b", L"a\\b", L"/", L"\\", L"../x"})
+        EXPECT_FALSE(IsSafeFtpName(name)) << name;
+    for (const wchar_t* name : {L"a", L"...", L".hidden", L"a b", L"x..y"})
+        EXPECT_TRUE(IsSafeFtpName(name)) << name;
+}
+
+TEST_F(FtpThreadTest, ListingConnectsFirstAndGivesNamesFoldersAndSizes)
+{
+    REQUIRE_FTP_SERVERS();
+    const CString folder = ServerFolder(L"listing");
+    ASSERT_TRUE(qvtest::WriteBytes(folder + L"\\empty.txt", ""));
+    ASSERT_TRUE(qvtest::WriteBytes(folder + L"\\k999.txt", std::string(999, 'x')));
+    ASSERT_TRUE(qvtest::WriteBytes(folder + L"\\k2000.bin", std::string(2000, 'y')));
+    ASSERT_TRUE(qvtest::MakeSparseFile(folder + L"\\huge.img", 5ull << 30));
+    ASSERT_TRUE(::CreateDirectoryW(folder + L"\\sub", nullptr));
+    // A Unix name with a backslash: as a Windows path it would name another folder.
+    ASSERT_TRUE(qvtest::WriteBytes(folder + L"\\sub\\inner.txt", "i"));
+
+    CFtpServerDlg record;
+    Login(record, L"user");
+    ASSERT_FALSE(record.IsConnected());
+    auto entries = std::make_shared<std::vector<SFtpEntry>>();
+    ASSERT_EQ(FtpRunResult::Succeeded, RunFtpOperation(record, Lister(L"/listing", entries)))
+        << (app.prompts.empty() ? "" : CStringA(app.prompts.back()).GetString());
+    EXPECT_TRUE(record.IsConnected());
+    EXPECT_EQ(L"/", record.GetCurrentFolder());
+    EXPECT_FALSE(record.IsBusy());
+    ASSERT_EQ(5u, entries->size());
+    const struct
+    {
+        const wchar_t* name;
+        bool folder;
+        ULONGLONG size;
+    } expected[] = {{L"empty.txt", false, 0}, {L"k999.txt", false, 999}, {L"k2000.bin", false, 2000},
+                    {L"huge.img", false, 5ull << 30}, {L"sub", true, 0}};
+    for (const auto& e : expected)
+    {
+        const SFtpEntry* found = Find(*entries, e.name);
+        ASSERT_TRUE(found) << e.name;
+        EXPECT_EQ(e.folder, found->folder) << e.name;
+        EXPECT_EQ(e.size, found->size) << e.name;
+    }
+
+    // The next operation uses the same connection; an empty folder is no failure.
+    const std::shared_ptr<CFtpLink> link = record.GetLink();
+    ServerFolder(L"nothing");
+    app.prompts.clear();
+    ASSERT_EQ(FtpRunResult::Succeeded, RunFtpOperation(record, Lister(L"/nothing", entries)))
+        << (app.prompts.empty() ? "" : CStringA(app.prompts.back()).GetString());
+    EXPECT_TRUE(entries->empty());
+    EXPECT_EQ(link, record.GetLink());
+}
+
+TEST_F(FtpThreadTest, AFailedLoginIsReportedAndLeavesTheRecordUnconnected)
+{
+    REQUIRE_FTP_SERVERS();
+    CFtpServerDlg record;
+    Login(record, L"user");
+    record.SetPassword(L"not-the-password");
+    app.prompts.clear();
+    EXPECT_EQ(FtpRunResult::Failed, RunFtpOperation(record, FtpWork()));
+    ASSERT_EQ(1u, app.prompts.size());
+    EXPECT_EQ(-1, app.prompts[0].Find(L"not-the-password"));
+    EXPECT_FALSE(record.IsConnected());
+}
+
+// The listing of "hang" is never answered: the watchdog ends the wait, messages are handled
+// meanwhile, a keep-alive and a second operation of the busy record are skipped, and the
+// worker lives on until the server lets go.
+TEST_F(FtpThreadTest, AListingThatNeverAnswersEndsAtTheWatchdogWhileMessagesAreAnswered)
+{
+    REQUIRE_FTP_SERVERS();
+    SetFtpWatchdogMs(1500);
+    CFtpServerDlg record;
+    Login(record, L"hang");
+    const int workersBefore = GetLiveFtpWorkers();
+    bool answered = false;
+    BOOL keepAlive = TRUE;
+    FtpRunResult second = FtpRunResult::Succeeded;
+    qvtest::After(300, [&] {
+        answered = true;
+        keepAlive = SendFtpKeepAlive(record);
+        second = RunFtpOperation(record, FtpWork());
+    });
+    auto entries = std::make_shared<std::vector<SFtpEntry>>();
+    app.prompts.clear();
+    const DWORD start = ::GetTickCount();
+    EXPECT_EQ(FtpRunResult::TimedOut, RunFtpOperation(record, Lister(L"", entries)));
+    const DWORD elapsed = ::GetTickCount() - start;
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(keepAlive);
+    EXPECT_EQ(FtpRunResult::Busy, second);
+    EXPECT_GE(elapsed, 1400u);
+    EXPECT_LT(elapsed, 15000u);
+    ASSERT_EQ(1u, app.prompts.size());
+    EXPECT_EQ(L"The FTP server doesn't respond.", app.prompts[0]);
+    EXPECT_FALSE(record.IsConnected());
+    EXPECT_FALSE(record.IsBusy());
+    EXPECT_EQ(workersBefore + 1, GetLiveFtpWorkers()) << "the worker was ended instead of abandoned";
+}
+
+// A server that accepts and never greets: closing the session ends the blocked login, so the
+// abandoned worker ends soon after the time-out.
+TEST_F(FtpThreadTest, AServerThatNeverGreetsEndsAtTheWatchdogAndItsWorkerEnds)
+{
+    REQUIRE_FTP_SERVERS();
+    SetFtpWatchdogMs(1500);
+    CFtpServerDlg record;
+    Login(record, L"user", ftptest::GetFtpTestServers().silent);
+    const int workersBefore = GetLiveFtpWorkers();
+    app.prompts.clear();
+    EXPECT_EQ(FtpRunResult::TimedOut, RunFtpOperation(record, FtpWork()));
+    EXPECT_EQ(1u, app.prompts.size());
+    EXPECT_FALSE(record.IsConnected());
+    EXPECT_TRUE(PumpUntil([&] { return GetLiveFtpWorkers() == workersBefore; }, 10000));
+}
+
+TEST_F(FtpThreadTest, KeepAliveRunsOnAnIdleConnection)
+{
+    REQUIRE_FTP_SERVERS();
+    CFtpServerDlg record;
+    Login(record, L"user");
+    EXPECT_FALSE(SendFtpKeepAlive(record)) << "nothing to keep alive";
+    ASSERT_EQ(FtpRunResult::Succeeded, RunFtpOperation(record, FtpWork()));
+    const int workersBefore = GetLiveFtpWorkers();
+    EXPECT_TRUE(SendFtpKeepAlive(record));
+    EXPECT_TRUE(PumpUntil([&] { return GetLiveFtpWorkers() == workersBefore; }, 10000));
+    EXPECT_TRUE(record.IsConnected());
+}
+
+TEST_F(FtpThreadTest, FolderTreesAreDeletedRefusedToReadersAndPastTheDepthLimit)
+{
+    REQUIRE_FTP_SERVERS();
+    const CString folder = ServerFolder(L"deleting");
+    ASSERT_TRUE(::CreateDirectoryW(folder + L"\\a", nullptr));
+    ASSERT_TRUE(::CreateDirectoryW(folder + L"\\a\\b", nullptr));
+    ASSERT_TRUE(qvtest::WriteBytes(folder + L"\\a\\top.txt", "t"));
+    ASSERT_TRUE(qvtest::WriteBytes(folder + L"\\a\\b\\deep.txt", "d"));
+    auto deleter = [](const wchar_t* path) {
+        const CString target = path;
+        return [target](CFtpLink& link, CString& error) { return DeleteFtpFolderTree(link, target, error); };
+    };
+
+    CFtpServerDlg reader;
+    Login(reader, L"reader");
+    app.prompts.clear();
+    EXPECT_EQ(FtpRunResult::Failed, RunFtpOperation(reader, deleter(L"/deleting/a")));
+    ASSERT_EQ(1u, app.prompts.size());
+    EXPECT_NE(-1, app.prompts[0].Find(L"550")) << CStringA(app.prompts[0]).GetString();
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(folder + L"\\a\\b\\deep.txt"));
+
+    CFtpServerDlg user;
+    Login(user, L"user");
+    EXPECT_EQ(FtpRunResult::Succeeded, RunFtpOperation(user, deleter(L"/deleting/a")));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(folder + L"\\a"));
+
+    // One folder more than the limit: nothing at all is deleted.
+    CString deep = folder + L"\\d";
+    CString remote = L"/deleting/d";
+    ASSERT_TRUE(::CreateDirectoryW(deep, nullptr));
+    ASSERT_TRUE(qvtest::WriteBytes(deep + L"\\first.txt", "f"));
+    for (int i = 0; i < kMaxFtpDeleteDepth + 1; ++i)
+    {
+        deep += L"\\d";
+        ASSERT_TRUE(::CreateDirectoryW(deep, nullptr)) << i;
+    }
+    app.prompts.clear();
+    EXPECT_EQ(FtpRunResult::Failed, RunFtpOperation(user, deleter(remote)));
+    EXPECT_EQ(1u, app.prompts.size());
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(folder + L"\\d\\first.txt"));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(deep));
+}
