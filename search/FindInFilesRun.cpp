@@ -1,5 +1,6 @@
 #include "search/FindInFilesRun.h"
 
+#include "search/FileReadAhead.h"
 #include "search/FindHost.h"
 #include "search/FindSearch.h"
 #include "search/SearchResultView.h"
@@ -20,6 +21,7 @@
 #include "res/resource.h"
 
 #include <exception>
+#include <cstdint>
 #include <iterator>
 #include <vector>
 
@@ -32,38 +34,16 @@ constexpr size_t kMaxNamedFiles = 20;
 // tests' own reads.
 constexpr ULONGLONG kMaxPrefilteredFile = 32ull << 20;
 
-// The whole file in one read; false when it cannot be opened or read, or is too large.
-bool ReadWholeFile(const CString& path, std::vector<BYTE>& bytes)
-{
-    CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
-        return false;
-    try
-    {
-        const ULONGLONG length = file.GetLength();
-        if (length > kMaxPrefilteredFile)
-            return false;
-        bytes.resize(static_cast<size_t>(length));
-        UINT got = 0;
-        while (got < bytes.size())
-        {
-            const UINT n = file.Read(bytes.data() + got, static_cast<UINT>(bytes.size()) - got);
-            if (!n)
-                return false; // shorter than it said: judged the slow way
-            got += n;
-        }
-        return true;
-    }
-    catch (CException&)
-    {
-        return false;
-    }
-}
-
 bool EndsWithNoCase(const CString& path, LPCWSTR tail)
 {
     const int length = static_cast<int>(wcslen(tail));
     return path.GetLength() >= length && _wcsicmp(path.GetString() + path.GetLength() - length, tail) == 0;
+}
+
+// The system's paging and hibernation files: never read, whatever the file types say.
+bool IsSystemPagingFile(const CString& path)
+{
+    return path.GetLength() > 11 && (EndsWithNoCase(path, L"pagefile.sys") || EndsWithNoCase(path, L"hiberfil.sys"));
 }
 
 CString WithoutBackslash(CString path)
@@ -188,18 +168,26 @@ void CFindInFilesRun::CheckCancel()
 
 void CFindInFilesRun::Walk(const CString& path, FindInFilesMode mode)
 {
-    if (path.GetLength() > 11 && (EndsWithNoCase(path, L"pagefile.sys") || EndsWithNoCase(path, L"hiberfil.sys")))
+    const DWORD attributes = ::GetFileAttributesW(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        Visit(path, attributes, mode);
+}
+
+void CFindInFilesRun::Visit(const CString& path, DWORD attributes, FindInFilesMode mode, CFileReadAhead* ahead,
+                            size_t slot)
+{
+    if (IsSystemPagingFile(path))
         return;
     CheckCancel();
-    const DWORD attributes = ::GetFileAttributesW(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return;
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
     {
+        SFileBytes file{path, {}, false, (attributes & FILE_ATTRIBUTE_READONLY) != 0};
         FileVerdict verdict;
         {
             CStopwatch watch(m_times.tests);
-            verdict = JudgeFile(path);
+            if (ahead)
+                file.read = ahead->Take(slot, file.bytes);
+            verdict = JudgeFile(file);
         }
         if (verdict == FileVerdict::Skip)
             return;
@@ -207,7 +195,7 @@ void CFindInFilesRun::Walk(const CString& path, FindInFilesMode mode)
         if (verdict == FileVerdict::NoMatch)
             return;
         CStopwatch watch(m_times.matching);
-        mode == FindInFilesMode::Find ? SearchFile(path) : ReplaceInFile(path);
+        mode == FindInFilesMode::Find ? SearchFile(file) : ReplaceInFile(file);
         return;
     }
     const bool start = WithoutBackslash(path).CompareNoCase(WithoutBackslash(m_folder)) == 0;
@@ -236,8 +224,9 @@ void CFindInFilesRun::WalkFolder(const CString& path, FindInFilesMode mode)
     m_monitor.ShowFolder(path);
     CString folder = path;
     AddBackslash(folder);
-    // The whole listing first: files this run writes must not be met again further on.
-    std::vector<CString> entries;
+    // The whole listing first: files this run writes must not be met again further on. The
+    // listing's attributes serve the walk (asking again costs a call per entry).
+    std::vector<std::pair<CString, DWORD>> entries;
     {
         CStopwatch watch(m_times.listing);
         CFileFind finder;
@@ -253,11 +242,25 @@ void CFindInFilesRun::WalkFolder(const CString& path, FindInFilesMode mode)
             if (!finder.IsDirectory() && (CAtomicFileWriter::IsTempFileName(name) ||
                                           CAtomicFileWriter::IsTempFileName(name, CCrystalTextBuffer::kSaveTempPrefix)))
                 continue;
-            entries.push_back(folder + name);
+            entries.emplace_back(folder + name, finder.GetAttributes());
         }
     }
-    for (const CString& entry : entries)
-        Walk(entry, mode);
+    // The files the tests will read, read ahead in the order they come.
+    std::vector<CString> toRead;
+    std::vector<size_t> slots(entries.size(), SIZE_MAX);
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const CString& entry = entries[i].first;
+        if (!(entries[i].second & FILE_ATTRIBUTE_DIRECTORY) && !IsSystemPagingFile(entry) &&
+            MatchFileSpecList(GetPathFileName(entry), m_request.fileTypes))
+        {
+            slots[i] = toRead.size();
+            toRead.push_back(entry);
+        }
+    }
+    CFileReadAhead ahead(std::move(toRead));
+    for (size_t i = 0; i < entries.size(); ++i)
+        Visit(entries[i].first, entries[i].second, mode, slots[i] == SIZE_MAX ? nullptr : &ahead, slots[i]);
 }
 
 BOOL CFindInFilesRun::IsSearchableFile(const CString& path) const
@@ -267,12 +270,15 @@ BOOL CFindInFilesRun::IsSearchableFile(const CString& path) const
            GetExeBinaryType(path) < 0;
 }
 
-CFindInFilesRun::FileVerdict CFindInFilesRun::JudgeFile(const CString& path) const
+CFindInFilesRun::FileVerdict CFindInFilesRun::JudgeFile(SFileBytes& file) const
 {
+    const CString& path = file.path;
     if (!MatchFileSpecList(GetPathFileName(path), m_request.fileTypes))
         return FileVerdict::Skip;
-    std::vector<BYTE> bytes;
-    if (!ReadWholeFile(path, bytes))
+    std::vector<BYTE>& bytes = file.bytes;
+    if (!file.read)
+        file.read = CFileReadAhead::ReadWholeFile(path, bytes, kMaxPrefilteredFile);
+    if (!file.read)
         return IsSearchableFile(path) ? FileVerdict::Search : FileVerdict::Skip;
     if (IsBinaryData(bytes.data(), bytes.size()))
         return FileVerdict::Skip;
@@ -286,7 +292,7 @@ CFindInFilesRun::FileVerdict CFindInFilesRun::JudgeFile(const CString& path) con
     return m_prefilter.MayMatch(bytes.data(), bytes.size()) ? FileVerdict::Search : FileVerdict::NoMatch;
 }
 
-BOOL CFindInFilesRun::Load(CCrystalTextBuffer& buffer, const CString& path)
+BOOL CFindInFilesRun::Load(CCrystalTextBuffer& buffer, SFileBytes& file)
 {
     CheckCancel();
     if (m_pBufferHost)
@@ -295,7 +301,9 @@ BOOL CFindInFilesRun::Load(CCrystalTextBuffer& buffer, const CString& path)
     BOOL loaded;
     {
         CStopwatch watch(loading);
-        loaded = buffer.LoadFromFile(path, TRUE);
+        // The bytes the tests read start the load; only a file too large for them is opened again.
+        loaded = file.read ? buffer.LoadFromBytes(file.bytes.data(), file.bytes.size(), file.path, file.readOnly)
+                           : buffer.LoadFromFile(file.path, TRUE);
     }
     // Loading is counted apart from the matching it is part of.
     m_times.loading += loading;
@@ -316,13 +324,15 @@ void CFindInFilesRun::AddRow(const CString& path, const SRow& row, bool replaced
     ++m_nRows;
 }
 
-void CFindInFilesRun::SearchFile(const CString& path)
+void CFindInFilesRun::SearchFile(SFileBytes& file)
 {
+    const CString& path = file.path;
     try
     {
         CCrystalTextBuffer buffer;
-        if (!Load(buffer, path))
+        if (!Load(buffer, file))
             return;
+        file.Release();
         CheckCancel();
         bool stop = false;
         buffer.FindAllText(m_request.findText, POINT{0, 0}, EndOfText(buffer), m_request.flags,
@@ -350,12 +360,13 @@ void CFindInFilesRun::SearchFile(const CString& path)
     }
 }
 
-void CFindInFilesRun::ReplaceInFile(const CString& path)
+void CFindInFilesRun::ReplaceInFile(SFileBytes& file)
 {
+    const CString& path = file.path;
     try
     {
         CCrystalTextBuffer buffer;
-        if (!Load(buffer, path))
+        if (!Load(buffer, file))
             return;
         CheckCancel();
         const bool expression = (m_request.flags & SearchRegExp) != 0;
@@ -398,7 +409,7 @@ void CFindInFilesRun::ReplaceInFile(const CString& path)
             m_undecodable.push_back(path);
             return;
         }
-        if (m_request.backup && !WriteBackup(path))
+        if (m_request.backup && !WriteBackup(file))
         {
             m_backupFailed.push_back(path);
             return;
@@ -420,13 +431,23 @@ void CFindInFilesRun::ReplaceInFile(const CString& path)
     }
 }
 
-bool CFindInFilesRun::WriteBackup(const CString& path)
+bool CFindInFilesRun::WriteBackup(const SFileBytes& file)
 {
+    const CString& path = file.path;
     CString folder = GetPathFolder(path) + kBackupFolder;
     if (!CreateFolderTree(folder) || !IsFolder(folder))
         return false;
     try
     {
+        if (file.read)
+        {
+            // The bytes just read are the file as it is on disk.
+            CAtomicFileWriter writer(folder + L"\\" + GetPathFileName(path));
+            if (!file.bytes.empty())
+                writer.GetFile().Write(file.bytes.data(), static_cast<UINT>(file.bytes.size()));
+            writer.Commit();
+            return true;
+        }
         CFile source;
         if (!source.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
             return false;

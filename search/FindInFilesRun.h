@@ -29,6 +29,7 @@
 #include <vector>
 
 class CBufferHost;
+class CFileReadAhead;
 class CCrystalTextBuffer;
 class CFindHost;
 class CSearchResultView;
@@ -117,7 +118,25 @@ private:
         CString replacedLine;
     };
 
+    // A file read once for the tests, the load and the backup.
+    struct SFileBytes
+    {
+        CString path;
+        std::vector<BYTE> bytes;
+        bool read = false; // bytes hold the whole file
+        bool readOnly = false;
+        void Release()
+        {
+            bytes = std::vector<BYTE>();
+            read = false;
+        }
+    };
+
     void Walk(const CString& path, FindInFilesMode mode);
+    // One entry of a walk: a folder is walked, a file judged and searched. ahead: the read
+    // of the file's bytes under way (its number there in slot), or null.
+    void Visit(const CString& path, DWORD attributes, FindInFilesMode mode, CFileReadAhead* ahead = nullptr,
+               size_t slot = 0);
     void WalkFolder(const CString& path, FindInFilesMode mode);
     // FALSE when the folder was entered before (or cannot be identified).
     bool EnterFolderOnce(const CString& path);
@@ -128,14 +147,15 @@ private:
         Search,  // to load and search
     };
     // The file tests and the byte prefilter, on one read of the file.
-    FileVerdict JudgeFile(const CString& path) const;
-    void SearchFile(const CString& path);
-    void ReplaceInFile(const CString& path);
-    // Loads the file after a check; FALSE when it cannot be read.
-    BOOL Load(CCrystalTextBuffer& buffer, const CString& path);
+    FileVerdict JudgeFile(SFileBytes& file) const;
+    void SearchFile(SFileBytes& file);
+    void ReplaceInFile(SFileBytes& file);
+    // Loads the file after a check, from its bytes when they were read; FALSE when it cannot
+    // be read.
+    BOOL Load(CCrystalTextBuffer& buffer, SFileBytes& file);
     // The copy of the file as it is on disk, written whole beside an older copy and then
     // put in its place; FALSE when it could not be made.
-    static bool WriteBackup(const CString& path);
+    static bool WriteBackup(const SFileBytes& file);
     void AddRow(const CString& path, const SRow& row, bool replaced);
     bool IsRunaway() const;
     void ReportProblems();
