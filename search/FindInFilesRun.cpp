@@ -1,6 +1,5 @@
 #include "search/FindInFilesRun.h"
 
-#include "search/FileReadAhead.h"
 #include "search/FindHost.h"
 #include "search/FindSearch.h"
 #include "search/SearchResultView.h"
@@ -21,7 +20,6 @@
 #include "res/resource.h"
 
 #include <exception>
-#include <cstdint>
 #include <iterator>
 #include <vector>
 
@@ -33,6 +31,34 @@ constexpr size_t kMaxNamedFiles = 20;
 // Files up to this size are read whole for the tests and the prefilter; larger ones take the
 // tests' own reads.
 constexpr ULONGLONG kMaxPrefilteredFile = 32ull << 20;
+
+// The whole file in one read; false when it cannot be opened or read, or is too large.
+bool ReadWholeFile(const CString& path, std::vector<BYTE>& bytes)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
+        return false;
+    try
+    {
+        const ULONGLONG length = file.GetLength();
+        if (length > kMaxPrefilteredFile)
+            return false;
+        bytes.resize(static_cast<size_t>(length));
+        UINT got = 0;
+        while (got < bytes.size())
+        {
+            const UINT n = file.Read(bytes.data() + got, static_cast<UINT>(bytes.size()) - got);
+            if (!n)
+                return false; // shorter than it said: judged the slow way
+            got += n;
+        }
+        return true;
+    }
+    catch (CException&)
+    {
+        return false;
+    }
+}
 
 bool EndsWithNoCase(const CString& path, LPCWSTR tail)
 {
@@ -173,8 +199,7 @@ void CFindInFilesRun::Walk(const CString& path, FindInFilesMode mode)
         Visit(path, attributes, mode);
 }
 
-void CFindInFilesRun::Visit(const CString& path, DWORD attributes, FindInFilesMode mode, CFileReadAhead* ahead,
-                            size_t slot)
+void CFindInFilesRun::Visit(const CString& path, DWORD attributes, FindInFilesMode mode)
 {
     if (IsSystemPagingFile(path))
         return;
@@ -185,8 +210,6 @@ void CFindInFilesRun::Visit(const CString& path, DWORD attributes, FindInFilesMo
         FileVerdict verdict;
         {
             CStopwatch watch(m_times.tests);
-            if (ahead)
-                file.read = ahead->Take(slot, file.bytes);
             verdict = JudgeFile(file);
         }
         if (verdict == FileVerdict::Skip)
@@ -204,63 +227,89 @@ void CFindInFilesRun::Visit(const CString& path, DWORD attributes, FindInFilesMo
     // A link may lead anywhere, back up the tree too: only the starting folder may be one.
     if (!start && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return;
-    if (EnterFolderOnce(path))
-        WalkFolder(path, mode);
+    WalkFolder(path, mode);
 }
 
-bool CFindInFilesRun::EnterFolderOnce(const CString& path)
+bool CFindInFilesRun::ListFolderOnce(const CString& path, std::vector<SFolderEntry>& names)
 {
-    CFileHandle folder(::CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    // One handle both tells the folder apart and lists it: each open and close is a call to
+    // the system's file services, the costliest part of walking many small folders.
+    CFileHandle folder(::CreateFileW(path, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!folder || !::GetFileInformationByHandle(folder.Get(), &info))
-        return true; // cannot be told apart: listed (a listing that fails finds nothing)
-    const ULONGLONG id = (static_cast<ULONGLONG>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    return m_visitedFolders.insert({info.dwVolumeSerialNumber, id}).second;
+    if (folder && ::GetFileInformationByHandle(folder.Get(), &info))
+    {
+        const ULONGLONG id = (static_cast<ULONGLONG>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+        if (!m_visitedFolders.insert({info.dwVolumeSerialNumber, id}).second)
+            return false;
+    }
+    // else it cannot be told apart: listed (a listing that fails finds nothing)
+    if (folder && ListByHandle(folder.Get(), names))
+        return true;
+    names.clear();
+    CString pattern = path;
+    AddBackslash(pattern);
+    CFileFind finder;
+    BOOL more = finder.FindFile(pattern + L"*.*");
+    while (more)
+    {
+        more = finder.FindNextFile();
+        if (!finder.IsDots())
+            names.push_back({finder.GetFileName(), finder.GetAttributes()});
+    }
+    return true;
+}
+
+bool CFindInFilesRun::ListByHandle(HANDLE folder, std::vector<SFolderEntry>& names)
+{
+    std::vector<ULONGLONG> block((64 * 1024) / sizeof(ULONGLONG)); // entries are 8-byte aligned
+    const DWORD size = static_cast<DWORD>(block.size() * sizeof(ULONGLONG));
+    for (;;)
+    {
+        if (!::GetFileInformationByHandleEx(folder, FileIdBothDirectoryInfo, block.data(), size))
+            return ::GetLastError() == ERROR_NO_MORE_FILES;
+        const BYTE* at = reinterpret_cast<const BYTE*>(block.data());
+        for (;;)
+        {
+            const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
+            const CString name(entry->FileName, static_cast<int>(entry->FileNameLength / sizeof(wchar_t)));
+            if (name != L"." && name != L"..")
+                names.push_back({name, entry->FileAttributes});
+            if (!entry->NextEntryOffset)
+                break;
+            at += entry->NextEntryOffset;
+        }
+    }
 }
 
 void CFindInFilesRun::WalkFolder(const CString& path, FindInFilesMode mode)
 {
-    m_monitor.ShowFolder(path);
     CString folder = path;
     AddBackslash(folder);
     // The whole listing first: files this run writes must not be met again further on. The
     // listing's attributes serve the walk (asking again costs a call per entry).
-    std::vector<std::pair<CString, DWORD>> entries;
+    std::vector<SFolderEntry> names;
     {
         CStopwatch watch(m_times.listing);
-        CFileFind finder;
-        BOOL more = finder.FindFile(folder + L"*.*");
-        while (more)
-        {
-            more = finder.FindNextFile();
-            if (finder.IsDots())
-                continue;
-            const CString name = finder.GetFileName();
-            if (mode == FindInFilesMode::Replace && name.CompareNoCase(kBackupFolder) == 0)
-                continue;
-            if (!finder.IsDirectory() && (CAtomicFileWriter::IsTempFileName(name) ||
-                                          CAtomicFileWriter::IsTempFileName(name, CCrystalTextBuffer::kSaveTempPrefix)))
-                continue;
-            entries.emplace_back(folder + name, finder.GetAttributes());
-        }
+        if (!ListFolderOnce(path, names))
+            return;
     }
-    // The files the tests will read, read ahead in the order they come.
-    std::vector<CString> toRead;
-    std::vector<size_t> slots(entries.size(), SIZE_MAX);
-    for (size_t i = 0; i < entries.size(); ++i)
+    m_monitor.ShowFolder(path);
+    std::vector<std::pair<CString, DWORD>> entries;
+    entries.reserve(names.size());
+    for (const SFolderEntry& entry : names)
     {
-        const CString& entry = entries[i].first;
-        if (!(entries[i].second & FILE_ATTRIBUTE_DIRECTORY) && !IsSystemPagingFile(entry) &&
-            MatchFileSpecList(GetPathFileName(entry), m_request.fileTypes))
-        {
-            slots[i] = toRead.size();
-            toRead.push_back(entry);
-        }
+        const CString& name = entry.name;
+        const bool isFolder = (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (mode == FindInFilesMode::Replace && name.CompareNoCase(kBackupFolder) == 0)
+            continue;
+        if (!isFolder && (CAtomicFileWriter::IsTempFileName(name) ||
+                          CAtomicFileWriter::IsTempFileName(name, CCrystalTextBuffer::kSaveTempPrefix)))
+            continue;
+        entries.emplace_back(folder + name, entry.attributes);
     }
-    CFileReadAhead ahead(std::move(toRead));
-    for (size_t i = 0; i < entries.size(); ++i)
-        Visit(entries[i].first, entries[i].second, mode, slots[i] == SIZE_MAX ? nullptr : &ahead, slots[i]);
+    for (const auto& [entry, attributes] : entries)
+        Visit(entry, attributes, mode);
 }
 
 BOOL CFindInFilesRun::IsSearchableFile(const CString& path) const
@@ -276,8 +325,7 @@ CFindInFilesRun::FileVerdict CFindInFilesRun::JudgeFile(SFileBytes& file) const
     if (!MatchFileSpecList(GetPathFileName(path), m_request.fileTypes))
         return FileVerdict::Skip;
     std::vector<BYTE>& bytes = file.bytes;
-    if (!file.read)
-        file.read = CFileReadAhead::ReadWholeFile(path, bytes, kMaxPrefilteredFile);
+    file.read = ReadWholeFile(path, bytes);
     if (!file.read)
         return IsSearchableFile(path) ? FileVerdict::Search : FileVerdict::Skip;
     if (IsBinaryData(bytes.data(), bytes.size()))

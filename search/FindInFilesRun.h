@@ -29,7 +29,6 @@
 #include <vector>
 
 class CBufferHost;
-class CFileReadAhead;
 class CCrystalTextBuffer;
 class CFindHost;
 class CSearchResultView;
@@ -101,7 +100,7 @@ public:
     // Where the time of the run went, in seconds.
     struct STimes
     {
-        double listing = 0;  // folders listed
+        double listing = 0;  // folders told apart and listed
         double tests = 0;    // file types, binary and executable tests
         double loading = 0;  // files read into buffers
         double matching = 0; // searching, replacing, writing
@@ -133,13 +132,19 @@ private:
     };
 
     void Walk(const CString& path, FindInFilesMode mode);
-    // One entry of a walk: a folder is walked, a file judged and searched. ahead: the read
-    // of the file's bytes under way (its number there in slot), or null.
-    void Visit(const CString& path, DWORD attributes, FindInFilesMode mode, CFileReadAhead* ahead = nullptr,
-               size_t slot = 0);
+    // One entry of a walk: a folder is walked, a file judged and searched.
+    void Visit(const CString& path, DWORD attributes, FindInFilesMode mode);
     void WalkFolder(const CString& path, FindInFilesMode mode);
-    // FALSE when the folder was entered before (or cannot be identified).
-    bool EnterFolderOnce(const CString& path);
+    struct SFolderEntry
+    {
+        CString name;
+        DWORD attributes;
+    };
+    // The folder's entries (without "." and ".."); false when it was entered before (a
+    // folder that cannot be told apart is listed).
+    bool ListFolderOnce(const CString& path, std::vector<SFolderEntry>& names);
+    // The entries through an open folder handle; false when the system cannot list that way.
+    static bool ListByHandle(HANDLE folder, std::vector<SFolderEntry>& names);
     enum class FileVerdict
     {
         Skip,    // not a file to search (type, binary, executable)
