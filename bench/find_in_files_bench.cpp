@@ -111,6 +111,9 @@ void PrintSplit(const char* name, const SMeasure& m, double megabytes)
     std::printf("%s_tests: %.3f s\n", name, m.times.tests);
     std::printf("%s_loading: %.3f s\n", name, m.times.loading);
     std::printf("%s_matching: %.3f s\n", name, m.times.matching);
+    // The walk's own work beside these: entries visited, cancel checks.
+    std::printf("%s_walk_other: %.3f s\n", name,
+                m.seconds - m.times.listing - m.times.tests - m.times.loading - m.times.matching);
 }
 }
 

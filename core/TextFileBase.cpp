@@ -8,6 +8,13 @@ CTextFileBase::CTextFileBase(LPCTSTR path, UINT openFlags, TextEncoding encoding
 {
 }
 
+CTextFileBase::CTextFileBase(std::unique_ptr<CFile> file, TextEncoding encoding, LineEndMode lineEnd, int blockSize)
+    : m_nEncoding(encoding), m_nLineEndMode(lineEnd), m_pFile(std::move(file)),
+      m_pBlockStorage(new BYTE[static_cast<size_t>(blockSize)]), m_block(m_pBlockStorage.get()),
+      m_nBlockSize(blockSize)
+{
+}
+
 CTextFileBase::~CTextFileBase()
 {
     CloseQuietly();

@@ -35,6 +35,8 @@ protected:
     // CFileException when it cannot.
     CTextFileBase(LPCTSTR path, UINT openFlags, TextEncoding encoding, LineEndMode lineEnd,
                   int blockSize = BlockSize);
+    // Takes a file already open (for instance bytes held in memory).
+    CTextFileBase(std::unique_ptr<CFile> file, TextEncoding encoding, LineEndMode lineEnd, int blockSize);
     // Closes without throwing, for destructors.
     void CloseQuietly() noexcept;
 

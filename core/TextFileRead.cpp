@@ -1,5 +1,6 @@
 #include "core/TextFileRead.h"
 
+#include "core/ByteSpanFile.h"
 #include "core/TextConvert.h"
 
 #include <emmintrin.h>
@@ -34,6 +35,13 @@ bool IsContinuation(BYTE byte)
 
 CTextFileRead::CTextFileRead(LPCTSTR path)
     : CTextFileBase(path, CFile::modeRead | CFile::shareDenyNone, TextEncodingAnsi, LineEndUnknown, ReadBlockSize)
+{
+    DetectEncoding();
+}
+
+CTextFileRead::CTextFileRead(const BYTE* bytes, size_t count, LPCTSTR path)
+    : CTextFileBase(std::make_unique<CByteSpanFile>(bytes, count, path), TextEncodingAnsi, LineEndUnknown,
+                    ReadBlockSize)
 {
     DetectEncoding();
 }

@@ -25,6 +25,9 @@ class CTextFileRead : public CTextFileBase
 {
 public:
     explicit CTextFileRead(LPCTSTR path);
+    // Reads a file's bytes already held in memory, as the file itself would be read; the
+    // caller keeps them alive and unchanged until the reader is closed. path only names them.
+    CTextFileRead(const BYTE* bytes, size_t count, LPCTSTR path);
 
     // The next line, converted to UTF-16; FALSE (and an empty text) when nothing is left.
     BOOL ReadLine(CString& line);

@@ -66,6 +66,12 @@ bool EndsWithNoCase(const CString& path, LPCWSTR tail)
     return path.GetLength() >= length && _wcsicmp(path.GetString() + path.GetLength() - length, tail) == 0;
 }
 
+// The system's paging and hibernation files: never read, whatever the file types say.
+bool IsSystemPagingFile(const CString& path)
+{
+    return path.GetLength() > 11 && (EndsWithNoCase(path, L"pagefile.sys") || EndsWithNoCase(path, L"hiberfil.sys"));
+}
+
 CString WithoutBackslash(CString path)
 {
     RemoveBackslash(path);
@@ -188,18 +194,23 @@ void CFindInFilesRun::CheckCancel()
 
 void CFindInFilesRun::Walk(const CString& path, FindInFilesMode mode)
 {
-    if (path.GetLength() > 11 && (EndsWithNoCase(path, L"pagefile.sys") || EndsWithNoCase(path, L"hiberfil.sys")))
+    const DWORD attributes = ::GetFileAttributesW(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        Visit(path, attributes, mode);
+}
+
+void CFindInFilesRun::Visit(const CString& path, DWORD attributes, FindInFilesMode mode)
+{
+    if (IsSystemPagingFile(path))
         return;
     CheckCancel();
-    const DWORD attributes = ::GetFileAttributesW(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return;
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
     {
+        SFileBytes file{path, {}, false, (attributes & FILE_ATTRIBUTE_READONLY) != 0};
         FileVerdict verdict;
         {
             CStopwatch watch(m_times.tests);
-            verdict = JudgeFile(path);
+            verdict = JudgeFile(file);
         }
         if (verdict == FileVerdict::Skip)
             return;
@@ -207,7 +218,7 @@ void CFindInFilesRun::Walk(const CString& path, FindInFilesMode mode)
         if (verdict == FileVerdict::NoMatch)
             return;
         CStopwatch watch(m_times.matching);
-        mode == FindInFilesMode::Find ? SearchFile(path) : ReplaceInFile(path);
+        mode == FindInFilesMode::Find ? SearchFile(file) : ReplaceInFile(file);
         return;
     }
     const bool start = WithoutBackslash(path).CompareNoCase(WithoutBackslash(m_folder)) == 0;
@@ -216,48 +227,89 @@ void CFindInFilesRun::Walk(const CString& path, FindInFilesMode mode)
     // A link may lead anywhere, back up the tree too: only the starting folder may be one.
     if (!start && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return;
-    if (EnterFolderOnce(path))
-        WalkFolder(path, mode);
+    WalkFolder(path, mode);
 }
 
-bool CFindInFilesRun::EnterFolderOnce(const CString& path)
+bool CFindInFilesRun::ListFolderOnce(const CString& path, std::vector<SFolderEntry>& names)
 {
-    CFileHandle folder(::CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    // One handle both tells the folder apart and lists it: each open and close is a call to
+    // the system's file services, the costliest part of walking many small folders.
+    CFileHandle folder(::CreateFileW(path, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!folder || !::GetFileInformationByHandle(folder.Get(), &info))
-        return true; // cannot be told apart: listed (a listing that fails finds nothing)
-    const ULONGLONG id = (static_cast<ULONGLONG>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    return m_visitedFolders.insert({info.dwVolumeSerialNumber, id}).second;
+    if (folder && ::GetFileInformationByHandle(folder.Get(), &info))
+    {
+        const ULONGLONG id = (static_cast<ULONGLONG>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+        if (!m_visitedFolders.insert({info.dwVolumeSerialNumber, id}).second)
+            return false;
+    }
+    // else it cannot be told apart: listed (a listing that fails finds nothing)
+    if (folder && ListByHandle(folder.Get(), names))
+        return true;
+    names.clear();
+    CString pattern = path;
+    AddBackslash(pattern);
+    CFileFind finder;
+    BOOL more = finder.FindFile(pattern + L"*.*");
+    while (more)
+    {
+        more = finder.FindNextFile();
+        if (!finder.IsDots())
+            names.push_back({finder.GetFileName(), finder.GetAttributes()});
+    }
+    return true;
+}
+
+bool CFindInFilesRun::ListByHandle(HANDLE folder, std::vector<SFolderEntry>& names)
+{
+    std::vector<ULONGLONG> block((64 * 1024) / sizeof(ULONGLONG)); // entries are 8-byte aligned
+    const DWORD size = static_cast<DWORD>(block.size() * sizeof(ULONGLONG));
+    for (;;)
+    {
+        if (!::GetFileInformationByHandleEx(folder, FileIdBothDirectoryInfo, block.data(), size))
+            return ::GetLastError() == ERROR_NO_MORE_FILES;
+        const BYTE* at = reinterpret_cast<const BYTE*>(block.data());
+        for (;;)
+        {
+            const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
+            const CString name(entry->FileName, static_cast<int>(entry->FileNameLength / sizeof(wchar_t)));
+            if (name != L"." && name != L"..")
+                names.push_back({name, entry->FileAttributes});
+            if (!entry->NextEntryOffset)
+                break;
+            at += entry->NextEntryOffset;
+        }
+    }
 }
 
 void CFindInFilesRun::WalkFolder(const CString& path, FindInFilesMode mode)
 {
-    m_monitor.ShowFolder(path);
     CString folder = path;
     AddBackslash(folder);
-    // The whole listing first: files this run writes must not be met again further on.
-    std::vector<CString> entries;
+    // The whole listing first: files this run writes must not be met again further on. The
+    // listing's attributes serve the walk (asking again costs a call per entry).
+    std::vector<SFolderEntry> names;
     {
         CStopwatch watch(m_times.listing);
-        CFileFind finder;
-        BOOL more = finder.FindFile(folder + L"*.*");
-        while (more)
-        {
-            more = finder.FindNextFile();
-            if (finder.IsDots())
-                continue;
-            const CString name = finder.GetFileName();
-            if (mode == FindInFilesMode::Replace && name.CompareNoCase(kBackupFolder) == 0)
-                continue;
-            if (!finder.IsDirectory() && (CAtomicFileWriter::IsTempFileName(name) ||
-                                          CAtomicFileWriter::IsTempFileName(name, CCrystalTextBuffer::kSaveTempPrefix)))
-                continue;
-            entries.push_back(folder + name);
-        }
+        if (!ListFolderOnce(path, names))
+            return;
     }
-    for (const CString& entry : entries)
-        Walk(entry, mode);
+    m_monitor.ShowFolder(path);
+    std::vector<std::pair<CString, DWORD>> entries;
+    entries.reserve(names.size());
+    for (const SFolderEntry& entry : names)
+    {
+        const CString& name = entry.name;
+        const bool isFolder = (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (mode == FindInFilesMode::Replace && name.CompareNoCase(kBackupFolder) == 0)
+            continue;
+        if (!isFolder && (CAtomicFileWriter::IsTempFileName(name) ||
+                          CAtomicFileWriter::IsTempFileName(name, CCrystalTextBuffer::kSaveTempPrefix)))
+            continue;
+        entries.emplace_back(folder + name, entry.attributes);
+    }
+    for (const auto& [entry, attributes] : entries)
+        Visit(entry, attributes, mode);
 }
 
 BOOL CFindInFilesRun::IsSearchableFile(const CString& path) const
@@ -267,12 +319,14 @@ BOOL CFindInFilesRun::IsSearchableFile(const CString& path) const
            GetExeBinaryType(path) < 0;
 }
 
-CFindInFilesRun::FileVerdict CFindInFilesRun::JudgeFile(const CString& path) const
+CFindInFilesRun::FileVerdict CFindInFilesRun::JudgeFile(SFileBytes& file) const
 {
+    const CString& path = file.path;
     if (!MatchFileSpecList(GetPathFileName(path), m_request.fileTypes))
         return FileVerdict::Skip;
-    std::vector<BYTE> bytes;
-    if (!ReadWholeFile(path, bytes))
+    std::vector<BYTE>& bytes = file.bytes;
+    file.read = ReadWholeFile(path, bytes);
+    if (!file.read)
         return IsSearchableFile(path) ? FileVerdict::Search : FileVerdict::Skip;
     if (IsBinaryData(bytes.data(), bytes.size()))
         return FileVerdict::Skip;
@@ -286,7 +340,7 @@ CFindInFilesRun::FileVerdict CFindInFilesRun::JudgeFile(const CString& path) con
     return m_prefilter.MayMatch(bytes.data(), bytes.size()) ? FileVerdict::Search : FileVerdict::NoMatch;
 }
 
-BOOL CFindInFilesRun::Load(CCrystalTextBuffer& buffer, const CString& path)
+BOOL CFindInFilesRun::Load(CCrystalTextBuffer& buffer, SFileBytes& file)
 {
     CheckCancel();
     if (m_pBufferHost)
@@ -295,7 +349,9 @@ BOOL CFindInFilesRun::Load(CCrystalTextBuffer& buffer, const CString& path)
     BOOL loaded;
     {
         CStopwatch watch(loading);
-        loaded = buffer.LoadFromFile(path, TRUE);
+        // The bytes the tests read start the load; only a file too large for them is opened again.
+        loaded = file.read ? buffer.LoadFromBytes(file.bytes.data(), file.bytes.size(), file.path, file.readOnly)
+                           : buffer.LoadFromFile(file.path, TRUE);
     }
     // Loading is counted apart from the matching it is part of.
     m_times.loading += loading;
@@ -316,13 +372,15 @@ void CFindInFilesRun::AddRow(const CString& path, const SRow& row, bool replaced
     ++m_nRows;
 }
 
-void CFindInFilesRun::SearchFile(const CString& path)
+void CFindInFilesRun::SearchFile(SFileBytes& file)
 {
+    const CString& path = file.path;
     try
     {
         CCrystalTextBuffer buffer;
-        if (!Load(buffer, path))
+        if (!Load(buffer, file))
             return;
+        file.Release();
         CheckCancel();
         bool stop = false;
         buffer.FindAllText(m_request.findText, POINT{0, 0}, EndOfText(buffer), m_request.flags,
@@ -350,12 +408,13 @@ void CFindInFilesRun::SearchFile(const CString& path)
     }
 }
 
-void CFindInFilesRun::ReplaceInFile(const CString& path)
+void CFindInFilesRun::ReplaceInFile(SFileBytes& file)
 {
+    const CString& path = file.path;
     try
     {
         CCrystalTextBuffer buffer;
-        if (!Load(buffer, path))
+        if (!Load(buffer, file))
             return;
         CheckCancel();
         const bool expression = (m_request.flags & SearchRegExp) != 0;
@@ -398,7 +457,7 @@ void CFindInFilesRun::ReplaceInFile(const CString& path)
             m_undecodable.push_back(path);
             return;
         }
-        if (m_request.backup && !WriteBackup(path))
+        if (m_request.backup && !WriteBackup(file))
         {
             m_backupFailed.push_back(path);
             return;
@@ -420,13 +479,23 @@ void CFindInFilesRun::ReplaceInFile(const CString& path)
     }
 }
 
-bool CFindInFilesRun::WriteBackup(const CString& path)
+bool CFindInFilesRun::WriteBackup(const SFileBytes& file)
 {
+    const CString& path = file.path;
     CString folder = GetPathFolder(path) + kBackupFolder;
     if (!CreateFolderTree(folder) || !IsFolder(folder))
         return false;
     try
     {
+        if (file.read)
+        {
+            // The bytes just read are the file as it is on disk.
+            CAtomicFileWriter writer(folder + L"\\" + GetPathFileName(path));
+            if (!file.bytes.empty())
+                writer.GetFile().Write(file.bytes.data(), static_cast<UINT>(file.bytes.size()));
+            writer.Commit();
+            return true;
+        }
         CFile source;
         if (!source.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
             return false;

@@ -100,7 +100,7 @@ public:
     // Where the time of the run went, in seconds.
     struct STimes
     {
-        double listing = 0;  // folders listed
+        double listing = 0;  // folders told apart and listed
         double tests = 0;    // file types, binary and executable tests
         double loading = 0;  // files read into buffers
         double matching = 0; // searching, replacing, writing
@@ -117,10 +117,34 @@ private:
         CString replacedLine;
     };
 
+    // A file read once for the tests, the load and the backup.
+    struct SFileBytes
+    {
+        CString path;
+        std::vector<BYTE> bytes;
+        bool read = false; // bytes hold the whole file
+        bool readOnly = false;
+        void Release()
+        {
+            bytes = std::vector<BYTE>();
+            read = false;
+        }
+    };
+
     void Walk(const CString& path, FindInFilesMode mode);
+    // One entry of a walk: a folder is walked, a file judged and searched.
+    void Visit(const CString& path, DWORD attributes, FindInFilesMode mode);
     void WalkFolder(const CString& path, FindInFilesMode mode);
-    // FALSE when the folder was entered before (or cannot be identified).
-    bool EnterFolderOnce(const CString& path);
+    struct SFolderEntry
+    {
+        CString name;
+        DWORD attributes;
+    };
+    // The folder's entries (without "." and ".."); false when it was entered before (a
+    // folder that cannot be told apart is listed).
+    bool ListFolderOnce(const CString& path, std::vector<SFolderEntry>& names);
+    // The entries through an open folder handle; false when the system cannot list that way.
+    static bool ListByHandle(HANDLE folder, std::vector<SFolderEntry>& names);
     enum class FileVerdict
     {
         Skip,    // not a file to search (type, binary, executable)
@@ -128,14 +152,15 @@ private:
         Search,  // to load and search
     };
     // The file tests and the byte prefilter, on one read of the file.
-    FileVerdict JudgeFile(const CString& path) const;
-    void SearchFile(const CString& path);
-    void ReplaceInFile(const CString& path);
-    // Loads the file after a check; FALSE when it cannot be read.
-    BOOL Load(CCrystalTextBuffer& buffer, const CString& path);
+    FileVerdict JudgeFile(SFileBytes& file) const;
+    void SearchFile(SFileBytes& file);
+    void ReplaceInFile(SFileBytes& file);
+    // Loads the file after a check, from its bytes when they were read; FALSE when it cannot
+    // be read.
+    BOOL Load(CCrystalTextBuffer& buffer, SFileBytes& file);
     // The copy of the file as it is on disk, written whole beside an older copy and then
     // put in its place; FALSE when it could not be made.
-    static bool WriteBackup(const CString& path);
+    static bool WriteBackup(const SFileBytes& file);
     void AddRow(const CString& path, const SRow& row, bool replaced);
     bool IsRunaway() const;
     void ReportProblems();

@@ -34,6 +34,7 @@
 #include <vector>
 
 class CPlainTextMatcher;
+class CTextFileRead;
 
 // <commdlg.h> makes FindText a macro (FindTextW). Including it here gives the member the
 // same name in every file that sees this class, whether or not that file uses the dialog.
@@ -97,6 +98,11 @@ public:
     // showMessages FALSE keeps quiet about a missing file or a failed transfer; a file that
     // exists but cannot be read is always reported. A cancelled transfer fails quietly.
     [[nodiscard]] BOOL LoadFromFile(LPCWSTR path, BOOL showMessages = TRUE);
+    // The same from a local file's bytes already read whole (kept alive by the caller for
+    // the call only), so a file tested by its bytes is not opened again. path names the
+    // bytes for HasReplacedBytes; readOnly as the file's attributes say. Quiet: FALSE only
+    // when the text is too large to hold.
+    [[nodiscard]] BOOL LoadFromBytes(const BYTE* bytes, size_t count, LPCWSTR path, BOOL readOnly);
     // Writes every line, each with a line end (lineEndMode -1: the buffer's own) except the
     // last when the text has no final line end, in the buffer's encoding, to a local file or
     // an ftp URL. A local file is written beside the target and replaces it only once
@@ -272,6 +278,9 @@ private:
     // File helpers (CrystalTextBufferFile.cpp).
     // Reads the lines, line ends, encoding and final line end; TRUE when bytes were replaced.
     BOOL ReadLinesFrom(const CString& localPath);
+    BOOL ReadLinesFrom(CTextFileRead& file);
+    // What every load ends with, once the lines are in.
+    void FinishLoad(BOOL replacedBytes, const CString& source, BOOL readOnly);
     void WriteLinesTo(const CString& localPath, int lineEndMode, TextEncoding encoding) const;
     // FALSE when saving to path would overwrite replaced bytes and the user did not agree.
     BOOL MayOverwriteReplacedBytes(const CString& path, BOOL showMessages) const;

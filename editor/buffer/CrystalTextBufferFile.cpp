@@ -42,6 +42,11 @@ CString MakeTransferTempFile()
 BOOL CCrystalTextBuffer::ReadLinesFrom(const CString& localPath)
 {
     CTextFileRead file(localPath);
+    return ReadLinesFrom(file);
+}
+
+BOOL CCrystalTextBuffer::ReadLinesFrom(CTextFileRead& file)
+{
     // From here on the old text is gone: its undo records must not be replayed on the new
     // lines, even when reading fails half-way and the owner keeps the buffer by mistake.
     m_lines.Clear();
@@ -77,13 +82,7 @@ BOOL CCrystalTextBuffer::LoadFromFile(LPCWSTR path, BOOL showMessages)
         {
             if (kind == PathLocal)
                 readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-            const BOOL replaced = ReadLinesFrom(localPath);
-            if (GetLineCount() == 0)
-                AddLine(L"", 0);
-            ResetState(m_lineEndMode);
-            m_replacedBytesSource = replaced ? source : CString();
-            m_readOnly = readOnly;
-            NotifyViews(nullptr, nullptr, UpdateReset, -1);
+            FinishLoad(ReadLinesFrom(localPath), source, readOnly);
             loaded = TRUE;
         }
     }
@@ -100,6 +99,35 @@ BOOL CCrystalTextBuffer::LoadFromFile(LPCWSTR path, BOOL showMessages)
     catch (CException&)
     {
         // The user cancelled the transfer.
+    }
+    m_lastEditPos = POINT{-1, -1};
+    return loaded;
+}
+
+void CCrystalTextBuffer::FinishLoad(BOOL replacedBytes, const CString& source, BOOL readOnly)
+{
+    if (GetLineCount() == 0)
+        AddLine(L"", 0);
+    ResetState(m_lineEndMode);
+    m_replacedBytesSource = replacedBytes ? source : CString();
+    m_readOnly = readOnly;
+    NotifyViews(nullptr, nullptr, UpdateReset, -1);
+}
+
+BOOL CCrystalTextBuffer::LoadFromBytes(const BYTE* bytes, size_t count, LPCWSTR path, BOOL readOnly)
+{
+    BOOL loaded = FALSE;
+    try
+    {
+        CTextFileRead file(bytes, count, path);
+        FinishLoad(ReadLinesFrom(file), CString(path ? path : L""), readOnly);
+        loaded = TRUE;
+    }
+    catch (CMemoryException&)
+    {
+    }
+    catch (CException&)
+    {
     }
     m_lastEditPos = POINT{-1, -1};
     return loaded;

@@ -32,9 +32,8 @@ struct ReadResult
     Lines lines;
 };
 
-ReadResult ReadAll(const CString& path)
+ReadResult ReadAll(CTextFileRead& file)
 {
-    CTextFileRead file(path);
     ReadResult result{file.GetEncoding(), LineEndUnknown, {}};
     CString line;
     while (file.ReadLine(line))
@@ -43,6 +42,12 @@ ReadResult ReadAll(const CString& path)
     EXPECT_TRUE(line.IsEmpty());
     result.lineEnd = file.GetLineEndMode();
     return result;
+}
+
+ReadResult ReadAll(const CString& path)
+{
+    CTextFileRead file(path);
+    return ReadAll(file);
 }
 
 void WriteAll(const CString& path, TextEncoding encoding, LineEndMode lineEnd, const Lines& lines)
@@ -256,6 +261,12 @@ TEST(TextFileRead, DetectsEncodingAndSplitsLines)
         EXPECT_EQ(c.encoding, read.encoding);
         EXPECT_EQ(c.lineEnd, read.lineEnd);
         EXPECT_EQ(c.lines, read.lines);
+        // The same bytes already in memory read as the file does.
+        CTextFileRead inMemory(reinterpret_cast<const BYTE*>(c.bytes.data()), c.bytes.size(), path);
+        read = ReadAll(inMemory);
+        EXPECT_EQ(c.encoding, read.encoding);
+        EXPECT_EQ(c.lineEnd, read.lineEnd);
+        EXPECT_EQ(c.lines, read.lines);
     }
 }
 
@@ -346,13 +357,17 @@ TEST(TextFileRead, ReportsInvalidUtf8AndTheFinalLineEnd)
     for (const auto& c : cases)
     {
         ASSERT_TRUE(qvtest::WriteBytes(path, c.bytes));
-        CTextFileRead file(path);
-        CString line;
-        while (file.ReadLine(line))
+        CTextFileRead onDisk(path);
+        CTextFileRead inMemory(reinterpret_cast<const BYTE*>(c.bytes.data()), c.bytes.size(), path);
+        for (CTextFileRead* file : {&onDisk, &inMemory})
         {
+            CString line;
+            while (file->ReadLine(line))
+            {
+            }
+            EXPECT_EQ(c.invalid, file->HadInvalidUtf8()) << c.name;
+            EXPECT_EQ(c.finalLineEnd, file->EndsWithLineEnd()) << c.name;
         }
-        EXPECT_EQ(c.invalid, file.HadInvalidUtf8()) << c.name;
-        EXPECT_EQ(c.finalLineEnd, file.EndsWithLineEnd()) << c.name;
     }
 }
 

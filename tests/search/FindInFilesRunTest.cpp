@@ -199,6 +199,22 @@ TEST_F(FindInFilesTest, AFileWithoutAMatchKeepsItsBytesAndTimeAndGetsNoBackup)
     EXPECT_EQ(0, PathExists(tree + L"\\Quilvern_bak"));
 }
 
+// The file's attributes come from the folder listing, not from a second look at the file.
+TEST_F(FindInFilesTest, AReadOnlyFileIsFoundButNotReplaced)
+{
+    const CString locked = Put(L"locked.txt", "needle\n");
+    Put(L"open.txt", "needle\n");
+    ASSERT_TRUE(::SetFileAttributesW(locked, FILE_ATTRIBUTE_READONLY));
+    Run(Request(L"needle"), FindInFilesMode::Find);
+    EXPECT_EQ((Files{L"locked.txt", L"open.txt"}), RowFiles());
+    pane->OnClearAll();
+    Run(Request(L"needle", L"pin"), FindInFilesMode::Replace);
+    ::SetFileAttributesW(locked, FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ("needle\n", Bytes(L"locked.txt"));
+    EXPECT_EQ("pin\n", Bytes(L"open.txt"));
+    EXPECT_EQ((Files{L"open.txt"}), RowFiles());
+}
+
 TEST_F(FindInFilesTest, TwoBackupRunsLeaveOneBackupOfTheFileBeforeTheSecond)
 {
     Put(L"a.txt", "a1\n");
