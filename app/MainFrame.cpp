@@ -205,6 +205,11 @@ void CMainFrame::AddDocumentsToProbe(CProbeReport& report)
                 auto* textDoc = dynamic_cast<CTextEditDoc*>(doc);
                 const CSyntaxColoring* syntax = textDoc ? textDoc->m_pSyntaxColoring : nullptr;
                 fields.emplace_back(L"syntax", syntax ? syntax->m_strDescription : CString());
+                const CCrystalTextBuffer* buffer = textDoc ? textDoc->GetTextBuffer() : nullptr;
+                CString lines;
+                lines.Format(L"%d", buffer ? buffer->GetLineCount() : 0);
+                fields.emplace_back(L"lines", lines);
+                fields.emplace_back(L"loading", buffer && buffer->IsLoading() ? L"1" : L"0");
             }
             else if (auto* hexView = dynamic_cast<CHexEditView*>(view))
             {

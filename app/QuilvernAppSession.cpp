@@ -21,6 +21,8 @@
 #include "hexedit/HexEditView.h"
 #include "res/resource.h"
 
+#include <algorithm>
+
 namespace
 {
 // TRUE when the template holds a document that has a path, or more than one document.
@@ -46,6 +48,9 @@ void ApplyTextState(CTextEditDoc* doc, LastFileState state)
     CCrystalTextBuffer* buffer = doc->GetTextBuffer();
     if (!view || !buffer)
         return;
+    // A place beyond what has arrived of a large file waits for the rest of it.
+    if (buffer->IsLoading() && std::max(state.nTopLine, state.nCaretLine) >= buffer->GetLineCount())
+        buffer->FinishLoading();
     ClampLastFileState(state, buffer->GetLineCount(), [buffer](int line) { return buffer->GetLineLength(line); });
     if (state.nTopLine >= 0)
         view->ScrollToTopLine(view->LineToScreenRow(state.nTopLine), FALSE, TRUE);

@@ -58,6 +58,8 @@ public:
 
 protected:
     BOOL AsksReadOnlyQuestion() const override { return FALSE; }
+    // The comparison reads the whole text at once.
+    LoadPace GetLoadPace() const override { return LoadPace::Whole; }
     void OnSendMail();
 
 private:

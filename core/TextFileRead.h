@@ -48,6 +48,10 @@ public:
     // TRUE once decoding UTF-8 met bytes that do not re-encode to themselves: invalid
     // sequences (read as U+FFFD) or overlong forms.
     BOOL HadInvalidUtf8() const { return m_bInvalidUtf8; }
+    // How far the reader has taken the file, in bytes (whole blocks, so ahead of the lines
+    // handed out by at most one block), and the file's length: for showing progress.
+    ULONGLONG GetBytesTaken() const { return m_pFile ? m_pFile->GetPosition() : 0; }
+    ULONGLONG GetFileLength() const { return m_pFile ? m_pFile->GetLength() : 0; }
 
     // How many bytes of a file without byte-order mark the UTF-8 check reads at most. A
     // sequence cut by this limit counts as valid.

@@ -47,6 +47,9 @@ public:
     CPoint GetTextEnd() const override
     {
         CCrystalTextBuffer* buffer = m_view.GetTextBuffer();
+        // The end of the text is the file's: of a large file still arriving, the rest is read.
+        if (buffer)
+            buffer->FinishLoading();
         if (!buffer || buffer->GetLineCount() == 0)
             return CPoint(0, 0);
         const int last = buffer->GetLineCount() - 1;

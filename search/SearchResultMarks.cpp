@@ -53,6 +53,7 @@ void CSearchResultView::MarkDocument(CDocument* doc, const CString& name, BOOL m
     if (!buffer)
         return;
     visited = true;
+    buffer->FinishLoading(); // results may lie beyond what has arrived of a loading file
     buffer->ClearFindMarks();
     for (const auto& group : m_model.GetGroups())
         for (size_t path = 0; path < group->paths.size(); ++path)

@@ -3,6 +3,8 @@
 // CrystalTextBufferSearch.cpp.
 #include "editor/buffer/CrystalTextBuffer.h"
 
+#include "editor/buffer/PieceLoad.h"
+
 #include "framework/base/Exception.h"
 
 #include <algorithm>
@@ -41,6 +43,8 @@ BOOL CCrystalTextBuffer::InitEmpty(int lineEndMode)
 
 void CCrystalTextBuffer::ReleaseAll()
 {
+    m_load.reset();
+    m_incomplete = FALSE;
     m_lines.Clear();
     m_undo.Reset();
     m_lastEditPos = POINT{-1, -1};
@@ -48,6 +52,10 @@ void CCrystalTextBuffer::ReleaseAll()
 
 void CCrystalTextBuffer::CopyFrom(const CCrystalTextBuffer& other)
 {
+    // A copy is of the whole text: a file still arriving in the other buffer is read first
+    // (that changes none of its text, only how much of it is there).
+    if (other.IsLoading())
+        const_cast<CCrystalTextBuffer&>(other).FinishLoading();
     ReleaseAll();
     ResetState(other.m_lineEndMode);
     m_finalLineEnd = other.m_finalLineEnd;
@@ -111,6 +119,7 @@ void CCrystalTextBuffer::GetText(int startLine, int startChar, int endLine, int 
 
 void CCrystalTextBuffer::AddLine(const wchar_t* text, int length, int position)
 {
+    FinishLoading();
     if (length < 0)
         length = text ? static_cast<int>(std::wcslen(text)) : 0;
     if (position < 0)
@@ -131,6 +140,7 @@ void CCrystalTextBuffer::AddLine(const wchar_t* text, int length, int position)
 
 void CCrystalTextBuffer::AppendToLine(int line, const wchar_t* text, int length)
 {
+    FinishLoading();
     SLineInfo& info = m_lines.GetLine(line);
     if (!text)
         return;

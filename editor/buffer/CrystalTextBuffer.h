@@ -31,10 +31,21 @@
 #include "framework/base/String.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CPlainTextMatcher;
 class CTextFileRead;
+struct SPieceLoad;
+class CException;
+
+// How LoadFromFile reads a file: all of it before it returns, or (for a large local file) its
+// first piece, the rest arriving while the thread is idle.
+enum class LoadPace
+{
+    Whole,
+    InPieces,
+};
 
 // <commdlg.h> makes FindText a macro (FindTextW). Including it here gives the member the
 // same name in every file that sees this class, whether or not that file uses the dialog.
@@ -97,7 +108,26 @@ public:
     // bytes are noted (HasReplacedBytes). The path is not taken (the owner sets it).
     // showMessages FALSE keeps quiet about a missing file or a failed transfer; a file that
     // exists but cannot be read is always reported. A cancelled transfer fails quietly.
-    [[nodiscard]] BOOL LoadFromFile(LPCWSTR path, BOOL showMessages = TRUE);
+    // With LoadPace::InPieces a local file of kPieceLoadBytes or more returns after its first
+    // piece: the views show it at once and the rest is appended while the thread is idle
+    // (IsLoading). Whatever needs the whole text reads the rest first: every edit, search,
+    // save, CopyFrom and FinishLoading. A read failing on the way keeps what was read, makes
+    // the text read-only and tells the user (a file error as ever); such a text is never
+    // saved over its file (IsIncomplete).
+    [[nodiscard]] BOOL LoadFromFile(LPCWSTR path, BOOL showMessages = TRUE, LoadPace pace = LoadPace::Whole);
+    static constexpr ULONGLONG kPieceLoadBytes = 8ull << 20;
+    // TRUE while the rest of a file loaded in pieces has still to arrive.
+    BOOL IsLoading() const { return m_load != nullptr; }
+    // Reads the rest of a file loading in pieces now (nothing when none is loading); FALSE
+    // when the rest could not be read (the text is then IsIncomplete).
+    BOOL FinishLoading();
+    // The share of the file read so far in thousandths (1000 when nothing is loading).
+    int GetLoadProgress() const;
+    // TRUE when reading the file stopped early on a failure: the text lacks its end.
+    BOOL IsIncomplete() const { return m_incomplete; }
+    // Called after each piece that arrives (done FALSE) and once when the load ends (done
+    // TRUE: the whole file, or a failure that made the text incomplete).
+    void SetLoadListener(std::function<void(BOOL done)> listener) { m_loadListener = std::move(listener); }
     // The same from a local file's bytes already read whole (kept alive by the caller for
     // the call only), so a file tested by its bytes is not opened again. path names the
     // bytes for HasReplacedBytes; readOnly as the file's attributes say. Quiet: FALSE only
@@ -281,6 +311,24 @@ private:
     BOOL ReadLinesFrom(CTextFileRead& file);
     // What every load ends with, once the lines are in.
     void FinishLoad(BOOL replacedBytes, const CString& source, BOOL readOnly);
+    // Loading in pieces (CrystalTextBufferLoad.cpp).
+    // Opens the file and reads its first piece; the rest is left to the pacer.
+    void StartPieceLoad(const CString& source, BOOL showMessages);
+    // Appends lines until deadline (a GetTickCount64 value; 0: none) or, when yieldToInput,
+    // until input waits; true when the file is read to its end.
+    bool ReadPiece(ULONGLONG deadline, bool yieldToInput);
+    // One tick of the pacer.
+    void ContinueLoading();
+    // The views learn of the lines from firstNew on.
+    void NotifyLinesArrived(int firstNew);
+    // Sets the stored bookmarks of the lines from firstNew on.
+    void ApplyPendingBookmarks(int firstNew);
+    // The file is read: its final line end and replaced bytes are known.
+    void CompleteLoad(int firstNew);
+    // Reading failed: what arrived stays, read-only and incomplete; the user is told.
+    void AbandonLoad(int firstNew, CException* error);
+    // The rest of a loading file is read first; then TRUE when the text may be edited.
+    BOOL MayEdit();
     void WriteLinesTo(const CString& localPath, int lineEndMode, TextEncoding encoding) const;
     // FALSE when saving to path would overwrite replaced bytes and the user did not agree.
     BOOL MayOverwriteReplacedBytes(const CString& path, BOOL showMessages) const;
@@ -336,6 +384,10 @@ private:
     CUndoHistory m_undo;
     std::vector<ITextBufferView*> m_views;
     CBufferHost* m_host = nullptr;
+    std::unique_ptr<SPieceLoad> m_load; // while a file loads in pieces
+    std::function<void(BOOL)> m_loadListener;
+    BOOL m_incomplete = FALSE;
+    CString m_incompleteSource; // the file an incomplete text came from
     int m_nEditRuns = 0;
     bool m_bRunChanged = false;
 

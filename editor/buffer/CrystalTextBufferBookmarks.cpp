@@ -5,7 +5,9 @@
 
 #include "core/RegKeyEx.h"
 #include "core/UrlParts.h"
+#include "editor/buffer/PieceLoad.h"
 
+#include <climits>
 #include <vector>
 
 namespace
@@ -40,6 +42,17 @@ BOOL CCrystalTextBuffer::SaveBookmarks(HKEY root, LPCWSTR keyPath) const
         PutDword(data, static_cast<DWORD>(line));
         PutDword(data, flags);
     }
+    // Those of lines a loading file has not delivered yet are kept as they were stored.
+    if (m_load)
+    {
+        for (const auto& [line, flags] : m_load->pendingBookmarks)
+        {
+            if (data.size() >= kMaxValueBytes)
+                break;
+            PutDword(data, static_cast<DWORD>(line));
+            PutDword(data, flags);
+        }
+    }
     if (data.empty())
     {
         const LONG result = key.DeleteValue(RemoveUrlPassword(m_path));
@@ -63,7 +76,13 @@ BOOL CCrystalTextBuffer::LoadBookmarks(HKEY root, LPCWSTR keyPath)
         // and only bookmark bits are set.
         const DWORD line = GetDword(data + offset);
         if (line >= static_cast<DWORD>(GetLineCount()))
-            break;
+        {
+            // Lines of a loading file that have not arrived take theirs when they do.
+            if (!m_load || line > static_cast<DWORD>(INT_MAX))
+                break;
+            m_load->pendingBookmarks.emplace_back(static_cast<int>(line), GetDword(data + offset + 4) & LineFlagBookmarkMask);
+            continue;
+        }
         ChangeLineFlags(static_cast<int>(line), GetDword(data + offset + 4) & LineFlagBookmarkMask, TRUE, FALSE);
     }
     return TRUE;

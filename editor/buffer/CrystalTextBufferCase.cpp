@@ -64,7 +64,7 @@ private:
 
 void CCrystalTextBuffer::TransformSelection(ITextBufferView* source, int kind, POINT start, POINT end)
 {
-    if (m_readOnly)
+    if (!MayEdit())
         return;
     const std::wstring oldText = GetTextExact(start, end);
     CCaseChanger changer(kind);

@@ -16,6 +16,9 @@ namespace
 {
 // New lines of an insertion are stored this many at a time.
 constexpr size_t kInsertBatchLines = 16384;
+// A text this long (a large paste, a file inserted) has its lines packed as a loaded file's
+// are: no slack, and the room goes back with the last of them.
+constexpr size_t kPackedInsertChars = 64 * 1024;
 
 POINT MakePoint(int x, int y)
 {
@@ -109,7 +112,7 @@ void CCrystalTextBuffer::CDeleteContext::AdjustPoint(POINT& pt)
 BOOL CCrystalTextBuffer::InsertTextCore(ITextBufferView* source, int line, int pos, const wchar_t* text,
                                         int& endLine, int& endChar)
 {
-    if (m_readOnly)
+    if (!MayEdit())
         return FALSE;
     return InsertTextCoreExact(source, line, pos, text, text ? std::wcslen(text) : 0, false, endLine, endChar);
 }
@@ -117,7 +120,7 @@ BOOL CCrystalTextBuffer::InsertTextCore(ITextBufferView* source, int line, int p
 BOOL CCrystalTextBuffer::InsertTextCoreExact(ITextBufferView* source, int line, int pos, const wchar_t* text,
                                              size_t length, bool exactText, int& endLine, int& endChar)
 {
-    if (m_readOnly)
+    if (!MayEdit())
         return FALSE;
     CheckPosition(line, pos);
 
@@ -161,7 +164,8 @@ BOOL CCrystalTextBuffer::InsertTextCoreExact(ITextBufferView* source, int line, 
             {
                 const wchar_t* next = FindLineFeed(text + start, text + length);
                 const size_t end = next ? static_cast<size_t>(next - text) : length;
-                batch.push_back(m_lines.MakeLine(text + start, pieceLength(start, end)));
+                batch.push_back(length >= kPackedInsertChars ? m_lines.MakePackedLine(text + start, pieceLength(start, end))
+                                                             : m_lines.MakeLine(text + start, pieceLength(start, end)));
                 // New lines are changed lines from the start: no flag change to tell per line.
                 batch.back().m_dwFlags = LineFlagModified;
                 if (!next)
@@ -216,7 +220,7 @@ void CCrystalTextBuffer::FinishInsert(ITextBufferView* source, int line, int pos
 BOOL CCrystalTextBuffer::DeleteTextCore(ITextBufferView* source, int startLine, int startChar, int endLine,
                                         int endChar)
 {
-    if (m_readOnly)
+    if (!MayEdit())
         return FALSE;
     CheckPosition(startLine, startChar);
     CheckPosition(endLine, endChar);
@@ -287,7 +291,7 @@ BOOL CCrystalTextBuffer::RecordStep(ITextBufferView* source, bool insert, bool e
 BOOL CCrystalTextBuffer::InsertText(ITextBufferView* source, int line, int pos, const wchar_t* text, int& endLine,
                                     int& endChar, int action)
 {
-    if (m_readOnly)
+    if (!MayEdit())
         return FALSE;
     const size_t length = text ? std::wcslen(text) : 0;
     return RecordStep(source, true, false, MakePoint(pos, line), text, length, action, [&](POINT& end) {
@@ -301,7 +305,7 @@ BOOL CCrystalTextBuffer::InsertText(ITextBufferView* source, int line, int pos, 
 BOOL CCrystalTextBuffer::DeleteText(ITextBufferView* source, int startLine, int startChar, int endLine, int endChar,
                                     int action)
 {
-    if (m_readOnly)
+    if (!MayEdit())
         return FALSE;
     // The record keeps the exact text, NUL characters included, so that undo restores it.
     const std::wstring deleted = GetTextExact(MakePoint(startChar, startLine), MakePoint(endChar, endLine));
@@ -315,7 +319,7 @@ BOOL CCrystalTextBuffer::DeleteText(ITextBufferView* source, int startLine, int 
 BOOL CCrystalTextBuffer::ReplaceText(ITextBufferView* source, int startLine, int startChar, int endLine, int endChar,
                                      const wchar_t* text, int& newEndLine, int& newEndChar, int action)
 {
-    if (m_readOnly)
+    if (!MayEdit())
         return FALSE;
     const POINT start = MakePoint(startChar, startLine);
     const std::wstring deleted = GetTextExact(start, MakePoint(endChar, endLine));

@@ -8,6 +8,7 @@
 #include "core/TextFileRead.h"
 #include "core/TextFileWrite.h"
 #include "core/UrlParts.h"
+#include "editor/buffer/PieceLoad.h"
 #include "framework/base/AtomicFileWriter.h"
 #include "framework/base/Exception.h"
 
@@ -61,8 +62,11 @@ BOOL CCrystalTextBuffer::ReadLinesFrom(CTextFileRead& file)
     return file.HadInvalidUtf8();
 }
 
-BOOL CCrystalTextBuffer::LoadFromFile(LPCWSTR path, BOOL showMessages)
+BOOL CCrystalTextBuffer::LoadFromFile(LPCWSTR path, BOOL showMessages, LoadPace pace)
 {
+    // A load still running for an earlier file stops here; its text goes below.
+    m_load.reset();
+    m_incomplete = FALSE;
     const CString source(path ? path : L"");
     CString localPath = source;
     BOOL remote = FALSE;
@@ -82,7 +86,22 @@ BOOL CCrystalTextBuffer::LoadFromFile(LPCWSTR path, BOOL showMessages)
         {
             if (kind == PathLocal)
                 readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-            FinishLoad(ReadLinesFrom(localPath), source, readOnly);
+            ULARGE_INTEGER size{};
+            WIN32_FILE_ATTRIBUTE_DATA data{};
+            if (kind == PathLocal && ::GetFileAttributesExW(source, GetFileExInfoStandard, &data))
+            {
+                size.LowPart = data.nFileSizeLow;
+                size.HighPart = data.nFileSizeHigh;
+            }
+            if (pace == LoadPace::InPieces && size.QuadPart >= kPieceLoadBytes)
+            {
+                m_replacedBytesSource.Empty();
+                StartPieceLoad(localPath, showMessages);
+                const CString replacedSource = m_replacedBytesSource; // set when the first piece was all of it
+                FinishLoad(!replacedSource.IsEmpty(), replacedSource, readOnly);
+            }
+            else
+                FinishLoad(ReadLinesFrom(localPath), source, readOnly);
             loaded = TRUE;
         }
     }
@@ -100,6 +119,8 @@ BOOL CCrystalTextBuffer::LoadFromFile(LPCWSTR path, BOOL showMessages)
     {
         // The user cancelled the transfer.
     }
+    if (!loaded)
+        m_load.reset();
     m_lastEditPos = POINT{-1, -1};
     return loaded;
 }
@@ -186,6 +207,19 @@ BOOL CCrystalTextBuffer::SaveToFile(LPCWSTR path, SaveFlags flags, UnmappableCha
     const BOOL showMessages = !HasFlag(flags, SaveFlags::Quiet);
     const CString target(path ? path : L"");
     const int kind = Host().GetUrlServiceType(target);
+    // A save writes the whole file: what has still to arrive is read first. A text whose
+    // file could not be read to its end would cut that file short.
+    FinishLoading();
+    if (m_incomplete && SamePath(target, m_incompleteSource))
+    {
+        if (showMessages)
+        {
+            CLocString text;
+            text.Format(IDS_SAVE_INCOMPLETE_TEXT, target.GetString());
+            Host().ShowMessage(text, MB_ICONWARNING);
+        }
+        return FALSE;
+    }
     if (lineEndMode == -1)
         lineEndMode = m_lineEndMode;
     if (!MayOverwriteReplacedBytes(target, showMessages))

@@ -58,9 +58,29 @@ void Report(POINT begin, POINT end, POINT* foundBegin, POINT* foundEnd)
 }
 }
 
+namespace
+{
+// A search meets the whole text: the rest of a loading file is read first, and a block that
+// ended where the arrived text ended now ends at the end of the file.
+void FinishLoadingFor(CCrystalTextBuffer& buffer, POINT& blockEnd)
+{
+    if (!buffer.IsLoading())
+        return;
+    const int last = buffer.GetLineCount() - 1;
+    const bool atEnd = blockEnd.y > last || (blockEnd.y == last && blockEnd.x >= buffer.GetLineLength(last));
+    buffer.FinishLoading();
+    if (atEnd)
+    {
+        blockEnd.y = buffer.GetLineCount() - 1;
+        blockEnd.x = buffer.GetLineLength(blockEnd.y);
+    }
+}
+}
+
 BOOL CCrystalTextBuffer::FindText(const wchar_t* text, POINT start, POINT blockBegin, POINT blockEnd,
                                   DWORD searchFlags, BOOL wrap, POINT* foundBegin, POINT* foundEnd)
 {
+    FinishLoadingFor(*this, blockEnd);
     if (!foundBegin)
         return FALSE;
     if (SamePoint(blockBegin, blockEnd))
@@ -271,6 +291,7 @@ int CCrystalTextBuffer::FindAllPlain(CPlainTextMatcher matcher, POINT start, POI
 int CCrystalTextBuffer::FindAllText(const wchar_t* text, POINT start, POINT blockEnd, DWORD searchFlags,
                                     const std::function<bool(POINT, POINT)>& found)
 {
+    FinishLoadingFor(*this, blockEnd);
     if (!text)
         text = L"";
     searchFlags &= ~DWORD(SearchBackward);

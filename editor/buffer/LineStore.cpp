@@ -137,9 +137,14 @@ void CLineStore::AppendText(SLineInfo& info, const wchar_t* text, int length)
         wchar_t* grown = m_pool.Allocate(capacity);
         if (info.m_nLength > 0)
             std::memcpy(grown, info.m_pcLine, static_cast<size_t>(info.m_nLength) * sizeof(wchar_t));
+        // The text may be a piece of this very line: its old room goes only once copied.
+        std::memcpy(grown + info.m_nLength, text, static_cast<size_t>(length) * sizeof(wchar_t));
         m_pool.Free(info.m_pcLine, info.m_nMax);
         info.m_pcLine = grown;
         info.m_nMax = capacity;
+        info.m_nLength = newLength;
+        m_totalLength += length;
+        return;
     }
     // memmove: the text may be a piece of this very line.
     std::memmove(info.m_pcLine + info.m_nLength, text, static_cast<size_t>(length) * sizeof(wchar_t));

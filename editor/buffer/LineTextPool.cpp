@@ -73,17 +73,62 @@ wchar_t* CLineTextPool::AllocatePacked(int length, int& capacity)
         capacity = CapacityFor(length);
         return Allocate(capacity);
     }
-    if (!m_packedNext || m_packedEnd - m_packedNext < length)
+    capacity = length;
+    if (length == 0)
     {
-        void* slab = NewSlabBlock(m_packedSlabBytes);
-        m_packedNext = static_cast<wchar_t*>(slab);
-        m_packedEnd = m_packedNext + m_packedSlabBytes / sizeof(wchar_t);
-        m_packedSlabBytes = std::min(m_packedSlabBytes * 2, kMaxPackedSlab);
+        // Nothing is ever read from or written to an empty text without room.
+        static wchar_t none[1];
+        return none;
     }
+    if (!m_packedNext || m_packedEnd - m_packedNext < length)
+        StartPackedSlab();
     wchar_t* text = m_packedNext;
     m_packedNext += length;
-    capacity = length;
+    ++m_packedCounts->texts;
     return text;
+}
+
+void CLineTextPool::StartPackedSlab()
+{
+    const size_t characters = m_packedSlabBytes / sizeof(wchar_t);
+    auto* slab = static_cast<wchar_t*>(std::malloc(characters * sizeof(wchar_t)));
+    if (!slab)
+        AfxThrowMemoryException();
+    PackedSlab* counts = nullptr;
+    try
+    {
+        counts = &m_packedSlabs.emplace(slab, PackedSlab{characters, 0}).first->second;
+    }
+    catch (...)
+    {
+        std::free(slab);
+        AfxThrowMemoryException();
+    }
+    m_reservedBytes += characters * sizeof(wchar_t);
+    // The slab filled before goes when its last text does; one that holds none goes now.
+    if (m_packedSlab)
+    {
+        auto previous = m_packedSlabs.find(m_packedSlab);
+        if (previous->second.texts == 0)
+        {
+            std::free(previous->first);
+            m_reservedBytes -= previous->second.characters * sizeof(wchar_t);
+            m_packedSlabs.erase(previous);
+        }
+    }
+    m_packedSlab = m_packedNext = slab;
+    m_packedCounts = counts;
+    m_packedEnd = slab + characters;
+    m_packedSlabBytes = std::min(m_packedSlabBytes * 2, kMaxPackedSlab);
+}
+
+std::map<wchar_t*, CLineTextPool::PackedSlab>::iterator CLineTextPool::FindPackedSlab(const wchar_t* text)
+{
+    auto slab = m_packedSlabs.upper_bound(const_cast<wchar_t*>(text));
+    if (slab == m_packedSlabs.begin())
+        return m_packedSlabs.end();
+    --slab;
+    return text < slab->first + slab->second.characters ? slab : m_packedSlabs.end();
 }
 
 void CLineTextPool::NewSlab(SizeClass& sizeClass, size_t slotBytes)
@@ -98,9 +143,31 @@ void CLineTextPool::NewSlab(SizeClass& sizeClass, size_t slotBytes)
 
 void CLineTextPool::Free(wchar_t* text, int capacity)
 {
-    // Packed room of a length that is not a class size stays where it is.
-    if (!text || capacity <= 0 || capacity % kStep != 0)
+    if (!text || capacity <= 0)
         return;
+    if (!m_packedSlabs.empty() && capacity <= kMaxPacked)
+    {
+        const auto slab = FindPackedSlab(text);
+        if (slab != m_packedSlabs.end())
+        {
+            if (--slab->second.texts == 0)
+            {
+                if (slab->first == m_packedSlab)
+                {
+                    m_packedNext = m_packedSlab; // empty again: filled anew from its start
+                }
+                else
+                {
+                    std::free(slab->first);
+                    m_reservedBytes -= slab->second.characters * sizeof(wchar_t);
+                    m_packedSlabs.erase(slab);
+                }
+            }
+            return;
+        }
+    }
+    if (capacity % kStep != 0)
+        return; // not room this pool handed out
     const int classIndex = capacity / kStep - 1;
     if (classIndex >= kPooledClasses)
     {
@@ -127,6 +194,11 @@ void CLineTextPool::Clear()
         std::free(slab);
     m_slabs.clear();
     m_slabs.shrink_to_fit();
+    for (const auto& slab : m_packedSlabs)
+        std::free(slab.first);
+    m_packedSlabs.clear();
+    m_packedSlab = nullptr;
+    m_packedCounts = nullptr;
     while (m_largeBlocks)
     {
         LargeBlock* next = m_largeBlocks->next;

@@ -3,14 +3,17 @@
 // cut into equal slots, one size class per 16 characters, with freed slots kept for reuse.
 // Long texts get a heap block of their own. Texts that arrive in bulk (a loaded file, a large
 // paste) are packed one after another into large slabs without room to grow (AllocatePacked):
-// the line moves to a slot of its own at its first growth. Clear() gives everything back at
-// once, which is how a buffer releases its text.
+// the line moves to a slot of its own at its first growth. A packed slab counts the texts it
+// holds and goes back to the heap with its last one, so that deleting (or undoing) what was
+// loaded or pasted gives its memory back. Clear() gives everything back at once, which is how
+// a buffer releases its text.
 //
 // Owned by CLineStore; used on the buffer's thread only. Allocation failure raises the
 // framework's memory exception.
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <vector>
 
 class CLineTextPool
@@ -29,10 +32,10 @@ public:
     wchar_t* Allocate(int capacity);
     // Room for exactly length characters packed after the text packed before; capacity
     // receives the room given (length, or CapacityFor(length) for a long text, which gets a
-    // block of its own).
+    // block of its own). An empty text gets no room (capacity 0).
     wchar_t* AllocatePacked(int length, int& capacity);
-    // Gives back room from Allocate or AllocatePacked with the capacity it gave. Packed room
-    // of a size no class holds stays in its slab until Clear.
+    // Gives back room from Allocate or AllocatePacked with the capacity it gave. A packed slab
+    // is freed with the last text it holds (the one being filled is used again from its start).
     void Free(wchar_t* text, int capacity);
     // Frees every text at once; pointers handed out before become invalid.
     void Clear();
@@ -71,11 +74,23 @@ private:
     static constexpr size_t kFirstPackedSlab = 64 * 1024;
     static constexpr size_t kMaxPackedSlab = 4 * 1024 * 1024;
 
+    struct PackedSlab
+    {
+        size_t characters = 0;
+        size_t texts = 0; // packed texts not yet given back
+    };
+    // The packed slab that holds text, else m_packedSlabs.end().
+    std::map<wchar_t*, PackedSlab>::iterator FindPackedSlab(const wchar_t* text);
+    void StartPackedSlab();
+
     SizeClass m_classes[kPooledClasses];
     std::vector<void*> m_slabs;
     LargeBlock* m_largeBlocks = nullptr;
     size_t m_reservedBytes = 0;
-    wchar_t* m_packedNext = nullptr; // unused part of the newest packed slab
+    std::map<wchar_t*, PackedSlab> m_packedSlabs; // by their first character
+    wchar_t* m_packedSlab = nullptr; // the packed slab being filled
+    PackedSlab* m_packedCounts = nullptr; // its entry
+    wchar_t* m_packedNext = nullptr; // its unused part
     wchar_t* m_packedEnd = nullptr;
     size_t m_packedSlabBytes = kFirstPackedSlab;
 };

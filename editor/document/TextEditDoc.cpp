@@ -2,13 +2,16 @@
 
 #include "core/FileUtil.h"
 #include "core/FileTimes.h"
+#include "core/LocString.h"
 #include "editor/EditorSettings.h"
 #include "editor/document/DocumentHost.h"
 #include "editor/document/SimpleMail.h"
 #include "editor/document/TextDocumentView.h"
 #include "framework/docview/View.h"
 #include "framework/win/CmdUI.h"
+#include "framework/win/FrameWnd.h"
 #include "framework/win/Menu.h"
+#include "framework/win/WinApp.h"
 #include "res/resource.h"
 
 #include <algorithm>
@@ -132,10 +135,15 @@ BOOL CTextEditDoc::OnOpenDocument(LPCTSTR lpszPathName)
     if (!CQuilvernDoc::OnOpenDocument(lpszPathName))
         return FALSE;
     auto buffer = std::make_unique<CTextBuffer>();
-    if (!buffer->LoadFromFile(lpszPathName, ShowsLoadMessages()))
+    if (!buffer->LoadFromFile(lpszPathName, ShowsLoadMessages(), GetLoadPace()))
         return FALSE;
     buffer->SetPath(lpszPathName);
     m_pDocBuffer = std::move(buffer);
+    if (m_pDocBuffer->IsLoading())
+    {
+        m_pDocBuffer->SetLoadListener([this](BOOL done) { ShowLoadProgress(done); });
+        ShowLoadProgress(FALSE);
+    }
 
     ForEachTextView([this](CView*, ITextDocumentView* view) { view->ConnectBuffer(m_pDocBuffer.get()); });
     if (ReadDocSetting(EditorSettings::SaveBookmarks))
@@ -147,6 +155,24 @@ BOOL CTextEditDoc::OnOpenDocument(LPCTSTR lpszPathName)
         ShowStateIcon();
     CDocumentHost::Current().RecalcLayout(this);
     return TRUE;
+}
+
+void CTextEditDoc::ShowLoadProgress(BOOL done)
+{
+    auto* mainFrame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    if (done)
+    {
+        if (IsReadOnly())
+            ShowStateIcon();
+        if (mainFrame && mainFrame->m_hWnd)
+            mainFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+        return;
+    }
+    if (!mainFrame || !mainFrame->m_hWnd || !m_pDocBuffer)
+        return;
+    CLocString text;
+    text.Format(IDS_LOADING_FILE, GetPathFileName(m_strPathName).GetString(), m_pDocBuffer->GetLoadProgress() / 10);
+    mainFrame->SetMessageText(text);
 }
 
 void CTextEditDoc::UpdateEditMarksAfterSave()

@@ -67,6 +67,9 @@ public:
 protected:
     // Quick view opens files without the load messages and cannot switch editors.
     BOOL ShowsLoadMessages() const { return !IsQuickViewDocument(); }
+    // How a file opens: a large one in pieces, shown while the rest arrives (the buffer reads
+    // the rest first wherever the whole text counts).
+    virtual LoadPace GetLoadPace() const { return LoadPace::InPieces; }
 
     void OnSwitchToHexEditor();
     void OnUpdateSwitchToHexEditor(CCmdUI* pCmdUI);
@@ -81,4 +84,8 @@ private:
     // After a save: unsaved-change marks become saved-change marks (or all go, by option).
     void UpdateEditMarksAfterSave();
     CString BookmarksKey() const;
+    // The main window's status bar tells how much of a loading file has arrived; done: the
+    // load ended (the status bar goes back to its idle text, a text left read-only by a
+    // failed read shows its state).
+    void ShowLoadProgress(BOOL done);
 };

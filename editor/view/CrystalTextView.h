@@ -75,6 +75,9 @@ public:
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    // A command run while the view's file is still loading in pieces waits for the rest of it
+    // first: whatever the command reads or writes, it meets the whole text.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     // --- buffer attachment (ITextDocumentView, ITextBufferView)
     // Leaves the old buffer, shows buffer (nullptr: QueryTextBuffer()) and resets the view.

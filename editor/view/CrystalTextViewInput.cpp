@@ -3,6 +3,7 @@
 
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/view/BracketIndex.h"
+#include "res/resource.h"
 
 #include <algorithm>
 #include <iterator>
@@ -343,6 +344,31 @@ void CCrystalTextView::OnBufferChanged(ITextBufferView* source, CUpdateContext* 
         if (!m_bSuppressHorzUpdate)
             UpdateHorzScrollBar();
     }
+}
+
+// --- commands
+
+namespace
+{
+// Commands that need no more of the text than has arrived: caret moves and scrolling look
+// only at the lines near the caret, and closing needs none of it (a close that saves first
+// reads the rest through the save). Going to the end of the text is not one of them: the end
+// is the file's.
+bool NeedsNoMoreText(UINT id)
+{
+    if (id >= ID_EDIT_CHAR_LEFT && id <= ID_EDIT_EXT_TEXT_END)
+        return id != ID_EDIT_TEXT_END && id != ID_EDIT_EXT_TEXT_END;
+    return id == ID_EDIT_ROW_HOME || id == ID_EDIT_ROW_END || id == ID_FILE_CLOSE || id == ID_FILE_CLOSE_ALL ||
+           id == ID_WINDOW_CLOSE || id == ID_APP_EXIT;
+}
+}
+
+BOOL CCrystalTextView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // Only a command that runs, not the question whether it is enabled or has a handler.
+    if (nCode == CN_COMMAND && !pHandlerInfo && m_pTextBuffer && m_pTextBuffer->IsLoading() && !NeedsNoMoreText(nID))
+        m_pTextBuffer->FinishLoading();
+    return CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 // --- focus

@@ -195,7 +195,7 @@ TEST_F(ShellTest, ProbeWritesTheDocumentsOnlyWhenAFileIsNamed)
     ::SetEnvironmentVariableW(kProbeFileVariable, nullptr);
     EXPECT_EQ(1, answer);
     const std::string report = qvtest::ReadBytes(probeFile);
-    const CStringA expected = "document\ttemplate=text\tpath=" + CStringA(a) + "\tline=2\tcolumn=3\tsyntax=\tmodified=0\tactive=1";
+    const CStringA expected = "document\ttemplate=text\tpath=" + CStringA(a) + "\tline=2\tcolumn=3\tsyntax=\tlines=3\tloading=0\tmodified=0\tactive=1";
     EXPECT_NE(std::string::npos, report.find(expected.GetString())) << report;
     EXPECT_NE(std::string::npos, report.find("end\r\n")) << report;
 }

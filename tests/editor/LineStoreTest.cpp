@@ -153,3 +153,40 @@ TEST(LineStore, PackedLinesGrowMoveAndGoLikeOthers)
     }
     ExpectSame(store, expected, -1);
 }
+
+// Packed room goes back with the last line that holds it: removing what was loaded (or a
+// large paste, or growing every line of it) gives the memory back, and loading again after a
+// removal takes no more than the first time.
+TEST(LineStore, PackedRoomGoesBackWithItsLastLine)
+{
+    CLineStore store;
+    const std::wstring text(48, L'p');
+    const auto fill = [&](int lines) {
+        for (int i = 0; i < lines; ++i)
+            store.AppendLine(text.c_str(), i % 5 == 0 ? 0 : 40 + i % 9);
+    };
+    store.AppendLine(L"first", 5);
+    const size_t empty = store.GetReservedBytes();
+    fill(200000); // about 16 MB of characters: several slabs
+    const size_t full = store.GetReservedBytes();
+    ASSERT_GT(full, empty + (15u << 20));
+    for (int round = 0; round < 4; ++round)
+    {
+        SCOPED_TRACE(round);
+        store.RemoveLines(1, store.GetCount() - 1);
+        EXPECT_LT(store.GetReservedBytes(), empty + (5u << 20)) << "at most the slab being filled stays";
+        EXPECT_EQ(L"first", std::wstring(store.GetLine(0).m_pcLine, 5));
+        fill(200000);
+        EXPECT_LE(store.GetReservedBytes(), full + (4u << 20));
+    }
+    // Every packed line grows into a slot of its own: the packed slabs go, but the one being
+    // filled, which is filled anew.
+    for (int line = 0; line < store.GetCount(); ++line)
+        store.AppendText(store.GetLine(line), L"+", 1);
+    EXPECT_EQ(L"first+", std::wstring(store.GetLine(0).m_pcLine, 6));
+    EXPECT_EQ(L"+", std::wstring(store.GetLine(1).m_pcLine, 1));
+    EXPECT_EQ(std::wstring(41, L'p') + L"+", std::wstring(store.GetLine(2).m_pcLine, 42));
+    const size_t grown = store.GetReservedBytes();
+    fill(1000);
+    EXPECT_LT(store.GetReservedBytes(), grown + (1u << 20)) << "the emptied slab takes the new lines";
+}
