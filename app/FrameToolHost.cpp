@@ -59,6 +59,12 @@ void CFrameToolHost::ToolsChanged()
         m_frame.GetTools().LoadToolsAccelerators();
 }
 
+void CFrameToolHost::ToolsRenumbered(const std::vector<UINT>& before, const std::map<UINT, UINT>& numbers)
+{
+    if (m_frame.m_hWnd)
+        m_frame.GetTools().ToolsRenumbered(before, numbers);
+}
+
 BOOL CFrameToolHost::GetActiveProject(SToolProject& project)
 {
     CProjectView& tree = m_frame.GetPanes().GetProjects();

@@ -21,6 +21,7 @@ public:
     BOOL IsOutputPaneVisible(int index) override;
     BOOL ShowOutputPane(int index) override;
     void ToolsChanged() override;
+    void ToolsRenumbered(const std::vector<UINT>& before, const std::map<UINT, UINT>& numbers) override;
     BOOL GetActiveProject(SToolProject& project) override;
 
 private:

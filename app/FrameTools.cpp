@@ -98,6 +98,20 @@ void CFrameTools::OnToolCommand(UINT nID)
     m_frame.SetTimer(nID, kToolPollMs, &CFrameTools::ToolProcessPollProc);
 }
 
+void CFrameTools::ToolsRenumbered(const std::vector<UINT>& before, const std::map<UINT, UINT>& numbers)
+{
+    for (UINT tool : before)
+        m_frame.KillTimer(ID_EXTERNAL_TOOL_FIRST + tool);
+    std::map<UINT, CString> docs;
+    for (const auto& [tool, path] : m_mapToolDocs)
+        if (auto moved = numbers.find(tool); moved != numbers.end())
+            docs[moved->second] = path;
+    m_mapToolDocs = std::move(docs);
+    for (const auto& [tool, number] : numbers)
+        if (g_mapToolProcesses.Lookup(number))
+            m_frame.SetTimer(ID_EXTERNAL_TOOL_FIRST + number, kToolPollMs, &CFrameTools::ToolProcessPollProc);
+}
+
 void CALLBACK CFrameTools::ToolProcessPollProc(HWND hWnd, UINT, UINT_PTR id, DWORD) noexcept
 {
     try

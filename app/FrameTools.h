@@ -11,6 +11,7 @@
 #include "framework/base/String.h"
 
 #include <map>
+#include <vector>
 
 class CMainFrame;
 class CRegKeyEx;
@@ -36,6 +37,9 @@ public:
     void OnToolCommand(UINT nID);
     // The document path a running tool reloads when it ends, by tool number.
     const std::map<UINT, CString>& GetToolDocs() const { return m_mapToolDocs; }
+    // The tools were renumbered (CToolHost::ToolsRenumbered): the polls and the documents to
+    // reload follow their tools.
+    void ToolsRenumbered(const std::vector<UINT>& before, const std::map<UINT, UINT>& numbers);
 
 private:
     void ReadToolsAccelerators();

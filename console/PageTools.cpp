@@ -120,6 +120,7 @@ void CPageTools::LoadSettings()
         return;
     m_list.DeleteAllItems();
     m_tools.clear();
+    m_storedNumbers.clear();
     CRegKeyEx tools;
     if (tools.Open(HKEY_CURRENT_USER, SettingsRoot() + L"\\" + kToolsKeyName, KEY_READ) == ERROR_SUCCESS)
     {
@@ -135,6 +136,7 @@ void CPageTools::LoadSettings()
             }
             auto tool = std::make_unique<CToolDlg>();
             tool->Load(key, n);
+            m_storedNumbers[tool.get()] = n;
             const BOOL bEnabled = tool->m_bEnabled;
             InsertRow(static_cast<int>(n), std::move(tool), bEnabled);
         }
@@ -286,6 +288,7 @@ void CPageTools::OnDelete()
         return;
     CToolDlg* tool = GetTool(row);
     m_list.DeleteItem(row);
+    m_storedNumbers.erase(tool);
     if (tool)
         m_tools.erase(std::remove_if(m_tools.begin(), m_tools.end(),
                                      [tool](const std::unique_ptr<CToolDlg>& owned) { return owned.get() == tool; }),
@@ -347,6 +350,27 @@ BOOL CPageTools::WriteRows(CRegKeyEx& tools) const
     return TRUE;
 }
 
+void CPageTools::FollowNewNumbers()
+{
+    // A tool that still keeps its process takes it to its row's number; the processes of
+    // deleted tools, and of tools that no longer keep one, are let go.
+    std::map<UINT, UINT> numbers;
+    std::map<const CToolDlg*, UINT> stored;
+    for (int row = 0; row < m_list.GetItemCount(); ++row)
+    {
+        const CToolDlg* tool = GetTool(row);
+        if (!tool)
+            continue;
+        const auto before = m_storedNumbers.find(tool);
+        if (before != m_storedNumbers.end() && tool->KeepsProcess())
+            numbers[before->second] = static_cast<UINT>(row);
+        stored[tool] = static_cast<UINT>(row);
+    }
+    m_storedNumbers = std::move(stored);
+    const std::vector<UINT> before = g_mapToolProcesses.Renumber(numbers);
+    CToolHost::Current().ToolsRenumbered(before, numbers);
+}
+
 BOOL CPageTools::SaveTools()
 {
     // The new list is written beside the stored one, which it replaces only when whole: a
@@ -355,6 +379,8 @@ BOOL CPageTools::SaveTools()
     BOOL bStored = OpenForWrite(root);
     if (bStored)
     {
+        // The running tools' processes stay as they are while the records are written.
+        std::map<UINT, CObjectHandle> kept = g_mapToolProcesses.TakeAll();
         const CString fresh = NewToolsKeyName();
         (void)root.RecurseDeleteKey(fresh); // a copy an earlier failed save may have left
         {
@@ -364,6 +390,9 @@ BOOL CPageTools::SaveTools()
         bStored = bStored && ReplaceToolsKey(root);
         if (!bStored)
             (void)root.RecurseDeleteKey(fresh);
+        g_mapToolProcesses.PutBack(std::move(kept));
+        if (bStored)
+            FollowNewNumbers();
     }
     if (!bStored)
         CToolHost::Current().ShowMessage(LoadStringById(IDS_TOOLS_NOT_STORED), MB_OK | MB_ICONWARNING);

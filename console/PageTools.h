@@ -4,7 +4,9 @@
 // row owns its CToolDlg, a separator row has none; a row's check box is its "Enabled") and
 // writes it as a whole on OK: the new list goes beside "Tools" first and replaces it only
 // once every entry was written, else the user is told and the stored tools stay as they
-// were. Properties edits a copy of the tool, taken back on OK. User-interface thread only.
+// were. A running tool's kept process follows the tool to its new number (the page knows
+// the number each row's tool was stored under). Properties edits a copy of the tool, taken
+// back on OK. User-interface thread only.
 #pragma once
 
 #include "options/OptionsPage.h"
@@ -14,6 +16,7 @@
 #include "core/LocControls.h"
 #include "framework/controls/ImageList.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -63,10 +66,13 @@ private:
     void MoveSelected(int offset);
     // Writes the rows as the subkeys 0, 1, ... of the key; FALSE when one was not written.
     BOOL WriteRows(CRegKeyEx& tools) const;
+    // After the rows were stored: the running tools' processes follow their tools' rows.
+    void FollowNewNumbers();
 
     CLocListCtrl m_list;
     CImageList m_images;
     std::vector<std::unique_ptr<CToolDlg>> m_tools; // the rows' tools, in no order
+    std::map<const CToolDlg*, UINT> m_storedNumbers; // the number a row's tool is stored under
     BOOL m_bFilling = FALSE;
     CXButton m_addButton;
     CXButton m_separatorButton;

@@ -143,6 +143,20 @@ BOOL CToolProcessMap::IsRunning(UINT tool) const
     return process && ::GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
 }
 
+std::vector<UINT> CToolProcessMap::Renumber(const std::map<UINT, UINT>& numbers)
+{
+    std::vector<UINT> before;
+    std::map<UINT, CObjectHandle> moved;
+    for (auto& [tool, process] : m_processes)
+    {
+        before.push_back(tool);
+        if (auto found = numbers.find(tool); found != numbers.end())
+            moved[found->second] = std::move(process);
+    }
+    m_processes = std::move(moved); // the ones left behind are closed here
+    return before;
+}
+
 // --- the record
 
 CToolDlg::CToolDlg() : CLocDialog(IDD_TOOL_PROPERTIES)

@@ -20,7 +20,8 @@
 //
 // g_mapToolProcesses owns every handle in it: replacing or removing an entry closes the
 // handle it held, so whoever stores one hands over a handle of its own (an output pane that
-// keeps its process handle stores a duplicate). User-interface thread only; nothing throws;
+// keeps its process handle stores a duplicate). It is keyed by the tools' numbers; when the
+// tools page stores a new order it moves the kept processes with their tools. User-interface thread only; nothing throws;
 // a failed start is shown to the user by Run.
 #pragma once
 
@@ -35,6 +36,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class CPPToolTip;
 class CRegKeyEx;
@@ -50,6 +53,13 @@ public:
     void RemoveAll() { m_processes.clear(); }
     // The tool's process is kept and has not ended.
     BOOL IsRunning(UINT tool) const;
+    // The kept processes follow their tools to new numbers (old number -> new one) after the
+    // list was reordered; the process of a tool left out of the table is let go. Gives the
+    // numbers that kept a process before.
+    std::vector<UINT> Renumber(const std::map<UINT, UINT>& numbers);
+    // Every kept process taken out, and put back (writing the list must not let any go).
+    std::map<UINT, CObjectHandle> TakeAll() { return std::exchange(m_processes, {}); }
+    void PutBack(std::map<UINT, CObjectHandle> processes) { m_processes = std::move(processes); }
 
 private:
     std::map<UINT, CObjectHandle> m_processes;

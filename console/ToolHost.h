@@ -8,6 +8,9 @@
 
 #include "framework/base/String.h"
 
+#include <map>
+#include <vector>
+
 class COutputView;
 class CWnd;
 
@@ -57,6 +60,9 @@ public:
 
     // The stored tools changed: the shortcuts and the tools lists follow.
     virtual void ToolsChanged() {}
+    // The stored tools were renumbered and g_mapToolProcesses with them (Renumber: the numbers
+    // that kept a process before, old number -> new one): what waits for a tool follows it.
+    virtual void ToolsRenumbered(const std::vector<UINT>& before, const std::map<UINT, UINT>& numbers) {}
 
     // The choosers of the properties dialog, owned by parent; FALSE (nothing changed) on
     // Cancel. A program to run (path: the current command on entry).

@@ -4,7 +4,7 @@
 picture is transparent. Run it again after changing a picture; the bitmap is checked in.
 
 Pictures by index: 0 OK, 1 Cancel, 2 Apply, 3 Update / Reset, 4 Add, 5 Activate,
-6 Properties, 7 Remove, 8 Up, 9 Down, 10 Browse, 11 Menu, 12 Help, 13 New, 14 Open,
+6 Properties, 7 Remove, 8 Up, 9 Down, 10 Browse, 11 Menu, 12 Separator, 13 New, 14 Open,
 15 Close window, 16 Window list, 17 Edit, 18 Import, 19 Save / Export, 20 Find,
 21 Find next, 22 Find previous, 23 Find all, 24 Replace, 25 Stop, 26 Replace all,
 27 Font, 28 Printer, 29 Rename, 30 Information."""
@@ -205,8 +205,10 @@ def menu():
     p = Picture(); p.triangle(((5, 3), (5, 12), (11, 7)), DARK); return p
 
 
-def help_():
-    p = Picture(); p.disc(7.5, 7.5, 7, NAVY, BLUE); p.letter('?', 5, 4, WHITE); return p
+def separator():
+    # A dividing line between two rows of a list.
+    p = Picture(); p.box(2, 1, 13, 4, WHITE, GREY); p.box(2, 11, 13, 14, WHITE, GREY)
+    p.box(1, 7, 14, 8, DARK); return p
 
 
 def new():
@@ -292,7 +294,7 @@ def information():
     p = Picture(); p.disc(7.5, 7.5, 7, NAVY, BLUE); p.letter('i', 5, 4, WHITE); return p
 
 
-PICTURES = [ok, cancel, apply_, update, add, activate, properties, remove, up, down, browse, menu, help_,
+PICTURES = [ok, cancel, apply_, update, add, activate, properties, remove, up, down, browse, menu, separator,
             new, open_, close_window, window_list, edit, import_, save, find, find_next, find_previous,
             find_all, replace, stop, replace_all, font, printer, rename, information]
 

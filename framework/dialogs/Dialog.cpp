@@ -121,17 +121,50 @@ BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
     return lpDialogTemplate != nullptr;
 }
 
-HWND AfxGetModalOwner(CWnd* pParentWnd)
+namespace
 {
-    HWND hWnd = pParentWnd ? pParentWnd->m_hWnd : nullptr;
-    if (!hWnd)
-    {
-        CWnd* pMain = AfxGetMainWnd();
-        hWnd = pMain && pMain->m_hWnd ? pMain->m_hWnd : ::GetActiveWindow();
-    }
+HWND TopLevelOf(HWND hWnd)
+{
     while (hWnd && (::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_CHILD))
         hWnd = ::GetParent(hWnd);
     return hWnd;
+}
+
+// The innermost modal dialog or sheet running on this thread: a top-level window in its
+// modal loop that is still enabled (the ones it runs inside are disabled as its owners).
+HWND RunningModalWindow()
+{
+    HWND found = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hWnd, LPARAM param) -> BOOL {
+            CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+            if (!pWnd || !(pWnd->m_nFlags & WF_MODALLOOP) || !::IsWindowEnabled(hWnd))
+                return TRUE;
+            *reinterpret_cast<HWND*>(param) = hWnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The window a modal window without a parent belongs to. While a modal dialog or sheet runs,
+// that is the modal window itself, not the main window it has disabled: owned by the main
+// window, the new dialog would enable and activate it when it ends (the system's EndDialog
+// does that for the owner) and the sheet would fall behind a main window that takes input.
+HWND DefaultModalOwner()
+{
+    if (HWND modal = RunningModalWindow())
+        return modal;
+    CWnd* pMain = AfxGetMainWnd();
+    return pMain && pMain->m_hWnd ? pMain->m_hWnd : ::GetActiveWindow();
+}
+}
+
+HWND AfxGetModalOwner(CWnd* pParentWnd)
+{
+    HWND hWnd = pParentWnd ? pParentWnd->m_hWnd : nullptr;
+    return TopLevelOf(hWnd ? hWnd : DefaultModalOwner());
 }
 
 CModalOwnerLock::CModalOwnerLock(HWND hWndOwner) : m_hWndOwner(hWndOwner)

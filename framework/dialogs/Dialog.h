@@ -65,8 +65,9 @@ protected:
     CString m_strTemplateName; // keeps a named template's name alive
 };
 
-// The window that owns a modal dialog or sheet: the parent's top-level window, else the
-// main window, else the active window.
+// The window that owns a modal dialog or sheet: the parent's top-level window; without a
+// parent the window of the modal loop running on this thread (a dialog opened from a sheet's
+// page belongs to the sheet), else the main window, else the active window.
 HWND AfxGetModalOwner(CWnd* pParentWnd);
 
 // Disables the owner of a modal window for the length of its loop. Release (before the

@@ -251,6 +251,12 @@ TEST_F(ExternalToolsTest, ToolThatRewritesTheActiveFileReloadsItWhenItEnds)
     Frame()->GetTools().LoadToolsAccelerators();
     EXPECT_EQ(started, g_mapToolProcesses.Lookup(0));
 
+    // The tools page stored a new order: the wait and the document follow the tool to 2.
+    const std::map<UINT, UINT> numbers{{0, 2}};
+    Frame()->GetTools().ToolsRenumbered(g_mapToolProcesses.Renumber(numbers), numbers);
+    EXPECT_EQ(started, g_mapToolProcesses.Lookup(2));
+    EXPECT_EQ(path, Frame()->GetTools().GetToolDocs().at(2));
+
     HANDLE watched = nullptr;
     ASSERT_TRUE(::DuplicateHandle(::GetCurrentProcess(), started, ::GetCurrentProcess(), &watched, SYNCHRONIZE,
                                   FALSE, 0));
@@ -269,7 +275,7 @@ TEST_F(ExternalToolsTest, ToolThatRewritesTheActiveFileReloadsItWhenItEnds)
 
     // About a second later the document holds the new text, without a question, and the
     // tool's handle has left the map (closed with it).
-    EXPECT_TRUE(PumpUntil([&] { return g_mapToolProcesses.Lookup(0) == nullptr; }));
+    EXPECT_TRUE(PumpUntil([&] { return g_mapToolProcesses.Lookup(2) == nullptr; }));
     CString text;
     doc->GetTextBuffer()->GetText(0, 0, 0, doc->GetTextBuffer()->GetLineLength(0), text);
     EXPECT_EQ(std::wstring(L"after"), text.GetString());

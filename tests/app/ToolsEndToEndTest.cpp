@@ -2,7 +2,8 @@
 // that fit the open file with their shortcuts; the tool's posted hot key runs it in
 // Input/Output 1 with the file's path exactly as it is, its output in the pane and in a new
 // document; Configure External Tools, driven by the test, adds a tool that is stored and
-// listed.
+// listed; the same with the mouse clicking Add Command and OK through the system's input
+// keeps the sheet in front of the disabled main window.
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
@@ -98,6 +99,22 @@ protected:
         return std::find(items.begin(), items.end(), item) != items.end();
     }
 
+    // A click through the system's input on the button, once it is the window under its
+    // centre (the test programs share one desktop: another one's window may cover it).
+    static void ClickButton(HWND topLevel, HWND button)
+    {
+        RECT rect{};
+        ::GetWindowRect(button, &rect);
+        const POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        ASSERT_TRUE(qvtest::WaitFor([&] {
+            if (::WindowFromPoint(centre) == button)
+                return true;
+            ::SetForegroundWindow(topLevel);
+            return false;
+        }));
+        qvtest::ClickAt(button, qvtest::ClientCentre(button));
+    }
+
     qvtest::ScratchDir dir;
     CString echoFile = dir / L"echo.bin";
     qvtest::QuilvernProcess program;
@@ -170,5 +187,48 @@ TEST_F(ToolsEndToEndTest, MenuListsTheToolsTheHotKeyRunsOneAndConfigureAddsOne)
     ASSERT_NE(nullptr, question);
     ::PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDC_SAVE_FILES_CLOSE_ALL, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(question, IDC_SAVE_FILES_CLOSE_ALL)));
+    EXPECT_EQ(0, program.WaitForExit());
+}
+
+TEST_F(ToolsEndToEndTest, AddCommandClickedWithTheMouseKeepsTheSheetOpenAndStoresTheTool)
+{
+    StoreTool(0, L"Echo", L"", VK_F9);
+    ASSERT_TRUE(program.Start(L"", dir.Path()));
+    HWND main = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, main);
+    const DWORD pid = program.ProcessId();
+
+    ::PostMessageW(main, WM_COMMAND, 33084, 0);
+    HWND sheet = qvtest::WaitForDialogOf(pid, L"Options", 15000);
+    ASSERT_NE(nullptr, sheet);
+    HWND add = qvtest::FindDescendant(sheet, L"Button", 1186);
+    ASSERT_NE(nullptr, add);
+    ClickButton(sheet, add);
+    HWND properties = qvtest::WaitForDialogOf(pid, L"External Tool Properties", 15000);
+    ASSERT_NE(nullptr, properties);
+    // The dialog belongs to the sheet it was opened from, not to the main window the sheet
+    // has disabled: ending, it hands the sheet back its input and the activation.
+    EXPECT_EQ(sheet, ::GetWindow(properties, GW_OWNER));
+    ::SetDlgItemTextW(properties, 1142, L"Clicked");
+    ::SetDlgItemTextW(properties, 1048, ArgEchoPath());
+    HWND ok = ::GetDlgItem(properties, IDOK);
+    ASSERT_TRUE(qvtest::WaitFor([&] { return ::IsWindowEnabled(ok) != FALSE; }));
+    ClickButton(properties, ok);
+    ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(properties); }));
+
+    // The sheet is still up and takes input; the main window stays disabled under it.
+    ::Sleep(500);
+    ASSERT_TRUE(::IsWindow(sheet));
+    EXPECT_TRUE(::IsWindowVisible(sheet));
+    EXPECT_TRUE(::IsWindowEnabled(sheet));
+    EXPECT_FALSE(::IsWindowEnabled(main));
+    ::PostMessageW(sheet, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }));
+    EXPECT_TRUE(::IsWindowEnabled(main));
+
+    EXPECT_EQ(CString(L"Clicked"), StoredDescription(0));
+    EXPECT_EQ(CString(L"Echo"), StoredDescription(1));
+    EXPECT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& r) { return r.Find(L"toolitem", L"caption", L"Clicked") != nullptr; }));
+    program.Close();
     EXPECT_EQ(0, program.WaitForExit());
 }

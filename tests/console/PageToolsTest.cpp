@@ -181,6 +181,76 @@ TEST_F(PageToolsTest, RowsShowTheStoredToolsAndSeparatorsAndTheButtonsFollowTheS
     EXPECT_EQ(nullptr, page->GetTool(1));
 }
 
+// Every button shows its caption beside its picture (a button too narrow for both shows the
+// picture alone): the frame and margins take 4 pixels a side, the gap 4.
+TEST_F(PageToolsTest, EveryButtonHasRoomForItsPictureAndItsCaption)
+{
+    CPageTools* page = Open();
+    ASSERT_NE(nullptr, page);
+    for (int id : {IDC_PAGE_TOOLS_ADD, IDC_PAGE_TOOLS_ADD_SEPARATOR, IDC_PAGE_TOOLS_PROPERTIES, IDC_PAGE_TOOLS_DELETE,
+                   IDC_PAGE_TOOLS_UP, IDC_PAGE_TOOLS_DOWN})
+    {
+        auto* button = dynamic_cast<CXTButton*>(CWnd::FromHandlePermanent(::GetDlgItem(page->m_hWnd, id)));
+        ASSERT_NE(nullptr, button);
+        const CString caption = button->GetWindowText();
+        EXPECT_FALSE(caption.IsEmpty());
+        EXPECT_NE(nullptr, button->GetIconHandle());
+        CRect text(0, 0, 0, 0);
+        HDC dc = ::GetDC(button->m_hWnd);
+        HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(button->SendMessage(WM_GETFONT)));
+        ::DrawTextW(dc, caption, caption.GetLength(), &text, DT_SINGLELINE | DT_CALCRECT);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(button->m_hWnd, dc);
+        CRect client;
+        button->GetClientRect(&client);
+        EXPECT_LE(button->GetIconSize().cx + 4 + text.Width(), client.Width() - 8) << CStringA(caption).GetString();
+    }
+}
+
+// A running tool that keeps its process (one instance only) keeps it under its new number
+// when the rows move; a deleted tool's process is let go; the frame is told which moved.
+TEST_F(PageToolsTest, AKeptProcessFollowsItsToolToItsNewNumber)
+{
+    StoreTool(0, L"Once", nullptr, 1);
+    ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, ToolPath(0), L"OneInstanceOnly", 1));
+    StoreTool(1, L"Other", nullptr, 1);
+    StoreTool(2, L"Gone", nullptr, 1);
+    ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, ToolPath(2), L"OneInstanceOnly", 1));
+    const auto ownProcess = [] {
+        HANDLE copy = nullptr;
+        ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentProcess(), ::GetCurrentProcess(), &copy, 0, FALSE,
+                          DUPLICATE_SAME_ACCESS);
+        return copy;
+    };
+    HANDLE once = ownProcess();
+    HANDLE gone = ownProcess();
+    g_mapToolProcesses.Set(0, once);
+    g_mapToolProcesses.Set(2, gone);
+    CPageTools* page = Open();
+    ASSERT_NE(nullptr, page);
+    Select(page, 2);
+    page->OnDelete();
+    Select(page, 0);
+    page->OnDown();
+    ASSERT_TRUE(page->SaveTools());
+    EXPECT_EQ(std::vector<CString>({L"Other|1", L"Once|1"}), Stored());
+    EXPECT_EQ(nullptr, g_mapToolProcesses.Lookup(0));
+    EXPECT_EQ(once, g_mapToolProcesses.Lookup(1));
+    EXPECT_EQ(nullptr, g_mapToolProcesses.Lookup(2));
+    DWORD flags = 0;
+    EXPECT_FALSE(::GetHandleInformation(gone, &flags)) << "the deleted tool's handle is closed";
+    EXPECT_EQ(std::vector<UINT>({0, 2}), host.renumberedFrom);
+    // Other keeps its process too (it reloads its document: a missing value loads as 1).
+    EXPECT_EQ((std::map<UINT, UINT>{{0, 1}, {1, 0}}), host.renumbering);
+
+    // Stored again without a move: the tool stays where it is now.
+    page->SetModified(TRUE);
+    ASSERT_TRUE(page->SaveTools());
+    EXPECT_EQ(once, g_mapToolProcesses.Lookup(1));
+    EXPECT_EQ((std::map<UINT, UINT>{{0, 0}, {1, 1}}), host.renumbering);
+    g_mapToolProcesses.RemoveAll();
+}
+
 // Adding, moving and deleting rows, then SaveTools: the entries numbered in row order, a
 // separator last among them; nothing is left beside "Tools"; the frame is told.
 TEST_F(PageToolsTest, SaveToolsStoresTheRowsInOrderWithATrailingSeparator)

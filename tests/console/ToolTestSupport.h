@@ -5,6 +5,7 @@
 #include "console/OutputView.h"
 #include "console/ToolHost.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,11 @@ public:
         return (type & MB_TYPEMASK) == MB_YESNO ? yesNoAnswer : IDOK;
     }
     void ToolsChanged() override { ++toolsChanges; }
+    void ToolsRenumbered(const std::vector<UINT>& before, const std::map<UINT, UINT>& numbers) override
+    {
+        renumberedFrom = before;
+        renumbering = numbers;
+    }
     BOOL AskProgramPath(CWnd*, CString& path) override { return Answer(path, programAnswer); }
     BOOL AskFolder(CWnd*, CString& folder) override { return Answer(folder, folderAnswer); }
     BOOL AskIcon(CWnd*, CString& file, int& index) override
@@ -97,6 +103,8 @@ public:
     int yesNoAnswer = IDYES;
     std::vector<CString> messages;
     int toolsChanges = 0;
+    std::vector<UINT> renumberedFrom;
+    std::map<UINT, UINT> renumbering;
     // The choosers' answers; empty: Cancel.
     CString programAnswer;
     CString folderAnswer;

@@ -240,3 +240,58 @@ TEST(DialogTest, ModalLoopUpdatesControlsFromHandlersWhenIdle)
     EXPECT_GT(dlg.updates, 0);
     EXPECT_FALSE(dlg.checkEnabledAfterIdle);
 }
+
+namespace
+{
+// Runs its handler once, from a timer of its modal loop.
+class TimedDialog : public DataDialog
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    std::function<void(TimedDialog&)> onTimer;
+    void OnTimer(UINT_PTR id) override
+    {
+        KillTimer(id);
+        if (onTimer)
+            onTimer(*this);
+    }
+};
+
+BEGIN_MESSAGE_MAP(TimedDialog, DataDialog)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+}
+
+TEST(DialogTest, AParentlessDialogOpenedInsideAModalOneBelongsToItAndLeavesTheMainWindowDisabled)
+{
+    qvtest::AnsweringApp app;
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, L"main", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr));
+    app.m_pMainWnd = &main;
+    TimedDialog outer;
+    DataDialog inner;
+    HWND innerOwner = nullptr;
+    HWND outerWindow = nullptr;
+    BOOL mainEnabledAfterInner = TRUE;
+    BOOL outerEnabledAfterInner = FALSE;
+    inner.onInit = [&](DataDialog& d) {
+        innerOwner = ::GetWindow(d.m_hWnd, GW_OWNER);
+        d.PostMessage(WM_COMMAND, IDOK);
+    };
+    // Opened from the outer dialog's own message, as a button's handler would.
+    outer.onInit = [&](DataDialog& d) { d.SetTimer(1, 10); };
+    outer.onTimer = [&](TimedDialog& d) {
+        outerWindow = d.m_hWnd;
+        EXPECT_EQ(IDOK, inner.DoModal());
+        mainEnabledAfterInner = main.IsWindowEnabled();
+        outerEnabledAfterInner = d.IsWindowEnabled();
+        d.PostMessage(WM_COMMAND, IDCANCEL);
+    };
+    EXPECT_EQ(IDCANCEL, outer.DoModal());
+    EXPECT_EQ(outerWindow, innerOwner);
+    EXPECT_FALSE(mainEnabledAfterInner);
+    EXPECT_TRUE(outerEnabledAfterInner);
+    EXPECT_TRUE(main.IsWindowEnabled());
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
+}
