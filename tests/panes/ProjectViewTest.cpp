@@ -64,6 +64,16 @@ protected:
         EXPECT_TRUE(WriteProjectFile(path, project));
         return path;
     }
+    // "src" with "a.c" and "sub\\b.c".
+    CString MakeSourceFolder()
+    {
+        const CString root = dir / L"src";
+        EXPECT_TRUE(::CreateDirectoryW(root, nullptr));
+        EXPECT_TRUE(::CreateDirectoryW(root + L"\\sub", nullptr));
+        EXPECT_TRUE(qvtest::WriteBytes(root + L"\\a.c", "a"));
+        EXPECT_TRUE(qvtest::WriteBytes(root + L"\\sub\\b.c", "b"));
+        return root;
+    }
     CString MakeFile(const wchar_t* name)
     {
         const CString path = dir / name;
@@ -190,11 +200,7 @@ TEST_F(ProjectViewTest, NewFolderTakesTheFirstFreeNumberAndAnUntouchedNameChange
 
 TEST_F(ProjectViewTest, IncludeFolderTakesEveryFileOnceAndNeverLoops)
 {
-    const CString root = dir / L"src";
-    ASSERT_TRUE(::CreateDirectoryW(root, nullptr));
-    ASSERT_TRUE(::CreateDirectoryW(root + L"\\sub", nullptr));
-    ASSERT_TRUE(qvtest::WriteBytes(root + L"\\a.c", "a"));
-    ASSERT_TRUE(qvtest::WriteBytes(root + L"\\sub\\b.c", "b"));
+    const CString root = MakeSourceFolder();
     // A link inside the folder back to the folder itself.
     const bool linked = ::CreateSymbolicLinkW(root + L"\\sub\\loop", root, SYMBOLIC_LINK_FLAG_DIRECTORY) != 0;
     HTREEITEM item = tree.AddProject(WriteProject(L"p.qvp", L"P"));
@@ -230,11 +236,7 @@ TEST_F(ProjectViewTest, IncludeFolderTakesEveryFileOnceAndNeverLoops)
 // under the title "Select folder:", then whether to take the subfolders (No here).
 TEST_F(ProjectViewTest, TheProjectsContextMenuIncludesAFolderThroughTheTitledPicker)
 {
-    const CString root = dir / L"src";
-    ASSERT_TRUE(::CreateDirectoryW(root, nullptr));
-    ASSERT_TRUE(::CreateDirectoryW(root + L"\\sub", nullptr));
-    ASSERT_TRUE(qvtest::WriteBytes(root + L"\\a.c", "a"));
-    ASSERT_TRUE(qvtest::WriteBytes(root + L"\\sub\\b.c", "b"));
+    const CString root = MakeSourceFolder();
     HTREEITEM item = tree.AddProject(WriteProject(L"p.qvp", L"P"));
     ASSERT_NE(nullptr, item);
     ShowTree(tree);
