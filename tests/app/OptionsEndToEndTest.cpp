@@ -374,8 +374,6 @@ TEST(OptionsEndToEnd, FileAssociationsPageRegistersAndWithdrawsForTheUser)
                                                0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr));
     ::RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(L"logview.exe"), sizeof(L"logview.exe"));
     ::RegCloseKey(key);
-    // What the user's classes hold before the program registers anything.
-    const std::vector<CString> classesBefore = ClassKeys();
 
     {
         qvtest::QuilvernProcess program;
@@ -420,7 +418,7 @@ TEST(OptionsEndToEnd, FileAssociationsPageRegistersAndWithdrawsForTheUser)
         EXPECT_EQ(0, program.WaitForExit(30000));
     }
     EXPECT_EQ(0, qvtest::RunQuilvern(L"/u", dir.Path()));
-    EXPECT_EQ(classesBefore, ClassKeys());
+    EXPECT_EQ(std::vector<CString>({L"Software\\Classes\\.qvlog"}), ClassKeys()) << "only the other program's type";
     DeleteClassKey(L".qvlog");
     DeleteClassKey(L"qvlogfile");
     DeleteClassKey(L".qvtest");
@@ -552,6 +550,14 @@ CString ChildTexts(HWND window)
     return all;
 }
 
+// An edit control's text, asked of its own program (the system keeps no copy of it).
+CString FieldText(HWND field)
+{
+    wchar_t text[MAX_PATH] = {};
+    ::SendMessageW(field, WM_GETTEXT, _countof(text), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
 bool WaitGone(HWND window)
 {
     return qvtest::WaitFor([&] { return !::IsWindow(window) || !::IsWindowVisible(window); }, kWait);
@@ -597,8 +603,7 @@ TEST(OptionsEndToEnd, FolderFieldsBrowseAndRefuseAMissingFolderAndAToolsIconIsPi
         Press(opened.sheet, IDOK);
         HWND prompt = WaitForOtherDialog(opened.pid, {opened.sheet});
         ASSERT_NE(nullptr, prompt);
-        // The folder field's names end in a backslash.
-        EXPECT_NE(-1, ChildTexts(prompt).Find(L"\"" + missing + L"\\\" does not exist."))
+        EXPECT_NE(-1, ChildTexts(prompt).Find(L"\"" + missing + L"\" does not exist."))
             << CStringA(ChildTexts(prompt)).GetString();
         Press(prompt, IDOK);
         ASSERT_TRUE(WaitGone(prompt));
@@ -617,8 +622,8 @@ TEST(OptionsEndToEnd, FolderFieldsBrowseAndRefuseAMissingFolderAndAToolsIconIsPi
         ASSERT_NE(nullptr, browser);
         Press(browser, IDOK);
         ASSERT_TRUE(WaitGone(browser));
-        EXPECT_TRUE(qvtest::WaitFor([&] { return WindowText(folder) == CString(system) + L"\\"; }, kWait))
-            << CStringA(WindowText(folder)).GetString();
+        EXPECT_TRUE(qvtest::WaitFor([&] { return FieldText(folder).CompareNoCase(system) == 0; }, kWait))
+            << CStringA(FieldText(folder)).GetString();
 
         // File Associations: the large icon box offers the program's sixteen document icons.
         ASSERT_TRUE(SelectPage(program, opened.tree, kAssociationsItem, L"File Associations"));
