@@ -7,7 +7,6 @@
 #include "app/CompareProbe.h"
 #include "app/PreviewProbe.h"
 #include "app/FavoriteLists.h"
-#include "app/FileEditProbe.h"
 #include "app/HtmlTextProbe.h"
 #include "app/OptionsProbe.h"
 #include "app/QuilvernApp.h"
@@ -59,7 +58,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
 {
     if (CXTPMDIFrameWnd::OnCreate(lpcs) == -1)
         return -1;
-    RegisterFileEditProbe();
     RegisterOptionsProbe();
     RegisterToolsProbe();
     RegisterHtmlTextProbe();

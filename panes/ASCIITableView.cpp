@@ -9,6 +9,8 @@
 namespace
 {
 const int kFontHeight = -14;
+// Room beside a heading's text for the header's own padding.
+const int kHeadingMargin = 16;
 
 struct SColumn
 {
@@ -48,6 +50,18 @@ int CASCIITableView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     for (const SColumn& spec : kColumns)
     {
         InsertColumn(column, spec.nHeading, LVCFMT_CENTER, scale.Scale(spec.nWidth, FALSE));
+        // The heading is drawn in the table's wide font: the column keeps room for all of it.
+        wchar_t heading[64] = {};
+        LVCOLUMNW info{};
+        info.mask = LVCF_TEXT;
+        info.pszText = heading;
+        info.cchTextMax = _countof(heading);
+        if (GetColumn(column, &info))
+        {
+            const int needed = ListView_GetStringWidth(m_hWnd, heading) + scale.Scale(kHeadingMargin, FALSE);
+            if (needed > GetColumnWidth(column))
+                SetColumnWidth(column, needed);
+        }
         ++column;
     }
     for (int code = kFirstCode; code <= kLastCode; ++code)

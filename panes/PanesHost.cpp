@@ -49,9 +49,10 @@ int CPanesHost::ShowMessageBox(const CString& text, const CString& caption, UINT
     return ::MessageBoxW(owner ? owner->m_hWnd : nullptr, text, caption, type);
 }
 
-BOOL CPanesHost::BrowseForFolder(CWnd* pOwner, CString& folder)
+BOOL CPanesHost::BrowseForFolder(CWnd* pOwner, CString& folder, UINT nIDTitle)
 {
-    CFolderDialog dialog(static_cast<LPCTSTR>(nullptr), nullptr, pOwner);
+    const CString title = nIDTitle ? CString(LoadStringById(nIDTitle)) : CString();
+    CFolderDialog dialog(title.IsEmpty() ? nullptr : static_cast<LPCTSTR>(title), nullptr, pOwner);
     if (dialog.DoModal() != IDOK)
         return FALSE;
     folder = dialog.GetFolderPath();

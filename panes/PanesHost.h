@@ -55,9 +55,9 @@ public:
     virtual int ShowMessageBox(const CString& text, const CString& caption, UINT type);
     // The path goes into the main frame's favorites tree (no target folder), saved.
     virtual void AddFavorite(const CString& path) {}
-    // The folder-browse dialog (file-system folders only, the new style) owned by pOwner;
-    // FALSE on Cancel.
-    virtual BOOL BrowseForFolder(CWnd* pOwner, CString& folder);
+    // The folder-browse dialog (file-system folders only, the new style) owned by pOwner,
+    // with the string nIDTitle above its tree (0: none); FALSE on Cancel.
+    virtual BOOL BrowseForFolder(CWnd* pOwner, CString& folder, UINT nIDTitle = 0);
 
     // The program's file-type filter for open dialogs ("Text (*.txt)|*.txt|...||").
     virtual CString GetFileFilters() { return L"*.*|*.*||"; }

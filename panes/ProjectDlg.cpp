@@ -37,23 +37,7 @@ void CProjectDlg::SetModified(BOOL bModified)
 
 HTREEITEM CProjectDlg::FindFolderItem(const CString& folderPath) const
 {
-    HTREEITEM item = m_hProjectItem;
-    int start = 0;
-    while (item && start <= folderPath.GetLength())
-    {
-        int end = folderPath.Find(L'\\', start);
-        if (end < 0)
-            end = folderPath.GetLength();
-        const CString name = folderPath.Mid(start, end - start);
-        start = end + 1;
-        if (name.IsEmpty())
-            continue;
-        HTREEITEM child = m_pTree->GetChildItem(item);
-        while (child && !(m_pTree->GetItemKind(child) == ProjectItemKind::Folder && m_pTree->GetItemText(child) == name))
-            child = m_pTree->GetNextSiblingItem(child);
-        item = child;
-    }
-    return item;
+    return m_pTree->FindFolderItem(folderPath, m_hProjectItem);
 }
 
 void CProjectDlg::FillBranch(const SProjectFolder& folder, HTREEITEM hItem)

@@ -250,6 +250,16 @@ const CString& CProjectView::GetItemFilePath(HTREEITEM hItem) const
 
 HTREEITEM CProjectView::FindOrCreateFolderItem(const CString& folderPath, HTREEITEM hStart)
 {
+    return WalkFolderPath(folderPath, hStart, TRUE);
+}
+
+HTREEITEM CProjectView::FindFolderItem(const CString& folderPath, HTREEITEM hStart)
+{
+    return WalkFolderPath(folderPath, hStart, FALSE);
+}
+
+HTREEITEM CProjectView::WalkFolderPath(const CString& folderPath, HTREEITEM hStart, BOOL bCreate)
+{
     HTREEITEM item = hStart;
     int start = 0;
     while (item && start <= folderPath.GetLength())
@@ -264,7 +274,7 @@ HTREEITEM CProjectView::FindOrCreateFolderItem(const CString& folderPath, HTREEI
         HTREEITEM child = GetChildItem(item);
         while (child && !(GetItemKind(child) == ProjectItemKind::Folder && GetItemText(child) == name))
             child = GetNextSiblingItem(child);
-        if (!child)
+        if (!child && bCreate)
         {
             child = InsertItem(name, kFolderImage, kOpenFolderImage, item, TVI_LAST);
             if (!child)

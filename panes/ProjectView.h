@@ -76,8 +76,10 @@ public:
     ProjectItemKind GetItemKind(HTREEITEM hItem) const;
     HTREEITEM GetTopItem() const { return m_hTopItem; }
 
-    // For the projects themselves.
+    // The folder item at the path of folder names ("\\Src\\Lib", names compared exactly) below
+    // hStart: made where missing, or (FindFolderItem) nullptr where one is missing.
     HTREEITEM FindOrCreateFolderItem(const CString& folderPath, HTREEITEM hStart);
+    HTREEITEM FindFolderItem(const CString& folderPath, HTREEITEM hStart);
     // A path the folder holds already (any case) is reported (unless bReport is FALSE) and
     // its item returned.
     HTREEITEM AddFileItem(const CString& path, HTREEITEM hFolder, BOOL bReport = TRUE);
@@ -103,6 +105,9 @@ public:
     void DeleteFileFromDisk(HTREEITEM hItem);
     // Closes the item's project as Close Project does; FALSE when the user cancelled.
     BOOL CloseProject(HTREEITEM hItem);
+    // Selects the item and shows the context menu of its kind at the mouse pointer (a
+    // right click on an item's picture or caption).
+    void ShowContextMenu(HTREEITEM hItem);
 
     // The File menu's project commands.
     void OnNewProject();
@@ -160,6 +165,7 @@ protected:
     void ReportDuplicates(HTREEITEM hFolder, const std::vector<CString>& paths);
 
 private:
+    HTREEITEM WalkFolderPath(const CString& folderPath, HTREEITEM hStart, BOOL bCreate);
     void ReopenProjects();
     void WriteProjectList();
     void FreeBranchData(HTREEITEM hItem);

@@ -242,7 +242,7 @@ void CProjectView::OnIncludeFolder()
     if (kind != ProjectItemKind::Project && kind != ProjectItemKind::Folder)
         return;
     CString folder;
-    if (!CPanesHost::Current().BrowseForFolder(this, folder) || folder.IsEmpty())
+    if (!CPanesHost::Current().BrowseForFolder(this, folder, IDS_FIF_SELECT_FOLDER) || folder.IsEmpty())
         return;
     const int answer =
         CPanesHost::Current().ShowMessage(LoadStringById(IDS_INCLUDE_SUBFOLDERS), MB_YESNOCANCEL | MB_ICONQUESTION);
@@ -395,13 +395,19 @@ void CProjectView::OnRightClick(NMHDR*, LRESULT* pResult)
     ScreenToClient(&point);
     UINT flags = 0;
     HTREEITEM item = HitTest(point, &flags);
-    if (!item || !(flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON)))
+    if (item && (flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON)))
+        ShowContextMenu(item);
+}
+
+void CProjectView::ShowContextMenu(HTREEITEM hItem)
+{
+    if (!m_hWnd || !hItem)
         return;
-    SelectItem(item);
+    SelectItem(hItem);
     CLocMenu menu;
     if (!menu.LoadMenu(IDR_PROJECTS_MENU))
         return;
-    if (CMenu* popup = menu.GetSubMenu(static_cast<int>(GetItemKind(item))))
+    if (CMenu* popup = menu.GetSubMenu(static_cast<int>(GetItemKind(hItem))))
         CXTPContextMenu::TrackContextMenu(popup, this, nullptr);
 }
 

@@ -72,6 +72,25 @@ HWND WaitForDialogOf(DWORD processId, const wchar_t* caption, DWORD timeoutMs)
     return found;
 }
 
+bool AnswerFileDialog(DWORD processId, const wchar_t* caption, const CString& text, bool bCloses, DWORD timeoutMs)
+{
+    constexpr int kNameField = 1152; // edt1
+    constexpr int kNameBox = 1148;   // cmb13, where the name field is a combo box
+    HWND dialog = WaitForDialogOf(processId, caption, timeoutMs);
+    if (!dialog)
+        return false;
+    HWND name = FindDescendant(dialog, L"Edit", kNameField);
+    if (!name)
+        if (HWND box = FindDescendant(dialog, L"ComboBox", kNameBox))
+            name = ::FindWindowExW(box, nullptr, L"Edit", nullptr);
+    if (!name)
+        return false;
+    ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(text)));
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    const bool gone = WaitFor([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); }, bCloses ? timeoutMs : 1000);
+    return gone == bCloses;
+}
+
 HWND FocusOf(HWND mainWindow)
 {
     GUITHREADINFO info = {sizeof(info)};

@@ -36,6 +36,12 @@ void ClickAt(HWND window, POINT client);
 POINT ClientCentre(HWND window);
 // The first descendant of the window of that class and control id, else nullptr.
 HWND FindDescendant(HWND parent, const wchar_t* className, int id);
+// The process's file dialog with that caption ("Open", "Save As"): the text typed into its
+// name field and OK pressed. With bCloses the wait for the dialog to go (a folder's path or
+// several quoted names in a folder the dialog does not show yet keep it open); false when no
+// such dialog came or it did not behave so.
+bool AnswerFileDialog(DWORD processId, const wchar_t* caption, const CString& text, bool bCloses = true,
+                      DWORD timeoutMs = 15000);
 // The next document window becomes the active one (and takes the focus).
 void ActivateNextDocument(HWND mainWindow);
 // Waits until the probe reports the document of that path with the field's value.

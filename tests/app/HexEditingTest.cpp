@@ -439,4 +439,21 @@ TEST_F(HexEditingTest, GoToOffsetShowsOffsetsAbove2GBUnsigned)
     EXPECT_EQ(CString(L"3221225472"), total);
     EXPECT_EQ(0xFFFFFFFFu, dialog.m_nResult) << "lands at the end, not wrapped";
 }
+
+// What the ASCII table and the clipboards pane put into a hexadecimal view: character 233
+// becomes byte E9, written over the byte at the caret or inserted before it.
+TEST_F(HexEditingTest, AnInsertedCharacterBecomesItsByteInOverwriteAndInsertMode)
+{
+    CHexEditView* view = Open("abc");
+    ASSERT_NE(nullptr, view);
+    view->SetInsertMode(FALSE, FALSE);
+    view->SetSelection(-1, -1);
+    view->m_nCaretOffset = 1;
+    view->InsertText(L"\u00E9");
+    EXPECT_EQ(std::string("a\xE9" "c", 3), Data());
+    view->SetInsertMode(TRUE, FALSE);
+    view->m_nCaretOffset = 0;
+    view->InsertText(L"\u00E9");
+    EXPECT_EQ(std::string("\xE9" "a\xE9" "c", 4), Data());
+}
 }

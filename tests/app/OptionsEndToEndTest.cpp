@@ -1,6 +1,8 @@
 // Tools > Options in the real program: the sheet's tree, Apply on the View page showing line
 // numbers in the open C file while the sheet stays, a refused tab size on the General page
-// (answered) keeping the sheet, OK with a good one, and both values holding after a restart.
+// (answered) keeping the sheet, OK with a good one, and both values holding after a restart;
+// the File Associations page in the user's classes; the settings package exported and
+// imported through the file dialogs; the folder fields and the icon picker of real pages.
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
@@ -296,6 +298,36 @@ bool ClassKeyExists(const CString& sub)
     return true;
 }
 
+// Every key below the user's classes that names the program or one of its ".qv" types, as
+// paths (other programs of the test run may change other classes meanwhile).
+void CollectKeys(HKEY parent, const CString& path, std::vector<CString>& keys)
+{
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(parent, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return;
+    wchar_t name[256];
+    for (DWORD i = 0;; ++i)
+    {
+        DWORD length = _countof(name);
+        if (::RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        const CString sub = path + L"\\" + name;
+        CString lower = sub;
+        lower.MakeLower();
+        if (lower.Find(L"quilvern") >= 0 || lower.Find(L"\\.qv") >= 0)
+            keys.push_back(sub);
+        CollectKeys(parent, sub, keys);
+    }
+    ::RegCloseKey(key);
+}
+
+std::vector<CString> ClassKeys()
+{
+    std::vector<CString> keys;
+    CollectKeys(HKEY_CURRENT_USER, L"Software\\Classes", keys);
+    return keys;
+}
+
 void DeleteClassKey(LPCWSTR sub)
 {
     ::RegDeleteTreeW(HKEY_CURRENT_USER, kUserClasses + CString(sub));
@@ -324,7 +356,8 @@ void AddExtension(HWND sheet, int fieldId, int addId, LPCWSTR extension)
 
 // The File Associations page in the running program: an extension to open with it and a
 // context-menu entry for an extension another program owns, Apply, the user's classes hold
-// both with the quoted command; both switched off, Apply, nothing of the program is left.
+// both with the quoted command; both switched off, Apply, nothing of the program is left;
+// both on again at the close, "quilvern.exe /u" leaves the user's classes as they were.
 TEST(OptionsEndToEnd, FileAssociationsPageRegistersAndWithdrawsForTheUser)
 {
     ASSERT_TRUE(StartWithoutUpdateCheck());
@@ -373,13 +406,259 @@ TEST(OptionsEndToEnd, FileAssociationsPageRegistersAndWithdrawsForTheUser)
         EXPECT_EQ(CString(L"logview.exe"), ClassDefault(L"qvlogfile\\shell\\open\\command"));
         EXPECT_EQ(CString(L"qvlogfile"), ClassDefault(L".qvlog"));
 
+        // Both again, kept at the close: "quilvern.exe /u" takes everything back.
+        ASSERT_NO_FATAL_FAILURE(SetTick(opened.sheet, kAssociateBox, true));
+        ASSERT_NO_FATAL_FAILURE(SetTick(opened.sheet, kContextMenuBox, true));
+        Press(opened.sheet, kApplyNow);
+        EXPECT_TRUE(qvtest::WaitFor([&] { return ClassKeyExists(L".qvtest"); }, kWait));
+        EXPECT_TRUE(ClassKeyExists(L"qvlogfile\\shell\\Open With Quilvern"));
         Press(opened.sheet, IDOK);
         EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(opened.sheet); }, kWait));
         program.Close();
         EXPECT_EQ(0, program.WaitForExit(30000));
     }
+    EXPECT_EQ(0, qvtest::RunQuilvern(L"/u", dir.Path()));
+    EXPECT_EQ(std::vector<CString>({L"Software\\Classes\\.qvlog"}), ClassKeys()) << "only the other program's type";
     DeleteClassKey(L".qvlog");
     DeleteClassKey(L"qvlogfile");
     DeleteClassKey(L".qvtest");
+    qvtest::ClearProgramState();
+}
+
+namespace
+{
+constexpr int kImportButton = 1310;
+constexpr int kExportButton = 1311;
+// A button of the shown page, clicked: posted, as the button runs a modal dialog.
+void ClickPageButton(HWND sheet, int id)
+{
+    HWND button = qvtest::FindDescendant(sheet, L"Button", id);
+    ASSERT_NE(nullptr, button);
+    ASSERT_TRUE(::IsWindowEnabled(button));
+    ::PostMessageW(::GetParent(button), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+}
+
+// The settings package in the running program, through its file dialogs: Export Settings
+// writes the package; line numbers switched on and applied; Import Settings of that package,
+// confirmed, gives the exported state back to the open view and the sheet's pages, and the
+// sheet stays open.
+TEST(OptionsEndToEnd, ExportThenImportThroughTheFileDialogsBringsTheExportedSettingsBack)
+{
+    ASSERT_TRUE(StartWithoutUpdateCheck());
+    qvtest::ScratchDir dir;
+    const CString file = dir / L"main.c";
+    const CString package = dir / L"mine.qvc";
+    ASSERT_TRUE(qvtest::WriteBytes(file, "int main(void)\r\n{\r\n\treturn 0;\r\n}\r\n"));
+    {
+        qvtest::QuilvernProcess program;
+        SOptionsSheet opened;
+        ASSERT_NO_FATAL_FAILURE(OpenOptions(program, file, dir.Path(), opened));
+        ASSERT_TRUE(SelectPage(program, opened.tree, 0, L"General"));
+
+        ASSERT_NO_FATAL_FAILURE(ClickPageButton(opened.sheet, kExportButton));
+        ASSERT_TRUE(qvtest::AnswerFileDialog(opened.pid, L"Save As", package));
+        ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::ReadBytes(package).size() > 272; }, kWait));
+        const std::string exported = qvtest::ReadBytes(package);
+        EXPECT_EQ(std::string("\x23\x2F\xA3\x9E", 4), exported.substr(0, 4));
+
+        ASSERT_TRUE(SelectPage(program, opened.tree, 1, L"View"));
+        ASSERT_NO_FATAL_FAILURE(SetTick(opened.sheet, kLineNumbersBox, true));
+        Press(opened.sheet, kApplyNow);
+        ASSERT_TRUE(TextViewShows(program, file, L"linenumbers", L"1"));
+        EXPECT_EQ(1u, StoredDword(L"ShowLinesInMargin"));
+
+        ASSERT_TRUE(SelectPage(program, opened.tree, 0, L"General"));
+        ASSERT_NO_FATAL_FAILURE(ClickPageButton(opened.sheet, kImportButton));
+        ASSERT_TRUE(qvtest::AnswerFileDialog(opened.pid, L"Open", package));
+        HWND question = nullptr;
+        ASSERT_TRUE(MessageBoxShows(opened.pid, L"All current settings will be lost. Do you want to continue?", &question));
+        Press(question, IDYES);
+
+        EXPECT_TRUE(TextViewShows(program, file, L"linenumbers", L"0"));
+        EXPECT_NE(1u, StoredDword(L"ShowLinesInMargin"));
+        EXPECT_TRUE(::IsWindow(opened.sheet));
+        EXPECT_FALSE(qvtest::FindDialogOf(opened.pid, L"Quilvern"));
+        ASSERT_TRUE(SelectPage(program, opened.tree, 1, L"View"));
+        HWND box = qvtest::FindDescendant(opened.sheet, L"Button", kLineNumbersBox);
+        ASSERT_NE(nullptr, box);
+        EXPECT_EQ(BST_UNCHECKED, ::SendMessageW(box, BM_GETCHECK, 0, 0));
+
+        Press(opened.sheet, IDOK);
+        EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(opened.sheet); }, kWait));
+        program.Close();
+        EXPECT_EQ(0, program.WaitForExit(30000));
+    }
+    qvtest::ClearProgramState();
+}
+
+namespace
+{
+constexpr int kSavePageItem = 2;
+constexpr int kExternalToolsItem = 8;
+constexpr int kSaveUntitledBox = 1009;
+constexpr int kUntitledFolderField = 1184;
+constexpr int kToolsAdd = 1186;
+constexpr int kToolDescription = 1142;
+constexpr int kToolCommand = 1048;
+constexpr int kToolChangeIcon = 1036;
+constexpr int kAssociationIcons = 1024;
+
+// A visible dialog of the process other than the ones given, else nullptr after the time.
+HWND WaitForOtherDialog(DWORD processId, const std::vector<HWND>& except, DWORD timeoutMs = kWait)
+{
+    struct SSearch
+    {
+        DWORD processId;
+        const std::vector<HWND>* except;
+        HWND found;
+    };
+    HWND found = nullptr;
+    qvtest::WaitFor([&] {
+        SSearch search{processId, &except, nullptr};
+        ::EnumWindows(
+            [](HWND window, LPARAM param) -> BOOL {
+                auto* s = reinterpret_cast<SSearch*>(param);
+                DWORD owner = 0;
+                ::GetWindowThreadProcessId(window, &owner);
+                wchar_t className[32] = {};
+                ::GetClassNameW(window, className, _countof(className));
+                if (owner != s->processId || !::IsWindowVisible(window) || wcscmp(className, L"#32770") != 0 ||
+                    std::find(s->except->begin(), s->except->end(), window) != s->except->end())
+                    return TRUE;
+                s->found = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        found = search.found;
+        return found != nullptr;
+    }, timeoutMs);
+    return found;
+}
+
+// The texts of a window's children, one a line.
+CString ChildTexts(HWND window)
+{
+    CString all;
+    ::EnumChildWindows(
+        window,
+        [](HWND child, LPARAM param) -> BOOL {
+            *reinterpret_cast<CString*>(param) += WindowText(child) + L"\n";
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&all));
+    return all;
+}
+
+// An edit control's text, asked of its own program (the system keeps no copy of it).
+CString FieldText(HWND field)
+{
+    wchar_t text[MAX_PATH] = {};
+    ::SendMessageW(field, WM_GETTEXT, _countof(text), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+bool WaitGone(HWND window)
+{
+    return qvtest::WaitFor([&] { return !::IsWindow(window) || !::IsWindowVisible(window); }, kWait);
+}
+
+CString StoredToolText(LPCWSTR name)
+{
+    wchar_t text[MAX_PATH] = {};
+    DWORD size = sizeof(text);
+    if (::RegGetValueW(HKEY_CURRENT_USER, CString(qvtest::kProgramSettingsKey) + L"\\Tools\\0", name, RRF_RT_REG_SZ,
+                       nullptr, text, &size) != ERROR_SUCCESS)
+        return L"<none>";
+    return text;
+}
+}
+
+// The file fields and the icon picker on the real pages: on Save, a missing folder for
+// untitled files is refused with the field's prompt and the sheet stays; the button at the
+// field's right end opens the system's folder browser on the typed folder and its choice
+// fills the field; on External Tools, a new tool's Change Icon runs the system's icon picker
+// on the tool's program, and the choice is stored with the tool.
+TEST(OptionsEndToEnd, FolderFieldsBrowseAndRefuseAMissingFolderAndAToolsIconIsPicked)
+{
+    ASSERT_TRUE(StartWithoutUpdateCheck());
+    qvtest::ScratchDir dir;
+    const CString file = dir / L"notes.txt";
+    ASSERT_TRUE(qvtest::WriteBytes(file, "notes\r\n"));
+    wchar_t system[MAX_PATH] = {};
+    ::GetSystemDirectoryW(system, MAX_PATH);
+    const CString program32 = CString(system) + L"\\notepad.exe";
+    {
+        qvtest::QuilvernProcess program;
+        SOptionsSheet opened;
+        ASSERT_NO_FATAL_FAILURE(OpenOptions(program, file, dir.Path(), opened));
+        ASSERT_TRUE(SelectPage(program, opened.tree, kSavePageItem, L"Save"));
+        ASSERT_NO_FATAL_FAILURE(SetTick(opened.sheet, kSaveUntitledBox, true));
+        HWND folder = qvtest::FindDescendant(opened.sheet, L"Edit", kUntitledFolderField);
+        ASSERT_NE(nullptr, folder);
+
+        // A missing folder: the prompt, and the sheet stays.
+        const CString missing = dir.Path() + L"\\no such folder";
+        ::SendMessageW(folder, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(missing)));
+        Press(opened.sheet, IDOK);
+        HWND prompt = WaitForOtherDialog(opened.pid, {opened.sheet});
+        ASSERT_NE(nullptr, prompt);
+        EXPECT_NE(-1, ChildTexts(prompt).Find(L"\"" + missing + L"\" does not exist."))
+            << CStringA(ChildTexts(prompt)).GetString();
+        Press(prompt, IDOK);
+        ASSERT_TRUE(WaitGone(prompt));
+        EXPECT_TRUE(::IsWindowVisible(opened.sheet));
+
+        // The button at the field's right end: the browser opens on the typed folder.
+        ::SendMessageW(folder, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(system));
+        RECT window{};
+        ::GetWindowRect(folder, &window);
+        POINT press{window.right - 6, (window.top + window.bottom) / 2};
+        POINT release = press;
+        ::ScreenToClient(folder, &release);
+        ::PostMessageW(folder, WM_NCLBUTTONDOWN, HTBORDER, MAKELPARAM(press.x, press.y));
+        ::PostMessageW(folder, WM_LBUTTONUP, 0, MAKELPARAM(release.x, release.y));
+        HWND browser = WaitForOtherDialog(opened.pid, {opened.sheet, prompt});
+        ASSERT_NE(nullptr, browser);
+        Press(browser, IDOK);
+        ASSERT_TRUE(WaitGone(browser));
+        EXPECT_TRUE(qvtest::WaitFor([&] { return FieldText(folder).CompareNoCase(system) == 0; }, kWait))
+            << CStringA(FieldText(folder)).GetString();
+
+        // File Associations: the large icon box offers the program's sixteen document icons.
+        ASSERT_TRUE(SelectPage(program, opened.tree, kAssociationsItem, L"File Associations"));
+        HWND icons = qvtest::FindDescendant(opened.sheet, L"ComboBox", kAssociationIcons);
+        ASSERT_NE(nullptr, icons);
+        EXPECT_EQ(16, ::SendMessageW(icons, CB_GETCOUNT, 0, 0));
+
+        // External Tools: a new tool, its icon picked from its program.
+        ASSERT_TRUE(SelectPage(program, opened.tree, kExternalToolsItem, L"External Tools"));
+        ASSERT_NO_FATAL_FAILURE(ClickPageButton(opened.sheet, kToolsAdd));
+        HWND properties = qvtest::WaitForDialogOf(opened.pid, L"External Tool Properties", kWait);
+        ASSERT_NE(nullptr, properties);
+        ::SetDlgItemTextW(properties, kToolDescription, L"Iconic");
+        ::SetDlgItemTextW(properties, kToolCommand, program32);
+        Press(properties, kToolChangeIcon);
+        // (Wine's picker may answer OK at once without showing a window.)
+        if (HWND picker = WaitForOtherDialog(opened.pid, {opened.sheet, prompt, browser, properties}, 3000))
+        {
+            Press(picker, IDOK);
+            ASSERT_TRUE(WaitGone(picker));
+        }
+        ASSERT_TRUE(qvtest::WaitFor([&] { return ::IsWindowEnabled(::GetDlgItem(properties, IDOK)) != FALSE; }, kWait));
+        ::PostMessageW(properties, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(properties); }, kWait));
+        Press(opened.sheet, IDOK);
+        ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(opened.sheet); }, kWait));
+        program.Close();
+        EXPECT_EQ(0, program.WaitForExit(30000));
+    }
+    EXPECT_EQ(CString(L"Iconic"), StoredToolText(nullptr));
+    EXPECT_EQ(0, program32.CompareNoCase(StoredToolText(L"IconFile"))) << CStringA(StoredToolText(L"IconFile")).GetString();
+    DWORD index = 0; // not stored: the default, 0
+    DWORD size = sizeof(index);
+    ::RegGetValueW(HKEY_CURRENT_USER, CString(qvtest::kProgramSettingsKey) + L"\\Tools\\0", L"IconIndex",
+                   RRF_RT_REG_DWORD, nullptr, &index, &size);
+    EXPECT_EQ(0u, index);
     qvtest::ClearProgramState();
 }

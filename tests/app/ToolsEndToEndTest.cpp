@@ -3,7 +3,8 @@
 // Input/Output 1 with the file's path exactly as it is, its output in the pane and in a new
 // document; Configure External Tools, driven by the test, adds a tool that is stored and
 // listed; the same with the mouse clicking Add Command and OK through the system's input
-// keeps the sheet in front of the disabled main window.
+// keeps the sheet in front of the disabled main window; a tool's project variables read the
+// Projects pane's active project.
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
@@ -229,6 +230,49 @@ TEST_F(ToolsEndToEndTest, AddCommandClickedWithTheMouseKeepsTheSheetOpenAndStore
     EXPECT_EQ(CString(L"Clicked"), StoredDescription(0));
     EXPECT_EQ(CString(L"Echo"), StoredDescription(1));
     EXPECT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& r) { return r.Find(L"toolitem", L"caption", L"Clicked") != nullptr; }));
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit());
+}
+
+// A tool's project variables in the running program read the active project of the
+// Projects pane: a project file opened from the command line, the tool run in a pane.
+TEST_F(ToolsEndToEndTest, TheProjectVariablesReadThePanesActiveProject)
+{
+    StoreTool(0, L"Project", L"", VK_F9);
+    {
+        CRegKeyEx key;
+        ASSERT_EQ(ERROR_SUCCESS, key.Open(HKEY_CURRENT_USER, CString(qvtest::kProgramSettingsKey) + L"\\Tools\\0"));
+        ASSERT_EQ(ERROR_SUCCESS,
+                  key.SetStringValue(L"Arguments", L"\"%PROJECT_NAME%\" \"%PROJECT_FILEPATH%\" \"%PROJECT_AUTHOR%\""));
+        // Its output stays in the pane: no document is left to save at the close.
+        ASSERT_EQ(ERROR_SUCCESS, key.SetDWORDValue(L"OutputToNewDocument", 0));
+    }
+    const CString project = dir / L"tools.qvp";
+    ASSERT_TRUE(qvtest::WriteBytes(project, "[Main]\r\nProjectName=Tools\r\nOrganization=\r\nAuthor=Ann\r\nDescription=\r\n\r\n"
+                                            "[Folder00]\r\nPath=\r\nExpanded=1\r\n\r\n"));
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"notes.txt", "notes\r\n"));
+    ASSERT_TRUE(program.Start(L"tools.qvp notes.txt", dir.Path()));
+    HWND main = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, main);
+    ASSERT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& r) {
+        bool notesActive = false;
+        for (const qvtest::ProbeRecord& doc : r.OfKind(L"document"))
+            notesActive = notesActive || (doc.Get(L"active") == L"1" && doc.Get(L"path").Right(9) == L"notes.txt");
+        const std::vector<qvtest::ProbeRecord> projects = r.OfKind(L"project");
+        return notesActive && projects.size() == 1 && projects[0].Get(L"active") == L"1" &&
+               Lists(r, L"Project F9");
+    }));
+
+    HWND focus = qvtest::FocusOf(main);
+    ::PostMessageW(focus, WM_KEYDOWN, VK_F9, 1);
+    ::PostMessageW(focus, WM_KEYUP, VK_F9, 0xC0000001);
+    ASSERT_TRUE(qvtest::WaitFor([&] { return ::GetFileAttributesW(echoFile) != INVALID_FILE_ATTRIBUTES; }, 20000));
+    const std::vector<std::wstring> arguments = EchoedArguments(echoFile);
+    ASSERT_EQ(3u, arguments.size());
+    EXPECT_EQ(L"Tools", arguments[0]);
+    EXPECT_EQ(0, project.CompareNoCase(arguments[1].c_str())) << CStringA(arguments[1].c_str()).GetString();
+    EXPECT_EQ(L"Ann", arguments[2]);
+
     program.Close();
     EXPECT_EQ(0, program.WaitForExit());
 }

@@ -98,6 +98,9 @@ TEST_F(ASCIITableViewTest, RowsRunFromTheSpaceTo255WithDecimalAndHexadecimalCode
         ::GetObjectW(reinterpret_cast<HFONT>(table->SendMessage(WM_GETFONT)), sizeof(font), &font);
         return CString(font.lfFaceName);
     }());
+    // Every heading fits its column in that font (the character column's once showed "...").
+    for (int column = 0; column < 3; ++column)
+        EXPECT_GT(table->GetColumnWidth(column), ListView_GetStringWidth(table->m_hWnd, Heading(column))) << column;
 }
 
 TEST_F(ASCIITableViewTest, HeadingsAreStringIdsThatFollowTheLanguage)

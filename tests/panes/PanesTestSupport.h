@@ -65,10 +65,12 @@ public:
     }
     std::vector<CString> favorites;
     void AddFavorite(const CString& path) override { favorites.push_back(path); }
-    // The folder the folder-browse dialog answers; empty: Cancel.
+    // The folder the folder-browse dialog answers; empty: Cancel. The title it was given.
     CString browseAnswer;
-    BOOL BrowseForFolder(CWnd*, CString& folder) override
+    UINT browseTitle = 0;
+    BOOL BrowseForFolder(CWnd*, CString& folder, UINT nIDTitle) override
     {
+        browseTitle = nIDTitle;
         folder = browseAnswer;
         return !folder.IsEmpty();
     }

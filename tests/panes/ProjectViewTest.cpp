@@ -2,16 +2,19 @@
 // letter case too; a file without a name refused), saving in the pane's order, a target that
 // cannot be written (message, FALSE, still modified, old file intact), New Folder's numbering,
 // Include Folder (once per file, a link back to a parent), the file and folder renames,
-// Delete From Disc, Close Project by "OnCloseProject", New Project's questions, the
+// Delete From Disc, Close Project by "OnCloseProject", New Project's questions, the context
+// menu of a project with Include Folder and its titled folder picker, the
 // remembered list with its active project, moving a file between projects, and the dialog's
 // OK rule and extension.
 #include "PanesTestSupport.h"
+#include "controls/ContextMenu.h"
 #include "core/FileUtil.h"
 #include "core/RegKeyEx.h"
 #include "panes/PanesSettings.h"
 #include "panes/ProjectDlg.h"
 #include "panes/ProjectFile.h"
 #include "panes/ProjectView.h"
+#include "res/FindInFilesRes.h"
 #include "res/ProjectsPaneRes.h"
 
 #include <functional>
@@ -60,6 +63,16 @@ protected:
         const CString path = dir / name;
         EXPECT_TRUE(WriteProjectFile(path, project));
         return path;
+    }
+    // "src" with "a.c" and "sub\\b.c".
+    CString MakeSourceFolder()
+    {
+        const CString root = dir / L"src";
+        EXPECT_TRUE(::CreateDirectoryW(root, nullptr));
+        EXPECT_TRUE(::CreateDirectoryW(root + L"\\sub", nullptr));
+        EXPECT_TRUE(qvtest::WriteBytes(root + L"\\a.c", "a"));
+        EXPECT_TRUE(qvtest::WriteBytes(root + L"\\sub\\b.c", "b"));
+        return root;
     }
     CString MakeFile(const wchar_t* name)
     {
@@ -187,11 +200,7 @@ TEST_F(ProjectViewTest, NewFolderTakesTheFirstFreeNumberAndAnUntouchedNameChange
 
 TEST_F(ProjectViewTest, IncludeFolderTakesEveryFileOnceAndNeverLoops)
 {
-    const CString root = dir / L"src";
-    ASSERT_TRUE(::CreateDirectoryW(root, nullptr));
-    ASSERT_TRUE(::CreateDirectoryW(root + L"\\sub", nullptr));
-    ASSERT_TRUE(qvtest::WriteBytes(root + L"\\a.c", "a"));
-    ASSERT_TRUE(qvtest::WriteBytes(root + L"\\sub\\b.c", "b"));
+    const CString root = MakeSourceFolder();
     // A link inside the folder back to the folder itself.
     const bool linked = ::CreateSymbolicLinkW(root + L"\\sub\\loop", root, SYMBOLIC_LINK_FLAG_DIRECTORY) != 0;
     HTREEITEM item = tree.AddProject(WriteProject(L"p.qvp", L"P"));
@@ -221,6 +230,47 @@ TEST_F(ProjectViewTest, IncludeFolderTakesEveryFileOnceAndNeverLoops)
     ASSERT_EQ(1u, host.messages.size());
     EXPECT_NE(-1, host.messages[0].Find(root + L"\\a.c"));
     EXPECT_NE(-1, host.messages[0].Find(L"b.c"));
+}
+
+// A right click on a project: its menu; the fourth entry, Include Folder, asks for a folder
+// under the title "Select folder:", then whether to take the subfolders (No here).
+TEST_F(ProjectViewTest, TheProjectsContextMenuIncludesAFolderThroughTheTitledPicker)
+{
+    const CString root = MakeSourceFolder();
+    HTREEITEM item = tree.AddProject(WriteProject(L"p.qvp", L"P"));
+    ASSERT_NE(nullptr, item);
+    ShowTree(tree);
+    tree.SelectItem(tree.GetTopItem());
+    host.browseAnswer = root;
+    host.messageAnswer = IDNO;
+
+    CRect label;
+    ASSERT_TRUE(tree.GetItemRect(item, &label, TRUE));
+    CPoint at = label.CenterPoint();
+    tree.ClientToScreen(&at);
+    const bool pointed = ::SetCursorPos(at.x, at.y) != FALSE;
+    const UINT_PTR safety = qvtest::After(5000, [] { ::EndMenu(); });
+    qvtest::After(100, [&] {
+        for (int i = 0; i < 4; ++i)
+            tree.PostMessage(WM_KEYDOWN, VK_DOWN, 1);
+        tree.PostMessage(WM_KEYDOWN, VK_RETURN, 1);
+    });
+    CPoint cursor;
+    if (pointed && ::GetCursorPos(&cursor) && cursor == at)
+    {
+        NMHDR click{tree.m_hWnd, static_cast<UINT_PTR>(tree.GetDlgCtrlID()), static_cast<UINT>(NM_RCLICK)};
+        ::SendMessageW(::GetParent(tree.m_hWnd), WM_NOTIFY, click.idFrom, reinterpret_cast<LPARAM>(&click));
+    }
+    else
+        tree.ShowContextMenu(item); // no pointer to place: the menu the click would show
+    qvtest::Cancel(safety);
+
+    EXPECT_EQ(item, tree.GetSelectedItem()) << "the clicked item is selected";
+    EXPECT_EQ(static_cast<UINT>(IDS_FIF_SELECT_FOLDER), host.browseTitle);
+    HTREEITEM src = Project(item).FindFolderItem(L"\\src");
+    ASSERT_NE(nullptr, src);
+    EXPECT_EQ(std::vector<CString>({L"a.c"}), Captions(tree, src)) << "without subfolders";
+    EXPECT_TRUE(Project(item).IsModified());
 }
 
 TEST_F(ProjectViewTest, RenamesTakePlainNamesAndNeverReplaceAFile)
