@@ -269,8 +269,12 @@ void FillControls(CXTPControls* controls, const std::vector<CXTPControlState>& s
 bool ReadUserBars(CReader& r, CXTPCommandBarsState& state)
 {
     DWORD count = 0;
-    if (!r.Uint(state.nNextUserBarId) || state.nNextUserBarId < CXTPCommandBars::kFirstUserBarId ||
-        state.nNextUserBarId > CXTPCommandBars::kLastUserBarId + 1 || !r.U32(count) || count > kMaxBars)
+    if (!r.Uint(state.nNextUserBarId) || !r.U32(count) || count > kMaxBars)
+        return false;
+    // No next id (0) only without user toolbars.
+    if (state.nNextUserBarId == 0 ? count != 0
+                                  : state.nNextUserBarId < CXTPCommandBars::kFirstUserBarId ||
+                                        state.nNextUserBarId > CXTPCommandBars::kLastUserBarId + 1)
         return false;
     state.userBars.resize(count);
     for (size_t i = 0; i < state.userBars.size(); ++i)

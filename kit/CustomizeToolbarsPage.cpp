@@ -43,9 +43,19 @@ HWND CXTPCustomizeToolbarsPage::List() const
     return ::GetDlgItem(m_hWnd, XTP_IDC_TOOLBAR_LIST);
 }
 
+CXTButton* CXTPCustomizeToolbarsPage::GetButton(UINT nId)
+{
+    if (nId < XTP_IDC_TOOLBAR_NEW || nId > XTP_IDC_TOOLBAR_RESET)
+        return nullptr;
+    CXTButton* button = &m_buttons[nId - XTP_IDC_TOOLBAR_NEW];
+    return button->m_hWnd ? button : nullptr;
+}
+
 BOOL CXTPCustomizeToolbarsPage::OnInitDialog()
 {
     CLocPropertyPage::OnInitDialog();
+    for (UINT id = XTP_IDC_TOOLBAR_NEW; id <= XTP_IDC_TOOLBAR_RESET; ++id)
+        m_buttons[id - XTP_IDC_TOOLBAR_NEW].SubclassDlgItem(id, this);
     HWND list = List();
     ListView_SetExtendedListViewStyle(list, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
     CRect rect;

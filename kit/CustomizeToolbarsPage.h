@@ -7,6 +7,8 @@
 // Lives in a CXTPCustomizeSheet. User-interface thread only.
 #pragma once
 
+#include "kit/Button.h"
+
 #include "core/LocDialogs.h"
 
 class CXTPCommandBar;
@@ -27,6 +29,8 @@ public:
     void SelectBar(const CXTPCommandBar* pBar);
     // Lists the bars again (after a change of the bars made elsewhere).
     void RefillList();
+    // The page's buttons (New, Rename, Delete, Reset), for an owner that gives them a look.
+    CXTButton* GetButton(UINT nId);
 
 protected:
     // Asks for a toolbar name (the caption names the action); TRUE with a name after OK.
@@ -45,6 +49,7 @@ private:
     void UpdateButtons();
 
     BOOL m_bFilling = FALSE;
+    CXTButton m_buttons[4]; // New, Rename, Delete, Reset
 };
 
 // The name prompt of the toolbars page (dialog XTP_IDD_TOOLBAR_NAME).
