@@ -7,6 +7,8 @@
 
 #include "core/LocString.h"
 
+#include <commctrl.h>
+
 IMPLEMENT_DYNAMIC(CXTPCustomizeKeyboardPage, CLocPropertyPage)
 
 BEGIN_MESSAGE_MAP(CXTPCustomizeKeyboardPage, CLocPropertyPage)
@@ -97,6 +99,20 @@ LRESULT CXTPShortcutKeyEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     {
     case WM_GETDLGCODE:
         return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;
+    case HKM_SETHOTKEY:
+    {
+        // As a hot-key control takes a combination (accessibility tools and tests use it).
+        const BYTE hotKeyFlags = HIBYTE(LOWORD(wParam));
+        BYTE fVirt = 0;
+        if (hotKeyFlags & HOTKEYF_SHIFT)
+            fVirt |= FSHIFT;
+        if (hotKeyFlags & HOTKEYF_CONTROL)
+            fVirt |= FCONTROL;
+        if (hotKeyFlags & HOTKEYF_ALT)
+            fVirt |= FALT;
+        SetKey(fVirt, LOBYTE(LOWORD(wParam)));
+        return 0;
+    }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     {

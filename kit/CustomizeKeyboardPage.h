@@ -18,7 +18,8 @@
 
 class CXTPShortcutManager;
 
-// The key box: every key goes to it (the dialog keeps none) and shows as the shortcut text.
+// The key box: every key goes to it (the dialog keeps none) and shows as the shortcut text;
+// it also takes a combination as a hot-key control does (HKM_SETHOTKEY).
 class CXTPShortcutKeyEdit : public CWnd
 {
 public:
