@@ -465,8 +465,10 @@ BOOL CXTPCommandBars::OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM lParam, 
         return FALSE;
     // While the user customises, commands of the frame (menus, keys, buttons) do not run;
     // the kit's own menu items (toolbar toggles) act on the bars and stay.
-    if (m_bCustomizeMode && message == WM_COMMAND && lParam == 0 &&
-        (LOWORD(wParam) < XTP_ID_MENU_ALIAS_FIRST || LOWORD(wParam) > XTP_ID_MENU_ALIAS_LAST))
+    // Nor does the frame close under the customise sheet.
+    const BOOL command = message == WM_COMMAND && lParam == 0 &&
+                         (LOWORD(wParam) < XTP_ID_MENU_ALIAS_FIRST || LOWORD(wParam) > XTP_ID_MENU_ALIAS_LAST);
+    if (m_bCustomizeMode && (command || message == WM_CLOSE))
     {
         *pResult = 0;
         return TRUE;
