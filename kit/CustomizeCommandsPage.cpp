@@ -108,15 +108,14 @@ BOOL CXTPCustomizeCommandsPage::OnInitDialog()
                               reinterpret_cast<LPARAM>(category.strName.GetString()));
     HWND list = ::GetDlgItem(m_hWnd, XTP_IDC_COMMANDS);
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
-    CRect rect;
-    ::GetClientRect(list, &rect);
-    LVCOLUMNW column{};
-    column.mask = LVCF_WIDTH;
-    column.cx = rect.Width() - ::GetSystemMetrics(SM_CXVSCROLL);
-    ListView_InsertColumn(list, 0, &column);
     const int size = XTPGetIconSize(m_hWnd);
     m_images.Attach(ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 16, 16));
     ListView_SetImageList(list, m_images.GetSafeHandle(), LVSIL_SMALL);
+    LVCOLUMNW column{};
+    column.mask = LVCF_FMT | LVCF_WIDTH;
+    column.fmt = LVCFMT_LEFT;
+    column.cx = 100;
+    ListView_InsertColumn(list, 0, &column);
     if (m_nCategory < 0 && !m_categories.empty())
         m_nCategory = 0;
     ::SendDlgItemMessageW(m_hWnd, XTP_IDC_CATEGORIES, LB_SETCURSEL, static_cast<WPARAM>(m_nCategory), 0);
@@ -153,6 +152,8 @@ void CXTPCustomizeCommandsPage::FillCommands()
         ListView_InsertItem(list, &lvi);
         text.ReleaseBuffer();
     }
+    // The one column takes the list's width.
+    ListView_SetColumnWidth(list, 0, LVSCW_AUTOSIZE_USEHEADER);
 }
 
 const XTPCustomizeCommand* CXTPCustomizeCommandsPage::SelectedCommand() const

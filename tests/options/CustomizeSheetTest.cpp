@@ -89,10 +89,15 @@ private:
 
 TEST_F(CustomizeSheetTest, CategoriesComeFromTheEditorsMenuWithTheThreeExtrasLast)
 {
+    std::vector<std::vector<UINT>> commandsOf;
     for (UINT menu : {IDR_TEXT_DOC, IDR_BINARY_DOC})
     {
         SCOPED_TRACE(testing::Message() << "menu " << menu);
         CCustomizeSheet sheet(nullptr, nullptr, menu);
+        commandsOf.emplace_back();
+        for (const XTPCustomizeCategory& category : sheet.GetKeyboardPage().GetCategories())
+            for (const XTPCustomizeCommand& command : category.commands)
+                commandsOf.back().push_back(command.nId);
         std::vector<CString> expected = TopMenus(menu);
         ASSERT_FALSE(expected.empty());
         std::vector<CString> keyboard;
@@ -107,7 +112,8 @@ TEST_F(CustomizeSheetTest, CategoriesComeFromTheEditorsMenuWithTheThreeExtrasLas
             commands.push_back(category.strName);
         EXPECT_EQ(expected, commands);
     }
-    EXPECT_NE(TopMenus(IDR_TEXT_DOC), TopMenus(IDR_BINARY_DOC));
+    // The two editors' menus have the same names but not the same commands.
+    EXPECT_NE(commandsOf[0], commandsOf[1]);
 }
 
 TEST_F(CustomizeSheetTest, CloseInsteadOfOkAndTheButtonsPictures)
