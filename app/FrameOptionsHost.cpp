@@ -8,6 +8,8 @@
 #include "kit/PaintManager.h"
 
 #include "options/ConfigPropertySheet.h"
+#include "options/CustomizeSheet.h"
+#include "templates/TemplateLists.h"
 
 namespace
 {
@@ -131,10 +133,46 @@ void CFrameOptionsHost::ReloadAccelerators()
         main->LoadUserShortcuts();
 }
 
+BOOL CFrameOptionsHost::IsTemplatesBarAutoHidden()
+{
+    return g_bTemplatesBarAutoHidden;
+}
+
+void CFrameOptionsHost::ShowTemplatesBar()
+{
+    CMainFrame* main = MainFrameOf(m_frame);
+    CXTPCommandBars* bars = main ? main->GetCommandBars() : nullptr;
+    for (int i = 0; bars && i < bars->GetCount(); ++i)
+    {
+        if (auto* bar = dynamic_cast<CXTPToolBarTemplate*>(bars->GetAt(i)))
+        {
+            g_bTemplatesBarAutoHidden = FALSE;
+            bars->ShowCommandBar(bar, TRUE);
+            return;
+        }
+    }
+}
+
+void CFrameOptionsHost::RebuildTemplateLists()
+{
+    CXTPControlTemplateList::InvalidateAll(TRUE);
+}
+
 INT_PTR RunOptionsSheet(CMDIFrameWnd* frame, BOOL toolsOnly)
 {
     CFrameOptionsHost host(frame);
     COptionsHostScope scope(&host);
     CConfigPropertySheet sheet(toolsOnly, frame);
+    return sheet.DoModal();
+}
+
+INT_PTR RunCustomizeSheet(CMDIFrameWnd* frame, UINT nIDMenu)
+{
+    CMainFrame* main = MainFrameOf(frame);
+    if (!main || !main->GetCommandBars())
+        return IDCANCEL;
+    CFrameOptionsHost host(frame);
+    COptionsHostScope scope(&host);
+    CCustomizeSheet sheet(main->GetCommandBars(), frame, nIDMenu);
     return sheet.DoModal();
 }

@@ -1,10 +1,10 @@
 // CFrameOptionsHost: the options pages' host over the main frame (options/OptionsHost.h):
 // always on top, the tray icon, the auto-save timers, the layout, the active view, the
 // themes, the syntax definitions, and for the settings package the layout, the command
-// bars' file, the registrations and the shortcuts.
+// bars' file, the registrations and the shortcuts; the code-template lists and their bar.
 // After a settings import only the file browser of the panes reads its settings again so far.
-// RunOptionsSheet shows the options sheet modally over the main window with this host
-// installed. User-interface thread only.
+// RunOptionsSheet shows the options sheet, RunCustomizeSheet the customise sheet, modally
+// over the main window with this host installed. User-interface thread only.
 #pragma once
 
 #include "options/OptionsHost.h"
@@ -31,6 +31,9 @@ public:
     void RemoveShellAssociations() override;
     void ApplyShellAssociations() override;
     void ReloadAccelerators() override;
+    BOOL IsTemplatesBarAutoHidden() override;
+    void ShowTemplatesBar() override;
+    void RebuildTemplateLists() override;
 
 private:
     CMDIFrameWnd* m_frame;
@@ -38,3 +41,5 @@ private:
 
 // toolsOnly: only the external tools' page. Returns the sheet's DoModal result.
 INT_PTR RunOptionsSheet(CMDIFrameWnd* frame, BOOL toolsOnly);
+// The customise sheet over the frame's command bars, its commands from the menu resource.
+INT_PTR RunCustomizeSheet(CMDIFrameWnd* frame, UINT nIDMenu);

@@ -17,6 +17,7 @@
 #include "kit/DockBar.h"
 #include "kit/KitMessages.h"
 #include "kit/ToolBar.h"
+#include "kit/res/KitRes.h"
 #include "templates/TemplateLists.h"
 #include "res/resource.h"
 
@@ -43,6 +44,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_WM_ENDSESSION()
     ON_COMMAND_RANGE(ID_EXTERNAL_TOOL_FIRST, ID_EXTERNAL_TOOL_LAST, OnToolCommand)
     ON_COMMAND(ID_TOOLS_CONFIGURE, OnConfigureTools)
+    ON_COMMAND(XTP_ID_CUSTOMIZE, OnCustomize)
     // The tools list's own button shows only while the bars are customised.
     ON_COMMAND(ID_EXTERNAL_TOOLS_LIST, OnConfigureTools)
     ON_UPDATE_COMMAND_UI_RANGE(ID_EXTERNAL_TOOL_FIRST, ID_EXTERNAL_TOOL_LAST, OnUpdateToolCommand)

@@ -82,6 +82,9 @@ public:
     // The command bars, the shortcuts, the docking layout, the window placement and the
     // frame's own settings (MainFrameLayout.cpp).
     void SaveLayout();
+    // The bars' part of SaveLayout: their options, their state and the shortcuts
+    // ("Accelerators"), a templates bar hidden only for want of templates kept as shown.
+    void SaveBarLayout();
 
     // The message that carries out the open commands kept while the frame was disabled.
     static UINT GetDdePendingMessage();

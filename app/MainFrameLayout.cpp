@@ -55,17 +55,35 @@ void CMainFrame::LoadLayout()
     RecalcLayout();
 }
 
+void CMainFrame::SaveBarLayout()
+{
+    CXTPCommandBars* bars = GetCommandBars();
+    if (!bars)
+        return;
+    // The templates bar hidden only for want of templates is stored as shown.
+    CXTPToolBar* autoHidden = nullptr;
+    if (g_bTemplatesBarAutoHidden)
+    {
+        for (int i = 0; i < bars->GetCount() && !autoHidden; ++i)
+            autoHidden = dynamic_cast<CXTPToolBarTemplate*>(bars->GetAt(i));
+        if (autoHidden && !autoHidden->IsVisible())
+            autoHidden->SetVisible(TRUE);
+        else
+            autoHidden = nullptr;
+    }
+    CString optionsSection;
+    optionsSection.Format(L"%s-Options", kCommandBarsProfile);
+    bars->SaveOptions(optionsSection);
+    bars->SaveBarState(kCommandBarsProfile);
+    if (bars->GetShortcutManager()->GetAccelTable())
+        bars->GetShortcutManager()->SaveShortcuts(L"", L"Accelerators");
+    if (autoHidden)
+        autoHidden->SetVisible(FALSE);
+}
+
 void CMainFrame::SaveLayout()
 {
-    if (CXTPCommandBars* bars = GetCommandBars())
-    {
-        CString optionsSection;
-        optionsSection.Format(L"%s-Options", kCommandBarsProfile);
-        bars->SaveOptions(optionsSection);
-        bars->SaveBarState(kCommandBarsProfile);
-        if (bars->GetShortcutManager()->GetAccelTable())
-            bars->GetShortcutManager()->SaveShortcuts(L"", L"Accelerators");
-    }
+    SaveBarLayout();
     CXTPDockingPaneLayout layout(&m_paneManager);
     m_paneManager.GetLayout(&layout);
     layout.Save(kDockingLayoutSection);

@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 
 #include "app/FavoriteLists.h"
+#include "app/FrameOptionsHost.h"
 #include "app/ToolList.h"
 #include "templates/TemplateLists.h"
 #include "app/QuilvernApp.h"
@@ -178,12 +179,16 @@ void CMainFrame::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI)
 
 void CMainFrame::OnCustomize()
 {
-    // The customise sheet runs here for the command bars once the options provide it.
-    // Whatever it changed, the lists are built again and the tools' shortcuts reloaded.
+    // The commands offered are those of the active editor's menu.
+    if (GetCommandBars())
+        RunCustomizeSheet(this, GetActiveHexView() ? IDR_BINARY_DOC : IDR_TEXT_DOC);
+    // Whatever it changed, the lists are built again and the tools' shortcuts reloaded;
+    // the bars are stored at once, so that a later crash keeps what the user did.
     CXTPControlToolList::InvalidateAll(TRUE);
     CXTPControlFavoriteList::InvalidateAll(TRUE);
     CXTPControlTemplateList::InvalidateAll(TRUE);
     m_tools.LoadToolsAccelerators();
+    SaveBarLayout();
 }
 
 // --- the maker's web site and the balloon

@@ -1,7 +1,6 @@
 #include "app/NotBuiltCommands.h"
 
 #include "framework/res/FrameworkRes.h"
-#include "kit/res/KitRes.h"
 #include "res/resource.h"
 
 #include <algorithm>
@@ -15,8 +14,6 @@ std::vector<UINT> MakeList()
         ID_NEW_FILE_LIST, ID_FILE_TYPES_LIST,
         // View
         ID_LANGUAGE_LIST,
-        // Tools
-        XTP_ID_CUSTOMIZE,
     };
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());

@@ -7,6 +7,7 @@
 #include "app/HtmlProbeWindow.h"
 #include "app/FrameParts.h"
 #include "app/ProgressProbe.h"
+#include "app/ShortcutProbe.h"
 #include "compare/DiffChildFrame.h"
 #include "compare/DiffDoc.h"
 #include "compare/DiffView.h"
@@ -180,6 +181,7 @@ BOOL CQuilvernApp::InitInstance()
     CLocWinApp::ApplyLanguage();
     RegisterProjectAndResultTypes();
     RegisterProgressProbe();
+    RegisterShortcutProbe();
     RegisterHtmlProbe();
     RegisterTemplatesOptionsPage();
     RegisterAssociationsOptionsPage();

@@ -188,7 +188,7 @@ CXTPToolBar* CXTPCommandBars::Add(LPCTSTR lpszName, XTPBarPosition barPosition, 
     bar->SetDockBar(m_pDockBar.get());
     // Ids of their own, past the frame's standard bars (the status bar is AFX_IDW_STATUS_BAR).
     if (!bar->CreateToolBar(WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS, m_pDockBar.get(),
-                            kFirstToolBarId + static_cast<UINT>(m_toolBars.size())))
+                            kFirstToolBarId + m_nToolBarWindows++))
     {
         bar->InternalRelease();
         return nullptr;
@@ -197,6 +197,44 @@ CXTPToolBar* CXTPCommandBars::Add(LPCTSTR lpszName, XTPBarPosition barPosition, 
     m_pDockBar->AddBar(bar, barPosition != xtpBarNone);
     m_toolBars.push_back(bar);
     return bar;
+}
+
+CXTPToolBar* CXTPCommandBars::AddUserToolBar(LPCTSTR lpszName, UINT nBarId)
+{
+    if (nBarId == 0)
+        nBarId = m_nNextUserBarId;
+    if (nBarId < kFirstUserBarId || nBarId > kLastUserBarId || GetToolBar(nBarId))
+        return nullptr;
+    CXTPToolBar* bar = Add(lpszName, xtpBarTop);
+    if (!bar)
+        return nullptr;
+    bar->SetBarID(nBarId);
+    bar->SetCustomized(TRUE);
+    m_userBarIds.push_back(nBarId);
+    m_nNextUserBarId = std::max(m_nNextUserBarId, nBarId + 1);
+    RecalcFrameLayout();
+    return bar;
+}
+
+BOOL CXTPCommandBars::IsUserToolBar(const CXTPToolBar* pBar) const
+{
+    return pBar && std::find(m_userBarIds.begin(), m_userBarIds.end(), pBar->GetBarID()) != m_userBarIds.end() &&
+           std::find(m_toolBars.begin(), m_toolBars.end(), pBar) != m_toolBars.end();
+}
+
+BOOL CXTPCommandBars::RemoveToolBar(CXTPToolBar* pBar)
+{
+    if (!IsUserToolBar(pBar))
+        return FALSE;
+    m_userBarIds.erase(std::find(m_userBarIds.begin(), m_userBarIds.end(), pBar->GetBarID()));
+    m_toolBars.erase(std::find(m_toolBars.begin(), m_toolBars.end(), pBar));
+    if (m_pDockBar)
+        m_pDockBar->RemoveBar(pBar);
+    if (pBar->m_hWnd)
+        pBar->DestroyWindow();
+    pBar->InternalRelease();
+    RecalcFrameLayout();
+    return TRUE;
 }
 
 int CXTPCommandBars::GetCount() const
@@ -286,6 +324,40 @@ void CXTPCommandBars::SetCustomizeMode(BOOL bMode)
     for (CXTPMenuBar* bar : m_mdiMenuBars)
         bar->OnControlsChanged();
     RecalcFrameLayout();
+}
+
+CXTPToolBar* CXTPCommandBars::DropTargetAt(CPoint ptScreen, int* pIndex) const
+{
+    *pIndex = -1;
+    // A drop lands on one of this frame's own visible toolbars under the point. The bars are
+    // found by their rectangles rather than by the topmost window there, so that a window of
+    // another program lying over the frame cannot take or hide the drop.
+    CXTPToolBar* target = nullptr;
+    for (CXTPToolBar* bar : m_toolBars)
+    {
+        if (!bar->GetSafeHwnd() || !bar->IsWindowVisible())
+            continue;
+        CRect rect;
+        bar->GetWindowRect(&rect);
+        if (rect.PtInRect(ptScreen))
+        {
+            target = bar;
+            break;
+        }
+    }
+    if (!target)
+        return nullptr;
+    CPoint client = ptScreen;
+    target->ScreenToClient(&client);
+    if (CXTPControl* control = target->HitTest(client))
+    {
+        int index = control->GetIndex();
+        CRect rect = target->GetControlRect(control);
+        if (!rect.IsRectEmpty() && client.x > rect.CenterPoint().x)
+            ++index;
+        *pIndex = index;
+    }
+    return target;
 }
 
 BOOL CXTPCommandBars::DropControl(CXTPControl* pControl, CXTPCommandBar* pTarget, int nBefore, BOOL bCopy,
@@ -391,6 +463,16 @@ BOOL CXTPCommandBars::OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM lParam, 
 {
     if (!m_pSite)
         return FALSE;
+    // While the user customises, commands of the frame (menus, keys, buttons) do not run;
+    // the kit's own menu items (toolbar toggles) act on the bars and stay.
+    // Nor does the frame close under the customise sheet.
+    const BOOL command = message == WM_COMMAND && lParam == 0 &&
+                         (LOWORD(wParam) < XTP_ID_MENU_ALIAS_FIRST || LOWORD(wParam) > XTP_ID_MENU_ALIAS_LAST);
+    if (m_bCustomizeMode && (command || message == WM_CLOSE))
+    {
+        *pResult = 0;
+        return TRUE;
+    }
     CXTPMenuHost::Target target;
     target.pCmdTarget = m_pSite;
     target.bAutoMenuEnable = m_pSite->m_bAutoMenuEnable;
@@ -458,6 +540,7 @@ void CXTPCommandBars::OnFrameDestroy()
         bar->InternalRelease();
     }
     m_toolBars.clear();
+    m_userBarIds.clear();
     for (CXTPMenuBar* bar : m_mdiMenuBars)
         bar->InternalRelease();
     m_mdiMenuBars.clear();

@@ -13,7 +13,9 @@
 // file the frame names (SetCustomizationDataFileName), replacing it whole or not at all;
 // LoadBarState applies such a file to the bars that exist, so loading again changes
 // nothing more. A file that is not the kit's, truncated, corrupt, or naming a class that is
-// not a control leaves every bar as it is. SaveOptions/LoadOptions keep the options in a
+// not a control leaves every bar as it is. The file also holds the user's own toolbars
+// (made again on loading, removed when the file no longer has them); a user toolbar whose
+// id is repeated or belongs to another bar refuses the whole file. SaveOptions/LoadOptions keep the options in a
 // profile section. Nothing here deletes profile values the kit did not write.
 // User-interface thread only.
 #pragma once
@@ -40,6 +42,7 @@ class CXTPPaintManager;
 class CXTPPopupBar;
 class CXTPShortcutManager;
 class CXTPToolBar;
+struct CXTPCommandBarsState;
 
 class CXTPCommandBars : public CCmdTarget
 {
@@ -89,13 +92,32 @@ public:
     CXTPPaintManager* GetPaintManager() const;
     void SetTheme(int nTheme);
 
+    // --- toolbars of the user (made in the customise sheet, kept in the state file)
+    // A new empty toolbar docked at the top. nBarId 0 takes the next free user id; ids
+    // count up and are never given twice, not even after the bar was deleted. Null when
+    // the bar cannot be made or nBarId is taken.
+    CXTPToolBar* AddUserToolBar(LPCTSTR lpszName, UINT nBarId = 0);
+    BOOL IsUserToolBar(const CXTPToolBar* pBar) const;
+    // Takes a user toolbar away with its window; FALSE (nothing changes) for other bars.
+    BOOL RemoveToolBar(CXTPToolBar* pBar);
+    // The id the next user toolbar gets (kept in the state file).
+    UINT GetNextUserBarId() const { return m_nNextUserBarId; }
+    // The first id of the user's toolbars; ids below it belong to the program's bars.
+    static const UINT kFirstUserBarId = 0xE900;
+    static const UINT kLastUserBarId = 0xEFFF;
+
     // --- customising
+    // While customise mode is on, the bars' buttons do not run, the frame runs no command
+    // and a control may be dragged from bar to bar.
     void SetCustomizeMode(BOOL bMode);
     BOOL IsCustomizeMode() const { return m_bCustomizeMode; }
     // Moves (or copies) a control to a bar before nBefore (-1: at the end), when the
     // control's drop test allows that bar. TRUE when it was dropped.
     BOOL DropControl(CXTPControl* pControl, CXTPCommandBar* pTarget, int nBefore, BOOL bCopy,
                      CPoint point = CPoint(0, 0));
+    // The visible toolbar of these bars under a screen point, with the index a drop there
+    // goes before (-1: at the end); null when the point is over none of them.
+    CXTPToolBar* DropTargetAt(CPoint ptScreen, int* pIndex) const;
     // The bar area's menu: the toolbars with ticks, Add or Remove Buttons of pBar (when
     // given), Customize... (XTP_ID_CUSTOMIZE, sent to the site).
     void ContextMenu(CXTPToolBar* pBar, CPoint ptScreen);
@@ -131,6 +153,7 @@ public:
 private:
     void ApplyMdiButtonFlags();
     std::vector<BYTE> SerializeState(LPCTSTR lpszProfileName) const;
+    BOOL ApplyUserBars(const CXTPCommandBarsState& state);
 
     CFrameWnd* m_pSite = nullptr;
     DWORD m_dwDockStyle = 0;
@@ -144,4 +167,7 @@ private:
     BOOL m_bCustomizeMode = FALSE;
     BOOL m_bInFrameLayout = FALSE;
     CString m_strCustomizationFile;
+    std::vector<UINT> m_userBarIds;
+    UINT m_nNextUserBarId = kFirstUserBarId;
+    UINT m_nToolBarWindows = 0; // window ids handed out
 };

@@ -29,7 +29,12 @@ const UINT kMissing = 0xFFFFFFFFu;
 void CXTPCommandBarsOptions::AddHiddenCommands(const UINT* pCommands, int nCount)
 {
     for (int i = 0; pCommands && i < nCount; ++i)
+    {
         AddHiddenCommand(pCommands[i]);
+        if (pCommands[i] != 0 &&
+            std::find(m_programHidden.begin(), m_programHidden.end(), pCommands[i]) == m_programHidden.end())
+            m_programHidden.push_back(pCommands[i]);
+    }
 }
 
 void CXTPCommandBarsOptions::AddHiddenCommand(UINT nCommand)

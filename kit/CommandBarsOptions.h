@@ -20,10 +20,13 @@ public:
     BOOL bToolBarAccelTips = TRUE; // tooltips show the command's shortcut
     BOOL bLargeIcons = FALSE;
 
+    // The program's own list of hidden commands (kept for ResetUsageData).
     void AddHiddenCommands(const UINT* pCommands, int nCount);
     void AddHiddenCommand(UINT nCommand);
     void RemoveHiddenCommand(UINT nCommand);
     void RemoveAllHiddenCommands() { m_hiddenCommands.clear(); }
+    // Forgets what use made of the menus: the hidden commands are the program's list again.
+    void ResetUsageData() { m_hiddenCommands = m_programHidden; }
     BOOL IsHiddenCommand(UINT nCommand) const;
     const std::vector<UINT>& GetHiddenCommands() const { return m_hiddenCommands; }
 
@@ -34,4 +37,5 @@ public:
 
 private:
     std::vector<UINT> m_hiddenCommands; // in the order added, no repeats
+    std::vector<UINT> m_programHidden;  // what AddHiddenCommands was given
 };

@@ -19,7 +19,9 @@
 namespace
 {
 const char kMagic[4] = {'Q', 'V', 'C', 'B'};
-const WORD kVersion = 1;
+const WORD kVersion = 2;
+const WORD kOldestVersion = 1;
+const UINT kMaxBarName = 255;
 const size_t kHeaderSize = 16;
 // Limits far above what a program has; beyond them the file is not the kit's.
 const size_t kMaxFileSize = 4u * 1024 * 1024;
@@ -262,6 +264,32 @@ void FillControls(CXTPControls* controls, const std::vector<CXTPControlState>& s
     }
 }
 
+// The user's toolbars: ids of the user range, each once and below the next id; names of
+// 1 to kMaxBarName characters.
+bool ReadUserBars(CReader& r, CXTPCommandBarsState& state)
+{
+    DWORD count = 0;
+    if (!r.Uint(state.nNextUserBarId) || !r.U32(count) || count > kMaxBars)
+        return false;
+    // No next id (0) only without user toolbars.
+    if (state.nNextUserBarId == 0 ? count != 0
+                                  : state.nNextUserBarId < CXTPCommandBars::kFirstUserBarId ||
+                                        state.nNextUserBarId > CXTPCommandBars::kLastUserBarId + 1)
+        return false;
+    state.userBars.resize(count);
+    for (size_t i = 0; i < state.userBars.size(); ++i)
+    {
+        CXTPUserBarState& bar = state.userBars[i];
+        if (!r.Uint(bar.nBarId) || !r.Str(bar.strName, kMaxBarName) || bar.strName.IsEmpty() ||
+            bar.nBarId < CXTPCommandBars::kFirstUserBarId || bar.nBarId >= state.nNextUserBarId)
+            return false;
+        for (size_t j = 0; j < i; ++j)
+            if (state.userBars[j].nBarId == bar.nBarId)
+                return false;
+    }
+    return true;
+}
+
 BOOL ReadWholeFile(const CString& path, std::vector<BYTE>& data)
 {
     CFileHandle file(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -322,6 +350,13 @@ std::vector<BYTE> SerializeBarState(const CXTPCommandBarsState& state)
                 payload.U32(index);
         }
     }
+    payload.U32(state.nNextUserBarId);
+    payload.U32(static_cast<DWORD>(state.userBars.size()));
+    for (const CXTPUserBarState& bar : state.userBars)
+    {
+        payload.U32(bar.nBarId);
+        payload.Str(bar.strName);
+    }
     std::vector<BYTE>& body = payload.Data();
     CWriter file;
     for (char c : kMagic)
@@ -347,7 +382,7 @@ BOOL ParseBarState(const BYTE* pData, size_t nBytes, CXTPCommandBarsState& state
     header.U16(reserved);
     header.U32(length);
     header.U32(crc);
-    if (version != kVersion || length != nBytes - kHeaderSize)
+    if (version < kOldestVersion || version > kVersion || length != nBytes - kHeaderSize)
         return FALSE;
     const BYTE* body = pData + kHeaderSize;
     if (crc != static_cast<DWORD>(crc32(crc32(0L, Z_NULL, 0), body, static_cast<uInt>(length))))
@@ -381,6 +416,8 @@ BOOL ParseBarState(const BYTE* pData, size_t nBytes, CXTPCommandBarsState& state
                     return FALSE;
         }
     }
+    if (version >= 2 && !ReadUserBars(r, parsed))
+        return FALSE;
     if (!r.AtEnd())
         return FALSE;
     state = std::move(parsed);
@@ -427,6 +464,10 @@ std::vector<BYTE> CXTPCommandBars::SerializeState(LPCTSTR lpszProfileName) const
         }
         state.bars.push_back(record);
     }
+    state.nNextUserBarId = m_nNextUserBarId;
+    for (CXTPToolBar* bar : m_toolBars)
+        if (IsUserToolBar(bar))
+            state.userBars.push_back(CXTPUserBarState{bar->GetBarID(), bar->GetTitle().Left(kMaxBarName)});
     return SerializeBarState(state);
 }
 
@@ -437,13 +478,56 @@ BOOL CXTPCommandBars::SaveBarState(LPCTSTR lpszProfileName)
     return WriteFileReplacing(m_strCustomizationFile, SerializeState(lpszProfileName));
 }
 
+BOOL CXTPCommandBars::ApplyUserBars(const CXTPCommandBarsState& state)
+{
+    // Checked whole before anything changes: a bar id met twice, or a user toolbar with the
+    // id of one of the program's bars, refuses the file.
+    std::vector<UINT> ids;
+    for (const CXTPBarState& record : state.bars)
+    {
+        if (record.nBarId == 0)
+            continue;
+        if (std::find(ids.begin(), ids.end(), record.nBarId) != ids.end())
+            return FALSE;
+        ids.push_back(record.nBarId);
+    }
+    for (const CXTPUserBarState& user : state.userBars)
+        if (CXTPToolBar* existing = GetToolBar(user.nBarId))
+            if (!IsUserToolBar(existing))
+                return FALSE;
+
+    // The user's bars are those of the file: the others go, missing ones are made.
+    std::vector<CXTPToolBar*> gone;
+    for (CXTPToolBar* bar : m_toolBars)
+    {
+        if (!IsUserToolBar(bar))
+            continue;
+        BOOL kept = std::any_of(state.userBars.begin(), state.userBars.end(),
+                                [bar](const CXTPUserBarState& user) { return user.nBarId == bar->GetBarID(); });
+        if (!kept)
+            gone.push_back(bar);
+    }
+    for (CXTPToolBar* bar : gone)
+        RemoveToolBar(bar);
+    if (state.nNextUserBarId != 0)
+        m_nNextUserBarId = std::max(m_nNextUserBarId, state.nNextUserBarId);
+    for (const CXTPUserBarState& user : state.userBars)
+    {
+        if (CXTPToolBar* existing = GetToolBar(user.nBarId))
+            existing->SetTitle(user.strName);
+        else if (!AddUserToolBar(user.strName, user.nBarId))
+            return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CXTPCommandBars::LoadBarState(LPCTSTR lpszProfileName, BOOL)
 {
     std::vector<BYTE> data;
     CXTPCommandBarsState state;
     if (m_strCustomizationFile.IsEmpty() || !ReadWholeFile(m_strCustomizationFile, data) ||
         !ParseBarState(data.data(), data.size(), state) ||
-        state.strProfileName != (lpszProfileName ? lpszProfileName : L""))
+        state.strProfileName != (lpszProfileName ? lpszProfileName : L"") || !ApplyUserBars(state))
         return FALSE;
 
     // Bars by id, else by title; bars the file does not know keep their place after the rest.

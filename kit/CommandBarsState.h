@@ -1,13 +1,16 @@
 // The command-bar state file of CXTPCommandBars (the kit's own format).
 //
-//   "QVCB", WORD version 1, WORD 0, DWORD payload length, DWORD CRC-32 of the payload;
+//   "QVCB", WORD version 2, WORD 0, DWORD payload length, DWORD CRC-32 of the payload;
 //   payload: the profile name, then per toolbar its id, title, visibility, row start,
 //   band order and width, and either the indexes of the buttons the user hid or, for a
 //   bar the user changed, its controls (runtime class name, type, id, flags, texts...,
-//   popups nested).
+//   popups nested); then the user's own toolbars: the id the next one gets, their count
+//   and per bar its id and name (its controls are those of its record above).
+//   Version 1 files (no user toolbars) are read too.
 // The file is outside input (settings packages carry it): ParseBarState checks every size,
 // count and string, and that every class named is a dynamically creatable control class;
-// anything else gives FALSE and no record. Little-endian, strings as UTF-16 with a length.
+// anything else gives FALSE and no record. A user toolbar needs an id of the user range
+// below the next id, met once, and a name of 1 to 255 characters. Little-endian, strings as UTF-16 with a length.
 #pragma once
 
 #include "kit/CommandBarsDefs.h"
@@ -48,10 +51,18 @@ struct CXTPBarState
     std::vector<CXTPControlState> controls;  // bars the user changed
 };
 
+struct CXTPUserBarState
+{
+    UINT nBarId = 0;
+    CString strName;
+};
+
 struct CXTPCommandBarsState
 {
     CString strProfileName;
     std::vector<CXTPBarState> bars;
+    UINT nNextUserBarId = 0;
+    std::vector<CXTPUserBarState> userBars;
 };
 
 std::vector<BYTE> SerializeBarState(const CXTPCommandBarsState& state);

@@ -8,6 +8,7 @@
 #include "framework/win/FrameWnd.h"
 #include "framework/win/WinApp.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -139,7 +140,10 @@ BOOL CXTPShortcutManager::TakeFrameAccelerators()
         ::CopyAcceleratorTableW(current, entries.data(), count);
     for (ACCEL& entry : entries)
         entry.fVirt &= static_cast<BYTE>(~kLastEntryFlag);
-    return SetAccelerators(entries);
+    if (!SetAccelerators(entries))
+        return FALSE;
+    m_original = entries;
+    return TRUE;
 }
 
 BOOL CXTPShortcutManager::SetAccelerators(const std::vector<ACCEL>& entries)
@@ -225,6 +229,60 @@ void CXTPShortcutManager::SetShortcut(BYTE fVirt, WORD key, UINT nCommand)
         entry.key = key;
         entry.cmd = static_cast<WORD>(nCommand);
         entries.push_back(entry);
+    }
+    SetAccelerators(entries);
+}
+
+BOOL CXTPShortcutManager::RemoveShortcut(BYTE fVirt, WORD key)
+{
+    std::vector<ACCEL> entries = m_entries;
+    auto gone = std::remove_if(entries.begin(), entries.end(),
+                               [&](const ACCEL& entry) { return SameKey(entry, fVirt, key); });
+    if (gone == entries.end())
+        return FALSE;
+    entries.erase(gone, entries.end());
+    return SetAccelerators(entries);
+}
+
+UINT CXTPShortcutManager::FindCommand(BYTE fVirt, WORD key) const
+{
+    for (const ACCEL& entry : m_entries)
+        if (SameKey(entry, fVirt, key))
+            return entry.cmd;
+    return 0;
+}
+
+std::vector<ACCEL> CXTPShortcutManager::GetShortcuts(UINT nCommand) const
+{
+    std::vector<ACCEL> keys;
+    for (const ACCEL& entry : m_entries)
+        if (entry.cmd == nCommand)
+            keys.push_back(entry);
+    return keys;
+}
+
+void CXTPShortcutManager::EnsureKeyCommand(WORD key, UINT nCommand)
+{
+    const BYTE fVirt = FVIRTKEY | FNOINVERT;
+    auto kept = std::find_if(m_rules.begin(), m_rules.end(), [&](const ACCEL& rule) { return SameKey(rule, fVirt, key); });
+    if (kept == m_rules.end())
+        m_rules.push_back(ACCEL{fVirt, key, static_cast<WORD>(nCommand)});
+    else
+        kept->cmd = static_cast<WORD>(nCommand);
+    SetShortcut(fVirt, key, nCommand);
+}
+
+void CXTPShortcutManager::ResetShortcuts()
+{
+    std::vector<ACCEL> entries = m_original;
+    for (const ACCEL& rule : m_rules)
+    {
+        auto same = std::find_if(entries.begin(), entries.end(),
+                                 [&](const ACCEL& entry) { return SameKey(entry, rule.fVirt, rule.key); });
+        if (same == entries.end())
+            entries.push_back(rule);
+        else
+            same->cmd = rule.cmd;
     }
     SetAccelerators(entries);
 }

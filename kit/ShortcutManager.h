@@ -60,8 +60,18 @@ public:
     // Gives the key combination (modifiers in fVirt) to the command: its entry is changed,
     // or one is added at the end.
     void SetShortcut(BYTE fVirt, WORD key, UINT nCommand);
-    // The Insert rule of start-up: the key without modifiers runs the command.
-    void EnsureKeyCommand(WORD key, UINT nCommand) { SetShortcut(FVIRTKEY | FNOINVERT, key, nCommand); }
+    // Takes the key combination away; FALSE when no entry had it.
+    BOOL RemoveShortcut(BYTE fVirt, WORD key);
+    // The command of a key combination; 0 when the table has none.
+    UINT FindCommand(BYTE fVirt, WORD key) const;
+    // Every key combination of the command, in table order.
+    std::vector<ACCEL> GetShortcuts(UINT nCommand) const;
+    // The rule of start-up that the key without modifiers runs the command (Insert). The
+    // rule is kept: ResetShortcuts applies it again.
+    void EnsureKeyCommand(WORD key, UINT nCommand);
+    // The table the frame was made with (taken by TakeFrameAccelerators) and the kept
+    // rules: what Reset All gives back.
+    void ResetShortcuts();
 
     // The profile value; FALSE when it is missing or not a valid table (nothing changes).
     BOOL LoadShortcuts(LPCWSTR lpszSection, LPCWSTR lpszEntry);
@@ -77,5 +87,7 @@ private:
 
     CXTPCommandBars* m_pCommandBars;
     std::vector<ACCEL> m_entries;
+    std::vector<ACCEL> m_original; // the frame's own table
+    std::vector<ACCEL> m_rules;    // EnsureKeyCommand's entries
     CAccelTableHandle m_accelTable;
 };

@@ -281,6 +281,10 @@ void CXTPToolBar::SyncButtons()
     if (!m_hWnd)
         return;
     m_nIconSize = XTPGetIconSize(m_hWnd);
+    // Large icons (an option of the user) are twice the size; the icons scale to it.
+    CXTPCommandBars* bars = GetCommandBars();
+    if (bars && bars->GetCommandBarsOptions()->bLargeIcons)
+        m_nIconSize *= 2;
     CString signature = SignatureOf();
     if (signature == m_strSignature)
         return;
@@ -588,8 +592,14 @@ BOOL CXTPToolBar::OnGetInfoTip(NMTBGETINFOTIPW* pNotify)
     CXTPControl* control = ControlFromButtonId(static_cast<UINT>(pNotify->iItem));
     if (!control || !pNotify->pszText || pNotify->cchTextMax <= 0)
         return TRUE;
-    CString tip = !control->GetTooltip().IsEmpty() ? control->GetTooltip() : StripMnemonic(control->GetCaption());
     CXTPCommandBars* bars = GetCommandBars();
+    // Screen tips switched off by the user: the button shows none.
+    if (bars && !bars->GetCommandBarsOptions()->bToolBarScreenTips)
+    {
+        pNotify->pszText[0] = L'\0';
+        return TRUE;
+    }
+    CString tip = !control->GetTooltip().IsEmpty() ? control->GetTooltip() : StripMnemonic(control->GetCaption());
     if (bars && bars->GetCommandBarsOptions()->bToolBarAccelTips && bars->GetShortcutManager())
     {
         CString shortcut = bars->GetShortcutManager()->GetShortcutText(control->GetID());
@@ -737,34 +747,8 @@ void CXTPToolBar::OnCaptureChanged(CWnd* pWnd)
 CXTPToolBar* CXTPToolBar::DropTargetAt(CPoint ptScreen, int* pIndex) const
 {
     *pIndex = -1;
-    // A drop lands on one of this frame's own visible toolbars under the point. The bars are
-    // found by their rectangles rather than by the topmost window there, so that a window of
-    // another program lying over the frame cannot take or hide the drop.
-    CXTPToolBar* target = nullptr;
     CXTPCommandBars* bars = GetCommandBars();
-    for (int i = 0; bars && i < bars->GetCount() && !target; ++i)
-    {
-        auto* bar = dynamic_cast<CXTPToolBar*>(bars->GetAt(i));
-        if (!bar || !bar->GetSafeHwnd() || !bar->IsWindowVisible())
-            continue;
-        CRect rect;
-        bar->GetWindowRect(&rect);
-        if (rect.PtInRect(ptScreen))
-            target = bar;
-    }
-    if (!target)
-        return nullptr;
-    CPoint client = ptScreen;
-    target->ScreenToClient(&client);
-    if (CXTPControl* control = target->HitTest(client))
-    {
-        int index = control->GetIndex();
-        CRect rect = target->GetControlRect(control);
-        if (!rect.IsRectEmpty() && client.x > rect.CenterPoint().x)
-            ++index;
-        *pIndex = index;
-    }
-    return target;
+    return bars ? bars->DropTargetAt(ptScreen, pIndex) : nullptr;
 }
 
 // --- messages

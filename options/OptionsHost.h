@@ -64,6 +64,14 @@ public:
     virtual void ApplyShellAssociations() {}
     // The main frame reads its keyboard shortcuts ("Accelerators") again.
     virtual void ReloadAccelerators() {}
+
+    // --- the code-template lists (the customise sheet's "Code Templates" page)
+    // Whether the Code Templates Bar is hidden now only because it shows no template.
+    virtual BOOL IsTemplatesBarAutoHidden() { return FALSE; }
+    // Shows the Code Templates Bar (the first one of the command bars).
+    virtual void ShowTemplatesBar() {}
+    // Every templates list of the menus and bars is built again.
+    virtual void RebuildTemplateLists() {}
 };
 
 // The installed host, or the no-op host.

@@ -4,10 +4,11 @@
 #pragma once
 
 #include "core/SettingsCatalogue.h"
+// The six settings of the templates lists of menus and of the bar.
+#include "options/TemplateListSettings.h"
 
 namespace TemplateSettings
 {
-inline constexpr LPCWSTR kSection = L"CodeTemplates";
 inline constexpr LPCWSTR kFilesKey = L"Files";
 inline constexpr LPCWSTR kVariablesSection = L"CodeTemplates\\Variables";
 // Below it, one DWORD 1 per expanded tree item, named by the item's path with its file's
@@ -20,12 +21,4 @@ inline constexpr SSetting NoPromptValues = BoolSetting(kVariablesSection, L"NoPr
 // A stored value of an input variable, named by its declaration; any length.
 inline constexpr SSetting VariableDefault = StringSetting(kVariablesSection, L"", L"", 1 << 20);
 
-// The templates lists of menus and toolbars.
-inline constexpr SSetting BarShowPlain = BoolSetting(kSection, L"CodeTemplatesBar_ShowPlain", true);
-inline constexpr SSetting MenuShowPlain = BoolSetting(kSection, L"CodeTemplatesMenu_ShowPlain", false);
-inline constexpr SSetting BarOnlyDocument = BoolSetting(kSection, L"CodeTemplatesBar_OnlyShowTemplatesOfDocument", true);
-inline constexpr SSetting MenuOnlyDocument = BoolSetting(kSection, L"CodeTemplatesMenu_OnlyShowTemplatesOfDocument", false);
-inline constexpr SSetting BarAutoHide = BoolSetting(kSection, L"CodeTemplatesBar_AutoHide", true);
-// Spelt so: the stored name of "only show the icon".
-inline constexpr SSetting BarOnlyIcon = BoolSetting(kSection, L"CodeTemplatesBar_OnlySnowIcon", true);
 }

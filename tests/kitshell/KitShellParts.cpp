@@ -3,6 +3,9 @@
 #include "KitShellRes.h"
 
 #include "kit/CommandBars.h"
+#include "kit/CustomizeKeyboardPage.h"
+#include "kit/CustomizeOptionsPage.h"
+#include "kit/CustomizeSheet.h"
 #include "kit/ImageManager.h"
 #include "kit/MenuBar.h"
 #include "kit/PaintManager.h"
@@ -427,8 +430,20 @@ void CKitShellFrame::OnFindExecute(NMHDR*, LRESULT* pResult)
 
 void CKitShellFrame::OnCustomize()
 {
-    GetCommandBars()->SetCustomizeMode(!GetCommandBars()->IsCustomizeMode());
-    kitshell::Log(GetCommandBars()->IsCustomizeMode() ? L"frame:customize on" : L"frame:customize off");
+    // The kit's sheet with its four pages; the bars are customised while it shows.
+    CXTPCustomizeSheet sheet(GetCommandBars(), this);
+    CXTPCustomizeCommandsPage* commands = sheet.GetCommandsPage();
+    commands->InsertCategories(IDR_KITSHELL_TEXT);
+    commands->InsertAllCommandsCategory();
+    commands->InsertBuiltInMenus(IDR_KITSHELL_TEXT);
+    commands->InsertNewMenuCategory();
+    CXTPCustomizeKeyboardPage keyboard;
+    keyboard.AddCategories(IDR_KITSHELL_TEXT);
+    CXTPCustomizeOptionsPage options;
+    sheet.AddPage(&keyboard);
+    sheet.AddPage(&options);
+    kitshell::Log(L"frame:customize");
+    sheet.DoModal();
 }
 
 void CKitShellFrame::OnExtra()
