@@ -9,6 +9,7 @@
 #include "kit/res/KitRes.h"
 
 #include <commctrl.h>
+#include <cwchar>
 
 using kittest::Find;
 using kittest::KitShellTest;
@@ -154,9 +155,28 @@ TEST_F(KitShellTest, TheBarAreaMenuListsToolbarsAndCustomizes)
     EXPECT_TRUE(Find(standard, ID_KS_CUT)->IsVisible());
     EXPECT_FALSE(ButtonHidden(standard, ID_KS_CUT));
 
-    // Customize... is a command of the frame (the shell switches customise mode).
+    // Customize... is a command of the frame: the shell shows the kit's sheet, and the bars
+    // are customised while it shows.
+    bool customising = false;
+    qvtest::After(50, [&] {
+        customising = Bars()->IsCustomizeMode() != FALSE;
+        // The sheet: this thread's top-level dialog window titled "Customize".
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND hWnd, LPARAM) -> BOOL {
+                wchar_t title[32] = {}, cls[16] = {};
+                ::GetWindowTextW(hWnd, title, 32);
+                ::GetClassNameW(hWnd, cls, 16);
+                if (wcscmp(cls, L"#32770") != 0 || wcscmp(title, L"Customize") != 0)
+                    return TRUE;
+                ::PostMessageW(hWnd, WM_COMMAND, IDCANCEL, 0);
+                return FALSE;
+            },
+            0);
+    });
     customize->Execute();
-    EXPECT_TRUE(Bars()->IsCustomizeMode());
+    EXPECT_TRUE(customising);
+    EXPECT_FALSE(Bars()->IsCustomizeMode());
     menu->InternalRelease();
 
     // A right click on a toolbar shows the menu; Esc closes it.
