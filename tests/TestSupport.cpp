@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <cstdio>
+
 #include "framework/base/File.h"
 #include "framework/base/FileFind.h"
 
@@ -11,6 +13,25 @@
 
 namespace qvtest
 {
+FILE* OpenTestServerPorts(LPCWSTR variable, LPCWSTR servers, CString& dir, CString& why, bool& expected)
+{
+    wchar_t unixDir[MAX_PATH] = {};
+    if (!::GetEnvironmentVariableW(variable, unixDir, MAX_PATH))
+    {
+        why = CString(variable) + L" is not set: the " + servers + L" run only under ctest";
+        expected = false;
+        return nullptr;
+    }
+    expected = true;
+    // The folder is a Unix path; the prefix sees the root as drive Z:.
+    dir = CString(L"Z:") + unixDir;
+    dir.Replace(L'/', L'\\');
+    FILE* file = _wfopen(dir + L"\\ports", L"r");
+    if (!file)
+        why = CString(L"the ") + servers + L" wrote no ports into " + dir;
+    return file;
+}
+
 namespace
 {
 std::map<UINT_PTR, std::function<void()>>& Timers()

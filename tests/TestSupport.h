@@ -3,6 +3,7 @@
 
 #include "framework/base/String.h"
 
+#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -26,6 +27,12 @@ void Cancel(UINT_PTR id);
 // desktop: when another one's window is activated this thread loses its focus, so topLevel is
 // made active again first and the dialog manager gives back the focus it kept.
 HWND FocusWithin(HWND topLevel);
+
+// The folder of test servers a ctest fixture started: its Unix path is in the environment
+// variable, the prefix sees it below Z:. Opens its "ports" file for reading; nullptr with why
+// set when the variable is not set (expected false: the servers run only under ctest) or the
+// servers wrote no ports (expected true).
+FILE* OpenTestServerPorts(LPCWSTR variable, LPCWSTR servers, CString& dir, CString& why, bool& expected);
 
 // A fresh folder under the temp folder, removed with everything in it when destroyed.
 class ScratchDir

@@ -15,22 +15,10 @@ namespace
 UrlTestServers Load()
 {
     UrlTestServers s;
-    wchar_t unixDir[MAX_PATH] = {};
-    if (!::GetEnvironmentVariableW(L"QV_URL_SERVERS", unixDir, MAX_PATH))
-    {
-        s.why = L"QV_URL_SERVERS is not set: the URL servers run only under ctest";
-        return s;
-    }
-    s.expected = true;
-    // The folder is a Unix path; the prefix sees the root as drive Z:.
-    CString dir = CString(L"Z:") + unixDir;
-    dir.Replace(L'/', L'\\');
-    FILE* file = _wfopen(dir + L"\\ports", L"r");
+    CString dir;
+    FILE* file = qvtest::OpenTestServerPorts(L"QV_URL_SERVERS", L"URL servers", dir, s.why, s.expected);
     if (!file)
-    {
-        s.why = L"the URL servers wrote no ports into " + dir;
         return s;
-    }
     const int fields =
         fscanf(file, "http=%d ftp=%d slowftp=%d silent=%d https=%d", &s.http, &s.ftp, &s.slowFtp, &s.silent, &s.https);
     fclose(file);
