@@ -4,6 +4,8 @@
 
 #include "framework/win/Wnd.h"
 
+#include <shellapi.h>
+
 namespace
 {
 const UINT kPictureFlags = ILC_COLOR32 | ILC_MASK;
@@ -77,6 +79,18 @@ int CDpiImageListPair::AddIcon(HICON hIcon)
 {
     ImageList_ReplaceIcon(m_lists[0], -1, hIcon);
     return ImageList_ReplaceIcon(m_lists[1], -1, hIcon);
+}
+
+int CDpiImageListPair::AddShellIconForName(const CString& name)
+{
+    SHFILEINFOW info{};
+    if (!::SHGetFileInfoW(name, FILE_ATTRIBUTE_NORMAL, &info, sizeof(info),
+                          SHGFI_USEFILEATTRIBUTES | SHGFI_ICON | SHGFI_SMALLICON) ||
+        !info.hIcon)
+        return -1;
+    const int added = AddIcon(info.hIcon);
+    ::DestroyIcon(info.hIcon);
+    return added;
 }
 
 BOOL CDpiImageListPair::Remove(int nIndex)

@@ -37,6 +37,9 @@ public:
     // A copy of the icon in both lists (the caller keeps its icon); list 1's index, -1 on
     // failure.
     int AddIcon(HICON hIcon);
+    // Adds the shell's small icon for a file of that name, found from the name alone (the
+    // file is never read); its index, -1 when the shell has none or adding failed.
+    int AddShellIconForName(const CString& name);
     // Removes the image from list 0, then list 1; FALSE at the first failure. The cached
     // icons stay.
     BOOL Remove(int nIndex);

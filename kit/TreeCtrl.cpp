@@ -20,3 +20,13 @@ BOOL CXTTreeCtrl::IsAncestor(HTREEITEM hAncestor, HTREEITEM hItem) const
             return TRUE;
     return FALSE;
 }
+
+HTREEITEM CXTTreeCtrl::ItemUnderCursor() const
+{
+    CPoint point;
+    ::GetCursorPos(&point);
+    ScreenToClient(&point);
+    UINT flags = 0;
+    HTREEITEM item = HitTest(point, &flags);
+    return item && (flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON)) ? item : nullptr;
+}

@@ -14,4 +14,7 @@ public:
     BOOL SelectItemEx(HTREEITEM hItem);
     // Whether hAncestor is hItem's parent, its parent's parent, and so on.
     BOOL IsAncestor(HTREEITEM hAncestor, HTREEITEM hItem) const;
+    // The item whose picture or caption is under the mouse pointer (the rest of its row does
+    // not count), nullptr when none is: what a click just now was on.
+    HTREEITEM ItemUnderCursor() const;
 };

@@ -212,22 +212,12 @@ int CFavoritesView::GetFileIconIndex(const CString& path)
     if (!extension.empty())
         if (auto found = m_iconCache.find(extension); found != m_iconCache.end())
             return found->second;
-    // From the name alone: the file itself is never read.
-    SHFILEINFOW info{};
-    int index = 0;
-    if (SHGetFileInfoW(name, FILE_ATTRIBUTE_NORMAL, &info, sizeof(info), SHGFI_USEFILEATTRIBUTES | SHGFI_ICON | SHGFI_SMALLICON) &&
-        info.hIcon)
-    {
-        const int added = m_images.AddIcon(info.hIcon);
-        DestroyIcon(info.hIcon);
-        if (added >= 0)
-        {
-            index = added;
-            if (!extension.empty())
-                m_iconCache[extension] = index;
-        }
-    }
-    return index;
+    const int added = m_images.AddShellIconForName(name);
+    if (added < 0)
+        return 0;
+    if (!extension.empty())
+        m_iconCache[extension] = added;
+    return added;
 }
 
 // --- sorting

@@ -301,13 +301,8 @@ void CFavoritesView::OnDblClick(NMHDR*, LRESULT* pResult)
 
 HTREEITEM CFavoritesView::SelectRightClickedItem()
 {
-    CPoint point;
-    GetCursorPos(&point);
-    ScreenToClient(&point);
-    UINT flags = 0;
-    HTREEITEM item = HitTest(point, &flags);
-    // Only a click on the item's picture or caption counts, not the rest of its row.
-    if (!item || !(flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON)))
+    HTREEITEM item = ItemUnderCursor();
+    if (!item)
         return nullptr;
     SelectItem(item);
     return item;

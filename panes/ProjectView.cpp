@@ -337,22 +337,13 @@ int CProjectView::GetFileIconIndex(const CString& path)
     if (systemIndex >= 0)
         if (auto found = m_iconCache.find(systemIndex); found != m_iconCache.end())
             return found->second;
-    SHFILEINFOW info{};
-    int index = kFolderImage;
-    if (SHGetFileInfoW(path, FILE_ATTRIBUTE_NORMAL, &info, sizeof(info), SHGFI_USEFILEATTRIBUTES | SHGFI_ICON | SHGFI_SMALLICON) &&
-        info.hIcon)
-    {
-        const int added = m_images.AddIcon(info.hIcon);
-        DestroyIcon(info.hIcon);
-        if (added >= 0)
-        {
-            index = added;
-            // A lookup the shell could not answer is not kept: other files would share it.
-            if (systemIndex >= 0)
-                m_iconCache[systemIndex] = index;
-        }
-    }
-    return index;
+    const int added = m_images.AddShellIconForName(path);
+    if (added < 0)
+        return kFolderImage;
+    // A lookup the shell could not answer is not kept: other files would share it.
+    if (systemIndex >= 0)
+        m_iconCache[systemIndex] = added;
+    return added;
 }
 
 // --- sorting

@@ -390,12 +390,7 @@ void CProjectView::OnDblClick(NMHDR*, LRESULT* pResult)
 void CProjectView::OnRightClick(NMHDR*, LRESULT* pResult)
 {
     *pResult = 1;
-    CPoint point;
-    GetCursorPos(&point);
-    ScreenToClient(&point);
-    UINT flags = 0;
-    HTREEITEM item = HitTest(point, &flags);
-    if (item && (flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON)))
+    if (HTREEITEM item = ItemUnderCursor())
         ShowContextMenu(item);
 }
 

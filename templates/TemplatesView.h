@@ -129,8 +129,6 @@ protected:
     void OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
     void OnDeleteItemNotify(NMHDR* pNMHDR, LRESULT* pResult);
 
-    // The item on whose picture or caption the cursor is, else nullptr.
-    HTREEITEM ItemUnderCursor() const;
     // The picture of an icon file's icon added to the list, else the fallback.
     int AddIconImage(const CString& iconFile, int nIconIndex, int nFallback);
     // Deletes the children of a file item and makes them again from its templates.

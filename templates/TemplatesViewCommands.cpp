@@ -322,16 +322,6 @@ void CTemplatesView::OnInsert()
 
 // --- keys, clicks and labels
 
-HTREEITEM CTemplatesView::ItemUnderCursor() const
-{
-    CPoint point;
-    ::GetCursorPos(&point);
-    ScreenToClient(&point);
-    UINT flags = 0;
-    HTREEITEM item = HitTest(point, &flags);
-    return item && (flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON)) ? item : nullptr;
-}
-
 void CTemplatesView::OnDblClick(NMHDR*, LRESULT* pResult)
 {
     HTREEITEM item = ItemUnderCursor();
