@@ -50,6 +50,7 @@ CBytePrefilter::CBytePrefilter(const CString& findText, DWORD searchFlags)
     m_active = true;
 }
 
+// The pattern compiles: the analysis is of patterns the engine takes.
 void CBytePrefilter::TakeExpressionRun(const CString& pattern)
 {
     const SRegExAnalysis analysis = AnalyseRegEx(std::wstring(pattern.GetString(), pattern.GetLength()), false);

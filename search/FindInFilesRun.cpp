@@ -112,7 +112,10 @@ void AppendList(CString& message, UINT nHeading, const std::vector<CString>& pat
 
 CFindInFilesRun::CFindInFilesRun(const SFindInFilesRequest& request, CSearchResultView* list,
                                  IFindInFilesMonitor& monitor, CFindHost& host, CBufferHost* bufferHost)
-    : m_request(request), m_prefilter(request.findText, request.flags), m_pList(list), m_monitor(monitor), m_host(host), m_pBufferHost(bufferHost)
+    : m_request(request),
+      // An expression's prefilter is made once the expression is known to compile.
+      m_prefilter((request.flags & SearchRegExp) ? CString() : request.findText, request.flags), m_pList(list),
+      m_monitor(monitor), m_host(host), m_pBufferHost(bufferHost)
 {
     // Every row holds a full path, whatever the current folder is later.
     wchar_t full[MAX_PATH * 4];
@@ -136,6 +139,7 @@ BOOL CFindInFilesRun::Run(FindInFilesMode mode)
         check.SetRequest(request);
         if (!check.CheckExpression())
             return FALSE;
+        m_prefilter = CBytePrefilter(m_request.findText, m_request.flags);
     }
     if (m_pList)
         m_pList->BeginGroup(m_request.findText);
