@@ -5,7 +5,9 @@
 //    "grep -rn -F" and "grep -rn -E" on the same tree;
 //  - Replace of a word that some files hold, on a fresh copy, beside
 //    "grep -rlZ | xargs -0 sed -i" on another fresh copy, the two trees compared after;
-//  - the time from a cancel to the end of the run.
+//  - the time from a cancel to the end of the run;
+//  - the floor under Wine: a bare walk that only lists every folder, and one that also opens
+//    and reads every file whole (the least system work any find in files does), beside grep.
 // Usage: find_in_files_bench [files] (default 50000).
 #include "bench/BenchApp.h"
 #include "bench/BenchFigures.h"
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -101,6 +104,48 @@ SMeasure RunOurs(const std::wstring& folder, const wchar_t* find, const wchar_t*
     return measure;
 }
 
+// The bare walk: every folder listed with FindFirstFileEx; with read, every file opened and
+// read whole into one reused buffer. Returns the bytes read.
+ULONGLONG BareWalk(const std::wstring& folder, bool read, std::vector<char>& buffer)
+{
+    ULONGLONG total = 0;
+    WIN32_FIND_DATAW data;
+    HANDLE find = ::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                     FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE)
+        return 0;
+    std::vector<std::wstring> folders;
+    do
+    {
+        const std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        const std::wstring path = folder + L"\\" + name;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        {
+            folders.push_back(path);
+            continue;
+        }
+        if (!read)
+            continue;
+        const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            continue;
+        const size_t size = static_cast<size_t>(data.nFileSizeLow) + 1;
+        if (buffer.size() < size)
+            buffer.resize(size);
+        DWORD got = 0;
+        if (::ReadFile(file, buffer.data(), static_cast<DWORD>(size), &got, nullptr))
+            total += got;
+        ::CloseHandle(file);
+    } while (::FindNextFileW(find, &data));
+    ::FindClose(find);
+    for (const std::wstring& path : folders)
+        total += BareWalk(path, read, buffer);
+    return total;
+}
+
 void PrintSplit(const char* name, const SMeasure& m, double megabytes)
 {
     std::printf("%s_files: %d files\n", name, m.files);
@@ -160,6 +205,15 @@ int main(int argc, char** argv)
         RunOurs(tree, L"std::[a-z_]+_ptr", L"", SearchMatchCase | SearchRegExp, FindInFilesMode::Find);
     bench::PrintBeside("find_expression", "grep_rn_E", bench::SPair{expression.seconds, grepE}, 5.0);
     PrintSplit("find_expression", expression, megabytes);
+
+    // The floor: what listing and reading alone cost here.
+    {
+        std::vector<char> buffer;
+        const double listOnly = bench::TimeOnce([&] { BareWalk(tree, false, buffer); });
+        const double readAll = bench::TimeOnce([&] { BareWalk(tree, true, buffer); });
+        bench::PrintBeside("floor_list", "grep_rn_F", bench::SPair{listOnly, grepF}, 5.0);
+        bench::PrintBeside("floor_list_and_read", "grep_rn_F", bench::SPair{readAll, grepF}, 5.0);
+    }
 
     // Replace on fresh copies: ours, and grep with sed.
     const std::wstring ours = scratch + L"\\ours";

@@ -1,10 +1,12 @@
 #include "search/BytePrefilter.h"
 
+#include "editor/search/RegExAnalysis.h"
 #include "editor/search/SearchFlag.h"
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
 
 namespace
 {
@@ -23,9 +25,17 @@ BYTE FoldByte(BYTE c)
 
 CBytePrefilter::CBytePrefilter(const CString& findText, DWORD searchFlags)
 {
-    if ((searchFlags & SearchRegExp) || findText.IsEmpty())
+    if (findText.IsEmpty())
         return;
     m_matchCase = (searchFlags & SearchMatchCase) != 0;
+    if (searchFlags & SearchRegExp)
+    {
+        // Without matching case the engine folds letters beyond ASCII too (the Kelvin sign
+        // is a "k"): no byte is certain.
+        if (m_matchCase)
+            TakeExpressionRun(findText);
+        return;
+    }
     for (int i = 0; i < findText.GetLength(); ++i)
     {
         const wchar_t c = findText[i];
@@ -38,6 +48,31 @@ CBytePrefilter::CBytePrefilter(const CString& findText, DWORD searchFlags)
         m_needle.push_back(static_cast<char>(m_matchCase ? b : FoldByte(b)));
     }
     m_active = true;
+}
+
+// The pattern compiles: the analysis is of patterns the engine takes.
+void CBytePrefilter::TakeExpressionRun(const CString& pattern)
+{
+    const SRegExAnalysis analysis = AnalyseRegEx(std::wstring(pattern.GetString(), pattern.GetLength()), false);
+    if (!analysis.staysOnLine || analysis.runawayProne)
+        return;
+    std::string run;
+    for (const SRegExCharSet& set : analysis.factor)
+    {
+        // Only a position that takes exactly one such character is a byte to look for.
+        const auto ranges = set.AsciiRanges();
+        const bool one = !set.anyOther && set.others.empty() && ranges.size() == 1 &&
+                         ranges[0].first == ranges[0].second && IsPlainByte(ranges[0].first);
+        if (one)
+            run.push_back(static_cast<char>(ranges[0].first));
+        if (!one || &set == &analysis.factor.back())
+        {
+            if (run.size() > m_needle.size())
+                m_needle = run;
+            run.clear();
+        }
+    }
+    m_active = !m_needle.empty();
 }
 
 bool CBytePrefilter::MayMatch(const BYTE* data, size_t size) const

@@ -15,10 +15,12 @@
 #include "framework/base/AtomicFileWriter.h"
 #include "framework/base/Exception.h"
 #include "framework/base/File.h"
-#include "framework/base/FileFind.h"
 #include "framework/base/Handle.h"
 #include "res/resource.h"
 
+#include <winternl.h>
+
+#include <algorithm>
 #include <exception>
 #include <iterator>
 #include <vector>
@@ -31,34 +33,6 @@ constexpr size_t kMaxNamedFiles = 20;
 // Files up to this size are read whole for the tests and the prefilter; larger ones take the
 // tests' own reads.
 constexpr ULONGLONG kMaxPrefilteredFile = 32ull << 20;
-
-// The whole file in one read; false when it cannot be opened or read, or is too large.
-bool ReadWholeFile(const CString& path, std::vector<BYTE>& bytes)
-{
-    CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
-        return false;
-    try
-    {
-        const ULONGLONG length = file.GetLength();
-        if (length > kMaxPrefilteredFile)
-            return false;
-        bytes.resize(static_cast<size_t>(length));
-        UINT got = 0;
-        while (got < bytes.size())
-        {
-            const UINT n = file.Read(bytes.data() + got, static_cast<UINT>(bytes.size()) - got);
-            if (!n)
-                return false; // shorter than it said: judged the slow way
-            got += n;
-        }
-        return true;
-    }
-    catch (CException&)
-    {
-        return false;
-    }
-}
 
 bool EndsWithNoCase(const CString& path, LPCWSTR tail)
 {
@@ -109,6 +83,19 @@ private:
     LARGE_INTEGER m_start;
 };
 
+// The volume a folder lies on; 0 when it cannot be asked.
+DWORD VolumeOf(HANDLE folder)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    return ::GetFileInformationByHandle(folder, &info) ? info.dwVolumeSerialNumber : 0;
+}
+
+CFileHandle OpenFolderForId(const CString& path)
+{
+    return CFileHandle(::CreateFileW(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
 void AppendList(CString& message, UINT nHeading, const std::vector<CString>& paths)
 {
     if (paths.empty())
@@ -125,7 +112,10 @@ void AppendList(CString& message, UINT nHeading, const std::vector<CString>& pat
 
 CFindInFilesRun::CFindInFilesRun(const SFindInFilesRequest& request, CSearchResultView* list,
                                  IFindInFilesMonitor& monitor, CFindHost& host, CBufferHost* bufferHost)
-    : m_request(request), m_prefilter(request.findText, request.flags), m_pList(list), m_monitor(monitor), m_host(host), m_pBufferHost(bufferHost)
+    : m_request(request),
+      // An expression's prefilter is made once the expression is known to compile.
+      m_prefilter((request.flags & SearchRegExp) ? CString() : request.findText, request.flags), m_pList(list),
+      m_monitor(monitor), m_host(host), m_pBufferHost(bufferHost)
 {
     // Every row holds a full path, whatever the current folder is later.
     wchar_t full[MAX_PATH * 4];
@@ -149,6 +139,7 @@ BOOL CFindInFilesRun::Run(FindInFilesMode mode)
         check.SetRequest(request);
         if (!check.CheckExpression())
             return FALSE;
+        m_prefilter = CBytePrefilter(m_request.findText, m_request.flags);
     }
     if (m_pList)
         m_pList->BeginGroup(m_request.findText);
@@ -194,19 +185,27 @@ void CFindInFilesRun::CheckCancel()
 
 void CFindInFilesRun::Walk(const CString& path, FindInFilesMode mode)
 {
-    const DWORD attributes = ::GetFileAttributesW(path);
-    if (attributes != INVALID_FILE_ATTRIBUTES)
-        Visit(path, attributes, mode);
+    SFolderEntry entry;
+    entry.attributes = ::GetFileAttributesW(path);
+    if (entry.attributes == INVALID_FILE_ATTRIBUTES)
+        return;
+    if (!(entry.attributes & FILE_ATTRIBUTE_DIRECTORY))
+        entry.size = GetPathFileSize(path);
+    Visit(path, entry, mode);
 }
 
-void CFindInFilesRun::Visit(const CString& path, DWORD attributes, FindInFilesMode mode)
+void CFindInFilesRun::Visit(const CString& path, const SFolderEntry& entry, FindInFilesMode mode)
 {
     if (IsSystemPagingFile(path))
         return;
     CheckCancel();
+    const DWORD attributes = entry.attributes;
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
     {
-        SFileBytes file{path, {}, false, (attributes & FILE_ATTRIBUTE_READONLY) != 0};
+        SFileBytes file;
+        file.path = path;
+        file.listedSize = entry.size;
+        file.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
         FileVerdict verdict;
         {
             CStopwatch watch(m_times.tests);
@@ -230,56 +229,62 @@ void CFindInFilesRun::Visit(const CString& path, DWORD attributes, FindInFilesMo
     WalkFolder(path, mode);
 }
 
-bool CFindInFilesRun::ListFolderOnce(const CString& path, std::vector<SFolderEntry>& names)
+bool CFindInFilesRun::IsFolderVisited(const CString& path)
 {
-    // One handle both tells the folder apart and lists it: each open and close is a call to
-    // the system's file services, the costliest part of walking many small folders.
-    CFileHandle folder(::CreateFileW(path, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (folder && ::GetFileInformationByHandle(folder.Get(), &info))
+    // Each call to the system's file services is a round trip, and asking for a folder's
+    // volume costs many (the mount services are asked): a folder is known by its file id,
+    // and volumes are asked only when two folders share one.
+    CFileHandle folder = OpenFolderForId(path);
+    if (!folder)
+        return false; // cannot be told apart: listed (a listing that fails finds nothing)
+    IO_STATUS_BLOCK status{};
+    LARGE_INTEGER index{};
+    if (::NtQueryInformationFile(folder.Get(), &status, &index, sizeof(index), FileInternalInformation) < 0)
+        return false;
+    std::vector<SVisitedFolder>& same = m_visitedFolders[static_cast<ULONGLONG>(index.QuadPart)];
+    SVisitedFolder self{path, 0, false};
+    if (!same.empty())
     {
-        const ULONGLONG id = (static_cast<ULONGLONG>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-        if (!m_visitedFolders.insert({info.dwVolumeSerialNumber, id}).second)
-            return false;
-    }
-    // else it cannot be told apart: listed (a listing that fails finds nothing)
-    if (folder && ListByHandle(folder.Get(), names))
-        return true;
-    names.clear();
-    CString pattern = path;
-    AddBackslash(pattern);
-    CFileFind finder;
-    BOOL more = finder.FindFile(pattern + L"*.*");
-    while (more)
-    {
-        more = finder.FindNextFile();
-        if (!finder.IsDots())
-            names.push_back({finder.GetFileName(), finder.GetAttributes()});
-    }
-    return true;
-}
-
-bool CFindInFilesRun::ListByHandle(HANDLE folder, std::vector<SFolderEntry>& names)
-{
-    std::vector<ULONGLONG> block((64 * 1024) / sizeof(ULONGLONG)); // entries are 8-byte aligned
-    const DWORD size = static_cast<DWORD>(block.size() * sizeof(ULONGLONG));
-    for (;;)
-    {
-        if (!::GetFileInformationByHandleEx(folder, FileIdBothDirectoryInfo, block.data(), size))
-            return ::GetLastError() == ERROR_NO_MORE_FILES;
-        const BYTE* at = reinterpret_cast<const BYTE*>(block.data());
-        for (;;)
+        self.volume = VolumeOf(folder.Get());
+        self.volumeKnown = true;
+        for (SVisitedFolder& other : same)
         {
-            const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
-            const CString name(entry->FileName, static_cast<int>(entry->FileNameLength / sizeof(wchar_t)));
-            if (name != L"." && name != L"..")
-                names.push_back({name, entry->FileAttributes});
-            if (!entry->NextEntryOffset)
-                break;
-            at += entry->NextEntryOffset;
+            if (!other.volumeKnown)
+            {
+                CFileHandle earlier = OpenFolderForId(other.path);
+                other.volume = earlier ? VolumeOf(earlier.Get()) : 0;
+                other.volumeKnown = true;
+            }
+            if (other.volume == self.volume)
+                return true;
         }
     }
+    same.push_back(self);
+    return false;
+}
+
+bool CFindInFilesRun::ListFolderOnce(const CString& path, std::vector<SFolderEntry>& entries)
+{
+    if (IsFolderVisited(path))
+        return false;
+    CString pattern = path;
+    AddBackslash(pattern);
+    pattern += L"*";
+    // Names, attributes and sizes in one listing, in large blocks; no short names.
+    WIN32_FIND_DATAW data;
+    CFindHandle find(::FindFirstFileExW(pattern, FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                        FIND_FIRST_EX_LARGE_FETCH));
+    if (!find)
+        return true;
+    do
+    {
+        const wchar_t* name = data.cFileName;
+        if (name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0)))
+            continue;
+        entries.push_back({name, data.dwFileAttributes,
+                           (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow});
+    } while (::FindNextFileW(find.Get(), &data));
+    return true;
 }
 
 void CFindInFilesRun::WalkFolder(const CString& path, FindInFilesMode mode)
@@ -287,17 +292,17 @@ void CFindInFilesRun::WalkFolder(const CString& path, FindInFilesMode mode)
     CString folder = path;
     AddBackslash(folder);
     // The whole listing first: files this run writes must not be met again further on. The
-    // listing's attributes serve the walk (asking again costs a call per entry).
-    std::vector<SFolderEntry> names;
+    // listing's attributes and sizes serve the walk (asking again costs a call per entry).
+    std::vector<SFolderEntry> entries;
     {
         CStopwatch watch(m_times.listing);
-        if (!ListFolderOnce(path, names))
+        if (!ListFolderOnce(path, entries))
             return;
     }
     m_monitor.ShowFolder(path);
-    std::vector<std::pair<CString, DWORD>> entries;
-    entries.reserve(names.size());
-    for (const SFolderEntry& entry : names)
+    std::vector<std::pair<CString, const SFolderEntry*>> visits;
+    visits.reserve(entries.size());
+    for (const SFolderEntry& entry : entries)
     {
         const CString& name = entry.name;
         const bool isFolder = (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -306,10 +311,10 @@ void CFindInFilesRun::WalkFolder(const CString& path, FindInFilesMode mode)
         if (!isFolder && (CAtomicFileWriter::IsTempFileName(name) ||
                           CAtomicFileWriter::IsTempFileName(name, CCrystalTextBuffer::kSaveTempPrefix)))
             continue;
-        entries.emplace_back(folder + name, entry.attributes);
+        visits.emplace_back(folder + name, &entry);
     }
-    for (const auto& [entry, attributes] : entries)
-        Visit(entry, attributes, mode);
+    for (const auto& [entryPath, entry] : visits)
+        Visit(entryPath, *entry, mode);
 }
 
 BOOL CFindInFilesRun::IsSearchableFile(const CString& path) const
@@ -319,25 +324,56 @@ BOOL CFindInFilesRun::IsSearchableFile(const CString& path) const
            GetExeBinaryType(path) < 0;
 }
 
-CFindInFilesRun::FileVerdict CFindInFilesRun::JudgeFile(SFileBytes& file) const
+bool CFindInFilesRun::ReadWholeFile(SFileBytes& file)
+{
+    if (file.listedSize > kMaxPrefilteredFile)
+        return false;
+    CFileHandle handle(::CreateFileW(file.path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!handle)
+        return false;
+    // The size the listing gave, and room for one more byte: a single read that comes back
+    // short has met the end. A file that grew since it was listed is read on.
+    size_t capacity = static_cast<size_t>(file.listedSize) + 1;
+    size_t got = 0;
+    for (;;)
+    {
+        if (m_readBuffer.size() < capacity)
+            m_readBuffer.resize(capacity);
+        DWORD count = 0;
+        if (!::ReadFile(handle.Get(), m_readBuffer.data() + got, static_cast<DWORD>(capacity - got), &count, nullptr))
+            return false;
+        got += count;
+        if (got < capacity)
+            break;
+        if (capacity > kMaxPrefilteredFile)
+            return false;
+        capacity = std::min<size_t>(capacity * 2, kMaxPrefilteredFile + 1);
+    }
+    file.data = m_readBuffer.data();
+    file.size = got;
+    file.read = true;
+    return true;
+}
+
+CFindInFilesRun::FileVerdict CFindInFilesRun::JudgeFile(SFileBytes& file)
 {
     const CString& path = file.path;
     if (!MatchFileSpecList(GetPathFileName(path), m_request.fileTypes))
         return FileVerdict::Skip;
-    std::vector<BYTE>& bytes = file.bytes;
-    file.read = ReadWholeFile(path, bytes);
-    if (!file.read)
+    if (!ReadWholeFile(file))
         return IsSearchableFile(path) ? FileVerdict::Search : FileVerdict::Skip;
-    if (IsBinaryData(bytes.data(), bytes.size()))
+    const BYTE* bytes = file.data;
+    const size_t size = file.size;
+    if (IsBinaryData(bytes, size))
         return FileVerdict::Skip;
     // The system knows a program by its first two bytes ("MZ") or, for a few types, by the
     // name: any other file is none, and asking (another open of the file) is left out.
-    const bool dosHeader =
-        bytes.size() >= 2 && ((bytes[0] == 'M' && bytes[1] == 'Z') || (bytes[0] == 'Z' && bytes[1] == 'M'));
+    const bool dosHeader = size >= 2 && ((bytes[0] == 'M' && bytes[1] == 'Z') || (bytes[0] == 'Z' && bytes[1] == 'M'));
     const bool mayRun = dosHeader || EndsWithNoCase(path, L".com") || EndsWithNoCase(path, L".pif");
     if (mayRun && GetExeBinaryType(path) >= 0)
         return FileVerdict::Skip;
-    return m_prefilter.MayMatch(bytes.data(), bytes.size()) ? FileVerdict::Search : FileVerdict::NoMatch;
+    return m_prefilter.MayMatch(bytes, size) ? FileVerdict::Search : FileVerdict::NoMatch;
 }
 
 BOOL CFindInFilesRun::Load(CCrystalTextBuffer& buffer, SFileBytes& file)
@@ -350,7 +386,7 @@ BOOL CFindInFilesRun::Load(CCrystalTextBuffer& buffer, SFileBytes& file)
     {
         CStopwatch watch(loading);
         // The bytes the tests read start the load; only a file too large for them is opened again.
-        loaded = file.read ? buffer.LoadFromBytes(file.bytes.data(), file.bytes.size(), file.path, file.readOnly)
+        loaded = file.read ? buffer.LoadFromBytes(file.data, file.size, file.path, file.readOnly)
                            : buffer.LoadFromFile(file.path, TRUE);
     }
     // Loading is counted apart from the matching it is part of.
@@ -380,7 +416,6 @@ void CFindInFilesRun::SearchFile(SFileBytes& file)
         CCrystalTextBuffer buffer;
         if (!Load(buffer, file))
             return;
-        file.Release();
         CheckCancel();
         bool stop = false;
         buffer.FindAllText(m_request.findText, POINT{0, 0}, EndOfText(buffer), m_request.flags,
@@ -491,8 +526,8 @@ bool CFindInFilesRun::WriteBackup(const SFileBytes& file)
         {
             // The bytes just read are the file as it is on disk.
             CAtomicFileWriter writer(folder + L"\\" + GetPathFileName(path));
-            if (!file.bytes.empty())
-                writer.GetFile().Write(file.bytes.data(), static_cast<UINT>(file.bytes.size()));
+            if (file.size)
+                writer.GetFile().Write(file.data, static_cast<UINT>(file.size));
             writer.Commit();
             return true;
         }

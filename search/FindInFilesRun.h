@@ -24,7 +24,7 @@
 
 #include <windows.h>
 
-#include <set>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -117,34 +117,37 @@ private:
         CString replacedLine;
     };
 
-    // A file read once for the tests, the load and the backup.
+    // One entry of a folder listing: what the walk needs of it, so that nothing is asked of
+    // the system again per entry.
+    struct SFolderEntry
+    {
+        CString name;
+        DWORD attributes = 0;
+        ULONGLONG size = 0;
+    };
+    // A file read once for the tests, the load and the backup. The bytes lie in the run's
+    // read buffer, valid until the next file is read.
     struct SFileBytes
     {
         CString path;
-        std::vector<BYTE> bytes;
-        bool read = false; // bytes hold the whole file
+        ULONGLONG listedSize = 0;
         bool readOnly = false;
-        void Release()
-        {
-            bytes = std::vector<BYTE>();
-            read = false;
-        }
+        const BYTE* data = nullptr;
+        size_t size = 0;
+        bool read = false; // data holds the whole file
     };
 
     void Walk(const CString& path, FindInFilesMode mode);
     // One entry of a walk: a folder is walked, a file judged and searched.
-    void Visit(const CString& path, DWORD attributes, FindInFilesMode mode);
+    void Visit(const CString& path, const SFolderEntry& entry, FindInFilesMode mode);
     void WalkFolder(const CString& path, FindInFilesMode mode);
-    struct SFolderEntry
-    {
-        CString name;
-        DWORD attributes;
-    };
-    // The folder's entries (without "." and ".."); false when it was entered before (a
-    // folder that cannot be told apart is listed).
-    bool ListFolderOnce(const CString& path, std::vector<SFolderEntry>& names);
-    // The entries through an open folder handle; false when the system cannot list that way.
-    static bool ListByHandle(HANDLE folder, std::vector<SFolderEntry>& names);
+    // Whether the walk has entered the folder before (volume and file id); notes it.
+    bool IsFolderVisited(const CString& path);
+    // The folder's entries (without "." and ".."); false when it was entered before.
+    bool ListFolderOnce(const CString& path, std::vector<SFolderEntry>& entries);
+    // The whole file into the read buffer with one open and, mostly, one read; false when it
+    // cannot be opened or read, or is too large.
+    bool ReadWholeFile(SFileBytes& file);
     enum class FileVerdict
     {
         Skip,    // not a file to search (type, binary, executable)
@@ -152,7 +155,7 @@ private:
         Search,  // to load and search
     };
     // The file tests and the byte prefilter, on one read of the file.
-    FileVerdict JudgeFile(SFileBytes& file) const;
+    FileVerdict JudgeFile(SFileBytes& file);
     void SearchFile(SFileBytes& file);
     void ReplaceInFile(SFileBytes& file);
     // Loads the file after a check, from its bytes when they were read; FALSE when it cannot
@@ -176,7 +179,15 @@ private:
     int m_nFiles = 0; // files searched
     STimes m_times;
     bool m_bCancelled = false;
-    std::set<std::pair<DWORD, ULONGLONG>> m_visitedFolders;
+    // The folders entered, by file id; their volumes asked only when an id comes again.
+    struct SVisitedFolder
+    {
+        CString path;
+        DWORD volume;
+        bool volumeKnown;
+    };
+    std::map<ULONGLONG, std::vector<SVisitedFolder>> m_visitedFolders;
+    std::vector<BYTE> m_readBuffer; // reused from file to file
     std::vector<CString> m_backupFailed;
     std::vector<CString> m_undecodable;
     std::vector<CString> m_runaway;

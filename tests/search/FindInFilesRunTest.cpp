@@ -7,6 +7,7 @@
 #include "framework/base/Handle.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <set>
 
@@ -125,6 +126,15 @@ TEST_F(FindInFilesTest, FilesAreFoundAsIfEachWereLoadedWhateverTheirBytes)
         {L"NAMESPACE", SearchMatchCase, {L"utf16.txt"}},
         {L"namespace", SearchWholeWord, all},
         {L"name.pace", SearchRegExp, all},
+        // Expressions that match case are looked for by the characters every match holds.
+        {L"name.pace", SearchRegExp | SearchMatchCase, {L"lower.txt", L"utf8.txt", L"mz.txt"}},
+        {L"NAME[S]PACE", SearchRegExp | SearchMatchCase, {L"utf16.txt"}},
+        {L"Name\\x53pace", SearchRegExp | SearchMatchCase, {L"upper.txt"}},
+        {L"x?names+pace", SearchRegExp | SearchMatchCase, {L"lower.txt", L"utf8.txt", L"mz.txt"}},
+        {L"absent|NameSpace", SearchRegExp | SearchMatchCase, {L"upper.txt"}},
+        {L"(n|a)*mespace", SearchRegExp | SearchMatchCase, {L"lower.txt", L"utf8.txt", L"mz.txt"}},
+        {L"\\x{E9}t\\x{E9} n", SearchRegExp | SearchMatchCase, {L"utf8.txt"}},
+        {L"NAMESPACE", SearchRegExp, all},
         {L"\u00E9t\u00E9", 0, {L"utf8.txt"}},
         {L"absent", 0, {}},
     };
@@ -136,6 +146,44 @@ TEST_F(FindInFilesTest, FilesAreFoundAsIfEachWereLoadedWhateverTheirBytes)
         request.flags = c.flags;
         Run(request, FindInFilesMode::Find);
         EXPECT_EQ(c.expected, RowFiles());
+    }
+}
+
+// Which find texts let files be passed over by their bytes, and what those bytes must hold.
+TEST(BytePrefilter, LooksForTheBytesEveryMatchMustHold)
+{
+    const struct
+    {
+        const wchar_t* find;
+        DWORD flags;
+        bool active;
+        const char* holds;   // bytes that may match
+        const char* without; // bytes that cannot (when active)
+    } cases[] = {
+        {L"namespace", SearchMatchCase, true, "x namespace", "x NAMESPACE"},
+        {L"namespace", 0, true, "x NameSpace", "x name space"},
+        {L"std::[a-z_]+_ptr", SearchRegExp | SearchMatchCase, true, "std::unique_ptr", "unique_ptr"},
+        {L"a\\.b(c|d)", SearchRegExp | SearchMatchCase, true, "a.bd", "a+bd"},
+        // Nothing is certain: folded case, no plain character, a possible runaway, a
+        // backslash (another sign in some code pages), a line end.
+        {L"std::[a-z_]+_ptr", SearchRegExp, false, "", ""},
+        {L"\\w+", SearchRegExp | SearchMatchCase, false, "", ""},
+        {L"(a|b)*ccc", SearchRegExp | SearchMatchCase, false, "", ""},
+        {L"\\\\", SearchRegExp | SearchMatchCase, false, "", ""},
+        {L"a\\\\b", SearchMatchCase, false, "", ""},
+        {L"ab\\ncd", SearchRegExp | SearchMatchCase, false, "", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << CStringA(c.find).GetString() << " " << c.flags);
+        const CBytePrefilter prefilter(c.find, c.flags);
+        EXPECT_EQ(c.active, prefilter.IsActive());
+        const auto bytes = [](const char* text) { return reinterpret_cast<const BYTE*>(text); };
+        EXPECT_TRUE(prefilter.MayMatch(bytes(c.holds), strlen(c.holds)));
+        if (c.active)
+        {
+            EXPECT_FALSE(prefilter.MayMatch(bytes(c.without), strlen(c.without)));
+        }
     }
 }
 
