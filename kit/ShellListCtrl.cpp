@@ -15,6 +15,19 @@ END_MESSAGE_MAP()
 
 namespace
 {
+// The shell object of items of one folder (their lists relative to it).
+template <class Interface>
+CComPointer<Interface> ItemsObject(IShellFolder* folder, const std::vector<LPCITEMIDLIST>& items, HWND hOwner, REFIID iid)
+{
+    CComPointer<Interface> result;
+    if (!folder || items.empty())
+        return result;
+    if (FAILED(folder->GetUIObjectOf(hOwner, static_cast<UINT>(items.size()), const_cast<LPCITEMIDLIST*>(items.data()), iid,
+                                     nullptr, reinterpret_cast<void**>(result.Receive()))))
+        result.Reset();
+    return result;
+}
+
 // The shell objects of files: one parent folder and the files' lists relative to it. Files of
 // several folders give no object.
 template <class Interface>
@@ -40,10 +53,7 @@ CComPointer<Interface> FilesObject(const std::vector<CString>& paths, HWND hOwne
     std::vector<LPCITEMIDLIST> children;
     for (const CItemIdList& list : lists)
         children.push_back(::ILFindLastID(list.Get()));
-    if (FAILED(parent->GetUIObjectOf(hOwner, static_cast<UINT>(children.size()), children.data(), iid, nullptr,
-                                     reinterpret_cast<void**>(result.Receive()))))
-        result.Reset();
-    return result;
+    return ItemsObject<Interface>(parent.Get(), children, hOwner, iid);
 }
 
 // A CF_HDROP block of the paths (wide names), in new movable global memory.
@@ -119,10 +129,19 @@ std::vector<int> CXTShellListCtrl::GetSelectedRows() const
 
 BOOL CXTShellListCtrl::ShowFilesContextMenu(const std::vector<CString>& paths, CPoint point)
 {
-    CComPointer<IContextMenu> menu = FilesObject<IContextMenu>(paths, m_hWnd, IID_IContextMenu);
+    return ShowMenuOf(FilesObject<IContextMenu>(paths, m_hWnd, IID_IContextMenu).Get(), point);
+}
+
+BOOL CXTShellListCtrl::ShowItemsContextMenu(IShellFolder* folder, const std::vector<LPCITEMIDLIST>& items, CPoint point)
+{
+    return ShowMenuOf(ItemsObject<IContextMenu>(folder, items, m_hWnd, IID_IContextMenu).Get(), point);
+}
+
+BOOL CXTShellListCtrl::ShowMenuOf(IContextMenu* menu, CPoint point)
+{
     if (!menu)
         return FALSE;
-    const int chosen = ShellItems::TrackContextMenu(menu.Get(), m_hWnd, point);
+    const int chosen = ShellItems::TrackContextMenu(menu, m_hWnd, point);
     if (chosen == ShellItems::kNoMenu)
         return FALSE;
     if (chosen >= 0)
@@ -132,7 +151,17 @@ BOOL CXTShellListCtrl::ShowFilesContextMenu(const std::vector<CString>& paths, C
 
 BOOL CXTShellListCtrl::InvokeFilesCommand(const std::vector<CString>& paths, LPCSTR verb, HWND hOwner)
 {
-    CComPointer<IContextMenu> menu = FilesObject<IContextMenu>(paths, m_hWnd, IID_IContextMenu);
+    return InvokeCommandOf(FilesObject<IContextMenu>(paths, m_hWnd, IID_IContextMenu).Get(), verb, hOwner);
+}
+
+BOOL CXTShellListCtrl::InvokeItemsCommand(IShellFolder* folder, const std::vector<LPCITEMIDLIST>& items, LPCSTR verb,
+                                          HWND hOwner)
+{
+    return InvokeCommandOf(ItemsObject<IContextMenu>(folder, items, m_hWnd, IID_IContextMenu).Get(), verb, hOwner);
+}
+
+BOOL CXTShellListCtrl::InvokeCommandOf(IContextMenu* menu, LPCSTR verb, HWND hOwner)
+{
     HMENU popup = menu ? ::CreatePopupMenu() : nullptr;
     if (!popup)
         return FALSE;

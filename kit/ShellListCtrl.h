@@ -37,6 +37,9 @@ public:
     // Runs the shell's command of that verb ("properties", or MAKEINTRESOURCEA of an offset)
     // on the files without showing the menu.
     BOOL InvokeFilesCommand(const std::vector<CString>& paths, LPCSTR verb, HWND hOwner);
+    // The same for items of a shell folder that need not be files (lists relative to it).
+    BOOL ShowItemsContextMenu(IShellFolder* folder, const std::vector<LPCITEMIDLIST>& items, CPoint point);
+    BOOL InvokeItemsCommand(IShellFolder* folder, const std::vector<LPCITEMIDLIST>& items, LPCSTR verb, HWND hOwner);
 
 protected:
     virtual BOOL PopulateList(XT_TVITEMDATA* pFolder, IShellFolder* pShellFolder) { return FALSE; }
@@ -49,6 +52,8 @@ protected:
     static CComPointer<IShellFolder> BindTreeFolder(XT_TVITEMDATA* pFolder);
 
     int OnCreate(LPCREATESTRUCT lpcs) override;
+    BOOL ShowMenuOf(IContextMenu* menu, CPoint point);
+    BOOL InvokeCommandOf(IContextMenu* menu, LPCSTR verb, HWND hOwner);
     LRESULT OnShowFolderMessage(WPARAM wParam, LPARAM lParam);
     void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
     // The handler of WM_SHELLLIST_SHOWFOLDER; a derived list may answer first.

@@ -51,12 +51,13 @@ CString FileSizeText(ULONGLONG bytes)
     return text;
 }
 
-CString CheckRename(const CString& oldPath, const CString& newName)
+CString CheckRename(const CString& oldPath, const CString& typed, const CString& hiddenExtension)
 {
     CLocString message;
-    if (!IsPlainFileName(newName))
+    const CString newName = typed + hiddenExtension;
+    if (!IsPlainFileName(typed) || !IsPlainFileName(newName))
     {
-        message.Format(IDS_FILE_NAME_INVALID, newName.GetString());
+        message.Format(IDS_FILE_NAME_INVALID, typed.GetString());
         return message;
     }
     const CString newPath = GetPathFolder(oldPath) + newName;

@@ -28,8 +28,9 @@ CString FileSizeText(ULONGLONG bytes);
 // --- renaming
 // The message that refuses renaming oldPath to newName in the same folder: an invalid name, or
 // one that something else there already has (another case of the old name is the same file).
-// Empty when the rename may go on.
-CString CheckRename(const CString& oldPath, const CString& newName);
+// Empty when the rename may go on. With a hidden extension (".txt": the row showed the name
+// without it) the name typed must be valid by itself and the file takes it plus the extension.
+CString CheckRename(const CString& oldPath, const CString& newName, const CString& hiddenExtension = CString());
 
 // --- stored column widths ("140,70,100,125,": each width and a comma)
 // The widths of the text, or the defaults when it is malformed, has another count of widths,

@@ -47,7 +47,7 @@ BEGIN_MESSAGE_MAP(CShellListCtrl, CXTShellListCtrl)
     ON_COMMAND(ID_FILE_PROPERTIES, OnProperties)
     ON_UPDATE_COMMAND_UI(ID_FILE_PROPERTIES, OnUpdateAlways)
     ON_COMMAND(ID_PANE_ITEM_NEW_FOLDER, OnNewFolder)
-    ON_UPDATE_COMMAND_UI(ID_PANE_ITEM_NEW_FOLDER, OnUpdateAlways)
+    ON_UPDATE_COMMAND_UI(ID_PANE_ITEM_NEW_FOLDER, OnUpdateNewFolder)
     ON_COMMAND(ID_BROWSER_REFRESH, OnRefresh)
     ON_UPDATE_COMMAND_UI(ID_BROWSER_REFRESH, OnUpdateAlways)
     ON_COMMAND(ID_BROWSER_HIDDEN_FILES, OnHiddenFiles)
@@ -196,7 +196,7 @@ LRESULT CShellListCtrl::OnShowFolder(WPARAM code, XT_TVITEMDATA* pFolder)
     return 0;
 }
 
-BOOL CShellListCtrl::PopulateList(XT_TVITEMDATA* pFolder, IShellFolder*)
+BOOL CShellListCtrl::PopulateList(XT_TVITEMDATA* pFolder, IShellFolder* pShellFolder)
 {
     CString folder;
     CShellTreeCtrl* tree = GetTree();
@@ -205,15 +205,32 @@ BOOL CShellListCtrl::PopulateList(XT_TVITEMDATA* pFolder, IShellFolder*)
     else if (pFolder)
         folder = ShellItems::PathOf(pFolder->absolute.Get());
     m_pLastFolder = pFolder;
+    m_hidesExtension.clear();
     if (folder.IsEmpty())
     {
-        // A folder outside the file system lists no files.
+        // A folder outside the file system: the shell lists its items.
+        CWaitCursor wait;
         m_rows.Clear();
-        ListView_SetItemCountEx(m_hWnd, 0, 0);
+        SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        const DWORD flags = SHCONTF_NONFOLDERS | (m_bShowHidden ? SHCONTF_INCLUDEHIDDEN : 0);
+        CWnd* owner = GetParent();
+        m_shellRows.Fill(pShellFolder, pFolder ? pFolder->absolute.Get() : nullptr, flags, m_strFilter,
+                         owner ? owner->m_hWnd : m_hWnd);
+        ListView_SetItemCountEx(m_hWnd, GetRowCount(), 0);
         return TRUE;
+    }
+    if (m_shellRows.IsListing())
+    {
+        m_shellRows.Clear();
+        ListView_SetItemCountEx(m_hWnd, 0, 0);
     }
     FillRows(folder);
     return TRUE;
+}
+
+int CShellListCtrl::GetRowCount() const
+{
+    return static_cast<int>(m_shellRows.IsListing() ? m_shellRows.Rows().size() : m_rows.Rows().size());
 }
 
 void CShellListCtrl::OnListRequest(WPARAM code, XT_TVITEMDATA*)
@@ -259,6 +276,7 @@ void CShellListCtrl::FillRows(const CString& folder)
 void CShellListCtrl::Reload()
 {
     m_rows.Clear();
+    m_shellRows.Clear();
     ListView_SetItemCountEx(m_hWnd, 0, 0);
     RefreshList();
 }
@@ -275,20 +293,30 @@ void CShellListCtrl::RefreshList()
 
 void CShellListCtrl::SortList(int column, bool ascending)
 {
+    // The selection stays on the same names (a shell item's name is its row's text).
+    auto nameOf = [this](int row) {
+        return m_shellRows.IsListing() ? m_shellRows.Rows()[static_cast<size_t>(row)].name
+                                       : m_rows.Rows()[static_cast<size_t>(row)].name;
+    };
     std::unordered_set<std::wstring> selected;
-    for (int row : GetSelectedRows())
-        selected.insert(m_rows.Rows()[static_cast<size_t>(row)].name.GetString());
+    if (m_hWnd)
+        for (int row : GetSelectedRows())
+            if (row < GetRowCount())
+                selected.insert(nameOf(row).GetString());
     const FileColumn columns[] = {FileColumn::Name, FileColumn::Size, FileColumn::Type, FileColumn::Modified};
-    m_rows.Sort(columns[column >= 0 && column <= 3 ? column : 0], ascending);
+    const FileColumn sortColumn = columns[column >= 0 && column <= 3 ? column : 0];
+    if (m_shellRows.IsListing())
+        m_shellRows.Sort(sortColumn, ascending);
+    else
+        m_rows.Sort(sortColumn, ascending);
     if (!m_hWnd)
         return;
     if (!selected.empty())
     {
         SetItemState(-1, 0, LVIS_SELECTED);
-        const auto& rows = m_rows.Rows();
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (selected.count(rows[i].name.GetString()))
-                SetItemState(static_cast<int>(i), LVIS_SELECTED, LVIS_SELECTED);
+        for (int row = 0; row < GetRowCount(); ++row)
+            if (selected.count(nameOf(row).GetString()))
+                SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
     }
     Invalidate();
 }
@@ -336,14 +364,41 @@ CString CShellListCtrl::TypeOf(const SFileRow& row) const
     return type;
 }
 
+CString CShellListCtrl::ShownName(const SFileRow& row) const
+{
+    const int dot = row.name.ReverseFind(L'.');
+    if (dot <= 0 || dot == row.name.GetLength() - 1)
+        return row.name; // no extension, or a name that is all extension
+    const CString extension = ExtensionKey(row.name);
+    auto found = m_hidesExtension.find(extension.GetString());
+    if (found == m_hidesExtension.end())
+    {
+        // The shell's rule (the user's setting, types that always or never show theirs) is
+        // the same for every file of an extension: one question per extension.
+        CString path = m_rows.Folder();
+        AddBackslash(path);
+        path += row.name;
+        SHFILEINFOW info{};
+        const bool hides = ::SHGetFileInfoW(path, 0, &info, sizeof(info), SHGFI_DISPLAYNAME) &&
+                           row.name.Left(dot).CompareNoCase(info.szDisplayName) == 0;
+        found = m_hidesExtension.emplace(extension.GetString(), hides).first;
+    }
+    return found->second ? row.name.Left(dot) : row.name;
+}
+
 CString CShellListCtrl::GetRowText(int row, int column) const
 {
-    if (row < 0 || row >= static_cast<int>(m_rows.Rows().size()))
+    if (row < 0 || row >= GetRowCount())
         return CString();
+    if (m_shellRows.IsListing())
+    {
+        const SShellRow& item = m_shellRows.Rows()[static_cast<size_t>(row)];
+        return column == 0 ? item.name : column == 2 ? item.type : CString();
+    }
     const SFileRow& file = m_rows.Rows()[static_cast<size_t>(row)];
     switch (column)
     {
-    case 0: return file.name;
+    case 0: return ShownName(file);
     case 1: return FileSizeText(file.size);
     case 2: return TypeOf(file);
     case 3: return TimeText(file.modified);
@@ -355,7 +410,7 @@ void CShellListCtrl::OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult)
 {
     *pResult = 0;
     LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(pNMHDR)->item;
-    if (item.iItem < 0 || item.iItem >= static_cast<int>(m_rows.Rows().size()))
+    if (item.iItem < 0 || item.iItem >= GetRowCount())
         return;
     if (item.mask & LVIF_TEXT)
     {
@@ -364,12 +419,19 @@ void CShellListCtrl::OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult)
             lstrcpynW(item.pszText, m_strDispText, item.cchTextMax);
     }
     if (item.mask & LVIF_IMAGE)
-        item.iImage = IconOf(m_rows.Rows()[static_cast<size_t>(item.iItem)]);
+        item.iImage = m_shellRows.IsListing() ? m_shellRows.Rows()[static_cast<size_t>(item.iItem)].icon
+                                              : IconOf(m_rows.Rows()[static_cast<size_t>(item.iItem)]);
 }
 
 BOOL CShellListCtrl::GetItemPath(int nItem, CString& path) const
 {
     path.Empty();
+    if (m_shellRows.IsListing())
+    {
+        if (nItem >= 0 && nItem < GetRowCount())
+            path = m_shellRows.Rows()[static_cast<size_t>(nItem)].path;
+        return !path.IsEmpty();
+    }
     if (nItem < 0 || nItem >= static_cast<int>(m_rows.Rows().size()) || m_rows.Folder().IsEmpty())
         return FALSE;
     path = m_rows.Folder();
@@ -380,6 +442,8 @@ BOOL CShellListCtrl::GetItemPath(int nItem, CString& path) const
 
 int CShellListCtrl::FindRowByName(const CString& name) const
 {
+    if (m_shellRows.IsListing())
+        return m_shellRows.Find(name);
     const int row = m_rows.Find(name);
     return row >= 0 && m_rows.Rows()[static_cast<size_t>(row)].name == name ? row : -1;
 }
@@ -391,6 +455,17 @@ void CShellListCtrl::SelectRow(int row)
     SetSelectionMark(row);
     SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     EnsureVisible(row, FALSE);
+}
+
+bool CShellListCtrl::HasSelectedPath() const
+{
+    if (!m_shellRows.IsListing())
+        return GetSelectedCount() > 0;
+    CString path;
+    for (int row : GetSelectedRows())
+        if (GetItemPath(row, path))
+            return true;
+    return false;
 }
 
 std::vector<CString> CShellListCtrl::SelectedPaths() const
@@ -474,7 +549,10 @@ void CShellListCtrl::OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
     const int row = reinterpret_cast<NMLVDISPINFOW*>(pNMHDR)->item.iItem;
     CString path;
     if (!GetItemPath(row, path))
+    {
+        *pResult = TRUE; // a shell item without a file has no name to change here
         return;
+    }
     const CString extension = GetPathExtension(path);
     if (!extension.IsEmpty() && GetPathFileName(path).CompareNoCase(GetRowText(row, 0) + L"." + extension) == 0)
         m_strHiddenExtension = L"." + extension;
@@ -490,10 +568,11 @@ void CShellListCtrl::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
         m_strHiddenExtension.Empty();
         return;
     }
-    const CString newName = CString(edited.pszText) + m_strHiddenExtension;
+    const CString hiddenExtension = m_strHiddenExtension;
     m_strHiddenExtension.Empty();
+    const CString newName = CString(edited.pszText) + hiddenExtension;
     // The name is checked before the shell sees it: nothing existing is ever replaced.
-    const CString refusal = CheckRename(oldPath, newName);
+    const CString refusal = CheckRename(oldPath, edited.pszText, hiddenExtension);
     if (!refusal.IsEmpty())
     {
         CPanesHost::Current().ShowMessage(refusal, MB_ICONEXCLAMATION);

@@ -9,6 +9,10 @@
 // picture does not depend on the file. A refill of the same folder keeps the rows of files
 // still there, drops the others and appends new files unsorted (the selection follows the
 // names); a change on disk (code 6) refills that way, a refresh or another folder sorts.
+// Names show as the shell shows them: where the user's shell setting hides an extension, the
+// row shows the name without it (asked of the shell once per extension and fill), and a
+// rename keeps the real extension on disk. A folder outside the file system lists what the
+// shell enumerates there (CShellFolderRows); commands that need paths are disabled there.
 // The settings live in section "FileBrowser"; the filter only lasts for the run.
 // CShellListView is the view that holds the list in the browser's second pane.
 // User-interface thread only; nothing throws out of a handler.
@@ -19,6 +23,7 @@
 #include "framework/docview/View.h"
 #include "kit/ShellListCtrl.h"
 #include "panes/FileRows.h"
+#include "panes/ShellFolderRows.h"
 #include "panes/ShellDropTargets.h"
 
 #include <memory>
@@ -46,6 +51,9 @@ public:
     CShellListDropTarget& GetDropTarget() { return m_dropTarget; }
 
     const CFileRows& GetRows() const { return m_rows; }
+    // Whether the rows are a shell folder's items (a folder outside the file system).
+    bool IsListingShellItems() const { return m_shellRows.IsListing(); }
+    int GetRowCount() const;
     const CString& GetFilter() const { return m_strFilter; }
     // Sets the filter and lists exactly the matching files.
     void SetFilter(const CString& filter);
@@ -66,6 +74,7 @@ public:
     void OnOpen();
     void OnOpenHex();
     void OnUpdateOneOrMore(CCmdUI* pCmdUI);
+    void OnUpdateNewFolder(CCmdUI* pCmdUI);
     void OnCopyTo();
     void OnMoveTo();
     void OnRename();
@@ -116,12 +125,17 @@ protected:
     void Reload();
     void CopyOrMoveSelected(UINT operation);
     std::vector<CString> SelectedPaths() const;
+    // Whether a selected row has a file-system path (the commands on files need one).
+    bool HasSelectedPath() const;
     int IconOf(const SFileRow& row) const;
     CString TypeOf(const SFileRow& row) const;
+    // The name as the shell shows it: without its extension where the shell hides that.
+    CString ShownName(const SFileRow& row) const;
 
 private:
     CShellListDropTarget m_dropTarget;
     CFileRows m_rows;
+    CShellFolderRows m_shellRows;
     CLocString m_strFilter;
     CLocString m_strHiddenExtension;
     BOOL m_bShowHidden = FALSE;
@@ -130,6 +144,8 @@ private:
     // Per lower-case extension: the system icon and the shell's type name.
     mutable std::unordered_map<std::wstring, int> m_icons;
     mutable std::unordered_map<std::wstring, CString> m_types;
+    // Per lower-case extension: whether the shell hides it (asked again at every fill).
+    mutable std::unordered_map<std::wstring, bool> m_hidesExtension;
     mutable CString m_strDispText;
 };
 

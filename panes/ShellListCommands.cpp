@@ -65,7 +65,14 @@ void CShellListCtrl::OnOpenHex()
 
 void CShellListCtrl::OnUpdateOneOrMore(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(GetSelectedCount() > 0);
+    pCmdUI->Enable(HasSelectedPath());
+}
+
+void CShellListCtrl::OnUpdateNewFolder(CCmdUI* pCmdUI)
+{
+    CShellTreeCtrl* tree = GetTree();
+    CString folder;
+    pCmdUI->Enable(tree && tree->GetSelectedFolderPath(folder) && !folder.IsEmpty());
 }
 
 void CShellListCtrl::OnUpdateAlways(CCmdUI* pCmdUI)
@@ -154,7 +161,7 @@ void CShellListCtrl::OnRename()
 
 void CShellListCtrl::OnUpdateRename(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(GetSelectedCount() == 1);
+    pCmdUI->Enable(GetSelectedCount() == 1 && HasSelectedPath());
 }
 
 void CShellListCtrl::OnAddToFavorites()
@@ -165,15 +172,18 @@ void CShellListCtrl::OnAddToFavorites()
 
 void CShellListCtrl::OnProperties()
 {
-    const std::vector<CString> paths = SelectedPaths();
-    if (paths.empty())
+    const std::vector<int> rows = GetSelectedRows();
+    if (rows.empty())
     {
         if (CShellTreeCtrl* tree = GetTree())
             tree->OnProperties();
         return;
     }
     CWnd* owner = CPanesHost::Current().GetMainWindow();
-    InvokeFilesCommand(paths, "properties", owner ? owner->m_hWnd : m_hWnd);
+    if (m_shellRows.IsListing())
+        InvokeItemsCommand(m_shellRows.Folder(), m_shellRows.Items(rows), "properties", owner ? owner->m_hWnd : m_hWnd);
+    else
+        InvokeFilesCommand(SelectedPaths(), "properties", owner ? owner->m_hWnd : m_hWnd);
 }
 
 // --- a new folder
@@ -328,7 +338,10 @@ void CShellListCtrl::OnRightClick(NMHDR*, LRESULT* pResult)
     ::GetCursorPos(&point);
     if (GetSelectedCount() > 0)
     {
-        ShowFilesContextMenu(SelectedPaths(), point);
+        if (m_shellRows.IsListing())
+            ShowItemsContextMenu(m_shellRows.Folder(), m_shellRows.Items(GetSelectedRows()), point);
+        else
+            ShowFilesContextMenu(SelectedPaths(), point);
         return;
     }
     if (CMenu* popup = PrepareContextMenu())
@@ -343,7 +356,9 @@ void CShellListCtrl::OnShellMenuCommand(UINT nOffset)
 {
     const UINT kShellDelete = 17;
     const UINT kShellRename = 18;
-    if (nOffset == kShellDelete)
+    // Nothing watches a folder outside the file system: its items are read again after any
+    // command of the shell (restoring from the recycle bin, for one).
+    if (nOffset == kShellDelete || m_shellRows.IsListing())
         RefreshList();
     else if (nOffset == kShellRename)
     {

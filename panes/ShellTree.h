@@ -81,7 +81,8 @@ protected:
     void OnKeyDownNotify(NMHDR* pNMHDR, LRESULT* pResult);
     void OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
     void OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
-    // The selected item's attributes of mask from its parent folder; 0 for the root.
+    // The selected item's attributes of mask from its parent folder; 0 for the root and for
+    // folders outside the file system (the commands that ask work on paths).
     ULONG SelectedAttributes(ULONG mask) const;
     // Copy or move the selected folder to one the user chooses.
     void CopyOrMoveSelected(UINT operation);

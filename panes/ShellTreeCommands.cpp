@@ -15,7 +15,9 @@ ULONG CShellTreeCtrl::SelectedAttributes(ULONG mask) const
 {
     HTREEITEM item = GetSelectedItem();
     XT_TVITEMDATA* data = GetItemDataEx(item);
-    if (!data || !data->parent || item == GetRootItem())
+    CString path;
+    // Copy, move, delete and rename work on paths: a folder outside the file system has none.
+    if (!data || !data->parent || item == GetRootItem() || !GetSelectedFolderPath(path) || path.IsEmpty())
         return 0;
     return ShellItems::Attributes(data->parent.Get(), data->relative.Get(), mask);
 }

@@ -60,6 +60,11 @@ TEST(FileBrowserRules, RenamesToBadOrTakenNamesAreRefused)
     EXPECT_EQ(L"", CheckRename(a, L"A.txt")); // the same file in other letters
     EXPECT_EQ(L"", CheckRename(a, L"c.txt"));
     EXPECT_EQ(L"", CheckRename(dir / L"sub", L"sub2"));
+    // A name shown without its extension: what is typed must stand alone, the file keeps it.
+    for (const wchar_t* bad : {L"", L".", L"..", L"x:y"})
+        EXPECT_NE(L"", CheckRename(a, bad, L".txt")) << bad;
+    EXPECT_NE(L"", CheckRename(a, L"b", L".txt"));
+    EXPECT_EQ(L"", CheckRename(a, L"b", L".c"));
 }
 
 TEST(FileBrowserRules, ColumnWidthsOutOfShapeGiveTheDefaults)

@@ -64,6 +64,39 @@ TEST_F(FileBrowserTest, TheDesktopDirectorySelectsTheRoot)
     EXPECT_EQ(desktop, folder);
 }
 
+TEST_F(FileBrowserTest, AFolderRenamedInTheTreeIsRenamedOnDiskAndTheNodesBelowStillWork)
+{
+    ::CreateDirectoryW(dir / L"old", nullptr);
+    ::CreateDirectoryW(dir / L"old\\inner", nullptr);
+    qvtest::WriteBytes(dir / L"old\\inner\\deep.txt", "d");
+    MakeBrowser();
+    Tree()->GoToFolder(dir / L"old\\inner");
+    HTREEITEM inner = Tree()->GetSelectedItem();
+    HTREEITEM old = Tree()->GetParentItem(inner);
+    GoToScratch();
+    NMTVDISPINFOW info{};
+    info.hdr.hwndFrom = Tree()->m_hWnd;
+    info.hdr.code = TVN_ENDLABELEDITW;
+    info.item.hItem = old;
+    info.item.pszText = const_cast<LPWSTR>(L"new");
+    Tree()->GetParent()->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_TRUE(IsFolder(dir / L"new\\inner"));
+    EXPECT_FALSE(PathExists(dir / L"old"));
+    EXPECT_EQ(L"new", Tree()->GetItemText(old));
+    // The node below answers its new path and lists its files when selected.
+    CString path;
+    ASSERT_TRUE(Tree()->GetItemPath(inner, path));
+    EXPECT_EQ(0, path.CompareNoCase(dir / L"new\\inner"));
+    Tree()->SelectItem(inner);
+    EXPECT_EQ((std::vector<CString>{L"deep.txt"}), Rows());
+    // A name taken by a file is refused before the shell runs.
+    host.messages.clear();
+    info.item.pszText = const_cast<LPWSTR>(L"b.txt");
+    Tree()->GetParent()->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(1u, host.messages.size());
+    EXPECT_TRUE(IsFolder(dir / L"new"));
+}
+
 TEST_F(FileBrowserTest, AFileMadeOutsideIsAppendedAndRefreshSortsItIn)
 {
     MakeBrowser();
@@ -259,26 +292,22 @@ TEST_F(FileBrowserTest, OpenFolderStartsAtTheStoredFolderAndWritesItBack)
     EXPECT_EQ(0, ReadSettingText(PanesSettings::ShellTreeFolder, reg.Path(), nullptr).CompareNoCase(dir / L"sub"));
 }
 
+TEST_F(FileBrowserTest, OpenFolderDoesNotUseAStoredFolderThatHasGone)
+{
+    ASSERT_TRUE(WriteSetting(PanesSettings::OpenFolder, 1, reg.Path()));
+    ASSERT_TRUE(WriteSettingText(PanesSettings::ShellTreeFolder, dir / L"gone", reg.Path()));
+    MakeBrowser();
+    Pump(200);
+    EXPECT_NE(0, Folder().CompareNoCase(dir / L"gone"));
+    EXPECT_TRUE(host.boxes.empty()); // no "Folder not found" at start
+}
+
 TEST_F(FileBrowserTest, CommandsGoToTheTreeOnlyWhileItHasTheFocusAndViewsCycle)
 {
     MakeBrowser();
     GoToScratch();
     host.browseAnswer.Empty();
-    struct Recorder : CCmdUI
-    {
-        BOOL enabled = FALSE;
-        void Enable(BOOL bOn) override
-        {
-            enabled = bOn;
-            m_bEnableChanged = TRUE;
-        }
-    };
-    auto enabled = [&](UINT id) {
-        Recorder recorder;
-        recorder.m_nID = id;
-        browser->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &recorder, nullptr);
-        return recorder.enabled;
-    };
+    auto enabled = [&](UINT id) { return IsCommandEnabled(*browser, id); };
     List()->SetFocus();
     EXPECT_FALSE(enabled(ID_BROWSER_DELETE)); // no row selected
     Tree()->SetFocus();

@@ -1,6 +1,7 @@
 #include "FileBrowserTestSupport.h"
 
 #include "core/FileUtil.h"
+#include "framework/win/CmdUI.h"
 
 #include <shlobj.h>
 
@@ -58,6 +59,23 @@ HGLOBAL MakeDropFiles(const std::vector<CString>& names, bool wide)
     memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), bytes.data(), bytes.size());
     ::GlobalUnlock(memory);
     return memory;
+}
+
+BOOL IsCommandEnabled(CCmdTarget& target, UINT nID)
+{
+    struct Recorder : CCmdUI
+    {
+        BOOL enabled = FALSE;
+        void Enable(BOOL bOn) override
+        {
+            enabled = bOn;
+            m_bEnableChanged = TRUE;
+        }
+    };
+    Recorder recorder;
+    recorder.m_nID = nID;
+    target.OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &recorder, nullptr);
+    return recorder.enabled;
 }
 
 SDropResult DropOn(COleDropTarget& target, CWnd& window, IDataObject* data, CPoint client, DWORD keys)

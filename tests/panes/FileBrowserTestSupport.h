@@ -21,6 +21,9 @@ void Pump(DWORD ms);
 // Pumps until done answers true; false after ms milliseconds.
 bool WaitUntil(const std::function<bool()>& done, DWORD ms);
 
+// Whether the target's update handler enables the command (FALSE when none answers).
+BOOL IsCommandEnabled(CCmdTarget& target, UINT nID);
+
 // A CF_HDROP block (a DROPFILES header, the names, an empty name), wide or narrow.
 HGLOBAL MakeDropFiles(const std::vector<CString>& names, bool wide = true);
 
