@@ -365,6 +365,11 @@ BOOL MatchFileSpecList(LPCWSTR name, LPCWSTR patternList)
         const CString pattern = list.Mid(start, (end < 0 ? list.GetLength() : end) - start);
         if (WildcardMatch(name, pattern))
             return TRUE;
+        // As the system's own file patterns do, a final ".*" also takes a name without any
+        // dot: "*.*" is every file, "makefile.*" also "makefile".
+        if (pattern.GetLength() >= 2 && pattern.Right(2) == L".*" && !wcschr(name, L'.') &&
+            WildcardMatch(name, pattern.Left(pattern.GetLength() - 2)))
+            return TRUE;
         if (end < 0)
             return FALSE;
         start = end + 1;

@@ -69,7 +69,8 @@ int ListFolders(LPCWSTR pattern, std::vector<CString>& list, BOOL fullPaths);
 // The root of every logical drive ("C:\"); FALSE, with the list untouched, on failure.
 BOOL GetDriveList(std::vector<CString>& drives);
 // TRUE when the list (patterns separated by ';', blanks ignored) is null or empty or one of
-// its patterns matches the name.
+// its patterns matches the name. A pattern ending in ".*" also matches a name without a dot
+// that matches the rest ("*.*" matches every name).
 BOOL MatchFileSpecList(LPCWSTR name, LPCWSTR patternList);
 
 // Whether base (a name without its extension) is a device Windows reserves in every folder:

@@ -259,6 +259,9 @@ TEST(NameMatching, MatchFileSpecListCases)
         {L"x.h", L"*.c; *.h", true}, {L"x.h", L"*.c;;*.h", true}, {L"x.h", L"", true},
         {L"x.h", nullptr, true},     {L"x.cpp", L"*.c;*.h", false}, {L"", L"*.c;", true},
         {L"x.c", L"*.c;", true},     {L"my file.c", L"my file.c", false}, {L"myfile.c", L"my file.c", true},
+        // A final ".*" also takes names without a dot, as the system's patterns do.
+        {L"future", L"*.*", true},   {L"makefile", L"makefile.*", true}, {L"makefile", L"make.*", false},
+        {L"a.b", L"*.*", true},      {L"future", L"*.h;*.*", true},     {L"future", L"*.h", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, MatchFileSpecList(c.name, c.list) != FALSE) << c.name << L" in " << (c.list ? c.list : L"(null)");
