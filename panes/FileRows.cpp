@@ -19,15 +19,40 @@ ULONGLONG SizeOf(const WIN32_FIND_DATAW& data)
     return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-bool MatchesFilter(const CString& name, const CString& filter)
-{
-    return filter.IsEmpty() || filter == L"*" || filter == L"*.*" || MatchFileSpecList(name, filter);
-}
-
 int CompareNames(const CString& a, const CString& b)
 {
     return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a, a.GetLength(), b, b.GetLength()) - CSTR_EQUAL;
 }
+}
+
+bool MatchesFileFilter(const CString& name, const CString& filter)
+{
+    return filter.IsEmpty() || filter == L"*" || filter == L"*.*" || MatchFileSpecList(name, filter);
+}
+
+void SortFileRows(std::vector<SFileRow>& rows, FileColumn column, bool ascending)
+{
+    auto compare = [column](const SFileRow& a, const SFileRow& b) {
+        int order = 0;
+        switch (column)
+        {
+        case FileColumn::Size:
+            order = a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
+            break;
+        case FileColumn::Type:
+            order = CompareNames(GetPathExtension(a.name), GetPathExtension(b.name));
+            break;
+        case FileColumn::Modified:
+            order = ::CompareFileTime(&a.modified, &b.modified);
+            break;
+        case FileColumn::Name:
+            break;
+        }
+        return order != 0 ? order : CompareNames(a.name, b.name);
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const SFileRow& a, const SFileRow& b) {
+        return ascending ? compare(a, b) < 0 : compare(b, a) < 0;
+    });
 }
 
 CString CFileRows::Key(const CString& name)
@@ -90,7 +115,7 @@ SRowChanges CFileRows::Refill(const CString& folder)
     {
         do
         {
-            if (!IsListed(data, m_bShowHidden) || !MatchesFilter(data.cFileName, m_filter))
+            if (!IsListed(data, m_bShowHidden) || !MatchesFileFilter(data.cFileName, m_filter))
                 continue;
             SFileRow row{data.cFileName, SizeOf(data), data.ftLastWriteTime, data.dwFileAttributes};
             const int at = Find(row.name);
@@ -128,26 +153,6 @@ SRowChanges CFileRows::Refill(const CString& folder)
 
 void CFileRows::Sort(FileColumn column, bool ascending)
 {
-    auto compare = [column](const SFileRow& a, const SFileRow& b) {
-        int order = 0;
-        switch (column)
-        {
-        case FileColumn::Size:
-            order = a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
-            break;
-        case FileColumn::Type:
-            order = CompareNames(GetPathExtension(a.name), GetPathExtension(b.name));
-            break;
-        case FileColumn::Modified:
-            order = ::CompareFileTime(&a.modified, &b.modified);
-            break;
-        case FileColumn::Name:
-            break;
-        }
-        return order != 0 ? order : CompareNames(a.name, b.name);
-    };
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const SFileRow& a, const SFileRow& b) {
-        return ascending ? compare(a, b) < 0 : compare(b, a) < 0;
-    });
+    SortFileRows(m_rows, column, ascending);
     RebuildIndex();
 }
