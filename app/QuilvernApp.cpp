@@ -119,15 +119,21 @@ CQuilvernApp::CQuilvernApp() : m_documentHost(*this), m_bufferHost(*this), m_tex
 CQuilvernApp::~CQuilvernApp()
 {
     SetPPMessageBoxRunner(nullptr);
-    if (m_bHostsInstalled)
-    {
-        CDocumentHost::Install(nullptr);
-        CBufferHost::Install(nullptr);
-        CTextViewHost::Install(nullptr);
-        CFindHost::Install(nullptr);
-        CPanesHost::Install(nullptr);
-        CTemplatesHost::Install(nullptr);
-    }
+    UninstallHosts();
+}
+
+void CQuilvernApp::UninstallHosts()
+{
+    if (!m_bHostsInstalled)
+        return;
+    CDocumentHost::Install(nullptr);
+    CBufferHost::Install(nullptr);
+    CTextViewHost::Install(nullptr);
+    CFindHost::Install(nullptr);
+    CPanesHost::Install(nullptr);
+    CTemplatesHost::Install(nullptr);
+    SetFtpConnectionLender(nullptr);
+    m_bHostsInstalled = FALSE;
 }
 
 // --- start-up
@@ -269,6 +275,8 @@ void CQuilvernApp::RegisterDocTemplates()
     CFindHost::Install(&m_findHost);
     CPanesHost::Install(&m_panesHost);
     CTemplatesHost::Install(&m_templatesHost);
+    // The FTP browser's server records lend their connections to the ftp URL transfers.
+    SetFtpConnectionLender(&m_ftpLender);
     m_bHostsInstalled = TRUE;
 }
 
@@ -287,16 +295,7 @@ BOOL CQuilvernApp::CreateMainFrame(LPCWSTR commandBarsFile)
 
 int CQuilvernApp::ExitInstance()
 {
-    if (m_bHostsInstalled)
-    {
-        CDocumentHost::Install(nullptr);
-        CBufferHost::Install(nullptr);
-        CTextViewHost::Install(nullptr);
-        CFindHost::Install(nullptr);
-        CPanesHost::Install(nullptr);
-        CTemplatesHost::Install(nullptr);
-        m_bHostsInstalled = FALSE;
-    }
+    UninstallHosts();
     if (m_bOleInitialized)
         AfxOleTerm();
     m_bOleInitialized = FALSE;

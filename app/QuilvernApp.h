@@ -17,6 +17,7 @@
 #include "app/TemplatesShellHost.h"
 #include "app/TextViewShellHost.h"
 #include "core/LocString.h"
+#include "ftp/FtpServerLender.h"
 #include "framework/base/Handle.h"
 
 #include <memory>
@@ -81,6 +82,8 @@ public:
     CMainFrame* GetMainFrame() const;
     IFrameParts* GetFrameParts() const;
     CShellTemplatesHost& GetTemplatesHost() { return m_templatesHost; }
+    // The lender of the FTP browser's connections; the server tree sets its records on it.
+    CFtpServerLender& GetFtpLender() { return m_ftpLender; }
     CMDIFrameWnd* GetMDIFrame() const;
     // "text", "binary", "quickview", "comparison" (for the probe); empty for another one.
     CString GetTemplateName(CDocTemplate* docTemplate) const;
@@ -192,6 +195,8 @@ protected:
     void OnAppExit();
 
 private:
+    // Takes the hosts and the FTP lender of InitInstance out again (once).
+    void UninstallHosts();
     // The main frame's background update check, when it is due.
     void ScheduleUpdateCheck();
     BOOL WithdrawShellAssociations(const SAssociationSettings& choices);
@@ -223,6 +228,7 @@ private:
     CShellFindHost m_findHost{*this};
     CShellPanesHost m_panesHost{*this};
     CShellTemplatesHost m_templatesHost{*this};
+    CFtpServerLender m_ftpLender; // its records: the FTP pane's server tree, once it exists
     BOOL m_bHostsInstalled = FALSE;
     std::vector<CString> m_arguments; // after the program name
     BOOL m_bCommandLineSet = FALSE;

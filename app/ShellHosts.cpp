@@ -1,6 +1,6 @@
 #include "app/ShellHosts.h"
 
-#include "app/FtpConnectionLender.h"
+#include "framework/inet/FtpConnectionLender.h"
 #include "app/MainFrame.h"
 #include "app/OpenUrlDlg.h"
 #include "app/QuilvernApp.h"

@@ -1,6 +1,6 @@
 #include "app/UrlTransfer.h"
 
-#include "app/FtpConnectionLender.h"
+#include "framework/inet/FtpConnectionLender.h"
 #include "app/UrlService.h"
 #include "controls/ProgressWnd.h"
 #include "core/FileUtil.h"
@@ -14,6 +14,7 @@
 #include "res/OpenUrlRes.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -34,6 +35,8 @@ constexpr int kBarOpened = 5;
 constexpr int kBarEnd = 105;
 constexpr int kMaxErrorText = 256;
 const wchar_t kUploadSuffix[] = L"-qvt";
+// How long a lent connection may stay with a transfer the user gave up before it is cut.
+constexpr DWORD kAbandonedLoanMs = 60000;
 
 // What a transfer shares with its worker. The caller and the worker each hold a reference;
 // the last one to let go frees it, so a caller that gave up never waits for the worker.
@@ -42,6 +45,8 @@ struct UrlTransfer
     CString localPath;
     CString url;
     bool upload = false;
+    // What the FTP browser lent; never changed once the worker runs (the copy given back
+    // leaves the worker's references alone).
     FtpLoan loan;
     CUniqueHandle<HANDLE, KernelObjectTraits> done{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 
@@ -52,6 +57,7 @@ struct UrlTransfer
     CInternetHandleOwner* remote = nullptr;     // the remote file while it is open
     bool cancelled = false;
     bool finished = false;
+    bool loginFailed = false; // the login with the browser's user and password was refused
     int result = 0;
     CString errorText;
 };
@@ -141,13 +147,25 @@ CString ErrorText(const CException& e)
     return text.Left(kMaxErrorText);
 }
 
-// The ftp connection of the transfer: the lent one, else one of its own (owned by holder).
+// The ftp connection of the transfer: the lent one, else one of its own (owned by holder),
+// logged in as the browser's server record says when one matched, else as the URL says.
 CFtpConnection& ConnectFtp(UrlTransfer& t, CInternetSession& session, const ParsedUrl& p,
                            std::unique_ptr<CFtpConnection>& holder)
 {
     if (t.loan.state == FtpLoan::State::Lent && t.loan.connection)
         return *t.loan.connection;
-    holder.reset(session.GetFtpConnection(p.server, p.user, p.password, p.port, t.loan.passive));
+    const bool asRecord = t.loan.state == FtpLoan::State::Login;
+    try
+    {
+        holder.reset(session.GetFtpConnection(p.server, asRecord ? t.loan.user : p.user,
+                                              asRecord ? t.loan.password : p.password, p.port, t.loan.passive));
+    }
+    catch (const CInternetException&)
+    {
+        std::lock_guard<std::mutex> guard(t.lock);
+        t.loginFailed = asRecord;
+        throw;
+    }
     Publish(t, t.connection, holder.get());
     return *holder;
 }
@@ -342,6 +360,10 @@ void RunTransfer(const TransferPtr& shared)
                     session.Close();
             }
             const Unpublish sessionGone(t, t.session);
+            // A lent connection takes one command at a time: a keep-alive in flight ends first.
+            std::unique_lock<std::mutex> commandHeld;
+            if (t.loan.state == FtpLoan::State::Lent && t.loan.commandLock)
+                commandHeld = std::unique_lock<std::mutex>(*t.loan.commandLock);
             if (t.upload)
                 Upload(t, session, p);
             else
@@ -394,7 +416,93 @@ bool Abandon(UrlTransfer& t)
     return true;
 }
 
-// Runs the transfer behind the modal progress window; FALSE when the user cancelled.
+// Loans whose worker was still running when its caller stopped waiting, by timer id.
+struct PendingLoan
+{
+    TransferPtr transfer;
+    IFtpConnectionLender* lender = nullptr;
+    DWORD since = 0;
+};
+
+std::map<UINT_PTR, PendingLoan>& PendingLoans()
+{
+    static std::map<UINT_PTR, PendingLoan> pending;
+    return pending;
+}
+
+// Gives a copy of the loan back (the worker's own stays as it was), unless the lender has
+// gone meanwhile.
+void GiveBack(UrlTransfer& t, IFtpConnectionLender* lender, bool stillRunning)
+{
+    if (lender != GetFtpConnectionLender())
+        return;
+    bool loginFailed = false;
+    {
+        std::lock_guard<std::mutex> guard(t.lock);
+        loginFailed = t.loginFailed;
+    }
+    FtpLoan copy = t.loan;
+    lender->GiveBack(copy, stillRunning ? FtpLoanEnd::Broken
+                                        : loginFailed ? FtpLoanEnd::LoginFailed : FtpLoanEnd::Done);
+}
+
+void CALLBACK OnPendingLoan(HWND, UINT, UINT_PTR id, DWORD)
+{
+    try
+    {
+        auto found = PendingLoans().find(id);
+        if (found == PendingLoans().end())
+        {
+            ::KillTimer(nullptr, id);
+            return;
+        }
+        UrlTransfer& t = *found->second.transfer;
+        bool finished = false;
+        {
+            std::lock_guard<std::mutex> guard(t.lock);
+            finished = t.finished;
+        }
+        if (!finished && ::GetTickCount() - found->second.since < kAbandonedLoanMs)
+            return;
+        ::KillTimer(nullptr, id);
+        const PendingLoan pending = found->second;
+        PendingLoans().erase(found);
+        GiveBack(*pending.transfer, pending.lender, !finished);
+    }
+    catch (...)
+    {
+        // A timer's callback lets nothing out; the loan stays with the record.
+    }
+}
+
+// Ends what the FTP browser lent, on the user-interface thread: at once when the worker has
+// finished, otherwise once it finishes (a cancelled upload still removes its copy through the
+// lent connection), and when it has not after a minute the connection is cut.
+void EndLoan(const TransferPtr& shared)
+{
+    UrlTransfer& t = *shared;
+    IFtpConnectionLender* lender = GetFtpConnectionLender();
+    if (!lender || (t.loan.state != FtpLoan::State::Lent && t.loan.state != FtpLoan::State::Login))
+        return;
+    bool finished = false;
+    {
+        std::lock_guard<std::mutex> guard(t.lock);
+        finished = t.finished;
+    }
+    if (finished)
+    {
+        GiveBack(t, lender, false);
+        return;
+    }
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, &OnPendingLoan);
+    if (timer)
+        PendingLoans()[timer] = PendingLoan{shared, lender, ::GetTickCount()};
+    else
+        GiveBack(t, lender, true);
+}
+
+// Runs the transfer behind the modal progress window; FALSE when the user cancelled. What
+// the FTP browser lent goes back before it returns (or once the worker lets go).
 bool RunBehindProgress(const TransferPtr& shared, UINT titleId)
 {
     UrlTransfer& t = *shared;
@@ -432,8 +540,11 @@ bool RunBehindProgress(const TransferPtr& shared, UINT titleId)
                 break;
         }
     }
-    std::lock_guard<std::mutex> guard(t.lock);
-    t.progress = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(t.lock);
+        t.progress = nullptr;
+    }
+    EndLoan(shared);
     return !cancelled;
 }
 
@@ -447,6 +558,12 @@ TransferPtr NewTransfer(const CString& localPath, const CString& url, bool uploa
         if (GetUrlServiceType(url) == PathFtp)
             t->loan = lender->FindConnection(url);
     return t;
+}
+
+// The user cancelled the password box of the URL's server: nothing is transferred.
+bool IsRefused(const UrlTransfer& t)
+{
+    return t.loan.state == FtpLoan::State::Refused;
 }
 
 void ShowError(UrlTransfer& t)
@@ -477,6 +594,11 @@ int DownloadUrlToTempFile(const CString& url, CString& localPath)
         return 0;
     }
     TransferPtr t = NewTransfer(temporary, url, false);
+    if (IsRefused(*t))
+    {
+        ::DeleteFileW(temporary);
+        AfxThrowUserException();
+    }
     if (!RunBehindProgress(t, IDS_URL_DOWNLOADING))
         AfxThrowUserException();
     ShowError(*t);
@@ -494,6 +616,8 @@ int DownloadUrlToTempFile(const CString& url, CString& localPath)
 BOOL UploadFileToUrl(const CString& localPath, const CString& url)
 {
     TransferPtr t = NewTransfer(localPath, url, true);
+    if (IsRefused(*t))
+        AfxThrowUserException();
     if (!RunBehindProgress(t, IDS_URL_UPLOADING))
         AfxThrowUserException();
     ShowError(*t);

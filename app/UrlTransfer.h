@@ -6,6 +6,10 @@
 // into its place. http answers other than 2xx are failures. Passwords never appear in a
 // message: URLs in texts go through RemoveUrlPassword.
 //
+// ftp: the FTP browser's lender (framework/inet/FtpConnectionLender.h) is asked before the
+// worker starts: a matching server's idle connection is used and given back afterwards (once
+// the worker let it go, when the user cancelled), or its login is used for an own connection.
+//
 // Cancel: the caller returns at once with the framework's user exception; the transfer's
 // WinINet handles are closed, which ends a blocked call; the worker ends alone, removes a
 // half-written "qvt" file and a "-qvt" copy on the server, and frees the shared block. The

@@ -21,14 +21,39 @@ ULONGLONG SizeOf(const WIN32_FIND_DATAW& data)
 
 }
 
+int CompareFileNames(const CString& a, const CString& b)
+{
+    return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a, a.GetLength(), b, b.GetLength()) - CSTR_EQUAL;
+}
+
 bool MatchesFileFilter(const CString& name, const CString& filter)
 {
     return filter.IsEmpty() || filter == L"*" || filter == L"*.*" || MatchFileSpecList(name, filter);
 }
 
-int CompareFileNames(const CString& a, const CString& b)
+void SortFileRows(std::vector<SFileRow>& rows, FileColumn column, bool ascending)
 {
-    return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a, a.GetLength(), b, b.GetLength()) - CSTR_EQUAL;
+    auto compare = [column](const SFileRow& a, const SFileRow& b) {
+        int order = 0;
+        switch (column)
+        {
+        case FileColumn::Size:
+            order = a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
+            break;
+        case FileColumn::Type:
+            order = CompareFileNames(GetPathExtension(a.name), GetPathExtension(b.name));
+            break;
+        case FileColumn::Modified:
+            order = ::CompareFileTime(&a.modified, &b.modified);
+            break;
+        case FileColumn::Name:
+            break;
+        }
+        return order != 0 ? order : CompareFileNames(a.name, b.name);
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const SFileRow& a, const SFileRow& b) {
+        return ascending ? compare(a, b) < 0 : compare(b, a) < 0;
+    });
 }
 
 CString CFileRows::Key(const CString& name)
@@ -129,26 +154,6 @@ SRowChanges CFileRows::Refill(const CString& folder)
 
 void CFileRows::Sort(FileColumn column, bool ascending)
 {
-    auto compare = [column](const SFileRow& a, const SFileRow& b) {
-        int order = 0;
-        switch (column)
-        {
-        case FileColumn::Size:
-            order = a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
-            break;
-        case FileColumn::Type:
-            order = CompareFileNames(GetPathExtension(a.name), GetPathExtension(b.name));
-            break;
-        case FileColumn::Modified:
-            order = ::CompareFileTime(&a.modified, &b.modified);
-            break;
-        case FileColumn::Name:
-            break;
-        }
-        return order != 0 ? order : CompareFileNames(a.name, b.name);
-    };
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const SFileRow& a, const SFileRow& b) {
-        return ascending ? compare(a, b) < 0 : compare(b, a) < 0;
-    });
+    SortFileRows(m_rows, column, ascending);
     RebuildIndex();
 }

@@ -49,6 +49,10 @@ enum class FileColumn
     Modified,
 };
 
+// Orders rows by a column as the list shows them: names in the user's order for text, sizes
+// by number, types by the extension's text, times by time; equal keys keep the name order.
+void SortFileRows(std::vector<SFileRow>& rows, FileColumn column, bool ascending);
+
 class CFileRows
 {
 public:
@@ -68,8 +72,7 @@ public:
     // there is no such row.
     BOOL Rename(const CString& oldName, const CString& newName);
 
-    // Names in the user's order for text, sizes by number, types by the extension's text,
-    // times by time; equal keys keep the name order.
+    // SortFileRows over the rows.
     void Sort(FileColumn column, bool ascending);
 
 private:

@@ -13,6 +13,24 @@
 
 namespace qvtest
 {
+int ButtonCaptionShortfall(HWND button, int iconWidth)
+{
+    const int length = ::GetWindowTextLengthW(button);
+    std::wstring caption(static_cast<size_t>(length) + 1, L'\0');
+    ::GetWindowTextW(button, caption.data(), length + 1);
+    RECT text = {};
+    HDC dc = ::GetDC(button);
+    const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(button, WM_GETFONT, 0, 0)));
+    ::DrawTextW(dc, caption.c_str(), length, &text, DT_SINGLELINE | DT_CALCRECT);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(button, dc);
+    RECT client = {};
+    ::GetClientRect(button, &client);
+    const int needed = iconWidth + 4 + (text.right - text.left) + 8;
+    const int room = client.right - client.left;
+    return needed > room ? needed - room : 0;
+}
+
 FILE* OpenTestServerPorts(LPCWSTR variable, LPCWSTR servers, CString& dir, CString& why, bool& expected)
 {
     wchar_t unixDir[MAX_PATH] = {};

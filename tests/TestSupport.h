@@ -28,6 +28,12 @@ void Cancel(UINT_PTR id);
 // made active again first and the dialog manager gives back the focus it kept.
 HWND FocusWithin(HWND topLevel);
 
+// The pixels a button lacks to show its caption beside a picture iconWidth pixels wide (0 when
+// both fit; the kit's button draws the picture alone when they do not): its frame and margins
+// take 4 pixels a side, the gap between picture and caption 4. The caption is measured in the
+// button's own font.
+int ButtonCaptionShortfall(HWND button, int iconWidth);
+
 // The folder of test servers a ctest fixture started: its Unix path is in the environment
 // variable, the prefix sees it below Z:. Opens its "ports" file for reading; nullptr with why
 // set when the variable is not set (expected false: the servers run only under ctest) or the

@@ -182,7 +182,7 @@ TEST_F(PageToolsTest, RowsShowTheStoredToolsAndSeparatorsAndTheButtonsFollowTheS
 }
 
 // Every button shows its caption beside its picture (a button too narrow for both shows the
-// picture alone): the frame and margins take 4 pixels a side, the gap 4.
+// picture alone).
 TEST_F(PageToolsTest, EveryButtonHasRoomForItsPictureAndItsCaption)
 {
     CPageTools* page = Open();
@@ -195,15 +195,8 @@ TEST_F(PageToolsTest, EveryButtonHasRoomForItsPictureAndItsCaption)
         const CString caption = button->GetWindowText();
         EXPECT_FALSE(caption.IsEmpty());
         EXPECT_NE(nullptr, button->GetIconHandle());
-        CRect text(0, 0, 0, 0);
-        HDC dc = ::GetDC(button->m_hWnd);
-        HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(button->SendMessage(WM_GETFONT)));
-        ::DrawTextW(dc, caption, caption.GetLength(), &text, DT_SINGLELINE | DT_CALCRECT);
-        ::SelectObject(dc, old);
-        ::ReleaseDC(button->m_hWnd, dc);
-        CRect client;
-        button->GetClientRect(&client);
-        EXPECT_LE(button->GetIconSize().cx + 4 + text.Width(), client.Width() - 8) << CStringA(caption).GetString();
+        EXPECT_EQ(0, qvtest::ButtonCaptionShortfall(button->m_hWnd, button->GetIconSize().cx))
+            << CStringA(caption).GetString();
     }
 }
 

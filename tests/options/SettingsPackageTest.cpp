@@ -6,6 +6,7 @@
 
 #include "core/LocString.h"
 #include "core/RegKeyEx.h"
+#include "kit/Button.h"
 #include "kit/CommandBarsState.h"
 #include "options/SettingsPackage.h"
 #include "res/OptionsRes.h"
@@ -162,6 +163,22 @@ TEST(SettingsPackageFormat, AnythingTheProgramWouldNotWriteIsRefused)
     EXPECT_TRUE(ParseSettingsPackage(good.data(), good.size(), files));
     for (const auto& c : cases)
         EXPECT_FALSE(ParseSettingsPackage(c.bytes.data(), c.bytes.size(), files)) << c.what;
+}
+
+// The buttons show their captions beside their pictures (a button too narrow for both shows
+// the picture alone).
+TEST_F(SettingsPackageTest, ImportAndExportHaveRoomForTheirPictureAndCaption)
+{
+    CPageGeneral& page = General();
+    ASSERT_TRUE(::IsWindow(page.m_hWnd));
+    for (int id : {IDC_GEN_IMPORT, IDC_GEN_EXPORT})
+    {
+        auto* button = dynamic_cast<CXTButton*>(CWnd::FromHandlePermanent(::GetDlgItem(page.m_hWnd, id)));
+        ASSERT_NE(nullptr, button);
+        EXPECT_NE(nullptr, button->GetIconHandle());
+        EXPECT_EQ(0, qvtest::ButtonCaptionShortfall(button->m_hWnd, button->GetIconSize().cx))
+            << CStringA(button->GetWindowText()).GetString();
+    }
 }
 
 TEST_F(SettingsPackageTest, ExportWritesTheThreeEntriesInOrderWithoutPasswords)

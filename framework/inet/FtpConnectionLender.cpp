@@ -1,4 +1,4 @@
-#include "app/FtpConnectionLender.h"
+#include "framework/inet/FtpConnectionLender.h"
 
 namespace
 {
