@@ -615,6 +615,33 @@ void CHexEditView::ScrollRows(UINT code, BOOL moveCaret)
 
 // --- scroll bars
 
+namespace
+{
+// Sets a bar only when what it shows changes: redrawing a shown bar costs Wine milliseconds,
+// many times a keystroke's repaint, and most keys and edits leave the bars as they are.
+void SetBarIfChanged(CWnd& wnd, int bar, SCROLLINFO info, BOOL enabled)
+{
+    SCROLLINFO current = {sizeof(current)};
+    SCROLLBARINFO state = {sizeof(state)};
+    const LONG object = bar == SB_VERT ? OBJID_VSCROLL : OBJID_HSCROLL;
+    if (wnd.GetScrollInfo(bar, &current, SIF_RANGE | SIF_PAGE | SIF_POS) && current.nMin == info.nMin &&
+        current.nMax == info.nMax && current.nPage == info.nPage && current.nPos == info.nPos &&
+        ::GetScrollBarInfo(wnd.m_hWnd, object, &state) &&
+        ((state.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) == 0) == (enabled != FALSE))
+        return;
+    if (enabled)
+    {
+        wnd.EnableScrollBar(bar, ESB_ENABLE_BOTH);
+        wnd.SetScrollInfo(bar, &info, TRUE);
+    }
+    else
+    {
+        wnd.SetScrollInfo(bar, &info, TRUE);
+        wnd.EnableScrollBar(bar, ESB_DISABLE_BOTH);
+    }
+}
+}
+
 void CHexEditView::UpdateScrollBars()
 {
     if (!m_pBuffer || !m_hWnd)
@@ -634,8 +661,7 @@ void CHexEditView::UpdateScrollBars()
             info.nMax = 1;
             info.nPage = 0;
             info.nPos = 0;
-            SetScrollInfo(SB_VERT, &info, TRUE);
-            EnableScrollBar(SB_VERT, ESB_DISABLE_BOTH);
+            SetBarIfChanged(*this, SB_VERT, info, FALSE);
         }
         else
         {
@@ -646,8 +672,7 @@ void CHexEditView::UpdateScrollBars()
             info.nMax = bar.rangeMax;
             info.nPage = static_cast<UINT>(bar.page);
             info.nPos = HexBarPosOfRow(bar, maxTop, TopRow());
-            EnableScrollBar(SB_VERT, ESB_ENABLE_BOTH);
-            SetScrollInfo(SB_VERT, &info, TRUE);
+            SetBarIfChanged(*this, SB_VERT, info, TRUE);
         }
     }
     if ((style & WS_HSCROLL) && m_layout.charWidth > 0)
@@ -666,9 +691,7 @@ void CHexEditView::UpdateScrollBars()
         info.nMax = total;
         info.nPage = static_cast<UINT>(std::min(visible, total) + 1);
         info.nPos = m_layout.horzScroll;
-        SetScrollInfo(SB_HORZ, &info, TRUE);
-        EnableScrollBar(SB_HORZ, total * m_layout.charWidth >= m_layout.clientWidth ? ESB_ENABLE_BOTH
-                                                                                    : ESB_DISABLE_BOTH);
+        SetBarIfChanged(*this, SB_HORZ, info, total * m_layout.charWidth >= m_layout.clientWidth);
     }
 }
 
