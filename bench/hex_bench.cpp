@@ -10,7 +10,7 @@
 //    Each 4 GB figure is printed beside the 1 KB one (goal: within 1.25x), the keystrokes
 //    beside their goal of 1 ms, and a whole page drawn through OnDraw into a memory DC for
 //    comparison. A file of 4 GB - 1 has no room for an inserted byte, so its insert figure is
-//    taken after 4 KB were deleted at its end.
+//    taken after 4104 bytes were deleted at its end.
 // 2. A generated file of 1 GB (not sparse; the size in MB may be given as the first argument)
 //    with its patterns near the end, searched through the view's FindInRange (the road of
 //    Find Next): plain, case-folded, whole word and a regular expression, in MB/s beside
@@ -198,8 +198,11 @@ SViewFigures MeasureView(CBinaryBuffer& buffer, unsigned seed)
     if (typed)
         buffer.Undo();
     typed = false;
-    if (buffer.GetLength() > 0xFFFFFFFFu - 4096)
-        buffer.DeleteData(buffer.GetLength() - 4096, 4096);
+    // The length is kept off a row's end (4 GB - 1 - 4104 = 0xFFFFEFF7): an insert that begins
+    // a row changes the scroll bar's range (one insert in 16, and the 1 KB file's inserts never
+    // do), which would be timed on every keystroke here.
+    if (buffer.GetLength() > 0xFFFFFFFFu - 4104)
+        buffer.DeleteData(buffer.GetLength() - 4104, 4104);
     // Insert mode as the Insert key sets it, without its focus change (the view must not take
     // the activation).
     view->m_bInsertMode = TRUE;
@@ -221,10 +224,8 @@ SViewFigures MeasureView(CBinaryBuffer& buffer, unsigned seed)
     figures.caretDown =
         PerOperation("caret down", repeats, caretAt, [&] { view->SendMessage(WM_KEYDOWN, VK_DOWN); }, *view);
 
-    auto fromTop = [&](int i) {
-        if (i == 0)
-            view->SetTopOffset(0);
-    };
+    // Each scroll starts from the top: a 1 KB file's page reaches its end after a few.
+    auto fromTop = [&](int) { view->SetTopOffset(0); };
     figures.lineDown =
         PerOperation("line down", repeats, fromTop, [&] { view->SendMessage(WM_VSCROLL, SB_LINEDOWN); }, *view);
     figures.pageDown =
