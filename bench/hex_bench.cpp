@@ -1,11 +1,16 @@
 // Hexadecimal view benchmark, in two parts.
-// 1. A hidden view of 800 x 600 pixels over a 1 KB file and over a sparse file of 4 GB - 1:
-//    a keystroke at a random offset (overwrite, then insert) and the view's repaint through
-//    OnDraw into a memory DC; a line down, a page down, the thumb dropped on a random row and
-//    a wheel notch, each with its repaint. Each 4 GB figure is printed beside the 1 KB one
-//    (goal: within 1.25x), the keystrokes beside their goal of 1 ms. A file of 4 GB - 1 has no
-//    room for an inserted byte, so its insert figure is taken after 4 KB were deleted at its
-//    end.
+// 1. A shown view of 800 x 600 pixels over a 1 KB file and over a sparse file of 4 GB - 1: a
+//    keystroke at a random offset (overwrite, then insert; a caret Right and Down) and the
+//    view's repaint; a line down, a page down, the thumb dropped on a random row and a wheel
+//    notch, each with its repaint. The view is shown, not activated (a hidden window keeps no
+//    region to repaint, so that its paint would be a whole page whatever was invalidated): the
+//    repaint is the program's own, WM_PAINT clipped to what the operation invalidated, through
+//    OnDraw into its off-screen band and onto the window. Each operation paints what it left
+//    invalid before the clock stops (RedrawWindow with RDW_UPDATENOW: no wait for a message).
+//    Each 4 GB figure is printed beside the 1 KB one (goal: within 1.25x), the keystrokes
+//    beside their goal of 1 ms, and a whole page drawn through OnDraw into a memory DC for
+//    comparison. A file of 4 GB - 1 has no room for an inserted byte, so its insert figure is
+//    taken after 4104 bytes were deleted at its end.
 // 2. A generated file of 1 GB (not sparse; the size in MB may be given as the first argument)
 //    with its patterns near the end, searched through the view's FindInRange (the road of
 //    Find Next): plain, case-folded, whole word and a regular expression, in MB/s beside
@@ -44,11 +49,14 @@ using namespace bench;
 
 namespace
 {
-// A hidden view over the buffer, the caret in the hexadecimal pane.
-CHexEditView* MakeView(CBinaryBuffer& buffer)
+// A view over the buffer, the caret in the hexadecimal pane; shown without being activated
+// (nothing takes the focus from the desktop: no system caret, no activation messages) when
+// shown is set, else hidden.
+CHexEditView* MakeView(CBinaryBuffer& buffer, bool shown)
 {
     auto* view = new CHexEditView;
-    if (!view->CreateEx(0, nullptr, L"hex_bench", WS_POPUP | WS_VSCROLL | WS_HSCROLL, 0, 0, 800, 600, nullptr,
+    const DWORD exStyle = shown ? WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW : 0;
+    if (!view->CreateEx(exStyle, nullptr, L"hex_bench", WS_POPUP | WS_VSCROLL | WS_HSCROLL, 0, 0, 800, 600, nullptr,
                         nullptr))
     {
         delete view;
@@ -56,28 +64,90 @@ CHexEditView* MakeView(CBinaryBuffer& buffer)
     }
     view->AttachBuffer(&buffer);
     view->m_nCaretPane = CHexEditView::PaneHighNibble;
+    if (shown)
+    {
+        view->SetWindowPos(nullptr, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        view->UpdateWindow();
+    }
     return view;
 }
 
-// Microseconds of one operation with its repaint: the median of runs rounds of the mean over
-// repeats. prepare runs before each operation, untimed.
-double PerOperation(int repeats, const std::function<void(int)>& prepare, const std::function<void()>& operation,
-                    CHexEditView& view, CDC& dc)
+// Paints what the window has invalid, at once and without waiting for a message.
+void PaintNow(CHexEditView& view)
 {
+    ::RedrawWindow(view.m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_NOCHILDREN);
+}
+
+// Takes out of the thread's queue what showing and scrolling the window posted, without
+// waiting for anything (a bounded number of messages).
+void DrainMessages()
+{
+    MSG msg;
+    for (int i = 0; i < 1000 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
+    {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+// Whether a shown window keeps what is invalidated until it is painted (it must, for the
+// figures to be the program's own road).
+bool KeepsUpdateRegion(CHexEditView& view)
+{
+    const CRect corner(0, 0, 10, 10);
+    view.InvalidateRect(&corner, FALSE);
+    const bool kept = ::GetUpdateRect(view.m_hWnd, nullptr, FALSE) != FALSE;
+    PaintNow(view);
+    return kept;
+}
+
+// Progress on stderr (the figures go to stdout), so that a slow phase shows where it is.
+void Progress(const char* phase)
+{
+    std::fprintf(stderr, "hex_bench: %s\n", phase);
+    std::fflush(stderr);
+}
+
+// Microseconds of one operation with its repaint: the median of 5 rounds of the mean over
+// repeats. prepare runs before each operation, untimed, and what it invalidated is painted
+// before the clock starts. A phase that passes its time limit stops early (its rounds so far
+// count) and says so.
+double PerOperation(const char* phase, int repeats, const std::function<void(int)>& prepare,
+                    const std::function<void()>& operation, CHexEditView& view)
+{
+    Progress(phase);
+    const double limit = 120;
+    const Clock::time_point began = Clock::now();
     std::vector<double> rounds;
-    for (int round = 0; round < 5; ++round)
+    double preparing = 0, painting = 0, draining = 0;
+    int operations = 0;
+    for (int round = 0; round < 5 && SecondsSince(began) < limit; ++round)
     {
         double total = 0;
-        for (int i = 0; i < repeats; ++i)
+        int done = 0;
+        for (; done < repeats && SecondsSince(began) < limit; ++done)
         {
-            prepare(i);
+            preparing += TimeOnce([&] { prepare(done); });
+            painting += TimeOnce([&] { PaintNow(view); });
+            draining += TimeOnce([] { DrainMessages(); });
             total += TimeOnce([&] {
                 operation();
-                view.OnDraw(&dc);
+                PaintNow(view);
             });
         }
-        rounds.push_back(total * 1e6 / repeats);
+        if (done > 0)
+            rounds.push_back(total * 1e6 / done);
+        operations += done;
     }
+    if (SecondsSince(began) >= limit)
+        std::fprintf(stderr, "hex_bench: %s stopped at its limit of %.0f s\n", phase, limit);
+    const double perOperation = operations ? 1e6 / operations : 0.0;
+    std::fprintf(stderr,
+                 "hex_bench: %s took %.1f s: %.0f us an operation; untimed: %.0f us preparing, %.0f us painting "
+                 "what that invalidated, %.0f us taking messages\n",
+                 phase, SecondsSince(began), Median(rounds), preparing * perOperation, painting * perOperation,
+                 draining * perOperation);
     return Median(rounds);
 }
 
@@ -85,25 +155,28 @@ struct SViewFigures
 {
     double overwrite = 0;
     double insert = 0;
+    double caretRight = 0;
+    double caretDown = 0;
     double lineDown = 0;
     double pageDown = 0;
     double thumb = 0;
     double wheel = 0;
+    double wholePage = 0; // OnDraw of the whole page into a memory DC, for comparison
+    bool shown = false;
 };
 
 SViewFigures MeasureView(CBinaryBuffer& buffer, unsigned seed)
 {
     SViewFigures figures;
-    CHexEditView* view = MakeView(buffer);
+    CHexEditView* view = MakeView(buffer, true);
     if (!view)
         return figures;
-    CRect client;
-    view->GetClientRect(&client);
-    CMemDC dc(nullptr, client.Width(), client.Height());
-    view->OnDraw(&dc);
+    figures.shown = KeepsUpdateRegion(*view);
     std::mt19937 random(seed);
     auto randomOffset = [&](UINT below) { return std::uniform_int_distribution<UINT>(0, below - 1)(random); };
-    const int repeats = 200;
+    // Fewer than a hidden view's: each random offset's page is painted whole before its
+    // keystroke, which costs a shown window far more than the keystroke.
+    const int repeats = 40;
 
     // Two keystrokes type a byte: the timed one is each nibble. The byte typed before is
     // undone first, so that every keystroke meets data with the same few edits (painting
@@ -120,35 +193,61 @@ SViewFigures MeasureView(CBinaryBuffer& buffer, unsigned seed)
         }
     };
     auto keystroke = [&] { view->SendMessage(WM_CHAR, L'4'); };
-    figures.overwrite = PerOperation(repeats, typeAt, keystroke, *view, dc);
+    figures.overwrite = PerOperation("keystroke overwrite", repeats, typeAt, keystroke, *view);
 
     if (typed)
         buffer.Undo();
     typed = false;
-    if (buffer.GetLength() > 0xFFFFFFFFu - 4096)
-        buffer.DeleteData(buffer.GetLength() - 4096, 4096);
-    view->SetInsertMode(TRUE, FALSE);
-    figures.insert = PerOperation(repeats, typeAt, keystroke, *view, dc);
-    view->SetInsertMode(FALSE, FALSE);
+    // The length is kept off a row's end (4 GB - 1 - 4104 = 0xFFFFEFF7): an insert that begins
+    // a row changes the scroll bar's range (one insert in 16, and the 1 KB file's inserts never
+    // do), which would be timed on every keystroke here.
+    if (buffer.GetLength() > 0xFFFFFFFFu - 4104)
+        buffer.DeleteData(buffer.GetLength() - 4104, 4104);
+    // Insert mode as the Insert key sets it, without its focus change (the view must not take
+    // the activation).
+    view->m_bInsertMode = TRUE;
+    figures.insert = PerOperation("keystroke insert", repeats, typeAt, keystroke, *view);
+    view->m_bInsertMode = FALSE;
     if (typed)
         buffer.Undo();
 
-    auto fromTop = [&](int i) {
-        if (i == 0)
-            view->SetTopOffset(0);
+    // Caret keys from a random byte, eight rows below the page's top (Down on the page's last
+    // row would scroll), in the low nibble (Right goes to the next byte).
+    auto caretAt = [&](int) {
+        const UINT offset = randomOffset(buffer.GetLength() - 16);
+        view->SetTopOffset(offset > 8 * 16 ? offset - 8 * 16 : 0);
+        view->SetCaretOffset(offset);
+        view->m_nCaretPane = CHexEditView::PaneLowNibble;
     };
-    figures.lineDown = PerOperation(repeats, fromTop, [&] { view->SendMessage(WM_VSCROLL, SB_LINEDOWN); }, *view, dc);
-    figures.pageDown = PerOperation(repeats, fromTop, [&] { view->SendMessage(WM_VSCROLL, SB_PAGEDOWN); }, *view, dc);
+    figures.caretRight =
+        PerOperation("caret right", repeats, caretAt, [&] { view->SendMessage(WM_KEYDOWN, VK_RIGHT); }, *view);
+    figures.caretDown =
+        PerOperation("caret down", repeats, caretAt, [&] { view->SendMessage(WM_KEYDOWN, VK_DOWN); }, *view);
+
+    // Each scroll starts from the top: a 1 KB file's page reaches its end after a few.
+    auto fromTop = [&](int) { view->SetTopOffset(0); };
+    figures.lineDown =
+        PerOperation("line down", repeats, fromTop, [&] { view->SendMessage(WM_VSCROLL, SB_LINEDOWN); }, *view);
+    figures.pageDown =
+        PerOperation("page down", repeats, fromTop, [&] { view->SendMessage(WM_VSCROLL, SB_PAGEDOWN); }, *view);
     SCROLLINFO bar = {sizeof(bar)};
     view->GetScrollInfo(SB_VERT, &bar, SIF_RANGE);
     const int barMax = std::max(bar.nMax, 1);
     figures.thumb = PerOperation(
-        repeats, [&](int) { view->SetScrollPos(SB_VERT, static_cast<int>(randomOffset(static_cast<UINT>(barMax)))); },
-        [&] { view->SendMessage(WM_VSCROLL, SB_THUMBPOSITION); }, *view, dc);
+        "thumb", repeats,
+        [&](int) { view->SetScrollPos(SB_VERT, static_cast<int>(randomOffset(static_cast<UINT>(barMax)))); },
+        [&] { view->SendMessage(WM_VSCROLL, SB_THUMBPOSITION); }, *view);
     figures.wheel = PerOperation(
-        repeats, fromTop, [&] { view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0); },
-        *view, dc);
+        "wheel", repeats, fromTop,
+        [&] { view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0); }, *view);
+
+    CRect client;
+    view->GetClientRect(&client);
+    CMemDC dc(nullptr, client.Width(), client.Height());
+    figures.wholePage =
+        PerOperation("whole page into memory", repeats, [](int) {}, [&] { view->OnDraw(&dc); }, *view);
     view->DestroyWindow();
+    DrainMessages();
     return figures;
 }
 
@@ -225,14 +324,22 @@ void ViewPart(const CString& folder)
         std::printf("view: not run (no window can be made: no display driver)\n");
         return;
     }
+    if (!small.shown || !large.shown)
+        std::printf("view_road: NOT the program's own (the shown window kept no update region: whole pages)\n");
     PrintSizes("keystroke_overwrite", small.overwrite, large.overwrite, 1.25);
     PrintSizes("keystroke_insert", small.insert, large.insert, 1.25);
-    std::printf("keystroke_goal: %s (goal < 1000 us each)\n",
-                std::max({small.overwrite, small.insert, large.overwrite, large.insert}) < 1000 ? "met" : "missed");
+    PrintSizes("caret_right", small.caretRight, large.caretRight, 1.25);
+    PrintSizes("caret_down", small.caretDown, large.caretDown, 1.25);
+    const double slowestKey = std::max({small.overwrite, small.insert, large.overwrite, large.insert, small.caretRight,
+                                        large.caretRight, small.caretDown, large.caretDown});
+    std::printf("keystroke_goal: %s (slowest %.0f us; goal < 1000 us each)\n", slowestKey < 1000 ? "met" : "missed",
+                slowestKey);
     PrintSizes("line_down", small.lineDown, large.lineDown, 1.25);
     PrintSizes("page_down", small.pageDown, large.pageDown, 1.25);
     PrintSizes("thumb_to_random_row", small.thumb, large.thumb, 1.25);
     PrintSizes("wheel_notch", small.wheel, large.wheel, 1.25);
+    PrintFigure("whole_page_ondraw_to_memory_1kb", small.wholePage, "us");
+    PrintFigure("whole_page_ondraw_to_memory_4gb", large.wholePage, "us");
 }
 
 // --- byte search
@@ -336,7 +443,7 @@ void SearchPart(const CString& folder, UINT megabytes)
             ::DeleteFileW(path);
             return;
         }
-        CHexEditView* view = MakeView(buffer);
+        CHexEditView* view = MakeView(buffer, false);
         if (!view)
         {
             std::printf("search: not run (no window can be made: no display driver)\n");

@@ -292,6 +292,84 @@ void CHexEditView::InvalidateBytes(ULONGLONG start, ULONGLONG end)
     InvalidateRect(&rows, FALSE);
 }
 
+void CHexEditView::InvalidatePage()
+{
+    if (m_hWnd && m_nHeldRepaints == 0)
+        Invalidate(FALSE);
+}
+
+void CHexEditView::UpdatePage()
+{
+    if (m_hWnd && m_nHeldRepaints == 0)
+        UpdateWindow();
+}
+
+CHexEditView::SShownState CHexEditView::ShownState() const
+{
+    SShownState state;
+    state.top = m_nTopOffset;
+    state.horzScroll = m_layout.horzScroll;
+    if (HasSelection())
+    {
+        state.highlight = HighlightKind::Selection;
+        state.highlightStart = static_cast<ULONGLONG>(std::min(m_nSelAnchor, m_nSelEnd));
+        state.highlightEnd = static_cast<ULONGLONG>(std::max(m_nSelAnchor, m_nSelEnd));
+    }
+    else if (m_nCaretPane != PaneAddress)
+    {
+        // The caret's own pane shows the system caret; the other one highlights its byte.
+        state.highlight = m_nCaretPane == PaneChars ? HighlightKind::CaretInHexPane : HighlightKind::CaretInCharPane;
+        state.highlightStart = m_nCaretOffset;
+        state.highlightEnd = static_cast<ULONGLONG>(m_nCaretOffset) + 1;
+    }
+    return state;
+}
+
+void CHexEditView::InvalidateShownChange(const SShownState& before)
+{
+    if (!m_hWnd)
+        return;
+    const SShownState now = ShownState();
+    if (now.top != before.top || now.horzScroll != before.horzScroll)
+    {
+        Invalidate(FALSE);
+        return;
+    }
+    if (now.highlight != before.highlight || now.highlightEnd <= before.highlightStart ||
+        before.highlightEnd <= now.highlightStart)
+    {
+        // Another kind of highlight, or apart: each one's rows.
+        if (before.highlight != HighlightKind::None)
+            InvalidateBytes(before.highlightStart, before.highlightEnd);
+        if (now.highlight != HighlightKind::None)
+            InvalidateBytes(now.highlightStart, now.highlightEnd);
+        return;
+    }
+    // Overlapping highlights of one kind differ at their ends only; the blank after a
+    // selection's last byte follows its end, so the byte before each changed stretch is
+    // repainted too.
+    auto changed = [this](ULONGLONG a, ULONGLONG b) {
+        if (a != b)
+            InvalidateBytes(std::min(a, b) - (std::min(a, b) > 0 ? 1 : 0), std::max(a, b));
+    };
+    changed(before.highlightStart, now.highlightStart);
+    changed(before.highlightEnd, now.highlightEnd);
+}
+
+CHexEditView::CHeldRepaint::CHeldRepaint(CHexEditView& view) : m_view(view), m_before(view.ShownState())
+{
+    ++m_view.m_nHeldRepaints;
+}
+
+CHexEditView::CHeldRepaint::~CHeldRepaint()
+{
+    if (--m_view.m_nHeldRepaints > 0 || !m_view.m_hWnd)
+        return;
+    m_view.EnsureMetrics();
+    m_view.InvalidateShownChange(m_before);
+    m_view.UpdateWindow();
+}
+
 void CHexEditView::SetDocumentModified(BOOL modified)
 {
     if (auto* doc = dynamic_cast<CQuilvernDoc*>(GetDocument()))
@@ -386,8 +464,7 @@ void CHexEditView::SetSelection(LONGLONG anchor, LONGLONG end)
         DestroySystemCaret();
     m_nSelAnchor = anchor;
     m_nSelEnd = end;
-    if (m_hWnd)
-        Invalidate(FALSE);
+    InvalidatePage();
     if (focused)
         UpdateCaret();
 }
@@ -414,16 +491,14 @@ void CHexEditView::SetTopOffset(UINT offset)
     EnsureMetrics();
     SetTopRow(offset / static_cast<ULONGLONG>(m_layout.bytesPerRow));
     UpdateScrollBars();
-    if (m_hWnd)
-        Invalidate(FALSE);
+    InvalidatePage();
 }
 
 void CHexEditView::SetCaretOffset(UINT offset)
 {
     m_nCaretOffset = std::min(offset, GetDataLength());
     UpdateCaret();
-    if (m_hWnd)
-        Invalidate(FALSE);
+    InvalidatePage();
 }
 
 void CHexEditView::GoToOffset(UINT offset)
@@ -436,8 +511,7 @@ void CHexEditView::ScrollIntoView(UINT offset)
 {
     KeepInView(offset);
     UpdateScrollBars();
-    if (m_hWnd)
-        Invalidate(FALSE);
+    InvalidatePage();
     UpdateCaret();
 }
 
@@ -535,14 +609,38 @@ void CHexEditView::ScrollRows(UINT code, BOOL moveCaret)
     }
     UpdateScrollBars();
     UpdateCaret();
-    if (m_hWnd)
-    {
-        Invalidate(FALSE);
-        UpdateWindow();
-    }
+    InvalidatePage();
+    UpdatePage();
 }
 
 // --- scroll bars
+
+namespace
+{
+// Sets a bar only when what it shows changes: redrawing a shown bar costs Wine milliseconds,
+// many times a keystroke's repaint, and most keys and edits leave the bars as they are.
+void SetBarIfChanged(CWnd& wnd, int bar, SCROLLINFO info, BOOL enabled)
+{
+    SCROLLINFO current = {sizeof(current)};
+    SCROLLBARINFO state = {sizeof(state)};
+    const LONG object = bar == SB_VERT ? OBJID_VSCROLL : OBJID_HSCROLL;
+    if (wnd.GetScrollInfo(bar, &current, SIF_RANGE | SIF_PAGE | SIF_POS) && current.nMin == info.nMin &&
+        current.nMax == info.nMax && current.nPage == info.nPage && current.nPos == info.nPos &&
+        ::GetScrollBarInfo(wnd.m_hWnd, object, &state) &&
+        ((state.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) == 0) == (enabled != FALSE))
+        return;
+    if (enabled)
+    {
+        wnd.EnableScrollBar(bar, ESB_ENABLE_BOTH);
+        wnd.SetScrollInfo(bar, &info, TRUE);
+    }
+    else
+    {
+        wnd.SetScrollInfo(bar, &info, TRUE);
+        wnd.EnableScrollBar(bar, ESB_DISABLE_BOTH);
+    }
+}
+}
 
 void CHexEditView::UpdateScrollBars()
 {
@@ -563,8 +661,7 @@ void CHexEditView::UpdateScrollBars()
             info.nMax = 1;
             info.nPage = 0;
             info.nPos = 0;
-            SetScrollInfo(SB_VERT, &info, TRUE);
-            EnableScrollBar(SB_VERT, ESB_DISABLE_BOTH);
+            SetBarIfChanged(*this, SB_VERT, info, FALSE);
         }
         else
         {
@@ -575,8 +672,7 @@ void CHexEditView::UpdateScrollBars()
             info.nMax = bar.rangeMax;
             info.nPage = static_cast<UINT>(bar.page);
             info.nPos = HexBarPosOfRow(bar, maxTop, TopRow());
-            EnableScrollBar(SB_VERT, ESB_ENABLE_BOTH);
-            SetScrollInfo(SB_VERT, &info, TRUE);
+            SetBarIfChanged(*this, SB_VERT, info, TRUE);
         }
     }
     if ((style & WS_HSCROLL) && m_layout.charWidth > 0)
@@ -595,9 +691,7 @@ void CHexEditView::UpdateScrollBars()
         info.nMax = total;
         info.nPage = static_cast<UINT>(std::min(visible, total) + 1);
         info.nPos = m_layout.horzScroll;
-        SetScrollInfo(SB_HORZ, &info, TRUE);
-        EnableScrollBar(SB_HORZ, total * m_layout.charWidth >= m_layout.clientWidth ? ESB_ENABLE_BOTH
-                                                                                    : ESB_DISABLE_BOTH);
+        SetBarIfChanged(*this, SB_HORZ, info, total * m_layout.charWidth >= m_layout.clientWidth);
     }
 }
 

@@ -279,6 +279,46 @@ private:
     void RepaintNow();
     // Invalidates the rows of the page that show bytes of [start, end).
     void InvalidateBytes(ULONGLONG start, ULONGLONG end);
+    // Invalidates the whole page and paints it at once, unless a key's repaint is held
+    // (CHeldRepaint): then that key's end decides what is repainted.
+    void InvalidatePage();
+    void UpdatePage();
+
+    // What a page shows besides its bytes: where it starts, and the highlighted bytes (the
+    // selection in both panes, or the caret's byte in the pane the caret is not in).
+    enum class HighlightKind : int
+    {
+        None,
+        Selection,
+        CaretInHexPane,
+        CaretInCharPane,
+    };
+    struct SShownState
+    {
+        UINT top = 0;
+        int horzScroll = 0;
+        HighlightKind highlight = HighlightKind::None;
+        ULONGLONG highlightStart = 0;
+        ULONGLONG highlightEnd = 0;
+    };
+    SShownState ShownState() const;
+    // Invalidates the rows whose look differs between before and now (a scroll: the page).
+    void InvalidateShownChange(const SShownState& before);
+    // Held for the handling of one key or mouse move: the view's own whole-page repaints wait,
+    // and the end invalidates only the rows the caret, the selection or a scroll changed (the
+    // buffer's changes have invalidated their own rows), then paints them.
+    class CHeldRepaint
+    {
+    public:
+        explicit CHeldRepaint(CHexEditView& view);
+        ~CHeldRepaint();
+        CHeldRepaint(const CHeldRepaint&) = delete;
+        CHeldRepaint& operator=(const CHeldRepaint&) = delete;
+
+    private:
+        CHexEditView& m_view;
+        const SShownState m_before;
+    };
     // Scrolls so that the offset shows, as ScrollIntoView does, without repainting; TRUE
     // when the page moved.
     BOOL KeepInView(UINT offset);
@@ -289,6 +329,7 @@ private:
 
     CBinaryBuffer* m_pBuffer = nullptr;
     BOOL m_bSystemCaret = FALSE; // a system caret exists
+    int m_nHeldRepaints = 0;     // CHeldRepaint nesting
     // The byte whose high nibble was typed last (-1 none) and the undo position after it.
     LONGLONG m_nTypedByteOffset = -1;
     int m_nTypedUndoPosition = -1;

@@ -103,13 +103,14 @@ void CHexEditView::DeleteRange(UINT start, UINT end)
     if (end > start)
         m_pBuffer->DeleteData(start, end - start);
     SetSelection(-1, -1);
+    // The buffer's change has invalidated the rows from the delete on (the address column's
+    // width, when it changed, marked the metrics itself).
     const UINT length = GetDataLength();
     if (m_nCaretOffset > length)
     {
         m_nCaretOffset = length;
         ScrollIntoView(m_nCaretOffset);
     }
-    m_bMetricsDirty = TRUE;
 }
 
 void CHexEditView::DeleteSelection()
@@ -160,6 +161,7 @@ void CHexEditView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     case VK_DELETE:
         if (m_bInsertMode && IsWritable())
         {
+            CHeldRepaint repaint(*this);
             if (HasSelection())
                 DeleteSelection();
             else if (m_nCaretOffset < length)
@@ -167,12 +169,14 @@ void CHexEditView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             else
                 ::MessageBeep(MB_OK);
         }
-        RepaintNow();
         return;
     default:
         CView::OnKeyDown(nChar, nRepCnt, nFlags);
         return;
     }
+
+    // Only the rows the caret, the selection or a scroll changed are repainted, at the end.
+    CHeldRepaint repaint(*this);
 
     if (!shift)
         SetSelection(-1, -1);
@@ -234,7 +238,6 @@ void CHexEditView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
     if (shift)
         SetSelection(m_nSelAnchor, end);
-    RepaintNow();
 }
 
 // --- typing
@@ -251,6 +254,9 @@ void CHexEditView::TypeChar(UINT nChar)
 {
     if (nChar == L'\t')
         return;
+    // The edit invalidates the rows of its bytes (an insert or delete: up to the page's end);
+    // the end of the key adds the caret's and the selection's rows, or the page after a scroll.
+    CHeldRepaint repaint(*this);
     if (nChar == L'\b')
     {
         if (!m_bInsertMode)
@@ -265,7 +271,6 @@ void CHexEditView::TypeChar(UINT nChar)
         }
         else
             ::MessageBeep(MB_OK);
-        RepaintNow();
         return;
     }
     const UINT length = GetDataLength();
@@ -274,11 +279,7 @@ void CHexEditView::TypeChar(UINT nChar)
         ::MessageBeep(MB_OK);
         return;
     }
-    // Clearing no selection changes nothing shown: the page is not repainted for it.
-    if (HasSelection())
-        SetSelection(-1, -1);
-    else
-        m_nSelAnchor = m_nSelEnd = -1;
+    SetSelection(-1, -1);
     if (m_nCaretPane == PaneAddress)
         return;
     const UINT at = m_nCaretOffset;
@@ -318,19 +319,10 @@ void CHexEditView::TypeChar(UINT nChar)
     m_pBuffer->CloseUndoGroup(FALSE);
     m_nTypedByteOffset = m_nCaretPane == PaneHighNibble ? static_cast<LONGLONG>(at) : -1;
     m_nTypedUndoPosition = m_pBuffer->GetUndoPosition();
-    // A length change has already refreshed the layout and the bars (OnBufferChanged), and
-    // the edit invalidated its rows; the caret's byte shows in the other pane too.
+    // A length change has already refreshed the layout and the bars (OnBufferChanged).
     MoveCaret(1, 0);
-    if (KeepInView(m_nCaretOffset))
-        Invalidate(FALSE);
-    else
-        InvalidateBytes(at, static_cast<ULONGLONG>(m_nCaretOffset) + 1);
+    KeepInView(m_nCaretOffset);
     UpdateCaret();
-    if (m_hWnd)
-    {
-        EnsureMetrics();
-        UpdateWindow();
-    }
 }
 
 // --- mouse
@@ -385,6 +377,7 @@ void CHexEditView::OnMouseMove(UINT nFlags, CPoint point)
 {
     if (!(nFlags & MK_LBUTTON) || m_nSelAnchor < 0 || !m_pBuffer)
         return;
+    CHeldRepaint repaint(*this);
     CRect client;
     GetClientRect(&client);
     if (point.y < 0)
@@ -404,11 +397,7 @@ void CHexEditView::OnMouseMove(UINT nFlags, CPoint point)
     const LONGLONG end = std::min<LONGLONG>(
         hit.caret + (static_cast<LONGLONG>(hit.caret) >= m_nSelAnchor ? 1 : 0), GetDataLength());
     DestroySystemCaret();
-    if (end != m_nSelEnd)
-    {
-        m_nSelEnd = end;
-        Invalidate(FALSE);
-    }
+    m_nSelEnd = end;
 }
 
 void CHexEditView::OnLButtonUp(UINT, CPoint)

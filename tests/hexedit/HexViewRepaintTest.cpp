@@ -1,7 +1,9 @@
-// What the hexadecimal view repaints after edits: only the rows an edit changed (an insert or
-// delete: every row after it, the whole page of a view below it) and the caret's. Each step
-// must leave the window's pixels as a whole paint draws them. The views are shown (a hidden
-// window keeps no region to repaint) without being activated.
+// What the hexadecimal view repaints after edits, keys and mouse moves: only the rows an edit
+// changed (an insert or delete: every row after it, the whole page of a view below it) and
+// those whose caret or selection colours changed; a scroll repaints the page. Each step must
+// leave the window's pixels as a whole paint draws them, and the keys' steps may repaint no
+// more rows than they changed. The views are shown (a hidden window keeps no region to
+// repaint) without being activated.
 #include "HexTestSupport.h"
 
 #include "framework/gdi/Gdi.h"
@@ -59,10 +61,59 @@ public:
     testing::AssertionResult ShowsWhole() const
     {
         view->UpdateWindow();
+        return Matches(OnScreen());
+    }
+    // Runs act over a window whose pixels were overdrawn with a colour the view never paints:
+    // what is left of it was not repainted, and there the old pixels stand. Those must make
+    // what a whole paint draws; rows tells how many text rows act repainted.
+    testing::AssertionResult RepaintsToWhole(const std::function<void()>& act, int& rows) const
+    {
+        view->UpdateWindow();
+        const std::vector<DWORD> before = OnScreen();
+        {
+            CClientDC screen(view);
+            screen.FillSolidRect(0, 0, Width(), Height(), kUnpainted);
+        }
+        // The colour as the window's surface holds it (its depth may round it).
+        const DWORD unpainted = OnScreen().at(0) & 0xFFFFFF;
+        act();
+        view->UpdateWindow();
+        std::vector<DWORD> after = OnScreen();
+        if (after.size() != before.size())
+            return testing::AssertionFailure() << "the window cannot be read";
+        int repaintedLines = 0;
+        for (int y = 0; y < Height(); ++y)
+        {
+            bool repainted = true;
+            for (int x = 0; x < Width(); ++x)
+            {
+                DWORD& pixel = after[static_cast<size_t>(y) * Width() + x];
+                if ((pixel & 0xFFFFFF) == unpainted)
+                {
+                    pixel = before[static_cast<size_t>(y) * Width() + x];
+                    repainted = false;
+                }
+            }
+            repaintedLines += repainted ? 1 : 0;
+        }
+        const int lineHeight = view->GetLayout().lineHeight;
+        rows = lineHeight > 0 ? (repaintedLines + lineHeight - 1) / lineHeight : 0;
+        // The window painted whole again: what is left of the colour must not reach the next step.
+        view->Invalidate(FALSE);
+        view->UpdateWindow();
+        return Matches(after);
+    }
+
+    CHexEditView* view;
+
+private:
+    static constexpr COLORREF kUnpainted = RGB(255, 0, 255);
+    // The window's pixels against a whole paint.
+    testing::AssertionResult Matches(const std::vector<DWORD>& screen) const
+    {
         const std::vector<DWORD> whole = Whole();
         if (whole.empty())
             return testing::AssertionFailure() << "no bitmap";
-        const std::vector<DWORD> screen = OnScreen();
         if (screen.size() != whole.size())
             return testing::AssertionFailure() << "the window cannot be read";
         size_t differ = 0;
@@ -78,10 +129,6 @@ public:
                                                << first / Width() << ")";
         return testing::AssertionSuccess();
     }
-
-    CHexEditView* view;
-
-private:
     // The client area's size (the view has scroll bars).
     int Width() const { return Client().Width(); }
     int Height() const { return Client().Height(); }
@@ -164,6 +211,117 @@ TEST_F(HexViewRepaintTest, WhatAnEditRepaintsLeavesTheWindowAsAWholePaintDrawsIt
         step.act();
         EXPECT_TRUE(shown.ShowsWhole());
     }
+}
+
+// Caret keys, Shift selections, Delete, Backspace and a mouse drag repaint the rows whose
+// colours or bytes they change: the caret's old and new rows, the selection's changed ends,
+// from a delete to the page's end; a scroll the page.
+TEST_F(HexViewRepaintTest, KeysRepaintOnlyTheRowsTheyChange)
+{
+    Open(1000);
+    ShownView shown(buffer);
+    CHexEditView* view = shown.view;
+    ASSERT_NE(nullptr, view);
+    const SHexLayout& layout = view->GetLayout();
+    const int pageRows = HexDataRowsOnPage(layout);
+    ASSERT_GT(pageRows, 6);
+    auto at = [&](UINT offset, int pane) {
+        view->SetSelection(-1, -1);
+        view->SetTopOffset(0);
+        view->GoToOffset(offset);
+        view->m_nCaretPane = pane;
+        view->Invalidate(FALSE);
+    };
+    auto hold = [](BYTE key, bool down) {
+        BYTE keys[256] = {};
+        ::GetKeyboardState(keys);
+        keys[key] = down ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+    };
+    auto key = [&](UINT vk, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            view->SendMessage(WM_KEYDOWN, vk);
+    };
+    auto with = [&](BYTE modifier, UINT vk, int times = 1) {
+        hold(modifier, true);
+        key(vk, times);
+        hold(modifier, false);
+    };
+    // The client point of a byte's high nibble on the first page.
+    auto cellOf = [&](UINT offset) {
+        const int row = static_cast<int>(offset / 16) + HexHeaderLines(layout);
+        return MAKELPARAM(layout.hexPaneX + 3 * static_cast<int>(offset % 16) * layout.charWidth + 1,
+                          row * layout.lineHeight + 1);
+    };
+    auto drag = [&](UINT offset) { view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, cellOf(offset)); };
+    const int anyRows = 1000;
+    struct SKeyStep
+    {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<void()> act;
+        int maxRows;
+    };
+    const std::function<void()> asItIs = [] {};
+    const SKeyStep steps[] = {
+        {"Right to the low nibble", [&] { at(20, CHexEditView::PaneHighNibble); }, [&] { key(VK_RIGHT); }, 0},
+        {"Right to the next byte", asItIs, [&] { key(VK_RIGHT); }, 1},
+        {"Down", asItIs, [&] { key(VK_DOWN); }, 2},
+        {"Up", asItIs, [&] { key(VK_UP); }, 2},
+        {"Left over a row's start", [&] { at(32, CHexEditView::PaneHighNibble); }, [&] { key(VK_LEFT); }, 2},
+        {"End", asItIs, [&] { key(VK_END); }, 1},
+        {"Home", asItIs, [&] { key(VK_HOME); }, 1},
+        {"Shift+Right three times", [&] { at(40, CHexEditView::PaneHighNibble); },
+         [&] { with(VK_SHIFT, VK_RIGHT, 3); }, 1},
+        {"Shift+Down", asItIs, [&] { with(VK_SHIFT, VK_DOWN); }, 2},
+        {"Shift+Up back", asItIs, [&] { with(VK_SHIFT, VK_UP); }, 2},
+        {"Right without Shift clears the selection", asItIs, [&] { key(VK_RIGHT); }, 2},
+        {"the character pane: Right, Down", [&] { at(100, CHexEditView::PaneChars); },
+         [&] { key(VK_RIGHT), key(VK_DOWN); }, 2},
+        {"Page Up at the top puts the caret on 0", [&] { at(40, CHexEditView::PaneHighNibble); },
+         [&] { key(VK_PRIOR); }, 2},
+        {"Page Down scrolls", asItIs, [&] { key(VK_NEXT); }, anyRows},
+        {"Page Up scrolls back", asItIs, [&] { key(VK_PRIOR); }, anyRows},
+        {"Down on the page's last row scrolls",
+         [&] { at(static_cast<UINT>(pageRows - 1) * 16 + 3, CHexEditView::PaneHighNibble); },
+         [&] { key(VK_DOWN); }, anyRows},
+        {"Ctrl+End scrolls to the end", asItIs, [&] { with(VK_CONTROL, VK_END); }, anyRows},
+        {"Ctrl+Home scrolls to the top", asItIs, [&] { with(VK_CONTROL, VK_HOME); }, anyRows},
+        {"Delete in overwrite mode changes nothing", [&] { at(50, CHexEditView::PaneHighNibble); },
+         [&] { key(VK_DELETE); }, 0},
+        {"Delete in insert mode: its row to the page's end",
+         [&] {
+             view->m_bInsertMode = TRUE; // as SetInsertMode does, without taking the focus
+             at(50, CHexEditView::PaneHighNibble);
+         },
+         [&] { key(VK_DELETE); }, pageRows - 3},
+        {"Backspace at a row's start: the row before it on", [&] { at(48, CHexEditView::PaneHighNibble); },
+         [&] { view->SendMessage(WM_CHAR, L'\b'); }, pageRows - 2},
+        {"Delete of a selection", [&] { at(40, CHexEditView::PaneHighNibble), view->SetSelection(70, 20); },
+         [&] { key(VK_DELETE); }, pageRows - 1},
+        {"Backspace of a selection", [&] { at(40, CHexEditView::PaneHighNibble), view->SetSelection(60, 90); },
+         [&] { view->SendMessage(WM_CHAR, L'\b'); }, pageRows - 3},
+        {"Delete at the end only beeps", [&] { at(buffer.GetLength(), CHexEditView::PaneHighNibble); },
+         [&] { key(VK_DELETE); }, 0},
+        {"a drag selects down to a byte",
+         [&] {
+             at(20, CHexEditView::PaneHighNibble);
+             view->m_nSelAnchor = view->m_nSelEnd = 20; // as a button press that starts a drag
+         },
+         [&] { drag(40); }, 2},
+        {"the drag goes on", asItIs, [&] { drag(70); }, 3},
+        {"and back above its start", asItIs, [&] { drag(3); }, 5},
+    };
+    for (const SKeyStep& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        step.prepare();
+        int rows = -1;
+        EXPECT_TRUE(shown.RepaintsToWhole(step.act, rows));
+        EXPECT_LE(rows, step.maxRows);
+    }
+    hold(VK_SHIFT, false);
+    hold(VK_CONTROL, false);
 }
 
 // A second view of the same file, scrolled to its end: an insert or delete before its top
