@@ -265,6 +265,14 @@ protected:
     std::vector<SRowCell> m_aRowCells;
     int m_nRowCells = 0;
     SCellStyle m_cellStyle;            // what DrawTextRun gives the cells it lays down
+    // While a line is painted: the DC's background colour before the line (once the line
+    // has set one), the one set now (kNoColour: not set by the line), and the colour its
+    // row was filled with, which cells of that colour need not fill again.
+    COLORREF m_crDcBackBefore = kNoColour;
+    COLORREF m_crDcBack = kNoColour;
+    COLORREF m_crRowFilled = kNoColour;
+    // Fills the rectangle, setting the DC's background colour only when it changes.
+    void FillBack(CDC* pDC, const RECT& rect, COLORREF colour);
     std::wstring m_strRowText;         // the characters of one text colour
     std::vector<INT> m_anRowAdvances;  // and their advances
     // === end of drawing ================================================================
@@ -584,6 +592,18 @@ protected:
     void AdjustColumnPoint(CUpdateContext* context, CPoint& pos);
     // Moves the caret, the selection and a dragged range across a change.
     void AdjustPositions(CUpdateContext* context);
+    // Lines added or removed at or below the window's top: what is needed to scroll the rows
+    // below the change instead of painting them again.
+    struct SMovedRows
+    {
+        BOOL possible = FALSE;
+        int firstChanged = 0;
+        int lastChanged = 0;
+        int nextRowBefore = 0; // the screen row of the first line below the change, before it
+        LineParseState stateBefore = 0; // the state that line started in
+    };
+    SMovedRows MovedRowsBefore(CUpdateContext* context, int topLine, int topRow);
+    void MoveRowsBelowChange(const SMovedRows& moved, BOOL topKept);
     // Makes m_bHasBookmarks and m_bHasEditMarks follow the buffer's marked-line counts.
     void UpdateMarkState();
     // The partner of the bracket before caret (a character index inside a line), searched
@@ -741,11 +761,15 @@ protected:
     // A line changed inside itself and only its rows were repainted: the state at its end
     // from before the change, and how far the states were known then. The next time the
     // line's state is computed it is compared with this one (CheckLineEndState).
+    // When lines were added or removed above it, first is the first changed line: the lines
+    // from there to line are parsed again as part of the check.
     struct SParseCheck
     {
         int line = -1;
         LineParseState before = 0;
         int validBefore = 0;
+        int first = -1;
+        int From() const { return first >= 0 ? first : line; }
     };
     SParseCheck m_parseCheck;
     // The state at the end of line was just computed: repaints the lines below when it
