@@ -592,18 +592,6 @@ protected:
     void AdjustColumnPoint(CUpdateContext* context, CPoint& pos);
     // Moves the caret, the selection and a dragged range across a change.
     void AdjustPositions(CUpdateContext* context);
-    // Lines added or removed at or below the window's top: what is needed to scroll the rows
-    // below the change instead of painting them again.
-    struct SMovedRows
-    {
-        BOOL possible = FALSE;
-        int firstChanged = 0;
-        int lastChanged = 0;
-        int nextRowBefore = 0; // the screen row of the first line below the change, before it
-        LineParseState stateBefore = 0; // the state that line started in
-    };
-    SMovedRows MovedRowsBefore(CUpdateContext* context, int topLine, int topRow);
-    void MoveRowsBelowChange(const SMovedRows& moved, BOOL topKept);
     // Makes m_bHasBookmarks and m_bHasEditMarks follow the buffer's marked-line counts.
     void UpdateMarkState();
     // The partner of the bracket before caret (a character index inside a line), searched
@@ -761,15 +749,11 @@ protected:
     // A line changed inside itself and only its rows were repainted: the state at its end
     // from before the change, and how far the states were known then. The next time the
     // line's state is computed it is compared with this one (CheckLineEndState).
-    // When lines were added or removed above it, first is the first changed line: the lines
-    // from there to line are parsed again as part of the check.
     struct SParseCheck
     {
         int line = -1;
         LineParseState before = 0;
         int validBefore = 0;
-        int first = -1;
-        int From() const { return first >= 0 ? first : line; }
     };
     SParseCheck m_parseCheck;
     // The state at the end of line was just computed: repaints the lines below when it

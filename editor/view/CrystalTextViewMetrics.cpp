@@ -231,8 +231,8 @@ LineParseState CCrystalTextView::GetLineStartState(int line)
     while (m_nParseStatesValid <= line)
     {
         const int i = m_nParseStatesValid;
-        if (i < m_parseCheck.From())
-            DropParseCheck(); // lines above the checked ones are parsed again: it proves nothing
+        if (i < m_parseCheck.line)
+            DropParseCheck(); // lines above the checked one are parsed again: it proves nothing
         const LineParseState before = i == 0 ? 0 : m_pnParseStates[static_cast<size_t>(i - 1)];
         const LineParseState state = ColourLine(before, i, nullptr, nullptr);
         m_pnParseStates[static_cast<size_t>(i)] = state;
@@ -278,7 +278,7 @@ void CCrystalTextView::SetLineEndState(int line, LineParseState state)
     // on lines not parsed yet.
     if (line != m_nParseStatesValid || line < 0 || line >= m_nParseStatesSize)
         return;
-    if (line < m_parseCheck.From())
+    if (line < m_parseCheck.line)
         DropParseCheck();
     m_pnParseStates[static_cast<size_t>(line)] = state;
     m_nParseStatesValid = line + 1;
