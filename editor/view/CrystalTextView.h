@@ -265,6 +265,14 @@ protected:
     std::vector<SRowCell> m_aRowCells;
     int m_nRowCells = 0;
     SCellStyle m_cellStyle;            // what DrawTextRun gives the cells it lays down
+    // While a line is painted: the DC's background colour before the line (once the line
+    // has set one), the one set now (kNoColour: not set by the line), and the colour its
+    // row was filled with, which cells of that colour need not fill again.
+    COLORREF m_crDcBackBefore = kNoColour;
+    COLORREF m_crDcBack = kNoColour;
+    COLORREF m_crRowFilled = kNoColour;
+    // Fills the rectangle, setting the DC's background colour only when it changes.
+    void FillBack(CDC* pDC, const RECT& rect, COLORREF colour);
     std::wstring m_strRowText;         // the characters of one text colour
     std::vector<INT> m_anRowAdvances;  // and their advances
     // === end of drawing ================================================================

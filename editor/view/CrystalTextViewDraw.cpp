@@ -70,15 +70,23 @@ void CCrystalTextView::OnDraw(CDC* pDC)
 
     const int margin = GetMarginWidth();
     const int numberWidth = m_bShowLineNumbers ? m_nLineNumberWidth : 2;
+    // Lines outside the clip box are passed over without asking the DC about each: a
+    // keystroke repaints one line of the window.
+    CRect clipBox = client;
+    const int clipKind = pDC->GetClipBox(&clipBox);
+    if (clipKind == ERROR)
+        clipBox = client;
+    else if (clipKind == NULLREGION)
+        clipBox.SetRectEmpty();
     int line = 0;
     int firstRow = 0;
     ScreenRowToLine(m_nTopRow, line, firstRow);
-    for (int y = -firstRow * rowHeight; y < client.bottom; ++line)
+    for (int y = -firstRow * rowHeight; y < client.bottom && y < clipBox.bottom; ++line)
     {
         const int shown = line < lineCount ? line : -1;
         const int height = (shown < 0 ? 1 : GetRowCount(shown)) * rowHeight;
         const CRect lineRect(0, y, client.right, y + height);
-        if (pDC->RectVisible(&lineRect))
+        if (y + height > clipBox.top && pDC->RectVisible(&lineRect))
         {
             // Composed with its first visible pixel row at the bitmap's top; rows above the
             // window fall outside the bitmap. Without a bitmap the line is drawn in place.
@@ -180,6 +188,7 @@ void CCrystalTextView::PaintTextLine(CDC* pDC, const CRect& rect, int line)
     CSelectObject selectFont(*pDC, *GetFont());
     const COLORREF oldText = pDC->GetTextColor();
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    m_crDcBack = kNoColour;
 
     // Draws characters [from, to) of the line in the colours of run colour. A piece wholly
     // left of the row only moves the origin, unless a column block may pad it into view.
@@ -237,7 +246,8 @@ void CCrystalTextView::PaintTextLine(CDC* pDC, const CRect& rect, int line)
         if (rowRect.bottom <= clipBox.top || rowRect.top >= clipBox.bottom)
             continue;
 
-        pDC->FillSolidRect(&rowRect, background);
+        FillBack(pDC, rowRect, background);
+        m_crRowFilled = background;
         BeginRowCells(rowRect);
         CPoint origin(originX, rowRect.top);
         if (runCount == 0)
@@ -267,18 +277,34 @@ void CCrystalTextView::PaintTextLine(CDC* pDC, const CRect& rect, int line)
             if (!columns && row == rows - 1 && origin.x >= rowRect.left && showSelection &&
                 IsPosInSelection(CPoint(rowEnd, line)))
             {
-                pDC->FillSolidRect(CRect(origin.x, rowRect.top, origin.x + cw, rowRect.bottom), selectionBox);
+                FillBack(pDC, CRect(origin.x, rowRect.top, origin.x + cw, rowRect.bottom), selectionBox);
                 x = origin.x + cw;
             }
             if (x < rowRect.right)
-                pDC->FillSolidRect(CRect(x, rowRect.top, rowRect.right, rowRect.bottom), restBackground);
+                FillBack(pDC, CRect(x, rowRect.top, rowRect.right, rowRect.bottom), restBackground);
         }
         if (m_bWordWrapMarks && row < rows - 1)
             DrawWrapMark(pDC, GetColourOfIndex(TextColourNormal),
                          CRect(rowRect.right - 2 - cw, rowRect.top, rowRect.right - 2, rowRect.bottom));
     }
+    if (m_crDcBack != kNoColour)
+        pDC->SetBkColor(m_crDcBackBefore);
+    m_crDcBack = kNoColour;
+    m_crRowFilled = kNoColour;
     pDC->SetBkMode(oldMode);
     pDC->SetTextColor(oldText);
+}
+
+void CCrystalTextView::FillBack(CDC* pDC, const RECT& rect, COLORREF colour)
+{
+    if (colour != m_crDcBack)
+    {
+        const COLORREF previous = ::SetBkColor(pDC->m_hDC, colour);
+        if (m_crDcBack == kNoColour)
+            m_crDcBackBefore = previous;
+        m_crDcBack = colour;
+    }
+    ::ExtTextOutW(pDC->m_hDC, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
 }
 
 // --- long lines
@@ -525,9 +551,13 @@ void CCrystalTextView::DrawRowCells(CDC* pDC, const CRect& clip)
         while (j < count && m_aRowCells[static_cast<size_t>(j)].m_bUsed &&
                m_aRowCells[static_cast<size_t>(j)].m_style.m_crBack == back)
             ++j;
-        CRect fill(clip.left + i * cw, clip.top, clip.left + j * cw, clip.bottom);
-        fill.IntersectRect(&fill, &clip);
-        pDC->FillSolidRect(&fill, back);
+        // The row was filled with its background already.
+        if (back != m_crRowFilled)
+        {
+            CRect fill(clip.left + i * cw, clip.top, clip.left + j * cw, clip.bottom);
+            fill.IntersectRect(&fill, &clip);
+            FillBack(pDC, fill, back);
+        }
         i = j;
     }
     // Text: every character of one colour and font in one call, its advance reaching the
