@@ -2,6 +2,7 @@
 
 #include "framework/win/WndMsgMap.h"
 
+#include <algorithm>
 #include <cwctype>
 
 IMPLEMENT_DYNAMIC(CMaskedEdit, CEdit)
@@ -59,6 +60,19 @@ void CMaskedEdit::SetInputData(const CString& text)
     Show(shown, 0);
 }
 
+BOOL CMaskedEdit::ClearSelection(CString& text, int& caret) const
+{
+    DWORD start = 0, end = 0;
+    ::SendMessageW(m_hWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    caret = static_cast<int>(start);
+    const int last = std::min(static_cast<int>(end), text.GetLength());
+    if (last <= caret)
+        return FALSE;
+    for (int i = caret; i < last; ++i)
+        text.SetAt(i, m_prompt);
+    return TRUE;
+}
+
 void CMaskedEdit::Show(const CString& text, int caret)
 {
     if (!m_hWnd)
@@ -77,10 +91,17 @@ void CMaskedEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     CString text = Text();
     if (text.GetLength() != m_mask.GetLength())
         text = CString(m_prompt, m_mask.GetLength());
-    DWORD start = 0;
-    ::SendMessageW(m_hWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
-    int caret = static_cast<int>(start);
-    if (nChar == L'\b')
+    int caret = 0;
+    if (ClearSelection(text, caret))
+    {
+        // Typing over a selection replaces it; Backspace only empties it.
+        if (nChar == L'\b')
+        {
+            Show(text, caret);
+            return;
+        }
+    }
+    else if (nChar == L'\b')
     {
         if (caret > 0)
         {
@@ -104,12 +125,13 @@ void CMaskedEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     if (nChar == VK_DELETE && !m_mask.IsEmpty())
     {
         CString text = Text();
-        DWORD start = 0;
-        ::SendMessageW(m_hWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
-        if (static_cast<int>(start) < text.GetLength())
+        int caret = 0;
+        if (ClearSelection(text, caret))
+            Show(text, caret);
+        else if (caret < text.GetLength())
         {
-            text.SetAt(static_cast<int>(start), m_prompt);
-            Show(text, static_cast<int>(start));
+            text.SetAt(caret, m_prompt);
+            Show(text, caret);
         }
         return;
     }

@@ -2,7 +2,8 @@
 // positions show the prompt character. Only the hexadecimal position "H" is known (a digit
 // 0-9 or a letter A-F, shown in upper case): the least the program's dialogs ask for.
 // Typing overwrites the position at the caret and moves on; Backspace and Delete put the
-// prompt back; anything else beeps. The control's text is always the mask's length.
+// prompt back; over a selection, its positions take the prompt first (typing then fills the
+// first); anything else beeps. The control's text is always the mask's length.
 // Attach to a dialog's edit control with DDX_Control / SubclassDlgItem, then SetEditMask.
 // User-interface thread only; nothing throws.
 #pragma once
@@ -30,6 +31,9 @@ protected:
 
 private:
     CString Text() const;
+    // Puts the prompt into the selected positions of text; the caret is the selection's start.
+    // FALSE, with text unchanged, when nothing is selected.
+    BOOL ClearSelection(CString& text, int& caret) const;
     void Show(const CString& text, int caret);
 
     CString m_mask;
