@@ -8,6 +8,7 @@
 #include "core/FileUtil.h"
 #include "editor/document/QuilvernDoc.h"
 #include "editor/frame/ChildFrame.h"
+#include "ftp/FtpTreeView.h"
 #include "framework/docview/View.h"
 #include "hexedit/HexEditDoc.h"
 #include "templates/TemplateLists.h"
@@ -171,12 +172,15 @@ BOOL CShellBufferHost::UploadFileToUrl(const CString& localPath, const CString& 
 BOOL CShellDocumentHost::AskFtpUrl(CString& url)
 {
     COpenURLDlg dlg(FALSE, AfxGetMainWnd());
-    if (IFtpConnectionLender* lender = GetFtpConnectionLender())
-    {
-        const CString folder = lender->GetSelectedFolderUrl();
-        if (!folder.IsEmpty())
-            dlg.m_strUrl = folder.Right(1) == L"/" ? folder : folder + L"/";
-    }
+    // The folder selected in the FTP browser's tree, else the one a lender names.
+    CString folder;
+    if (CFtpTreeView* tree = CFtpTreeView::GetCurrent())
+        folder = tree->GetItemUrl(nullptr);
+    IFtpConnectionLender* lender = folder.IsEmpty() ? GetFtpConnectionLender() : nullptr;
+    if (lender)
+        folder = lender->GetSelectedFolderUrl();
+    if (!folder.IsEmpty())
+        dlg.m_strUrl = folder.Right(1) == L"/" ? folder : folder + L"/";
     if (dlg.DoModal() != IDOK)
         return FALSE;
     url = dlg.m_strUrl;

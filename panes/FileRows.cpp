@@ -1,5 +1,7 @@
 #include "panes/FileRows.h"
 
+#include "panes/FileBrowserRules.h"
+
 #include "core/FileUtil.h"
 #include "framework/base/Handle.h"
 
@@ -17,11 +19,6 @@ bool IsListed(const WIN32_FIND_DATAW& data, BOOL bShowHidden)
 ULONGLONG SizeOf(const WIN32_FIND_DATAW& data)
 {
     return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
-bool MatchesFilter(const CString& name, const CString& filter)
-{
-    return filter.IsEmpty() || filter == L"*" || filter == L"*.*" || MatchFileSpecList(name, filter);
 }
 
 int CompareNames(const CString& a, const CString& b)
@@ -90,7 +87,7 @@ SRowChanges CFileRows::Refill(const CString& folder)
     {
         do
         {
-            if (!IsListed(data, m_bShowHidden) || !MatchesFilter(data.cFileName, m_filter))
+            if (!IsListed(data, m_bShowHidden) || !FileMatchesFilter(data.cFileName, m_filter))
                 continue;
             SFileRow row{data.cFileName, SizeOf(data), data.ftLastWriteTime, data.dwFileAttributes};
             const int at = Find(row.name);

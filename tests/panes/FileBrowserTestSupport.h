@@ -21,8 +21,7 @@ void Pump(DWORD ms);
 // Pumps until done answers true; false after ms milliseconds.
 bool WaitUntil(const std::function<bool()>& done, DWORD ms);
 
-// A CF_HDROP block (a DROPFILES header, the names, an empty name), wide or narrow.
-HGLOBAL MakeDropFiles(const std::vector<CString>& names, bool wide = true);
+using qvtest::MakeDropFiles;
 
 // Drags data onto a registered drop target as the drag loop does: enter, over, drop at a
 // point of the window's client area with the keys held; the effect the target answered to
