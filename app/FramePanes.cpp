@@ -411,10 +411,14 @@ void CFramePanes::AddFtpBrowserToProbe(CProbeReport& report)
 {
     CFtpTreeView* tree = m_wndFtpBrowser.GetTree();
     CFtpListView* list = m_wndFtpBrowser.GetList();
-    CString toolbar;
+    CString toolbar, treeWindow, listWindow;
     toolbar.Format(L"%d", m_wndFtpBrowser.m_hWnd && m_wndFtpBrowser.IsToolBarVisible(0) ? 1 : 0);
+    treeWindow.Format(L"%llu", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(tree ? tree->m_hWnd : nullptr)));
+    listWindow.Format(L"%llu", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(list ? list->m_hWnd : nullptr)));
     report.AddLine(L"ftpbrowser", {{L"window", m_wndFtpBrowser.m_hWnd ? L"1" : L"0"},
                                    {L"toolbar", toolbar},
+                                   {L"tree", treeWindow},
+                                   {L"list", listWindow},
                                    {L"selected", tree ? tree->GetItemUrl(nullptr) : CString()},
                                    {L"filter", list ? list->GetFilter() : CString()}});
     if (!tree)

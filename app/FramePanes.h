@@ -10,7 +10,6 @@
 #include "app/DockingPaneTable.h"
 #include "app/FrameConsoleHost.h"
 #include "app/PaneFrameRef.h"
-#include "app/PanePlaceholder.h"
 #include "console/ConsoleView.h"
 #include "console/OutputView.h"
 #include "ftp/FtpBrowserView.h"
@@ -77,8 +76,9 @@ public:
 private:
     BOOL CreatePaneWindow(UINT nID);
     void AddFileBrowserToProbe(CProbeReport& report);
-    // "ftpserver" lines (name, url, connected), "ftpitem" lines for the tree's folders and
-    // "ftprow" lines for the file list's rows. Never a password.
+    // One "ftpbrowser" line (window, toolbar, the tree's and list's windows, the selection's
+    // URL, the filter), "ftpserver" lines (name, url, connected), "ftpitem" lines for the
+    // tree's folders and "ftprow" lines for the file list's rows. Never a password.
     void AddFtpBrowserToProbe(CProbeReport& report);
     // One "project" line per open project and a "projectitem" line per folder and file.
     void AddProjectsToProbe(CProbeReport& report);

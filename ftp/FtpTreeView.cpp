@@ -207,26 +207,27 @@ CString CFtpTreeView::GetRelativePath(HTREEITEM hItem) const
     return path;
 }
 
-CString CFtpTreeView::GetItemPath(HTREEITEM hItem) const
+CFtpServerDlg* CFtpTreeView::ItemOrSelection(HTREEITEM& hItem) const
 {
     if (!m_hWnd)
-        return CString();
-    const HTREEITEM item = hItem ? hItem : GetTreeCtrl().GetSelectedItem();
-    CFtpServerDlg* record = GetServerOfItem(item);
-    if (!record)
-        return CString();
-    return WithoutTrailingSlash(record->GetCurrentFolder() + GetRelativePath(item));
+        return nullptr;
+    if (!hItem)
+        hItem = GetTreeCtrl().GetSelectedItem();
+    return GetServerOfItem(hItem);
+}
+
+CString CFtpTreeView::GetItemPath(HTREEITEM hItem) const
+{
+    CFtpServerDlg* record = ItemOrSelection(hItem);
+    return record ? WithoutTrailingSlash(record->GetCurrentFolder() + GetRelativePath(hItem)) : CString();
 }
 
 CString CFtpTreeView::GetItemUrl(HTREEITEM hItem) const
 {
-    if (!m_hWnd)
-        return CString();
-    const HTREEITEM item = hItem ? hItem : GetTreeCtrl().GetSelectedItem();
-    CFtpServerDlg* record = GetServerOfItem(item);
+    CFtpServerDlg* record = ItemOrSelection(hItem);
     if (!record)
         return CString();
-    CString path = GetItemPath(item);
+    CString path = GetItemPath(hItem);
     if (!path.IsEmpty() && path[0] != L'/')
         path = L"/" + path; // not connected: the names below the login folder
     return record->GetUrl(path);

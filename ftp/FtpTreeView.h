@@ -143,6 +143,8 @@ private:
     void SetLeaf(HTREEITEM hItem, BOOL bLeaf);
     // The folder names from below the server item down to the item, joined by "/".
     CString GetRelativePath(HTREEITEM hItem) const;
+    // The record of the item, the selection when hItem is null (hItem then names it).
+    CFtpServerDlg* ItemOrSelection(HTREEITEM& hItem) const;
     std::shared_ptr<CFtpServerDlg> GetRecordOf(HTREEITEM hItem) const;
     BOOL IsServerItem(HTREEITEM hItem) const;
     BOOL IsItemInTree(HTREEITEM hItem) const;

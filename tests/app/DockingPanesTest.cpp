@@ -5,7 +5,7 @@
 #include "AppTestSupport.h"
 
 #include "kit/DockingFrame.h"
-#include "app/PanePlaceholder.h"
+#include "ftp/FtpBrowserView.h"
 #include "panes/ASCIITableView.h"
 #include "panes/ClipboardsView.h"
 #include "console/OutputView.h"
@@ -266,12 +266,10 @@ TEST_F(DockingPanesTest, EachPaneShowsThroughItsViewCommandWithItsTitleAndPictur
             EXPECT_NE(nullptr, dynamic_cast<CASCIITableView*>(window)) << expected.id;
         else if (expected.id == ID_PANE_PROJECTS)
             EXPECT_NE(nullptr, dynamic_cast<CProjectView*>(window)) << expected.id;
+        else if (expected.id == ID_PANE_FTP_BROWSER)
+            EXPECT_NE(nullptr, dynamic_cast<CFtpBrowserView*>(window)) << expected.id;
         else
-        {
-            auto* placeholder = dynamic_cast<CPanePlaceholder*>(window);
-            ASSERT_NE(nullptr, placeholder) << expected.id;
-            EXPECT_EQ(expected.id, placeholder->GetPaneID());
-        }
+            ADD_FAILURE() << "no window class for pane " << expected.id;
         EXPECT_TRUE(ShowsInFrame(window)) << expected.id;
         // List and tree panes show it under their toolbar.
         const SDockingPane* spec = FindDockingPane(expected.id);

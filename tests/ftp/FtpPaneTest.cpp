@@ -14,6 +14,7 @@
 #include "ftp/FtpListView.h"
 #include "ftp/FtpOperations.h"
 #include "ftp/FtpServerDlg.h"
+#include "ftp/FtpSettings.h"
 #include "ftp/FtpThread.h"
 #include "ftp/FtpTreeView.h"
 #include "panes/PanesHost.h"
@@ -502,4 +503,26 @@ TEST_F(FtpPaneTest, AListingThatNeverAnswersEndsAtTheWatchdogAndTheServerShowsNo
     EXPECT_EQ(CFtpTreeView::ImageServer, image);
     EXPECT_FALSE(Tree()->IsItemBold(Server()));
     EXPECT_FALSE(Tree()->IsWorkerRunning());
+}
+
+TEST_F(FtpPaneTest, WithoutStoredServersOnlyTheRootShowsAndTheToolbarFollowsItsSetting)
+{
+    ASSERT_TRUE(WriteSetting(FtpBrowserSettings::ToolBar, 0));
+    pane = new CFtpBrowserView;
+    ASSERT_TRUE(pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 480, 560), &parent));
+    EXPECT_FALSE(pane->IsToolBarVisible(0));
+    EXPECT_TRUE(Tree()->GetServerItems().empty());
+    EXPECT_EQ(L"FTP Servers", Ctrl().GetItemText(Tree()->GetRootItem()));
+    EXPECT_EQ(L"", Tree()->GetItemUrl(nullptr));
+    // Server commands are routed to the tree whichever half has the focus; without a
+    // connected server they are disabled, Add Server is not.
+    List()->SetFocus();
+    EXPECT_TRUE(StateOf(*pane, ID_FTP_ADD_SERVER).enabled);
+    EXPECT_FALSE(StateOf(*pane, ID_FTP_CONNECT).enabled);
+    EXPECT_FALSE(StateOf(*pane, ID_FILE_NEW).enabled);
+    EXPECT_FALSE(StateOf(*pane, ID_BROWSER_DELETE).enabled);
+    pane->DestroyWindow();
+    ASSERT_TRUE(WriteSetting(FtpBrowserSettings::ToolBar, 1));
+    ASSERT_TRUE(pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 480, 560), &parent));
+    EXPECT_TRUE(pane->IsToolBarVisible(0));
 }
