@@ -6,6 +6,7 @@
 #include "ftp/FtpListView.h"
 #include "ftp/FtpSettings.h"
 #include "ftp/FtpTreeView.h"
+#include "kit/ImageManager.h"
 
 #include "res/FileBrowserRes.h"
 #include "res/FtpRes.h"
@@ -23,6 +24,25 @@ const UINT CFtpBrowserView::kToolBar[13] = {ID_FTP_ADD_SERVER, ID_FTP_CONNECT,  
                                             ID_FILE_NEW,       ID_PANE_ITEM_NEW_FOLDER, ID_BROWSER_DELETE, ID_PANE_ITEM_RENAME,
                                             0,                 ID_BROWSER_COPY_TO, ID_FTP_UPLOAD_HERE,  0,
                                             ID_FAVORITES_ADD};
+
+namespace
+{
+// The server commands that have no picture of their own show the tree's: Add Server and
+// Disconnect a server, Connect a connected server, Upload Files Here an open folder.
+void LendTreePictures()
+{
+    CXTPImageManager* images = XTPImageManager();
+    if (images->HasIcon(ID_FTP_ADD_SERVER))
+        return;
+    const COLORREF mask = images->GetMaskColor();
+    images->SetMaskColor(RGB(255, 0, 255));
+    const UINT first[] = {0, ID_FTP_ADD_SERVER, ID_FTP_CONNECT, 0, 0, ID_FTP_UPLOAD_HERE};
+    const UINT second[] = {0, ID_FTP_DISCONNECT};
+    images->SetIcons(IDB_FTP_TREE, first, static_cast<int>(std::size(first)), CSize(16, 16));
+    images->SetIcons(IDB_FTP_TREE, second, static_cast<int>(std::size(second)), CSize(16, 16));
+    images->SetMaskColor(mask);
+}
+} // namespace
 
 CFtpBrowserView::CFtpBrowserView()
     : CSplitWnd(RUNTIME_CLASS(CFtpTreeView), RUNTIME_CLASS(CFtpListView), L"FtpBrowser", L"Split")
@@ -42,6 +62,7 @@ int CFtpBrowserView::OnCreate(LPCREATESTRUCT lpcs)
         tree->SetFileList(list);
         list->SetServerTree(tree);
     }
+    LendTreePictures();
     AddToolBar(kToolBar, static_cast<int>(std::size(kToolBar)));
     ShowToolBar(0, ReadSetting(FtpBrowserSettings::ToolBar) != 0);
     return 0;
