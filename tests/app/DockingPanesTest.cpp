@@ -158,10 +158,14 @@ protected:
             EXPECT_EQ(frame->m_hWnd, Pane(spec.nID)->GetChildHwnd()) << spec.nID;
             EXPECT_EQ(Window(spec.nID), frame->GetHostedWindow()) << spec.nID;
         }
-        // The file browser is a docking frame of its own, attached to its pane directly.
+        // The file and FTP browsers are docking frames of their own, attached to their panes
+        // directly.
         CBrowserView& browser = Frame()->GetPanes().GetFileBrowserView();
         if (browser.m_hWnd)
             named.insert(&browser);
+        CFtpBrowserView& ftp = Frame()->GetPanes().GetFtpBrowserView();
+        if (ftp.m_hWnd)
+            named.insert(&ftp);
         const std::vector<CDockingFrame*> frames = DockingFrames();
         EXPECT_EQ(named, std::set<CDockingFrame*>(frames.begin(), frames.end()));
     }
