@@ -11,6 +11,9 @@
 #include "app/TemplatesProbe.h"
 #include "app/MainFrame.h"
 #include "app/Probe.h"
+#include "ftp/FtpListView.h"
+#include "ftp/FtpServerDlg.h"
+#include "ftp/FtpTreeView.h"
 #include "panes/ProjectDlg.h"
 #include "panes/ShellList.h"
 #include "kit/DockingPane.h"
@@ -43,6 +46,7 @@ CFramePanes::~CFramePanes()
 void CFramePanes::LoadPaneSettings()
 {
     m_wndFileBrowser.LoadSettings();
+    m_wndFtpBrowser.LoadSettings();
 }
 
 CWnd* CFramePanes::GetPaneWindow(UINT nID)
@@ -77,7 +81,8 @@ BOOL CFramePanes::CreatePaneWindow(UINT nID)
     {
     case ID_PANE_FILE_BROWSER:
         return m_wndFileBrowser.Create(nullptr, nullptr, WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), &m_frame);
-    case ID_PANE_FTP_BROWSER: return m_wndFtpBrowser.Create(&m_frame, nID, WS_CHILD);
+    case ID_PANE_FTP_BROWSER:
+        return m_wndFtpBrowser.Create(nullptr, nullptr, WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), &m_frame);
     case ID_PANE_PROJECTS: return m_wndProjects.CreateTree(&m_frame, kProjectsTreeStyle);
     case ID_PANE_FAVORITES: return m_wndFavorites.CreateTree(&m_frame);
     case ID_PANE_RECENT_FILES: return m_wndRecentFiles.CreateTree(&m_frame);
@@ -323,6 +328,7 @@ void CFramePanes::AddPanesToProbe(CProbeReport& report)
     AddFavoritesToProbe(report, m_wndFavorites, m_wndRecentFiles);
     AddTemplatesToProbe(report, m_wndTemplates);
     AddFileBrowserToProbe(report);
+    AddFtpBrowserToProbe(report);
     AddProjectsToProbe(report);
 }
 
@@ -399,4 +405,57 @@ void CFramePanes::AddFileBrowserToProbe(CProbeReport& report)
                                     {L"size", list->GetRowText(row, 1)},
                                     {L"selected", (state & LVIS_SELECTED) ? L"1" : L"0"}});
     }
+}
+
+void CFramePanes::AddFtpBrowserToProbe(CProbeReport& report)
+{
+    CFtpTreeView* tree = m_wndFtpBrowser.GetTree();
+    CFtpListView* list = m_wndFtpBrowser.GetList();
+    CString toolbar, treeWindow, listWindow;
+    toolbar.Format(L"%d", m_wndFtpBrowser.m_hWnd && m_wndFtpBrowser.IsToolBarVisible(0) ? 1 : 0);
+    treeWindow.Format(L"%llu", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(tree ? tree->m_hWnd : nullptr)));
+    listWindow.Format(L"%llu", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(list ? list->m_hWnd : nullptr)));
+    report.AddLine(L"ftpbrowser", {{L"window", m_wndFtpBrowser.m_hWnd ? L"1" : L"0"},
+                                   {L"toolbar", toolbar},
+                                   {L"tree", treeWindow},
+                                   {L"list", listWindow},
+                                   {L"selected", tree ? tree->GetItemUrl(nullptr) : CString()},
+                                   {L"filter", list ? list->GetFilter() : CString()}});
+    if (!tree)
+        return;
+    CXTTreeCtrl& ctrl = tree->GetTreeCtrl();
+    const HTREEITEM selected = ctrl.GetSelectedItem();
+    for (HTREEITEM server : tree->GetServerItems())
+    {
+        CFtpServerDlg* record = tree->GetServerOfItem(server);
+        report.AddLine(L"ftpserver", {{L"name", ctrl.GetItemText(server)},
+                                      {L"url", record ? record->GetUrl(CString()) : CString()},
+                                      {L"connected", record && record->IsConnected() ? L"1" : L"0"},
+                                      {L"selected", server == selected ? L"1" : L"0"}});
+        // Depth first, each folder with its path on the server.
+        std::vector<HTREEITEM> pending;
+        for (HTREEITEM child = ctrl.GetChildItem(server); child; child = ctrl.GetNextSiblingItem(child))
+            pending.insert(pending.begin(), child);
+        while (!pending.empty())
+        {
+            const HTREEITEM item = pending.back();
+            pending.pop_back();
+            report.AddLine(L"ftpitem", {{L"server", ctrl.GetItemText(server)},
+                                        {L"path", tree->GetItemPath(item)},
+                                        {L"bold", tree->IsItemBold(item) ? L"1" : L"0"},
+                                        {L"selected", item == selected ? L"1" : L"0"}});
+            std::vector<HTREEITEM> children;
+            for (HTREEITEM child = ctrl.GetChildItem(item); child; child = ctrl.GetNextSiblingItem(child))
+                children.push_back(child);
+            pending.insert(pending.end(), children.rbegin(), children.rend());
+        }
+    }
+    if (!list)
+        return;
+    CLocListCtrl& rows = list->GetListCtrl();
+    const int count = std::min(rows.GetItemCount(), 500);
+    for (int row = 0; row < count; ++row)
+        report.AddLine(L"ftprow", {{L"name", rows.GetItemText(row, 0)},
+                                   {L"size", rows.GetItemText(row, 1)},
+                                   {L"selected", (rows.GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) ? L"1" : L"0"}});
 }

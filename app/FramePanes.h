@@ -10,9 +10,9 @@
 #include "app/DockingPaneTable.h"
 #include "app/FrameConsoleHost.h"
 #include "app/PaneFrameRef.h"
-#include "app/PanePlaceholder.h"
 #include "console/ConsoleView.h"
 #include "console/OutputView.h"
+#include "ftp/FtpBrowserView.h"
 #include "panes/ASCIITableView.h"
 #include "panes/ClipboardsView.h"
 #include "panes/BrowserView.h"
@@ -56,6 +56,7 @@ public:
     CProjectView& GetProjects() { return m_wndProjects; }
     // The file browser (its window is made on the pane's first show).
     CBrowserView& GetFileBrowserView() { return m_wndFileBrowser; }
+    CFtpBrowserView& GetFtpBrowserView() { return m_wndFtpBrowser; }
     // The pane windows that exist read their settings again (after a settings import).
     void LoadPaneSettings();
     // The window of the pane of the id (made or not yet); nullptr outside 33062 to 33077.
@@ -75,6 +76,10 @@ public:
 private:
     BOOL CreatePaneWindow(UINT nID);
     void AddFileBrowserToProbe(CProbeReport& report);
+    // One "ftpbrowser" line (window, toolbar, the tree's and list's windows, the selection's
+    // URL, the filter), "ftpserver" lines (name, url, connected), "ftpitem" lines for the
+    // tree's folders and "ftprow" lines for the file list's rows. Never a password.
+    void AddFtpBrowserToProbe(CProbeReport& report);
     // One "project" line per open project and a "projectitem" line per folder and file.
     void AddProjectsToProbe(CProbeReport& report);
     // The browser's commands that have no picture of their own borrow one.
@@ -86,7 +91,7 @@ private:
     // Answers the input/output and console panes; outlives their windows.
     CFrameConsoleHost m_consoleHost;
     CBrowserView m_wndFileBrowser;
-    CPanePlaceholder m_wndFtpBrowser;
+    CFtpBrowserView m_wndFtpBrowser;
     CProjectView m_wndProjects;
     CFavoritesView m_wndFavorites{IDB_FAVORITES_TREE, IDS_FAVORITES_KEY, IDS_FAVORITES_ROOT, FALSE};
     CRecentsView m_wndRecentFiles;

@@ -346,9 +346,10 @@ private:
     void ApplyThemes();
     // Places the frame topmost or not, as m_nAlwaysOnTop says (neither moved nor sized).
     void ApplyAlwaysOnTop();
-    // Operations of other panes that the close waits for: an FTP transfer, a find in files.
-    BOOL IsFtpTransferRunning() { return FALSE; }
-    void StopFtpTransfer() {}
+    // Operations of other panes that the close stops first: an FTP operation (given up at
+    // once, never waited for), a find in files.
+    BOOL IsFtpTransferRunning();
+    void StopFtpTransfer();
     BOOL IsFindInFilesRunning() { return m_panes.GetFindInFilesView().IsBusy(); }
     void CancelFindInFiles() { m_panes.GetFindInFilesView().Cancel(); }
     // A document named for saving at close, with the title it had before.

@@ -36,10 +36,13 @@ void CMainFrame::OnPaneToolbarToggle(UINT nID)
     const SPaneToolBar* bar = FindPaneToolBar(nID);
     if (!bar)
         return;
-    // The file browser brings its own toolbar; the FTP browser's is not there yet.
+    // The file and FTP browsers bring their own toolbars.
     CBrowserView& browser = m_panes.GetFileBrowserView();
     if (nID == ID_PANE_TOOLBAR_FIRST && browser.m_hWnd)
         browser.ShowToolBar(0, !browser.IsToolBarVisible(0));
+    CFtpBrowserView& ftp = m_panes.GetFtpBrowserView();
+    if (nID == ID_PANE_TOOLBAR_FIRST + 1 && ftp.m_hWnd)
+        ftp.ShowToolBar(0, !ftp.IsToolBarVisible(0));
     for (const SDockingPane& spec : DockingPanes())
     {
         if (spec.pToolBar != bar || spec.slot == PaneFrameSlot::None)

@@ -7,12 +7,25 @@
 #include "app/AppSettings.h"
 #include "app/DocumentList.h"
 #include "app/QuilvernApp.h"
+#include "ftp/FtpTreeView.h"
 #include "core/FileUtil.h"
 #include "editor/document/QuilvernDoc.h"
 #include "framework/res/FrameworkRes.h"
 #include "res/resource.h"
 
 // --- closing the program
+
+BOOL CMainFrame::IsFtpTransferRunning()
+{
+    CFtpTreeView* tree = m_panes.GetFtpBrowserView().GetTree();
+    return tree && tree->IsWorkerRunning();
+}
+
+void CMainFrame::StopFtpTransfer()
+{
+    if (CFtpTreeView* tree = m_panes.GetFtpBrowserView().GetTree())
+        tree->TerminateWorker();
+}
 
 void CMainFrame::OnClose()
 {

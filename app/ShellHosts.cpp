@@ -171,12 +171,11 @@ BOOL CShellBufferHost::UploadFileToUrl(const CString& localPath, const CString& 
 BOOL CShellDocumentHost::AskFtpUrl(CString& url)
 {
     COpenURLDlg dlg(FALSE, AfxGetMainWnd());
-    if (IFtpConnectionLender* lender = GetFtpConnectionLender())
-    {
-        const CString folder = lender->GetSelectedFolderUrl();
-        if (!folder.IsEmpty())
-            dlg.m_strUrl = folder.Right(1) == L"/" ? folder : folder + L"/";
-    }
+    // The folder selected in the FTP browser's tree (through the lender the tree registers with).
+    IFtpConnectionLender* lender = GetFtpConnectionLender();
+    const CString folder = lender ? lender->GetSelectedFolderUrl() : CString();
+    if (!folder.IsEmpty())
+        dlg.m_strUrl = folder.Right(1) == L"/" ? folder : folder + L"/";
     if (dlg.DoModal() != IDOK)
         return FALSE;
     url = dlg.m_strUrl;

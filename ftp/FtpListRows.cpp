@@ -7,7 +7,7 @@ std::vector<SFileRow> MakeFtpFileRows(const std::vector<SFtpEntry>& entries, con
     rows.reserve(entries.size());
     for (const SFtpEntry& entry : entries)
     {
-        if (entry.folder || !MatchesFileFilter(entry.name, filter))
+        if (entry.folder || !FileMatchesFilter(entry.name, filter))
             continue;
         SFileRow row;
         row.name = entry.name;

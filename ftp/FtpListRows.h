@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ftp/FtpOperations.h"
+#include "panes/FileBrowserRules.h"
 #include "panes/FileRows.h"
 
 #include <vector>

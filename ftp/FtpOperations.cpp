@@ -37,8 +37,16 @@ ULONGLONG AskFtpFileSize(CFtpLink& link, const CString& path, ULONGLONG fallback
 
 BOOL FtpPathExists(CFtpLink& link, const CString& path)
 {
-    CFtpFileFind find(link.Connection());
-    return find.FindFile(path, INTERNET_FLAG_RELOAD);
+    {
+        CFtpFileFind find(link.Connection());
+        if (find.FindFile(path, INTERNET_FLAG_RELOAD))
+            return TRUE;
+    }
+    // Not found by a listing: an empty folder lists nothing, and Wine's listing cuts names at
+    // their first blank. The server's own status of the path tells (2xx: it is there).
+    if (!link.Connection().Command(L"STAT " + path))
+        return FALSE;
+    return GetLastFtpResponse().Left(1) == L"2";
 }
 
 namespace

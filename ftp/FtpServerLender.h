@@ -37,6 +37,7 @@ class CFtpServerLender : public IFtpConnectionLender
 public:
     // The records to lend from (nullptr: none); they must outlive their setting.
     void SetRecords(IFtpServerRecords* records) { m_records = records; }
+    IFtpServerRecords* GetRecords() const { return m_records; }
 
     FtpLoan FindConnection(const CString& url) override;
     void GiveBack(FtpLoan& loan, FtpLoanEnd end) override;

@@ -34,3 +34,15 @@ inline constexpr int kChainBytes = 8;
 inline constexpr SSetting Key = StringSetting(L"FtpBrowser", L"PasswordKey", L"", 56);
 inline constexpr SSetting ChainingBlock = BinarySetting(L"FtpBrowser", L"PasswordChainingBlock", kChainBytes);
 }
+
+// The pane's values in the section "FtpBrowser" (the filter history is CFilterDlg's).
+namespace FtpBrowserSettings
+{
+inline constexpr SSetting ViewStyle = IntSetting(L"FtpBrowser", L"ViewStyle", 3, 0, 3);
+inline constexpr SSetting SortedCol = IntSetting(L"FtpBrowser", L"SortedCol", 0, 0, 3);
+inline constexpr SSetting SortAscending = BoolSetting(L"FtpBrowser", L"SortAscending", true);
+// The list's column widths in details view, "140,70,100,125,".
+inline constexpr SSetting Columns = StringSetting(L"FtpBrowser", L"Columns", L"", 200);
+// Whether the pane shows its toolbar (command 33542 flips it).
+inline constexpr SSetting ToolBar = BoolSetting(L"CommandBars", L"FtpBrowser", true);
+}

@@ -19,6 +19,8 @@ namespace
 {
 std::atomic<unsigned> g_watchdogMs{kFtpWatchdogMs};
 std::atomic<int> g_liveWorkers{0};
+// Counts AbandonFtpOperations calls: a wait that sees it change since its start ends.
+unsigned g_abandonCount = 0;
 
 // What one worker needs and gives back; shared by the worker and its starter. The starter
 // reads the results only after the worker has ended, and never once it abandoned it.
@@ -143,6 +145,13 @@ void Report(const CString& text, UINT type, CString* pError)
 }
 } // namespace
 
+void AbandonFtpOperations()
+{
+    ++g_abandonCount;
+    // Wakes a wait that has nothing else to dispatch.
+    ::PostThreadMessageW(::GetCurrentThreadId(), WM_NULL, 0, 0);
+}
+
 void SetFtpWatchdogMs(unsigned ms)
 {
     g_watchdogMs = ms ? ms : kFtpWatchdogMs;
@@ -181,6 +190,7 @@ FtpRunResult RunFtpOperation(CFtpServerDlg& record, FtpWork work, CString* pErro
     bool ended = false;
     bool closing = false;
     bool timedOut = false;
+    const unsigned abandonCount = g_abandonCount;
     while (!ended && !closing && !timedOut)
     {
         const HANDLE handle = thread.Get();
@@ -192,8 +202,10 @@ FtpRunResult RunFtpOperation(CFtpServerDlg& record, FtpWork work, CString* pErro
         }
         // Everything that waits is dispatched before the next wait, the watchdog's tick too.
         MSG peek;
-        while (!closing && ::PeekMessageW(&peek, nullptr, 0, 0, PM_NOREMOVE))
+        // An abandon (the program's close) ends the wait before anything else is dispatched.
+        while (!closing && g_abandonCount == abandonCount && ::PeekMessageW(&peek, nullptr, 0, 0, PM_NOREMOVE))
             closing = !DispatchWaitingMessage();
+        closing = closing || g_abandonCount != abandonCount;
         if (!WatchdogTicks()[watchdog])
             continue;
         WatchdogTicks()[watchdog] = false;

@@ -64,5 +64,10 @@ FtpRunResult RunFtpOperation(CFtpServerDlg& record, FtpWork work, CString* pErro
 // reporting nothing. FALSE when it was skipped.
 BOOL SendFtpKeepAlive(CFtpServerDlg& record);
 
+// Ends the waits of the operations that run now (on the user-interface thread) at once, as
+// a time-out would but without a message: each worker is abandoned, its record disconnected,
+// and RunFtpOperation answers Closing. For the program's close, which must not wait.
+void AbandonFtpOperations();
+
 // Workers that have not ended yet (abandoned ones included).
 int GetLiveFtpWorkers();

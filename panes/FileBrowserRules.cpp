@@ -3,6 +3,7 @@
 #include "core/FileUtil.h"
 #include "core/LocString.h"
 #include "res/FavoritesPaneRes.h"
+#include "res/FileBrowserRes.h"
 
 #include <oleidl.h>
 
@@ -97,4 +98,62 @@ CString FormatColumnWidths(const std::vector<int>& widths)
     for (int width : widths)
         text.AppendFormat(L"%d,", width);
     return text;
+}
+
+// --- filters
+
+namespace
+{
+struct SFixedFilter
+{
+    UINT nID;
+    LPCWSTR pattern;
+};
+// In the order of the "Filter" submenu.
+const SFixedFilter kFilters[] = {
+    {ID_BROWSER_FILTER_ALL, L""},
+    {ID_BROWSER_FILTER_TEXT, L"*.txt"},
+    {ID_BROWSER_FILTER_C, L"*.c;*.cpp;*.h;*.hpp"},
+    {ID_BROWSER_FILTER_HTML, L"*.htm;*.html"},
+    {ID_BROWSER_FILTER_JAVA, L"*.java;*.js"},
+    {ID_BROWSER_FILTER_VB, L"*.vb;*.vbs;*.frm;*.cls;*.bas"},
+    {ID_BROWSER_FILTER_SQL, L"*.sql"},
+};
+const int kOtherFilterPosition = 7;
+}
+
+LPCWSTR FixedFileFilter(UINT nID)
+{
+    for (const SFixedFilter& filter : kFilters)
+        if (filter.nID == nID)
+            return filter.pattern;
+    return nullptr;
+}
+
+bool IsAllFilesFilter(const CString& filter)
+{
+    return filter.IsEmpty() || filter == L"*" || filter == L"*.*";
+}
+
+int FileFilterMenuPosition(const CString& filter)
+{
+    if (IsAllFilesFilter(filter))
+        return 0;
+    for (int i = 1; i < kOtherFilterPosition; ++i)
+        if (filter == kFilters[i].pattern)
+            return i;
+    return kOtherFilterPosition;
+}
+
+bool IsFileFilterChecked(UINT nID, const CString& filter)
+{
+    const int at = FileFilterMenuPosition(filter);
+    if (nID == ID_BROWSER_FILTER_OTHER)
+        return at == kOtherFilterPosition;
+    return at < kOtherFilterPosition && kFilters[at].nID == nID;
+}
+
+bool FileMatchesFilter(const CString& name, const CString& filter)
+{
+    return IsAllFilesFilter(filter) || MatchFileSpecList(name, filter);
 }

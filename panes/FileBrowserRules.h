@@ -25,6 +25,19 @@ DWORD FileDropEffect(const CString& targetFolder, const CString& sourceFolder, D
 // "%s KB" with (bytes + 1024) / 1024 in the user's digit groups: 0 bytes show "1 KB".
 CString FileSizeText(ULONGLONG bytes);
 
+// --- the filters of the file lists' "Filter" menus (file browser and FTP browser)
+// The pattern of a fixed filter command ("" for All Files); nullptr for another id.
+LPCWSTR FixedFileFilter(UINT nID);
+// Whether the filter lists every file: empty, "*" or "*.*".
+bool IsAllFilesFilter(const CString& filter);
+// Whether a filter command (fixed or "Other...") carries the radio mark for the filter.
+bool IsFileFilterChecked(UINT nID, const CString& filter);
+// The position of the marked entry in the "Filter" submenu: 0 all files, 1 to 6 the fixed
+// patterns in the menu's order, 7 "Other...".
+int FileFilterMenuPosition(const CString& filter);
+// Whether the name passes the filter (an all-files filter passes everything).
+bool FileMatchesFilter(const CString& name, const CString& filter);
+
 // --- renaming
 // The message that refuses renaming oldPath to newName in the same folder: an invalid name, or
 // one that something else there already has (another case of the old name is the same file).

@@ -1,5 +1,7 @@
 #include "panes/FileRows.h"
 
+#include "panes/FileBrowserRules.h"
+
 #include "core/FileUtil.h"
 #include "framework/base/Handle.h"
 
@@ -24,11 +26,6 @@ ULONGLONG SizeOf(const WIN32_FIND_DATAW& data)
 int CompareFileNames(const CString& a, const CString& b)
 {
     return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a, a.GetLength(), b, b.GetLength()) - CSTR_EQUAL;
-}
-
-bool MatchesFileFilter(const CString& name, const CString& filter)
-{
-    return filter.IsEmpty() || filter == L"*" || filter == L"*.*" || MatchFileSpecList(name, filter);
 }
 
 void SortFileRows(std::vector<SFileRow>& rows, FileColumn column, bool ascending)
@@ -116,7 +113,7 @@ SRowChanges CFileRows::Refill(const CString& folder)
     {
         do
         {
-            if (!IsListed(data, m_bShowHidden) || !MatchesFileFilter(data.cFileName, m_filter))
+            if (!IsListed(data, m_bShowHidden) || !FileMatchesFilter(data.cFileName, m_filter))
                 continue;
             SFileRow row{data.cFileName, SizeOf(data), data.ftLastWriteTime, data.dwFileAttributes};
             const int at = Find(row.name);

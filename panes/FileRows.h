@@ -35,9 +35,6 @@ struct SRowChanges
     bool refilled = false; // another folder: every row is new
 };
 
-// Whether a name matches the list's filter (patterns separated by ';', blanks ignored; empty,
-// "*" or "*.*" match all).
-bool MatchesFileFilter(const CString& name, const CString& filter);
 // Names in the user's order, letter case ignored: negative, 0 or positive.
 int CompareFileNames(const CString& a, const CString& b);
 

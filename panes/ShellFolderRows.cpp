@@ -1,5 +1,7 @@
 #include "panes/ShellFolderRows.h"
 
+#include "panes/FileBrowserRules.h"
+
 #include "core/FileUtil.h"
 
 #include <shellapi.h>
@@ -52,7 +54,7 @@ void CShellFolderRows::Fill(IShellFolder* folder, LPCITEMIDLIST absolute, DWORD 
         CItemIdList child(next);
         SShellRow row;
         row.name = ShellItems::DisplayName(folder, child.Get());
-        if (row.name.IsEmpty() || !MatchesFileFilter(row.name, filter))
+        if (row.name.IsEmpty() || !FileMatchesFilter(row.name, filter))
             continue;
         const CItemIdList whole = CItemIdList::Join(absolute, child.Get());
         if (!whole)

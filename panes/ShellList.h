@@ -94,8 +94,6 @@ public:
     void OnUpdateFilterCommand(CCmdUI* pCmdUI);
     void OnDeleteCommand();
 
-    // The filter of a fixed filter command, "" for All Files; nullptr for another id.
-    static LPCWSTR FixedFilter(UINT nID);
     // The popup of menu 179 with its marks set for the list's state.
     CMenu* PrepareContextMenu();
 

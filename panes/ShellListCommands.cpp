@@ -7,6 +7,7 @@
 #include "core/ShellFileOperation.h"
 #include "framework/win/CmdUI.h"
 #include "framework/win/WinApp.h"
+#include "panes/FileBrowserRules.h"
 #include "panes/FilterDlg.h"
 #include "panes/PanesHost.h"
 #include "panes/ShellTree.h"
@@ -15,37 +16,6 @@
 #include "res/resource.h"
 
 #include <shellapi.h>
-
-namespace
-{
-struct SFixedFilter
-{
-    UINT nID;
-    LPCWSTR pattern;
-};
-const SFixedFilter kFilters[] = {
-    {ID_BROWSER_FILTER_ALL, L""},
-    {ID_BROWSER_FILTER_TEXT, L"*.txt"},
-    {ID_BROWSER_FILTER_C, L"*.c;*.cpp;*.h;*.hpp"},
-    {ID_BROWSER_FILTER_HTML, L"*.htm;*.html"},
-    {ID_BROWSER_FILTER_JAVA, L"*.java;*.js"},
-    {ID_BROWSER_FILTER_VB, L"*.vb;*.vbs;*.frm;*.cls;*.bas"},
-    {ID_BROWSER_FILTER_SQL, L"*.sql"},
-};
-
-bool IsAllFiles(const CString& filter)
-{
-    return filter.IsEmpty() || filter == L"*" || filter == L"*.*";
-}
-}
-
-LPCWSTR CShellListCtrl::FixedFilter(UINT nID)
-{
-    for (const SFixedFilter& filter : kFilters)
-        if (filter.nID == nID)
-            return filter.pattern;
-    return nullptr;
-}
 
 // --- opening
 
@@ -270,7 +240,7 @@ void CShellListCtrl::SetFilter(const CString& filter)
 
 void CShellListCtrl::OnFilterCommand(UINT nID)
 {
-    if (LPCWSTR pattern = FixedFilter(nID))
+    if (LPCWSTR pattern = FixedFileFilter(nID))
     {
         SetFilter(pattern);
         return;
@@ -284,15 +254,7 @@ void CShellListCtrl::OnFilterCommand(UINT nID)
 
 void CShellListCtrl::OnUpdateFilterCommand(CCmdUI* pCmdUI)
 {
-    if (LPCWSTR pattern = FixedFilter(pCmdUI->m_nID))
-    {
-        pCmdUI->SetRadio(pCmdUI->m_nID == ID_BROWSER_FILTER_ALL ? IsAllFiles(m_strFilter) : m_strFilter == pattern);
-        return;
-    }
-    bool fixed = IsAllFiles(m_strFilter);
-    for (const SFixedFilter& filter : kFilters)
-        fixed = fixed || m_strFilter == filter.pattern;
-    pCmdUI->SetRadio(!fixed);
+    pCmdUI->SetRadio(IsFileFilterChecked(pCmdUI->m_nID, m_strFilter));
 }
 
 // --- the context menus
@@ -321,13 +283,7 @@ CMenu* CShellListCtrl::PrepareContextMenu()
     radio(view, 0, 3, GetViewStyle());
     ::CheckMenuItem(view, ID_BROWSER_HIDDEN_FILES, MF_BYCOMMAND | (m_bShowHidden ? MF_CHECKED : MF_UNCHECKED));
     radio(arrange, 0, 3, GetSortColumn());
-    int filterAt = 7;
-    if (IsAllFiles(m_strFilter))
-        filterAt = 0;
-    for (int i = 1; i < 7; ++i)
-        if (m_strFilter == kFilters[i].pattern)
-            filterAt = i;
-    radio(filter, 0, 7, filterAt);
+    radio(filter, 0, 7, FileFilterMenuPosition(m_strFilter));
     return popup;
 }
 

@@ -5,6 +5,7 @@
 #include "framework/base/File.h"
 #include "framework/base/FileFind.h"
 
+#include <shlobj.h>
 #include <winioctl.h>
 
 #include <atomic>
@@ -219,5 +220,30 @@ std::vector<SGrepAnswer> ReadGrepAnswers(const wchar_t* path)
         answers.push_back(answer);
     }
     return answers;
+}
+
+HGLOBAL MakeDropFiles(const std::vector<CString>& names, bool wide)
+{
+    std::string bytes;
+    for (const CString& name : names)
+    {
+        if (wide)
+            bytes.append(reinterpret_cast<const char*>(name.GetString()), (name.GetLength() + 1) * sizeof(wchar_t));
+        else
+        {
+            const CStringA narrow(name);
+            bytes.append(narrow.GetString(), narrow.GetLength() + 1);
+        }
+    }
+    bytes.append(wide ? sizeof(wchar_t) : 1, '\0');
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + bytes.size());
+    if (!memory)
+        return nullptr;
+    auto* header = static_cast<DROPFILES*>(::GlobalLock(memory));
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = wide ? TRUE : FALSE;
+    memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), bytes.data(), bytes.size());
+    ::GlobalUnlock(memory);
+    return memory;
 }
 }

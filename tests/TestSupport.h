@@ -66,6 +66,9 @@ std::string ReadBytes(const wchar_t* path);
 bool MakeSparseFile(const wchar_t* path, ULONGLONG length);
 // Removes a folder tree (files first). Does not follow reparse points.
 void RemoveTree(const wchar_t* path);
+// A CF_HDROP block (a DROPFILES header, the names, an empty name), wide or narrow, as
+// another program offers dropped files; the caller owns it.
+HGLOBAL MakeDropFiles(const std::vector<CString>& names, bool wide = true);
 // The lines of text, split at LF, each without a CR at its end; no line after a final LF.
 std::vector<CString> SplitLines(const CString& text);
 

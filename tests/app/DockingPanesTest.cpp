@@ -5,7 +5,7 @@
 #include "AppTestSupport.h"
 
 #include "kit/DockingFrame.h"
-#include "app/PanePlaceholder.h"
+#include "ftp/FtpBrowserView.h"
 #include "panes/ASCIITableView.h"
 #include "panes/ClipboardsView.h"
 #include "console/OutputView.h"
@@ -158,10 +158,14 @@ protected:
             EXPECT_EQ(frame->m_hWnd, Pane(spec.nID)->GetChildHwnd()) << spec.nID;
             EXPECT_EQ(Window(spec.nID), frame->GetHostedWindow()) << spec.nID;
         }
-        // The file browser is a docking frame of its own, attached to its pane directly.
+        // The file and FTP browsers are docking frames of their own, attached to their panes
+        // directly.
         CBrowserView& browser = Frame()->GetPanes().GetFileBrowserView();
         if (browser.m_hWnd)
             named.insert(&browser);
+        CFtpBrowserView& ftp = Frame()->GetPanes().GetFtpBrowserView();
+        if (ftp.m_hWnd)
+            named.insert(&ftp);
         const std::vector<CDockingFrame*> frames = DockingFrames();
         EXPECT_EQ(named, std::set<CDockingFrame*>(frames.begin(), frames.end()));
     }
@@ -266,12 +270,10 @@ TEST_F(DockingPanesTest, EachPaneShowsThroughItsViewCommandWithItsTitleAndPictur
             EXPECT_NE(nullptr, dynamic_cast<CASCIITableView*>(window)) << expected.id;
         else if (expected.id == ID_PANE_PROJECTS)
             EXPECT_NE(nullptr, dynamic_cast<CProjectView*>(window)) << expected.id;
+        else if (expected.id == ID_PANE_FTP_BROWSER)
+            EXPECT_NE(nullptr, dynamic_cast<CFtpBrowserView*>(window)) << expected.id;
         else
-        {
-            auto* placeholder = dynamic_cast<CPanePlaceholder*>(window);
-            ASSERT_NE(nullptr, placeholder) << expected.id;
-            EXPECT_EQ(expected.id, placeholder->GetPaneID());
-        }
+            ADD_FAILURE() << "no window class for pane " << expected.id;
         EXPECT_TRUE(ShowsInFrame(window)) << expected.id;
         // List and tree panes show it under their toolbar.
         const SDockingPane* spec = FindDockingPane(expected.id);

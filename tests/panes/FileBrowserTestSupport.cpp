@@ -36,31 +36,6 @@ bool WaitUntil(const std::function<bool()>& done, DWORD ms)
     return true;
 }
 
-HGLOBAL MakeDropFiles(const std::vector<CString>& names, bool wide)
-{
-    std::string bytes;
-    for (const CString& name : names)
-    {
-        if (wide)
-            bytes.append(reinterpret_cast<const char*>(name.GetString()), (name.GetLength() + 1) * sizeof(wchar_t));
-        else
-        {
-            const CStringA narrow(name);
-            bytes.append(narrow.GetString(), narrow.GetLength() + 1);
-        }
-    }
-    bytes.append(wide ? sizeof(wchar_t) : 1, '\0');
-    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + bytes.size());
-    if (!memory)
-        return nullptr;
-    auto* header = static_cast<DROPFILES*>(::GlobalLock(memory));
-    header->pFiles = sizeof(DROPFILES);
-    header->fWide = wide ? TRUE : FALSE;
-    memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), bytes.data(), bytes.size());
-    ::GlobalUnlock(memory);
-    return memory;
-}
-
 BOOL IsCommandEnabled(CCmdTarget& target, UINT nID)
 {
     struct Recorder : CCmdUI

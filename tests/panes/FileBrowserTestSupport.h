@@ -24,8 +24,7 @@ bool WaitUntil(const std::function<bool()>& done, DWORD ms);
 // Whether the target's update handler enables the command (FALSE when none answers).
 BOOL IsCommandEnabled(CCmdTarget& target, UINT nID);
 
-// A CF_HDROP block (a DROPFILES header, the names, an empty name), wide or narrow.
-HGLOBAL MakeDropFiles(const std::vector<CString>& names, bool wide = true);
+using qvtest::MakeDropFiles;
 
 // Drags data onto a registered drop target as the drag loop does: enter, over, drop at a
 // point of the window's client area with the keys held; the effect the target answered to
