@@ -278,9 +278,11 @@ void CMainFrame::AddBarsToProbe(CProbeReport& report)
     }
     CString panes;
     panes.Format(L"%d", m_wndStatusBar.GetCount());
+    const int position = m_wndStatusBar.CommandToIndex(ID_INDICATOR_POSITION);
     report.AddLine(L"statusbar", {{L"visible", m_wndStatusBar.IsWindowVisible() ? L"1" : L"0"},
                                   {L"panes", panes},
-                                  {L"text", m_wndStatusBar.GetCount() ? m_wndStatusBar.GetPaneText(0) : CString()}});
+                                  {L"text", m_wndStatusBar.GetCount() ? m_wndStatusBar.GetPaneText(0) : CString()},
+                                  {L"position", position >= 0 ? m_wndStatusBar.GetPaneText(position) : CString()}});
     const BOOL topmost = (GetExStyle() & WS_EX_TOPMOST) != 0;
     report.AddLine(L"frame", {{L"topmost", topmost ? L"1" : L"0"},
                               {L"alwaysontop", m_nAlwaysOnTop ? L"1" : L"0"},

@@ -8,6 +8,7 @@
 #include "editor/document/SimpleMail.h"
 #include "editor/document/TextDocumentView.h"
 #include "framework/docview/View.h"
+#include "framework/res/FrameworkRes.h"
 #include "framework/win/CmdUI.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/Menu.h"
@@ -157,6 +158,17 @@ BOOL CTextEditDoc::OnOpenDocument(LPCTSTR lpszPathName)
     return TRUE;
 }
 
+namespace
+{
+// Lines arrive from a timer, after which no idle update runs until input comes: the status
+// panes (the line count among them) follow the load through this.
+void UpdateStatusPanes(CFrameWnd& mainFrame)
+{
+    if (HWND bar = ::GetDlgItem(mainFrame.m_hWnd, AFX_IDW_STATUS_BAR))
+        ::SendMessageW(bar, WM_IDLEUPDATECMDUI, TRUE, 0);
+}
+}
+
 void CTextEditDoc::ShowLoadProgress(BOOL done)
 {
     auto* mainFrame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
@@ -165,7 +177,10 @@ void CTextEditDoc::ShowLoadProgress(BOOL done)
         if (IsReadOnly())
             ShowStateIcon();
         if (mainFrame && mainFrame->m_hWnd)
+        {
             mainFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+            UpdateStatusPanes(*mainFrame);
+        }
         return;
     }
     if (!mainFrame || !mainFrame->m_hWnd || !m_pDocBuffer)
@@ -173,6 +188,7 @@ void CTextEditDoc::ShowLoadProgress(BOOL done)
     CLocString text;
     text.Format(IDS_LOADING_FILE, GetPathFileName(m_strPathName).GetString(), m_pDocBuffer->GetLoadProgress() / 10);
     mainFrame->SetMessageText(text);
+    UpdateStatusPanes(*mainFrame);
 }
 
 void CTextEditDoc::UpdateEditMarksAfterSave()

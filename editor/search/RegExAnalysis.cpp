@@ -95,9 +95,18 @@ struct SItem
         ZeroWidth, // an anchor or a look-around
         Other,     // a group or a back-reference: text of the line, not known
     } kind = Other;
+    // Which zero-width item: only "^" and "\b" are told apart (and only when not repeated).
+    enum Anchor
+    {
+        NoAnchor,
+        LineStart,
+        WordBoundary,
+    } anchor = NoAnchor;
     SRegExCharSet set;
     int min = 1;
-    int max = 1; // -1: no limit
+    int max = 1;        // -1: no limit
+    bool lazy = false;  // the repeat takes as few as it can
+    bool exact = true;  // the set is exactly what the engine takes of ASCII characters
 };
 
 struct SSequence
@@ -232,12 +241,17 @@ private:
         }
         else
             return;
+        bool lazy = false;
         if (m_pos < m_n && (m_p[m_pos] == L'?' || m_p[m_pos] == L'+'))
-            ++m_pos;
+            lazy = m_p[m_pos++] == L'?';
         if (item.kind == SItem::ZeroWidth)
+        {
+            item.anchor = SItem::NoAnchor; // a repeated assertion may be passed over
             return;
+        }
         item.min = min;
         item.max = max;
+        item.lazy = lazy;
     }
 
     void ParseClass(SItem& item, size_t begin, size_t end, bool ignoreCase)
@@ -250,6 +264,8 @@ private:
         }
         item.kind = SItem::Set;
         item.set = facts.set;
+        // A collating element ("[[.ch.]]") may take more than one character.
+        item.exact = m_p.substr(begin, end - begin).find(L"[.") == std::wstring::npos;
     }
 
     void Literal(SItem& item, unsigned value, bool ignoreCase)
@@ -371,6 +387,7 @@ private:
         {
         case L'b': case L'B': case L'<': case L'>': case L'A': case L'`':
             item.kind = SItem::ZeroWidth;
+            item.anchor = c == L'b' ? SItem::WordBoundary : SItem::NoAnchor;
             return;
         case L'a': return Literal(item, 7, ignoreCase);
         case L'e': return Literal(item, 27, ignoreCase);
@@ -484,6 +501,7 @@ private:
         case L'$':
             ++m_pos;
             item.kind = SItem::ZeroWidth;
+            item.anchor = c == L'^' ? SItem::LineStart : SItem::NoAnchor;
             return;
         case L'*':
         case L'+':
@@ -652,6 +670,105 @@ std::vector<std::pair<wchar_t, wchar_t>> SRegExCharSet::AsciiRanges() const
     return ranges;
 }
 
+namespace
+{
+// Whether every match is the factor itself, perhaps behind "^" or "\b", followed by "\b" or
+// by one more set repeated greedily: the shape JudgePlainMatch can tell without the engine.
+SRegExPlainShape PlainShape(const SSequence& top, const std::vector<SRegExCharSet>& factor, bool factorLeads)
+{
+    SRegExPlainShape shape;
+    if (top.alternation || factor.empty() || !factorLeads)
+        return shape;
+    const std::vector<SItem>& items = top.items;
+    size_t i = 0;
+    if (i < items.size() && items[i].kind == SItem::ZeroWidth)
+    {
+        if (items[i].anchor == SItem::LineStart)
+            shape.lineStart = true;
+        else if (items[i].anchor == SItem::WordBoundary)
+            shape.boundaryBefore = true;
+        else
+            return shape;
+        ++i;
+    }
+    size_t characters = 0;
+    for (; i < items.size() && items[i].kind == SItem::Set && items[i].min == items[i].max; ++i)
+    {
+        if (!items[i].exact)
+            return shape;
+        characters += static_cast<size_t>(items[i].min);
+    }
+    if (i < items.size() && items[i].kind == SItem::Set)
+    {
+        const SItem& repeated = items[i++];
+        if (!repeated.exact || repeated.lazy)
+            return shape;
+        characters += static_cast<size_t>(repeated.min);
+        shape.tail = true;
+        shape.tailSet = repeated.set;
+        shape.tailMore = repeated.max < 0 ? -1 : repeated.max - repeated.min;
+    }
+    else if (i < items.size() && items[i].kind == SItem::ZeroWidth && items[i].anchor == SItem::WordBoundary)
+    {
+        shape.boundaryAfter = true;
+        ++i;
+    }
+    // The factor is one run of sets: all of them only when it counts as many characters.
+    shape.valid = i == items.size() && characters == factor.size();
+    return shape;
+}
+
+bool IsAsciiWordCharacter(wchar_t c)
+{
+    // The engine's "\w" (and so its "\b") over ASCII, as the engine itself tells it.
+    static const SRegExCharSet word = TryClass(L"\\w", false).set;
+    return word.Contains(c);
+}
+}
+
+int JudgePlainMatch(const SRegExAnalysis& analysis, const wchar_t* base, const wchar_t* place, const wchar_t* last)
+{
+    const SRegExPlainShape& shape = analysis.plain;
+    const size_t length = analysis.factor.size();
+    for (size_t i = 0; i < length; ++i)
+        if (place[i] >= 128 && analysis.factor[i].anyOther)
+            return -1;
+    if (shape.lineStart)
+    {
+        if (place == base)
+            return -1;
+        const wchar_t before = place[-1];
+        if (before != L'\n' && before != L'\r')
+            return before >= 128 || before == L'\f' ? -1 : 0;
+    }
+    if (shape.boundaryBefore)
+    {
+        if (place == base || place[-1] >= 128 || place[0] >= 128)
+            return -1;
+        if (IsAsciiWordCharacter(place[-1]) == IsAsciiWordCharacter(place[0]))
+            return 0;
+    }
+    const wchar_t* end = place + length;
+    if (shape.boundaryAfter)
+    {
+        if (end >= last || end[-1] >= 128 || end[0] >= 128)
+            return -1;
+        if (IsAsciiWordCharacter(end[-1]) == IsAsciiWordCharacter(end[0]))
+            return 0;
+    }
+    if (shape.tail)
+    {
+        for (int more = 0; end < last && (shape.tailMore < 0 || more < shape.tailMore); ++end, ++more)
+        {
+            if (*end >= 128 && shape.tailSet.anyOther)
+                return -1;
+            if (!shape.tailSet.Contains(*end))
+                break;
+        }
+    }
+    return static_cast<int>(end - place);
+}
+
 SRegExAnalysis AnalyseRegEx(const std::wstring& pattern, bool ignoreCase)
 {
     SRegExAnalysis analysis;
@@ -662,6 +779,8 @@ SRegExAnalysis AnalyseRegEx(const std::wstring& pattern, bool ignoreCase)
     analysis.staysOnLine = true;
     analysis.runawayProne = parser.runaway;
     analysis.factor = ChooseFactor(top, analysis.factorLeads, analysis.factorRarity);
+    if (!analysis.runawayProne)
+        analysis.plain = PlainShape(top, analysis.factor, analysis.factorLeads);
     return analysis;
 }
 
@@ -703,6 +822,7 @@ CRegExPrefilter::CRegExPrefilter(const std::vector<SRegExCharSet>& factor)
     m_others[1] = _mm_set1_epi16(static_cast<short>(m_other[1]));
     m_otherMask = hasOther ? _mm_set1_epi16(-1) : _mm_setzero_si128();
     m_anyMask = anchor.anyOther ? _mm_set1_epi16(-1) : _mm_setzero_si128();
+    m_oneCharacter = ranges.size() == 1 && m_rangeSpan[0] == 0 && !hasOther && !anchor.anyOther;
 }
 
 bool CRegExPrefilter::MatchesAt(const wchar_t* text) const
@@ -722,6 +842,24 @@ const wchar_t* CRegExPrefilter::Find(const wchar_t* from, const wchar_t* to) con
     const std::ptrdiff_t length = to - from;
     const std::ptrdiff_t lastAnchor = length - k + m_anchor; // the last place the anchor may stand
     std::ptrdiff_t p = m_anchor;
+    if (m_oneCharacter)
+    {
+        // One character: one comparison for each eight, sixteen at a time.
+        for (; p + 16 <= length && p <= lastAnchor; p += 16)
+        {
+            const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + p)), m_lo[0]);
+            const __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + p + 8)), m_lo[0]);
+            unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
+            for (; bits != 0; bits &= bits - 1)
+            {
+                const std::ptrdiff_t at = p + __builtin_ctz(bits);
+                if (at > lastAnchor)
+                    return nullptr;
+                if (MatchesAt(text + at - m_anchor))
+                    return text + at - m_anchor;
+            }
+        }
+    }
     for (; p + 8 <= length && p <= lastAnchor; p += 8)
     {
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + p));

@@ -46,6 +46,20 @@ struct SRegExCharSet
     std::vector<std::pair<wchar_t, wchar_t>> AsciiRanges() const;
 };
 
+// A pattern whose matches can be told without the engine (JudgePlainMatch): "^" or "\b" or
+// neither, then single characters one after another that are the whole factor, then "\b", or
+// one more set repeated greedily (tailMore more at most, -1 without limit), or nothing.
+struct SRegExPlainShape
+{
+    bool valid = false;
+    bool lineStart = false;
+    bool boundaryBefore = false;
+    bool boundaryAfter = false;
+    bool tail = false;
+    SRegExCharSet tailSet;
+    int tailMore = -1;
+};
+
 struct SRegExAnalysis
 {
     bool staysOnLine = false;
@@ -56,11 +70,19 @@ struct SRegExAnalysis
     bool factorLeads = false;
     // Roughly how rare the factor is in text: log2 of the share of places where it stands.
     double factorRarity = 0;
+    SRegExPlainShape plain;
 };
 
 // The analysis of a pattern of the engine's Perl syntax that compiles, as the search compiles
 // it ("." never matching a line end), case-insensitive when ignoreCase is set.
 SRegExAnalysis AnalyseRegEx(const std::wstring& pattern, bool ignoreCase);
+
+// For an analysis with a plain shape, at a place where the whole factor stands in a text the
+// engine would see from base to last (both readable around the place): the length of the
+// match that starts there, 0 when none does, -1 when only the engine can tell (characters
+// from 128 on where a set may take some, the edges of the text). Exactly what an anchored run
+// of the engine there would give.
+int JudgePlainMatch(const SRegExAnalysis& analysis, const wchar_t* base, const wchar_t* place, const wchar_t* last);
 
 // Finds lines that hold a required factor. Built from an analysis; empty (lets every line
 // through) when the factor has no position that can be looked for quickly.
@@ -93,4 +115,5 @@ private:
     __m128i m_others[2] = {};
     __m128i m_otherMask = {};
     __m128i m_anyMask = {};
+    bool m_oneCharacter = false; // the anchor is one character (m_rangeLo[0]) alone
 };

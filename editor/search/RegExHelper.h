@@ -125,7 +125,9 @@ public:
                                                                                       : CRegExPrefilter();
                     // Anchored runs at each place of the factor pay when such places are rare:
                     // each run costs what the engine spends passing over many characters.
-                    m_factorLeads = m_analysis.factorLeads && m_analysis.factorRarity <= kRareFactorBits &&
+                    // A plain shape needs no run at all where the factor stands.
+                    m_factorLeads = m_analysis.factorLeads &&
+                                    (m_analysis.factorRarity <= kRareFactorBits || m_analysis.plain.valid) &&
                                     !m_prefilter.IsEmpty() && m_expressionAfterStart.empty();
                 }
                 return TRUE;
@@ -534,6 +536,7 @@ private:
         int batchCount = 0;
         int batchSize = each ? kLineBatch : kFirstBatch;
         size_t limit = each ? kLargestWindow : 1;
+        SFactorScan scan;
         for (int y = from.y; y <= to.y;)
         {
             m_window.clear();
@@ -553,7 +556,9 @@ private:
                 const SLine& line = batch[next - batchFirst];
                 const int x0 = next == from.y ? std::min<int>(from.x, line.length) : 0;
                 const int x1 = next == to.y ? std::min<int>(to.x, line.length) : line.length;
-                if (x0 <= x1 && m_prefilter.Contains(line.text + x0, x1 - x0))
+                const bool wholeLine = next != from.y && next != to.y;
+                if (x0 <= x1 && (wholeLine ? LineHoldsFactor(batch, batchFirst, batchCount, next, to.y, scan)
+                                           : m_prefilter.Contains(line.text + x0, x1 - x0)))
                 {
                     if (line.length > kLongLine)
                     {
@@ -606,6 +611,51 @@ private:
         return false;
     }
 
+    // What a look for the factor through lines that follow one another in memory has found:
+    // the lines before clearUntil hold none; the line `holder` holds it.
+    struct SFactorScan
+    {
+        int clearUntil = -1;
+        int holder = -1;
+    };
+
+    // Whether the whole line `index` holds the factor. The lines of the batch from it on whose
+    // texts follow one another in memory (a loaded file keeps them so), up to the line before
+    // `stop`, are looked through as one text; what that finds answers for the next lines too.
+    template <class SLine>
+    bool LineHoldsFactor(const SLine* batch, int batchFirst, int batchCount, int index, int stop,
+                         SFactorScan& scan) const
+    {
+        if (m_prefilter.IsEmpty() || index == scan.holder)
+            return true;
+        if (index < scan.clearUntil)
+            return false;
+        const int i = index - batchFirst;
+        int j = i + 1;
+        while (j < batchCount && batchFirst + j < stop && batch[j - 1].text + batch[j - 1].length == batch[j].text)
+            ++j;
+        const wchar_t* const runEnd = batch[j - 1].text + batch[j - 1].length;
+        const std::ptrdiff_t factorLength = static_cast<std::ptrdiff_t>(m_analysis.factor.size());
+        scan.clearUntil = batchFirst + j;
+        int line = i;
+        for (const wchar_t* from = batch[i].text; const wchar_t* hit = m_prefilter.Find(from, runEnd);)
+        {
+            while (line + 1 < j && batch[line + 1].text <= hit)
+                ++line;
+            if (hit + factorLength <= batch[line].text + batch[line].length)
+            {
+                scan.clearUntil = batchFirst + line;
+                scan.holder = batchFirst + line;
+                break;
+            }
+            // It reaches into the next line: no place of this line holds the factor.
+            if (line + 1 >= j)
+                break;
+            from = batch[++line].text;
+        }
+        return index == scan.holder;
+    }
+
     // The window's lines as the engine sees them: each followed by the line end, after the
     // last character of the line end before the first (none before line 0). TRUE at a match
     // (with each: when each asked to stop).
@@ -636,8 +686,13 @@ private:
                     const wchar_t* candidate = m_prefilter.Find(first, last);
                     if (!candidate)
                         return false;
-                    if (!RegExSearchWithinBudget(candidate, last, m_windowMatch, expression,
-                                                 flags | boost::regex_constants::match_continuous, base))
+                    // A plain shape is told here; the engine judges only what it cannot tell.
+                    const int length = m_analysis.plain.valid ? JudgePlainMatch(m_analysis, base, candidate, last) : -1;
+                    if (length > 0)
+                        SetWindowMatch(expression, candidate, candidate + length, last, base);
+                    else if (length == 0 ||
+                             !RegExSearchWithinBudget(candidate, last, m_windowMatch, expression,
+                                                      flags | boost::regex_constants::match_continuous, base))
                     {
                         first = candidate + 1;
                         continue;
@@ -665,6 +720,17 @@ private:
             m_gaveUp = true;
             return false;
         }
+    }
+
+    // The window match an anchored run of the engine from begin would leave for [begin, end).
+    void SetWindowMatch(const boost::wregex& expression, const wchar_t* begin, const wchar_t* end,
+                        const wchar_t* last, const wchar_t* base)
+    {
+        // Names of groups are not read from the window's match (MapWindowMatch).
+        m_windowMatch.set_size(1 + expression.mark_count(), begin, last);
+        m_windowMatch.set_base(base);
+        m_windowMatch.set_first(begin);
+        m_windowMatch.set_second(end, 0, true);
     }
 
     void MapWindowMatch(SLineMatch& found) const

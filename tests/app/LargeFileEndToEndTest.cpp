@@ -35,6 +35,15 @@ protected:
     const std::string text = qvtest::NumberedLines(kLines);
 };
 
+// The line count the status bar's position pane shows ("Ln 1 / 40, Col ..."); -1 without one.
+int StatusLineCount(const qvtest::ProbeReport& report)
+{
+    const qvtest::ProbeRecord* bar = report.Find(L"statusbar", L"visible", L"1");
+    const CString position = bar ? bar->Get(L"position") : CString();
+    const int slash = position.Find(L" / ");
+    return position.Left(2) == L"Ln" && slash > 0 ? _wtoi(position.Mid(slash + 3)) : -1;
+}
+
 HWND ViewOf(HWND mainWindow, const wchar_t* title)
 {
     HWND client = ::FindWindowExW(mainWindow, nullptr, L"MDIClient", nullptr);
@@ -67,6 +76,41 @@ TEST_F(LargeFileEndToEndTest, ShowsBeforeTheFileHasArrivedAndAnEditThenSaveKeeps
 
     ::SendMessageW(window, WM_COMMAND, ID_FILE_SAVE, 0);
     EXPECT_TRUE(qvtest::ReadBytes(path) == "x" + text);
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit());
+}
+
+// No input comes while the file arrives: the status bar's line count still follows every
+// piece, and shows all the lines once the last has arrived.
+TEST_F(LargeFileEndToEndTest, TheStatusBarsLineCountFollowsTheLoad)
+{
+    const CString path = dir / L"large.txt";
+    ASSERT_TRUE(qvtest::WriteBytes(path, text));
+    qvtest::QuilvernProcess program;
+    const int shownLines = _wtoi(StartOn(program, path).Get(L"lines"));
+    int seenWhileLoading = 0;
+    const qvtest::ProbeReport done = qvtest::WaitForMatchingReport(
+        program,
+        [&](const qvtest::ProbeReport& report) {
+            const qvtest::ProbeRecord* document = report.Find(L"document", L"path", path);
+            if (!document)
+                return false;
+            const int lines = _wtoi(document->Get(L"lines"));
+            if (document->Get(L"loading") == L"0")
+                return true;
+            if (lines > shownLines)
+            {
+                ++seenWhileLoading;
+                EXPECT_EQ(lines, StatusLineCount(report)) << "while loading";
+            }
+            return false;
+        },
+        60000);
+    const qvtest::ProbeRecord* document = done.Find(L"document", L"path", path);
+    ASSERT_NE(nullptr, document);
+    ASSERT_EQ(CString(L"0"), document->Get(L"loading"));
+    EXPECT_GT(seenWhileLoading, 0);
+    EXPECT_EQ(kLines, StatusLineCount(done));
     program.Close();
     EXPECT_EQ(0, program.WaitForExit());
 }

@@ -129,8 +129,78 @@ TEST(RegExAnalysis, PrefilterFindsTheFactorWhereverItStands)
         EXPECT_EQ(c.found, found ? static_cast<int>(found - text.data()) : -1);
         EXPECT_EQ(c.found >= 0, c.prefilter.Contains(text.data(), static_cast<int>(text.size())));
     }
+    // One character to look for: sixteen at a time, a hit in the last place it may stand.
+    const CRegExPrefilter literal(AnalyseRegEx(L"needle", false).factor);
+    for (int at : {0, 7, 15, 16, 31, 40, 44})
+    {
+        std::wstring text(50, L'n');
+        text.replace(static_cast<size_t>(at), 6, L"needle");
+        text.resize(static_cast<size_t>(at) + 6 + (at % 3));
+        const wchar_t* found = literal.Find(text.data(), text.data() + text.size());
+        EXPECT_EQ(at, found ? static_cast<int>(found - text.data()) : -1) << at;
+        text.pop_back();
+        if (at % 3 == 0)
+        {
+            EXPECT_EQ(nullptr, literal.Find(text.data(), text.data() + text.size())) << at;
+        }
+    }
+
     // No usable factor: every line may hold a match.
     const CRegExPrefilter none(AnalyseRegEx(L"\\w+", false).factor);
     EXPECT_TRUE(none.IsEmpty());
     EXPECT_TRUE(none.Contains(L"", 0));
+}
+
+// Where the factor is the whole match, perhaps behind "^" or "\b", before "\b" or before one
+// greedy repeat, the match is told without the engine; what only the engine can tell (or a
+// shape that is not plain) is left to it.
+TEST(RegExAnalysis, APlainShapeIsToldWithoutTheEngine)
+{
+    const struct
+    {
+        const wchar_t* pattern;
+        bool ignoreCase;
+        const wchar_t* text; // base to last
+        int place;
+        int length; // -1 the engine tells; -2 no plain shape
+    } cases[] = {
+        {L"\\bvoid\\b", false, L"(void)", 1, 4},
+        {L"\\bvoid\\b", false, L"avoid)", 1, 0},
+        {L"\\bvoid\\b", false, L"(voids", 1, 0},
+        {L"\\bvoid\\b", false, L"void)", 0, -1},
+        {L"\\bvoid\\b", false, L"(void", 1, -1},
+        {L"\\bvoid\\b", false, L"\x00E9void)", 1, -1},
+        {L"^#include", false, L"\n#include", 1, 8},
+        {L"^#include", false, L"\r#include", 1, 8},
+        {L"^#include", false, L"x#include", 1, 0},
+        {L"^#include", false, L"\x2028#include", 1, -1},
+        {L"[0-9]{4,}", false, L"a 123456 b", 2, 6},
+        {L"[0-9]{4,}", false, L"a 123456", 2, 6},
+        {L"[0-9]{4,6}", false, L"12345678", 0, 6},
+        {L"[0-9]{4,}", false, L"12345\x0663", 0, -1},
+        {L"buffer", false, L"a buffer", 2, 6},
+        {L"buffer", true, L"a BUFFER", 2, 6},
+        {L"buffer", true, L"a \x0131uffer", 2, -1},
+        {L"\x00E9t\x00E9", false, L"\x00E9t\x00E9", 0, 3},
+        {L"ab+?", false, L"abbb", 0, -2},
+        {L"ab*c", false, L"abbc", 0, -2},
+        {L"a\\b\\w", false, L"a b", 0, -2},
+        {L"(ab)", false, L"ab", 0, -2},
+        {L"\\b?ab", false, L"xab", 1, -2},
+        {L"[[.a.]]b", false, L"ab", 0, -2},
+    };
+    for (const auto& c : cases)
+    {
+        const std::wstring text(c.text);
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.pattern)) + " in " + testing::PrintToString(text));
+        const SRegExAnalysis analysis = AnalyseRegEx(c.pattern, c.ignoreCase);
+        if (c.length == -2)
+        {
+            EXPECT_FALSE(analysis.plain.valid);
+            continue;
+        }
+        ASSERT_TRUE(analysis.plain.valid);
+        const wchar_t* base = text.data();
+        EXPECT_EQ(c.length, JudgePlainMatch(analysis, base, base + c.place, base + text.size()));
+    }
 }

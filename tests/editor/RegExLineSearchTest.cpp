@@ -1,6 +1,6 @@
 // Searching a text buffer line by line gives what a run of the engine over the whole text
-// gives: random texts in every line-end mode, expressions with anchors, look-arounds, groups
-// and whole words, searched forward and backward from random places, against the same search
+// gives: random texts in every line-end mode, expressions with anchors, look-arounds, groups,
+// whole words and the plain shapes the search tells without the engine, searched forward and backward from random places, against the same search
 // over an iterator that offers no lines. Find All's walk over the lines against find next
 // call by call. Then the work budget a long search earns as it goes.
 #include "BufferTestSupport.h"
@@ -122,6 +122,9 @@ const wchar_t* const kPatterns[] = {
     L"\x00E9",     L"\\w+$",      L"^\\s*\\w",     L"(?i)AB",      L"\\Aab|b",     L"\\Aa",       L"a.b",
     L"[^a]b",      L"(a|b)\\1",   L"(?:ab){2,}",   L"a{2,3}",      L"\\x{4E2D}.",  L"\\w\\W\\w", L"^(\\w)\\w*$",
     L"\\<a",       L"b\\>",       L"(?<!\\w)1",    L"\\t\\w",      L"\\r",         L"a\\r?$",     L"\\)$",
+    // Shapes told without the engine where the text allows, and near misses that are not.
+    L"^ab",        L"\\bb\\d*",    L"1\\b",          L"\\b\x00E9",   L"[ab]{2}\\b",  L"(?i)b\\b",   L"\\x{4E2D}+",
+    L"^\\(",       L"\\bA",        L"b{2,}+",       L"ab+?",        L"[ab]{2,3}",   L"\\bx\\b",   L"a\\b",
 };
 }
 
@@ -140,13 +143,24 @@ TEST(RegExLineSearch, LineByLineFindsWhatTheWholeTextGives)
         const int mode = std::uniform_int_distribution<int>(0, 2)(random);
         buffer.InitEmpty(mode);
         const int lines = std::uniform_int_distribution<int>(1, 30)(random);
+        std::wstring file;
         for (int i = 0; i < lines; ++i)
         {
             const std::wstring line = RandomLine(random);
+            file += (i > 0 ? (mode == 0 ? L"\r\n" : mode == 1 ? L"\n" : L"\r") : L"") + line;
             if (i == 0)
                 buffer.AppendToLine(0, line.c_str(), static_cast<int>(line.size()));
             else
                 buffer.AddLine(line.c_str(), static_cast<int>(line.size()));
+        }
+        if (round % 2 == 1)
+        {
+            // Loaded from a file, the lines' texts follow one another in memory: the search
+            // looks through many of them at once for the characters a match needs.
+            const CStringA bytes = AfxWideToCodePage(file.c_str(), static_cast<int>(file.size()), CP_UTF8);
+            ASSERT_TRUE(buffer.LoadFromBytes(reinterpret_cast<const BYTE*>(bytes.GetString()),
+                                             static_cast<size_t>(bytes.GetLength()),
+                                             L"C:\\lines.txt", FALSE));
         }
         for (const wchar_t* pattern : kPatterns)
         {
@@ -182,10 +196,19 @@ TEST(RegExLineSearch, FindAllWalksTheLinesAsFindNextDoes)
     {
         CCrystalTextBuffer buffer;
         buffer.InitEmpty(std::uniform_int_distribution<int>(0, 2)(random));
+        std::wstring file;
         for (int i = std::uniform_int_distribution<int>(1, 60)(random); i > 0; --i)
         {
             const std::wstring line = RandomLine(random);
+            file += L"\n" + line;
             buffer.AddLine(line.c_str(), static_cast<int>(line.size()));
+        }
+        if (round % 2 == 1)
+        {
+            // The same lines loaded from a file, their texts one after another in memory.
+            const CStringA bytes = AfxWideToCodePage(file.c_str(), static_cast<int>(file.size()), CP_UTF8);
+            ASSERT_TRUE(buffer.LoadFromBytes(reinterpret_cast<const BYTE*>(bytes.GetString()),
+                                             static_cast<size_t>(bytes.GetLength()), L"C:\\lines.txt", FALSE));
         }
         const int last = buffer.GetLineCount() - 1;
         const POINT textEnd{buffer.GetLineLength(last), last};
