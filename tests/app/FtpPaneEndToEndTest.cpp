@@ -1,12 +1,14 @@
 // The FTP Browser pane in the real program against the local ftp server: the pane shows
 // (33063) with its toolbar; Add Server through its dialog, driven as a user fills it; Connect
-// lists the server's folder into the probe; the password is stored only protected; 33542
-// hides the pane's toolbar and remembers it.
+// lists the server's folder into the probe; the password is stored only protected; a file
+// opened from the list is saved back to the server; 33542 hides the pane's toolbar and
+// remembers it.
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
 #include "UrlTestServers.h"
 
+#include "res/DockingPanesRes.h"
 #include "res/FtpRes.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +142,23 @@ TEST_F(FtpPaneEndToEndTest, AServerAddedThroughItsDialogListsItsFolderAndKeepsNo
         EXPECT_EQ(std::string::npos, value.find("secret"));
         EXPECT_EQ(std::string::npos, value.find(wide));
     }
+
+    // Open from the list: the document comes over the server's own connection (its URL holds
+    // no password), and a typed character with Ctrl+S changes the file on the server.
+    const HWND list = WindowField(report.OfKind(L"ftpbrowser")[0], L"list");
+    ASSERT_TRUE(::IsWindow(list));
+    ::PostMessageW(list, WM_KEYDOWN, VK_HOME, 0); // selects the first row, remote.txt
+    ::PostMessageW(list, WM_COMMAND, ID_PANE_ITEM_OPEN, 0);
+    const CString document = url + L"/pane-e2e/remote.txt";
+    ASSERT_TRUE(qvtest::WaitForDocument(program, document, L"modified", L"0", 30000));
+    qvtest::Type(window, L"Q");
+    ASSERT_TRUE(qvtest::WaitForDocument(program, document, L"modified", L"1"));
+    qvtest::PressKeys(window, {VK_CONTROL, 'S'});
+    EXPECT_TRUE(qvtest::WaitFor([&] { return qvtest::ReadBytes(folder + L"\\remote.txt") == "Qremote\r\n"; }, 30000))
+        << qvtest::ReadBytes(folder + L"\\remote.txt");
+    EXPECT_TRUE(qvtest::WaitForDocument(program, document, L"modified", L"0"));
+    report = program.Probe();
+    EXPECT_EQ(L"1", report.OfKind(L"ftpserver")[0].Get(L"connected")); // the lent connection came back
 
     // 33542 hides the pane's toolbar and remembers it.
     ::PostMessageW(window, WM_COMMAND, kToggleFtpToolBar, 0);
