@@ -17,6 +17,7 @@
 #include "ftp/FtpTransfers.h"
 #include "ftp/FtpTreeView.h"
 #include "panes/FileBrowserRules.h"
+#include "panes/FileRows.h"
 #include "panes/FilterDlg.h"
 #include "panes/PanesHost.h"
 
@@ -122,11 +123,6 @@ CString TimeText(const FILETIME& time)
     return text.Left(31);
 }
 
-int CompareNames(const CString& a, const CString& b)
-{
-    return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a, a.GetLength(), b, b.GetLength()) - CSTR_EQUAL;
-}
-
 struct SSortContext
 {
     const std::vector<std::unique_ptr<SFtpEntry>>* entries;
@@ -143,12 +139,12 @@ int CALLBACK CompareRows(LPARAM a, LPARAM b, LPARAM context)
     switch (sort.column)
     {
     case ColumnSize: result = x.size < y.size ? -1 : x.size > y.size ? 1 : 0; break;
-    case ColumnType: result = CompareNames(TypeNameOf(x.name), TypeNameOf(y.name)); break;
+    case ColumnType: result = CompareFileNames(TypeNameOf(x.name), TypeNameOf(y.name)); break;
     case ColumnModified: result = ::CompareFileTime(&x.modified, &y.modified); break;
     default: break;
     }
     if (result == 0)
-        result = CompareNames(x.name, y.name); // equal keys keep the names' order
+        result = CompareFileNames(x.name, y.name); // equal keys keep the names' order
     return sort.ascending ? result : -result;
 }
 } // namespace
