@@ -1,7 +1,7 @@
 // The FTP browser's listing speed: a generated remote folder of 10,000 files on the FTP tests'
 // local server (tests/ftp/servers, started and stopped here by its pid), listed by the road the
-// pane takes (the worker's listing operation behind the watchdog, then the rows the file list
-// shows, sorted by name), beside curl --list-only (names only, NLST) and a plain curl LIST of
+// pane takes (the worker's listing operation behind the watchdog, then the pane's file list,
+// in a hidden window, showing the rows sorted by name), beside curl --list-only (names only, NLST) and a plain curl LIST of
 // the same folder in the same run. The headline starts unconnected, as curl does (login,
 // listing, rows); the figure of a connected server is printed too. Goal: within 5x of curl
 // --list-only.
@@ -10,7 +10,7 @@
 #include "BenchFigures.h"
 #include "BenchUnixTools.h"
 
-#include "ftp/FtpListRows.h"
+#include "ftp/FtpListView.h"
 #include "ftp/FtpOperations.h"
 #include "ftp/FtpServerDlg.h"
 #include "ftp/FtpThread.h"
@@ -73,8 +73,26 @@ bool MakeFolder(const std::wstring& folder, int files)
     return true;
 }
 
-// The pane's road for one folder: the listing on a worker, then the list's rows. A hidden
-// CFtpListView fill goes right after the rows step, as one more call here.
+// The pane's file list in a hidden top-level window (the list deletes itself with its window).
+struct SHiddenList
+{
+    SHiddenList()
+    {
+        frame.CreateEx(0, nullptr, L"ftp_bench", WS_OVERLAPPEDWINDOW, 0, 0, 500, 600, nullptr, nullptr);
+        list = new CFtpListView;
+        if (!frame.m_hWnd || !list->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 480, 560), &frame, 1))
+            list = nullptr; // a view whose window failed has deleted itself
+    }
+    ~SHiddenList()
+    {
+        if (frame.m_hWnd)
+            frame.DestroyWindow();
+    }
+    CWnd frame;
+    CFtpListView* list = nullptr;
+};
+
+// The pane's road for one folder: the listing on a worker, then the list showing its rows.
 struct SListing
 {
     double listing = -1; // seconds of the worker's operation (with the login when unconnected)
@@ -82,7 +100,7 @@ struct SListing
     size_t count = 0;
 };
 
-SListing ListFolder(CFtpServerDlg& record, const CString& path)
+SListing ListFolder(CFtpServerDlg& record, const CString& path, CFtpListView& list)
 {
     SListing result;
     auto entries = std::make_shared<std::vector<SFtpEntry>>();
@@ -98,9 +116,9 @@ SListing ListFolder(CFtpServerDlg& record, const CString& path)
     }
     result.listing = bench::SecondsSince(start);
     const bench::Clock::time_point rowsStart = bench::Clock::now();
-    const std::vector<SFileRow> rows = MakeFtpFileRows(*entries, CString(), FileColumn::Name, true);
+    list.ShowEntries(*entries);
     result.rows = bench::SecondsSince(rowsStart);
-    result.count = rows.size();
+    result.count = static_cast<size_t>(list.GetListCtrl().GetItemCount());
     return result;
 }
 
@@ -148,6 +166,14 @@ int main(int argc, char** argv)
         StopServers(s);
         return 1;
     }
+    SHiddenList hidden;
+    if (!hidden.list)
+    {
+        std::fprintf(stderr, "the file list cannot be made\n");
+        StopServers(s);
+        return 1;
+    }
+    CFtpListView& list = *hidden.list;
     bench::PrintFigure("files", files, "");
     const std::string url = "'ftp://user:secret@127.0.0.1:" + std::to_string(s.ftp) + "/many/'";
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
@@ -163,7 +189,7 @@ int main(int argc, char** argv)
         [&] {
             CFtpServerDlg record;
             Login(record, s.ftp);
-            const SListing listed = ListFolder(record, L"/many");
+            const SListing listed = ListFolder(record, L"/many", list);
             lastListing = listed.listing;
             lastRows = listed.rows;
             lastCount = listed.count;
@@ -191,7 +217,7 @@ int main(int argc, char** argv)
         std::vector<double> warm, rowsStep;
         for (int run = 0; run < (runs + 1) / 2; ++run)
         {
-            const SListing listed = ListFolder(record, L"/many");
+            const SListing listed = ListFolder(record, L"/many", list);
             warm.push_back(listed.count == static_cast<size_t>(files) ? listed.listing + listed.rows : -1);
             rowsStep.push_back(listed.rows);
         }
