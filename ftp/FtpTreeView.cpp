@@ -363,6 +363,19 @@ void CFtpTreeView::ShowIdleImage(HTREEITEM hItem)
     tree.SetItemImage(server, image, image);
 }
 
+HTREEITEM CFtpTreeView::InsertFolderItem(HTREEITEM hParent, const CString& name, BOOL bMayHaveChildren)
+{
+    TVINSERTSTRUCTW insert{};
+    insert.hParent = hParent;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
+    insert.item.pszText = const_cast<LPWSTR>(name.GetString());
+    insert.item.iImage = ImageFolder;
+    insert.item.iSelectedImage = ImageFolderOpen;
+    insert.item.cChildren = bMayHaveChildren ? 1 : 0;
+    return GetTreeCtrl().InsertItem(&insert);
+}
+
 void CFtpTreeView::SetLeaf(HTREEITEM hItem, BOOL bLeaf)
 {
     TVITEMW item{};
@@ -436,15 +449,7 @@ void CFtpTreeView::ApplySubfolders(HTREEITEM hItem, const std::vector<SFtpEntry>
     {
         if (present)
             continue;
-        TVINSERTSTRUCTW insert{};
-        insert.hParent = hItem;
-        insert.hInsertAfter = TVI_LAST;
-        insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
-        insert.item.pszText = const_cast<LPWSTR>(name.GetString());
-        insert.item.iImage = ImageFolder;
-        insert.item.iSelectedImage = ImageFolderOpen;
-        insert.item.cChildren = 1;
-        tree.InsertItem(&insert);
+        InsertFolderItem(hItem, name, TRUE);
     }
     tree.SortChildren(hItem);
     SetLeaf(hItem, folders.empty());
@@ -662,15 +667,7 @@ void CFtpTreeView::OnNewFolder()
     HTREEITEM added = nullptr;
     if (tree.GetItemState(parent, TVIS_EXPANDEDONCE) & TVIS_EXPANDEDONCE)
     {
-        TVINSERTSTRUCTW insert{};
-        insert.hParent = parent;
-        insert.hInsertAfter = TVI_LAST;
-        insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
-        insert.item.pszText = const_cast<LPWSTR>(name.GetString());
-        insert.item.iImage = ImageFolder;
-        insert.item.iSelectedImage = ImageFolderOpen;
-        insert.item.cChildren = 0;
-        added = tree.InsertItem(&insert);
+        added = InsertFolderItem(parent, name, FALSE);
         SetLeaf(parent, FALSE);
         tree.SortChildren(parent);
         tree.Expand(parent, TVE_EXPAND);

@@ -147,6 +147,8 @@ private:
     BOOL RunListing(HTREEITEM hItem, ListingUse use);
     void ApplySubfolders(HTREEITEM hItem, const std::vector<SFtpEntry>& entries);
     void SetLeaf(HTREEITEM hItem, BOOL bLeaf);
+    // A folder item at the end of the parent's children, with a button when it may have some.
+    HTREEITEM InsertFolderItem(HTREEITEM hParent, const CString& name, BOOL bMayHaveChildren);
     // The folder names from below the server item down to the item, joined by "/".
     CString GetRelativePath(HTREEITEM hItem) const;
     // The record of the item, the selection when hItem is null (hItem then names it).
