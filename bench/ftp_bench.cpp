@@ -4,7 +4,9 @@
 // in a hidden window, showing the rows sorted by name), beside curl --list-only (names only, NLST) and a plain curl LIST of
 // the same folder in the same run. The headline starts unconnected, as curl does (login,
 // listing, rows); the figure of a connected server is printed too. Goal: within 5x of curl
-// --list-only.
+// --list-only. The listing reads the folder over a connection of its own; the internet
+// library's road (kept for active-mode records, a byte at a time) is timed too, for folders of
+// up to 2,000 files (beyond, it takes minutes).
 // Usage: ftp_bench [files [runs]] (10000 files, 3 runs by default).
 #include "BenchApp.h"
 #include "BenchFigures.h"
@@ -140,14 +142,14 @@ double TimeCurl(const std::string& arguments, const Servers& s, int files)
     return ms >= 0 && lines == files ? ms / 1000.0 : -1;
 }
 
-void Login(CFtpServerDlg& record, int port)
+void Login(CFtpServerDlg& record, int port, BOOL passive = TRUE)
 {
     record.m_strName = L"bench";
     record.m_strAddress = L"127.0.0.1";
     record.m_nPort = port;
     record.m_strUserName = L"user";
     record.SetPassword(L"secret");
-    record.m_bPassive = TRUE;
+    record.m_bPassive = passive;
 }
 } // namespace
 
@@ -207,6 +209,21 @@ int main(int argc, char** argv)
     bench::PrintFigure("listing_rows_step_last", lastRows, "s");
     if (cold.ours * 1000 >= kFtpWatchdogMs)
         std::printf("listing_over_watchdog: the pane's %u s watchdog would end this listing\n", kFtpWatchdogMs / 1000);
+
+    // The library's road: an active-mode record, unconnected.
+    if (files <= 2000)
+    {
+        std::vector<double> library;
+        for (int run = 0; run < runs; ++run)
+        {
+            CFtpServerDlg record;
+            Login(record, s.ftp, FALSE);
+            const SListing listed = ListFolder(record, L"/many", list);
+            library.push_back(listed.count == static_cast<size_t>(files) ? listed.listing + listed.rows : -1);
+        }
+        const bench::SPair road{bench::Median(library), cold.peer};
+        bench::PrintBeside("library_road", "curl_list_only", road, 5.0);
+    }
 
     // A connected server, as when a folder is expanded on it.
     CFtpServerDlg record;

@@ -1,7 +1,20 @@
 #include "ftp/FtpLink.h"
 
 #include "framework/inet/Internet.h"
+#include "ftp/FtpControl.h"
 #include "ftp/FtpServerDlg.h"
+
+namespace
+{
+// When the session names no time-out of its own.
+constexpr DWORD kDefaultTimeoutMs = 60000;
+
+DWORD SessionTimeout(const CInternetSession& session, DWORD option)
+{
+    DWORD value = 0;
+    return session.QueryOption(option, value) && value && value != 0xFFFFFFFF ? value : kDefaultTimeoutMs;
+}
+} // namespace
 
 CFtpLink::~CFtpLink()
 {
@@ -44,6 +57,7 @@ BOOL CFtpLink::Login(const SFtpLogin& login, CString& error)
         CString init = login.initFolder;
         m_strCurrentFolder = CFtpServerDlg::JoinCurrentFolder(folder, init);
         m_bPassive = login.passive;
+        m_login = login;
         return TRUE;
     }
     catch (CInternetException& e)
@@ -71,4 +85,45 @@ void CFtpLink::Close()
     // Closing the session ends a login that is still waiting.
     if (m_session)
         m_session->Close();
+}
+
+FtpOwnListing CFtpLink::ListWithOwnConnection(const CString& path, std::vector<SFtpEntry>& entries, CString& error)
+{
+    if (!m_bPassive || m_bOwnListingRefused || !m_session)
+        return FtpOwnListing::PassiveRefused;
+    if (!m_listing)
+        m_listing = std::make_unique<CFtpControl>(m_bClosed, SessionTimeout(*m_session, INTERNET_OPTION_CONNECT_TIMEOUT),
+                                                  SessionTimeout(*m_session, INTERNET_OPTION_RECEIVE_TIMEOUT));
+    for (int attempt = 0;; ++attempt)
+    {
+        const bool reused = m_listing->IsOpen();
+        if (!reused)
+        {
+            try
+            {
+                m_listing->Open(m_login);
+            }
+            catch (CInternetException& e)
+            {
+                if (m_bClosed)
+                {
+                    error = e.GetErrorMessage();
+                    return FtpOwnListing::Failed;
+                }
+                // A server that takes one connection per user: the library's road.
+                m_bOwnListingRefused = true;
+                return FtpOwnListing::PassiveRefused;
+            }
+        }
+        const FtpOwnListing result = m_listing->List(path, entries, error);
+        if (result == FtpOwnListing::PassiveRefused)
+        {
+            m_bOwnListingRefused = true;
+            m_listing->Close();
+        }
+        // A connection that sat idle may have been dropped by the server: one fresh try.
+        if (result == FtpOwnListing::Failed && reused && attempt == 0 && m_listing->WasDropped() && !m_bClosed)
+            continue;
+        return result;
+    }
 }

@@ -16,9 +16,13 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CFtpConnection;
+class CFtpControl;
 class CInternetSession;
+enum class FtpOwnListing;
+struct SFtpEntry;
 
 // What a login needs, copied for the worker so that it reads nothing of the record.
 struct SFtpLogin
@@ -50,6 +54,13 @@ public:
     // The login folder with the initial folder below it, "/" separators and a final "/".
     const CString& GetCurrentFolder() const { return m_strCurrentFolder; }
     BOOL IsPassive() const { return m_bPassive; }
+    // Lists an absolute folder over the link's own listing connection (FtpControl.h), opened
+    // on first use with the same login and the session's time-outs, opened again once when the
+    // server dropped it. PassiveRefused when that road is closed for this link: an active-mode
+    // login, a server that refuses passive mode, or a second connection or login. Workers
+    // only, holding the command lock.
+    FtpOwnListing ListWithOwnConnection(const CString& path, std::vector<SFtpEntry>& entries, CString& error);
+
     // Held by a worker while it sends commands: one command at a time on the connection.
     std::mutex& CommandLock() { return m_commandLock; }
     // Any thread, any number of times.
@@ -61,6 +72,9 @@ private:
 
     std::unique_ptr<CInternetSession> m_session;  // set by Create, never replaced
     std::unique_ptr<CFtpConnection> m_connection; // set by Login under m_stateLock; destroyed first
+    std::unique_ptr<CFtpControl> m_listing;       // the worker's only
+    bool m_bOwnListingRefused = false;
+    SFtpLogin m_login;
     std::mutex m_stateLock;
     CString m_strCurrentFolder;
     BOOL m_bPassive = FALSE;

@@ -1,6 +1,7 @@
 #include "ftp/FtpOperations.h"
 
 #include "framework/inet/Internet.h"
+#include "ftp/FtpControl.h"
 #include "ftp/FtpLink.h"
 
 #include <cwchar>
@@ -111,7 +112,15 @@ BOOL DeleteCollected(CFtpConnection& connection, const SFtpTree& tree, CString& 
 
 bool IsSafeFtpName(const CString& name)
 {
-    return !name.IsEmpty() && name != L"." && name != L".." && name.FindOneOf(L"/\\") < 0;
+    if (name.IsEmpty() || name == L"." || name == L".." || name.FindOneOf(L"/\\") >= 0)
+        return false;
+    // Control characters: a line end in a name would end the command it is sent in.
+    for (int i = 0; i < name.GetLength(); ++i)
+    {
+        if (name[i] < L' ' || name[i] == 0x7F)
+            return false;
+    }
+    return true;
 }
 
 CString GetLastFtpResponse()
@@ -132,6 +141,19 @@ CString GetLastFtpResponse()
 BOOL ListFtpFolder(CFtpLink& link, const CString& path, std::vector<SFtpEntry>& entries, CString& error)
 {
     entries.clear();
+    // Our own connection reads the listing in large blocks; the library's road (a byte at a
+    // time) only where passive mode is not to be had.
+    switch (link.ListWithOwnConnection(path.IsEmpty() ? CString(L"/") : path, entries, error))
+    {
+    case FtpOwnListing::Listed:
+        return TRUE;
+    case FtpOwnListing::Failed:
+        return FALSE;
+    case FtpOwnListing::PassiveRefused:
+        break;
+    }
+    entries.clear();
+    error.Empty();
     try
     {
         CFtpFileFind find(link.Connection());

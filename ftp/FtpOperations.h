@@ -1,6 +1,6 @@
 // The work of the FTP operations, for RunFtpOperation's workers: they talk to the server
 // through the link only and give their results as values. Names a server lists are outside
-// input: entries that hold "/" or "\", and "." and "..", are skipped, so that no name can
+// input: entries that hold "/" or "\" or a control character, and "." and "..", are skipped, so that no name can
 // step out of the folder it was listed in.
 #pragma once
 
@@ -23,7 +23,7 @@ struct SFtpEntry
 // Whether a listed name is taken at all.
 bool IsSafeFtpName(const CString& name);
 
-// The entries of folder path ("" for the login root, no trailing "/"). FALSE with the
+// The entries of the absolute folder path ("" for "/", no trailing "/"). FALSE with the
 // server's text on failure; an empty folder is no failure.
 BOOL ListFtpFolder(CFtpLink& link, const CString& path, std::vector<SFtpEntry>& entries, CString& error);
 

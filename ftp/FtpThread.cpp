@@ -33,6 +33,7 @@ struct SFtpJob
     bool opened = false;
     bool loginFailed = false;
     FtpWork work;
+    std::shared_ptr<SFtpProgress> progress; // of a transfer, else null
     BOOL ok = FALSE;
     CString error;
 };
@@ -103,12 +104,59 @@ private:
             }
             job.opened = true;
         }
-        // One command at a time on a connection: a keep-alive in flight finishes first.
-        std::lock_guard<std::mutex> lock(link->CommandLock());
-        if (job.work)
-            job.ok = job.work(*link, job.error);
-        else
+        if (!job.work)
+        {
             job.ok = TRUE;
+            return;
+        }
+        if (RunWork(job, *link) || job.opened || !WasDropped(job, *link))
+            return;
+        // The server dropped the connection the record held (an idle one, typically): one
+        // fresh login and the work once more; its failure is the one reported.
+        std::shared_ptr<CFtpLink> fresh = CFtpLink::Create(job.error);
+        if (!fresh)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(job.linkLock);
+            if (job.abandoned)
+                return;
+            job.link = fresh;
+        }
+        CString loginError;
+        if (!fresh->Login(job.login, loginError))
+        {
+            job.error = loginError;
+            job.loginFailed = true;
+            return;
+        }
+        job.opened = true;
+        job.error.Empty();
+        RunWork(job, *fresh);
+    }
+
+    static BOOL RunWork(SFtpJob& job, CFtpLink& link)
+    {
+        // One command at a time on a connection: a keep-alive in flight finishes first.
+        std::lock_guard<std::mutex> lock(link.CommandLock());
+        job.ok = job.work(link, job.error);
+        return job.ok;
+    }
+
+    // Whether a failed work met a connection the server had closed: it no longer takes even
+    // NOOP. Not after a cancel, an abandon, or a transfer that had moved data.
+    static bool WasDropped(SFtpJob& job, CFtpLink& link)
+    {
+        if (link.IsClosed() || (job.progress && (job.progress->cancel.load() || job.progress->done.load() > 0)))
+            return false;
+        std::lock_guard<std::mutex> lock(link.CommandLock());
+        try
+        {
+            return !link.Connection().Command(L"NOOP") && !link.IsClosed();
+        }
+        catch (CInternetException&)
+        {
+            return !link.IsClosed();
+        }
     }
 };
 
@@ -170,11 +218,11 @@ FtpRunResult RunFtpOperation(CFtpServerDlg& record, FtpWork work, CString* pErro
     auto job = std::make_shared<SFtpJob>();
     job->link = record.GetLink();
     if (!record.IsConnected())
-    {
         job->link.reset();
-        job->login = record.GetLogin();
-    }
+    // Also for a connected record: the login again, should the server have dropped it.
+    job->login = record.GetLogin();
     job->work = std::move(work);
+    job->progress = progress;
     CObjectHandle thread = CFtpThread::Start(job);
     if (!thread)
     {
@@ -244,6 +292,8 @@ FtpRunResult RunFtpOperation(CFtpServerDlg& record, FtpWork work, CString* pErro
     }
     if (job->loginFailed)
     {
+        // After a dropped connection too: the record is not connected any more.
+        record.Disconnect();
         record.LoginFailed();
         Report(job->error, MB_OK | MB_ICONEXCLAMATION, pError);
         return FtpRunResult::Failed;

@@ -2,7 +2,10 @@
 // while the user-interface thread keeps pumping messages behind a watchdog.
 //
 // The worker only talks to the server: it logs in first when the record is not connected
-// (with a copy of the record's login), then calls the work with the link. The work must own
+// (with a copy of the record's login), then calls the work with the link. When the work fails
+// on the record's connection and that connection no longer answers (the server dropped it),
+// the worker logs in afresh once and runs the work again (not for a transfer that moved data);
+// the record adopts the new link, and a second failure is the one reported. The work must own
 // everything it touches (capture by value; share results through std::shared_ptr): a worker
 // the watchdog abandons outlives the caller. Results reach the record on the user-interface
 // thread once the worker has ended: the new link is adopted, a failed login forgets a password

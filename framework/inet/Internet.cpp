@@ -102,6 +102,12 @@ BOOL CInternetSession::SetOption(DWORD dwOption, DWORD dwValue)
     return ::InternetSetOptionW(*this, dwOption, &dwValue, sizeof(dwValue));
 }
 
+BOOL CInternetSession::QueryOption(DWORD dwOption, DWORD& dwValue) const
+{
+    DWORD size = sizeof(dwValue);
+    return ::InternetQueryOptionW(*this, dwOption, &dwValue, &size);
+}
+
 void CInternetSession::SetTimeouts(DWORD dwMilliseconds)
 {
     m_dwTimeoutMs = dwMilliseconds;

@@ -67,6 +67,7 @@ public:
 
     // A numeric option (INTERNET_OPTION_CONNECT_TIMEOUT, ..._RECEIVE_TIMEOUT, ..._SEND_TIMEOUT).
     BOOL SetOption(DWORD dwOption, DWORD dwValue);
+    BOOL QueryOption(DWORD dwOption, DWORD& dwValue) const;
     // Sets the connect, receive and send time-outs together, for the session and for every
     // connection and request opened through it afterwards.
     void SetTimeouts(DWORD dwMilliseconds);

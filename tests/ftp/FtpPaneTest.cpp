@@ -2,7 +2,8 @@
 // list, a leaf loses its button, selecting an unconnected server connects nothing; new
 // folders count up, rename and folder delete reach the server; New File asks before
 // replacing; a reading user's refusals show the server's text; sizes, sorting by size and
-// date, the filter marks, Copy URL, Open, dropped files; the hang cases (a keep-alive during
+// date, the filter marks, Copy URL, Open, dropped files; a hostile listing shows nothing
+// outside its folder; the hang cases (a keep-alive during
 // an operation is skipped, the close gives the operation up without waiting).
 #include "FtpTestServers.h"
 #include "FtpTestSupport.h"
@@ -428,6 +429,31 @@ TEST_F(FtpPaneTest, NewFileAsksBeforeReplacingAndFilesCanBeOpenedCopiedDroppedAn
     EXPECT_TRUE(Rows().empty());
     EXPECT_EQ(DROPEFFECT_NONE, List()->DragOver());
     EXPECT_FALSE(List()->DropFiles(&data, DROPEFFECT_COPY));
+}
+
+// The server lists "..", "../../escape", "a/b", "a\\b", "/abs" and a name with a control
+// character beside "ok.txt" and "sub" in every folder: the tree and the list show only the
+// two, and every path and URL they give stays below the listed folder.
+TEST_F(FtpPaneTest, AHostileListingShowsNothingOutsideTheFolder)
+{
+    REQUIRE_FTP_SERVERS();
+    ftptest::FreshServerFolder(L"pane-hostile");
+    MakePane(L"hostile", L"pane-hostile");
+    Connect();
+    EXPECT_EQ((std::vector<CString>{L"sub"}), Children(Server()));
+    EXPECT_EQ((std::vector<CString>{L"ok.txt"}), Rows());
+    const HTREEITEM sub = Child(Server(), L"sub");
+    ASSERT_NE(nullptr, sub);
+    Ctrl().Expand(sub, TVE_EXPAND);
+    EXPECT_EQ((std::vector<CString>{L"sub"}), Children(sub));
+    Ctrl().SelectItem(Child(sub, L"sub"));
+    EXPECT_EQ(L"/pane-hostile/sub/sub", Tree()->GetItemPath(nullptr));
+    EXPECT_EQ((std::vector<CString>{L"ok.txt"}), Rows());
+    SelectRows({0});
+    pane->OnCmdMsg(ID_PANE_ITEM_OPEN, CN_COMMAND, nullptr, nullptr);
+    ASSERT_EQ(1u, host.opened.size());
+    EXPECT_EQ(0, host.opened[0].Find(Tree()->GetItemUrl(nullptr) + L"/ok.txt")) << CStringA(host.opened[0]).GetString();
+    EXPECT_EQ(-1, host.opened[0].Find(L".."));
 }
 
 TEST_F(FtpPaneTest, AReadingUsersRefusalsShowTheServersText)

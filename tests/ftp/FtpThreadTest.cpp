@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using ftptest::FtpSettingsTest;
@@ -68,6 +69,8 @@ TEST_F(FtpThreadTest, ListingConnectsFirstAndGivesNamesFoldersAndSizes)
     ASSERT_TRUE(::CreateDirectoryW(folder + L"\\sub", nullptr));
     // A Unix name with a backslash: as a Windows path it would name another folder.
     ASSERT_TRUE(qvtest::WriteBytes(folder + L"\\sub\\inner.txt", "i"));
+    // Blanks inside, at the end and twice: the library's listing cut such names short.
+    ASSERT_TRUE(qvtest::WriteBytes(folder + L"\\two  blanks .txt", "bb"));
 
     CFtpServerDlg record;
     Login(record, L"user");
@@ -78,14 +81,14 @@ TEST_F(FtpThreadTest, ListingConnectsFirstAndGivesNamesFoldersAndSizes)
     EXPECT_TRUE(record.IsConnected());
     EXPECT_EQ(L"/", record.GetCurrentFolder());
     EXPECT_FALSE(record.IsBusy());
-    ASSERT_EQ(5u, entries->size());
+    ASSERT_EQ(6u, entries->size());
     const struct
     {
         const wchar_t* name;
         bool folder;
         ULONGLONG size;
     } expected[] = {{L"empty.txt", false, 0}, {L"k999.txt", false, 999}, {L"k2000.bin", false, 2000},
-                    {L"huge.img", false, 5ull << 30}, {L"sub", true, 0}};
+                    {L"huge.img", false, 5ull << 30}, {L"sub", true, 0}, {L"two  blanks .txt", false, 2}};
     for (const auto& e : expected)
     {
         const SFtpEntry* found = Find(*entries, e.name);
@@ -104,6 +107,111 @@ TEST_F(FtpThreadTest, ListingConnectsFirstAndGivesNamesFoldersAndSizes)
     EXPECT_EQ(link, record.GetLink());
 }
 
+// An active-mode record lists through the internet library; the same folder gives the same
+// entries as the passive road (names without blanks: the library cuts them).
+TEST_F(FtpThreadTest, AnActiveModeRecordListsThroughTheLibrary)
+{
+    REQUIRE_FTP_SERVERS();
+    const CString folder = ServerFolder(L"active");
+    ASSERT_TRUE(qvtest::WriteBytes(folder + L"\\k999.txt", std::string(999, 'x')));
+    ASSERT_TRUE(::CreateDirectoryW(folder + L"\\sub", nullptr));
+    for (BOOL passive : {FALSE, TRUE})
+    {
+        CFtpServerDlg record;
+        Login(record, L"user");
+        record.m_bPassive = passive;
+        auto entries = std::make_shared<std::vector<SFtpEntry>>();
+        ASSERT_EQ(FtpRunResult::Succeeded, RunFtpOperation(record, Lister(L"/active", entries))) << passive;
+        ASSERT_EQ(2u, entries->size()) << passive;
+        const SFtpEntry* file = Find(*entries, L"k999.txt");
+        const SFtpEntry* sub = Find(*entries, L"sub");
+        ASSERT_TRUE(file && sub) << passive;
+        EXPECT_EQ(999u, file->size);
+        EXPECT_TRUE(sub->folder);
+        SYSTEMTIME time{};
+        ::FileTimeToSystemTime(&file->modified, &time);
+        SYSTEMTIME now{};
+        ::GetSystemTime(&now);
+        EXPECT_EQ(now.wYear, time.wYear) << passive;
+    }
+}
+
+// A made-up listing with "..", "../../escape", "a/b", "a\\b", "/abs" and a control character
+// gives only its two sound names; one that never ends is refused at the cap, and the next
+// listing works.
+TEST_F(FtpThreadTest, HostileAndEndlessListingsGiveNothingOutsideTheFolder)
+{
+    REQUIRE_FTP_SERVERS();
+    ServerFolder(L"hostile");
+    ServerFolder(L"endless");
+    CFtpServerDlg record;
+    Login(record, L"hostile");
+    auto entries = std::make_shared<std::vector<SFtpEntry>>();
+    ASSERT_EQ(FtpRunResult::Succeeded, RunFtpOperation(record, Lister(L"/hostile", entries)));
+    ASSERT_EQ(2u, entries->size());
+    EXPECT_TRUE(Find(*entries, L"ok.txt"));
+    EXPECT_TRUE(Find(*entries, L"sub") && Find(*entries, L"sub")->folder);
+
+    app.prompts.clear();
+    EXPECT_EQ(FtpRunResult::Failed, RunFtpOperation(record, Lister(L"/endless", entries)));
+    ASSERT_EQ(1u, app.prompts.size());
+    EXPECT_NE(-1, app.prompts[0].Find(L"/endless lists more than 64 MB")) << CStringA(app.prompts[0]).GetString();
+    EXPECT_TRUE(entries->empty());
+    EXPECT_TRUE(record.IsConnected());
+    ASSERT_EQ(FtpRunResult::Succeeded, RunFtpOperation(record, Lister(L"/hostile", entries)));
+    EXPECT_EQ(2u, entries->size());
+}
+
+// The server drops the listing's connection at the command after a listing: the next listing
+// opens a fresh one once and succeeds.
+TEST_F(FtpThreadTest, ADroppedListingConnectionIsOpenedAgainOnce)
+{
+    REQUIRE_FTP_SERVERS();
+    const CString folder = ServerFolder(L"dropped");
+    ASSERT_TRUE(qvtest::WriteBytes(folder + L"\\a.txt", "a"));
+    CFtpServerDlg record;
+    Login(record, L"dropping");
+    auto entries = std::make_shared<std::vector<SFtpEntry>>();
+    for (int run = 0; run < 3; ++run)
+    {
+        ASSERT_EQ(FtpRunResult::Succeeded, RunFtpOperation(record, Lister(L"/dropped", entries)))
+            << run << (app.prompts.empty() ? "" : CStringA(app.prompts.back()).GetString());
+        ASSERT_EQ(1u, entries->size()) << run;
+    }
+}
+
+// The server drops the record's connection at the command after a listing (active mode: the
+// library lists on that connection). The next operation logs in afresh once and succeeds; one
+// that meets the drop on both tries reports it and deletes nothing.
+TEST_F(FtpThreadTest, ADroppedConnectionIsLoggedInAgainOnceThenTheErrorIsShown)
+{
+    REQUIRE_FTP_SERVERS();
+    const CString folder = ServerFolder(L"redial");
+    ASSERT_TRUE(::CreateDirectoryW(folder + L"\\tree", nullptr));
+    ASSERT_TRUE(qvtest::WriteBytes(folder + L"\\tree\\keep.txt", "k"));
+    CFtpServerDlg record;
+    Login(record, L"dropping");
+    record.m_bPassive = FALSE;
+    auto entries = std::make_shared<std::vector<SFtpEntry>>();
+    ASSERT_EQ(FtpRunResult::Succeeded, RunFtpOperation(record, Lister(L"/redial", entries)));
+    const std::shared_ptr<CFtpLink> first = record.GetLink();
+
+    app.prompts.clear();
+    EXPECT_EQ(FtpRunResult::Succeeded, RunFtpOperation(record, [](CFtpLink& link, CString& error) {
+                  return CreateFtpFolder(link, L"/redial/made", error);
+              }));
+    EXPECT_TRUE(app.prompts.empty());
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(folder + L"\\made"));
+    EXPECT_TRUE(record.IsConnected());
+    EXPECT_NE(first, record.GetLink());
+
+    EXPECT_EQ(FtpRunResult::Failed, RunFtpOperation(record, [](CFtpLink& link, CString& error) {
+                  return DeleteFtpFolderTree(link, L"/redial/tree", error);
+              }));
+    EXPECT_EQ(1u, app.prompts.size());
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(folder + L"\\tree\\keep.txt"));
+}
+
 TEST_F(FtpThreadTest, AFailedLoginIsReportedAndLeavesTheRecordUnconnected)
 {
     REQUIRE_FTP_SERVERS();
@@ -119,7 +227,7 @@ TEST_F(FtpThreadTest, AFailedLoginIsReportedAndLeavesTheRecordUnconnected)
 
 // The listing of "hang" is never answered: the watchdog ends the wait, messages are handled
 // meanwhile, a keep-alive and a second operation of the busy record are skipped, and the
-// worker lives on until the server lets go.
+// worker, never terminated, ends once its link is closed.
 TEST_F(FtpThreadTest, AListingThatNeverAnswersEndsAtTheWatchdogWhileMessagesAreAnswered)
 {
     REQUIRE_FTP_SERVERS();
@@ -149,7 +257,8 @@ TEST_F(FtpThreadTest, AListingThatNeverAnswersEndsAtTheWatchdogWhileMessagesAreA
     EXPECT_EQ(L"The FTP server doesn't respond.", app.prompts[0]);
     EXPECT_FALSE(record.IsConnected());
     EXPECT_FALSE(record.IsBusy());
-    EXPECT_EQ(workersBefore + 1, GetLiveFtpWorkers()) << "the worker was ended instead of abandoned";
+    // The listing's own connection sees the closed link: the abandoned worker ends by itself.
+    EXPECT_TRUE(PumpUntil([&] { return GetLiveFtpWorkers() == workersBefore; }, 5000));
 }
 
 // A server that accepts and never greets: closing the session ends the blocked login, so the

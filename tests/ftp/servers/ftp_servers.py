@@ -8,7 +8,10 @@ ROOT/ftp is served. Once every socket listens, PORTS_FILE gets one line
 "ftp=N slowftp=N silent=N" (written under another name, then renamed).
 
 ftp:     "user" / "secret" with every right, "reader" / "secret" with reading only,
-         "hang" / "secret" whose listings are never answered, and anonymous reading.
+         "hang" / "secret" whose listings are never answered, "hostile" / "secret" whose
+         listings hold names that try to leave the folder (and, of a folder named "endless",
+         never end), "dropping" / "secret" whose connection the server closes at the first
+         command after a listing, and anonymous reading.
 slowftp: the same users over data connections limited to 64 KB/s.
 silent:  accepts connections and never greets.
 """
@@ -31,14 +34,57 @@ PORTS_FILE = sys.argv[2]
 FTP_ROOT = os.path.join(ROOT, "ftp")
 
 
+HOSTILE_MLSD = (b"type=file;size=3;modify=20240101000000; ok.txt\r\n"
+                b"type=dir;modify=20240101000000; ..\r\n"
+                b"type=dir;modify=20240101000000; ../../escape\r\n"
+                b"type=file;size=1; a/b\r\n"
+                b"type=file;size=1; a\\b\r\n"
+                b"type=file;size=1; /abs\r\n"
+                b"type=file;size=1; bell\x07\r\n"
+                b"type=dir;modify=20240101000000; sub\r\n")
+HOSTILE_LIST = (b"-rw-r--r-- 1 u g 3 Jan 01  2024 ok.txt\r\n"
+                b"drwxr-xr-x 2 u g 0 Jan 01  2024 ..\r\n"
+                b"drwxr-xr-x 2 u g 0 Jan 01  2024 ../../escape\r\n"
+                b"-rw-r--r-- 1 u g 1 Jan 01  2024 a/b\r\n"
+                b"-rw-r--r-- 1 u g 1 Jan 01  2024 a\\b\r\n"
+                b"-rw-r--r-- 1 u g 1 Jan 01  2024 /abs\r\n"
+                b"drwxr-xr-x 2 u g 0 Jan 01  2024 sub\r\n")
+
+
+class Endless:
+    """A listing that never ends."""
+
+    chunk = b"type=file;size=1; again\r\n" * 4096
+
+    def more(self):
+        return self.chunk
+
+
 class Handler(FTPHandler):
-    """Listings of the user "hang" get no answer at all, not even an error."""
+    """Listings of the user "hang" get no answer at all, not even an error; those of
+    "hostile" are made up."""
 
     def _hangs(self):
         return self.username == "hang"
 
+    def pre_process_command(self, line, cmd, arg):
+        if self.username == "dropping" and getattr(self, "_listed", False):
+            self.close()
+            return
+        return FTPHandler.pre_process_command(self, line, cmd, arg)
+
+    def _made_up(self, path, listing):
+        if self.username != "hostile":
+            return False
+        if os.path.basename(path.rstrip("/")) == "endless":
+            self.push_dtp_data(Endless(), isproducer=True, cmd="MLSD")
+        else:
+            self.push_dtp_data(listing, cmd="MLSD")
+        return True
+
     def ftp_LIST(self, path):
-        if not self._hangs():
+        self._listed = True
+        if not self._hangs() and not self._made_up(path, HOSTILE_LIST):
             return FTPHandler.ftp_LIST(self, path)
 
     def ftp_NLST(self, path):
@@ -46,7 +92,8 @@ class Handler(FTPHandler):
             return FTPHandler.ftp_NLST(self, path)
 
     def ftp_MLSD(self, path):
-        if not self._hangs():
+        self._listed = True
+        if not self._hangs() and not self._made_up(path, HOSTILE_MLSD):
             return FTPHandler.ftp_MLSD(self, path)
 
 
@@ -70,6 +117,8 @@ def ftp_server(ioloop, throttled):
     authorizer.add_user("user", "secret", FTP_ROOT, perm="elradfmwMT")
     authorizer.add_user("reader", "secret", FTP_ROOT, perm="elr")
     authorizer.add_user("hang", "secret", FTP_ROOT, perm="elr")
+    authorizer.add_user("hostile", "secret", FTP_ROOT, perm="elr")
+    authorizer.add_user("dropping", "secret", FTP_ROOT, perm="elradfmw")
     authorizer.add_anonymous(FTP_ROOT)
     handler = type("Handler", (Handler,), {})
     handler.authorizer = authorizer
