@@ -102,10 +102,16 @@ CString TypeNameOf(const CString& name)
     return types.emplace(extension.GetString(), CString(info.szTypeName)).first->second;
 }
 
+// The shell's icon for a file name (by its extension alone), asked once per extension.
 int IconOf(const CString& name)
 {
+    static std::unordered_map<std::wstring, int> icons;
     const CString extension = ExtensionOf(name);
-    return GetSystemIconIndex(extension.IsEmpty() ? CString(L"file") : L"file." + extension, TRUE);
+    const auto found = icons.find(extension.GetString());
+    if (found != icons.end())
+        return found->second;
+    const int icon = GetSystemIconIndex(extension.IsEmpty() ? CString(L"file") : L"file." + extension, TRUE);
+    return icons.emplace(extension.GetString(), icon).first->second;
 }
 
 CString TimeText(const FILETIME& time)
@@ -130,13 +136,10 @@ struct SSortContext
     bool ascending;
 };
 
-int CALLBACK CompareRows(LPARAM a, LPARAM b, LPARAM context)
+int CompareEntries(const SFtpEntry& x, const SFtpEntry& y, int column, bool ascending)
 {
-    const auto& sort = *reinterpret_cast<const SSortContext*>(context);
-    const SFtpEntry& x = *(*sort.entries)[static_cast<size_t>(a)];
-    const SFtpEntry& y = *(*sort.entries)[static_cast<size_t>(b)];
     int result = 0;
-    switch (sort.column)
+    switch (column)
     {
     case ColumnSize: result = x.size < y.size ? -1 : x.size > y.size ? 1 : 0; break;
     case ColumnType: result = CompareFileNames(TypeNameOf(x.name), TypeNameOf(y.name)); break;
@@ -145,9 +148,34 @@ int CALLBACK CompareRows(LPARAM a, LPARAM b, LPARAM context)
     }
     if (result == 0)
         result = CompareFileNames(x.name, y.name); // equal keys keep the names' order
-    return sort.ascending ? result : -result;
+    return ascending ? result : -result;
+}
+
+int CALLBACK CompareRows(LPARAM a, LPARAM b, LPARAM context)
+{
+    const auto& sort = *reinterpret_cast<const SSortContext*>(context);
+    return CompareEntries(*(*sort.entries)[static_cast<size_t>(a)], *(*sort.entries)[static_cast<size_t>(b)], sort.column,
+                          sort.ascending);
 }
 } // namespace
+
+// The texts of times, made once per minute of a listing (the texts show no seconds): a
+// folder's files often share one.
+class CTimeTexts
+{
+public:
+    const CString& Of(const FILETIME& time)
+    {
+        const ULONGLONG minute = ((ULONGLONG(time.dwHighDateTime) << 32) | time.dwLowDateTime) / 600000000ULL;
+        const auto found = m_texts.find(minute);
+        if (found != m_texts.end())
+            return found->second;
+        return m_texts.emplace(minute, TimeText(time)).first->second;
+    }
+
+private:
+    std::unordered_map<ULONGLONG, CString> m_texts;
+};
 
 CFtpListView::CFtpListView()
 {
@@ -244,7 +272,7 @@ void CFtpListView::Clear()
     m_entries.clear();
 }
 
-int CFtpListView::AddRow(const SFtpEntry& entry)
+int CFtpListView::AddRow(const SFtpEntry& entry, CTimeTexts& times)
 {
     if (!FileMatchesFilter(entry.name, m_strFilter))
         return -1;
@@ -261,7 +289,7 @@ int CFtpListView::AddRow(const SFtpEntry& entry)
     m_entries.push_back(std::make_unique<SFtpEntry>(entry));
     list.SetItemText(row, ColumnSize, SizeText(entry.size));
     list.SetItemText(row, ColumnType, TypeNameOf(entry.name));
-    list.SetItemText(row, ColumnModified, TimeText(entry.modified));
+    list.SetItemText(row, ColumnModified, times.Of(entry.modified));
     return row;
 }
 
@@ -271,10 +299,21 @@ void CFtpListView::ShowEntries(const std::vector<SFtpEntry>& entries)
         return;
     SetRedraw(FALSE);
     Clear();
+    // The rows go in already sorted: one sort of the entries, none of the list's rows.
+    std::vector<const SFtpEntry*> files;
+    files.reserve(entries.size());
     for (const SFtpEntry& entry : entries)
         if (!entry.folder)
-            AddRow(entry);
-    SortList(std::max(GetSortColumn(), 0), IsSortAscending());
+            files.push_back(&entry);
+    const int column = std::max(GetSortColumn(), 0);
+    const bool ascending = IsSortAscending();
+    std::stable_sort(files.begin(), files.end(), [column, ascending](const SFtpEntry* a, const SFtpEntry* b) {
+        return CompareEntries(*a, *b, column, ascending) < 0;
+    });
+    GetListCtrl().SetItemCount(static_cast<int>(files.size()));
+    CTimeTexts times;
+    for (const SFtpEntry* entry : files)
+        AddRow(*entry, times);
     SetRedraw(TRUE);
     Invalidate();
 }

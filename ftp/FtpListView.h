@@ -19,6 +19,7 @@
 
 class CFtpTreeView;
 class CLocMenu;
+class CTimeTexts;
 struct SFtpEntry;
 
 class CFtpListView : public CXTListView
@@ -94,7 +95,7 @@ private:
     CString RowUrl(int row) const;
     // The folder of the rows on the server ("" for the login folder "/").
     CString Folder() const;
-    int AddRow(const SFtpEntry& entry);
+    int AddRow(const SFtpEntry& entry, CTimeTexts& times);
     BOOL IsServerConnected() const;
 
     class CDropTarget : public COleDropTarget

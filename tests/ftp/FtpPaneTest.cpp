@@ -3,7 +3,7 @@
 // folders count up, rename and folder delete reach the server; New File asks before
 // replacing; a reading user's refusals show the server's text; sizes, sorting by size and
 // date, the filter marks, Copy URL, Open, dropped files; a hostile listing shows nothing
-// outside its folder; the hang cases (a keep-alive during
+// outside its folder; Upload Files Here through the file dialog; the hang cases (a keep-alive during
 // an operation is skipped, the close gives the operation up without waiting).
 #include "FtpTestServers.h"
 #include "FtpTestSupport.h"
@@ -25,6 +25,8 @@
 #include "res/resource.h"
 
 #include <gtest/gtest.h>
+
+#include <commdlg.h>
 
 #include <functional>
 
@@ -437,7 +439,10 @@ TEST_F(FtpPaneTest, NewFileAsksBeforeReplacingAndFilesCanBeOpenedCopiedDroppedAn
 TEST_F(FtpPaneTest, AHostileListingShowsNothingOutsideTheFolder)
 {
     REQUIRE_FTP_SERVERS();
-    ftptest::FreshServerFolder(L"pane-hostile");
+    const CString folder = ftptest::FreshServerFolder(L"pane-hostile");
+    // The made-up listings name "sub" in every folder: these two can be entered.
+    ASSERT_TRUE(::CreateDirectoryW(folder + L"\\sub", nullptr));
+    ASSERT_TRUE(::CreateDirectoryW(folder + L"\\sub\\sub", nullptr));
     MakePane(L"hostile", L"pane-hostile");
     Connect();
     EXPECT_EQ((std::vector<CString>{L"sub"}), Children(Server()));
@@ -454,6 +459,68 @@ TEST_F(FtpPaneTest, AHostileListingShowsNothingOutsideTheFolder)
     ASSERT_EQ(1u, host.opened.size());
     EXPECT_EQ(0, host.opened[0].Find(Tree()->GetItemUrl(nullptr) + L"/ok.txt")) << CStringA(host.opened[0]).GetString();
     EXPECT_EQ(-1, host.opened[0].Find(L".."));
+}
+
+namespace
+{
+// The visible dialog of this thread holding a control of that id, or nullptr.
+HWND FindDialogWith(int controlId)
+{
+    struct SFind
+    {
+        int id;
+        HWND found;
+    } find{controlId, nullptr};
+    ::EnumThreadWindows(::GetCurrentThreadId(), [](HWND wnd, LPARAM param) {
+        auto* f = reinterpret_cast<SFind*>(param);
+        if (::IsWindowVisible(wnd) && ::GetDlgItem(wnd, f->id))
+        {
+            f->found = wnd;
+            return FALSE;
+        }
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+
+// Types text into the file dialog's name box and presses Open, once the dialog shows.
+void WhenFileDialogShows(const CString& text, std::function<void()> then, int triesLeft = 50)
+{
+    qvtest::After(100, [=] {
+        const int kFileNameBox = 1148; // the name box (cmb13) of the explorer-style dialog
+        HWND dialog = FindDialogWith(kFileNameBox);
+        if (!dialog)
+        {
+            if (triesLeft > 0)
+                WhenFileDialogShows(text, then, triesLeft - 1);
+            return;
+        }
+        ::SendMessageW(dialog, CDM_SETCONTROLTEXT, kFileNameBox, reinterpret_cast<LPARAM>(text.GetString()));
+        ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+        if (then)
+            then();
+    });
+}
+} // namespace
+
+// Upload Files Here: the files chosen in the file dialog (the test types their folder, then
+// two names, one with a blank) arrive in the selected folder and show in the list.
+TEST_F(FtpPaneTest, UploadFilesHereSendsTheFilesChosenInTheDialog)
+{
+    REQUIRE_FTP_SERVERS();
+    const CString folder = ftptest::FreshServerFolder(L"pane-upload");
+    ASSERT_TRUE(::CreateDirectoryW(folder + L"\\into", nullptr));
+    MakePane(L"user", L"pane-upload");
+    Connect();
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"up1.txt", "one"));
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"up 2.txt", std::string(3000, 'u')));
+    Ctrl().SelectItem(Child(Server(), L"into"));
+    WhenFileDialogShows(dir.Path(), [] { WhenFileDialogShows(L"\"up1.txt\" \"up 2.txt\"", nullptr); });
+    Tree()->SendMessage(WM_COMMAND, ID_FTP_UPLOAD_HERE);
+    EXPECT_EQ("one", qvtest::ReadBytes(folder + L"\\into\\up1.txt"));
+    EXPECT_EQ(std::string(3000, 'u'), qvtest::ReadBytes(folder + L"\\into\\up 2.txt"));
+    EXPECT_EQ((std::vector<CString>{L"up 2.txt", L"up1.txt"}), Rows());
+    EXPECT_TRUE(app.prompts.empty()) << CStringA(app.prompts.front()).GetString();
 }
 
 TEST_F(FtpPaneTest, AReadingUsersRefusalsShowTheServersText)
