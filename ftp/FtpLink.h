@@ -2,8 +2,9 @@
 // std::shared_ptr) between the server record that holds it and the worker that uses it.
 // Whoever holds a reference keeps the objects alive; Close, from any thread, closes the
 // session and so every handle opened through it: a call blocked on it ends with an error
-// where the system allows (a login does; under Wine a listing waits for the server). Closing
-// one link cuts no other, since no two share a session.
+// where the system allows (a login does; under Wine a listing of the library waits for the
+// server), and the link's own listing connection sees it within a moment. Closing one link
+// cuts no other, since no two share a session.
 //
 // Open blocks on the network and is for workers; the rest is cheap. Failures of Open give
 // the internet library's text; nothing throws out of Open.

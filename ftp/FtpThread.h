@@ -13,8 +13,9 @@
 //
 // Watchdog: a timer (60 s, SetFtpWatchdogMs for tests; for a transfer, 60 s without
 // progress) that ticks even when no other message comes. On time-out the message "The FTP server doesn't respond." (5202) is shown, the
-// record's link closed (which ends a blocked login; a blocked listing ends when the server
-// lets go) and let go, so the record is not connected, and the worker abandoned: it ends on
+// record's link closed (which ends a blocked login and, within a moment, a listing over the
+// link's own connection; a listing of the library, in active mode, ends when the server lets
+// go) and let go, so the record is not connected, and the worker abandoned: it ends on
 // its own, never terminated. Nothing waits for an abandoned worker, the program's exit neither.
 //
 // One operation per record at a time: the record is busy meanwhile (no keep-alive, no

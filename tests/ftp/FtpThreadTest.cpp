@@ -1,8 +1,10 @@
 // FTP operations on workers against local servers: a listing connects first and skips names
-// that could step out of the folder; a listing that never answers and a server that never
-// greets end at the watchdog while messages are answered, and the worker is abandoned, never
-// terminated; a keep-alive is skipped during an operation; folder trees are deleted, refused
-// to a reading user and refused past the depth limit.
+// that could step out of the folder (made-up hostile listings too; an endless one is refused
+// at its cap); an active-mode record lists through the library; a listing that never answers
+// and a server that never greets end at the watchdog while messages are answered, and the
+// worker is abandoned, never terminated; a dropped connection is logged in again once; a
+// keep-alive is skipped during an operation; folder trees are deleted, refused to a reading
+// user and refused past the depth limit.
 #include "FtpTestServers.h"
 #include "FtpTestSupport.h"
 
@@ -52,7 +54,7 @@ protected:
 
 TEST_F(FtpThreadTest, NamesThatCouldLeaveTheFolderAreSkipped)
 {
-    for (const wchar_t* name : {L".", L"..", L"", L"a/b", L"a\\b", L"/", L"\\", L"../x"})
+    for (const wchar_t* name : {L".", L"..", L"", L"a/b", L"a\\b", L"/", L"\\", L"../x", L"a\rDELE b", L"a\nb", L"a\x01", L"a\x7F"})
         EXPECT_FALSE(IsSafeFtpName(name)) << name;
     for (const wchar_t* name : {L"a", L"...", L".hidden", L"a b", L"x..y"})
         EXPECT_TRUE(IsSafeFtpName(name)) << name;
