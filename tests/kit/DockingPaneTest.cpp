@@ -251,6 +251,70 @@ TEST_F(MainShellTest, HidingSlidesBackACollapsedPaneAndLeavesADockedOneWhereItIs
     EXPECT_FALSE(GroupOf(ID_KS_PANE_PROPERTIES)->IsSlidOut());
 }
 
+TEST_F(MainShellTest, EscInASlidOutPaneEndsTheControlsOwnStateFirst)
+{
+    // An open drop-down list or a label being edited takes the first Esc; the next one sends
+    // the pane back.
+    CXTPDockingPane* properties = Panes().FindPane(ID_KS_PANE_PROPERTIES);
+    ASSERT_TRUE(properties->IsHidden());
+    CListCtrl& list = frame->m_wndProperties;
+    auto pumpEscape = [&](HWND hTarget) {
+        ::PostMessageW(hTarget, WM_KEYDOWN, VK_ESCAPE, 0);
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            if (!CWnd::WalkPreTranslateTree(frame->m_hWnd, &msg))
+            {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageW(&msg);
+            }
+    };
+    const struct
+    {
+        const char* what;
+        std::function<HWND()> open; // the window with the focus
+        std::function<BOOL()> stillOpen;
+    } cases[] = {
+        {"drop-down list",
+         [&] {
+             HWND combo = ::CreateWindowExW(0, WC_COMBOBOXW, L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 0, 0, 120,
+                                            200, list.m_hWnd, nullptr, nullptr, nullptr);
+             ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"one"));
+             ::SetFocus(combo);
+             ::SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+             return ::GetFocus();
+         },
+         [&] {
+             HWND combo = ::FindWindowExW(list.m_hWnd, nullptr, WC_COMBOBOXW, nullptr);
+             BOOL dropped = ::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
+             ::DestroyWindow(combo);
+             return dropped;
+         }},
+        {"label edit",
+         [&] {
+             list.ModifyStyle(0, LVS_EDITLABELS);
+             list.SetFocus();
+             HWND edit = reinterpret_cast<HWND>(::SendMessageW(list.m_hWnd, LVM_EDITLABELW, 0, 0));
+             return edit ? edit : ::GetFocus();
+         },
+         [&] { return ::SendMessageW(list.m_hWnd, LVM_GETEDITCONTROL, 0, 0) != 0; }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Panes().ShowPane(properties);
+        ASSERT_TRUE(GroupOf(ID_KS_PANE_PROPERTIES)->IsSlidOut());
+        HWND focus = c.open();
+        ASSERT_NE(nullptr, focus);
+        pumpEscape(focus);
+        EXPECT_TRUE(GroupOf(ID_KS_PANE_PROPERTIES)->IsSlidOut());
+        EXPECT_FALSE(c.stillOpen());
+        ::SetFocus(list.m_hWnd);
+        pumpEscape(list.m_hWnd);
+        EXPECT_FALSE(GroupOf(ID_KS_PANE_PROPERTIES)->IsSlidOut());
+    }
+    EXPECT_EQ(L"Encoding", list.GetItemText(0, 0));
+}
+
 TEST_F(MainShellTest, ClosingOrCollapsingAFocusedPaneGivesTheFocusToTheView)
 {
     CWnd* view = frame->GetActiveView();
