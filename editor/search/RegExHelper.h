@@ -561,6 +561,18 @@ private:
                 const bool wholeLine = next != from.y && next != to.y;
                 bool holds = x0 <= x1 && (wholeLine ? LineHoldsFactor(batch, batchFirst, batchCount, next, to.y, scan)
                                                     : m_prefilter.Contains(line.text + x0, x1 - x0));
+                if (!holds && wholeLine && next + 1 < scan.clearUntil && next == progress.line)
+                {
+                    // The look that cleared this line cleared those after it up to clearUntil:
+                    // they are passed over together. Their texts follow one another in memory,
+                    // so their lengths add up to the distance their texts span.
+                    const SLine& lastClear = batch[scan.clearUntil - 1 - batchFirst];
+                    progress.characters += (lastClear.text + lastClear.length - line.text) +
+                                           static_cast<long long>(scan.clearUntil - next) * eolLength;
+                    progress.line = scan.clearUntil;
+                    next = scan.clearUntil;
+                    continue;
+                }
                 if (holds && wholeLine && m_factorLeads && m_analysis.plain.valid)
                 {
                     // A plain shape is told where the line lies, without copying it.
