@@ -105,14 +105,29 @@ int CPlainTextMatcher::Scan(const wchar_t* text, int length, int from, bool word
                 return pos;
         return -1;
     }
-    // Eight starts at a time: the first and the last pattern character must both match
-    // before the whole pattern is compared, which rejects almost every position at once.
+    // Sixteen starts at a time, then eight: the first and the last pattern character must both
+    // match before the whole pattern is compared, which rejects almost every position at once.
     // The last eight starts are tested as one more (overlapping) group.
-    for (int pos = from;;)
+    const auto probe = [&](int at) {
+        return _mm_and_si128(Probe(text + at, m_first, m_firstFold), Probe(text + at + m - 1, m_last, m_lastFold));
+    };
+    int pos = from;
+    for (; pos + 15 <= lastStart; pos += 16)
     {
-        const __m128i hit =
-            _mm_and_si128(Probe(text + pos, m_first, m_firstFold), Probe(text + pos + m - 1, m_last, m_lastFold));
-        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(probe(pos), probe(pos + 8))));
+             bits != 0; bits &= bits - 1)
+        {
+            const int candidate = pos + __builtin_ctz(bits);
+            if (counts(candidate))
+                return candidate;
+        }
+    }
+    if (pos > lastStart)
+        return -1;
+    // The starts before pos were turned down: testing some again changes nothing.
+    for (pos = std::min(pos, lastStart - 7);;)
+    {
+        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(probe(pos)));
         while (bits != 0)
         {
             const int candidate = pos + __builtin_ctz(bits) / 2;

@@ -728,45 +728,57 @@ bool IsAsciiWordCharacter(wchar_t c)
 
 int JudgePlainMatch(const SRegExAnalysis& analysis, const wchar_t* base, const wchar_t* place, const wchar_t* last)
 {
+    return JudgePlainMatchInLine(analysis, base, static_cast<int>(last - base), static_cast<int>(place - base), -1, -1);
+}
+
+int JudgePlainMatchInLine(const SRegExAnalysis& analysis, const wchar_t* text, int length, int x, int before, int after)
+{
     const SRegExPlainShape& shape = analysis.plain;
-    const size_t length = analysis.factor.size();
-    for (size_t i = 0; i < length; ++i)
-        if (place[i] >= 128 && analysis.factor[i].anyOther)
+    const int factorLength = static_cast<int>(analysis.factor.size());
+    const wchar_t* const place = text + x;
+    for (int i = 0; i < factorLength; ++i)
+        if (place[i] >= 128 && analysis.factor[static_cast<size_t>(i)].anyOther)
             return -1;
+    const int previous = x > 0 ? text[x - 1] : before;
     if (shape.lineStart)
     {
-        if (place == base)
+        if (previous < 0)
             return -1;
-        const wchar_t before = place[-1];
-        if (before != L'\n' && before != L'\r')
-            return before >= 128 || before == L'\f' ? -1 : 0;
+        if (previous != L'\n' && previous != L'\r')
+            return previous >= 128 || previous == L'\f' ? -1 : 0;
     }
     if (shape.boundaryBefore)
     {
-        if (place == base || place[-1] >= 128 || place[0] >= 128)
+        if (previous < 0 || previous >= 128 || place[0] >= 128)
             return -1;
-        if (IsAsciiWordCharacter(place[-1]) == IsAsciiWordCharacter(place[0]))
+        if (IsAsciiWordCharacter(static_cast<wchar_t>(previous)) == IsAsciiWordCharacter(place[0]))
             return 0;
     }
-    const wchar_t* end = place + length;
+    int end = x + factorLength;
     if (shape.boundaryAfter)
     {
-        if (end >= last || end[-1] >= 128 || end[0] >= 128)
+        const int next = end < length ? text[end] : after;
+        if (next < 0 || text[end - 1] >= 128 || next >= 128)
             return -1;
-        if (IsAsciiWordCharacter(end[-1]) == IsAsciiWordCharacter(end[0]))
+        if (IsAsciiWordCharacter(text[end - 1]) == IsAsciiWordCharacter(static_cast<wchar_t>(next)))
             return 0;
     }
     if (shape.tail)
     {
-        for (int more = 0; end < last && (shape.tailMore < 0 || more < shape.tailMore); ++end, ++more)
+        for (int more = 0; shape.tailMore < 0 || more < shape.tailMore; ++end, ++more)
         {
-            if (*end >= 128 && shape.tailSet.anyOther)
-                return -1;
-            if (!shape.tailSet.Contains(*end))
+            const int c = end < length ? text[end] : after;
+            if (c < 0)
                 break;
+            if (c >= 128 && shape.tailSet.anyOther)
+                return -1;
+            if (!shape.tailSet.Contains(static_cast<wchar_t>(c)))
+                break;
+            if (end >= length)
+                return -1; // the repeat would go on past the text given
         }
     }
-    return static_cast<int>(end - place);
+    return end - x;
 }
 
 SRegExAnalysis AnalyseRegEx(const std::wstring& pattern, bool ignoreCase)
@@ -822,7 +834,8 @@ CRegExPrefilter::CRegExPrefilter(const std::vector<SRegExCharSet>& factor)
     m_others[1] = _mm_set1_epi16(static_cast<short>(m_other[1]));
     m_otherMask = hasOther ? _mm_set1_epi16(-1) : _mm_setzero_si128();
     m_anyMask = anchor.anyOther ? _mm_set1_epi16(-1) : _mm_setzero_si128();
-    m_oneCharacter = ranges.size() == 1 && m_rangeSpan[0] == 0 && !hasOther && !anchor.anyOther;
+    m_oneRange = ranges.size() == 1 && !hasOther && !anchor.anyOther;
+    m_oneCharacter = m_oneRange && m_rangeSpan[0] == 0;
 }
 
 bool CRegExPrefilter::MatchesAt(const wchar_t* text) const
@@ -842,13 +855,19 @@ const wchar_t* CRegExPrefilter::Find(const wchar_t* from, const wchar_t* to) con
     const std::ptrdiff_t length = to - from;
     const std::ptrdiff_t lastAnchor = length - k + m_anchor; // the last place the anchor may stand
     std::ptrdiff_t p = m_anchor;
-    if (m_oneCharacter)
+    if (m_oneRange)
     {
-        // One character: one comparison for each eight, sixteen at a time.
+        // One character, or one range of them ("[0-9]"): one comparison (or a subtraction and
+        // a comparison) for each eight, sixteen at a time.
+        const auto inRange = [this](const __m128i c) {
+            if (m_oneCharacter)
+                return _mm_cmpeq_epi16(c, m_lo[0]);
+            return _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(c, m_lo[0]), m_span[0]), _mm_setzero_si128());
+        };
         for (; p + 16 <= length && p <= lastAnchor; p += 16)
         {
-            const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + p)), m_lo[0]);
-            const __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + p + 8)), m_lo[0]);
+            const __m128i a = inRange(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + p)));
+            const __m128i b = inRange(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + p + 8)));
             unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
             for (; bits != 0; bits &= bits - 1)
             {

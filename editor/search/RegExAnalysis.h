@@ -83,6 +83,11 @@ SRegExAnalysis AnalyseRegEx(const std::wstring& pattern, bool ignoreCase);
 // from 128 on where a set may take some, the edges of the text). Exactly what an anchored run
 // of the engine there would give.
 int JudgePlainMatch(const SRegExAnalysis& analysis, const wchar_t* base, const wchar_t* place, const wchar_t* last);
+// The same for the place text + x of a line judged where it lies: text[0, length) is what the
+// engine would see of the line, `before` the character it would see just before text and
+// `after` the one just after text + length (-1: none, the searched text begins or ends there).
+int JudgePlainMatchInLine(const SRegExAnalysis& analysis, const wchar_t* text, int length, int x, int before,
+                          int after);
 
 // Finds lines that hold a required factor. Built from an analysis; empty (lets every line
 // through) when the factor has no position that can be looked for quickly.
@@ -115,5 +120,6 @@ private:
     __m128i m_others[2] = {};
     __m128i m_otherMask = {};
     __m128i m_anyMask = {};
-    bool m_oneCharacter = false; // the anchor is one character (m_rangeLo[0]) alone
+    bool m_oneRange = false;     // the anchor is one range of characters (m_rangeLo[0], m_rangeSpan[0]) alone
+    bool m_oneCharacter = false; // and that range one character
 };

@@ -527,6 +527,8 @@ private:
                      boost::regex_constants::match_flag_type flags, CRegExSearchBudget* budget, SProgress& progress,
                      SLineMatch& found, SEachMatch* each)
     {
+        if (!budget && !each)
+            return false; // one of them is always given (the compiler cannot tell)
         using SLine = typename Lines::SLine;
         int eolLength = 0;
         const wchar_t* eol = lines.GetLineEnd(eolLength);
@@ -557,8 +559,33 @@ private:
                 const int x0 = next == from.y ? std::min<int>(from.x, line.length) : 0;
                 const int x1 = next == to.y ? std::min<int>(to.x, line.length) : line.length;
                 const bool wholeLine = next != from.y && next != to.y;
-                if (x0 <= x1 && (wholeLine ? LineHoldsFactor(batch, batchFirst, batchCount, next, to.y, scan)
-                                           : m_prefilter.Contains(line.text + x0, x1 - x0)))
+                bool holds = x0 <= x1 && (wholeLine ? LineHoldsFactor(batch, batchFirst, batchCount, next, to.y, scan)
+                                                    : m_prefilter.Contains(line.text + x0, x1 - x0));
+                if (!holds && wholeLine && next + 1 < scan.clearUntil && next == progress.line)
+                {
+                    // The look that cleared this line cleared those after it up to clearUntil:
+                    // they are passed over together. Their texts follow one another in memory,
+                    // so their lengths add up to the distance their texts span.
+                    const SLine& lastClear = batch[scan.clearUntil - 1 - batchFirst];
+                    progress.characters += (lastClear.text + lastClear.length - line.text) +
+                                           static_cast<long long>(scan.clearUntil - next) * eolLength;
+                    progress.line = scan.clearUntil;
+                    next = scan.clearUntil;
+                    continue;
+                }
+                if (holds && wholeLine && m_factorLeads && m_analysis.plain.valid)
+                {
+                    // A plain shape is told where the line lies, without copying it.
+                    if (!m_windowLines.empty())
+                        break; // the window first; this line next
+                    const wchar_t* first = scan.holder == next && scan.place ? scan.place : line.text;
+                    const EJudged judged = JudgeLineInPlace(line.text, line.length, next, eol, eolLength, first,
+                                                            progress.characters, found, each);
+                    if (judged == EJudged::Stop)
+                        return true;
+                    holds = judged == EJudged::Undecided;
+                }
+                if (holds)
                 {
                     if (line.length > kLongLine)
                     {
@@ -617,6 +644,7 @@ private:
     {
         int clearUntil = -1;
         int holder = -1;
+        const wchar_t* place = nullptr; // the first place in `holder` where the factor stands
     };
 
     // Whether the whole line `index` holds the factor. The lines of the batch from it on whose
@@ -646,6 +674,7 @@ private:
             {
                 scan.clearUntil = batchFirst + line;
                 scan.holder = batchFirst + line;
+                scan.place = hit;
                 break;
             }
             // It reaches into the next line: no place of this line holds the factor.
@@ -654,6 +683,77 @@ private:
             from = batch[++line].text;
         }
         return index == scan.holder;
+    }
+
+    // What JudgeLineInPlace made of a line: every place its matches were handed on (or the
+    // whole line left to the window, untouched), or the stop a match made.
+    enum class EJudged
+    {
+        Undecided,
+        Done,
+        Stop,
+    };
+    // A match of a plain shape judged in a line: where it is and whether the whole-word rule
+    // lets it count.
+    struct SJudgedMatch
+    {
+        int begin;
+        int end;
+        bool counts;
+    };
+
+    // The matches of a plain shape in a line that lies between the first and the last line of
+    // the search, judged in place from `first` (where the factor first stands) with the line
+    // end around the line as the engine would see it, and handed on as FindInWindow hands them
+    // on (Stop at a match; with each: when each asked to stop). passedBefore: the characters
+    // passed before the line. Undecided, with nothing handed on, when some place needs the
+    // engine.
+    EJudged JudgeLineInPlace(const wchar_t* text, int length, int line, const wchar_t* eol, int eolLength,
+                             const wchar_t* first, long long passedBefore, SLineMatch& found, SEachMatch* each)
+    {
+        const int before = eol[eolLength - 1];
+        const int after = eol[0];
+        const wchar_t* const stop = text + length;
+        m_judged.clear();
+        for (const wchar_t* from = first; const wchar_t* candidate = m_prefilter.Find(from, stop);)
+        {
+            const int x = static_cast<int>(candidate - text);
+            const int matchLength = JudgePlainMatchInLine(m_analysis, text, length, x, before, after);
+            if (matchLength < 0)
+                return EJudged::Undecided;
+            if (matchLength == 0)
+            {
+                from = candidate + 1;
+                continue;
+            }
+            const int end = x + matchLength;
+            const bool counts =
+                !(m_flags & SearchWholeWord) ||
+                (!IsWordCharacter(x > 0 ? text[x - 1] : static_cast<wchar_t>(before)) &&
+                 !IsWordCharacter(end < length ? text[end] : static_cast<wchar_t>(after)));
+            m_judged.push_back(SJudgedMatch{x, end, counts});
+            if (counts && !each)
+                break;
+            from = text + end;
+        }
+        for (const SJudgedMatch& match : m_judged)
+        {
+            if (!match.counts)
+            {
+                m_lineMatchFrom = POINT{match.end, line}; // the search goes on from its end
+                continue;
+            }
+            found.subs.resize(1 + m_expression.mark_count());
+            for (auto& sub : found.subs)
+                sub.matched = false;
+            found.subs[0] = typename SLineMatch::SSub{true, POINT{match.begin, line}, POINT{match.end, line}};
+            found.lastClosed = 0;
+            if (!each || !each->found(found))
+                return EJudged::Stop;
+            m_lineMatchFrom = found.subs[0].second;
+            each->NextStep(passedBefore + match.end);
+        }
+        return EJudged::Done;
     }
 
     // The window's lines as the engine sees them: each followed by the line end, after the
@@ -861,6 +961,7 @@ private:
     // Room reused from one line search to the next.
     std::vector<wchar_t> m_window;
     std::vector<SWindowLine> m_windowLines;
+    std::vector<SJudgedMatch> m_judged;
     boost::match_results<const wchar_t*> m_windowMatch;
     boost::match_results<TIterator> m_longLineMatch;
     SLineMatch m_lineMatch;

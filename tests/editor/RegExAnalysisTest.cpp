@@ -145,6 +145,21 @@ TEST(RegExAnalysis, PrefilterFindsTheFactorWhereverItStands)
         }
     }
 
+    // One range of characters to look for ("[0-9]"): sixteen at a time as well.
+    const CRegExPrefilter threeDigits(AnalyseRegEx(L"[0-9]{3}", false).factor);
+    for (int at : {0, 7, 14, 15, 16, 31, 40, 44})
+    {
+        std::wstring text(50, L'a');
+        for (int k = 0; k + 1 < at; k += 3)
+            text[static_cast<size_t>(k)] = static_cast<wchar_t>(L'0' + k % 10); // lone digits: no hit
+        text.replace(static_cast<size_t>(at), 3, L"907");
+        text.resize(static_cast<size_t>(at) + 3 + (at % 3));
+        const wchar_t* found = threeDigits.Find(text.data(), text.data() + text.size());
+        EXPECT_EQ(at, found ? static_cast<int>(found - text.data()) : -1) << at;
+        text.resize(static_cast<size_t>(at) + 2);
+        EXPECT_EQ(nullptr, threeDigits.Find(text.data(), text.data() + text.size())) << at;
+    }
+
     // No usable factor: every line may hold a match.
     const CRegExPrefilter none(AnalyseRegEx(L"\\w+", false).factor);
     EXPECT_TRUE(none.IsEmpty());
@@ -202,5 +217,38 @@ TEST(RegExAnalysis, APlainShapeIsToldWithoutTheEngine)
         ASSERT_TRUE(analysis.plain.valid);
         const wchar_t* base = text.data();
         EXPECT_EQ(c.length, JudgePlainMatch(analysis, base, base + c.place, base + text.size()));
+    }
+
+    // A line judged where it lies: the characters the engine would see around it are given.
+    const struct
+    {
+        const wchar_t* pattern;
+        const wchar_t* line;
+        int x;
+        int before;
+        int after;
+        int length;
+    } inLine[] = {
+        {L"^#include", L"#include <a>", 0, L'\n', L'\r', 8},
+        {L"^#include", L"#include <a>", 0, L'x', L'\r', 0},
+        {L"^#include", L"#include <a>", 0, -1, L'\r', -1},
+        {L"\\bvoid\\b", L"void", 0, L'\n', L'\r', 4},
+        {L"\\bvoid\\b", L"void", 0, L'\n', -1, -1},
+        {L"\\bvoid\\b", L"void", 0, L'a', L'\n', 0},
+        {L"\\bvoid\\b", L"void", 0, L'\x00E9', L'\n', -1},
+        {L"[0-9]{4,}", L"x 12345", 2, L'\n', L'\n', 5},
+        {L"[0-9]{4,}", L"x 12345", 2, L'\n', -1, 5},
+        {L"[0-9]{4,}", L"x 12345", 2, L'\n', L'6', -1},
+        {L"[0-9]{4,}", L"x 12345", 2, L'\n', L'\x0663', -1},
+        {L"[0-9]{2,4}", L"x 12345", 2, L'\n', L'6', 4},
+    };
+    for (const auto& c : inLine)
+    {
+        const std::wstring line(c.line);
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.pattern)) + " in " + testing::PrintToString(line));
+        const SRegExAnalysis analysis = AnalyseRegEx(c.pattern, false);
+        ASSERT_TRUE(analysis.plain.valid);
+        EXPECT_EQ(c.length, JudgePlainMatchInLine(analysis, line.data(), static_cast<int>(line.size()), c.x, c.before,
+                                                  c.after));
     }
 }

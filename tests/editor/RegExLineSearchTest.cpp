@@ -125,6 +125,8 @@ const wchar_t* const kPatterns[] = {
     // Shapes told without the engine where the text allows, and near misses that are not.
     L"^ab",        L"\\bb\\d*",    L"1\\b",          L"\\b\x00E9",   L"[ab]{2}\\b",  L"(?i)b\\b",   L"\\x{4E2D}+",
     L"^\\(",       L"\\bA",        L"b{2,}+",       L"ab+?",        L"[ab]{2,3}",   L"\\bx\\b",   L"a\\b",
+    // One range looked for sixteen at a time; shapes told where a line lies, at its edges.
+    L"[0-9]{2,}",  L"\\d",         L"[a-b]+",       L"\\b[1-2]+\\b", L"(?i)[a-b]\\b", L"^[ab]",     L"\\b\\(x",
 };
 }
 

@@ -91,6 +91,12 @@ TEST(PlainTextMatcher, FindsAcrossVectorWidthAndFoldsOnlyAsciiLetters)
         std::wstring pattern = line.substr(start, 3);
         const CPlainTextMatcher exact(pattern.c_str(), 3, SearchMatchCase);
         EXPECT_EQ(static_cast<int>(start), exact.FindFirst(line.c_str(), static_cast<int>(line.size())));
+        // From every place before it (sixteen at a time, then the last overlapping eight), and
+        // not from just after it.
+        for (int from = 0; from <= static_cast<int>(start) + 1; ++from)
+            EXPECT_EQ(from <= static_cast<int>(start) ? static_cast<int>(start) : -1,
+                      exact.FindCandidate(line.c_str(), static_cast<int>(line.size()), from))
+                << start << " from " << from;
         for (wchar_t& c : pattern)
             c = static_cast<wchar_t>(iswupper(c) ? towlower(c) : towupper(c));
         const CPlainTextMatcher folded(pattern.c_str(), 3, 0);
