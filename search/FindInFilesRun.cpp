@@ -293,7 +293,8 @@ bool CFindInFilesRun::ListFolderOnce(const CString& path, const SFolderEntry& se
     // One that cannot be told apart is listed: the walk still ends, as the tree does.
     if (!self.idKnown && FileIdOf(folder.Get(), id) && IsFolderVisited(path, id))
         return false;
-    // Names, attributes, sizes and ids in blocks; the names are counted, not ended by a zero.
+    // Names, attributes, sizes and ids in blocks (no short names: making them costs); the
+    // names are counted, not ended by a zero.
     if (m_listBuffer.empty())
         m_listBuffer.resize(kListingBlock / sizeof(ULONGLONG));
     BYTE* block = reinterpret_cast<BYTE*>(m_listBuffer.data());
@@ -302,12 +303,12 @@ bool CFindInFilesRun::ListFolderOnce(const CString& path, const SFolderEntry& se
     {
         IO_STATUS_BLOCK status{};
         const NTSTATUS result = ::NtQueryDirectoryFile(folder.Get(), nullptr, nullptr, nullptr, &status, block, blockSize,
-                                                       FileIdBothDirectoryInformation, FALSE, nullptr, restart);
+                                                       FileIdFullDirectoryInformation, FALSE, nullptr, restart);
         if (result == kNoMoreFiles || result < 0 || status.Information == 0)
             break;
         for (size_t offset = 0;;)
         {
-            const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFORMATION*>(block + offset);
+            const auto* info = reinterpret_cast<const FILE_ID_FULL_DIR_INFORMATION*>(block + offset);
             const int length = static_cast<int>(info->FileNameLength / sizeof(WCHAR));
             const wchar_t* name = info->FileName;
             const bool dots = name[0] == L'.' && (length == 1 || (length == 2 && name[1] == L'.'));
