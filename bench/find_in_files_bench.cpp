@@ -213,6 +213,9 @@ int main(int argc, char** argv)
         const double readAll = bench::TimeOnce([&] { BareWalk(tree, true, buffer); });
         bench::PrintBeside("floor_list", "grep_rn_F", bench::SPair{listOnly, grepF}, 5.0);
         bench::PrintBeside("floor_list_and_read", "grep_rn_F", bench::SPair{readAll, grepF}, 5.0);
+        // How far our finds are from the least any find in files does here.
+        std::printf("find_plain_ratio_to_floor: %.2f x\n", plain.seconds / readAll);
+        std::printf("find_expression_ratio_to_floor: %.2f x\n", expression.seconds / readAll);
     }
 
     // Replace on fresh copies: ours, and grep with sed.

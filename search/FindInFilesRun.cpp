@@ -20,9 +20,16 @@
 
 #include <winternl.h>
 
+// The system's folder listing by handle; the platform headers declare it only for drivers.
+extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PVOID apcRoutine, PVOID apcContext,
+                                               PIO_STATUS_BLOCK status, PVOID information, ULONG length,
+                                               FILE_INFORMATION_CLASS informationClass, BOOLEAN singleEntry,
+                                               PUNICODE_STRING fileName, BOOLEAN restartScan);
+
 #include <algorithm>
 #include <exception>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace
@@ -90,11 +97,27 @@ DWORD VolumeOf(HANDLE folder)
     return ::GetFileInformationByHandle(folder, &info) ? info.dwVolumeSerialNumber : 0;
 }
 
-CFileHandle OpenFolderForId(const CString& path)
+CFileHandle OpenFolder(const CString& path, DWORD access)
 {
-    return CFileHandle(::CreateFileW(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return CFileHandle(::CreateFileW(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
+
+// The file id of an open file or folder; false when it cannot be asked.
+bool FileIdOf(HANDLE handle, ULONGLONG& id)
+{
+    IO_STATUS_BLOCK status{};
+    FILE_INTERNAL_INFORMATION info{};
+    if (::NtQueryInformationFile(handle, &status, &info, sizeof(info), FileInternalInformation) < 0)
+        return false;
+    id = static_cast<ULONGLONG>(info.IndexNumber.QuadPart);
+    return true;
+}
+
+// A folder listing's block: large, so that most folders come in one call.
+constexpr size_t kListingBlock = 64 * 1024;
+// The listing has no more entries (an informational status, below zero).
+constexpr NTSTATUS kNoMoreFiles = static_cast<NTSTATUS>(0x80000006L);
 
 void AppendList(CString& message, UINT nHeading, const std::vector<CString>& paths)
 {
@@ -114,7 +137,8 @@ CFindInFilesRun::CFindInFilesRun(const SFindInFilesRequest& request, CSearchResu
                                  IFindInFilesMonitor& monitor, CFindHost& host, CBufferHost* bufferHost)
     : m_request(request),
       // An expression's prefilter is made once the expression is known to compile.
-      m_prefilter((request.flags & SearchRegExp) ? CString() : request.findText, request.flags), m_pList(list),
+      m_prefilter((request.flags & SearchRegExp) ? CString() : request.findText, request.flags),
+      m_byteSearch(request.findText, request.flags), m_pList(list),
       m_monitor(monitor), m_host(host), m_pBufferHost(bufferHost)
 {
     // Every row holds a full path, whatever the current folder is later.
@@ -226,32 +250,25 @@ void CFindInFilesRun::Visit(const CString& path, const SFolderEntry& entry, Find
     // A link may lead anywhere, back up the tree too: only the starting folder may be one.
     if (!start && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return;
-    WalkFolder(path, mode);
+    WalkFolder(path, entry, mode);
 }
 
-bool CFindInFilesRun::IsFolderVisited(const CString& path)
+bool CFindInFilesRun::IsFolderVisited(const CString& path, ULONGLONG id)
 {
-    // Each call to the system's file services is a round trip, and asking for a folder's
-    // volume costs many (the mount services are asked): a folder is known by its file id,
-    // and volumes are asked only when two folders share one.
-    CFileHandle folder = OpenFolderForId(path);
-    if (!folder)
-        return false; // cannot be told apart: listed (a listing that fails finds nothing)
-    IO_STATUS_BLOCK status{};
-    LARGE_INTEGER index{};
-    if (::NtQueryInformationFile(folder.Get(), &status, &index, sizeof(index), FileInternalInformation) < 0)
-        return false;
-    std::vector<SVisitedFolder>& same = m_visitedFolders[static_cast<ULONGLONG>(index.QuadPart)];
+    // Asking for a folder's volume costs many round trips (the mount services are asked):
+    // folders are known by their file id, and volumes are asked only when two share one.
+    std::vector<SVisitedFolder>& same = m_visitedFolders[id];
     SVisitedFolder self{path, 0, false};
     if (!same.empty())
     {
-        self.volume = VolumeOf(folder.Get());
+        CFileHandle folder = OpenFolder(path, FILE_READ_ATTRIBUTES);
+        self.volume = folder ? VolumeOf(folder.Get()) : 0;
         self.volumeKnown = true;
         for (SVisitedFolder& other : same)
         {
             if (!other.volumeKnown)
             {
-                CFileHandle earlier = OpenFolderForId(other.path);
+                CFileHandle earlier = OpenFolder(other.path, FILE_READ_ATTRIBUTES);
                 other.volume = earlier ? VolumeOf(earlier.Get()) : 0;
                 other.volumeKnown = true;
             }
@@ -263,31 +280,57 @@ bool CFindInFilesRun::IsFolderVisited(const CString& path)
     return false;
 }
 
-bool CFindInFilesRun::ListFolderOnce(const CString& path, std::vector<SFolderEntry>& entries)
+bool CFindInFilesRun::ListFolderOnce(const CString& path, const SFolderEntry& self,
+                                     std::vector<SFolderEntry>& entries)
 {
-    if (IsFolderVisited(path))
+    // A subfolder's id came with its parent's listing: a folder met again is not opened.
+    if (self.idKnown && IsFolderVisited(path, self.id))
         return false;
-    CString pattern = path;
-    AddBackslash(pattern);
-    pattern += L"*";
-    // Names, attributes and sizes in one listing, in large blocks; no short names.
-    WIN32_FIND_DATAW data;
-    CFindHandle find(::FindFirstFileExW(pattern, FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                        FIND_FIRST_EX_LARGE_FETCH));
-    if (!find)
-        return true;
-    do
+    CFileHandle folder = OpenFolder(path, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE);
+    if (!folder)
+        return true; // a folder that cannot be opened lists nothing
+    ULONGLONG id = 0;
+    // One that cannot be told apart is listed: the walk still ends, as the tree does.
+    if (!self.idKnown && FileIdOf(folder.Get(), id) && IsFolderVisited(path, id))
+        return false;
+    // Names, attributes, sizes and ids in blocks (no short names: making them costs); the
+    // names are counted, not ended by a zero.
+    if (m_listBuffer.empty())
+        m_listBuffer.resize(kListingBlock / sizeof(ULONGLONG));
+    BYTE* block = reinterpret_cast<BYTE*>(m_listBuffer.data());
+    const ULONG blockSize = static_cast<ULONG>(m_listBuffer.size() * sizeof(ULONGLONG));
+    for (BOOLEAN restart = TRUE;; restart = FALSE)
     {
-        const wchar_t* name = data.cFileName;
-        if (name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0)))
-            continue;
-        entries.push_back({name, data.dwFileAttributes,
-                           (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow});
-    } while (::FindNextFileW(find.Get(), &data));
+        IO_STATUS_BLOCK status{};
+        const NTSTATUS result = ::NtQueryDirectoryFile(folder.Get(), nullptr, nullptr, nullptr, &status, block, blockSize,
+                                                       FileIdFullDirectoryInformation, FALSE, nullptr, restart);
+        if (result == kNoMoreFiles || result < 0 || status.Information == 0)
+            break;
+        for (size_t offset = 0;;)
+        {
+            const auto* info = reinterpret_cast<const FILE_ID_FULL_DIR_INFORMATION*>(block + offset);
+            const int length = static_cast<int>(info->FileNameLength / sizeof(WCHAR));
+            const wchar_t* name = info->FileName;
+            const bool dots = name[0] == L'.' && (length == 1 || (length == 2 && name[1] == L'.'));
+            if (!dots)
+            {
+                SFolderEntry entry;
+                entry.name = CString(name, length);
+                entry.attributes = info->FileAttributes;
+                entry.size = static_cast<ULONGLONG>(info->EndOfFile.QuadPart);
+                entry.id = static_cast<ULONGLONG>(info->FileId.QuadPart);
+                entry.idKnown = info->FileId.QuadPart != 0; // 0: the file system keeps no ids
+                entries.push_back(std::move(entry));
+            }
+            if (info->NextEntryOffset == 0)
+                break;
+            offset += info->NextEntryOffset;
+        }
+    }
     return true;
 }
 
-void CFindInFilesRun::WalkFolder(const CString& path, FindInFilesMode mode)
+void CFindInFilesRun::WalkFolder(const CString& path, const SFolderEntry& self, FindInFilesMode mode)
 {
     CString folder = path;
     AddBackslash(folder);
@@ -296,7 +339,7 @@ void CFindInFilesRun::WalkFolder(const CString& path, FindInFilesMode mode)
     std::vector<SFolderEntry> entries;
     {
         CStopwatch watch(m_times.listing);
-        if (!ListFolderOnce(path, entries))
+        if (!ListFolderOnce(path, self, entries))
             return;
     }
     m_monitor.ShowFolder(path);
@@ -408,11 +451,41 @@ void CFindInFilesRun::AddRow(const CString& path, const SRow& row, bool replaced
     ++m_nRows;
 }
 
+bool CFindInFilesRun::SearchBytes(const SFileBytes& file)
+{
+    if (!file.read || !m_byteSearch.IsUsable())
+        return false;
+    CheckCancel();
+    bool stop = false;
+    const bool plain = m_byteSearch.FindAll(file.data, file.size, [&](const CByteTextSearch::SMatch& match) {
+        const int length = static_cast<int>(m_request.findText.GetLength());
+        CString line;
+        wchar_t* text = line.GetBuffer(match.lineLength);
+        for (int i = 0; i < match.lineLength; ++i)
+            text[i] = static_cast<wchar_t>(static_cast<BYTE>(match.lineText[i]));
+        line.ReleaseBuffer(match.lineLength);
+        AddRow(file.path,
+               SRow{POINT{match.column, match.line}, POINT{match.column + length, match.line}, line, CString()},
+               false);
+        stop = m_bCancelled || !m_monitor.KeepGoing();
+        return !stop;
+    });
+    if (!plain)
+        return false;
+    if (stop)
+        m_bCancelled = true;
+    CheckCancel();
+    return true;
+}
+
 void CFindInFilesRun::SearchFile(SFileBytes& file)
 {
     const CString& path = file.path;
     try
     {
+        // Most text files are ASCII: a plain text is found in their bytes, without a load.
+        if (SearchBytes(file))
+            return;
         CCrystalTextBuffer buffer;
         if (!Load(buffer, file))
             return;

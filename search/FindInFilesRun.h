@@ -1,11 +1,13 @@
 // CFindInFilesRun: one find or replace over the files below a folder. Each suitable file is
 // read into a private text buffer, searched there with the buffer's block search (plain text
 // or the shared regular-expression engine, compiled once for the run) and released; every
-// match becomes a row of a find-results group. Replace writes each changed file back in its
+// match becomes a row of a find-results group. A find of plain text in a file of ASCII bytes
+// looks at the bytes themselves (CByteTextSearch: the same rows, without a buffer). Replace writes each changed file back in its
 // own encoding and line ends, after an optional backup into the "Quilvern_bak" subfolder.
 //
 // The walk never enters a link folder (a reparse point) nor a folder it has entered before
-// (volume and file id), lists each folder whole before it works on its entries, and passes
+// (volume and file id: the ids come with the parent's listing, the volume is asked only when
+// two ids meet), lists each folder whole before it works on its entries, and passes
 // over the temporary files that saves leave beside their targets. A replaced file's rows
 // enter the list only once the file is written, so a cancel or a failed write leaves no rows
 // for changes that never reached the disk.
@@ -20,6 +22,7 @@
 #pragma once
 
 #include "search/BytePrefilter.h"
+#include "search/ByteTextSearch.h"
 #include "framework/base/String.h"
 
 #include <windows.h>
@@ -124,6 +127,8 @@ private:
         CString name;
         DWORD attributes = 0;
         ULONGLONG size = 0;
+        ULONGLONG id = 0;     // the file id, for folders: how the walk knows them again
+        bool idKnown = false; // the start folder's id is asked when it is opened
     };
     // A file read once for the tests, the load and the backup. The bytes lie in the run's
     // read buffer, valid until the next file is read.
@@ -140,11 +145,13 @@ private:
     void Walk(const CString& path, FindInFilesMode mode);
     // One entry of a walk: a folder is walked, a file judged and searched.
     void Visit(const CString& path, const SFolderEntry& entry, FindInFilesMode mode);
-    void WalkFolder(const CString& path, FindInFilesMode mode);
-    // Whether the walk has entered the folder before (volume and file id); notes it.
-    bool IsFolderVisited(const CString& path);
-    // The folder's entries (without "." and ".."); false when it was entered before.
-    bool ListFolderOnce(const CString& path, std::vector<SFolderEntry>& entries);
+    void WalkFolder(const CString& path, const SFolderEntry& self, FindInFilesMode mode);
+    // Whether the walk has entered the folder with this file id before (on the same volume);
+    // notes it.
+    bool IsFolderVisited(const CString& path, ULONGLONG id);
+    // The folder's entries (without "." and ".."), each subfolder with its file id, from one
+    // open of the folder; false when it was entered before.
+    bool ListFolderOnce(const CString& path, const SFolderEntry& self, std::vector<SFolderEntry>& entries);
     // The whole file into the read buffer with one open and, mostly, one read; false when it
     // cannot be opened or read, or is too large.
     bool ReadWholeFile(SFileBytes& file);
@@ -157,6 +164,9 @@ private:
     // The file tests and the byte prefilter, on one read of the file.
     FileVerdict JudgeFile(SFileBytes& file);
     void SearchFile(SFileBytes& file);
+    // Finds the text straight in the file's bytes where that gives what loading it would;
+    // false when the file is to be loaded.
+    bool SearchBytes(const SFileBytes& file);
     void ReplaceInFile(SFileBytes& file);
     // Loads the file after a check, from its bytes when they were read; FALSE when it cannot
     // be read.
@@ -170,6 +180,7 @@ private:
 
     SFindInFilesRequest m_request;
     CBytePrefilter m_prefilter;
+    CByteTextSearch m_byteSearch;
     CString m_folder;
     CSearchResultView* m_pList;
     IFindInFilesMonitor& m_monitor;
@@ -187,7 +198,8 @@ private:
         bool volumeKnown;
     };
     std::map<ULONGLONG, std::vector<SVisitedFolder>> m_visitedFolders;
-    std::vector<BYTE> m_readBuffer; // reused from file to file
+    std::vector<BYTE> m_readBuffer;       // reused from file to file
+    std::vector<ULONGLONG> m_listBuffer;  // a folder listing's blocks, reused (8-byte aligned)
     std::vector<CString> m_backupFailed;
     std::vector<CString> m_undecodable;
     std::vector<CString> m_runaway;

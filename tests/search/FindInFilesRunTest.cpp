@@ -3,12 +3,16 @@
 // backups, cancels part-way, and an invalid expression.
 #include "FindInFilesTestSupport.h"
 
+#include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/search/SearchFlag.h"
 #include "framework/base/Handle.h"
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <random>
+#include <tuple>
 #include <set>
 
 using fiftest::FindInFilesTest;
@@ -146,6 +150,74 @@ TEST_F(FindInFilesTest, FilesAreFoundAsIfEachWereLoadedWhateverTheirBytes)
         request.flags = c.flags;
         Run(request, FindInFilesMode::Find);
         EXPECT_EQ(c.expected, RowFiles());
+    }
+}
+
+// Plain texts are found straight in the bytes of ASCII files: the rows must be those the
+// buffer's own search gives on the loaded file, whatever the line ends, cases and places
+// (seeded random files beside fixed ones; files beyond ASCII are loaded as before).
+TEST_F(FindInFilesTest, TextsFoundInTheBytesAreThoseTheBufferFinds)
+{
+    const unsigned seed = 4711;
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    std::vector<std::pair<std::wstring, std::string>> files = {
+        {L"crlf.txt", "aaaaa\r\nxAAx\r\n\r\naa"},
+        {L"cr.txt", "a\ra\r\raaa\r"},
+        {L"lf.txt", "\naa\n a a\n"},
+        {L"mixed.txt", "AaA\r\n\raA\n\r\r\na"},
+        {L"signs.txt", "\taa\t\\~aa~\\ [a]`A`@a{a}"},
+        {L"utf8.txt", "\xC3\xA9 aa\n\xC3\xA9 aA\n"},
+        {L"long.txt", std::string(5000, 'b') + "aAa" + std::string(3000, 'a') + "\r\nab"},
+        {L"empty.txt", ""},
+    };
+    const char alphabet[] = "aAab \r\n~\\[";
+    for (int i = 0; i < 24; ++i)
+    {
+        std::string bytes(random() % 300, ' ');
+        for (char& c : bytes)
+            c = alphabet[random() % (sizeof(alphabet) - 1)];
+        files.push_back({L"random" + std::to_wstring(i) + L".txt", bytes});
+    }
+    for (const auto& [name, bytes] : files)
+        Put(name.c_str(), bytes);
+
+    using Row = std::tuple<std::wstring, LONG, LONG, LONG, LONG, std::wstring>;
+    const struct
+    {
+        const wchar_t* find;
+        DWORD flags;
+    } cases[] = {
+        {L"a", SearchMatchCase}, {L"aa", SearchMatchCase}, {L"aa", 0},       {L"A", 0},
+        {L"aA", SearchMatchCase}, {L"a a", 0},             {L"\\~", 0},      {L"[a", SearchMatchCase},
+        {L"ab a", 0},             {L"aaaaaaaaaaaaaaaaaa", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << CStringA(c.find).GetString() << " " << c.flags);
+        std::multiset<Row> expected;
+        for (const auto& [name, bytes] : files)
+        {
+            CCrystalTextBuffer buffer;
+            ASSERT_TRUE(buffer.LoadFromBytes(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), L"x", FALSE));
+            const int last = buffer.GetLineCount() - 1;
+            buffer.FindAllText(c.find, POINT{0, 0}, POINT{buffer.GetLineLength(last), last}, c.flags,
+                               [&](POINT begin, POINT end) {
+                                   const std::wstring line(buffer.GetLineText(begin.y), buffer.GetLineLength(begin.y));
+                                   expected.insert({name, begin.y, begin.x, end.y, end.x, line});
+                                   return true;
+                               });
+        }
+        ASSERT_FALSE(expected.empty());
+        pane->OnClearAll();
+        SFindInFilesRequest request = Request(c.find);
+        request.flags = c.flags;
+        Run(request, FindInFilesMode::Find);
+        std::multiset<Row> found;
+        for (const fiftest::SRowText& row : Rows())
+            found.insert({std::wstring(row.path.Mid(tree.GetLength() + 1).GetString()), row.start.y, row.start.x,
+                          row.end.y, row.end.x, std::wstring(row.line.GetString(), row.line.GetLength())});
+        EXPECT_EQ(expected, found);
     }
 }
 
@@ -306,6 +378,84 @@ TEST_F(FindInFilesTest, ALoopOfLinksEndsWithEveryFileFoundOnce)
     for (int waited = 0; waited < 5000 && PathExists(link) != 0; waited += 50)
         ::Sleep(50);
     ASSERT_EQ(0, PathExists(link));
+}
+
+// Grows a file of the tree once its folder is listed: the run must read the file to its end.
+class GrowingMonitor : public fiftest::TripMonitor
+{
+public:
+    CString grow;
+    std::string tail;
+    void ShowFolder(const CString& path) override
+    {
+        TripMonitor::ShowFolder(path);
+        if (grow.IsEmpty() || GetPathFolder(grow).CompareNoCase(path + L"\\") != 0)
+            return;
+        std::ofstream(grow.GetString(), std::ios::binary | std::ios::app) << tail;
+        grow.Empty();
+    }
+};
+
+// The walk over an awkward tree: a link back up (passed over) and a link to a file (read),
+// hidden and system files, names with blanks and beyond ASCII, empty folders, a folder whose
+// listing takes several blocks and a file that grows after it was listed. Find and Replace
+// take the same files, each once.
+TEST_F(FindInFilesTest, AnAwkwardTreeIsWalkedWholeAndEachFileOnce)
+{
+    Put(L"a.txt", "needle\n");
+    Put(L"with blank\\b c.txt", "needle needle\n");
+    Put(L"\u00FCn\u00EFc\u00F8d\u00E9\\\u65E5\u672C \u00E9.txt", "needle\n");
+    ::SetFileAttributesW(Put(L"hidden.txt", "needle\n"), FILE_ATTRIBUTE_HIDDEN);
+    ::SetFileAttributesW(Put(L"system.txt", "needle\n"), FILE_ATTRIBUTE_SYSTEM);
+    Put(L".dotted", "needle\n");
+    ASSERT_TRUE(CreateFolderTree(tree + L"\\empty\\inner"));
+    ASSERT_TRUE(CreateFolderTree(tree + L"\\sub\\empty"));
+    Put(L"sub\\grows.txt", "needle\n");
+    // Long names: the folder's listing is larger than any one block of it.
+    const int many = 400;
+    for (int i = 0; i < many; ++i)
+        Put(CString(L"many\\a rather long file name, so that the listing runs over several blocks ") +
+                CString(std::to_wstring(i).c_str()) + L".txt",
+            "needle\n");
+    RunShell(L"cd '" + UnixFolder(tree + L"\\sub") + L"' && ln -s .. up && ln -s ../a.txt link.txt");
+    for (int waited = 0; waited < 5000 && (PathExists(tree + L"\\sub\\up\\sub") != -1 ||
+                                           PathExists(tree + L"\\sub\\link.txt") != 1);
+         waited += 50)
+        ::Sleep(50);
+    const bool links = PathExists(tree + L"\\sub\\link.txt") == 1;
+
+    std::map<std::wstring, int> expected = {
+        {L"a.txt", 1}, {L"with blank\\b c.txt", 2}, {L"\u00FCn\u00EFc\u00F8d\u00E9\\\u65E5\u672C \u00E9.txt", 1},
+        {L"hidden.txt", 1}, {L"system.txt", 1}, {L".dotted", 1}, {L"sub\\grows.txt", 2},
+    };
+    if (links)
+        expected[L"sub\\link.txt"] = 1;
+    for (int i = 0; i < many; ++i)
+        expected[L"many\\a rather long file name, so that the listing runs over several blocks " +
+                 std::to_wstring(i) + L".txt"] = 1;
+    for (const FindInFilesMode mode : {FindInFilesMode::Find, FindInFilesMode::Replace})
+    {
+        SCOPED_TRACE(mode == FindInFilesMode::Find ? "find" : "replace");
+        pane->OnClearAll();
+        GrowingMonitor growing;
+        growing.grow = tree + L"\\sub\\grows.txt";
+        growing.tail = std::string(100000, 'x') + "\nneedle\n";
+        CFindInFilesRun run(Request(L"needle", L"needle"), pane.get(), growing, host, &bufferHost);
+        ASSERT_TRUE(run.Run(mode));
+        std::map<std::wstring, int> found;
+        for (const std::wstring& file : RowFiles())
+            ++found[file];
+        EXPECT_EQ(expected, found);
+        EXPECT_TRUE(growing.grow.IsEmpty()) << "the folder was listed";
+        Put(L"sub\\grows.txt", "needle\n");
+    }
+    ::SetFileAttributesW(tree + L"\\hidden.txt", FILE_ATTRIBUTE_NORMAL);
+    ::SetFileAttributesW(tree + L"\\system.txt", FILE_ATTRIBUTE_NORMAL);
+    if (links)
+        RunShell(L"rm '" + UnixFolder(tree + L"\\sub\\up") + L"' '" + UnixFolder(tree + L"\\sub\\link.txt") + L"'");
+    for (int waited = 0; waited < 5000 && PathExists(tree + L"\\sub\\up") != 0; waited += 50)
+        ::Sleep(50);
+    ASSERT_EQ(0, PathExists(tree + L"\\sub\\up"));
 }
 
 TEST_F(FindInFilesTest, ReplacingAByAaDoublesEveryAOnceAcrossManyFiles)
