@@ -11,7 +11,6 @@
 #include "hexedit/BinaryBuffer.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace
@@ -116,6 +115,42 @@ private:
     bool m_set = false;
 };
 
+// The off-screen surface paints draw into, the rows at their client places: a bitmap selected
+// into a memory DC, kept from paint to paint (a keystroke's paint would otherwise make and free
+// a bitmap each time) and shared by the views, which paint one at a time on the user-interface
+// thread. It is made in the screen's format (the DC a paint is given may be another memory
+// DC), grows to the largest client area painted, and is null when it cannot be made: the
+// paint then draws straight onto its DC.
+CDC* PaintSurface(CSize size)
+{
+    struct SSurface
+    {
+        CBitmap bitmap;
+        CDC dc; // destroyed first: the bitmap is then selected nowhere
+        CSize size;
+    };
+    static SSurface surface;
+    if (surface.dc.m_hDC && (surface.size.cx < size.cx || surface.size.cy < size.cy))
+    {
+        size = CSize(std::max(size.cx, surface.size.cx), std::max(size.cy, surface.size.cy));
+        surface.dc.DeleteDC();
+        surface.bitmap.DeleteObject();
+    }
+    if (!surface.dc.m_hDC)
+    {
+        if (!surface.dc.CreateCompatibleDC(nullptr))
+            return nullptr;
+        if (!surface.bitmap.CreateCompatibleBitmap(nullptr, size.cx, size.cy))
+        {
+            surface.dc.DeleteDC();
+            return nullptr;
+        }
+        surface.dc.SelectObject(&surface.bitmap);
+        surface.size = size;
+    }
+    return &surface.dc;
+}
+
 // Writes the offset as the address column shows it (zero-padded digits) and returns the end.
 wchar_t* WriteAddress(wchar_t* out, UINT offset, const SHexLayout& layout)
 {
@@ -154,24 +189,14 @@ void CHexEditView::OnDraw(CDC* pDC)
     area.left = client.left;
     area.right = client.right;
 
-    CDC memory;
-    CBitmap bitmap;
-    const BOOL offscreen =
-        memory.CreateCompatibleDC(pDC) && bitmap.CreateCompatibleBitmap(pDC, area.Width(), area.Height());
-    CDC& target = offscreen ? memory : *pDC;
-    std::unique_ptr<CSelectObject> selectBitmap;
-    if (offscreen)
-    {
-        selectBitmap = std::make_unique<CSelectObject>(memory, bitmap);
-        memory.SetViewportOrg(-area.left, -area.top); // the rows draw at their client places
-    }
-
+    CDC* surface = PaintSurface(client.Size());
+    CDC& target = surface ? *surface : *pDC;
     {
         CSelectObject font(target.m_hDC, m_font.m_hObject);
         PaintRows(target, client, area);
     }
-    if (offscreen)
-        pDC->BitBlt(area.left, area.top, area.Width(), area.Height(), &memory, area.left, area.top, SRCCOPY);
+    if (surface)
+        pDC->BitBlt(area.left, area.top, area.Width(), area.Height(), surface, area.left, area.top, SRCCOPY);
 }
 
 void CHexEditView::PaintRows(CDC& dc, const CRect& client, const CRect& area)
