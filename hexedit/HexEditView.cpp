@@ -605,11 +605,11 @@ void CHexEditView::ScrollRows(UINT code, BOOL moveCaret)
     case SB_THUMBPOSITION:
         if (m_hWnd)
         {
-            // The 32-bit track position: the message's own is 16 bits. The drag moved the
-            // thumb: the bar is set again whatever it was set to before.
-            m_barShown[SB_VERT].known = FALSE;
+            // The 32-bit track position: the message's own is 16 bits. The bar's own position
+            // is taken as what it shows (whoever moved it last).
             SCROLLINFO info = {sizeof(info)};
-            GetScrollInfo(SB_VERT, &info, SIF_TRACKPOS);
+            GetScrollInfo(SB_VERT, &info, SIF_TRACKPOS | SIF_POS);
+            m_barShown[SB_VERT].info.nPos = info.nPos;
             row = HexRowOfBarPos(MakeHexScrollBar(maxTop, step), maxTop, info.nTrackPos);
         }
         break;
@@ -744,9 +744,9 @@ void CHexEditView::OnHScroll(UINT nSBCode, UINT, CScrollBar*)
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION:
     {
-        m_barShown[SB_HORZ].known = FALSE;
         SCROLLINFO info = {sizeof(info)};
-        GetScrollInfo(SB_HORZ, &info, SIF_TRACKPOS);
+        GetScrollInfo(SB_HORZ, &info, SIF_TRACKPOS | SIF_POS);
+        m_barShown[SB_HORZ].info.nPos = info.nPos;
         position = info.nTrackPos;
         break;
     }

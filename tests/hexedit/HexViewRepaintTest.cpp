@@ -163,6 +163,15 @@ protected:
     CWinApp app{L"QuilvernHexRepaintTest"};
 };
 
+// Sets a key's state as held down or let go, for the keys' handlers to read.
+void HoldKey(BYTE key, bool down)
+{
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[key] = down ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+}
+
 struct SStep
 {
     const char* name;
@@ -232,20 +241,14 @@ TEST_F(HexViewRepaintTest, KeysRepaintOnlyTheRowsTheyChange)
         view->m_nCaretPane = pane;
         view->Invalidate(FALSE);
     };
-    auto hold = [](BYTE key, bool down) {
-        BYTE keys[256] = {};
-        ::GetKeyboardState(keys);
-        keys[key] = down ? 0x80 : 0;
-        ::SetKeyboardState(keys);
-    };
     auto key = [&](UINT vk, int times = 1) {
         for (int i = 0; i < times; ++i)
             view->SendMessage(WM_KEYDOWN, vk);
     };
     auto with = [&](BYTE modifier, UINT vk, int times = 1) {
-        hold(modifier, true);
+        HoldKey(modifier, true);
         key(vk, times);
-        hold(modifier, false);
+        HoldKey(modifier, false);
     };
     // The client point of a byte's high nibble on the first page.
     auto cellOf = [&](UINT offset) {
@@ -320,8 +323,8 @@ TEST_F(HexViewRepaintTest, KeysRepaintOnlyTheRowsTheyChange)
         EXPECT_TRUE(shown.RepaintsToWhole(step.act, rows));
         EXPECT_LE(rows, step.maxRows);
     }
-    hold(VK_SHIFT, false);
-    hold(VK_CONTROL, false);
+    HoldKey(VK_SHIFT, false);
+    HoldKey(VK_CONTROL, false);
 }
 
 // A second view of the same file, scrolled to its end: an insert or delete before its top
@@ -388,12 +391,6 @@ TEST_F(HexViewRepaintTest, TheSystemCaretFollowsTheKeys)
         view->GoToOffset(offset);
         view->m_nCaretPane = pane;
     };
-    auto hold = [](BYTE key, bool down) {
-        BYTE keys[256] = {};
-        ::GetKeyboardState(keys);
-        keys[key] = down ? 0x80 : 0;
-        ::SetKeyboardState(keys);
-    };
     auto key = [&](UINT vk) { view->SendMessage(WM_KEYDOWN, vk); };
     auto type = [&](wchar_t c) { view->SendMessage(WM_CHAR, c); };
     // Where the caret's cell is on the page as it stands.
@@ -426,18 +423,18 @@ TEST_F(HexViewRepaintTest, TheSystemCaretFollowsTheKeys)
         {"Page Down scrolls", asItIs, [&] { key(VK_NEXT); }},
         {"a selection, then Right clears it", [&] { at(40, CHexEditView::PaneHighNibble); },
          [&] {
-             hold(VK_SHIFT, true);
+             HoldKey(VK_SHIFT, true);
              key(VK_RIGHT);
              key(VK_RIGHT);
-             hold(VK_SHIFT, false);
+             HoldKey(VK_SHIFT, false);
              key(VK_RIGHT);
          }},
         {"the character pane", [&] { at(100, CHexEditView::PaneChars); }, [&] { key(VK_RIGHT), key(VK_DOWN); }},
         {"Ctrl+End", asItIs,
          [&] {
-             hold(VK_CONTROL, true);
+             HoldKey(VK_CONTROL, true);
              key(VK_END);
-             hold(VK_CONTROL, false);
+             HoldKey(VK_CONTROL, false);
          }},
     };
     for (const SCaretStep& step : steps)
@@ -453,7 +450,7 @@ TEST_F(HexViewRepaintTest, TheSystemCaretFollowsTheKeys)
         ::GetCaretPos(&caret);
         EXPECT_EQ(expected(), CPoint(caret));
     }
-    hold(VK_SHIFT, false);
-    hold(VK_CONTROL, false);
+    HoldKey(VK_SHIFT, false);
+    HoldKey(VK_CONTROL, false);
 }
 }
