@@ -7,6 +7,10 @@
 //    repaint is the program's own, WM_PAINT clipped to what the operation invalidated, through
 //    OnDraw into its off-screen band and onto the window. Each operation paints what it left
 //    invalid before the clock stops (RedrawWindow with RDW_UPDATENOW: no wait for a message).
+//    The typed key and the caret Right are timed again with the view focused (its window
+//    activated), as a user types: the system caret then follows each key. Each operation's
+//    calls into the window manager and the graphics layer are counted (BenchWindowCalls.h),
+//    with the functions called most for the keys.
 //    Each 4 GB figure is printed beside the 1 KB one (goal: within 1.25x), the keystrokes
 //    beside their goal of 1 ms, and a whole page drawn through OnDraw into a memory DC for
 //    comparison. A file of 4 GB - 1 has no room for an inserted byte, so its insert figure is
@@ -22,6 +26,7 @@
 #include "bench/BenchFigures.h"
 #include "bench/BenchFindHost.h"
 #include "bench/BenchUnixTools.h"
+#include "bench/BenchWindowCalls.h"
 #include "editor/search/SearchFlag.h"
 #include "framework/base/File.h"
 #include "framework/docview/Document.h"
@@ -37,6 +42,7 @@
 #include <winioctl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +55,8 @@ using namespace bench;
 
 namespace
 {
+CWindowCallCounter g_calls;
+
 // A view over the buffer, the caret in the hexadecimal pane; shown without being activated
 // (nothing takes the focus from the desktop: no system caret, no activation messages) when
 // shown is set, else hidden.
@@ -109,12 +117,21 @@ void Progress(const char* phase)
     std::fflush(stderr);
 }
 
+// One operation's figures: microseconds with its repaint, and the window-manager and graphics
+// calls it made, in all and by function (summed over the operations).
+struct SOperation
+{
+    double micros = 0;
+    double calls = 0;
+    std::vector<std::pair<std::string, std::uint64_t>> byName;
+};
+
 // Microseconds of one operation with its repaint: the median of 5 rounds of the mean over
-// repeats. prepare runs before each operation, untimed, and what it invalidated is painted
-// before the clock starts. A phase that passes its time limit stops early (its rounds so far
-// count) and says so.
-double PerOperation(const char* phase, int repeats, const std::function<void(int)>& prepare,
-                    const std::function<void()>& operation, CHexEditView& view)
+// repeats; its calls counted over all of them. prepare runs before each operation, untimed,
+// and what it invalidated is painted before the clock starts. A phase that passes its time
+// limit stops early (its rounds so far count) and says so.
+SOperation PerOperation(const char* phase, int repeats, const std::function<void(int)>& prepare,
+                        const std::function<void()>& operation, CHexEditView& view)
 {
     Progress(phase);
     const double limit = 120;
@@ -122,6 +139,9 @@ double PerOperation(const char* phase, int repeats, const std::function<void(int
     std::vector<double> rounds;
     double preparing = 0, painting = 0, draining = 0;
     int operations = 0;
+    std::vector<std::uint64_t> summed(g_calls.Names().size());
+    std::vector<std::uint64_t> before;
+    std::vector<std::uint64_t> after;
     for (int round = 0; round < 5 && SecondsSince(began) < limit; ++round)
     {
         double total = 0;
@@ -131,10 +151,14 @@ double PerOperation(const char* phase, int repeats, const std::function<void(int
             preparing += TimeOnce([&] { prepare(done); });
             painting += TimeOnce([&] { PaintNow(view); });
             draining += TimeOnce([] { DrainMessages(); });
+            g_calls.Snapshot(before);
             total += TimeOnce([&] {
                 operation();
                 PaintNow(view);
             });
+            g_calls.Snapshot(after);
+            for (size_t k = 0; k < summed.size(); ++k)
+                summed[k] += after[k] - before[k];
         }
         if (done > 0)
             rounds.push_back(total * 1e6 / done);
@@ -148,21 +172,39 @@ double PerOperation(const char* phase, int repeats, const std::function<void(int
                  "what that invalidated, %.0f us taking messages\n",
                  phase, SecondsSince(began), Median(rounds), preparing * perOperation, painting * perOperation,
                  draining * perOperation);
-    return Median(rounds);
+    SOperation figure;
+    figure.micros = Median(rounds);
+    std::uint64_t calls = 0;
+    for (size_t k = 0; k < summed.size(); ++k)
+    {
+        calls += summed[k];
+        if (summed[k] > 0)
+            figure.byName.emplace_back(g_calls.Names()[k], summed[k]);
+    }
+    figure.calls = operations ? static_cast<double>(calls) / operations : 0.0;
+    std::sort(figure.byName.begin(), figure.byName.end(),
+              [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (auto& entry : figure.byName)
+        entry.second = operations ? (entry.second + operations / 2) / operations : 0;
+    return figure;
 }
 
 struct SViewFigures
 {
-    double overwrite = 0;
-    double insert = 0;
-    double caretRight = 0;
-    double caretDown = 0;
-    double lineDown = 0;
-    double pageDown = 0;
-    double thumb = 0;
-    double wheel = 0;
-    double wholePage = 0; // OnDraw of the whole page into a memory DC, for comparison
+    SOperation overwrite;
+    SOperation insert;
+    SOperation caretRight;
+    SOperation caretDown;
+    // The same two keys with the view focused, as a user types: the system caret follows.
+    SOperation overwriteFocused;
+    SOperation caretRightFocused;
+    SOperation lineDown;
+    SOperation pageDown;
+    SOperation thumb;
+    SOperation wheel;
+    SOperation wholePage; // OnDraw of the whole page into a memory DC, for comparison
     bool shown = false;
+    bool focused = false;
 };
 
 SViewFigures MeasureView(CBinaryBuffer& buffer, unsigned seed)
@@ -224,6 +266,17 @@ SViewFigures MeasureView(CBinaryBuffer& buffer, unsigned seed)
     figures.caretDown =
         PerOperation("caret down", repeats, caretAt, [&] { view->SendMessage(WM_KEYDOWN, VK_DOWN); }, *view);
 
+    // With the focus (the view's window activated: this process's own desktop window).
+    view->SetActiveWindow();
+    view->SetFocus();
+    figures.focused = ::GetFocus() == view->m_hWnd;
+    figures.overwriteFocused = PerOperation("keystroke overwrite, focused", repeats, typeAt, keystroke, *view);
+    if (typed)
+        buffer.Undo();
+    typed = false;
+    figures.caretRightFocused = PerOperation(
+        "caret right, focused", repeats, caretAt, [&] { view->SendMessage(WM_KEYDOWN, VK_RIGHT); }, *view);
+
     // Each scroll starts from the top: a 1 KB file's page reaches its end after a few.
     auto fromTop = [&](int) { view->SetTopOffset(0); };
     figures.lineDown =
@@ -281,14 +334,29 @@ bool MakeFile(const CString& path, const std::string& bytes)
     }
 }
 
-void PrintSizes(const char* name, double small, double large, double goal)
+// The figure of each file size, the ratio with its goal, the calls of each, and with byName
+// the functions called most by the 4 GB file's operation.
+void PrintSizes(const char* name, const SOperation& small, const SOperation& large, double goal, bool byName = false)
 {
     char label[128];
     std::snprintf(label, sizeof(label), "%s_1kb", name);
-    PrintFigure(label, small, "us");
+    PrintFigure(label, small.micros, "us");
     std::snprintf(label, sizeof(label), "%s_4gb", name);
-    PrintFigure(label, large, "us");
-    std::printf("%s_ratio_4gb_to_1kb: %.2f x (goal <= %.2f x)\n", name, large / small, goal);
+    PrintFigure(label, large.micros, "us");
+    std::printf("%s_ratio_4gb_to_1kb: %.2f x (goal <= %.2f x)\n", name, large.micros / small.micros, goal);
+    std::printf("%s_calls_1kb: %.1f calls\n%s_calls_4gb: %.1f calls\n", name, small.calls, name, large.calls);
+    if (byName)
+    {
+        std::printf("%s_calls_by_function_4gb:", name);
+        size_t shown = 0;
+        for (const auto& [function, count] : large.byName)
+        {
+            if (count == 0 || ++shown > 16)
+                break;
+            std::printf(" %s %llu,", function.c_str(), static_cast<unsigned long long>(count));
+        }
+        std::printf("\n");
+    }
     std::fflush(stdout);
 }
 
@@ -319,27 +387,35 @@ void ViewPart(const CString& folder)
     }
     ::DeleteFileW(smallPath);
     ::DeleteFileW(largePath);
-    if (small.overwrite <= 0 || large.overwrite <= 0)
+    if (small.overwrite.micros <= 0 || large.overwrite.micros <= 0)
     {
         std::printf("view: not run (no window can be made: no display driver)\n");
         return;
     }
     if (!small.shown || !large.shown)
         std::printf("view_road: NOT the program's own (the shown window kept no update region: whole pages)\n");
-    PrintSizes("keystroke_overwrite", small.overwrite, large.overwrite, 1.25);
-    PrintSizes("keystroke_insert", small.insert, large.insert, 1.25);
-    PrintSizes("caret_right", small.caretRight, large.caretRight, 1.25);
+    if (!small.focused || !large.focused)
+        std::printf("view_focus: NOT taken (the focused figures have no system caret)\n");
+    PrintSizes("keystroke_overwrite", small.overwrite, large.overwrite, 1.25, true);
+    PrintSizes("keystroke_insert", small.insert, large.insert, 1.25, true);
+    PrintSizes("caret_right", small.caretRight, large.caretRight, 1.25, true);
     PrintSizes("caret_down", small.caretDown, large.caretDown, 1.25);
-    const double slowestKey = std::max({small.overwrite, small.insert, large.overwrite, large.insert, small.caretRight,
-                                        large.caretRight, small.caretDown, large.caretDown});
+    PrintSizes("keystroke_overwrite_focused", small.overwriteFocused, large.overwriteFocused, 1.25, true);
+    PrintSizes("caret_right_focused", small.caretRightFocused, large.caretRightFocused, 1.25, true);
+    const double slowestKey =
+        std::max({small.overwrite.micros, small.insert.micros, large.overwrite.micros, large.insert.micros,
+                  small.caretRight.micros, large.caretRight.micros, small.caretDown.micros, large.caretDown.micros,
+                  small.overwriteFocused.micros, large.overwriteFocused.micros, small.caretRightFocused.micros,
+                  large.caretRightFocused.micros});
     std::printf("keystroke_goal: %s (slowest %.0f us; goal < 1000 us each)\n", slowestKey < 1000 ? "met" : "missed",
                 slowestKey);
     PrintSizes("line_down", small.lineDown, large.lineDown, 1.25);
     PrintSizes("page_down", small.pageDown, large.pageDown, 1.25);
     PrintSizes("thumb_to_random_row", small.thumb, large.thumb, 1.25);
     PrintSizes("wheel_notch", small.wheel, large.wheel, 1.25);
-    PrintFigure("whole_page_ondraw_to_memory_1kb", small.wholePage, "us");
-    PrintFigure("whole_page_ondraw_to_memory_4gb", large.wholePage, "us");
+    PrintFigure("whole_page_ondraw_to_memory_1kb", small.wholePage.micros, "us");
+    PrintFigure("whole_page_ondraw_to_memory_4gb", large.wholePage.micros, "us");
+    std::printf("whole_page_ondraw_to_memory_calls: %.1f calls\n", large.wholePage.calls);
 }
 
 // --- byte search
@@ -525,6 +601,7 @@ void SearchPart(const CString& folder, UINT megabytes)
 
 int main(int argc, char** argv)
 {
+    g_calls.Install(); // before any window is made
     CBenchApp app;
     const UINT megabytes = static_cast<UINT>(argc > 1 ? std::atoi(argv[1]) : 1024);
     wchar_t temp[MAX_PATH];

@@ -142,6 +142,7 @@ void CHexEditView::LoadSettings()
     m_logFont = settings.font;
     CreateViewFont();
     m_pageInfo.Release();
+    m_paneTexts.known = FALSE;
 
     m_nTopOffset = 0;
     m_nSelAnchor = m_nSelEnd = -1;
@@ -221,6 +222,7 @@ void CHexEditView::AttachBuffer(CBinaryBuffer* buffer)
         old->UnregisterView(this);
     }
     m_pBuffer = buffer;
+    ++m_nBufferChanges;
     if (m_pBuffer)
         m_pBuffer->RegisterView(this);
     m_nCaretPane = PaneHighNibble;
@@ -238,15 +240,15 @@ void CHexEditView::AttachBuffer(CBinaryBuffer* buffer)
 
 void CHexEditView::OnBufferChanged(UINT offset, UINT count)
 {
+    ++m_nBufferChanges;
     const UINT length = GetDataLength();
     const UINT oldTop = m_nTopOffset;
     const int oldHorzScroll = m_layout.horzScroll;
     const BOOL lengthChanged = length != m_layout.length;
+    // The address width may change with the length (every row moves), the row count does.
+    const BOOL addressWidthChanged = lengthChanged && HexAddressDigits(length) != m_layout.addressDigits;
     if (lengthChanged)
     {
-        // The address width may change with the length, the row count does.
-        if (HexAddressDigits(length) != m_layout.addressDigits)
-            m_bMetricsDirty = TRUE;
         RefreshLayout();
         m_nCaretOffset = std::min(m_nCaretOffset, length);
         if (m_hWnd)
@@ -255,7 +257,8 @@ void CHexEditView::OnBufferChanged(UINT offset, UINT count)
     if (!m_hWnd)
         return;
     const BOOL anything = offset == 0 && count == 0;
-    if (anything || m_bMetricsDirty || m_nTopOffset != oldTop || m_layout.horzScroll != oldHorzScroll)
+    if (anything || addressWidthChanged || m_bMetricsDirty || m_nTopOffset != oldTop ||
+        m_layout.horzScroll != oldHorzScroll)
     {
         Invalidate(FALSE);
         return;
@@ -286,10 +289,29 @@ void CHexEditView::InvalidateBytes(ULONGLONG start, ULONGLONG end)
     const int header = HexHeaderLines(m_layout);
     const int firstRow = static_cast<int>((start - top) / perRow) + header;
     const int lastRow = static_cast<int>((end - 1 - top) / perRow) + header;
-    CRect client;
-    GetClientRect(&client);
-    const CRect rows(client.left, firstRow * m_layout.lineHeight, client.right, (lastRow + 1) * m_layout.lineHeight);
-    InvalidateRect(&rows, FALSE);
+    InvalidateRows(firstRow, lastRow + 1);
+}
+
+void CHexEditView::InvalidateRows(int first, int end)
+{
+    const CRect rows(0, first * m_layout.lineHeight, m_layout.clientWidth, end * m_layout.lineHeight);
+    if (m_nHeldRepaints == 0)
+    {
+        InvalidateRect(&rows, FALSE);
+        return;
+    }
+    // While a key is handled its invalid rows are gathered: rows that meet or touch go out
+    // with one call at the key's end.
+    if (!m_heldRows.IsRectEmpty() && (rows.top > m_heldRows.bottom || rows.bottom < m_heldRows.top))
+        FlushHeldRows();
+    m_heldRows = m_heldRows.IsRectEmpty() ? rows : (m_heldRows | rows);
+}
+
+void CHexEditView::FlushHeldRows()
+{
+    if (!m_heldRows.IsRectEmpty() && m_hWnd)
+        InvalidateRect(&m_heldRows, FALSE);
+    m_heldRows.SetRectEmpty();
 }
 
 void CHexEditView::InvalidatePage()
@@ -367,6 +389,9 @@ CHexEditView::CHeldRepaint::~CHeldRepaint()
         return;
     m_view.EnsureMetrics();
     m_view.InvalidateShownChange(m_before);
+    m_view.FlushHeldRows();
+    if (m_view.m_bCaretPending)
+        m_view.PlaceCaret();
     m_view.UpdateWindow();
 }
 
@@ -459,14 +484,10 @@ void CHexEditView::RepaintNow()
 
 void CHexEditView::SetSelection(LONGLONG anchor, LONGLONG end)
 {
-    const BOOL focused = m_hWnd && ::GetFocus() == m_hWnd;
-    if (focused)
-        DestroySystemCaret();
     m_nSelAnchor = anchor;
     m_nSelEnd = end;
     InvalidatePage();
-    if (focused)
-        UpdateCaret();
+    UpdateCaret();
 }
 
 void CHexEditView::NormalizeSelection()
@@ -584,9 +605,11 @@ void CHexEditView::ScrollRows(UINT code, BOOL moveCaret)
     case SB_THUMBPOSITION:
         if (m_hWnd)
         {
-            // The 32-bit track position: the message's own is 16 bits.
+            // The 32-bit track position: the message's own is 16 bits. The bar's own position
+            // is taken as what it shows (whoever moved it last).
             SCROLLINFO info = {sizeof(info)};
-            GetScrollInfo(SB_VERT, &info, SIF_TRACKPOS);
+            GetScrollInfo(SB_VERT, &info, SIF_TRACKPOS | SIF_POS);
+            m_barShown[SB_VERT].info.nPos = info.nPos;
             row = HexRowOfBarPos(MakeHexScrollBar(maxTop, step), maxTop, info.nTrackPos);
         }
         break;
@@ -618,16 +641,14 @@ void CHexEditView::ScrollRows(UINT code, BOOL moveCaret)
 namespace
 {
 // Sets a bar only when what it shows changes: redrawing a shown bar costs Wine milliseconds,
-// many times a keystroke's repaint, and most keys and edits leave the bars as they are.
-void SetBarIfChanged(CWnd& wnd, int bar, SCROLLINFO info, BOOL enabled)
+// many times a keystroke's repaint, and most keys and edits leave the bars as they are. What
+// the bar shows is what it was last set to (shown): reading it back costs calls too.
+template <class TShown>
+void SetBarIfChanged(CWnd& wnd, int bar, SCROLLINFO info, BOOL enabled, TShown& shown)
 {
-    SCROLLINFO current = {sizeof(current)};
-    SCROLLBARINFO state = {sizeof(state)};
-    const LONG object = bar == SB_VERT ? OBJID_VSCROLL : OBJID_HSCROLL;
-    if (wnd.GetScrollInfo(bar, &current, SIF_RANGE | SIF_PAGE | SIF_POS) && current.nMin == info.nMin &&
-        current.nMax == info.nMax && current.nPage == info.nPage && current.nPos == info.nPos &&
-        ::GetScrollBarInfo(wnd.m_hWnd, object, &state) &&
-        ((state.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) == 0) == (enabled != FALSE))
+    enabled = enabled != FALSE;
+    if (shown.known && shown.info.nMin == info.nMin && shown.info.nMax == info.nMax &&
+        shown.info.nPage == info.nPage && shown.info.nPos == info.nPos && shown.enabled == enabled)
         return;
     if (enabled)
     {
@@ -639,6 +660,9 @@ void SetBarIfChanged(CWnd& wnd, int bar, SCROLLINFO info, BOOL enabled)
         wnd.SetScrollInfo(bar, &info, TRUE);
         wnd.EnableScrollBar(bar, ESB_DISABLE_BOTH);
     }
+    shown.known = TRUE;
+    shown.info = info;
+    shown.enabled = enabled;
 }
 }
 
@@ -661,7 +685,7 @@ void CHexEditView::UpdateScrollBars()
             info.nMax = 1;
             info.nPage = 0;
             info.nPos = 0;
-            SetBarIfChanged(*this, SB_VERT, info, FALSE);
+            SetBarIfChanged(*this, SB_VERT, info, FALSE, m_barShown[SB_VERT]);
         }
         else
         {
@@ -672,7 +696,7 @@ void CHexEditView::UpdateScrollBars()
             info.nMax = bar.rangeMax;
             info.nPage = static_cast<UINT>(bar.page);
             info.nPos = HexBarPosOfRow(bar, maxTop, TopRow());
-            SetBarIfChanged(*this, SB_VERT, info, TRUE);
+            SetBarIfChanged(*this, SB_VERT, info, TRUE, m_barShown[SB_VERT]);
         }
     }
     if ((style & WS_HSCROLL) && m_layout.charWidth > 0)
@@ -691,7 +715,8 @@ void CHexEditView::UpdateScrollBars()
         info.nMax = total;
         info.nPage = static_cast<UINT>(std::min(visible, total) + 1);
         info.nPos = m_layout.horzScroll;
-        SetBarIfChanged(*this, SB_HORZ, info, total * m_layout.charWidth >= m_layout.clientWidth);
+        SetBarIfChanged(*this, SB_HORZ, info, total * m_layout.charWidth >= m_layout.clientWidth,
+                        m_barShown[SB_HORZ]);
     }
 }
 
@@ -720,7 +745,8 @@ void CHexEditView::OnHScroll(UINT nSBCode, UINT, CScrollBar*)
     case SB_THUMBPOSITION:
     {
         SCROLLINFO info = {sizeof(info)};
-        GetScrollInfo(SB_HORZ, &info, SIF_TRACKPOS);
+        GetScrollInfo(SB_HORZ, &info, SIF_TRACKPOS | SIF_POS);
+        m_barShown[SB_HORZ].info.nPos = info.nPos;
         position = info.nTrackPos;
         break;
     }
@@ -787,6 +813,9 @@ void CHexEditView::OnInitialUpdate()
 
 void CHexEditView::OnDestroy()
 {
+    m_barShown[SB_HORZ].known = m_barShown[SB_VERT].known = FALSE;
+    m_bFocused = FALSE;
+    DestroySystemCaret();
     AttachBuffer(nullptr);
     CView::OnDestroy();
 }
@@ -794,8 +823,9 @@ void CHexEditView::OnDestroy()
 void CHexEditView::OnSize(UINT nType, int cx, int cy)
 {
     CView::OnSize(nType, cx, cy);
-    m_bMetricsDirty = TRUE;
+    // The font's cell stays: the layout and the bars follow the new size.
     EnsureMetrics();
+    UpdateScrollBars();
     Invalidate(FALSE);
 }
 

@@ -262,9 +262,15 @@ private:
     void RefreshLayout();
     ULONGLONG TopRow() const { return m_nTopOffset / static_cast<ULONGLONG>(m_layout.bytesPerRow); }
     void SetTopRow(ULONGLONG row);
-    // Places the system caret at the caret offset (only with the focus; none in the address
-    // column; shown only when it lies wholly in the client area).
+    // Places the system caret at the caret offset (only with the focus; hidden in the address
+    // column, under a selection and where it does not lie wholly in the client area). While a
+    // key's repaint is held (CHeldRepaint) only notes that the caret moved: the key's end
+    // places it once.
     void UpdateCaret();
+    // The placing itself: the caret is made once (again when the font's cell changes), moved
+    // only when its place changes and shown or hidden only when that changes.
+    void PlaceCaret();
+    void HideSystemCaret();
     void DestroySystemCaret();
     // Types one character (WM_CHAR without the checks).
     void TypeChar(UINT nChar);
@@ -279,6 +285,10 @@ private:
     void RepaintNow();
     // Invalidates the rows of the page that show bytes of [start, end).
     void InvalidateBytes(ULONGLONG start, ULONGLONG end);
+    // Invalidates the client lines [first, end) (the header line is 0); while a repaint is
+    // held they are gathered in m_heldRows and go out at its end (FlushHeldRows).
+    void InvalidateRows(int first, int end);
+    void FlushHeldRows();
     // Invalidates the whole page and paints it at once, unless a key's repaint is held
     // (CHeldRepaint): then that key's end decides what is repainted.
     void InvalidatePage();
@@ -329,7 +339,38 @@ private:
 
     CBinaryBuffer* m_pBuffer = nullptr;
     BOOL m_bSystemCaret = FALSE; // a system caret exists
+    BOOL m_bCaretShown = FALSE;  // and is shown (ShowCaret and HideCaret count)
+    BOOL m_bFocused = FALSE;     // between WM_SETFOCUS and WM_KILLFOCUS
+    BOOL m_bCaretPending = FALSE; // moved while a repaint was held
+    CSize m_systemCaretSize;
+    CPoint m_systemCaretPos;
+    // What each scroll bar (SB_HORZ, SB_VERT) was last set to: a bar is set only when that
+    // changes, without reading it back.
+    struct SBarShown
+    {
+        BOOL known = FALSE;
+        SCROLLINFO info{};
+        BOOL enabled = FALSE;
+    };
+    SBarShown m_barShown[2];
+    // The status panes' texts, formatted again only when what they show changed.
+    struct SPaneTexts
+    {
+        BOOL known = FALSE;
+        UINT caret = 0;
+        UINT length = 0;
+        LONGLONG selAnchor = -1;
+        LONGLONG selEnd = -1;
+        UINT changes = 0;
+        CString position;
+        CString decimal;
+    };
+    SPaneTexts m_paneTexts;
+    // The pane texts brought up to date when the caret, the selection or the data changed.
+    void RefreshPaneTexts();
+    UINT m_nBufferChanges = 0; // counts the buffer's notifications
     int m_nHeldRepaints = 0;     // CHeldRepaint nesting
+    CRect m_heldRows;            // rows invalid while a repaint is held, not yet told
     // The byte whose high nibble was typed last (-1 none) and the undo position after it.
     LONGLONG m_nTypedByteOffset = -1;
     int m_nTypedUndoPosition = -1;

@@ -83,8 +83,6 @@ void CHexEditView::InsertData(const BYTE* bytes, UINT count)
     if (m_bInsertMode && count > 0 && !m_pBuffer->InsertData(position, nullptr, count))
         count = 0; // the data would reach 4 GB
     SetSelection(-1, -1);
-    if (m_bInsertMode)
-        m_bMetricsDirty = TRUE;
     const UINT length = GetDataLength();
     position = std::min(position, length);
     count = std::min(count, length - position);
@@ -119,7 +117,6 @@ void CHexEditView::ReplaceSelection(const BYTE* bytes, UINT count)
             count = 0;
         m_nSelAnchor = start;
         m_nSelEnd = static_cast<LONGLONG>(start) + count;
-        m_bMetricsDirty = TRUE;
     }
     else
     {
@@ -157,7 +154,6 @@ void CHexEditView::OnEditUndo()
         m_pBuffer->Undo();
     m_nCaretOffset = std::min(m_nCaretOffset, GetDataLength());
     NormalizeSelection();
-    m_bMetricsDirty = TRUE;
     RepaintNow();
 }
 
@@ -167,7 +163,6 @@ void CHexEditView::OnEditRedo()
         m_pBuffer->Redo();
     m_nCaretOffset = std::min(m_nCaretOffset, GetDataLength());
     NormalizeSelection();
-    m_bMetricsDirty = TRUE;
     RepaintNow();
 }
 
@@ -586,16 +581,35 @@ CString CHexEditView::GetDecimalPaneText()
     return text;
 }
 
+void CHexEditView::RefreshPaneTexts()
+{
+    SPaneTexts& texts = m_paneTexts;
+    const UINT length = GetDataLength();
+    if (texts.known && texts.caret == m_nCaretOffset && texts.length == length && texts.selAnchor == m_nSelAnchor &&
+        texts.selEnd == m_nSelEnd && texts.changes == m_nBufferChanges)
+        return;
+    texts.position = GetPositionPaneText();
+    texts.decimal = GetDecimalPaneText();
+    texts.known = TRUE;
+    texts.caret = m_nCaretOffset;
+    texts.length = length;
+    texts.selAnchor = m_nSelAnchor;
+    texts.selEnd = m_nSelEnd;
+    texts.changes = m_nBufferChanges;
+}
+
 void CHexEditView::OnUpdateIndicatorPosition(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(TRUE);
-    pCmdUI->SetText(GetPositionPaneText());
+    RefreshPaneTexts();
+    pCmdUI->SetText(m_paneTexts.position);
 }
 
 void CHexEditView::OnUpdateIndicatorDecimal(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(TRUE);
-    pCmdUI->SetText(GetDecimalPaneText());
+    RefreshPaneTexts();
+    pCmdUI->SetText(m_paneTexts.decimal);
 }
 
 void CHexEditView::OnUpdateIndicatorEmpty(CCmdUI* pCmdUI)

@@ -9,6 +9,7 @@
 #include "res/resource.h"
 
 #include <algorithm>
+#include <climits>
 
 // --- the system caret
 
@@ -18,12 +19,31 @@ void CHexEditView::DestroySystemCaret()
     {
         ::DestroyCaret();
         m_bSystemCaret = FALSE;
+        m_bCaretShown = FALSE;
+    }
+}
+
+void CHexEditView::HideSystemCaret()
+{
+    if (m_bCaretShown)
+    {
+        ::HideCaret(m_hWnd);
+        m_bCaretShown = FALSE;
     }
 }
 
 void CHexEditView::UpdateCaret()
 {
-    if (!m_hWnd || ::GetFocus() != m_hWnd || !m_pBuffer)
+    if (m_nHeldRepaints > 0)
+        m_bCaretPending = TRUE;
+    else
+        PlaceCaret();
+}
+
+void CHexEditView::PlaceCaret()
+{
+    m_bCaretPending = FALSE;
+    if (!m_hWnd || !m_bFocused || !m_pBuffer)
         return;
     EnsureMetrics();
     const SHexLayout& layout = m_layout;
@@ -37,20 +57,38 @@ void CHexEditView::UpdateCaret()
     case PaneChars: x = column * layout.charWidth + layout.charPaneX; break;
     case PaneHighNibble: x = 3 * column * layout.charWidth + layout.hexPaneX; break;
     case PaneLowNibble: x = (3 * column + 1) * layout.charWidth + layout.hexPaneX; break;
-    default: DestroySystemCaret(); return;
+    default: HideSystemCaret(); return;
     }
-    DestroySystemCaret();
     if (HasSelection())
-        return; // the selection shows where the caret is
-    ::CreateCaret(m_hWnd, nullptr, layout.charWidth, layout.lineHeight);
-    m_bSystemCaret = TRUE;
-    const LONGLONG y = (row + HexHeaderLines(layout)) * layout.lineHeight;
-    CRect client;
-    GetClientRect(&client);
-    if (x >= 0 && y >= 0 && x + layout.charWidth <= client.right && y + layout.lineHeight <= client.bottom)
     {
-        ::SetCaretPos(x, static_cast<int>(y));
+        HideSystemCaret(); // the selection shows where the caret is
+        return;
+    }
+    const CSize size(layout.charWidth, layout.lineHeight);
+    if (!m_bSystemCaret || size != m_systemCaretSize)
+    {
+        DestroySystemCaret();
+        ::CreateCaret(m_hWnd, nullptr, size.cx, size.cy);
+        m_bSystemCaret = TRUE;
+        m_systemCaretSize = size;
+        m_systemCaretPos = CPoint(INT_MIN, INT_MIN);
+    }
+    const LONGLONG y = (row + HexHeaderLines(layout)) * layout.lineHeight;
+    if (x < 0 || y < 0 || x + layout.charWidth > layout.clientWidth || y + layout.lineHeight > layout.clientHeight)
+    {
+        HideSystemCaret();
+        return;
+    }
+    const CPoint place(x, static_cast<int>(y));
+    if (place != m_systemCaretPos)
+    {
+        ::SetCaretPos(place.x, place.y);
+        m_systemCaretPos = place;
+    }
+    if (!m_bCaretShown)
+    {
         ::ShowCaret(m_hWnd);
+        m_bCaretShown = TRUE;
     }
 }
 
@@ -396,8 +434,8 @@ void CHexEditView::OnMouseMove(UINT nFlags, CPoint point)
     m_nCaretOffset = hit.caret;
     const LONGLONG end = std::min<LONGLONG>(
         hit.caret + (static_cast<LONGLONG>(hit.caret) >= m_nSelAnchor ? 1 : 0), GetDataLength());
-    DestroySystemCaret();
     m_nSelEnd = end;
+    UpdateCaret();
 }
 
 void CHexEditView::OnLButtonUp(UINT, CPoint)
@@ -414,6 +452,7 @@ void CHexEditView::OnLButtonDblClk(UINT, CPoint)
 
 void CHexEditView::OnSetFocus(CWnd* pOldWnd)
 {
+    m_bFocused = TRUE;
     CView::OnSetFocus(pOldWnd);
     if (!HasSelection())
         UpdateCaret();
@@ -421,6 +460,7 @@ void CHexEditView::OnSetFocus(CWnd* pOldWnd)
 
 void CHexEditView::OnKillFocus(CWnd* pNewWnd)
 {
+    m_bFocused = FALSE;
     CView::OnKillFocus(pNewWnd);
     DestroySystemCaret();
 }

@@ -2,13 +2,15 @@
 // byte in the first colour pair that applies (selection or the caret's byte, find mark,
 // bookmark, edited byte, plain text), drawn into an off-screen bitmap that is then copied to
 // the window in one go. Only the rows the paint's clip meets are drawn; their bytes and
-// attributes come from one GetData call.
+// attributes come from one GetData call. A row is laid out as one line of character cells
+// (address, hexadecimal pane, character pane) and drawn with one text call per run of cells
+// of one colour pair, the last run's background reaching the right edge; the DC's colours
+// are set only when they change.
 #include "hexedit/HexEditView.h"
 
 #include "hexedit/BinaryBuffer.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace
@@ -20,12 +22,14 @@ enum class CellKind : BYTE
     FindMark,
     Bookmark,
     Edited,
+    Address,
 };
 
 struct SColorPair
 {
     COLORREF text;
     COLORREF bk;
+    bool operator==(const SColorPair& other) const { return text == other.text && bk == other.bk; }
 };
 
 SColorPair PairOf(CellKind kind, const SHexColors& colors, BOOL disabled)
@@ -38,40 +42,126 @@ SColorPair PairOf(CellKind kind, const SHexColors& colors, BOOL disabled)
     case CellKind::FindMark: return {colors.findmarkText, colors.findmarkBk};
     case CellKind::Bookmark: return {colors.bookmarkText, colors.bookmarkBk};
     case CellKind::Edited: return {colors.modifiedText, colors.modifiedBk};
+    case CellKind::Address: return {colors.addressText, colors.addressBk};
     default: return {colors.text, colors.bk};
     }
 }
 
-// Draws text cell by cell from x, one text call per run of equal kinds.
-void DrawRuns(HDC dc, int x, int y, const SHexLayout& layout, const CString& text, const std::vector<CellKind>& kinds,
-              const SHexColors& colors, BOOL disabled)
+// Draws lines of character cells. The DC's text and background colours are set only when a
+// run needs others: a repainted row costs a text call per colour run and little more.
+class CCellPainter
 {
-    const int count = text.GetLength();
-    std::vector<int> advances(static_cast<size_t>(count), layout.charWidth);
-    for (int start = 0; start < count;)
+public:
+    CCellPainter(HDC dc, const SHexLayout& layout, const SHexColors& colors, BOOL disabled, int right, size_t columns)
+        : m_dc(dc), m_layout(layout), m_right(right), m_advances(columns, layout.charWidth)
     {
-        int end = start + 1;
-        while (end < count && kinds[end] == kinds[start])
-            ++end;
-        const SColorPair pair = PairOf(kinds[start], colors, disabled);
-        ::SetTextColor(dc, pair.text);
-        ::SetBkColor(dc, pair.bk);
-        const RECT cell = {x + start * layout.charWidth, y, x + end * layout.charWidth, y + layout.lineHeight};
-        ::ExtTextOutW(dc, cell.left, y, ETO_OPAQUE | ETO_CLIPPED, &cell, text.GetString() + start,
-                      static_cast<UINT>(end - start), advances.data());
-        start = end;
+        for (int kind = 0; kind <= static_cast<int>(CellKind::Address); ++kind)
+            m_pairs[kind] = PairOf(static_cast<CellKind>(kind), colors, disabled);
     }
+
+    // Cells [first, count) of a line whose cell 0 stands at x, one text call per run of one
+    // colour pair; the background of what lies right of the last cell up to the right edge is
+    // filled in the plain colours.
+    void DrawLine(int x, int y, const wchar_t* text, const CellKind* kinds, int first, int count)
+    {
+        const int width = m_layout.charWidth;
+        const SColorPair& plain = m_pairs[static_cast<int>(CellKind::Plain)];
+        int lineEnd = std::max(x + first * width, 0);
+        for (int start = first; start < count;)
+        {
+            const SColorPair& pair = m_pairs[static_cast<int>(kinds[start])];
+            int end = start + 1;
+            while (end < count && m_pairs[static_cast<int>(kinds[end])] == pair)
+                ++end;
+            RECT cell = {x + start * width, y, x + end * width, y + m_layout.lineHeight};
+            // The plain colours' last run takes the rest of the line with it.
+            if (end == count && pair == plain)
+                cell.right = std::max(cell.right, static_cast<LONG>(m_right));
+            SetColors(pair);
+            ::ExtTextOutW(m_dc, cell.left, y, ETO_OPAQUE | ETO_CLIPPED, &cell, text + start,
+                          static_cast<UINT>(end - start), m_advances.data());
+            lineEnd = std::max(lineEnd, static_cast<int>(cell.right));
+            start = end;
+        }
+        Fill({lineEnd, y, m_right, y + m_layout.lineHeight});
+    }
+
+    // The area in the plain background.
+    void Fill(const RECT& area)
+    {
+        if (area.left >= area.right || area.top >= area.bottom)
+            return;
+        SetColors(m_pairs[static_cast<int>(CellKind::Plain)]);
+        ::ExtTextOutW(m_dc, 0, 0, ETO_OPAQUE, &area, nullptr, 0, nullptr);
+    }
+
+private:
+    void SetColors(const SColorPair& pair)
+    {
+        if (!m_set || pair.text != m_current.text)
+            ::SetTextColor(m_dc, pair.text);
+        if (!m_set || pair.bk != m_current.bk)
+            ::SetBkColor(m_dc, pair.bk);
+        m_current = pair;
+        m_set = true;
+    }
+
+    HDC m_dc;
+    const SHexLayout& m_layout;
+    int m_right;
+    std::vector<int> m_advances;
+    SColorPair m_pairs[static_cast<int>(CellKind::Address) + 1];
+    SColorPair m_current{};
+    bool m_set = false;
+};
+
+// The off-screen surface paints draw into, the rows at their client places: a bitmap selected
+// into a memory DC, kept from paint to paint (a keystroke's paint would otherwise make and free
+// a bitmap each time) and shared by the views, which paint one at a time on the user-interface
+// thread. It is made in the screen's format (the DC a paint is given may be another memory
+// DC), grows to the largest client area painted, and is null when it cannot be made: the
+// paint then draws straight onto its DC.
+CDC* PaintSurface(CSize size)
+{
+    struct SSurface
+    {
+        CBitmap bitmap;
+        CDC dc; // destroyed first: the bitmap is then selected nowhere
+        CSize size;
+    };
+    static SSurface surface;
+    if (surface.dc.m_hDC && (surface.size.cx < size.cx || surface.size.cy < size.cy))
+    {
+        size = CSize(std::max(size.cx, surface.size.cx), std::max(size.cy, surface.size.cy));
+        surface.dc.DeleteDC();
+        surface.bitmap.DeleteObject();
+    }
+    if (!surface.dc.m_hDC)
+    {
+        if (!surface.dc.CreateCompatibleDC(nullptr))
+            return nullptr;
+        if (!surface.bitmap.CreateCompatibleBitmap(nullptr, size.cx, size.cy))
+        {
+            surface.dc.DeleteDC();
+            return nullptr;
+        }
+        surface.dc.SelectObject(&surface.bitmap);
+        surface.size = size;
+    }
+    return &surface.dc;
 }
 
-// Text in the address colours at x.
-void DrawAddressText(HDC dc, int x, int y, const SHexLayout& layout, const CString& text, const SHexColors& colors,
-                     BOOL disabled)
+// Writes the offset as the address column shows it (zero-padded digits) and returns the end.
+wchar_t* WriteAddress(wchar_t* out, UINT offset, const SHexLayout& layout)
 {
-    SHexColors addressColors = colors;
-    addressColors.text = colors.addressText;
-    addressColors.bk = colors.addressBk;
-    DrawRuns(dc, x, y, layout, text, std::vector<CellKind>(static_cast<size_t>(text.GetLength()), CellKind::Plain),
-             addressColors, disabled);
+    static const wchar_t digits[] = L"0123456789ABCDEF";
+    const UINT base = layout.hexAddresses ? 16 : 10;
+    for (int i = layout.addressDigits - 1; i >= 0; --i)
+    {
+        out[i] = digits[offset % base];
+        offset /= base;
+    }
+    return out + layout.addressDigits;
 }
 }
 
@@ -99,24 +189,14 @@ void CHexEditView::OnDraw(CDC* pDC)
     area.left = client.left;
     area.right = client.right;
 
-    CDC memory;
-    CBitmap bitmap;
-    const BOOL offscreen =
-        memory.CreateCompatibleDC(pDC) && bitmap.CreateCompatibleBitmap(pDC, area.Width(), area.Height());
-    CDC& target = offscreen ? memory : *pDC;
-    std::unique_ptr<CSelectObject> selectBitmap;
-    if (offscreen)
-    {
-        selectBitmap = std::make_unique<CSelectObject>(memory, bitmap);
-        memory.SetViewportOrg(-area.left, -area.top); // the rows draw at their client places
-    }
-
+    CDC* surface = PaintSurface(client.Size());
+    CDC& target = surface ? *surface : *pDC;
     {
         CSelectObject font(target.m_hDC, m_font.m_hObject);
         PaintRows(target, client, area);
     }
-    if (offscreen)
-        pDC->BitBlt(area.left, area.top, area.Width(), area.Height(), &memory, area.left, area.top, SRCCOPY);
+    if (surface)
+        pDC->BitBlt(area.left, area.top, area.Width(), area.Height(), surface, area.left, area.top, SRCCOPY);
 }
 
 void CHexEditView::PaintRows(CDC& dc, const CRect& client, const CRect& area)
@@ -184,52 +264,56 @@ void CHexEditView::PaintRows(CDC& dc, const CRect& client, const CRect& area)
     const BOOL caretInHex = m_nCaretPane == PaneHighNibble || m_nCaretPane == PaneLowNibble;
     const BOOL caretInChars = m_nCaretPane == PaneChars;
 
-    // The text of every line is drawn opaque from the left edge on; only what lies beyond it
-    // is filled (filling the whole page first cost as much as drawing the text).
-    const COLORREF background = disabled ? m_colors.disabledBk : m_colors.bk;
-    auto fillGap = [&](int left, int right, int top) {
-        left = std::max(left, static_cast<int>(client.left));
-        right = std::min(right, static_cast<int>(client.right));
-        if (left < right)
-            dc.FillSolidRect(left, top, right - left, layout.lineHeight, background);
-    };
-    HDC hdc = dc.m_hDC;
+    // A line of cells: the address and its blank, three per byte, one character per byte.
+    const int addressColumns = layout.showAddress ? layout.addressDigits + 1 : 0;
+    const int perRowColumns = static_cast<int>(perRow);
+    const int columns = addressColumns + 4 * perRowColumns;
+    std::vector<wchar_t> text(static_cast<size_t>(columns));
+    std::vector<CellKind> kinds(static_cast<size_t>(columns));
+    const BOOL headerShown = layout.showAddress && area.top < layout.lineHeight;
+    const CString headerText = headerShown ? HexHeaderText(layout) : CString();
+    CCellPainter painter(dc.m_hDC, layout, m_colors, disabled, client.right,
+                         std::max(text.size(), static_cast<size_t>(headerText.GetLength())));
+    // Cells left of the window (a horizontal scroll) are not drawn.
+    const int firstCell = std::clamp(layout.horzScroll, 0, columns);
+    const int x = layout.horzOffset;
     int y = (header + firstRow) * layout.lineHeight;
-    if (layout.showAddress && area.top < layout.lineHeight)
+    if (headerShown)
     {
-        DrawAddressText(hdc, layout.horzOffset, 0, layout, HexHeaderText(layout), m_colors, disabled);
-        fillGap(layout.charPaneX, client.right, 0);
+        painter.DrawLine(x, 0, headerText.GetString(),
+                         std::vector<CellKind>(static_cast<size_t>(headerText.GetLength()), CellKind::Address).data(),
+                         std::min(firstCell, headerText.GetLength()), headerText.GetLength());
     }
-    CString hexText;
-    CString charText;
-    std::vector<CellKind> hexKinds;
-    std::vector<CellKind> charKinds;
+    static const wchar_t digits[] = L"0123456789ABCDEF";
     for (int r = 0; r < endRow - firstRow; ++r, y += layout.lineHeight)
     {
         const ULONGLONG rowStart = top + r * perRow;
         if (rowStart > length)
             break;
+        wchar_t* cell = text.data();
         if (layout.showAddress)
-            DrawAddressText(hdc, layout.horzOffset, y, layout,
-                            HexAddressText(static_cast<UINT>(rowStart), layout) + L" ", m_colors, disabled);
-        const ULONGLONG fetchedEnd = top + bytes.size();
-        if (rowStart >= fetchedEnd)
         {
-            fillGap(layout.hexPaneX, client.right, y);
-            continue;
+            cell = WriteAddress(cell, static_cast<UINT>(rowStart), layout);
+            *cell++ = L' ';
+            std::fill(kinds.begin(), kinds.begin() + addressColumns, CellKind::Address);
         }
-        const int count = static_cast<int>(std::min<ULONGLONG>(perRow, fetchedEnd - rowStart));
+        const ULONGLONG fetchedEnd = top + bytes.size();
+        const int count =
+            rowStart < fetchedEnd ? static_cast<int>(std::min<ULONGLONG>(perRow, fetchedEnd - rowStart)) : 0;
         const size_t first = static_cast<size_t>(rowStart - top);
-        hexText = HexBytesText(bytes.data() + first, count);
-        charText.Empty();
-        hexKinds.assign(static_cast<size_t>(3 * count), CellKind::Plain);
-        charKinds.assign(static_cast<size_t>(count), CellKind::Plain);
+        CellKind* hexKinds = kinds.data() + addressColumns;
+        CellKind* charKinds = hexKinds + 3 * perRowColumns;
+        wchar_t* chars = cell + 3 * perRowColumns;
         for (int i = 0; i < count; ++i)
         {
             const ULONGLONG offset = rowStart + i;
+            const BYTE value = bytes[first + i];
             const BYTE attribute = attributes[first + i];
-            charText += HexDisplayChar(bytes[first + i]);
-            const CBinaryBuffer::SFindMark* mark = markAt(offset);
+            *cell++ = digits[value >> 4];
+            *cell++ = digits[value & 0xF];
+            *cell++ = L' ';
+            chars[i] = HexDisplayChar(value);
+            const CBinaryBuffer::SFindMark* mark = marks.empty() ? nullptr : markAt(offset);
             const CellKind lower = mark                                ? CellKind::FindMark
                                    : (attribute & ByteBookmarked) != 0 ? CellKind::Bookmark
                                    : (attribute & ByteEdited) != 0     ? CellKind::Edited
@@ -255,12 +339,14 @@ void CHexEditView::PaintRows(CDC& dc, const CRect& client, const CRect& area)
             hexKinds[3 * i] = hexKinds[3 * i + 1] = hexKind;
             hexKinds[3 * i + 2] = blank;
         }
-        DrawRuns(hdc, layout.hexPaneX, y, layout, hexText, hexKinds, m_colors, disabled);
-        DrawRuns(hdc, layout.charPaneX, y, layout, charText, charKinds, m_colors, disabled);
-        fillGap(layout.hexPaneX + 3 * count * layout.charWidth, layout.charPaneX, y);
-        fillGap(layout.charPaneX + count * layout.charWidth, client.right, y);
+        // A row short of bytes (the data's end, a read error) is blank after them.
+        std::fill(cell, chars, L' ');
+        std::fill(hexKinds + 3 * count, charKinds, CellKind::Plain);
+        std::fill(chars + count, chars + perRowColumns, L' ');
+        std::fill(charKinds + count, charKinds + perRowColumns, CellKind::Plain);
+        painter.DrawLine(x, y, text.data(), kinds.data(), firstCell, columns);
     }
     // Below the last row drawn: rows past the data and the partial line at the bottom.
     if (y < area.bottom)
-        dc.FillSolidRect(client.left, y, client.Width(), area.bottom - y, background);
+        painter.Fill({client.left, y, client.right, area.bottom});
 }

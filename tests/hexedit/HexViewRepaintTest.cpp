@@ -163,6 +163,15 @@ protected:
     CWinApp app{L"QuilvernHexRepaintTest"};
 };
 
+// Sets a key's state as held down or let go, for the keys' handlers to read.
+void HoldKey(BYTE key, bool down)
+{
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[key] = down ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+}
+
 struct SStep
 {
     const char* name;
@@ -232,20 +241,14 @@ TEST_F(HexViewRepaintTest, KeysRepaintOnlyTheRowsTheyChange)
         view->m_nCaretPane = pane;
         view->Invalidate(FALSE);
     };
-    auto hold = [](BYTE key, bool down) {
-        BYTE keys[256] = {};
-        ::GetKeyboardState(keys);
-        keys[key] = down ? 0x80 : 0;
-        ::SetKeyboardState(keys);
-    };
     auto key = [&](UINT vk, int times = 1) {
         for (int i = 0; i < times; ++i)
             view->SendMessage(WM_KEYDOWN, vk);
     };
     auto with = [&](BYTE modifier, UINT vk, int times = 1) {
-        hold(modifier, true);
+        HoldKey(modifier, true);
         key(vk, times);
-        hold(modifier, false);
+        HoldKey(modifier, false);
     };
     // The client point of a byte's high nibble on the first page.
     auto cellOf = [&](UINT offset) {
@@ -320,8 +323,8 @@ TEST_F(HexViewRepaintTest, KeysRepaintOnlyTheRowsTheyChange)
         EXPECT_TRUE(shown.RepaintsToWhole(step.act, rows));
         EXPECT_LE(rows, step.maxRows);
     }
-    hold(VK_SHIFT, false);
-    hold(VK_CONTROL, false);
+    HoldKey(VK_SHIFT, false);
+    HoldKey(VK_CONTROL, false);
 }
 
 // A second view of the same file, scrolled to its end: an insert or delete before its top
@@ -366,5 +369,88 @@ TEST_F(HexViewRepaintTest, ASecondViewBelowAnEditIsRepaintedWhole)
         EXPECT_TRUE(below.ShowsWhole()) << "below";
         EXPECT_EQ(belowTop, below.view->m_nTopOffset);
     }
+}
+
+// With the focus, the system caret stands on the caret's cell after each key (the keys place
+// it once, at their end): in the nibble or character it stands in, on the page as it scrolled.
+TEST_F(HexViewRepaintTest, TheSystemCaretFollowsTheKeys)
+{
+    Open(4000);
+    ShownView shown(buffer);
+    CHexEditView* view = shown.view;
+    ASSERT_NE(nullptr, view);
+    const SHexLayout& layout = view->GetLayout();
+    auto focus = [&] {
+        qvtest::FocusWithin(view->m_hWnd);
+        view->SetFocus();
+        return ::GetFocus() == view->m_hWnd;
+    };
+    auto at = [&](UINT offset, int pane) {
+        view->SetSelection(-1, -1);
+        view->SetTopOffset(0);
+        view->GoToOffset(offset);
+        view->m_nCaretPane = pane;
+    };
+    auto key = [&](UINT vk) { view->SendMessage(WM_KEYDOWN, vk); };
+    auto type = [&](wchar_t c) { view->SendMessage(WM_CHAR, c); };
+    // Where the caret's cell is on the page as it stands.
+    auto expected = [&] {
+        const int perRow = layout.bytesPerRow;
+        const int column = static_cast<int>(view->m_nCaretOffset % perRow);
+        const int row = static_cast<int>((view->m_nCaretOffset - view->m_nTopOffset) / perRow) + HexHeaderLines(layout);
+        int x = layout.charPaneX + column * layout.charWidth;
+        if (view->m_nCaretPane == CHexEditView::PaneHighNibble)
+            x = layout.hexPaneX + 3 * column * layout.charWidth;
+        else if (view->m_nCaretPane == CHexEditView::PaneLowNibble)
+            x = layout.hexPaneX + (3 * column + 1) * layout.charWidth;
+        return CPoint(x, row * layout.lineHeight);
+    };
+    const std::function<void()> asItIs = [] {};
+    struct SCaretStep
+    {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<void()> act;
+    };
+    const SCaretStep steps[] = {
+        {"Right to the low nibble", [&] { at(20, CHexEditView::PaneHighNibble); }, [&] { key(VK_RIGHT); }},
+        {"Right to the next byte", asItIs, [&] { key(VK_RIGHT); }},
+        {"Down", asItIs, [&] { key(VK_DOWN); }},
+        {"a high nibble typed", asItIs, [&] { type(L'4'); }},
+        {"its low nibble", asItIs, [&] { type(L'1'); }},
+        {"a row's last byte typed: the next row", [&] { at(31, CHexEditView::PaneLowNibble); },
+         [&] { type(L'7'); }},
+        {"Page Down scrolls", asItIs, [&] { key(VK_NEXT); }},
+        {"a selection, then Right clears it", [&] { at(40, CHexEditView::PaneHighNibble); },
+         [&] {
+             HoldKey(VK_SHIFT, true);
+             key(VK_RIGHT);
+             key(VK_RIGHT);
+             HoldKey(VK_SHIFT, false);
+             key(VK_RIGHT);
+         }},
+        {"the character pane", [&] { at(100, CHexEditView::PaneChars); }, [&] { key(VK_RIGHT), key(VK_DOWN); }},
+        {"Ctrl+End", asItIs,
+         [&] {
+             HoldKey(VK_CONTROL, true);
+             key(VK_END);
+             HoldKey(VK_CONTROL, false);
+         }},
+    };
+    for (const SCaretStep& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        step.prepare();
+        ASSERT_TRUE(focus());
+        step.act();
+        GUITHREADINFO info = {sizeof(info)};
+        ASSERT_TRUE(::GetGUIThreadInfo(::GetCurrentThreadId(), &info));
+        EXPECT_EQ(view->m_hWnd, info.hwndCaret);
+        POINT caret{};
+        ::GetCaretPos(&caret);
+        EXPECT_EQ(expected(), CPoint(caret));
+    }
+    HoldKey(VK_SHIFT, false);
+    HoldKey(VK_CONTROL, false);
 }
 }
