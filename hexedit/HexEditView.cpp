@@ -2,6 +2,7 @@
 // HexEditViewPaint.cpp.
 #include "hexedit/HexEditView.h"
 
+#include "core/LangPack.h"
 #include "core/MouseWheel.h"
 #include "editor/document/DocumentHost.h"
 #include "editor/document/QuilvernDoc.h"
@@ -20,6 +21,7 @@ IMPLEMENT_DYNCREATE(CHexEditView, CView)
 
 BEGIN_MESSAGE_MAP(CHexEditView, CView)
     ON_WM_DESTROY()
+    ON_MESSAGE(WM_LOCALIZE_SELF, OnLocalizeSelf)
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
     ON_WM_GETDLGCODE()
@@ -818,6 +820,12 @@ void CHexEditView::OnDestroy()
     DestroySystemCaret();
     AttachBuffer(nullptr);
     CView::OnDestroy();
+}
+
+LRESULT CHexEditView::OnLocalizeSelf(WPARAM, LPARAM)
+{
+    m_paneTexts.known = FALSE;
+    return 0; // nothing of its own to localise: the walk goes on as for any window
 }
 
 void CHexEditView::OnSize(UINT nType, int cx, int cy)

@@ -184,6 +184,8 @@ public:
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnDestroy() override;
+    // A new language: the status panes' texts are formatted again at the next update.
+    LRESULT OnLocalizeSelf(WPARAM, LPARAM);
     void OnSize(UINT nType, int cx, int cy) override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
     UINT OnGetDlgCode() override;

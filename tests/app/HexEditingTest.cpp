@@ -381,6 +381,18 @@ TEST_F(HexEditingTest, StatusPanesShowPositionSelectionAndByte)
     EXPECT_EQ(L' ', State(view, ID_INDICATOR_CLOCK).m_strText[0]);
     view->SetInsertMode(TRUE, FALSE);
     EXPECT_FALSE(State(view, ID_INDICATOR_OVR).m_bEnabled);
+
+    // A new language shows in the panes at once, the caret where it was.
+    ASSERT_TRUE(::CreateDirectoryW(dir / L"lang", nullptr));
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"lang\\German.lng",
+                                   "[INFO]\r\nLanguageID=1031\r\nLanguage=Deutsch\r\n"
+                                   "[STRINGTABLE]\r\nID5236=Position: %u / %u\r\n"));
+    view->SetSelection(5, 5);
+    EXPECT_EQ(CString(L"Pos: 5 / 5"), State(view, ID_INDICATOR_POSITION).m_strText);
+    app.SetLanguageFolder(dir / L"lang", L"*.lng");
+    ASSERT_TRUE(app.SetLanguage(1031));
+    app.ApplyLanguage();
+    EXPECT_EQ(CString(L"Position: 5 / 5"), State(view, ID_INDICATOR_POSITION).m_strText);
 }
 
 TEST_F(HexEditingTest, GoToOffsetSwitchesBasesAndGoesWhereTheUserSays)
