@@ -56,32 +56,6 @@ void KeepTail(std::wstring& text, size_t limit)
     size_t lineEnd = text.find(L'\n', cut - 1);
     text.erase(0, lineEnd == std::wstring::npos ? cut : lineEnd + 1);
 }
-
-// Keeps a visible control from drawing while a turn appends to it: each append would
-// otherwise lay out and draw the end of the text again. A hidden control is left alone
-// (turning drawing back on marks a window visible).
-class CQuietAppend
-{
-public:
-    explicit CQuietAppend(CWnd& wnd) : m_wnd(wnd), m_bQuiet((wnd.GetStyle() & WS_VISIBLE) != 0)
-    {
-        if (m_bQuiet)
-            m_wnd.SendMessage(WM_SETREDRAW, FALSE);
-    }
-    ~CQuietAppend()
-    {
-        if (!m_bQuiet)
-            return;
-        m_wnd.SendMessage(WM_SETREDRAW, TRUE);
-        m_wnd.Invalidate(FALSE);
-    }
-    CQuietAppend(const CQuietAppend&) = delete;
-    CQuietAppend& operator=(const CQuietAppend&) = delete;
-
-private:
-    CWnd& m_wnd;
-    const bool m_bQuiet;
-};
 } // namespace
 
 IMPLEMENT_DYNAMIC(COutputView, CRichEditCtrl)
@@ -478,28 +452,25 @@ void COutputView::ShowWaiting(size_t maxChars, ULONGLONG deadline)
     if (m_waiting.empty() || !m_hWnd)
         return;
     size_t shown = 0;
+    // What the pane drops once the waiting text is in goes first, while the least text
+    // stands behind it: Wine's rich edit deletes the oldest lines at a cost that grows
+    // with the text after them. When the waiting text fills the pane, that is all of it.
+    TrimControl(m_waiting.size());
+    // Pieces of whole lines where there are any, until the turn's time or share is used.
+    do
     {
-        CQuietAppend quiet(*this);
-        // What the pane drops once the waiting text is in goes first, while the least text
-        // stands behind it: Wine's rich edit deletes the oldest lines at a cost that grows
-        // with the text after them. When the waiting text fills the pane, that is all of it.
-        TrimControl(m_waiting.size());
-        // Pieces of whole lines where there are any, until the turn's time or share is used.
-        do
+        size_t cut = std::min({kBatchChars, maxChars - shown, m_waiting.size()});
+        if (cut < m_waiting.size())
         {
-            size_t cut = std::min({kBatchChars, maxChars - shown, m_waiting.size()});
-            if (cut < m_waiting.size())
-            {
-                const size_t lineEnd = m_waiting.rfind(L'\n', cut - 1);
-                if (lineEnd != std::wstring::npos)
-                    cut = lineEnd + 1;
-            }
-            InsertOutput(m_waiting.substr(0, cut));
-            m_waiting.erase(0, cut);
-            shown += cut;
-        } while (!m_waiting.empty() && shown < maxChars && ::GetTickCount64() < deadline);
-        TrimControl(0);
-    }
+            const size_t lineEnd = m_waiting.rfind(L'\n', cut - 1);
+            if (lineEnd != std::wstring::npos)
+                cut = lineEnd + 1;
+        }
+        InsertOutput(m_waiting.substr(0, cut));
+        m_waiting.erase(0, cut);
+        shown += cut;
+    } while (!m_waiting.empty() && shown < maxChars && ::GetTickCount64() < deadline);
+    TrimControl(0);
     PlaceCaret();
 }
 

@@ -5,8 +5,8 @@
 //
 // Output crosses threads without a lock around the control: the reader threads queue the
 // text and post one notice when the queue was empty; the user-interface thread shows it in
-// turns of a few dozen milliseconds at most, without drawing in between, so a key or any
-// posted message waits little behind it. The pane keeps at most kMaxChars characters
+// turns of a few dozen milliseconds at most, so a key or any posted message waits little
+// behind it. The pane keeps at most kMaxChars characters
 // (oldest lines go first); text it would drop is not queued (unless a capture file takes
 // it) and never reaches the control. Output goes before the input line, which stays last.
 // The child's end is queued behind its last output and handled on the user-interface
@@ -171,8 +171,8 @@ private:
     // text waiting to be shown and into the capture file; TRUE when more is queued.
     bool TakeQueue(ULONGLONG deadline);
     bool IsQueued();
-    // Appends up to maxChars of the waiting text, in pieces until the deadline, without
-    // drawing in between; then trims the control and shows the end.
+    // Appends up to maxChars of the waiting text, in pieces until the deadline; then trims
+    // the control and shows the end.
     void ShowWaiting(size_t maxChars, ULONGLONG deadline);
     // Text put before the input line, nothing else.
     void InsertOutput(const std::wstring& text);
