@@ -130,6 +130,10 @@ int main(int argc, char** argv)
     double longestWaitAt = 0;
     // The start itself waits for the system to make the process; the flood comes after it.
     double longestFloodWait = 0;
+    // The longest single message the interface handled (the pane's turns among them).
+    double longestTurn = 0;
+    UINT longestTurnMessage = 0;
+    unsigned long turns = 0;
     bench::Clock::time_point start = bench::Clock::now();
     pane.StartProcess(ChildCommand(bytes).c_str(), nullptr, FALSE);
     const double startCall = bench::SecondsSince(start);
@@ -157,8 +161,16 @@ int main(int argc, char** argv)
         }
         else
         {
+            const ULONGLONG before = ::GetTickCount64();
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);
+            const double turn = static_cast<double>(::GetTickCount64() - before);
+            if (turn > longestTurn)
+            {
+                longestTurn = turn;
+                longestTurnMessage = msg.message;
+            }
+            ++turns;
         }
     }
     const double paneSeconds = bench::SecondsSince(start);
@@ -173,6 +185,9 @@ int main(int argc, char** argv)
     bench::PrintFigure("pane_longest_message_wait", longestWait, "ms");
     bench::PrintFigure("pane_longest_wait_ended_at", longestWaitAt, "s");
     bench::PrintFigure("pane_longest_wait_after_start", longestFloodWait, "ms");
+    bench::PrintFigure("pane_longest_turn", longestTurn, "ms");
+    std::printf("pane_longest_turn_message: 0x%X\n", longestTurnMessage);
+    bench::PrintFigure("pane_turns", static_cast<double>(turns), "messages");
     bench::PrintFigure("pane_text_kept", static_cast<double>(pane.GetPaneText().size()), "chars");
     bench::PrintFigure("peak_working_set", static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0), "MB");
     if (catFile > 0)

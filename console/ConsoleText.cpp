@@ -115,7 +115,7 @@ void CEchoFilter::Expect(const std::wstring& echo)
     m_echo = echo;
 }
 
-std::wstring CEchoFilter::Filter(const std::wstring& text)
+std::wstring CEchoFilter::Filter(std::wstring text)
 {
     if (m_echo.empty())
         return m_held.empty() ? text : Release() + text;

@@ -40,7 +40,7 @@ class CEchoFilter
 {
 public:
     void Expect(const std::wstring& echo);
-    std::wstring Filter(const std::wstring& text);
+    std::wstring Filter(std::wstring text);
     // Text held back waiting for the rest of an echo (shown when the child ends).
     std::wstring Release();
 

@@ -41,7 +41,7 @@ public:
     void SetOverwrite(bool bOverwrite) { m_bOverwrite = bOverwrite; }
 
     // The child's output with its repetition of the last sent line taken out.
-    std::wstring FilterOutput(const std::wstring& text) { return m_echo.Filter(text); }
+    std::wstring FilterOutput(std::wstring text) { return m_echo.Filter(std::move(text)); }
     std::wstring ReleaseHeldOutput() { return m_echo.Release(); }
 
 private:

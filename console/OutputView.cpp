@@ -20,20 +20,28 @@
 
 #include <richedit.h>
 
+#include <algorithm>
+
 namespace
 {
 // Posted to the pane by a reader when its queue was empty, and by the pane to itself while
 // output waits to be shown.
 const UINT WM_OUTPUT_NOTICE = WM_APP + 0x3A1;
-// Characters shown per turn of the message loop: Wine's rich edit appends about 500,000 a
-// second and deletes a few hundred thousand (less the more it holds), so one turn, with the
-// trim it brings, stays within a few dozen milliseconds.
-const size_t kBatchChars = 4 * 1024;
+// How long one turn of the message loop may spend showing output: a key, a click or any
+// message posted meanwhile waits about this long behind it at most.
+const ULONGLONG kTurnMs = 20;
+// Characters appended to the control at once; the turn's clock is read between appends
+// (Wine's rich edit appends about half a million characters a second on a busy computer).
+const size_t kBatchChars = 2 * 1024;
+// At most this much is appended in one turn, so the control's limit can leave room for it.
+const size_t kTurnChars = 64 * 1024;
 // Characters taken from the readers' queue per turn: a flood can queue far more than the
 // pane keeps, and line ends, echo and capture file for all of it at once would hold the
 // interface for seconds. A turn's share takes a few milliseconds, still faster than pipes
 // deliver.
 const size_t kTakeChars = 1024 * 1024;
+// How often a flood brings the pane up to date.
+const ULONGLONG kFloodShowMs = 100;
 // The pause after a typed line; an id apart from the control's own timers.
 const UINT_PTR kTypingTimer = 0x51A7;
 const DWORD kControlStyle =
@@ -136,8 +144,9 @@ int COutputView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CRichEditCtrl::OnCreate(lpCreateStruct) == -1)
         return -1;
     m_hAccel = ::LoadAcceleratorsW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_OUTPUT_ACCELERATORS));
-    // Room for the kept text and a batch on top of it (the control's default is 32,767).
-    LimitText(static_cast<long>(kMaxChars + 4 * kBatchChars));
+    // Room for the kept text and a turn's output on top of it (the control's default is
+    // 32,767), and for a long typed line.
+    LimitText(static_cast<long>(2 * kMaxChars + kTurnChars));
     SendMessage(EM_SETTEXTMODE, TM_PLAINTEXT | TM_SINGLELEVELUNDO | TM_SINGLECODEPAGE);
     SendMessage(EM_SETUNDOLIMIT, 0);
     LoadFontAndColors();
@@ -155,6 +164,7 @@ void COutputView::OnDestroy()
     {
         std::lock_guard<std::mutex> lock(m_queueLock);
         m_queue.clear();
+        m_queuedChars = 0;
     }
     m_waiting.clear();
     m_bEndWaiting = false;
@@ -311,7 +321,9 @@ void COutputView::OnProcessStarted(LPCWSTR)
 
 void COutputView::OnProcessOutput(const std::wstring& text)
 {
-    Queue({text, false});
+    // Line ends are made here, on the reader's thread: a piece never ends in the CR of a
+    // CR LF (the decoder holds it back), so each piece can be done alone.
+    Queue({NormalizeLineEnds(text), false});
 }
 
 void COutputView::OnProcessEnded()
@@ -323,7 +335,17 @@ void COutputView::Queue(SQueued item)
 {
     {
         std::lock_guard<std::mutex> lock(m_queueLock);
+        m_queuedChars += item.text.size();
         m_queue.push_back(std::move(item));
+        // Without a capture file only the last kMaxChars characters can reach the pane: older
+        // pieces go here, so a flood faster than the interface never piles up in memory.
+        // More than kMaxChars stay, so the pane still starts at a whole line.
+        while (!m_bCapturing && m_queue.size() > 1 && !m_queue.front().bEnd &&
+               m_queuedChars - m_queue.front().text.size() > kMaxChars)
+        {
+            m_queuedChars -= m_queue.front().text.size();
+            m_queue.pop_front();
+        }
     }
     PostNotice();
 }
@@ -339,41 +361,63 @@ void COutputView::PostNotice()
         m_bNoticePending = false;
 }
 
-bool COutputView::TakeQueue()
+bool COutputView::IsQueued()
 {
-    std::deque<SQueued> items;
-    bool bMore = false;
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    return !m_queue.empty();
+}
+
+bool COutputView::TakeQueue(ULONGLONG deadline)
+{
+    size_t taken = 0;
+    for (;;)
     {
-        std::lock_guard<std::mutex> lock(m_queueLock);
-        size_t taken = 0;
-        while (!m_queue.empty() && taken < kTakeChars)
+        SQueued item;
         {
-            taken += m_queue.front().text.size();
-            items.push_back(std::move(m_queue.front()));
+            std::lock_guard<std::mutex> lock(m_queueLock);
+            if (m_queue.empty())
+                return false;
+            // One piece at least, so that every turn moves on.
+            if (taken && (taken >= kTakeChars || ::GetTickCount64() >= deadline))
+                return true;
+            item = std::move(m_queue.front());
             m_queue.pop_front();
+            m_queuedChars -= item.text.size();
         }
-        bMore = !m_queue.empty();
-    }
-    for (SQueued& item : items)
-    {
         if (item.bEnd)
         {
             m_bEndWaiting = true;
             continue;
         }
-        std::wstring text = m_input.FilterOutput(NormalizeLineEnds(item.text));
+        taken += item.text.size();
+        std::wstring text = m_input.FilterOutput(std::move(item.text));
         WriteCapture(text);
-        m_waiting += text;
+        // What the pane would drop at once is never kept for the control.
+        if (text.size() >= kMaxChars)
+            m_waiting.swap(text);
+        else
+            m_waiting += text;
         KeepTail(m_waiting, kMaxChars);
     }
-    return bMore;
 }
 
 LRESULT COutputView::OnOutputNotice(WPARAM, LPARAM)
 {
     m_bNoticePending = false;
-    const bool bMore = TakeQueue();
-    if (ShowWaiting(kBatchChars) || bMore)
+    const ULONGLONG start = ::GetTickCount64();
+    const bool bMore = TakeQueue(start + kTurnMs / 2);
+    // In a flood most of what the pane could show now is pushed out by what follows: it is
+    // brought up to date a few times a second, and at once when the output pauses.
+    const bool bFlood = m_waiting.size() > kTurnChars && (bMore || IsQueued());
+    if (!m_waiting.empty() && (!bFlood || start - m_lastShown >= kFloodShowMs))
+    {
+        ShowWaiting(kTurnChars, start + kTurnMs);
+        m_lastShown = start;
+        // A notice is always waiting meanwhile, and the system paints only when none is.
+        if (bFlood && IsWindowVisible())
+            UpdateWindow();
+    }
+    if (!m_waiting.empty() || bMore)
     {
         PostNotice();
         return 0;
@@ -396,53 +440,74 @@ void COutputView::FlushOutput()
     bool bMore = true;
     while (bMore)
     {
-        bMore = TakeQueue();
-        ShowWaiting(m_waiting.size());
+        bMore = TakeQueue(MAXULONGLONG);
+        ShowWaiting(m_waiting.size(), MAXULONGLONG);
     }
     if (m_bEndWaiting)
         OnOutputNotice(0, 0);
 }
 
-bool COutputView::ShowWaiting(size_t maxChars)
+void COutputView::ShowWaiting(size_t maxChars, ULONGLONG deadline)
 {
-    if (m_waiting.empty())
-        return false;
-    if (maxChars >= m_waiting.size())
+    if (m_waiting.empty() || !m_hWnd)
+        return;
+    size_t shown = 0;
+    // What the pane drops once the waiting text is in goes first, while the least text
+    // stands behind it: Wine's rich edit deletes the oldest lines at a cost that grows
+    // with the text after them. When the waiting text fills the pane, that is all of it.
+    TrimControl(m_waiting.size());
+    // Pieces of whole lines where there are any, until the turn's time or share is used.
+    do
     {
-        AppendText(m_waiting);
-        m_waiting.clear();
-        return false;
-    }
-    size_t cut = m_waiting.rfind(L'\n', maxChars);
-    cut = cut == std::wstring::npos || cut == 0 ? maxChars : cut + 1;
-    AppendText(m_waiting.substr(0, cut));
-    m_waiting.erase(0, cut);
-    return true;
+        size_t cut = std::min({kBatchChars, maxChars - shown, m_waiting.size()});
+        if (cut < m_waiting.size())
+        {
+            const size_t lineEnd = m_waiting.rfind(L'\n', cut - 1);
+            if (lineEnd != std::wstring::npos)
+                cut = lineEnd + 1;
+        }
+        InsertOutput(m_waiting.substr(0, cut));
+        m_waiting.erase(0, cut);
+        shown += cut;
+    } while (!m_waiting.empty() && shown < maxChars && ::GetTickCount64() < deadline);
+    TrimControl(0);
+    PlaceCaret();
+}
+
+void COutputView::InsertOutput(const std::wstring& text)
+{
+    const long at = TextLength() - static_cast<long>(m_inputShown);
+    SetSel(at, at);
+    ReplaceSel(text.c_str());
 }
 
 void COutputView::AppendText(const std::wstring& text)
 {
     if (!m_hWnd || text.empty())
         return;
-    const long end = TextLength();
-    const long at = end - static_cast<long>(m_inputShown);
-    SetSel(at, at);
-    ReplaceSel(text.c_str());
-    TrimControl();
+    InsertOutput(text);
+    TrimControl(0);
     PlaceCaret();
 }
 
-void COutputView::TrimControl()
+void COutputView::TrimControl(size_t incoming)
 {
     const long length = TextLength();
-    if (length <= static_cast<long>(kMaxChars))
+    const long total = length + static_cast<long>(incoming);
+    if (total <= static_cast<long>(kMaxChars))
         return;
-    // Whole lines go, a batch at a time: a large deletion would keep the control busy for
-    // seconds.
-    const long excess = length - static_cast<long>(kMaxChars);
-    long cut = LineIndex(static_cast<int>(LineFromChar(excess)) + 1);
-    if (cut <= 0 || cut > length - static_cast<long>(m_inputShown))
-        cut = excess;
+    // Whole lines go, in one deletion; never the input line.
+    const long outputEnd = length - static_cast<long>(m_inputShown);
+    const long excess = total - static_cast<long>(kMaxChars);
+    long cut = outputEnd;
+    if (excess < outputEnd)
+    {
+        cut = LineIndex(static_cast<int>(LineFromChar(excess)) + 1);
+        if (cut <= 0 || cut > outputEnd)
+            cut = excess;
+    }
+    if (cut <= 0)
+        return;
     SetSel(0, cut);
     ReplaceSel(L"");
 }
@@ -529,6 +594,7 @@ BOOL COutputView::CaptureOutputToFile(LPCWSTR path)
     if (m_hCapture == INVALID_HANDLE_VALUE)
         return FALSE;
     m_capturePath = path;
+    m_bCapturing = true;
     DWORD written = 0;
     ::WriteFile(m_hCapture, "\xEF\xBB\xBF", 3, &written, nullptr);
     return TRUE;
@@ -567,6 +633,7 @@ void COutputView::WriteCapture(const std::wstring& text)
 
 void COutputView::CloseCapture()
 {
+    m_bCapturing = false;
     if (m_hCapture != INVALID_HANDLE_VALUE)
         ::CloseHandle(m_hCapture);
     m_hCapture = INVALID_HANDLE_VALUE;

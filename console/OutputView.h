@@ -5,10 +5,12 @@
 //
 // Output crosses threads without a lock around the control: the reader threads queue the
 // text and post one notice when the queue was empty; the user-interface thread shows it in
-// batches of a bounded size, so it never stays busy long. The pane keeps at most
-// kMaxChars characters (oldest lines go first), and text that would be dropped at once never
-// reaches the control. Output goes before the input line, which stays last. The child's end
-// is queued behind its last output and handled on the user-interface thread.
+// turns of a few dozen milliseconds at most, so a key or any posted message waits little
+// behind it. The pane keeps at most kMaxChars characters
+// (oldest lines go first); text it would drop is not queued (unless a capture file takes
+// it) and never reaches the control. Output goes before the input line, which stays last.
+// The child's end is queued behind its last output and handled on the user-interface
+// thread.
 //
 // A member of the main frame; its window is made by the frame (or a test). WM_DESTROY
 // stops the child and joins its threads first; notices that come later are dropped.
@@ -165,12 +167,18 @@ private:
     };
     void Queue(SQueued item);
     void PostNotice();
-    // Takes a turn's share of the queue into the text waiting to be shown (and the capture
-    // file); TRUE when more is queued.
-    bool TakeQueue();
-    // Shows up to maxChars of the waiting text; TRUE when some is left.
-    bool ShowWaiting(size_t maxChars);
-    void TrimControl();
+    // Takes a turn's share of the queue (a piece at least, more until the deadline) into the
+    // text waiting to be shown and into the capture file; TRUE when more is queued.
+    bool TakeQueue(ULONGLONG deadline);
+    bool IsQueued();
+    // Appends up to maxChars of the waiting text, in pieces until the deadline; then trims
+    // the control and shows the end.
+    void ShowWaiting(size_t maxChars, ULONGLONG deadline);
+    // Text put before the input line, nothing else.
+    void InsertOutput(const std::wstring& text);
+    // Drops the oldest lines the control holds so that it and incoming more characters stay
+    // within kMaxChars (all its output when incoming alone fills it).
+    void TrimControl(size_t incoming);
     void WriteCapture(const std::wstring& text);
     // Types up to and including the first line end; the rest waits for the pause's timer.
     void TypeNow(const std::wstring& text);
@@ -179,11 +187,14 @@ private:
 
     std::mutex m_queueLock;
     std::deque<SQueued> m_queue;
+    size_t m_queuedChars = 0;              // the text in m_queue
+    std::atomic<bool> m_bCapturing{false}; // a capture file takes every character
     std::atomic<HWND> m_hNotify{nullptr};
     std::atomic<bool> m_bNoticePending{false};
     std::wstring m_waiting; // taken from the queue, not shown yet
     std::wstring m_typingLeft; // typed text behind a pause
     bool m_bEndWaiting = false;
+    ULONGLONG m_lastShown = 0; // when a turn last showed output
     size_t m_inputShown = 0; // characters of the input line the control shows
     HACCEL m_hAccel = nullptr;
     int m_paneIndex = 0;
