@@ -21,17 +21,10 @@ namespace
 // The pixels of the source DC's top-left width x height, row by row.
 std::vector<DWORD> Pixels(HDC source, int width, int height)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
     CBitmap section;
-    section.Attach(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     CDC copy;
-    if (!section.m_hObject || !copy.CreateCompatibleDC(nullptr))
+    if (!section.CreateDIBSection32(width, height, &bits) || !copy.CreateCompatibleDC(nullptr))
         return {};
     {
         CSelectObject select(copy.m_hDC, section.m_hObject);
