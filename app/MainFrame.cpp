@@ -11,6 +11,7 @@
 #include "editor/document/TextEditDoc.h"
 #include "editor/view/TextEditView.h"
 #include "framework/docview/DocTemplate.h"
+#include "framework/win/IdleUpdate.h"
 #include "framework/win/WndMsgMap.h"
 #include "hexedit/HexEditView.h"
 #include "kit/CommandBars.h"
@@ -33,6 +34,18 @@ namespace
 UINT g_probeMessage = GetProbeMessage();
 UINT g_probeTypeMessage = GetProbeTypeMessage();
 UINT g_ddePendingMessage = CMainFrame::GetDdePendingMessage();
+
+// How much the idle command updates cost so far: walks, windows met, messages sent, time.
+void AddIdleUpdatesToProbe(CProbeReport& report)
+{
+    const SIdleUpdateFigures& figures = AfxGetIdleUpdateFigures();
+    CString walks, windows, sent, ms;
+    walks.Format(L"%llu", figures.walks);
+    windows.Format(L"%llu", figures.windows);
+    sent.Format(L"%llu", figures.sent);
+    ms.Format(L"%.3f", figures.seconds * 1000);
+    report.AddLine(L"idle", {{L"walks", walks}, {L"windows", windows}, {L"sent", sent}, {L"ms", ms}});
+}
 }
 
 BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
@@ -359,6 +372,7 @@ LRESULT CMainFrame::OnProbe(WPARAM, LPARAM)
     CProbeReport report;
     const CQuilvernApp* app = GetQuilvernApp();
     report.AddLine(L"application", {{L"started", app && app->m_bStartupDone ? L"1" : L"0"}});
+    AddIdleUpdatesToProbe(report);
     AddDocumentsToProbe(report);
     AddBarsToProbe(report);
     AddTabsToProbe(report);

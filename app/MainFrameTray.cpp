@@ -5,6 +5,7 @@
 #include "app/AppSettings.h"
 #include "app/QuilvernApp.h"
 #include "core/LocMenu.h"
+#include "framework/win/IdleUpdate.h"
 #include "kit/CommandBars.h"
 #include "kit/WindowPos.h"
 #include "res/resource.h"
@@ -104,8 +105,7 @@ BOOL CMainFrame::ShowWithSavedPlacement(int nCmdShow)
     const int show = noPreference ? static_cast<int>(placement.showCmd) : nCmdShow;
     // The first picture is complete: the document tabs, the commands' states and the status
     // bar's panes are brought up to date while the window is still hidden.
-    SendMessage(WM_IDLEUPDATECMDUI, TRUE);
-    SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
+    AfxSendIdleUpdate(m_hWnd, TRUE);
     ShowWindow(show);
     if (IsMinimizing(show) && m_trayIcon.IsShowing() && ReadSetting(AppSettings::HideOnMinimize))
         ShowWindow(SW_HIDE);

@@ -8,6 +8,7 @@
 #include "core/DpiScaler.h"
 #include "core/LangPack.h"
 #include "framework/win/FrameWnd.h"
+#include "framework/win/IdleUpdate.h"
 
 #include <algorithm>
 
@@ -61,7 +62,7 @@ BOOL CXTPDockingPaneManager::OnFrameMessage(UINT message, WPARAM wParam, LPARAM 
         // Floating windows are not the frame's descendants: their bars update here.
         for (CXTPDockingPaneTabbedContainer* group : GetGroups())
             if (CXTPDockingPaneMiniWnd* mini = group->GetMiniWnd(); mini && mini->IsWindowVisible())
-                mini->SendMessageToDescendants(WM_IDLEUPDATECMDUI, wParam, lParam, TRUE);
+                AfxSendIdleUpdateToDescendants(mini->m_hWnd, wParam);
         return FALSE;
     }
     case WM_LOCALIZE_SELF:

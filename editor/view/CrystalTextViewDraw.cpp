@@ -1,6 +1,8 @@
-// CCrystalTextView: painting. Each visible line is composed in an off-screen bitmap (margin,
+// CCrystalTextView: painting. The visible lines are composed in an off-screen bitmap (margin,
 // number, rows of text in their syntax colours with selection, find marks, the matching
-// bracket and wrap marks) and copied to the window in one blit, so nothing flickers.
+// bracket and wrap marks) and each stretch of lines that follow one another is copied to the
+// window in one blit, so nothing flickers. The memory DC keeps its font, background mode and
+// colours from line to line: they are set only where they change.
 //
 // Every character takes one fixed cell of the character width, so any font draws as a grid
 // and visual columns map to pixels directly. Under word wrap the columns of a row count from
@@ -11,6 +13,7 @@
 #include "editor/view/CrystalTextView.h"
 
 #include "editor/buffer/CrystalTextBuffer.h"
+#include "editor/view/ViewCompose.h"
 
 #include <algorithm>
 
@@ -58,15 +61,29 @@ void CCrystalTextView::OnDraw(CDC* pDC)
     }
     CancelBracketInColouredRun();
 
-    // A line taller than the window needs no more bitmap than the window shows of it.
+    // The bitmap holds the window's rows; a line taller than the window needs no more bitmap
+    // than the window shows of it.
     const int windowRows = client.Height() / rowHeight + 2;
-    const int tallest = m_bWrapOn && m_pWrapData ? m_pWrapData->GetMaxRowCount() : 1;
     CDC memory;
-    const BOOL offscreen = memory.CreateCompatibleDC(pDC) &&
-                           EnsureOffscreenBitmap(pDC, client.Width(), std::max(m_nBitmapRows, std::min(tallest, windowRows)));
+    const BOOL offscreen =
+        memory.CreateCompatibleDC(pDC) && EnsureOffscreenBitmap(pDC, client.Width(), std::max(m_nBitmapRows, windowRows));
     std::unique_ptr<CSelectObject> selectBitmap;
     if (offscreen)
         selectBitmap = std::make_unique<CSelectObject>(memory, *m_pOffscreenBitmap);
+    // The memory DC's state for the whole paint (its font restored before the DC goes).
+    CSelectObject selectFont(memory.m_hDC);
+    struct SComposeScope
+    {
+        SViewCompose saved = ViewCompose();
+        ~SComposeScope() { ViewCompose() = saved; }
+    } composeScope;
+    if (offscreen)
+    {
+        const HGDIOBJ font = GetFont()->m_hObject;
+        selectFont.Select(font);
+        memory.SetBkMode(TRANSPARENT);
+        ViewCompose() = SViewCompose{memory.m_hDC, font, CLR_INVALID, CLR_INVALID};
+    }
 
     const int margin = GetMarginWidth();
     const int numberWidth = m_bShowLineNumbers ? m_nLineNumberWidth : 2;
@@ -78,6 +95,16 @@ void CCrystalTextView::OnDraw(CDC* pDC)
         clipBox = client;
     else if (clipKind == NULLREGION)
         clipBox.SetRectEmpty();
+    // The window's pixel rows [bandTop, bandBottom) composed at the bitmap's top and not
+    // copied yet: lines that follow one another go out in one blit.
+    int bandTop = -1;
+    int bandBottom = -1;
+    auto copyBand = [&] {
+        if (bandTop >= 0 && bandBottom > bandTop)
+            pDC->BitBlt(0, bandTop, client.Width(), bandBottom - bandTop, &memory, 0, 0, SRCCOPY);
+        bandTop = -1;
+        bandBottom = -1;
+    };
     int line = 0;
     int firstRow = 0;
     ScreenRowToLine(m_nTopRow, line, firstRow);
@@ -88,11 +115,14 @@ void CCrystalTextView::OnDraw(CDC* pDC)
         const CRect lineRect(0, y, client.right, y + height);
         if (y + height > clipBox.top && pDC->RectVisible(&lineRect))
         {
-            // Composed with its first visible pixel row at the bitmap's top; rows above the
-            // window fall outside the bitmap. Without a bitmap the line is drawn in place.
+            // Composed below the band's lines; its first visible pixel row at the bitmap's
+            // top when it starts a band, so rows above the window fall outside the bitmap.
+            // Without a bitmap the line is drawn in place.
             const int visibleTop = std::max(y, 0);
             const int visibleHeight = std::min(y + height, static_cast<int>(client.bottom)) - visibleTop;
-            if (offscreen && visibleHeight > m_nBitmapRows * rowHeight)
+            if (bandTop >= 0 && (visibleTop != bandBottom || bandBottom + visibleHeight - bandTop > m_nBitmapRows * rowHeight))
+                copyBand();
+            if (offscreen && selectBitmap && visibleHeight > m_nBitmapRows * rowHeight)
             {
                 selectBitmap.reset();
                 if (EnsureOffscreenBitmap(pDC, client.Width(), (visibleHeight + rowHeight - 1) / rowHeight))
@@ -100,19 +130,28 @@ void CCrystalTextView::OnDraw(CDC* pDC)
             }
             const bool composed = offscreen && selectBitmap;
             CDC* target = composed ? &memory : pDC;
-            const int top = composed ? y - visibleTop : y;
+            const int top = composed ? y - (bandTop >= 0 ? bandTop : visibleTop) : y;
             PaintMargin(target, CRect(0, top, margin - numberWidth, top + height), shown);
             const CRect numbers(margin - numberWidth, top, margin, top + height);
             if (m_bShowLineNumbers)
                 DrawLineNumber(target, numbers, shown);
             else
-                target->FillSolidRect(&numbers, GetColourOfIndex(TextColourBackground));
+                FillField(target, numbers, GetColourOfIndex(TextColourBackground));
             PaintTextLine(target, CRect(margin, top, client.right, top + height), shown);
             if (composed)
-                pDC->BitBlt(0, visibleTop, client.Width(), visibleHeight, &memory, 0, 0, SRCCOPY);
+            {
+                if (bandTop < 0)
+                    bandTop = visibleTop;
+                bandBottom = visibleTop + visibleHeight;
+            }
+        }
+        else
+        {
+            copyBand(); // the lines below do not follow the band's
         }
         y += height;
     }
+    copyBand();
     DrawColumnBlockEdge(pDC, client);
 }
 
@@ -149,7 +188,7 @@ void CCrystalTextView::PaintTextLine(CDC* pDC, const CRect& rect, int line)
 {
     if (line < 0)
     {
-        pDC->FillSolidRect(&rect, GetColourOfIndex(TextColourPastLineEnd));
+        FillField(pDC, rect, GetColourOfIndex(TextColourPastLineEnd));
         return;
     }
     COLORREF background = kNoColour;
@@ -172,10 +211,10 @@ void CCrystalTextView::PaintTextLine(CDC* pDC, const CRect& rect, int line)
         int x = rect.left;
         if (!columns && m_nFirstColumn == 0 && showSelection && IsPosInSelection(CPoint(0, line)))
         {
-            pDC->FillSolidRect(CRect(x, rect.top, x + cw, rect.bottom), selectionBox);
+            FillField(pDC, CRect(x, rect.top, x + cw, rect.bottom), selectionBox);
             x += cw;
         }
-        pDC->FillSolidRect(CRect(x, rect.top, rect.right, rect.bottom), restBackground);
+        FillField(pDC, CRect(x, rect.top, rect.right, rect.bottom), restBackground);
         GetLineStartState(line);
         return;
     }
@@ -183,11 +222,27 @@ void CCrystalTextView::PaintTextLine(CDC* pDC, const CRect& rect, int line)
     const LPCTSTR text = GetLineText(line);
     const int rows = GetRowCount(line);
     LineParseState state = GetLineStartState(line - 1);
+    // Composing, the DC is the bitmap: its state stays for the next line. Elsewhere the
+    // line sets the DC's state and restores it at its end.
+    const BOOL composing = IsComposing(pDC);
     CRect clipBox;
-    pDC->GetClipBox(&clipBox);
-    CSelectObject selectFont(*pDC, *GetFont());
-    const COLORREF oldText = pDC->GetTextColor();
-    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    if (composing)
+        clipBox.SetRect(0, 0, rect.right, m_nBitmapRows * rowHeight);
+    else
+        pDC->GetClipBox(&clipBox);
+    CSelectObject selectFont(pDC->m_hDC);
+    COLORREF oldText = kNoColour;
+    int oldMode = 0;
+    if (composing)
+    {
+        SelectComposeFont(GetFont()->m_hObject);
+    }
+    else
+    {
+        selectFont.Select(GetFont()->m_hObject);
+        oldText = pDC->GetTextColor();
+        oldMode = pDC->SetBkMode(TRANSPARENT);
+    }
     m_crDcBack = kNoColour;
 
     // Draws characters [from, to) of the line in the colours of run colour. A piece wholly
@@ -280,23 +335,37 @@ void CCrystalTextView::PaintTextLine(CDC* pDC, const CRect& rect, int line)
                 FillBack(pDC, CRect(origin.x, rowRect.top, origin.x + cw, rowRect.bottom), selectionBox);
                 x = origin.x + cw;
             }
-            if (x < rowRect.right)
+            // The row's fill already covers the rest in the line's own background.
+            if (x < rowRect.right && restBackground != m_crRowFilled)
                 FillBack(pDC, CRect(x, rowRect.top, rowRect.right, rowRect.bottom), restBackground);
         }
         if (m_bWordWrapMarks && row < rows - 1)
             DrawWrapMark(pDC, GetColourOfIndex(TextColourNormal),
                          CRect(rowRect.right - 2 - cw, rowRect.top, rowRect.right - 2, rowRect.bottom));
     }
+    m_crRowFilled = kNoColour;
+    if (composing)
+        return;
     if (m_crDcBack != kNoColour)
         pDC->SetBkColor(m_crDcBackBefore);
     m_crDcBack = kNoColour;
-    m_crRowFilled = kNoColour;
     pDC->SetBkMode(oldMode);
     pDC->SetTextColor(oldText);
 }
 
+SViewCompose& ViewCompose()
+{
+    static thread_local SViewCompose compose;
+    return compose;
+}
+
 void CCrystalTextView::FillBack(CDC* pDC, const RECT& rect, COLORREF colour)
 {
+    if (IsComposing(pDC))
+    {
+        ComposeFill(rect, colour);
+        return;
+    }
     if (colour != m_crDcBack)
     {
         const COLORREF previous = ::SetBkColor(pDC->m_hDC, colour);
@@ -565,8 +634,10 @@ void CCrystalTextView::DrawRowCells(CDC* pDC, const CRect& clip)
     for (int i = 0; i < count; ++i)
         m_aRowCells[static_cast<size_t>(i)].m_bDrawn = !m_aRowCells[static_cast<size_t>(i)].m_bUsed ||
                                                        m_aRowCells[static_cast<size_t>(i)].m_ch == L' ';
-    CSelectObject selectFont(pDC->m_hDC); // the row's fonts, then the DC's own again
-    HGDIOBJ font = ::GetCurrentObject(pDC->m_hDC, OBJ_FONT);
+    // The row's fonts; outside a paint's composing the DC's own font again at the end.
+    const BOOL composing = IsComposing(pDC);
+    CSelectObject selectFont(pDC->m_hDC);
+    HGDIOBJ font = composing ? ViewCompose().font : ::GetCurrentObject(pDC->m_hDC, OBJ_FONT);
     for (int i = 0; i < count; ++i)
     {
         if (m_aRowCells[static_cast<size_t>(i)].m_bDrawn)
@@ -587,12 +658,20 @@ void CCrystalTextView::DrawRowCells(CDC* pDC, const CRect& clip)
             cell.m_bDrawn = true;
         }
         m_anRowAdvances.push_back(cw);
-        if (style.m_hFont != font)
+        if (composing)
         {
-            selectFont.Select(style.m_hFont);
-            font = style.m_hFont;
+            SelectComposeFont(style.m_hFont);
+            SetComposeTextColour(style.m_crText);
         }
-        pDC->SetTextColor(style.m_crText);
+        else
+        {
+            if (style.m_hFont != font)
+            {
+                selectFont.Select(style.m_hFont);
+                font = style.m_hFont;
+            }
+            pDC->SetTextColor(style.m_crText);
+        }
         for (size_t k = 0; k < m_strRowText.size(); k += kMaxCellsPerCall)
         {
             const size_t n = std::min<size_t>(kMaxCellsPerCall, m_strRowText.size() - k);

@@ -3,6 +3,7 @@
 #include "editor/view/CrystalTextView.h"
 
 #include "editor/view/CrystalLineMarker.h"
+#include "editor/view/ViewCompose.h"
 
 #include <algorithm>
 
@@ -34,12 +35,12 @@ void CCrystalTextView::PaintMargin(CDC* pDC, const CRect& rect, int line)
 {
     if (!m_bMarkerArea)
     {
-        pDC->FillSolidRect(&rect, GetColourOfIndex(TextColourBackground));
+        FillField(pDC, rect, GetColourOfIndex(TextColourBackground));
         return;
     }
     if (!m_pLineMarker)
         m_pLineMarker = std::make_unique<CCrystalLineMarker>();
-    pDC->FillSolidRect(&rect, GetColourOfIndex(TextColourMargin));
+    FillField(pDC, rect, GetColourOfIndex(TextColourMargin));
     if (line < 0)
         return;
 
@@ -56,6 +57,11 @@ void CCrystalTextView::PaintMargin(CDC* pDC, const CRect& rect, int line)
             marker.m_crFill = fill;
     };
     const DWORD flags = GetLineFlags(line);
+    if (flags == 0)
+        return;
+    // The symbols set the DC's background colour their own way.
+    if (IsComposing(pDC))
+        ViewCompose().back = CLR_INVALID;
     for (int n = 0; n < 10; ++n)
     {
         if (!(flags & LineFlagNumberedBookmark(n)))
@@ -118,13 +124,20 @@ void CCrystalTextView::DrawLineNumber(CDC* pDC, const CRect& rect, int line)
 {
     if (!m_bShowLineNumbers)
         return;
-    pDC->FillSolidRect(&rect, GetColourOfIndex(TextColourLineNumberBackground));
+    FillField(pDC, rect, GetColourOfIndex(TextColourLineNumberBackground));
     if (line < 0)
         return;
     CString number;
     number.Format(L"%d", line + 1);
     CRect box = rect;
     box.right -= GetCharWidth(); // a cell of air between the number and the text
+    if (IsComposing(pDC))
+    {
+        SelectComposeFont(GetFont()->m_hObject);
+        SetComposeTextColour(GetColourOfIndex(TextColourLineNumberText));
+        pDC->DrawText(number, &box, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        return;
+    }
     CSelectObject selectFont(*pDC, *GetFont());
     const COLORREF oldText = pDC->SetTextColor(GetColourOfIndex(TextColourLineNumberText));
     const int oldMode = pDC->SetBkMode(TRANSPARENT);

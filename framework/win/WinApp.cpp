@@ -7,6 +7,7 @@
 #include "framework/base/TempHandleMap.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/FrameWnd.h"
+#include "framework/win/IdleUpdate.h"
 
 #include <memory>
 
@@ -434,10 +435,7 @@ BOOL CWinThread::OnIdle(LONG lCount)
         // Command UI of the main frame and its bars.
         CWnd* pMainWnd = GetMainWnd();
         if (pMainWnd && pMainWnd->m_hWnd && pMainWnd->IsWindowVisible())
-        {
-            pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
-            pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
-        }
+            AfxSendIdleUpdate(pMainWnd->m_hWnd, TRUE);
         return TRUE;
     }
     if (lCount == 1)

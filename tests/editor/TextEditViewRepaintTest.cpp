@@ -1,0 +1,143 @@
+// What a keystroke leaves on the screen: after keys that add or remove lines (Enter, a
+// Backspace that joins two lines) the view's window shows exactly what a paint of the whole
+// window draws, in syntax colours, whatever state the lines below the change start in: the
+// rows the view moves instead of painting them again must be the right ones.
+#include "TextEditViewTestSupport.h"
+
+#include "editor/buffer/CrystalTextBuffer.h"
+#include "framework/gdi/Gdi.h"
+#include "res/resource.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using tevtest::TextEditViewTest;
+
+namespace
+{
+// The pixels of the source DC's top-left width x height, row by row.
+std::vector<DWORD> Pixels(HDC source, int width, int height)
+{
+    void* bits = nullptr;
+    CBitmap section;
+    CDC copy;
+    if (!section.CreateDIBSection32(width, height, &bits) || !copy.CreateCompatibleDC(nullptr))
+        return {};
+    {
+        CSelectObject select(copy.m_hDC, section.m_hObject);
+        ::BitBlt(copy.m_hDC, 0, 0, width, height, source, 0, 0, SRCCOPY);
+    }
+    const auto* first = static_cast<const DWORD*>(bits);
+    return std::vector<DWORD>(first, first + static_cast<size_t>(width) * height);
+}
+
+// The client area as the window shows it, caret hidden.
+std::vector<DWORD> WindowPixels(CWnd& wnd)
+{
+    CRect client;
+    wnd.GetClientRect(&client);
+    ::HideCaret(wnd.m_hWnd);
+    CClientDCHandle window(wnd.m_hWnd);
+    std::vector<DWORD> pixels = Pixels(window.Get(), client.Width(), client.Height());
+    ::ShowCaret(wnd.m_hWnd);
+    return pixels;
+}
+
+// The part of the window's client area its parents leave in sight.
+CRect VisibleClient(HWND hWnd)
+{
+    CRect visible;
+    ::GetClientRect(hWnd, &visible);
+    for (HWND parent = ::GetParent(hWnd); parent; parent = ::GetParent(parent))
+    {
+        CRect inParent;
+        ::GetClientRect(parent, &inParent);
+        ::MapWindowPoints(parent, hWnd, reinterpret_cast<POINT*>(&inParent), 2);
+        visible.IntersectRect(&visible, &inParent);
+    }
+    return visible;
+}
+
+// Where the two pictures (width pixels a row) first differ inside the area: "" when nowhere.
+std::string FirstDifference(const std::vector<DWORD>& a, const std::vector<DWORD>& b, int width, const CRect& area)
+{
+    if (a.size() != b.size())
+        return "sizes differ";
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+        {
+            const size_t i = static_cast<size_t>(y) * width + x;
+            // The fourth byte of a pixel is no colour.
+            if ((a[i] ^ b[i]) & 0xFFFFFF)
+            {
+                char text[100];
+                std::snprintf(text, sizeof(text), "x=%d y=%d: %06lx, painted whole %06lx", x, y, a[i] & 0xFFFFFF,
+                              b[i] & 0xFFFFFF);
+                return text;
+            }
+        }
+    return "";
+}
+}
+
+TEST_F(TextEditViewTest, KeysThatAddOrRemoveLinesLeaveTheWindowAsAWholePaintDrawsIt)
+{
+    const std::string text = "int a = 1;\r\n"
+                             "/* one two three\r\n"
+                             "four five */ int b;\r\n"
+                             "int /* x */ c = 2;\r\n"
+                             "char* s = \"str\";\r\n"
+                             "int d; // end\r\n"
+                             "return a + b;\r\n"
+                             "}\r\n";
+    struct SCase
+    {
+        const char* name;
+        int line;
+        int column;
+        const wchar_t* keys; // "\b" is Backspace
+    };
+    const SCase cases[] = {
+        {"Enter inside an opened block comment", 1, 7, L"\n"},
+        {"Enter at the start of the comment's opening line", 1, 0, L"\n"},
+        {"Enter inside a closed comment", 3, 7, L"\n"},
+        {"Enter after the comment's end", 2, 12, L"\n"},
+        {"a comment opened, then Enter", 5, 0, L"/*\n"},
+        {"two Enters inside the comment", 1, 4, L"\n\n"},
+        {"Backspace joining a line into the comment", 2, 0, L"\b"},
+        {"Backspace joining the comment's opening line to the line above", 1, 0, L"\b"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(nullptr, Open(L"split.cpp", text));
+        view->SetShowLineNumbers(FALSE);
+        view->UpdateWindow();
+        view->GoToTextPos(c.line, c.column);
+        view->UpdateWindow();
+        for (const wchar_t* key = c.keys; *key; ++key)
+        {
+            if (*key == L'\b')
+                Command(ID_EDIT_DELETE_BACK);
+            else
+                Type(std::wstring(1, *key).c_str());
+        }
+        view->UpdateWindow();
+        const std::vector<DWORD> window = WindowPixels(*view);
+        CRect client;
+        view->GetClientRect(&client);
+        CMemDC whole(nullptr, client.Width(), client.Height());
+        static_cast<CCrystalTextView*>(view)->OnDraw(&whole); // the whole paint, as the window's would run
+        ASSERT_FALSE(window.empty());
+        const CRect visible = VisibleClient(view->m_hWnd);
+        ASSERT_GT(visible.Height(), 8 * view->GetLineHeight());
+        EXPECT_EQ("", FirstDifference(window, Pixels(whole.m_hDC, client.Width(), client.Height()), client.Width(), visible))
+            << "row height " << view->GetLineHeight();
+        DocOf(view)->SetModifiedFlag(FALSE);
+        DocOf(view)->OnCloseDocument();
+        view = nullptr;
+    }
+}
