@@ -14,6 +14,7 @@
 //   pane	id=33064	title=Projects Manager	state=docked	visible=1	window=1	wrapped=1
 //   results	pane=1	groups=1	rows=2	window=655436	caption=Search of "x" (2)
 //   clipboard	row=0	caption=Clipboard 1	selected=0	text=the stored text
+//   idle	walks=120	windows=13320	sent=9000	ms=1520.250
 // and a last line "end". The main frame writes whether start-up has finished, the
 // documents (one "document" line each; a text document's lines so far and whether a large
 // file is still arriving), its command bars, its status bar, whether it is
@@ -21,7 +22,8 @@
 // document tabs (icon: the state picture shown, -1 for none; rect on the screen) and its
 // docking panes (state docked, collapsed, floating or closed; visible while it
 // shows; whether its window exists and whether it shows wrapped in a docking frame);
-// the texts the multiple-clipboards pane keeps, oldest first;
+// the texts the multiple-clipboards pane keeps, oldest first; what the idle command updates
+// have cost since start-up (walks, windows met, messages sent, milliseconds);
 // other parts of the program add their own kinds of line with AddProbeSection.
 //
 // While the probe is active the main frame also answers "QuilvernProbeType" (wParam a
