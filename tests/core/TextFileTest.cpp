@@ -456,10 +456,12 @@ TEST(TextFileRead, LinesReadIntoRoomOfAnySizeEqualWholeLines)
     CString path = dir / L"parts.txt";
     const unsigned seed = 20261216;
     std::mt19937 random(seed);
-    const std::wstring alphabet = L"ab \t;\u00e9\u20ac\u4e00" + std::wstring(1, L'\0');
     for (int round = 0; round < 20; ++round)
     {
         const auto encoding = static_cast<TextEncoding>(round % 5);
+        // A code-page file gets only characters its code page holds.
+        const std::wstring alphabet = std::wstring(L"ab \t;\u00e9\u20ac", 7) + L'\0' +
+                                      (encoding == TextEncodingAnsi ? L"" : L"\u4e00");
         Lines lines;
         for (int i = 0; i < 30; ++i)
         {
