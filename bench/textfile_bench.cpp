@@ -3,9 +3,12 @@
 // the UTF-8 scan: a code-page file is scanned to its end before its first line. Beside it, the
 // plain system route over the same file (ReadFile in 1 MB pieces and one code-page conversion
 // per piece) as the ceiling. The headline, for the UTF-8 files: the file opened into a text
-// buffer as a document opens it (the median of three), beside "iconv -f utf-8 -t utf-16le"
-// on the same file (the median of three, run first), and the bytes the buffer's lines take
-// beyond their text.
+// buffer (the median of three), beside "iconv -f utf-8 -t utf-16le" on the same file (the
+// median of three, run first), the bytes the buffer's lines take beyond their text, and the
+// time fresh memory of the lines' size takes to obtain (the part of the load no decoding
+// speed changes); then the document's road: the load in pieces, its first piece and then the
+// rest read at once as a search or an edit reads it. With the argument "open" only the UTF-8
+// headline runs.
 #include "bench/BenchApp.h"
 #include "bench/BenchFigures.h"
 #include "bench/BenchUnixTools.h"
@@ -16,6 +19,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <string>
@@ -195,42 +199,97 @@ bool SameBytes(const CString& a, const CString& b)
     return true;
 }
 
+// Loads the file into the buffer, whole or in pieces (the rest read at once); the seconds.
+double TimeLoad(CCrystalTextBuffer& buffer, const CString& input, LoadPace pace)
+{
+    BOOL loaded = FALSE;
+    const double seconds = bench::TimeOnce([&] {
+        loaded = buffer.LoadFromFile(input, FALSE, pace) && buffer.FinishLoading();
+    });
+    if (!loaded)
+        std::fprintf(stderr, "could not read the generated input\n");
+    return seconds;
+}
+
+// Seconds to take bytes of fresh memory from the heap in 4 MB blocks and write each page once:
+// what holding the loaded text costs before any of it is decoded, which iconv, writing to
+// /dev/null, never pays. On a machine whose page faults are slow this is most of the load.
+double FreshMemorySeconds(size_t bytes)
+{
+    const size_t kBlock = 4u << 20;
+    std::vector<char*> blocks;
+    const double seconds = bench::TimeOnce([&] {
+        for (size_t taken = 0; taken < bytes; taken += kBlock)
+        {
+            char* block = static_cast<char*>(std::malloc(kBlock));
+            if (!block)
+                break;
+            for (size_t page = 0; page < kBlock; page += 4096)
+                static_cast<volatile char*>(block)[page] = 1;
+            blocks.push_back(block);
+        }
+    });
+    for (char* block : blocks)
+        std::free(block);
+    return seconds;
+}
+
 // The program's road: the file opened into a text buffer; iconv beside it.
 void OpenIntoBuffer(const CString& input, const char* name)
 {
     const std::string file = UnixPath(std::wstring(input.GetString()));
     const std::wstring scratch = std::wstring(input.GetString()) + L".ms";
     double bytesPerLine = 0;
+    size_t storageBytes = 0;
     int lines = 0;
+    const auto iconv = [&] {
+        return file.empty() ? -1
+                            : RunTimedUnixCommand("iconv -f utf-8 -t utf-16le '" + file + "' > /dev/null", scratch) / 1000.0;
+    };
     const bench::SPair pair = bench::MedianPair(
         3,
         [&] {
             CCrystalTextBuffer buffer;
-            BOOL loaded = FALSE;
-            const double seconds = bench::TimeOnce([&] { loaded = buffer.LoadFromFile(input, FALSE); });
-            if (!loaded)
-                std::fprintf(stderr, "could not read the generated input\n");
+            const double seconds = TimeLoad(buffer, input, LoadPace::Whole);
             lines = buffer.GetLineCount();
             const long long characters =
                 buffer.GetTextLength() - static_cast<long long>(lines - 1) * (buffer.GetLineEndMode() == LineEndCrLf ? 2 : 1);
-            bytesPerLine = (static_cast<double>(buffer.GetLineStorageBytes()) - 2.0 * static_cast<double>(characters)) / lines;
+            storageBytes = buffer.GetLineStorageBytes();
+            bytesPerLine = (static_cast<double>(storageBytes) - 2.0 * static_cast<double>(characters)) / lines;
             return seconds;
         },
-        [&] {
-            return file.empty() ? -1
-                                : RunTimedUnixCommand("iconv -f utf-8 -t utf-16le '" + file + "' > /dev/null", scratch) / 1000.0;
-        });
+        iconv);
     const std::string figure = std::string(name) + "_open_into_text_buffer";
     printf("%s_lines_loaded: %d lines\n", name, lines);
     bench::PrintBeside(figure.c_str(), "iconv", pair, 1.5);
     printf("%s_line_memory_beyond_text: %.1f bytes/line (goal <= 40)\n", name, bytesPerLine);
+    const double floor = bench::Median({FreshMemorySeconds(storageBytes), FreshMemorySeconds(storageBytes),
+                                        FreshMemorySeconds(storageBytes)});
+    printf("%s_fresh_memory_of_the_lines: %.1f MB in %.3f s (%.2f x iconv)\n", name,
+           static_cast<double>(storageBytes) / MB, floor, pair.peer > 0 ? floor / pair.peer : 0.0);
+    printf("%s_open_beyond_fresh_memory: %.3f s\n", name, pair.ours - floor);
     fflush(stdout);
+    const bench::SPair pieces = bench::MedianPair(
+        3,
+        [&] {
+            CCrystalTextBuffer buffer;
+            return TimeLoad(buffer, input, LoadPace::InPieces);
+        },
+        iconv);
+    bench::PrintBeside((std::string(name) + "_open_in_pieces_then_rest").c_str(), "iconv", pieces, 1.5);
 }
 
-void Run(const CString& folder, TextEncoding encoding, const char* name)
+void Run(const CString& folder, TextEncoding encoding, const char* name, bool openOnly)
 {
     CString input = folder + L"\\input.txt", output = folder + L"\\output.txt";
     double megabytes = static_cast<double>(Generate(input, encoding)) / MB;
+    if (openOnly)
+    {
+        printf("%s_file_size: %.1f MB\n", name, megabytes);
+        OpenIntoBuffer(input, name);
+        ::DeleteFileW(input);
+        return;
+    }
 
     // Reading alone: one string takes every line in turn.
     LARGE_INTEGER start = Now();
@@ -290,8 +349,9 @@ void Run(const CString& folder, TextEncoding encoding, const char* name)
 }
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    const bool openOnly = argc > 1 && std::strcmp(argv[1], "open") == 0;
     CBenchApp app;
     wchar_t temp[MAX_PATH];
     ::GetTempPathW(MAX_PATH, temp);
@@ -300,11 +360,14 @@ int main()
     ::CreateDirectoryW(folder, nullptr);
     try
     {
-        Run(folder, TextEncodingUtf8, "utf8");
-        Run(folder, TextEncodingUtf8NoBom, "utf8_no_bom");
-        Run(folder, TextEncodingAnsi, "ansi");
-        Run(folder, TextEncodingUtf16Le, "utf16le");
-        Run(folder, TextEncodingUtf16Be, "utf16be");
+        Run(folder, TextEncodingUtf8, "utf8", openOnly);
+        if (!openOnly)
+        {
+            Run(folder, TextEncodingUtf8NoBom, "utf8_no_bom", false);
+            Run(folder, TextEncodingAnsi, "ansi", false);
+            Run(folder, TextEncodingUtf16Le, "utf16le", false);
+            Run(folder, TextEncodingUtf16Be, "utf16be", false);
+        }
     }
     catch (CFileException& e)
     {

@@ -158,35 +158,35 @@ CDiffDoc::CompareResult CDiffDoc::Compare()
 void CDiffDoc::RewriteTexts()
 {
     // Each filler row is an empty line put into the other side, so that line i of both
-    // buffers is row i of both results. One run of edits per buffer, without undo records.
+    // buffers is row i of both results. One run of edits per buffer, without undo records;
+    // a run of filler rows goes in at once, and no text moves.
     CCrystalTextBuffer& leftBuffer = *m_pLeft->GetTextBuffer();
     CCrystalTextBuffer& rightBuffer = *m_pRight->GetTextBuffer();
     leftBuffer.SetReadOnly(FALSE);
     rightBuffer.SetReadOnly(FALSE);
     CCrystalTextBuffer::CEditRun leftRun(leftBuffer);
     CCrystalTextBuffer::CEditRun rightRun(rightBuffer);
-    const auto insertFiller = [](CCrystalTextBuffer& buffer, int row) {
-        int line = row;
-        int pos = 0;
-        if (buffer.GetLineCount() <= row)
-        {
-            line = buffer.GetLineCount() - 1;
-            pos = buffer.GetLineLength(line);
-        }
-        int endLine = 0;
-        int endChar = 0;
-        buffer.InsertTextCore(nullptr, line, pos, L"\r\n", endLine, endChar);
-    };
     const CFilePartition& left = *m_pLeft->m_pResult;
     const CFilePartition& right = *m_pRight->m_pResult;
     const int rows = std::max(left.GetLineCount(), right.GetLineCount());
-    for (int row = 0; row < rows; ++row)
-    {
-        if (IsOneSided(left.GetStatus(row)))
-            insertFiller(rightBuffer, row);
-        if (IsOneSided(right.GetStatus(row)))
-            insertFiller(leftBuffer, row);
-    }
+    // The fillers one side needs: a run of rows the other side holds alone.
+    const auto insertFillers = [rows](CCrystalTextBuffer& buffer, const CFilePartition& other) {
+        for (int row = 0; row < rows;)
+        {
+            if (!IsOneSided(other.GetStatus(row)))
+            {
+                ++row;
+                continue;
+            }
+            int end = row + 1;
+            while (end < rows && IsOneSided(other.GetStatus(end)))
+                ++end;
+            buffer.InsertEmptyLinesCore(std::min(row, buffer.GetLineCount()), end - row);
+            row = end;
+        }
+    };
+    insertFillers(rightBuffer, left);
+    insertFillers(leftBuffer, right);
     leftBuffer.ClearAllEditMarks();
     rightBuffer.ClearAllEditMarks();
 }

@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -199,6 +200,8 @@ void CTextFileRead::Seek(LONGLONG offset, UINT origin)
     m_pFile->Seek(offset, origin);
     m_bPushedBack = false;
     m_pendingLow = 0;
+    m_bLineOpen = false;
+    m_ansiLineOpen = false;
     m_nBlockIndex = -1;
     m_nBlockBytes = 0;
     m_bEof = FALSE;
@@ -364,32 +367,42 @@ int CTextFileRead::CopyPlain(char* out, int room)
     return n;
 }
 
-// One line, by the same rules for bytes and for units: LF, CR LF or a lone CR ends it (the
-// unit after a lone CR starts the next line); units gather in a chunk that is appended to
-// the line when full; the end of the file ends the last line.
+// One line, or the rest of a line that did not fit before, into out (at most room units), by
+// the same rules for bytes and for units: LF, CR LF or a lone CR ends it (the unit after a
+// lone CR starts the next line); the end of the file ends the last line. FALSE when no line
+// is left; complete FALSE when out is full before the line ends (the next call goes on).
 template <typename Unit>
-BOOL CTextFileRead::AssembleLine(std::basic_string<Unit>& line)
+BOOL CTextFileRead::AssembleInto(Unit* out, size_t room, size_t& written, bool& complete)
 {
-    line.clear();
+    written = 0;
+    complete = true;
+    bool any = m_bLineOpen;
+    m_bLineOpen = false;
     if (NothingLeft())
-        return FALSE;
-    Unit chunk[ChunkSize];
+    {
+        if (any)
+            m_bLastLineEnded = FALSE;
+        return any ? TRUE : FALSE;
+    }
+    const int limit = static_cast<int>(std::min<size_t>(room, INT_MAX));
     int n = 0;
-    bool any = false;
     BOOL ended = FALSE;
     Unit unit;
     for (;;)
     {
-        if (int copied = CopyPlain(chunk + n, ChunkSize - n))
-        {
-            any = true;
-            n += copied;
-            if (n == ChunkSize)
+        if (n < limit)
+            if (int copied = CopyPlain(out + n, limit - n))
             {
-                line.append(chunk, n);
-                n = 0;
-                continue;
+                any = true;
+                n += copied;
             }
+        if (n == limit)
+        {
+            // Full: the line goes on in the next call, unless its end comes next.
+            m_bLineOpen = true;
+            written = static_cast<size_t>(n);
+            complete = false;
+            return TRUE;
         }
         if (!ReadUnit(unit))
             break;
@@ -415,17 +428,55 @@ BOOL CTextFileRead::AssembleLine(std::basic_string<Unit>& line)
             }
             break;
         }
-        chunk[n++] = unit;
-        if (n == ChunkSize)
-        {
-            line.append(chunk, n);
-            n = 0;
-        }
+        out[n++] = unit;
     }
     if (!any)
         return FALSE;
-    line.append(chunk, n);
+    written = static_cast<size_t>(n);
     m_bLastLineEnded = ended;
+    return TRUE;
+}
+
+// A whole line, gathered in chunks.
+template <typename Unit>
+BOOL CTextFileRead::AssembleLine(std::basic_string<Unit>& line)
+{
+    line.clear();
+    Unit chunk[ChunkSize];
+    size_t n = 0;
+    bool complete = false;
+    if (!AssembleInto(chunk, ChunkSize, n, complete))
+        return FALSE;
+    line.append(chunk, n);
+    while (!complete)
+    {
+        AssembleInto(chunk, ChunkSize, n, complete);
+        line.append(chunk, n);
+    }
+    return TRUE;
+}
+
+BOOL CTextFileRead::ReadLineInto(wchar_t* out, size_t room, size_t& written, bool& complete)
+{
+    if (m_nEncoding != TextEncodingAnsi)
+        return AssembleInto(out, room, written, complete);
+    // A code-page line is converted whole, then handed out as the room allows.
+    if (!m_ansiLineOpen)
+    {
+        if (!ReadLine(m_ansiLine))
+        {
+            written = 0;
+            complete = true;
+            return FALSE;
+        }
+        m_ansiHandedOut = 0;
+    }
+    written = std::min(room, m_ansiLine.size() - m_ansiHandedOut);
+    if (written > 0)
+        std::memcpy(out, m_ansiLine.data() + m_ansiHandedOut, written * sizeof(wchar_t));
+    m_ansiHandedOut += written;
+    complete = m_ansiHandedOut == m_ansiLine.size();
+    m_ansiLineOpen = !complete;
     return TRUE;
 }
 

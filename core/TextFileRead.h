@@ -35,6 +35,11 @@ public:
     // The next line in the active code page: an ANSI file's bytes as they are, other
     // encodings decoded and converted.
     BOOL ReadLine(std::string& line);
+    // The next line's UTF-16 units written straight into out, at most room of them, for a
+    // caller that keeps lines in storage of its own: FALSE when no line is left. written
+    // receives the units written; complete is false when out filled up before the line
+    // ended, and the next call then goes on with the same line.
+    BOOL ReadLineInto(wchar_t* out, size_t room, size_t& written, bool& complete);
 
     BOOL IsEof() const { return m_bEof; }
     // Moves the file position (origin as CFile::Seek) and forgets what was buffered; the
@@ -81,6 +86,8 @@ private:
 
     // Line assembly, shared by ANSI bytes (char) and UTF-16 units (wchar_t).
     template <typename Unit>
+    BOOL AssembleInto(Unit* out, size_t room, size_t& written, bool& complete);
+    template <typename Unit>
     BOOL AssembleLine(std::basic_string<Unit>& line);
     int CopyPlain(wchar_t* out, int room);
     int CopyPlain(char* out, int room);
@@ -113,6 +120,10 @@ private:
     bool m_bPushedBack = false; // the unit after a lone CR, which starts the next line
     wchar_t m_pushedBack = 0;
     wchar_t m_pendingLow = 0;   // low surrogate of a 4-byte UTF-8 sequence just decoded
+    bool m_bLineOpen = false;   // AssembleInto stopped inside a line
+    std::wstring m_ansiLine;    // an ANSI line ReadLineInto hands out in parts
+    size_t m_ansiHandedOut = 0;
+    bool m_ansiLineOpen = false;
     std::string m_raw;          // scratch for ANSI lines
     std::wstring m_wide;        // scratch for narrow reads of wide files
 };

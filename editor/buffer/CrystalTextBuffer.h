@@ -260,6 +260,10 @@ public:
     BOOL InsertTextCore(ITextBufferView* source, int line, int pos, const wchar_t* text, int& endLine,
                         int& endChar);
     BOOL DeleteTextCore(ITextBufferView* source, int startLine, int startChar, int endLine, int endChar);
+    // Puts count empty lines before line (GetLineCount() appends them), without undo records
+    // and without moving any text: the lines from line on move down with their flags. Told to
+    // the views as the insertion of count line breaks there; the new lines are not marked.
+    BOOL InsertEmptyLinesCore(int line, int count);
 
     // Changes the case of the range in place as one undo group (EditActionCase).
     void TransformSelection(ITextBufferView* source, int kind, POINT start, POINT end);

@@ -52,9 +52,9 @@ BOOL CCrystalTextBuffer::ReadLinesFrom(CTextFileRead& file)
     // lines, even when reading fails half-way and the owner keeps the buffer by mistake.
     m_lines.Clear();
     m_undo.Reset();
-    std::wstring line;
-    while (file.ReadLine(line))
-        m_lines.AppendLine(line.data(), static_cast<int>(line.size()));
+    while (m_lines.AppendLineFrom(file))
+    {
+    }
     file.Close();
     m_lineEndMode = file.GetLineEndMode() == LineEndUnknown ? LineEndCrLf : file.GetLineEndMode();
     m_encoding = file.GetEncoding();

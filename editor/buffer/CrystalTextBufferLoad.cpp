@@ -46,12 +46,10 @@ void CCrystalTextBuffer::StartPieceLoad(const CString& source, BOOL showMessages
 bool CCrystalTextBuffer::ReadPiece(ULONGLONG deadline, bool yieldToInput)
 {
     CTextFileRead& file = *m_load->reader;
-    std::wstring& line = m_load->line;
     for (int read = 1;; ++read)
     {
-        if (!file.ReadLine(line))
+        if (!m_lines.AppendLineFrom(file))
             return true;
-        m_lines.AppendLine(line.data(), static_cast<int>(line.size()));
         if (read % kLinesPerLook == 0 &&
             ((deadline != 0 && ::GetTickCount64() >= deadline) || (yieldToInput && CLoadPacer::InputWaiting())))
             return false;

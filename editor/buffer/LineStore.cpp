@@ -1,11 +1,13 @@
 #include "editor/buffer/LineStore.h"
 
+#include "core/TextFileRead.h"
 #include "framework/base/Exception.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace
 {
@@ -97,7 +99,7 @@ CLineStore::SLineInfo CLineStore::MakePackedLine(const wchar_t* text, int length
     return info;
 }
 
-void CLineStore::AppendLine(const wchar_t* text, int length, DWORD flags)
+CLineStore::SLineInfo& CLineStore::NewLastLine()
 {
     if (m_count == INT_MAX)
         AfxThrowMemoryException();
@@ -107,14 +109,57 @@ void CLineStore::AppendLine(const wchar_t* text, int length, DWORD flags)
         m_blocks.push_back(MakeOrThrow<Block>());
         m_firstLine.push_back(m_count);
     }
-    SLineInfo info = MakePackedLine(text, length);
-    info.m_dwFlags = flags;
     Block& block = *m_blocks.back();
-    block.lines[block.count++] = info;
+    return block.lines[block.count];
+}
+
+void CLineStore::AppendLine(const wchar_t* text, int length, DWORD flags)
+{
+    SLineInfo& info = NewLastLine();
+    info = MakePackedLine(text, length);
+    info.m_dwFlags = flags;
+    ++m_blocks.back()->count;
     ++m_count;
     m_firstLine.back() = m_count;
     m_totalLength += info.m_nLength;
     CountMarks(flags, 1);
+}
+
+BOOL CLineStore::AppendLineFrom(CTextFileRead& file)
+{
+    // Up to kMaxPacked characters go straight into the slab; a longer line, or one that
+    // meets the slab's end, is gathered apart and stored as AppendLine stores it.
+    size_t room = 0;
+    wchar_t* text = m_pool.PackedRoom(1, room);
+    size_t length = 0;
+    bool complete = false;
+    if (!file.ReadLineInto(text, std::min<size_t>(room, CLineTextPool::kMaxPacked + 1), length, complete))
+        return FALSE;
+    if (!complete)
+    {
+        const size_t kPart = 64 * 1024;
+        std::wstring line(text, length);
+        while (!complete)
+        {
+            const size_t have = line.size();
+            if (have > static_cast<size_t>(INT_MAX) - kPart)
+                AfxThrowMemoryException();
+            line.resize(have + kPart);
+            file.ReadLineInto(&line[have], kPart, length, complete);
+            line.resize(have + length);
+        }
+        AppendLine(line.data(), static_cast<int>(line.size()));
+        return TRUE;
+    }
+    SLineInfo& info = NewLastLine();
+    info = SLineInfo();
+    info.m_pcLine = m_pool.TakePacked(static_cast<int>(length), info.m_nMax);
+    info.m_nLength = static_cast<int>(length);
+    ++m_blocks.back()->count;
+    ++m_count;
+    m_firstLine.back() = m_count;
+    m_totalLength += info.m_nLength;
+    return TRUE;
 }
 
 void CLineStore::FreeLine(SLineInfo& info)

@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+class CTextFileRead;
+
 class CLineStore
 {
 public:
@@ -58,6 +60,9 @@ public:
     // Appends a line made from the text (packed) with the flags: the last block fills up to
     // capacity before a new one starts.
     void AppendLine(const wchar_t* text, int length, DWORD flags = 0);
+    // Appends the file's next line as AppendLine would, the reader decoding it straight into
+    // the packed slab; FALSE when the file has no line left. The reader's errors pass through.
+    BOOL AppendLineFrom(CTextFileRead& file);
 
     // Puts count records before line at (at == GetCount() appends); the store owns them.
     void InsertLines(int at, const SLineInfo* lines, int count);
@@ -107,6 +112,8 @@ private:
         };
     };
 
+    // The record of a new line at the end of the store, in a block with room.
+    SLineInfo& NewLastLine();
     // The block holding line, found through the cache or a binary search.
     size_t FindBlock(int line) const;
     void RenumberFrom(size_t block);

@@ -2,6 +2,8 @@
 
 #include "framework/base/Exception.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -73,6 +75,22 @@ wchar_t* CLineTextPool::AllocatePacked(int length, int& capacity)
         capacity = CapacityFor(length);
         return Allocate(capacity);
     }
+    size_t room = 0;
+    if (length > 0)
+        PackedRoom(static_cast<size_t>(length), room);
+    return TakePacked(length, capacity);
+}
+
+wchar_t* CLineTextPool::PackedRoom(size_t atLeast, size_t& room)
+{
+    if (!m_packedNext || static_cast<size_t>(m_packedEnd - m_packedNext) < atLeast)
+        StartPackedSlab();
+    room = static_cast<size_t>(m_packedEnd - m_packedNext);
+    return m_packedNext;
+}
+
+wchar_t* CLineTextPool::TakePacked(int length, int& capacity)
+{
     capacity = length;
     if (length == 0)
     {
@@ -80,8 +98,6 @@ wchar_t* CLineTextPool::AllocatePacked(int length, int& capacity)
         static wchar_t none[1];
         return none;
     }
-    if (!m_packedNext || m_packedEnd - m_packedNext < length)
-        StartPackedSlab();
     wchar_t* text = m_packedNext;
     m_packedNext += length;
     ++m_packedCounts->texts;
@@ -94,6 +110,11 @@ void CLineTextPool::StartPackedSlab()
     auto* slab = static_cast<wchar_t*>(std::malloc(characters * sizeof(wchar_t)));
     if (!slab)
         AfxThrowMemoryException();
+    // The slab is about to be written from end to end: its pages are brought in with one
+    // call instead of one page fault each, where the system lets the pages be locked for a
+    // moment (a refusal only leaves the faults to come).
+    if (m_packedSlabBytes >= kPrefaultedSlab && ::VirtualLock(slab, characters * sizeof(wchar_t)))
+        ::VirtualUnlock(slab, characters * sizeof(wchar_t));
     PackedSlab* counts = nullptr;
     try
     {

@@ -34,6 +34,13 @@ public:
     // receives the room given (length, or CapacityFor(length) for a long text, which gets a
     // block of its own). An empty text gets no room (capacity 0).
     wchar_t* AllocatePacked(int length, int& capacity);
+    // The unused room of the packed slab being filled, at least atLeast characters (a new
+    // slab when less is left; atLeast at most kMaxPacked), for a caller that writes the next
+    // packed text in place; room receives its size. Nothing is handed out until TakePacked.
+    wchar_t* PackedRoom(size_t atLeast, size_t& room);
+    // Hands out the first length characters of that room as a packed text, as AllocatePacked
+    // would (capacity length; an empty text gets no room). length at most the room's size.
+    wchar_t* TakePacked(int length, int& capacity);
     // Gives back room from Allocate or AllocatePacked with the capacity it gave. A packed slab
     // is freed with the last text it holds (the one being filled is used again from its start).
     void Free(wchar_t* text, int capacity);
@@ -43,9 +50,12 @@ public:
     // Bytes taken from the heap, slack and free slots included.
     size_t GetReservedBytes() const { return m_reservedBytes; }
 
-private:
     static constexpr int kStep = 16;
     static constexpr int kPooledClasses = 64; // texts up to 1024 characters live in slabs
+    // Packed texts up to this length share the packed slabs; a longer one gets a block of its own.
+    static constexpr int kMaxPacked = kPooledClasses * kStep;
+
+private:
     static constexpr size_t kMaxSlabBytes = 64 * 1024;
 
     struct FreeSlot
@@ -69,10 +79,10 @@ private:
     void NewSlab(SizeClass& sizeClass, size_t slotBytes);
     void* NewSlabBlock(size_t bytes);
 
-    // Packed texts up to this length share the packed slabs.
-    static constexpr int kMaxPacked = kPooledClasses * kStep;
     static constexpr size_t kFirstPackedSlab = 64 * 1024;
     static constexpr size_t kMaxPackedSlab = 4 * 1024 * 1024;
+    // Packed slabs this large have their pages brought in at once.
+    static constexpr size_t kPrefaultedSlab = 1024 * 1024;
 
     struct PackedSlab
     {

@@ -17,7 +17,6 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -48,7 +47,6 @@ struct SPieceLoad
     std::unique_ptr<CTextFileRead> reader;
     CString source;            // the path the user opened (a message names it)
     BOOL showMessages = TRUE;
-    std::wstring line;         // scratch for the line being read
     // Stored bookmarks of lines not read yet, as (line, bits), in line order.
     std::vector<std::pair<int, DWORD>> pendingBookmarks;
     std::unique_ptr<CLoadPacer> pacer;

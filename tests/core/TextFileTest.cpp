@@ -447,6 +447,74 @@ TEST(TextFileRoundTrip, RandomLinesSurviveEveryEncoding)
     }
 }
 
+// ReadLineInto, which hands a line out in parts as the caller's room allows, gives the lines,
+// line ends and final line end ReadLine gives, whatever the size of the room: surrogate
+// pairs, lone CRs, empty lines and a last line without its end included, in every encoding.
+TEST(TextFileRead, LinesReadIntoRoomOfAnySizeEqualWholeLines)
+{
+    ScratchDir dir;
+    CString path = dir / L"parts.txt";
+    const unsigned seed = 20261216;
+    std::mt19937 random(seed);
+    for (int round = 0; round < 20; ++round)
+    {
+        const auto encoding = static_cast<TextEncoding>(round % 5);
+        // A code-page file gets only characters its code page holds.
+        const std::wstring alphabet = std::wstring(L"ab \t;\u00e9\u20ac", 7) + L'\0' +
+                                      (encoding == TextEncodingAnsi ? L"" : L"\u4e00");
+        Lines lines;
+        for (int i = 0; i < 30; ++i)
+        {
+            std::wstring line;
+            const size_t length = i == 3 ? 3000 : random() % 40;
+            while (line.size() < length)
+                line += encoding != TextEncodingAnsi && random() % 10 == 0 ? std::wstring(L"\xD83D\xDE00")
+                                                                          : std::wstring(1, alphabet[random() % alphabet.size()]);
+            lines.push_back(line);
+        }
+        lines[0] = L"ab\u00e9"; // UTF-8 without a mark is told by its first line
+        const auto mode = static_cast<LineEndMode>(random() % 3);
+        const bool finalEnd = random() % 2 == 0;
+        {
+            CTextFileWrite file(path, encoding, mode);
+            for (size_t i = 0; i < lines.size(); ++i)
+            {
+                file.WriteString(lines[i]);
+                if (i + 1 < lines.size() || finalEnd)
+                    file.WriteEndOfLine();
+            }
+            file.Close();
+        }
+        if (!finalEnd && lines.back().empty())
+            lines.pop_back(); // an empty last line without its end is no line
+        AutoDetectScope detect(encoding != TextEncodingAnsi);
+        CTextFileRead file(path);
+        Lines read;
+        std::vector<wchar_t> room(8);
+        for (;;)
+        {
+            std::wstring line;
+            size_t written = 0;
+            bool complete = false;
+            const size_t size = 1 + random() % room.size();
+            if (!file.ReadLineInto(room.data(), size, written, complete))
+                break;
+            ASSERT_LE(written, size);
+            line.append(room.data(), written);
+            while (!complete)
+            {
+                const size_t more = 1 + random() % room.size();
+                file.ReadLineInto(room.data(), more, written, complete);
+                line.append(room.data(), written);
+            }
+            read.push_back(line);
+        }
+        EXPECT_TRUE(lines == read) << EncodingNames[encoding] << ", seed " << seed << ", round " << round;
+        EXPECT_EQ(mode, file.GetLineEndMode()) << "seed " << seed << ", round " << round;
+        EXPECT_EQ(finalEnd ? TRUE : FALSE, file.EndsWithLineEnd()) << "seed " << seed << ", round " << round;
+    }
+}
+
 TEST(TextFileRead, NarrowLinesAreInTheActiveCodePage)
 {
     ScratchDir dir;

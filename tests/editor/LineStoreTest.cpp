@@ -2,6 +2,8 @@
 // one, anywhere, so that blocks split, empty, join and renumber.
 #include "editor/buffer/LineStore.h"
 
+#include "core/TextFileRead.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -189,4 +191,49 @@ TEST(LineStore, PackedRoomGoesBackWithItsLastLine)
     const size_t grown = store.GetReservedBytes();
     fill(1000);
     EXPECT_LT(store.GetReservedBytes(), grown + (1u << 20)) << "the emptied slab takes the new lines";
+}
+
+// Lines the reader decodes straight into the store are what the same lines appended one by
+// one would be: the same texts (lines up to the packed limit, one past it, far past it, empty
+// ones, slab ends met inside a line), packed one after another, the same memory, and lines
+// that grow, shrink and go as any other.
+TEST(LineStore, LinesReadFromAFileEqualAppendedOnes)
+{
+    std::vector<std::wstring> expected;
+    std::string bytes = "\xEF\xBB\xBF";
+    for (int i = 0; i < 60000; ++i)
+    {
+        const size_t length = i % 1001 == 0 ? 1024 + i % 3 : i % 7919 == 0 ? 5000 : static_cast<size_t>(i % 83);
+        std::wstring line(length, static_cast<wchar_t>(L'a' + i % 26));
+        std::string utf8(length, static_cast<char>('a' + i % 26));
+        if (i % 13 == 0 && length > 2)
+        {
+            line[1] = L'\u20ac';
+            utf8.replace(1, 1, "\xE2\x82\xAC");
+        }
+        expected.push_back(line);
+        bytes += utf8 + (i % 2 ? "\r\n" : "\n");
+    }
+    CTextFileRead file(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), L"lines.txt");
+    CLineStore read;
+    while (read.AppendLineFrom(file))
+    {
+    }
+    CLineStore appended;
+    for (const std::wstring& line : expected)
+        appended.AppendLine(line.c_str(), static_cast<int>(line.size()));
+    ExpectSame(read, expected, 0);
+    EXPECT_EQ(appended.GetReservedBytes(), read.GetReservedBytes());
+    int adjacent = 0;
+    for (int i = 1; i < read.GetCount(); ++i)
+        adjacent += read.GetLine(i).m_pcLine == read.GetLine(i - 1).m_pcLine + read.GetLine(i - 1).m_nLength ? 1 : 0;
+    EXPECT_GT(adjacent, read.GetCount() * 9 / 10) << "packed one after another";
+
+    read.AppendText(read.GetLine(5), L"+grown", 6);
+    expected[5] += L"+grown";
+    read.Truncate(read.GetLine(1001), 3);
+    expected[1001].resize(3);
+    read.RemoveLines(100, 20000);
+    expected.erase(expected.begin() + 100, expected.begin() + 20100);
+    ExpectSame(read, expected, 1);
 }

@@ -63,6 +63,43 @@ TEST_F(TextBufferEdit, InsertingCrLfSplitsTheLine)
     EXPECT_EQ((POINT{0, 1}), cursor);
 }
 
+// Empty lines put in without text moving (the comparison's filler rows): before a line, at
+// the end, many at once; a caret behind them moves as it would for typed line breaks; the
+// lines keep their flags; no undo record, no edit mark; a read-only buffer refuses.
+TEST_F(TextBufferEdit, EmptyLinesGoInWithoutMovingText)
+{
+    FillBuffer(buffer, {L"one", L"two", L"three"});
+    buffer.ChangeLineFlags(1, LineFlagBookmark, TRUE);
+    const DWORD bookmarked = buffer.GetLineFlags(1);
+    Attach();
+    view.caret = POINT{2, 1};
+    ASSERT_TRUE(buffer.InsertEmptyLinesCore(1, 2));
+    EXPECT_EQ(L"one\n\n\ntwo\nthree", BufferText(buffer));
+    EXPECT_EQ((POINT{2, 3}), view.caret);
+    EXPECT_EQ(bookmarked, buffer.GetLineFlags(3));
+    EXPECT_EQ(0u, buffer.GetLineFlags(1) | buffer.GetLineFlags(2));
+    const auto calls = view.TextCalls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_TRUE(calls[0].hasContext);
+    EXPECT_EQ(1, calls[0].line);
+    EXPECT_FALSE(buffer.CanUndo());
+    EXPECT_FALSE(buffer.HasMarkedLines(FALSE));
+    EXPECT_TRUE(buffer.IsModified());
+
+    view.caret = POINT{5, 4};
+    ASSERT_TRUE(buffer.InsertEmptyLinesCore(buffer.GetLineCount(), 1000));
+    EXPECT_EQ(1005, buffer.GetLineCount());
+    EXPECT_EQ(L"three", LineText(buffer, 4));
+    EXPECT_EQ(0, buffer.GetLineLength(1004));
+    EXPECT_EQ((POINT{5, 4}), view.caret) << "a caret at the end of the text stays before the new lines";
+    ASSERT_TRUE(buffer.InsertEmptyLinesCore(0, 0));
+    EXPECT_EQ(1005, buffer.GetLineCount());
+
+    buffer.SetReadOnly(TRUE);
+    EXPECT_FALSE(buffer.InsertEmptyLinesCore(0, 1));
+    EXPECT_EQ(1005, buffer.GetLineCount());
+}
+
 TEST_F(TextBufferEdit, LineBreaksOfEveryKind)
 {
     struct Case
