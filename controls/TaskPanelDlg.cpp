@@ -1,5 +1,6 @@
 #include "controls/TaskPanelDlg.h"
 
+#include "kit/FocusOwner.h"
 #include "kit/TaskPanel.h"
 
 #include "framework/win/WndMsgMap.h"
@@ -24,7 +25,9 @@ BOOL CTaskPanelDlg::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN)
     {
-        if (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)
+        // Esc and Enter never end the panel as they would a dialog; an open drop-down list
+        // or a label being edited still takes them.
+        if ((pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN) && !XTPFocusTakesKey(pMsg))
             return TRUE;
         if (pMsg->wParam == VK_TAB && m_pHostItem)
             return FALSE; // the panel walks its groups

@@ -23,29 +23,6 @@ namespace
 const UINT_PTR kSlideTimer = 1;
 const UINT kCloseTool = 1;
 const UINT kPinTool = 2;
-
-BOOL IsClass(HWND hWnd, LPCWSTR lpszClass)
-{
-    wchar_t name[32] = {};
-    return hWnd && ::GetClassNameW(hWnd, name, 32) && ::lstrcmpiW(name, lpszClass) == 0;
-}
-
-// Escape belongs to the control with the focus when it has something of its own to end: an
-// open drop-down list, a label being edited, or a control that asks for the key.
-BOOL FocusTakesEscape(MSG* pMsg)
-{
-    HWND focus = ::GetFocus();
-    if (!focus)
-        return FALSE;
-    HWND parent = ::GetParent(focus);
-    for (HWND combo : {focus, parent})
-        if (IsClass(combo, WC_COMBOBOXW) && ::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0))
-            return TRUE;
-    if (IsClass(focus, WC_EDITW) && (IsClass(parent, WC_TREEVIEWW) || IsClass(parent, WC_LISTVIEWW)))
-        return TRUE;
-    const LRESULT code = ::SendMessageW(focus, WM_GETDLGCODE, pMsg->wParam, reinterpret_cast<LPARAM>(pMsg));
-    return (code & DLGC_WANTMESSAGE) != 0;
-}
 }
 
 BEGIN_MESSAGE_MAP(CXTPDockingPaneTabbedContainer, CWnd)
@@ -360,7 +337,7 @@ void CXTPDockingPaneTabbedContainer::UpdateToolTips()
 
 BOOL CXTPDockingPaneTabbedContainer::PreTranslateMessage(MSG* pMsg)
 {
-    if (m_bSlidOut && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && !FocusTakesEscape(pMsg))
+    if (m_bSlidOut && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && !XTPFocusTakesKey(pMsg))
     {
         m_pManager->SlideIn(this);
         return TRUE;

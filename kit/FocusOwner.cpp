@@ -1,10 +1,18 @@
 #include "kit/FocusOwner.h"
 
+#include <commctrl.h>
+
 namespace
 {
 const wchar_t kFocusOwnerProp[] = L"QuilvernFocusOwner";
 // A chain of popups acting for popups is short; a loop must not hang the caller.
 const int kMaxHops = 8;
+
+BOOL IsClass(HWND hWnd, LPCWSTR lpszClass)
+{
+    wchar_t name[32] = {};
+    return hWnd && ::GetClassNameW(hWnd, name, 32) && ::lstrcmpiW(name, lpszClass) == 0;
+}
 }
 
 void XTPSetFocusOwner(HWND hPopup, HWND hFor)
@@ -29,4 +37,20 @@ HWND XTPGetFocusOwner()
         focus = owner;
     }
     return focus;
+}
+
+BOOL XTPFocusTakesKey(MSG* pMsg)
+{
+    // The key's own window is where the focus was when it was pressed.
+    HWND focus = pMsg->hwnd ? pMsg->hwnd : ::GetFocus();
+    if (!focus)
+        return FALSE;
+    HWND parent = ::GetParent(focus);
+    for (HWND combo : {focus, parent})
+        if (IsClass(combo, WC_COMBOBOXW) && ::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0))
+            return TRUE;
+    if (IsClass(focus, WC_EDITW) && (IsClass(parent, WC_TREEVIEWW) || IsClass(parent, WC_LISTVIEWW)))
+        return TRUE;
+    const LRESULT code = ::SendMessageW(focus, WM_GETDLGCODE, pMsg->wParam, reinterpret_cast<LPARAM>(pMsg));
+    return (code & DLGC_WANTMESSAGE) != 0;
 }

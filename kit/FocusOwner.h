@@ -11,3 +11,9 @@ void XTPSetFocusOwner(HWND hPopup, HWND hFor);
 // The focus window itself, or, when the focus is in a popup that acts for another window,
 // that window (followed through popups of popups).
 HWND XTPGetFocusOwner();
+
+// TRUE when a key message (Esc or Enter) belongs to the control with the focus because it has
+// something of its own to end: an open drop-down list, a label being edited, or a control
+// that asks for the key (WM_GETDLGCODE with DLGC_WANTMESSAGE). Panes and bars that give Esc or
+// Enter a meaning of their own leave such keys alone, as dialogs do.
+BOOL XTPFocusTakesKey(MSG* pMsg);

@@ -9,6 +9,7 @@
 #include "framework/base/AfxBase.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
+#include "kit/FocusOwner.h"
 #include "res/resource.h"
 
 #include <iterator>
@@ -161,14 +162,14 @@ BOOL CFindDialog::PreTranslateMessage(MSG* pMsg)
             SendMessage(WM_COMMAND, MAKEWPARAM(command, 1), 0);
             return TRUE;
         }
-        if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN)
+        if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && !XTPFocusTakesKey(pMsg))
         {
             // Enter presses the default button, Find Next.
             if (::IsWindowEnabled(::GetDlgItem(m_hWnd, IDC_FIND_NEXT)))
                 OnFindNextButton();
             return TRUE;
         }
-        if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE)
+        if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && !XTPFocusTakesKey(pMsg))
         {
             CFindHost::Current().HideFindPane(::GetKeyState(VK_SHIFT) < 0);
             return TRUE;

@@ -15,6 +15,7 @@
 #include "framework/docview/Document.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
+#include "kit/FocusOwner.h"
 #include "res/resource.h"
 
 #include <iterator>
@@ -142,14 +143,14 @@ void CFindInFilesDialog::SaveSettings()
 
 BOOL CFindInFilesDialog::PreTranslateMessage(MSG* pMsg)
 {
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN)
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && !XTPFocusTakesKey(pMsg))
     {
         // Enter presses the default button, "&Find".
         if (::IsWindowEnabled(::GetDlgItem(m_hWnd, IDC_FIF_FIND)))
             FindInFiles();
         return TRUE;
     }
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE)
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && !XTPFocusTakesKey(pMsg))
     {
         if (m_bBusy && m_pProgress)
             m_pProgress->OnCancel();

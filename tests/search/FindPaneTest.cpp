@@ -183,6 +183,29 @@ TEST_F(FindPaneTest, EnterFindsNextEscHidesShiftEscCloses)
     EXPECT_EQ(CPoint(8, 0), start);
 }
 
+TEST_F(FindPaneTest, EscAndEnterInAnOpenDropDownListAreTheLists)
+{
+    CTextEditDoc* doc = OpenText(L"listkeys.txt", L"one two one");
+    Dialog().SetFindText(L"one");
+    Dialog().UpdateControls();
+    HWND combo = ::GetDlgItem(Dialog().m_hWnd, IDC_FIND_TEXT);
+    ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"two"));
+    ::SetFocus(combo);
+    for (UINT key : {VK_ESCAPE, VK_RETURN})
+    {
+        ::SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        ASSERT_TRUE(::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+        PressKey(key);
+        EXPECT_FALSE(::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0)) << "the key closed the list: " << key;
+        ::SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    }
+    EXPECT_EQ(0, host.hidden + host.closed);
+    CPoint start, end;
+    ViewOf(doc).GetSelectionRange(start, end);
+    EXPECT_EQ(start, end) << "nothing was found";
+    EXPECT_TRUE(PressKey(VK_RETURN)) << "a closed list leaves Enter to the pane";
+}
+
 TEST_F(FindPaneTest, FindNextOfAnInvalidExpressionNamesTheErrorInsteadOfSearching)
 {
     CTextEditDoc* doc = OpenText(L"badnext.txt", L"(ab ab");
