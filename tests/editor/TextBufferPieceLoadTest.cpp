@@ -63,7 +63,9 @@ bool SameLines(const CCrystalTextBuffer& a, const CCrystalTextBuffer& b)
     return true;
 }
 
-constexpr size_t kFileBytes = 16u << 20; // well above the size that loads in pieces
+// Well above the size that loads in pieces, and more than the first piece reads in its tenth of
+// a second on a fast machine (16 MB was read whole there).
+constexpr size_t kFileBytes = 64u << 20;
 
 class TextBufferPieceLoad : public testing::Test
 {
