@@ -91,12 +91,24 @@ protected:
             g_positions.clear();
         }
         SetUrlTransferPositionHook(&RecordPosition);
+        // Temporary files of its own: other test programs run beside this one in the same
+        // prefix and make and remove files of the same names in the shared folder.
+        wchar_t shared[MAX_PATH] = {};
+        ::GetTempPathW(MAX_PATH, shared);
+        m_sharedTemp = shared;
+        m_ownTemp.Format(L"%sqvurltest-%lu\\", shared, ::GetCurrentProcessId());
+        ::CreateDirectoryW(m_ownTemp, nullptr);
+        ::SetEnvironmentVariableW(L"TMP", m_ownTemp);
+        ::SetEnvironmentVariableW(L"TEMP", m_ownTemp);
         m_tempFiles = CountTransferTempFiles();
     }
     ~UrlTransferTest() override
     {
         SetUrlTransferPositionHook(nullptr);
         SetUrlTransferTimeout(30000);
+        ::SetEnvironmentVariableW(L"TMP", m_sharedTemp);
+        ::SetEnvironmentVariableW(L"TEMP", m_sharedTemp);
+        qvtest::RemoveTree(m_ownTemp);
     }
 
     const UrlTestServers& S() const { return GetUrlTestServers(); }
@@ -117,6 +129,8 @@ protected:
     }
 
     int m_tempFiles = 0;
+    CString m_sharedTemp;
+    CString m_ownTemp;
 };
 }
 
