@@ -257,7 +257,9 @@ int FindInBlock(const BYTE* block, UINT blockLength, const BYTE* pattern, UINT c
                 UINT& matchLength, int byteBefore, int byteAfter)
 {
     matchLength = count;
-    return ScanBlock<false>(block, blockLength, pattern, count, flags, byteBefore, byteAfter);
+    if (flags & SearchMatchCase)
+        return ScanBlock<false>(block, blockLength, pattern, count, flags, byteBefore, byteAfter);
+    return ScanBlock<true>(block, blockLength, pattern, count, flags, byteBefore, byteAfter);
 }
 
 BOOL FindData(CBinaryBuffer* buffer, const void* text, UINT count, UINT from, unsigned flags,

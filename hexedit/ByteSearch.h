@@ -41,9 +41,11 @@ IByteRegexSearch* GetDefaultByteRegexSearch();
 // The upper-case form a search without SearchMatchCase compares.
 BYTE FoldByteCase(BYTE b);
 
-// The offset in block of the first match of pattern (count bytes), or -1. With
-// SearchWholeWord a match must not touch word bytes on either side; byteBefore and byteAfter
-// are the data bytes around the block (-1 where the searched data begins or ends).
+// The offset in block of the first match of pattern (count bytes), or -1. Without
+// SearchMatchCase the pattern is given folded (FoldByteCase) and the block's bytes match it
+// when they fold to it. With SearchWholeWord a match must not touch word bytes on either
+// side; byteBefore and byteAfter are the data bytes around the block (-1 where the searched
+// data begins or ends).
 int FindInBlock(const BYTE* block, UINT blockLength, const BYTE* pattern, UINT count, unsigned flags,
                 UINT& matchLength, int byteBefore = -1, int byteAfter = -1);
 

@@ -1,5 +1,7 @@
 #include "kit/FocusOwner.h"
 
+#include "framework/win/WindowClass.h"
+
 #include <commctrl.h>
 
 namespace
@@ -7,12 +9,6 @@ namespace
 const wchar_t kFocusOwnerProp[] = L"QuilvernFocusOwner";
 // A chain of popups acting for popups is short; a loop must not hang the caller.
 const int kMaxHops = 8;
-
-BOOL IsClass(HWND hWnd, LPCWSTR lpszClass)
-{
-    wchar_t name[32] = {};
-    return hWnd && ::GetClassNameW(hWnd, name, 32) && ::lstrcmpiW(name, lpszClass) == 0;
-}
 }
 
 void XTPSetFocusOwner(HWND hPopup, HWND hFor)
@@ -47,9 +43,10 @@ BOOL XTPFocusTakesKey(MSG* pMsg)
         return FALSE;
     HWND parent = ::GetParent(focus);
     for (HWND combo : {focus, parent})
-        if (IsClass(combo, WC_COMBOBOXW) && ::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0))
+        if (AfxIsWindowClass(combo, WC_COMBOBOXW) && ::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0))
             return TRUE;
-    if (IsClass(focus, WC_EDITW) && (IsClass(parent, WC_TREEVIEWW) || IsClass(parent, WC_LISTVIEWW)))
+    const BOOL labelEdit = AfxIsWindowClass(parent, WC_TREEVIEWW) || AfxIsWindowClass(parent, WC_LISTVIEWW);
+    if (labelEdit && AfxIsWindowClass(focus, WC_EDITW))
         return TRUE;
     const LRESULT code = ::SendMessageW(focus, WM_GETDLGCODE, pMsg->wParam, reinterpret_cast<LPARAM>(pMsg));
     return (code & DLGC_WANTMESSAGE) != 0;

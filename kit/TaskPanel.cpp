@@ -3,6 +3,7 @@
 #include "kit/ButtonTheme.h"
 
 #include "core/DpiScaler.h"
+#include "framework/win/WindowClass.h"
 
 #include "framework/win/WndMsgMap.h"
 
@@ -36,9 +37,7 @@ const int kLargestTabWalk = 512; // stops looked at in one dialog
 
 bool IsDialogWindow(HWND hWnd)
 {
-    wchar_t name[16] = {};
-    ::GetClassNameW(hWnd, name, 16);
-    return lstrcmpW(name, L"#32770") == 0;
+    return AfxIsWindowClass(hWnd, L"#32770") != FALSE;
 }
 
 COLORREF Lighter(COLORREF c)

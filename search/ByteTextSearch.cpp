@@ -1,28 +1,12 @@
 #include "search/ByteTextSearch.h"
 
 #include "editor/search/SearchFlag.h"
+#include "hexedit/ByteSearch.h"
 
-#include <cstring>
+#include <emmintrin.h>
 
 namespace
 {
-bool IsAsciiLetter(BYTE c)
-{
-    return static_cast<unsigned>((c | 0x20) - 'a') < 26u;
-}
-
-BYTE FoldByte(BYTE c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<BYTE>(c | 0x20) : c;
-}
-
-void MakeProbe(BYTE c, bool matchCase, __m128i& value, __m128i& foldBits)
-{
-    const bool fold = !matchCase && IsAsciiLetter(c);
-    value = _mm_set1_epi8(static_cast<char>(fold ? (c | 0x20) : c));
-    foldBits = _mm_set1_epi8(static_cast<char>(fold ? 0x20 : 0));
-}
-
 bool IsLineEnd(BYTE c)
 {
     return c == '\r' || c == '\n';
@@ -62,12 +46,8 @@ CByteTextSearch::CByteTextSearch(const CString& findText, DWORD searchFlags)
             return;
         }
         const BYTE b = static_cast<BYTE>(c);
-        m_needle.push_back(static_cast<char>(m_matchCase ? b : FoldByte(b)));
+        m_needle.push_back(static_cast<char>(m_matchCase ? b : FoldByteCase(b)));
     }
-    if (m_needle.empty())
-        return;
-    MakeProbe(static_cast<BYTE>(m_needle.front()), m_matchCase, m_first, m_firstFold);
-    MakeProbe(static_cast<BYTE>(m_needle.back()), m_matchCase, m_last, m_lastFold);
 }
 
 bool CByteTextSearch::IsPlainAscii(const BYTE* data, size_t size)
@@ -91,45 +71,15 @@ bool CByteTextSearch::IsPlainAscii(const BYTE* data, size_t size)
     return true;
 }
 
-bool CByteTextSearch::MatchesAt(const BYTE* p) const
-{
-    const size_t n = m_needle.size();
-    const BYTE* needle = reinterpret_cast<const BYTE*>(m_needle.data());
-    if (m_matchCase)
-        return std::memcmp(p, needle, n) == 0;
-    for (size_t i = 0; i < n; ++i)
-        if (FoldByte(p[i]) != needle[i])
-            return false;
-    return true;
-}
-
 size_t CByteTextSearch::Find(const BYTE* data, size_t size, size_t from) const
 {
-    const size_t m = m_needle.size();
-    if (size < m || from > size - m)
-        return size;
-    const size_t lastStart = size - m;
-    size_t pos = from;
-    // Sixteen starts at a time: the first and the last byte must both match before the
-    // whole text is compared, which rejects almost every place at once.
-    for (; pos + 15 <= lastStart; pos += 16)
-    {
-        const __m128i first = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos)), m_firstFold);
-        const __m128i last =
-            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + m - 1)), m_lastFold);
-        unsigned bits = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(first, m_first), _mm_cmpeq_epi8(last, m_last))));
-        for (; bits != 0; bits &= bits - 1)
-        {
-            const size_t candidate = pos + static_cast<size_t>(__builtin_ctz(bits));
-            if (MatchesAt(data + candidate))
-                return candidate;
-        }
-    }
-    for (; pos <= lastStart; ++pos)
-        if (MatchesAt(data + pos))
-            return pos;
-    return size;
+    // The files read here are no larger than a UINT can count (larger ones are loaded).
+    const auto* needle = reinterpret_cast<const BYTE*>(m_needle.data());
+    const unsigned flags = m_matchCase ? static_cast<unsigned>(SearchMatchCase) : 0u;
+    UINT length = 0;
+    const int at = FindInBlock(data + from, static_cast<UINT>(size - from), needle, static_cast<UINT>(m_needle.size()),
+                               flags, length);
+    return at < 0 ? size : from + static_cast<size_t>(at);
 }
 
 bool CByteTextSearch::FindAll(const BYTE* data, size_t size, const std::function<bool(const SMatch&)>& found) const

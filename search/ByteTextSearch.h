@@ -12,8 +12,6 @@
 
 #include "framework/base/String.h"
 
-#include <emmintrin.h>
-
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -43,14 +41,7 @@ public:
 private:
     // The first place at or after from where the text stands; size when none.
     size_t Find(const BYTE* data, size_t size, size_t from) const;
-    bool MatchesAt(const BYTE* p) const;
 
-    std::string m_needle; // lower case where letters fold
+    std::string m_needle; // folded as the byte search folds it, unless case matters
     bool m_matchCase = false;
-    // The first and the last byte to look for, sixteen times over, and the bits ORed into
-    // the text before comparing (0x20 on a letter that folds).
-    __m128i m_first{};
-    __m128i m_firstFold{};
-    __m128i m_last{};
-    __m128i m_lastFold{};
 };

@@ -1,14 +1,14 @@
 #include "framework/win/CmdUI.h"
 
 #include "framework/win/Menu.h"
+#include "framework/win/WindowClass.h"
 #include "framework/win/Wnd.h"
 
 namespace
 {
 bool IsButtonWithCheck(HWND hWnd, DWORD* pType)
 {
-    wchar_t cls[16];
-    if (!::GetClassNameW(hWnd, cls, 16) || lstrcmpiW(cls, L"Button") != 0)
+    if (!AfxIsWindowClass(hWnd, L"Button"))
         return false;
     *pType = static_cast<DWORD>(::GetWindowLongPtrW(hWnd, GWL_STYLE)) & BS_TYPEMASK;
     return true;

@@ -8,6 +8,7 @@
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/CmdUI.h"
 #include "framework/win/FrameWnd.h"
+#include "framework/win/WindowClass.h"
 #include "framework/win/WndMsgMap.h"
 
 #include <new>
@@ -751,10 +752,9 @@ void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
         state.m_nID = static_cast<UINT>(::GetDlgCtrlID(hChild));
         state.m_pOther = CWnd::FromHandle(hChild);
         // Only push buttons are disabled for want of a handler; other controls keep their state.
-        wchar_t cls[16] = {};
-        ::GetClassNameW(hChild, cls, 16);
         DWORD type = static_cast<DWORD>(::GetWindowLongPtrW(hChild, GWL_STYLE)) & BS_TYPEMASK;
-        BOOL isPushButton = lstrcmpiW(cls, L"Button") == 0 && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+        BOOL isPushButton =
+            AfxIsWindowClass(hChild, L"Button") && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
         state.DoUpdate(pTarget, bDisableIfNoHndler && isPushButton);
     }
 }

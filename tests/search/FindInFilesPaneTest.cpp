@@ -183,17 +183,8 @@ TEST_F(FindInFilesPaneTest, EscAndEnterInAnOpenDropDownListAreTheLists)
 {
     // An open list of earlier texts takes Esc and Enter itself, as in a dialog; the pane is
     // neither hidden nor run.
-    HWND combo = Item(Dialog(), IDC_FIND_TEXT);
-    ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"earlier"));
-    ::SetFocus(combo);
-    for (UINT key : {VK_ESCAPE, VK_RETURN})
-    {
-        ::SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
-        ASSERT_TRUE(::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
-        PressKey(key);
-        EXPECT_FALSE(::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0)) << "the key closed the list: " << key;
-        ::SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
-    }
+    findtest::ExpectEscAndEnterCloseTheOpenList(Item(Dialog(), IDC_FIND_TEXT),
+                                                [this](UINT key) { PressKey(key); });
     EXPECT_EQ(0, host.inFilesHidden + host.inFilesClosed);
     EXPECT_TRUE(Rows().empty());
     EXPECT_TRUE(PressKey(VK_ESCAPE)) << "a closed list leaves Esc to the pane";

@@ -188,17 +188,8 @@ TEST_F(FindPaneTest, EscAndEnterInAnOpenDropDownListAreTheLists)
     CTextEditDoc* doc = OpenText(L"listkeys.txt", L"one two one");
     Dialog().SetFindText(L"one");
     Dialog().UpdateControls();
-    HWND combo = ::GetDlgItem(Dialog().m_hWnd, IDC_FIND_TEXT);
-    ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"two"));
-    ::SetFocus(combo);
-    for (UINT key : {VK_ESCAPE, VK_RETURN})
-    {
-        ::SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
-        ASSERT_TRUE(::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
-        PressKey(key);
-        EXPECT_FALSE(::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0)) << "the key closed the list: " << key;
-        ::SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
-    }
+    findtest::ExpectEscAndEnterCloseTheOpenList(::GetDlgItem(Dialog().m_hWnd, IDC_FIND_TEXT),
+                                                [this](UINT key) { PressKey(key); });
     EXPECT_EQ(0, host.hidden + host.closed);
     CPoint start, end;
     ViewOf(doc).GetSelectionRange(start, end);

@@ -98,4 +98,21 @@ protected:
     RecordingFindHost host;
     CFindSearch search;
 };
+
+// Focuses the box, adds an earlier text, and for Esc and then Enter opens its list and presses
+// the key through the pane (press); each key must close the list.
+template <typename Press>
+void ExpectEscAndEnterCloseTheOpenList(HWND combo, Press press)
+{
+    ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"earlier"));
+    ::SetFocus(combo);
+    for (UINT key : {VK_ESCAPE, VK_RETURN})
+    {
+        ::SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        ASSERT_TRUE(::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+        press(key);
+        EXPECT_FALSE(::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0)) << "the key closed the list: " << key;
+        ::SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    }
+}
 }
