@@ -20,6 +20,26 @@ const int kDefaultWidths[] = {350, 70, 400, 400};
 const UINT kHeadings[] = {IDS_RESULT_COLUMN_FILE, IDS_RESULT_COLUMN_POSITION, IDS_RESULT_COLUMN_LINE,
                           IDS_RESULT_COLUMN_REPLACED};
 const int kFormats[] = {LVCFMT_LEFT, LVCFMT_CENTER, LVCFMT_LEFT, LVCFMT_LEFT};
+const int kShownTabSize = 4;
+
+// The list control draws a tab as the font's box glyph: a row's line is shown with its tabs
+// turned into spaces up to the next tab stop. Copies keep the line as it stands.
+void CopyWithTabsExpanded(const CString& text, wchar_t* out, int room)
+{
+    int column = 0;
+    for (int i = 0; i < text.GetLength() && column < room - 1; ++i)
+    {
+        if (text[i] != L'\t')
+        {
+            out[column++] = text[i];
+            continue;
+        }
+        do
+            out[column++] = L' ';
+        while (column % kShownTabSize != 0 && column < room - 1);
+    }
+    out[column] = 0;
+}
 }
 
 IMPLEMENT_DYNAMIC(CSearchResultView, CXTListCtrl)
@@ -379,12 +399,17 @@ void CSearchResultView::OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult)
     }
     if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0)
     {
-        CString text;
         if (row < 0)
-            text = item.iSubItem == 0 ? CString(group->expanded ? L"\x2212 " : L"+ ") + group->caption : CString();
+        {
+            const CString caption =
+                item.iSubItem == 0 ? CString(group->expanded ? L"\x2212 " : L"+ ") + group->caption : CString();
+            ::lstrcpynW(item.pszText, caption, item.cchTextMax);
+        }
         else
-            text = GetCellText(m_model.GetFlatIndex(group, row), item.iSubItem);
-        ::lstrcpynW(item.pszText, text, item.cchTextMax);
+        {
+            CopyWithTabsExpanded(GetCellText(m_model.GetFlatIndex(group, row), item.iSubItem), item.pszText,
+                                 item.cchTextMax);
+        }
     }
 }
 

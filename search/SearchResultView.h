@@ -71,7 +71,8 @@ public:
     int GetMarkState() const { return m_nMarkState; }
     bool AreRowColorsShown() const { return m_bShowColors; }
     int GetPaneIndex() const { return m_nPane; }
-    // A cell's text as the list shows it: the row by flat index, columns 0 to 3.
+    // A cell's text as the row holds it (copies take it so): the row by flat index, columns 0
+    // to 3. The list shows a line's tabs as spaces.
     CString GetCellText(int row, int column) const;
     // Selected rows by flat index, top to bottom (captions left out).
     std::vector<int> GetSelectedRows() const;

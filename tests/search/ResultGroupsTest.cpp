@@ -43,6 +43,20 @@ TEST_F(ResultPaneTest, GroupsStandNewestFirstWithCountsOnceTheirRunEnds)
     EXPECT_EQ(1u, pane->GetModel().GetGroups().front()->paths.size());
 }
 
+TEST_F(ResultPaneTest, ALinesTabsAreShownAsSpacesToTheNextStopAndCopiedAsTabs)
+{
+    pane->BeginGroup(L"x");
+    AddText(L"x", L"C:\\t.cpp", 0, 1, 2, L"\tint x;\tok\t");
+    AddText(L"x", L"C:\\t.cpp", 1, 0, 1, L"abcd\t\te");
+    pane->EndGroup(L"x");
+    Pump();
+
+    ASSERT_EQ(3, pane->GetItemCount());
+    EXPECT_EQ(L"    int x;  ok  ", DisplayText(*pane, 1, 2));
+    EXPECT_EQ(L"abcd        e", DisplayText(*pane, 2, 2));
+    EXPECT_EQ(L"\tint x;\tok\t", pane->GetCellText(0, 2));
+}
+
 TEST_F(ResultPaneTest, EmptyRunLeavesNoGroupAndRepeatedKeyReplacesRowsKeepingItsColour)
 {
     pane->BeginGroup(L"none");
