@@ -181,13 +181,7 @@ int main(int argc, char** argv)
     }
 
     // The tree: whole copies of the headers, then part of one, up to the wanted count.
-    RunUnix("rm -rf '" + unixTree + "' && mkdir -p '" + unixTree + "' && n=0; r=0; while [ $n -lt " +
-                std::to_string(wanted) + " ]; do cp -r /usr/include '" + unixTree + "/round'$r; r=$((r+1)); n=$(find '" +
-                unixTree + "' -type f | wc -l); done; find '" + unixTree + "' -type f | tail -n +$((" +
-                std::to_string(wanted) + "+1)) | xargs -r rm -f; find '" + unixTree +
-                "' -type f | wc -l > '" + unixScratch + "/count'; du -sm '" + unixTree + "' | cut -f1 > '" +
-                unixScratch + "/size'",
-            scratch);
+    RunUnix(HeaderTreeCommand(unixTree, unixScratch, wanted), scratch);
     const int files = std::atoi(ReadSmallFile(scratch + L"\\count").c_str());
     const double megabytes = std::atof(ReadSmallFile(scratch + L"\\size").c_str());
     bench::PrintFigure("tree_files", files, "files");
