@@ -258,8 +258,8 @@ int CCrystalTextBuffer::FindAllPlain(CPlainTextMatcher matcher, POINT start, POI
             const int length = static_cast<int>(batch[j - 1].text + batch[j - 1].length - base);
             int line = i;
             int lineFrom = 0; // where the searched text of `line` starts
-            for (int place = 0; (place = matcher.FindCandidate(base, length, place)) >= 0;)
-            {
+            bool stop = false;
+            matcher.ForEachCandidate(base, length, 0, [&](int place) {
                 const wchar_t* p = base + place;
                 while (line + 1 < j && batch[line + 1].text <= p)
                     ++line, lineFrom = 0;
@@ -267,20 +267,21 @@ int CCrystalTextBuffer::FindAllPlain(CPlainTextMatcher matcher, POINT start, POI
                 if (x + m > batch[line].length ||
                     (matcher.IsWholeWord() &&
                      !matcher.IsWholeWordAt(batch[line].text + lineFrom, batch[line].length - lineFrom, x - lineFrom)))
-                {
-                    ++place;
-                    continue;
-                }
+                    return place + 1;
                 const int foundY = y + line;
                 const int foundX = x + (foundY == start.y ? x0 : 0);
-                if (foundY == blockEnd.y && foundX >= blockEnd.x)
-                    return count;
+                stop = foundY == blockEnd.y && foundX >= blockEnd.x;
+                if (stop)
+                    return -1;
                 ++count;
-                if (!found(POINT{foundX, foundY}, POINT{foundX + m, foundY}))
-                    return count;
+                stop = !found(POINT{foundX, foundY}, POINT{foundX + m, foundY});
+                if (stop)
+                    return -1;
                 lineFrom = x + m;
-                place += m;
-            }
+                return place + m;
+            });
+            if (stop)
+                return count;
             i = j;
         }
         y += lines;

@@ -28,12 +28,6 @@ void MakeProbe(wchar_t c, bool matchCase, __m128i& value, __m128i& foldBits)
     value = _mm_set1_epi16(static_cast<short>(fold ? (c | 0x20) : c));
     foldBits = _mm_set1_epi16(static_cast<short>(fold ? 0x20 : 0));
 }
-
-inline __m128i Probe(const wchar_t* p, __m128i value, __m128i foldBits)
-{
-    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    return _mm_cmpeq_epi16(_mm_or_si128(chars, foldBits), value);
-}
 }
 
 CPlainTextMatcher::CPlainTextMatcher(const wchar_t* pattern, int length, DWORD searchFlags)
@@ -48,26 +42,9 @@ CPlainTextMatcher::CPlainTextMatcher(const wchar_t* pattern, int length, DWORD s
     {
         MakeProbe(m_pattern.front(), m_matchCase, m_first, m_firstFold);
         MakeProbe(m_pattern.back(), m_matchCase, m_last, m_lastFold);
+        m_middleAt = static_cast<int>(m_pattern.size() / 2);
+        MakeProbe(m_pattern[static_cast<size_t>(m_middleAt)], m_matchCase, m_middle, m_middleFold);
     }
-}
-
-bool CPlainTextMatcher::MatchesAt(const wchar_t* text, int pos) const
-{
-    const wchar_t* p = text + pos;
-    const wchar_t* pattern = m_pattern.data();
-    const size_t n = m_pattern.size();
-    // Inline: patterns are short and most candidates differ early.
-    if (m_matchCase)
-    {
-        for (size_t i = 0; i < n; ++i)
-            if (p[i] != pattern[i])
-                return false;
-        return true;
-    }
-    for (size_t i = 0; i < n; ++i)
-        if (FoldAscii(p[i]) != pattern[i])
-            return false;
-    return true;
 }
 
 bool CPlainTextMatcher::IsWholeWordAt(const wchar_t* text, int length, int pos) const
@@ -105,17 +82,13 @@ int CPlainTextMatcher::Scan(const wchar_t* text, int length, int from, bool word
                 return pos;
         return -1;
     }
-    // Sixteen starts at a time, then eight: the first and the last pattern character must both
-    // match before the whole pattern is compared, which rejects almost every position at once.
-    // The last eight starts are tested as one more (overlapping) group.
-    const auto probe = [&](int at) {
-        return _mm_and_si128(Probe(text + at, m_first, m_firstFold), Probe(text + at + m - 1, m_last, m_lastFold));
-    };
+    // Sixteen starts at a time, then eight: the first, the middle and the last pattern
+    // character must all match before the whole pattern is compared, which rejects almost
+    // every position at once. The last eight starts are tested as one more (overlapping) group.
     int pos = from;
     for (; pos + 15 <= lastStart; pos += 16)
     {
-        for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(probe(pos), probe(pos + 8))));
-             bits != 0; bits &= bits - 1)
+        for (unsigned bits = ProbeSixteen(text + pos); bits != 0; bits &= bits - 1)
         {
             const int candidate = pos + __builtin_ctz(bits);
             if (counts(candidate))
@@ -127,7 +100,7 @@ int CPlainTextMatcher::Scan(const wchar_t* text, int length, int from, bool word
     // The starts before pos were turned down: testing some again changes nothing.
     for (pos = std::min(pos, lastStart - 7);;)
     {
-        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(probe(pos)));
+        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(ProbeEight(text + pos)));
         while (bits != 0)
         {
             const int candidate = pos + __builtin_ctz(bits) / 2;

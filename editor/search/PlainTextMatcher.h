@@ -29,6 +29,12 @@ public:
     // rule left out, or -1: for callers that search many lines held one after another and
     // judge each place against its own line (IsWholeWordAt).
     int FindCandidate(const wchar_t* text, int length, int from) const;
+    // Calls onPlace(pos) for each place from `from` on where the pattern's characters stand
+    // (the word rule left out), in order. onPlace returns where to go on looking (after pos),
+    // or -1 to stop. One pass over the text however many places it meets, for callers that
+    // take every occurrence (Find All, Replace All, counts).
+    template <class OnPlace>
+    void ForEachCandidate(const wchar_t* text, int length, int from, OnPlace&& onPlace) const;
     bool IsWholeWord() const { return m_wholeWord; }
     // Whether the occurrence at pos of text[0, length) is a whole word there.
     bool IsWholeWordAt(const wchar_t* text, int length, int pos) const;
@@ -36,8 +42,43 @@ public:
     int FindLast(const wchar_t* text, int length) const;
 
 private:
+    // One bit for each of the sixteen starts from text where the first, the middle and the
+    // last pattern character all stand (the pattern has characters).
+    unsigned ProbeSixteen(const wchar_t* text) const
+    {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(ProbeEight(text), ProbeEight(text + 8))));
+    }
+    __m128i ProbeEight(const wchar_t* text) const
+    {
+        const auto probe = [](const wchar_t* p, __m128i value, __m128i foldBits) {
+            const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            return _mm_cmpeq_epi16(_mm_or_si128(chars, foldBits), value);
+        };
+        return _mm_and_si128(_mm_and_si128(probe(text, m_first, m_firstFold), probe(text + m_middleAt, m_middle, m_middleFold)),
+                             probe(text + m_pattern.size() - 1, m_last, m_lastFold));
+    }
     int Scan(const wchar_t* text, int length, int from, bool wordRule) const;
-    bool MatchesAt(const wchar_t* text, int pos) const;
+    // Inline: patterns are short and most candidates differ early.
+    bool MatchesAt(const wchar_t* text, int pos) const
+    {
+        const wchar_t* p = text + pos;
+        const wchar_t* pattern = m_pattern.data();
+        const size_t n = m_pattern.size();
+        if (m_matchCase)
+        {
+            for (size_t i = 0; i < n; ++i)
+                if (p[i] != pattern[i])
+                    return false;
+            return true;
+        }
+        for (size_t i = 0; i < n; ++i)
+        {
+            const wchar_t c = static_cast<unsigned>(p[i] - L'a') < 26u ? static_cast<wchar_t>(p[i] - 32) : p[i];
+            if (c != pattern[i])
+                return false;
+        }
+        return true;
+    }
     bool Counts(const wchar_t* text, int length, int pos) const
     {
         return MatchesAt(text, pos) && (!m_wholeWord || IsWholeWordAt(text, length, pos));
@@ -52,7 +93,55 @@ private:
     __m128i m_firstFold{};
     __m128i m_last{};
     __m128i m_lastFold{};
+    // A third character, from the middle, so that words sharing the first and the last
+    // character with the pattern ("caret" for "count") are turned down before a comparison.
+    int m_middleAt = 0;
+    __m128i m_middle{};
+    __m128i m_middleFold{};
 };
+
+template <class OnPlace>
+void CPlainTextMatcher::ForEachCandidate(const wchar_t* text, int length, int from, OnPlace&& onPlace) const
+{
+    const int m = GetPatternLength();
+    if (m == 0)
+        return;
+    const int lastStart = length - m;
+    int pos = from;
+    while (pos + 15 <= lastStart)
+    {
+        int resume = pos + 16;
+        for (unsigned bits = ProbeSixteen(text + pos); bits != 0;)
+        {
+            const int candidate = pos + __builtin_ctz(bits);
+            if (!MatchesAt(text, candidate))
+            {
+                bits &= bits - 1;
+                continue;
+            }
+            const int next = onPlace(candidate);
+            if (next < 0)
+                return;
+            if (next >= resume)
+            {
+                resume = next;
+                break;
+            }
+            bits &= ~0u << (next - pos); // the starts before next are not looked at again
+        }
+        pos = resume;
+    }
+    // The last starts, fewer than sixteen.
+    while (pos <= lastStart)
+    {
+        const int candidate = Scan(text, length, pos, false);
+        if (candidate < 0)
+            return;
+        pos = onPlace(candidate);
+        if (pos < 0)
+            return;
+    }
+}
 
 // The index of the first occurrence of pattern in the NUL-terminated line, or -1; with
 // SearchWholeWord only whole words count, with SearchMatchCase case counts. matchLength

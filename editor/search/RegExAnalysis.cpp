@@ -568,12 +568,31 @@ bool CanLookFor(const SRegExCharSet& set)
     return set.AsciiRanges().size() <= 3 && set.others.size() <= 2 && set.Weight() <= kMaxAnchorWeight;
 }
 
+// Whether anchored runs of the engine where a lead stands cost less than one run over a line:
+// only when it stands at few places. Its first characters must be few enough to be looked for
+// (CanLookFor), and neither lower-case letters nor blanks, which make up most of a text.
+bool IsSparseLead(const std::vector<SRegExCharSet>& run)
+{
+    if (run.empty() || !CanLookFor(run.front()))
+        return false;
+    const SRegExCharSet& first = run.front();
+    if (first.Contains(L' ') || first.Contains(L'\t'))
+        return false;
+    for (wchar_t c = L'a'; c <= L'z'; ++c)
+        if (first.Contains(c))
+            return false;
+    return true;
+}
+
 // The most selective run of single characters that every match holds one after another, and
-// whether it is the run every match begins with.
-std::vector<SRegExCharSet> ChooseFactor(const SSequence& top, bool& leads, double& rarity)
+// whether it is the run every match begins with; lead: the run every match begins with when
+// another is chosen and it is sparse (IsSparseLead).
+std::vector<SRegExCharSet> ChooseFactor(const SSequence& top, bool& leads, double& rarity,
+                                        std::vector<SRegExCharSet>& lead)
 {
     leads = false;
     rarity = 0;
+    lead.clear();
     if (top.alternation)
         return {};
     struct SRun
@@ -630,6 +649,8 @@ std::vector<SRegExCharSet> ChooseFactor(const SSequence& top, bool& leads, doubl
         return {};
     leads = best->leads;
     rarity = bestSelectivity;
+    if (!leads && runs.front().leads && IsSparseLead(runs.front().sets))
+        lead = runs.front().sets;
     return best->sets;
 }
 }
@@ -790,7 +811,7 @@ SRegExAnalysis AnalyseRegEx(const std::wstring& pattern, bool ignoreCase)
         return analysis;
     analysis.staysOnLine = true;
     analysis.runawayProne = parser.runaway;
-    analysis.factor = ChooseFactor(top, analysis.factorLeads, analysis.factorRarity);
+    analysis.factor = ChooseFactor(top, analysis.factorLeads, analysis.factorRarity, analysis.lead);
     if (!analysis.runawayProne)
         analysis.plain = PlainShape(top, analysis.factor, analysis.factorLeads);
     return analysis;

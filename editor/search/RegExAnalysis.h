@@ -70,6 +70,10 @@ struct SRegExAnalysis
     bool factorLeads = false;
     // Roughly how rare the factor is in text: log2 of the share of places where it stands.
     double factorRarity = 0;
+    // When the factor does not lead: the characters every match begins with (only look-arounds
+    // and anchors come before them), so that a line holding the factor is tried only where
+    // they stand. Empty when not known, or when they stand at too many places to pay.
+    std::vector<SRegExCharSet> lead;
     SRegExPlainShape plain;
 };
 

@@ -97,6 +97,7 @@ public:
         m_match = boost::match_results<TIterator>();
         m_analysis = SRegExAnalysis();
         m_prefilter = CRegExPrefilter();
+        m_startFilter = CRegExPrefilter();
         m_factorLeads = false;
         m_errorText.Empty();
         m_errorPosition = -1;
@@ -129,6 +130,11 @@ public:
                     m_factorLeads = m_analysis.factorLeads &&
                                     (m_analysis.factorRarity <= kRareFactorBits || m_analysis.plain.valid) &&
                                     !m_prefilter.IsEmpty() && m_expressionAfterStart.empty();
+                    // Otherwise a line that holds the factor is tried only where the characters
+                    // every match begins with stand, when they stand at few places.
+                    if (!m_factorLeads && !m_prefilter.IsEmpty() && m_expressionAfterStart.empty() &&
+                        !m_analysis.lead.empty())
+                        m_startFilter = CRegExPrefilter(m_analysis.lead);
                 }
                 return TRUE;
             }
@@ -770,6 +776,7 @@ private:
         const wchar_t* first = base + head.offset + head.x0;
         const wchar_t* const last = base + tail.end;
         bool useStart = atRangeStart && head.line == from.y && head.x0 == from.x;
+        const wchar_t* factorAt = nullptr; // with the lead: the factor's first place from the last start tried
         try
         {
             for (;;)
@@ -779,15 +786,33 @@ private:
                 const boost::wregex& expression = ExpressionFor(useStart);
                 if (expression.empty() || expression.status() != 0)
                     return false;
-                if (m_factorLeads)
+                if (m_factorLeads || !m_startFilter.IsEmpty())
                 {
-                    // A match starts where the factor does: one anchored run at each place
-                    // the factor stands, in order, instead of a run that tries every place.
-                    const wchar_t* candidate = m_prefilter.Find(first, last);
+                    // A match starts where the factor (or the lead) does: one anchored run at
+                    // each place it stands, in order, instead of a run that tries every place.
+                    const wchar_t* candidate = (m_factorLeads ? m_prefilter : m_startFilter).Find(first, last);
                     if (!candidate)
                         return false;
+                    if (!m_factorLeads)
+                    {
+                        // A match lies on one line and holds the factor: a start is tried only
+                        // where the factor stands after it on its line; else the next line
+                        // that holds the factor is next.
+                        if (!factorAt || factorAt < candidate)
+                            factorAt = m_prefilter.Find(candidate, last);
+                        if (!factorAt)
+                            return false;
+                        const SWindowLine& factorLine = LineOf(static_cast<size_t>(factorAt - base));
+                        if (&LineOf(static_cast<size_t>(candidate - base)) != &factorLine)
+                        {
+                            first = base + factorLine.offset;
+                            continue;
+                        }
+                    }
                     // A plain shape is told here; the engine judges only what it cannot tell.
-                    const int length = m_analysis.plain.valid ? JudgePlainMatch(m_analysis, base, candidate, last) : -1;
+                    const int length = m_factorLeads && m_analysis.plain.valid
+                                           ? JudgePlainMatch(m_analysis, base, candidate, last)
+                                           : -1;
                     if (length > 0)
                         SetWindowMatch(expression, candidate, candidate + length, last, base);
                     else if (length == 0 ||
@@ -958,6 +983,7 @@ private:
     SRegExAnalysis m_analysis;
     CRegExPrefilter m_prefilter;
     bool m_factorLeads = false; // matches start where the prefilter's factor does
+    CRegExPrefilter m_startFilter; // or, when it does not, where this one's lead does (or empty)
     // Room reused from one line search to the next.
     std::vector<wchar_t> m_window;
     std::vector<SWindowLine> m_windowLines;

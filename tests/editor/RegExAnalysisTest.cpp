@@ -6,15 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
 // The factor as text: a character for a set of one ASCII character (either case when the set
 // holds both cases of a letter), "." for any other set.
-std::string FactorText(const SRegExAnalysis& analysis)
+std::string SetsText(const std::vector<SRegExCharSet>& sets)
 {
     std::string text;
-    for (const SRegExCharSet& set : analysis.factor)
+    for (const SRegExCharSet& set : sets)
     {
         const auto ranges = set.AsciiRanges();
         const int members = set.Weight() - (set.anyOther ? 8 : static_cast<int>(set.others.size()));
@@ -26,6 +27,11 @@ std::string FactorText(const SRegExAnalysis& analysis)
             text += '.';
     }
     return text;
+}
+
+std::string FactorText(const SRegExAnalysis& analysis)
+{
+    return SetsText(analysis.factor);
 }
 }
 
@@ -93,6 +99,41 @@ TEST(RegExAnalysis, TellsWhatStaysOnALineRunsAwayAndMustBeThere)
         if (!analysis.factor.empty())
         {
             EXPECT_EQ(c.leads, analysis.factorLeads);
+        }
+    }
+}
+
+// Where the chosen factor does not lead, the characters every match begins with, when they
+// stand at few places of a text: what a line holding the factor is tried from.
+TEST(RegExAnalysis, KnowsTheSparseLeadOfAFactorThatDoesNotLead)
+{
+    const struct
+    {
+        const wchar_t* pattern;
+        bool ignoreCase;
+        const char* lead;
+    } cases[] = {
+        {L"\\b[A-Z]\\w+\\(\\d+\\)", false, ".."},
+        {L"#\\w*\\(\\d\\d\\d", false, "#"},
+        {L"^[A-Z]+\\(\\d\\d", false, "."},
+        {L"\\b[A-Z]\\w+\\(\\d+\\)", true, ""}, // takes lower-case letters: too many places
+        {L"\\b[a-z]\\w+\\(\\d+\\)", false, ""},
+        {L"[ X]\\w*\\(\\d\\d", false, ""},      // takes a blank
+        {L"\\w+\\(\\d+\\)", false, ""},         // too many places
+        {L"[A-Z0-9_]+\\(\\d\\d", false, ""},     // too many characters to look for
+        {L"x?[A-Z]\\(\\d\\d", false, ""},       // an optional character comes first
+        {L"\\bvoid\\b", false, ""},             // the factor leads
+        {L"[A-Z]|\\(\\d", false, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.pattern)));
+        const SRegExAnalysis analysis = AnalyseRegEx(c.pattern, c.ignoreCase);
+        EXPECT_EQ(c.lead, SetsText(analysis.lead));
+        if (!analysis.lead.empty())
+        {
+            EXPECT_FALSE(analysis.factorLeads);
+            EXPECT_FALSE(CRegExPrefilter(analysis.lead).IsEmpty());
         }
     }
 }

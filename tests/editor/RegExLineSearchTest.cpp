@@ -127,6 +127,8 @@ const wchar_t* const kPatterns[] = {
     L"^\\(",       L"\\bA",        L"b{2,}+",       L"ab+?",        L"[ab]{2,3}",   L"\\bx\\b",   L"a\\b",
     // One range looked for sixteen at a time; shapes told where a line lies, at its edges.
     L"[0-9]{2,}",  L"\\d",         L"[a-b]+",       L"\\b[1-2]+\\b", L"(?i)[a-b]\\b", L"^[ab]",     L"\\b\\(x",
+    // A factor that does not lead: a line holding it is tried where the lead stands.
+    L"\\b[AB]\\w*\\(x", L"B\\d*[ \\t]*\\(x", L"[A-B_]\\w?\\(\\)", L"(?<=[ (])A\\w*\\)[x1]",
 };
 }
 

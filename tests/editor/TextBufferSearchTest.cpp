@@ -11,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <cwctype>
+#include <random>
+#include <string>
+#include <vector>
 
 using qvtest::FillBuffer;
 
@@ -107,6 +112,57 @@ TEST(PlainTextMatcher, FindsAcrossVectorWidthAndFoldsOnlyAsciiLetters)
     EXPECT_EQ(12, CPlainTextMatcher(L"\x00E9T\x00E9", 3, 0).FindFirst(accented.c_str(), static_cast<int>(accented.size())));
     // Characters that differ from a letter only in bit 0x20 do not match it.
     EXPECT_EQ(-1, CPlainTextMatcher(L"@", 1, 0).FindFirst(L"````````````````", 16));
+}
+
+// The walk that hands on every place in one pass gives what a brute-force comparison gives,
+// whether the caller goes on just after a place, after the whole occurrence or stops, from
+// every start and on either side of each sixteen-start step.
+TEST(PlainTextMatcher, EachCandidateIsHandedOnOnceInOrder)
+{
+    std::mt19937 random(40);
+    for (int round = 0; round < 40; ++round)
+    {
+        std::wstring text;
+        for (int i = std::uniform_int_distribution<int>(0, 70)(random); i > 0; --i)
+            text += L"abAB "[std::uniform_int_distribution<int>(0, 4)(random)];
+        const int length = static_cast<int>(text.size());
+        for (const wchar_t* pattern : {L"a", L"ab", L"aba", L"abba", L"bAbAb", L"aaaaaaaaaaaaaaaaaa"})
+            for (DWORD flags : {DWORD(SearchMatchCase), DWORD(0)})
+            {
+                const CPlainTextMatcher matcher(pattern, static_cast<int>(wcslen(pattern)), flags);
+                const int m = matcher.GetPatternLength();
+                const auto standsAt = [&](int pos) {
+                    for (int k = 0; k < m; ++k)
+                    {
+                        const wchar_t a = text[static_cast<size_t>(pos + k)], b = pattern[k];
+                        if (a != b && ((flags & SearchMatchCase) != 0 || towupper(a) != towupper(b)))
+                            return false;
+                    }
+                    return true;
+                };
+                for (int step : {1, m, 0})
+                    for (int from = 0; from <= length; from += 3)
+                    {
+                        std::vector<int> expected;
+                        for (int pos = from; pos + m <= length; ++pos)
+                            if (standsAt(pos))
+                            {
+                                expected.push_back(pos);
+                                if (step == 0)
+                                    break;
+                                pos += step - 1;
+                            }
+                        std::vector<int> handed;
+                        matcher.ForEachCandidate(text.c_str(), length, from, [&](int pos) {
+                            handed.push_back(pos);
+                            return step == 0 ? -1 : pos + step;
+                        });
+                        ASSERT_EQ(expected, handed) << "round " << round << " pattern "
+                                                    << testing::PrintToString(std::wstring(pattern)) << " flags "
+                                                    << flags << " step " << step << " from " << from;
+                    }
+            }
+    }
 }
 
 TEST(PlainTextMatcher, FindStringInLineWholeWords)
