@@ -1,9 +1,9 @@
 // Child-process output: 100 MB (or the size given in MB) written by the console tests' child
-// program, read through the redirection alone (MB/s) and shown by a hidden input/output pane
-// (time to its last line, the longest wait of a message posted to the interface meanwhile,
-// and the program's peak memory), beside cat of the same bytes to /dev/null and through a
-// pipe (cat f | cat >/dev/null). The longest wait is given with and without the start call,
-// which waits for the system to make the process.
+// program, read through the redirection alone (MB/s) and shown by an input/output pane, hidden
+// and then shown on the screen (time to its last line, the longest wait of a message posted
+// to the interface meanwhile, and the program's peak memory), beside cat of the same bytes to
+// /dev/null and through a pipe (cat f | cat >/dev/null). The longest wait is given with and
+// without the start call, which waits for the system to make the process.
 #include "BenchFigures.h"
 #include "BenchUnixTools.h"
 
@@ -76,46 +76,24 @@ bool WriteSameBytes(const std::wstring& path, unsigned long long bytes)
     ::CloseHandle(file);
     return true;
 }
-} // namespace
-
-int main(int argc, char** argv)
+void Figure(const char* prefix, const char* name, double value, const char* unit)
 {
-    const unsigned long long megabytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100;
-    const unsigned long long bytes = megabytes * 1024 * 1024;
-    const double mb = static_cast<double>(bytes) / (1024.0 * 1024.0);
-    wchar_t temp[MAX_PATH];
-    ::GetTempPathW(MAX_PATH, temp);
-    const std::wstring data = std::wstring(temp) + L"qv_console_bench.txt";
-    const std::wstring timing = std::wstring(temp) + L"qv_console_bench.timing";
-    if (!WriteSameBytes(data, bytes))
-        return 1;
-    const std::string unixData = UnixPath(data);
+    const std::string full = std::string(prefix) + "_" + name;
+    bench::PrintFigure(full.c_str(), value, unit);
+}
 
-    // The peers first (see MedianPair), then the redirection alone.
-    bench::SPair alone = bench::MedianPair(
-        3,
-        [&] {
-            CCountingRedirect redirect;
-            bench::Clock::time_point start = bench::Clock::now();
-            if (!redirect.StartProcess(ChildCommand(bytes).c_str(), nullptr, FALSE))
-                return -1.0;
-            while (!redirect.ended)
-                ::Sleep(1);
-            double seconds = bench::SecondsSince(start);
-            return redirect.chars == bytes ? seconds : -1.0;
-        },
-        [&] { return RunTimedUnixCommand("cat '" + unixData + "' | cat >/dev/null", timing) / 1000.0; });
-    const double catFile = RunTimedUnixCommand("cat '" + unixData + "' >/dev/null", timing) / 1000.0;
-    bench::PrintFigure("redirect_throughput", mb / alone.ours, "MB/s");
-    bench::PrintFigure("cat_to_null", catFile, "s");
-    bench::PrintBeside("redirect_100mb", "cat_pipe", alone, 5.0);
-
-    // A hidden pane: the interface's answer to a message posted every 20 ms meanwhile.
+// A pane of its own (hidden, or shown on the screen) shows the child's output; the
+// interface's answer to a message posted every 20 ms meanwhile. The figures' names start
+// with prefix. Returns the time to the last line in seconds.
+double MeasurePane(const char* prefix, bool bShown, unsigned long long bytes)
+{
     CWnd parent;
     parent.CreateEx(0, L"STATIC", L"bench", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr);
     COutputView pane;
     pane.Create(&parent, 1, WS_CHILD | WS_VISIBLE);
     pane.MoveWindow(0, 0, 800, 600);
+    if (bShown)
+        parent.ShowWindow(SW_SHOWNOACTIVATE);
     const UINT tick = ::RegisterWindowMessageW(L"QuilvernBenchTick");
     const DWORD uiThread = ::GetCurrentThreadId();
     std::atomic<bool> stop{false};
@@ -179,21 +157,60 @@ int main(int argc, char** argv)
     Pump();
     PROCESS_MEMORY_COUNTERS memory{};
     ::K32GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof(memory));
-    bench::PrintFigure("pane_time_to_last_line", paneSeconds, "s");
-    bench::PrintFigure("pane_throughput", mb / paneSeconds, "MB/s");
-    bench::PrintFigure("pane_start_call", startCall, "s");
-    bench::PrintFigure("pane_longest_message_wait", longestWait, "ms");
-    bench::PrintFigure("pane_longest_wait_ended_at", longestWaitAt, "s");
-    bench::PrintFigure("pane_longest_wait_after_start", longestFloodWait, "ms");
-    bench::PrintFigure("pane_longest_turn", longestTurn, "ms");
-    std::printf("pane_longest_turn_message: 0x%X\n", longestTurnMessage);
-    bench::PrintFigure("pane_turns", static_cast<double>(turns), "messages");
-    bench::PrintFigure("pane_text_kept", static_cast<double>(pane.GetPaneText().size()), "chars");
-    bench::PrintFigure("peak_working_set", static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0), "MB");
-    if (catFile > 0)
-        std::printf("pane_ratio_to_cat_pipe: %.2f x\n", paneSeconds / alone.peer);
+    Figure(prefix, "time_to_last_line", paneSeconds, "s");
+    Figure(prefix, "throughput", static_cast<double>(bytes) / (1024.0 * 1024.0) / paneSeconds, "MB/s");
+    Figure(prefix, "start_call", startCall, "s");
+    Figure(prefix, "longest_message_wait", longestWait, "ms");
+    Figure(prefix, "longest_wait_ended_at", longestWaitAt, "s");
+    Figure(prefix, "longest_wait_after_start", longestFloodWait, "ms");
+    Figure(prefix, "longest_turn", longestTurn, "ms");
+    std::printf("%s_longest_turn_message: 0x%X\n", prefix, longestTurnMessage);
+    Figure(prefix, "turns", static_cast<double>(turns), "messages");
+    Figure(prefix, "text_kept", static_cast<double>(pane.GetPaneText().size()), "chars");
+    // The program's peak so far (the shown pane's figure includes the hidden one's run).
+    Figure(prefix, "peak_working_set", static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0), "MB");
     pane.DestroyWindow();
     parent.DestroyWindow();
+    return paneSeconds;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const unsigned long long megabytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100;
+    const unsigned long long bytes = megabytes * 1024 * 1024;
+    const double mb = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring data = std::wstring(temp) + L"qv_console_bench.txt";
+    const std::wstring timing = std::wstring(temp) + L"qv_console_bench.timing";
+    if (!WriteSameBytes(data, bytes))
+        return 1;
+    const std::string unixData = UnixPath(data);
+
+    // The peers first (see MedianPair), then the redirection alone.
+    bench::SPair alone = bench::MedianPair(
+        3,
+        [&] {
+            CCountingRedirect redirect;
+            bench::Clock::time_point start = bench::Clock::now();
+            if (!redirect.StartProcess(ChildCommand(bytes).c_str(), nullptr, FALSE))
+                return -1.0;
+            while (!redirect.ended)
+                ::Sleep(1);
+            double seconds = bench::SecondsSince(start);
+            return redirect.chars == bytes ? seconds : -1.0;
+        },
+        [&] { return RunTimedUnixCommand("cat '" + unixData + "' | cat >/dev/null", timing) / 1000.0; });
+    const double catFile = RunTimedUnixCommand("cat '" + unixData + "' >/dev/null", timing) / 1000.0;
+    bench::PrintFigure("redirect_throughput", mb / alone.ours, "MB/s");
+    bench::PrintFigure("cat_to_null", catFile, "s");
+    bench::PrintBeside("redirect_100mb", "cat_pipe", alone, 5.0);
+
+    const double paneSeconds = MeasurePane("pane", false, bytes);
+    if (alone.peer > 0)
+        std::printf("pane_ratio_to_cat_pipe: %.2f x\n", paneSeconds / alone.peer);
+    MeasurePane("shown_pane", true, bytes);
     ::DeleteFileW(data.c_str());
     return 0;
 }

@@ -42,10 +42,44 @@ const size_t kTurnChars = 64 * 1024;
 const size_t kTakeChars = 1024 * 1024;
 // How often a flood brings the pane up to date.
 const ULONGLONG kFloodShowMs = 100;
-// The pause after a typed line; an id apart from the control's own timers.
+// What a flood shows meanwhile: about a screen of the newest lines.
+const size_t kPreviewChars = 4 * 1024;
+// Output arriving faster than this per show counts as a flood.
+const size_t kFloodChars = 16 * 1024;
+// The pause after a typed line, and the show of a flood's text once it paused; ids apart
+// from the control's own timers.
 const UINT_PTR kTypingTimer = 0x51A7;
+const UINT_PTR kShowTimer = 0x51A8;
 const DWORD kControlStyle =
     ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_HSCROLL | WS_VSCROLL | ES_NOHIDESEL;
+
+// While it lives, a pane on the screen that takes much text does not draw: Wine's rich edit
+// otherwise redraws and scrolls for every append, which on the screen costs it hundreds of
+// milliseconds in a flood. Afterwards the pane, its scroll bars among them, is drawn once.
+// A hidden pane is left alone (turning drawing back on would mark it visible), and so is a
+// little text (the whole pane drawn again for each prompt would flicker).
+class CQuietDrawing
+{
+public:
+    CQuietDrawing(CWnd& wnd, bool bMuch) : m_wnd(wnd), m_bQuiet(bMuch && wnd.IsWindowVisible())
+    {
+        if (m_bQuiet)
+            m_wnd.SetRedraw(FALSE);
+    }
+    ~CQuietDrawing()
+    {
+        if (!m_bQuiet)
+            return;
+        m_wnd.SetRedraw(TRUE);
+        m_wnd.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    }
+    CQuietDrawing(const CQuietDrawing&) = delete;
+    CQuietDrawing& operator=(const CQuietDrawing&) = delete;
+
+private:
+    CWnd& m_wnd;
+    const bool m_bQuiet;
+};
 
 // Drops whole lines from the front of text until at most limit characters are left.
 void KeepTail(std::wstring& text, size_t limit)
@@ -367,9 +401,9 @@ bool COutputView::IsQueued()
     return !m_queue.empty();
 }
 
-bool COutputView::TakeQueue(ULONGLONG deadline)
+bool COutputView::TakeQueue(ULONGLONG deadline, size_t& taken)
 {
-    size_t taken = 0;
+    taken = 0;
     for (;;)
     {
         SQueued item;
@@ -405,23 +439,41 @@ LRESULT COutputView::OnOutputNotice(WPARAM, LPARAM)
 {
     m_bNoticePending = false;
     const ULONGLONG start = ::GetTickCount64();
-    const bool bMore = TakeQueue(start + kTurnMs / 2);
+    size_t taken = 0;
+    const bool bMore = TakeQueue(start + kTurnMs / 2, taken);
     // In a flood most of what the pane could show now is pushed out by what follows: it is
-    // brought up to date a few times a second, and at once when the output pauses.
-    const bool bFlood = m_waiting.size() > kTurnChars && (bMore || IsQueued());
-    if (!m_waiting.empty() && (!bFlood || start - m_lastShown >= kFloodShowMs))
+    // brought up to date a few times a second, and at once when the output pauses (the
+    // show timer's turn takes nothing new).
+    const bool bArriving = taken > 0 || bMore || IsQueued();
+    const bool bFlood = bArriving && m_waiting.size() > kFloodChars;
+    bool bDeferred = false;
+    if (!m_waiting.empty())
     {
-        ShowWaiting(kTurnChars, start + kTurnMs);
-        m_lastShown = start;
-        // A notice is always waiting meanwhile, and the system paints only when none is.
-        if (bFlood && IsWindowVisible())
-            UpdateWindow();
+        if (!bFlood || start - m_lastShown >= kFloodShowMs)
+        {
+            if (bFlood && m_waiting.size() >= kMaxChars)
+                ShowPreview();
+            else
+                ShowWaiting(kTurnChars, start + kTurnMs);
+            // Notices follow each other meanwhile, and the system paints only between them.
+            if (bFlood && IsWindowVisible())
+                UpdateWindow();
+            // The interval runs from the end of the show: drawing a screen of text can take
+            // Wine longer than the interval itself.
+            m_lastShown = ::GetTickCount64();
+        }
+        else
+        {
+            bDeferred = SetTimer(kShowTimer, static_cast<UINT>(kFloodShowMs - (start - m_lastShown)), nullptr) != 0;
+        }
     }
-    if (!m_waiting.empty() || bMore)
+    if (bMore || IsQueued() || (!m_waiting.empty() && !bDeferred))
     {
         PostNotice();
         return 0;
     }
+    if (!m_waiting.empty())
+        return 0; // the show timer comes back for it
     if (m_bEndWaiting)
     {
         m_bEndWaiting = false;
@@ -440,17 +492,51 @@ void COutputView::FlushOutput()
     bool bMore = true;
     while (bMore)
     {
-        bMore = TakeQueue(MAXULONGLONG);
+        size_t taken = 0;
+        bMore = TakeQueue(MAXULONGLONG, taken);
         ShowWaiting(m_waiting.size(), MAXULONGLONG);
     }
     if (m_bEndWaiting)
         OnOutputNotice(0, 0);
 }
 
+void COutputView::ShowPreview()
+{
+    // A hidden pane has nothing to show before the flood pauses.
+    if (!IsWindowVisible())
+        return;
+    size_t from = m_waiting.size() > kPreviewChars ? m_waiting.size() - kPreviewChars : 0;
+    if (from)
+    {
+        const size_t lineEnd = m_waiting.find(L'\n', from - 1);
+        if (lineEnd != std::wstring::npos && lineEnd + 1 < m_waiting.size())
+            from = lineEnd + 1;
+    }
+    CQuietDrawing quiet(*this, true);
+    // The output shown before (an earlier preview, or what the waiting text pushes out)
+    // goes in the same call that puts the preview in.
+    SetSel(0, TextLength() - static_cast<long>(m_inputShown));
+    ReplaceSel(m_waiting.c_str() + from);
+    m_previewShown = m_waiting.size() - from;
+    PlaceCaret();
+}
+
+void COutputView::DropPreview()
+{
+    if (!m_previewShown || !m_hWnd)
+        return;
+    const long outputEnd = TextLength() - static_cast<long>(m_inputShown);
+    SetSel(std::max(0L, outputEnd - static_cast<long>(m_previewShown)), outputEnd);
+    ReplaceSel(L"");
+    m_previewShown = 0;
+}
+
 void COutputView::ShowWaiting(size_t maxChars, ULONGLONG deadline)
 {
     if (m_waiting.empty() || !m_hWnd)
         return;
+    CQuietDrawing quiet(*this, m_previewShown != 0 || m_waiting.size() > kFloodChars);
+    DropPreview();
     size_t shown = 0;
     // What the pane drops once the waiting text is in goes first, while the least text
     // stands behind it: Wine's rich edit deletes the oldest lines at a cost that grows
@@ -485,6 +571,7 @@ void COutputView::AppendText(const std::wstring& text)
 {
     if (!m_hWnd || text.empty())
         return;
+    DropPreview();
     InsertOutput(text);
     TrimControl(0);
     PlaceCaret();
@@ -519,6 +606,7 @@ void COutputView::ClearText()
     SetSel(0, -1);
     ReplaceSel(L"");
     m_inputShown = 0;
+    m_previewShown = 0;
     if (m_input.GetLine().size())
         MirrorInputLine(0);
 }
@@ -671,6 +759,8 @@ void COutputView::MirrorInputLine(size_t oldLength)
 void COutputView::SendInputLine()
 {
     std::wstring sent = m_input.Send();
+    // Output still waiting goes after the line, a flood's preview of it too.
+    DropPreview();
     // The typed line stays in the pane as part of the conversation.
     m_inputShown = 0;
     const long end = TextLength();
@@ -719,6 +809,12 @@ void COutputView::TypeNow(const std::wstring& text)
 
 void COutputView::OnTimer(UINT_PTR nIDEvent)
 {
+    if (nIDEvent == kShowTimer)
+    {
+        KillTimer(kShowTimer);
+        PostNotice();
+        return;
+    }
     if (nIDEvent != kTypingTimer)
     {
         CRichEditCtrl::OnTimer(nIDEvent);
@@ -817,6 +913,7 @@ void COutputView::OnEditClearAll()
     SetSel(0, -1);
     ReplaceSel(L"");
     m_inputShown = 0;
+    m_previewShown = 0;
 }
 
 void COutputView::OnEditSelectAll()

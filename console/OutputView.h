@@ -6,7 +6,8 @@
 // Output crosses threads without a lock around the control: the reader threads queue the
 // text and post one notice when the queue was empty; the user-interface thread shows it in
 // turns of a few dozen milliseconds at most, so a key or any posted message waits little
-// behind it. The pane keeps at most kMaxChars characters
+// behind it. A flood is shown a few times a second, only its newest lines, and whole once
+// it pauses. The pane keeps at most kMaxChars characters
 // (oldest lines go first); text it would drop is not queued (unless a capture file takes
 // it) and never reaches the control. Output goes before the input line, which stays last.
 // The child's end is queued behind its last output and handled on the user-interface
@@ -168,12 +169,20 @@ private:
     void Queue(SQueued item);
     void PostNotice();
     // Takes a turn's share of the queue (a piece at least, more until the deadline) into the
-    // text waiting to be shown and into the capture file; TRUE when more is queued.
-    bool TakeQueue(ULONGLONG deadline);
+    // text waiting to be shown and into the capture file (taken: its characters); TRUE when
+    // more is queued.
+    bool TakeQueue(ULONGLONG deadline, size_t& taken);
     bool IsQueued();
     // Appends up to maxChars of the waiting text, in pieces until the deadline; then trims
     // the control and shows the end.
     void ShowWaiting(size_t maxChars, ULONGLONG deadline);
+    // During a flood only the end of the waiting text is shown, a copy that the next real
+    // show replaces: Wine's rich edit takes tens of milliseconds for each append to or
+    // deletion from a full control, and a flood would push that text out again at once.
+    // Only while the waiting text alone fills the pane: everything the control showed goes.
+    // A hidden pane shows nothing until the flood pauses.
+    void ShowPreview();
+    void DropPreview();
     // Text put before the input line, nothing else.
     void InsertOutput(const std::wstring& text);
     // Drops the oldest lines the control holds so that it and incoming more characters stay
@@ -196,6 +205,7 @@ private:
     bool m_bEndWaiting = false;
     ULONGLONG m_lastShown = 0; // when a turn last showed output
     size_t m_inputShown = 0; // characters of the input line the control shows
+    size_t m_previewShown = 0; // characters of a flood's preview before the input line
     HACCEL m_hAccel = nullptr;
     int m_paneIndex = 0;
     CString m_section;

@@ -304,9 +304,10 @@ void CRedirect::WriteProcessInput(const std::wstring& text)
     if (text.empty() || !input)
         return;
     std::string bytes = EncodeInput(text, ::GetOEMCP());
+    // No flush after it: on a pipe a flush waits until the child has read everything, and a
+    // child that never reads its input would hold the caller (the interface) for good.
     DWORD written = 0;
-    if (::WriteFile(input, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
-        ::FlushFileBuffers(input);
+    ::WriteFile(input, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 BOOL CRedirect::IsProcessRunning() const

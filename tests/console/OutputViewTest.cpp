@@ -251,6 +251,62 @@ TEST_F(OutputViewTest, ABurstIntoAHiddenPaneKeepsWholeLastLinesAndLeavesItHidden
     EXPECT_EQ(pane.GetStyle() & WS_VISIBLE, static_cast<DWORD>(WS_VISIBLE));
 }
 
+namespace
+{
+// The numbers of the pane's "flood line N" lines, in the order shown; other lines are skipped.
+std::vector<unsigned long> FloodLineNumbers(const std::wstring& text)
+{
+    std::vector<unsigned long> numbers;
+    for (size_t pos = 0; (pos = text.find(L"flood line ", pos)) != std::wstring::npos;)
+    {
+        pos += 11;
+        numbers.push_back(std::wcstoul(text.c_str() + pos, nullptr, 10));
+    }
+    return numbers;
+}
+
+bool Consecutive(const std::vector<unsigned long>& numbers)
+{
+    for (size_t i = 1; i < numbers.size(); ++i)
+        if (numbers[i] != numbers[i - 1] + 1)
+            return false;
+    return true;
+}
+} // namespace
+
+TEST_F(OutputViewTest, AFloodIntoAShownPaneShowsItsNewestLinesAndThenTheWholeEnd)
+{
+    // On the screen a flood shows only its newest lines meanwhile, a copy that the next show
+    // replaces: no line may be left twice or out of order, by the flood itself or by a line
+    // typed meanwhile.
+    parent.ShowWindow(SW_SHOWNOACTIVATE);
+    wchar_t name[64];
+    swprintf(name, 64, L"qv-shown-flood-%lu", ::GetCurrentProcessId());
+    HANDLE stop = ::CreateEventW(nullptr, TRUE, FALSE, name);
+    ASSERT_TRUE(stop);
+    ASSERT_TRUE(pane.StartProcess(ChildCommand((std::wstring(L"flood ") + name).c_str()).c_str(), nullptr, FALSE));
+    ASSERT_TRUE(PumpUntil([&] { return FloodLineNumbers(pane.GetPaneText()).size() > 10; }, 15000));
+    PumpUntil([] { return false; }, 500);
+    const std::wstring during = pane.GetPaneText();
+    const std::vector<unsigned long> shown = FloodLineNumbers(during);
+    EXPECT_TRUE(Consecutive(shown));
+    EXPECT_LE(during.size(), COutputView::kMaxChars);
+    Type(L"typed meanwhile\n");
+    PumpUntil([] { return false; }, 500);
+    ::SetEvent(stop);
+    ASSERT_TRUE(PumpUntil([&] { return pane.GetProcessId() == 0; }, 60000));
+    ::CloseHandle(stop);
+    const std::wstring text = pane.GetPaneText();
+    EXPECT_LE(text.size(), COutputView::kMaxChars);
+    ASSERT_GE(text.size(), 5u);
+    EXPECT_EQ(text.substr(text.size() - 5), L"last\n");
+    const std::vector<unsigned long> numbers = FloodLineNumbers(text);
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_TRUE(Consecutive(numbers)) << "a line is missing, repeated or out of order";
+    EXPECT_GT(numbers.front(), shown.back()) << "the pane keeps the end of the flood";
+    EXPECT_GE(text.size(), COutputView::kMaxChars / 2);
+}
+
 TEST_F(OutputViewTest, CapturedOutputBecomesANewDocumentAndTheFileGoes)
 {
     const std::set<std::wstring> before = TempFiles();
