@@ -387,10 +387,16 @@ CHexEditView::CHeldRepaint::CHeldRepaint(CHexEditView& view) : m_view(view), m_b
 
 CHexEditView::CHeldRepaint::~CHeldRepaint()
 {
-    if (--m_view.m_nHeldRepaints > 0 || !m_view.m_hWnd)
+    if (m_view.m_nHeldRepaints > 1 || !m_view.m_hWnd)
+    {
+        --m_view.m_nHeldRepaints;
         return;
+    }
+    // The caret's and the selection's rows are gathered with the edit's while still held:
+    // rows that meet or touch go out in one invalidation (each one costs a server call).
     m_view.EnsureMetrics();
     m_view.InvalidateShownChange(m_before);
+    --m_view.m_nHeldRepaints;
     m_view.FlushHeldRows();
     if (m_view.m_bCaretPending)
         m_view.PlaceCaret();
@@ -433,12 +439,21 @@ void CHexEditView::RefreshLayout()
     m_layout.length = GetDataLength();
     if (m_hWnd)
     {
-        CRect client;
-        GetClientRect(&client);
+        const CRect client = ClientArea();
         m_layout.clientWidth = client.Width();
         m_layout.clientHeight = client.Height();
     }
     ComputeHexLayout(m_layout);
+}
+
+CRect CHexEditView::ClientArea() const
+{
+    if (m_bClientSizeKnown)
+        return CRect(CPoint(0, 0), m_clientSize);
+    CRect client;
+    if (m_hWnd)
+        GetClientRect(&client);
+    return client;
 }
 
 void CHexEditView::EnsureMetrics(CDC* dc)
@@ -816,6 +831,7 @@ void CHexEditView::OnInitialUpdate()
 void CHexEditView::OnDestroy()
 {
     m_barShown[SB_HORZ].known = m_barShown[SB_VERT].known = FALSE;
+    m_bClientSizeKnown = FALSE;
     m_bFocused = FALSE;
     DestroySystemCaret();
     AttachBuffer(nullptr);
@@ -831,6 +847,8 @@ LRESULT CHexEditView::OnLocalizeSelf(WPARAM, LPARAM)
 void CHexEditView::OnSize(UINT nType, int cx, int cy)
 {
     CView::OnSize(nType, cx, cy);
+    m_clientSize = CSize(std::max(cx, 0), std::max(cy, 0));
+    m_bClientSizeKnown = TRUE;
     // The font's cell stays: the layout and the bars follow the new size.
     EnsureMetrics();
     UpdateScrollBars();

@@ -167,8 +167,7 @@ wchar_t* WriteAddress(wchar_t* out, UINT offset, const SHexLayout& layout)
 
 void CHexEditView::OnDraw(CDC* pDC)
 {
-    CRect client;
-    GetClientRect(&client);
+    const CRect client = ClientArea();
     if (client.IsRectEmpty())
         return;
     EnsureMetrics(pDC);
