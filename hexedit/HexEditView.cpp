@@ -306,7 +306,16 @@ void CHexEditView::InvalidateRows(int first, int end)
     // with one call at the key's end.
     if (!m_heldRows.IsRectEmpty() && (rows.top > m_heldRows.bottom || rows.bottom < m_heldRows.top))
         FlushHeldRows();
-    m_heldRows = m_heldRows.IsRectEmpty() ? rows : (m_heldRows | rows);
+    if (m_heldRows.IsRectEmpty())
+        m_heldRows = rows;
+    else
+    {
+        // Computed here: the rectangle operator asks the window manager.
+        m_heldRows.left = std::min(m_heldRows.left, rows.left);
+        m_heldRows.top = std::min(m_heldRows.top, rows.top);
+        m_heldRows.right = std::max(m_heldRows.right, rows.right);
+        m_heldRows.bottom = std::max(m_heldRows.bottom, rows.bottom);
+    }
 }
 
 void CHexEditView::FlushHeldRows()
