@@ -2,11 +2,15 @@
 // 1. A shown view of 800 x 600 pixels over a 1 KB file and over a sparse file of 4 GB - 1: a
 //    keystroke at a random offset (overwrite, then insert; a caret Right and Down) and the
 //    view's repaint; a line down, a page down, the thumb dropped on a random row and a wheel
-//    notch, each with its repaint. The view is shown, not activated (a hidden window keeps no
-//    region to repaint, so that its paint would be a whole page whatever was invalidated): the
-//    repaint is the program's own, WM_PAINT clipped to what the operation invalidated, through
-//    OnDraw into its off-screen band and onto the window. Each operation paints what it left
-//    invalid before the clock stops (RedrawWindow with RDW_UPDATENOW: no wait for a message).
+//    notch, each with its repaint. The two files take turns in one view (1 KB, 4 GB, 1 KB,
+//    ...; the view takes the other file's buffer between turns, untimed) and each figure is the
+//    median of its file's samples, so that both sides of a ratio meet the same load on a
+//    shared machine; the quartiles are printed beside it. The view is shown, not activated (a
+//    hidden window keeps no region to repaint, so that its paint would be a whole page whatever
+//    was invalidated): the repaint is the program's own, WM_PAINT clipped to what the
+//    operation invalidated, through OnDraw into its off-screen band and onto the window. Each
+//    operation paints what it left invalid before the clock stops (RedrawWindow with
+//    RDW_UPDATENOW: no wait for a message).
 //    The typed key and the caret Right are timed again with the view focused (its window
 //    activated), as a user types: the system caret then follows each key. Each operation's
 //    calls into the window manager and the graphics layer are counted (BenchWindowCalls.h),
@@ -42,6 +46,7 @@
 #include <winioctl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -117,188 +122,231 @@ void Progress(const char* phase)
     std::fflush(stderr);
 }
 
-// One operation's figures: microseconds with its repaint, and the window-manager and graphics
-// calls it made, in all and by function (summed over the operations).
+// One file's side of the comparison: its buffer, its own random offsets, and whether a byte
+// it typed waits to be undone.
+struct SSide
+{
+    CBinaryBuffer buffer;
+    std::mt19937 random;
+    bool typed = false;
+
+    UINT RandomOffset(UINT below) { return std::uniform_int_distribution<UINT>(0, below - 1)(random); }
+};
+
+// One operation's figures on one side: the median microseconds with its repaint, the
+// quartiles around it, and the window-manager and graphics calls it made, in all and by
+// function.
 struct SOperation
 {
     double micros = 0;
+    double lowQuartile = 0;
+    double highQuartile = 0;
     double calls = 0;
     std::vector<std::pair<std::string, std::uint64_t>> byName;
 };
 
-// Microseconds of one operation with its repaint: the median of 5 rounds of the mean over
-// repeats; its calls counted over all of them. prepare runs before each operation, untimed,
-// and what it invalidated is painted before the clock starts. A phase that passes its time
-// limit stops early (its rounds so far count) and says so.
-SOperation PerOperation(const char* phase, int repeats, const std::function<void(int)>& prepare,
-                        const std::function<void()>& operation, CHexEditView& view)
+// The figure at fraction q (0 to 1) of the sorted samples.
+double Quantile(std::vector<double> samples, double q)
+{
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    return samples[static_cast<size_t>(q * static_cast<double>(samples.size() - 1) + 0.5)];
+}
+
+// What one side's samples of an operation gathered.
+struct SSamples
+{
+    std::vector<double> micros;
+    std::vector<std::uint64_t> summed; // calls by function, over all samples
+
+    SOperation Figures() const
+    {
+        SOperation figure;
+        figure.micros = Median(micros);
+        figure.lowQuartile = Quantile(micros, 0.25);
+        figure.highQuartile = Quantile(micros, 0.75);
+        const size_t n = micros.size();
+        std::uint64_t calls = 0;
+        for (size_t k = 0; k < summed.size(); ++k)
+        {
+            calls += summed[k];
+            if (summed[k] > 0)
+                figure.byName.emplace_back(g_calls.Names()[k], summed[k]);
+        }
+        figure.calls = n ? static_cast<double>(calls) / n : 0.0;
+        std::sort(figure.byName.begin(), figure.byName.end(),
+                  [](const auto& a, const auto& b) { return a.second > b.second; });
+        for (auto& entry : figure.byName)
+            entry.second = n ? (entry.second + n / 2) / n : 0;
+        return figure;
+    }
+};
+
+// The two sides' figures of one operation: [0] the 1 KB file, [1] the 4 GB one.
+using SSideFigures = std::array<SOperation, 2>;
+
+// An operation timed on both files in turn, so that both meet the same load: the view takes
+// the 1 KB file's buffer for a turn, then the 4 GB file's, then the 1 KB file's again, units
+// turns each. A turn is perTurn operations (a typed byte is two keystrokes, each its own
+// sample); before each, untimed, prepare(side, k) runs with k the operation's place in the
+// turn, what it invalidated is painted and the queue is emptied; then the operation and its
+// repaint are timed and their calls counted. A phase that passes its time limit stops early
+// (its samples so far count) and says so.
+SSideFigures Interleaved(const char* phase, int units, int perTurn, CHexEditView& view, std::array<SSide*, 2> sides,
+                         const std::function<void(SSide&, int)>& prepare, const std::function<void()>& operation)
 {
     Progress(phase);
     const double limit = 120;
     const Clock::time_point began = Clock::now();
-    std::vector<double> rounds;
-    double preparing = 0, painting = 0, draining = 0;
-    int operations = 0;
-    std::vector<std::uint64_t> summed(g_calls.Names().size());
+    std::array<SSamples, 2> samples;
+    for (SSamples& s : samples)
+        s.summed.assign(g_calls.Names().size(), 0);
     std::vector<std::uint64_t> before;
     std::vector<std::uint64_t> after;
-    for (int round = 0; round < 5 && SecondsSince(began) < limit; ++round)
+    for (int unit = 0; unit < units && SecondsSince(began) < limit; ++unit)
     {
-        double total = 0;
-        int done = 0;
-        for (; done < repeats && SecondsSince(began) < limit; ++done)
+        for (int s = 0; s < 2; ++s)
         {
-            preparing += TimeOnce([&] { prepare(done); });
-            painting += TimeOnce([&] { PaintNow(view); });
-            draining += TimeOnce([] { DrainMessages(); });
-            g_calls.Snapshot(before);
-            total += TimeOnce([&] {
-                operation();
+            SSide& side = *sides[static_cast<size_t>(s)];
+            view.AttachBuffer(&side.buffer);
+            for (int k = 0; k < perTurn; ++k)
+            {
+                prepare(side, k);
                 PaintNow(view);
-            });
-            g_calls.Snapshot(after);
-            for (size_t k = 0; k < summed.size(); ++k)
-                summed[k] += after[k] - before[k];
+                DrainMessages();
+                g_calls.Snapshot(before);
+                const double seconds = TimeOnce([&] {
+                    operation();
+                    PaintNow(view);
+                });
+                g_calls.Snapshot(after);
+                samples[static_cast<size_t>(s)].micros.push_back(seconds * 1e6);
+                for (size_t c = 0; c < after.size(); ++c)
+                    samples[static_cast<size_t>(s)].summed[c] += after[c] - before[c];
+            }
         }
-        if (done > 0)
-            rounds.push_back(total * 1e6 / done);
-        operations += done;
     }
     if (SecondsSince(began) >= limit)
         std::fprintf(stderr, "hex_bench: %s stopped at its limit of %.0f s\n", phase, limit);
-    const double perOperation = operations ? 1e6 / operations : 0.0;
-    std::fprintf(stderr,
-                 "hex_bench: %s took %.1f s: %.0f us an operation; untimed: %.0f us preparing, %.0f us painting "
-                 "what that invalidated, %.0f us taking messages\n",
-                 phase, SecondsSince(began), Median(rounds), preparing * perOperation, painting * perOperation,
-                 draining * perOperation);
-    SOperation figure;
-    figure.micros = Median(rounds);
-    std::uint64_t calls = 0;
-    for (size_t k = 0; k < summed.size(); ++k)
-    {
-        calls += summed[k];
-        if (summed[k] > 0)
-            figure.byName.emplace_back(g_calls.Names()[k], summed[k]);
-    }
-    figure.calls = operations ? static_cast<double>(calls) / operations : 0.0;
-    std::sort(figure.byName.begin(), figure.byName.end(),
-              [](const auto& a, const auto& b) { return a.second > b.second; });
-    for (auto& entry : figure.byName)
-        entry.second = operations ? (entry.second + operations / 2) / operations : 0;
-    return figure;
+    const SSideFigures figures = {samples[0].Figures(), samples[1].Figures()};
+    std::fprintf(stderr, "hex_bench: %s took %.1f s: %zu samples a file, medians %.0f / %.0f us\n", phase,
+                 SecondsSince(began), samples[0].micros.size(), figures[0].micros, figures[1].micros);
+    return figures;
 }
 
 struct SViewFigures
 {
-    SOperation overwrite;
-    SOperation insert;
-    SOperation caretRight;
-    SOperation caretDown;
+    SSideFigures overwrite;
+    SSideFigures insert;
+    SSideFigures caretRight;
+    SSideFigures caretDown;
     // The same two keys with the view focused, as a user types: the system caret follows.
-    SOperation overwriteFocused;
-    SOperation caretRightFocused;
-    SOperation lineDown;
-    SOperation pageDown;
-    SOperation thumb;
-    SOperation wheel;
-    SOperation wholePage; // OnDraw of the whole page into a memory DC, for comparison
+    SSideFigures overwriteFocused;
+    SSideFigures caretRightFocused;
+    SSideFigures lineDown;
+    SSideFigures pageDown;
+    SSideFigures thumb;
+    SSideFigures wheel;
+    SSideFigures wholePage; // OnDraw of the whole page into a memory DC, for comparison
     bool shown = false;
     bool focused = false;
 };
 
-SViewFigures MeasureView(CBinaryBuffer& buffer, unsigned seed)
+SViewFigures MeasureView(SSide& small, SSide& large)
 {
     SViewFigures figures;
-    CHexEditView* view = MakeView(buffer, true);
+    CHexEditView* view = MakeView(small.buffer, true);
     if (!view)
         return figures;
     figures.shown = KeepsUpdateRegion(*view);
-    std::mt19937 random(seed);
-    auto randomOffset = [&](UINT below) { return std::uniform_int_distribution<UINT>(0, below - 1)(random); };
-    // Fewer than a hidden view's: each random offset's page is painted whole before its
-    // keystroke, which costs a shown window far more than the keystroke.
-    const int repeats = 40;
+    const std::array<SSide*, 2> sides = {&small, &large};
+    // Turns of each file: each sample's page is painted whole before it, untimed, which costs
+    // a shown window far more than the operation.
+    const int units = 150;
 
     // Two keystrokes type a byte: the timed one is each nibble. The byte typed before is
     // undone first, so that every keystroke meets data with the same few edits (painting
     // many edited bytes costs more runs of colour, whatever the file's size).
-    bool typed = false;
-    auto typeAt = [&](int i) {
-        if (i % 2 == 0)
+    auto typeAt = [&](SSide& side, int k) {
+        if (k == 0)
         {
-            if (typed)
-                buffer.Undo();
-            typed = true;
-            view->GoToOffset(randomOffset(buffer.GetLength()));
+            if (side.typed)
+                side.buffer.Undo();
+            side.typed = true;
+            view->GoToOffset(side.RandomOffset(side.buffer.GetLength()));
             view->m_nCaretPane = CHexEditView::PaneHighNibble;
         }
     };
+    auto undoTyped = [&] {
+        for (SSide* side : sides)
+        {
+            if (side->typed)
+                side->buffer.Undo();
+            side->typed = false;
+        }
+    };
     auto keystroke = [&] { view->SendMessage(WM_CHAR, L'4'); };
-    figures.overwrite = PerOperation("keystroke overwrite", repeats, typeAt, keystroke, *view);
+    const int units2 = units / 2; // a turn of typing is two samples
+    figures.overwrite = Interleaved("keystroke overwrite", units2, 2, *view, sides, typeAt, keystroke);
+    undoTyped();
 
-    if (typed)
-        buffer.Undo();
-    typed = false;
     // The length is kept off a row's end (4 GB - 1 - 4104 = 0xFFFFEFF7): an insert that begins
     // a row changes the scroll bar's range (one insert in 16, and the 1 KB file's inserts never
     // do), which would be timed on every keystroke here.
-    if (buffer.GetLength() > 0xFFFFFFFFu - 4104)
-        buffer.DeleteData(buffer.GetLength() - 4104, 4104);
+    if (large.buffer.GetLength() > 0xFFFFFFFFu - 4104)
+        large.buffer.DeleteData(large.buffer.GetLength() - 4104, 4104);
     // Insert mode as the Insert key sets it, without its focus change (the view must not take
     // the activation).
     view->m_bInsertMode = TRUE;
-    figures.insert = PerOperation("keystroke insert", repeats, typeAt, keystroke, *view);
+    figures.insert = Interleaved("keystroke insert", units2, 2, *view, sides, typeAt, keystroke);
     view->m_bInsertMode = FALSE;
-    if (typed)
-        buffer.Undo();
+    undoTyped();
 
     // Caret keys from a random byte, eight rows below the page's top (Down on the page's last
     // row would scroll), in the low nibble (Right goes to the next byte).
-    auto caretAt = [&](int) {
-        const UINT offset = randomOffset(buffer.GetLength() - 16);
+    auto caretAt = [&](SSide& side, int) {
+        const UINT offset = side.RandomOffset(side.buffer.GetLength() - 16);
         view->SetTopOffset(offset > 8 * 16 ? offset - 8 * 16 : 0);
         view->SetCaretOffset(offset);
         view->m_nCaretPane = CHexEditView::PaneLowNibble;
     };
-    figures.caretRight =
-        PerOperation("caret right", repeats, caretAt, [&] { view->SendMessage(WM_KEYDOWN, VK_RIGHT); }, *view);
+    auto right = [&] { view->SendMessage(WM_KEYDOWN, VK_RIGHT); };
+    figures.caretRight = Interleaved("caret right", units, 1, *view, sides, caretAt, right);
     figures.caretDown =
-        PerOperation("caret down", repeats, caretAt, [&] { view->SendMessage(WM_KEYDOWN, VK_DOWN); }, *view);
+        Interleaved("caret down", units, 1, *view, sides, caretAt, [&] { view->SendMessage(WM_KEYDOWN, VK_DOWN); });
 
     // With the focus (the view's window activated: this process's own desktop window).
     view->SetActiveWindow();
     view->SetFocus();
     figures.focused = ::GetFocus() == view->m_hWnd;
-    figures.overwriteFocused = PerOperation("keystroke overwrite, focused", repeats, typeAt, keystroke, *view);
-    if (typed)
-        buffer.Undo();
-    typed = false;
-    figures.caretRightFocused = PerOperation(
-        "caret right, focused", repeats, caretAt, [&] { view->SendMessage(WM_KEYDOWN, VK_RIGHT); }, *view);
+    figures.overwriteFocused = Interleaved("keystroke overwrite, focused", units2, 2, *view, sides, typeAt, keystroke);
+    undoTyped();
+    figures.caretRightFocused = Interleaved("caret right, focused", units, 1, *view, sides, caretAt, right);
 
     // Each scroll starts from the top: a 1 KB file's page reaches its end after a few.
-    auto fromTop = [&](int) { view->SetTopOffset(0); };
-    figures.lineDown =
-        PerOperation("line down", repeats, fromTop, [&] { view->SendMessage(WM_VSCROLL, SB_LINEDOWN); }, *view);
-    figures.pageDown =
-        PerOperation("page down", repeats, fromTop, [&] { view->SendMessage(WM_VSCROLL, SB_PAGEDOWN); }, *view);
-    SCROLLINFO bar = {sizeof(bar)};
-    view->GetScrollInfo(SB_VERT, &bar, SIF_RANGE);
-    const int barMax = std::max(bar.nMax, 1);
-    figures.thumb = PerOperation(
-        "thumb", repeats,
-        [&](int) { view->SetScrollPos(SB_VERT, static_cast<int>(randomOffset(static_cast<UINT>(barMax)))); },
-        [&] { view->SendMessage(WM_VSCROLL, SB_THUMBPOSITION); }, *view);
-    figures.wheel = PerOperation(
-        "wheel", repeats, fromTop,
-        [&] { view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0); }, *view);
+    auto fromTop = [&](SSide&, int) { view->SetTopOffset(0); };
+    figures.lineDown = Interleaved("line down", units, 1, *view, sides, fromTop,
+                                   [&] { view->SendMessage(WM_VSCROLL, SB_LINEDOWN); });
+    figures.pageDown = Interleaved("page down", units, 1, *view, sides, fromTop,
+                                   [&] { view->SendMessage(WM_VSCROLL, SB_PAGEDOWN); });
+    figures.thumb = Interleaved(
+        "thumb", units, 1, *view, sides,
+        [&](SSide& side, int) {
+            SCROLLINFO bar = {sizeof(bar)};
+            view->GetScrollInfo(SB_VERT, &bar, SIF_RANGE);
+            view->SetScrollPos(SB_VERT, static_cast<int>(side.RandomOffset(static_cast<UINT>(std::max(bar.nMax, 1)))));
+        },
+        [&] { view->SendMessage(WM_VSCROLL, SB_THUMBPOSITION); });
+    figures.wheel = Interleaved("wheel", units, 1, *view, sides, fromTop, [&] {
+        view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    });
 
     CRect client;
     view->GetClientRect(&client);
     CMemDC dc(nullptr, client.Width(), client.Height());
-    figures.wholePage =
-        PerOperation("whole page into memory", repeats, [](int) {}, [&] { view->OnDraw(&dc); }, *view);
+    figures.wholePage = Interleaved("whole page into memory", units, 1, *view, sides, [](SSide&, int) {},
+                                    [&] { view->OnDraw(&dc); });
     view->DestroyWindow();
     DrainMessages();
     return figures;
@@ -334,16 +382,20 @@ bool MakeFile(const CString& path, const std::string& bytes)
     }
 }
 
-// The figure of each file size, the ratio with its goal, the calls of each, and with byName
-// the functions called most by the 4 GB file's operation.
-void PrintSizes(const char* name, const SOperation& small, const SOperation& large, double goal, bool byName = false)
+// The median of each file size, the ratio of the medians with its goal, the quartiles and the
+// calls of each, and with byName the functions called most by the 4 GB file's operation.
+void PrintSizes(const char* name, const SSideFigures& sizes, double goal, bool byName = false)
 {
+    const SOperation& small = sizes[0];
+    const SOperation& large = sizes[1];
     char label[128];
     std::snprintf(label, sizeof(label), "%s_1kb", name);
     PrintFigure(label, small.micros, "us");
     std::snprintf(label, sizeof(label), "%s_4gb", name);
     PrintFigure(label, large.micros, "us");
     std::printf("%s_ratio_4gb_to_1kb: %.2f x (goal <= %.2f x)\n", name, large.micros / small.micros, goal);
+    std::printf("%s_quartiles: 1kb %.0f-%.0f us, 4gb %.0f-%.0f us\n", name, small.lowQuartile, small.highQuartile,
+                large.lowQuartile, large.highQuartile);
     std::printf("%s_calls_1kb: %.1f calls\n%s_calls_4gb: %.1f calls\n", name, small.calls, name, large.calls);
     if (byName)
     {
@@ -372,50 +424,55 @@ void ViewPart(const CString& folder)
         std::printf("view: not run (the files cannot be made)\n");
         return;
     }
-    SViewFigures small, large;
-    // The first view made pays for fonts and bitmaps once: a round of it is left out.
-    for (int round = 0; round < 2; ++round)
+    SViewFigures figures;
     {
-        CBinaryBuffer buffer;
-        if (buffer.LoadFromFile(smallPath, TRUE))
-            small = MeasureView(buffer, 1);
-    }
-    {
-        CBinaryBuffer buffer;
-        if (buffer.LoadFromFile(largePath, TRUE))
-            large = MeasureView(buffer, 2);
+        SSide small;
+        SSide large;
+        small.random.seed(1);
+        large.random.seed(2);
+        if (small.buffer.LoadFromFile(smallPath, TRUE) && large.buffer.LoadFromFile(largePath, TRUE))
+        {
+            // The first view made pays for fonts and bitmaps once: a view is made and left
+            // before the one measured.
+            if (CHexEditView* warm = MakeView(small.buffer, true))
+            {
+                warm->DestroyWindow();
+                DrainMessages();
+            }
+            figures = MeasureView(small, large);
+        }
     }
     ::DeleteFileW(smallPath);
     ::DeleteFileW(largePath);
-    if (small.overwrite.micros <= 0 || large.overwrite.micros <= 0)
+    if (figures.overwrite[0].micros <= 0 || figures.overwrite[1].micros <= 0)
     {
         std::printf("view: not run (no window can be made: no display driver)\n");
         return;
     }
-    if (!small.shown || !large.shown)
+    if (!figures.shown)
         std::printf("view_road: NOT the program's own (the shown window kept no update region: whole pages)\n");
-    if (!small.focused || !large.focused)
+    if (!figures.focused)
         std::printf("view_focus: NOT taken (the focused figures have no system caret)\n");
-    PrintSizes("keystroke_overwrite", small.overwrite, large.overwrite, 1.25, true);
-    PrintSizes("keystroke_insert", small.insert, large.insert, 1.25, true);
-    PrintSizes("caret_right", small.caretRight, large.caretRight, 1.25, true);
-    PrintSizes("caret_down", small.caretDown, large.caretDown, 1.25);
-    PrintSizes("keystroke_overwrite_focused", small.overwriteFocused, large.overwriteFocused, 1.25, true);
-    PrintSizes("caret_right_focused", small.caretRightFocused, large.caretRightFocused, 1.25, true);
-    const double slowestKey =
-        std::max({small.overwrite.micros, small.insert.micros, large.overwrite.micros, large.insert.micros,
-                  small.caretRight.micros, large.caretRight.micros, small.caretDown.micros, large.caretDown.micros,
-                  small.overwriteFocused.micros, large.overwriteFocused.micros, small.caretRightFocused.micros,
-                  large.caretRightFocused.micros});
-    std::printf("keystroke_goal: %s (slowest %.0f us; goal < 1000 us each)\n", slowestKey < 1000 ? "met" : "missed",
-                slowestKey);
-    PrintSizes("line_down", small.lineDown, large.lineDown, 1.25);
-    PrintSizes("page_down", small.pageDown, large.pageDown, 1.25);
-    PrintSizes("thumb_to_random_row", small.thumb, large.thumb, 1.25);
-    PrintSizes("wheel_notch", small.wheel, large.wheel, 1.25);
-    PrintFigure("whole_page_ondraw_to_memory_1kb", small.wholePage.micros, "us");
-    PrintFigure("whole_page_ondraw_to_memory_4gb", large.wholePage.micros, "us");
-    std::printf("whole_page_ondraw_to_memory_calls: %.1f calls\n", large.wholePage.calls);
+    std::printf("view_samples: the two files in turn, one view; medians of each file's samples\n");
+    PrintSizes("keystroke_overwrite", figures.overwrite, 1.25, true);
+    PrintSizes("keystroke_insert", figures.insert, 1.25, true);
+    PrintSizes("caret_right", figures.caretRight, 1.25, true);
+    PrintSizes("caret_down", figures.caretDown, 1.25);
+    PrintSizes("keystroke_overwrite_focused", figures.overwriteFocused, 1.25, true);
+    PrintSizes("caret_right_focused", figures.caretRightFocused, 1.25, true);
+    double slowestKey = 0;
+    for (const SSideFigures* key : {&figures.overwrite, &figures.insert, &figures.caretRight, &figures.caretDown,
+                                    &figures.overwriteFocused, &figures.caretRightFocused})
+        slowestKey = std::max({slowestKey, (*key)[0].micros, (*key)[1].micros});
+    std::printf("keystroke_goal: %s (slowest median %.0f us; goal < 1000 us each)\n",
+                slowestKey < 1000 ? "met" : "missed", slowestKey);
+    PrintSizes("line_down", figures.lineDown, 1.25);
+    PrintSizes("page_down", figures.pageDown, 1.25);
+    PrintSizes("thumb_to_random_row", figures.thumb, 1.25);
+    PrintSizes("wheel_notch", figures.wheel, 1.25);
+    PrintFigure("whole_page_ondraw_to_memory_1kb", figures.wholePage[0].micros, "us");
+    PrintFigure("whole_page_ondraw_to_memory_4gb", figures.wholePage[1].micros, "us");
+    std::printf("whole_page_ondraw_to_memory_calls: %.1f calls\n", figures.wholePage[1].calls);
 }
 
 // --- byte search

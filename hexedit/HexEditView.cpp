@@ -306,7 +306,16 @@ void CHexEditView::InvalidateRows(int first, int end)
     // with one call at the key's end.
     if (!m_heldRows.IsRectEmpty() && (rows.top > m_heldRows.bottom || rows.bottom < m_heldRows.top))
         FlushHeldRows();
-    m_heldRows = m_heldRows.IsRectEmpty() ? rows : (m_heldRows | rows);
+    if (m_heldRows.IsRectEmpty())
+        m_heldRows = rows;
+    else
+    {
+        // Computed here: the rectangle operator asks the window manager.
+        m_heldRows.left = std::min(m_heldRows.left, rows.left);
+        m_heldRows.top = std::min(m_heldRows.top, rows.top);
+        m_heldRows.right = std::max(m_heldRows.right, rows.right);
+        m_heldRows.bottom = std::max(m_heldRows.bottom, rows.bottom);
+    }
 }
 
 void CHexEditView::FlushHeldRows()
@@ -387,10 +396,16 @@ CHexEditView::CHeldRepaint::CHeldRepaint(CHexEditView& view) : m_view(view), m_b
 
 CHexEditView::CHeldRepaint::~CHeldRepaint()
 {
-    if (--m_view.m_nHeldRepaints > 0 || !m_view.m_hWnd)
+    if (m_view.m_nHeldRepaints > 1 || !m_view.m_hWnd)
+    {
+        --m_view.m_nHeldRepaints;
         return;
+    }
+    // The caret's and the selection's rows are gathered with the edit's while still held:
+    // rows that meet or touch go out in one invalidation (each one costs a server call).
     m_view.EnsureMetrics();
     m_view.InvalidateShownChange(m_before);
+    --m_view.m_nHeldRepaints;
     m_view.FlushHeldRows();
     if (m_view.m_bCaretPending)
         m_view.PlaceCaret();
@@ -433,12 +448,21 @@ void CHexEditView::RefreshLayout()
     m_layout.length = GetDataLength();
     if (m_hWnd)
     {
-        CRect client;
-        GetClientRect(&client);
+        const CRect client = ClientArea();
         m_layout.clientWidth = client.Width();
         m_layout.clientHeight = client.Height();
     }
     ComputeHexLayout(m_layout);
+}
+
+CRect CHexEditView::ClientArea() const
+{
+    if (m_bClientSizeKnown)
+        return CRect(CPoint(0, 0), m_clientSize);
+    CRect client;
+    if (m_hWnd)
+        GetClientRect(&client);
+    return client;
 }
 
 void CHexEditView::EnsureMetrics(CDC* dc)
@@ -816,6 +840,7 @@ void CHexEditView::OnInitialUpdate()
 void CHexEditView::OnDestroy()
 {
     m_barShown[SB_HORZ].known = m_barShown[SB_VERT].known = FALSE;
+    m_bClientSizeKnown = FALSE;
     m_bFocused = FALSE;
     DestroySystemCaret();
     AttachBuffer(nullptr);
@@ -831,6 +856,8 @@ LRESULT CHexEditView::OnLocalizeSelf(WPARAM, LPARAM)
 void CHexEditView::OnSize(UINT nType, int cx, int cy)
 {
     CView::OnSize(nType, cx, cy);
+    m_clientSize = CSize(std::max(cx, 0), std::max(cy, 0));
+    m_bClientSizeKnown = TRUE;
     // The font's cell stays: the layout and the bars follow the new size.
     EnsureMetrics();
     UpdateScrollBars();

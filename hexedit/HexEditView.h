@@ -262,6 +262,9 @@ private:
     void EnsureMetrics(CDC* dc = nullptr);
     // The layout's length and client size brought up to date (no measuring).
     void RefreshLayout();
+    // The client area (origin 0, 0) as the last WM_SIZE gave it; asked of the window only
+    // before the first one came.
+    CRect ClientArea() const;
     ULONGLONG TopRow() const { return m_nTopOffset / static_cast<ULONGLONG>(m_layout.bytesPerRow); }
     void SetTopRow(ULONGLONG row);
     // Places the system caret at the caret offset (only with the focus; hidden in the address
@@ -340,6 +343,10 @@ private:
     void PaintRows(CDC& dc, const CRect& client, const CRect& area);
 
     CBinaryBuffer* m_pBuffer = nullptr;
+    // The client size from WM_SIZE: every key, paint and scroll reads it several times, and
+    // each read of the window's own would cost a call.
+    CSize m_clientSize;
+    BOOL m_bClientSizeKnown = FALSE;
     BOOL m_bSystemCaret = FALSE; // a system caret exists
     BOOL m_bCaretShown = FALSE;  // and is shown (ShowCaret and HideCaret count)
     BOOL m_bFocused = FALSE;     // between WM_SETFOCUS and WM_KILLFOCUS

@@ -416,8 +416,7 @@ void CHexEditView::OnMouseMove(UINT nFlags, CPoint point)
     if (!(nFlags & MK_LBUTTON) || m_nSelAnchor < 0 || !m_pBuffer)
         return;
     CHeldRepaint repaint(*this);
-    CRect client;
-    GetClientRect(&client);
+    const CRect client = ClientArea();
     if (point.y < 0)
     {
         ScrollRows(SB_LINEUP, TRUE);

@@ -167,8 +167,7 @@ wchar_t* WriteAddress(wchar_t* out, UINT offset, const SHexLayout& layout)
 
 void CHexEditView::OnDraw(CDC* pDC)
 {
-    CRect client;
-    GetClientRect(&client);
+    const CRect client = ClientArea();
     if (client.IsRectEmpty())
         return;
     EnsureMetrics(pDC);
@@ -177,7 +176,9 @@ void CHexEditView::OnDraw(CDC* pDC)
     CRect area;
     if (pDC->GetClipBox(&area) == ERROR)
         area = client;
-    area = area & client;
+    // Cut to the client area here: the rectangle operator asks the window manager.
+    area = CRect(std::max(area.left, client.left), std::max(area.top, client.top), std::min(area.right, client.right),
+                 std::min(area.bottom, client.bottom));
     if (area.IsRectEmpty())
         return;
     if (m_layout.lineHeight > 0)

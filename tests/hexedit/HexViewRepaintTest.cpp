@@ -371,6 +371,64 @@ TEST_F(HexViewRepaintTest, ASecondViewBelowAnEditIsRepaintedWhole)
     }
 }
 
+// The view keeps its client size from WM_SIZE rather than asking the window on every key: after
+// the window is resized, or its frame changes while its size stays (a scroll bar taken away),
+// the layout holds the client area the window now has, a typed byte on the page's last row is
+// repainted in place, and Page Down and the scroll bar's page count the rows now shown.
+TEST_F(HexViewRepaintTest, TheLayoutFollowsTheClientAreaAfterAResize)
+{
+    Open(4000);
+    ShownView shown(buffer);
+    CHexEditView* view = shown.view;
+    ASSERT_NE(nullptr, view);
+    auto resize = [&](int width, int height) {
+        view->SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    auto takeAway = [&](DWORD style) {
+        ::SetWindowLongPtrW(view->m_hWnd, GWL_STYLE, ::GetWindowLongPtrW(view->m_hWnd, GWL_STYLE) & ~style);
+        view->SetWindowPos(nullptr, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    };
+    const SStep steps[] = {
+        {"narrower and shorter", [&] { resize(420, 150); }},
+        {"taller", [&] { resize(kWidth, 500); }},
+        {"the horizontal scroll bar taken away", [&] { takeAway(WS_HSCROLL); }},
+        {"back to the first size", [&] { resize(kWidth, kHeight); }},
+    };
+    CRect previous;
+    view->GetClientRect(&previous);
+    for (const SStep& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        step.act();
+        CRect client;
+        view->GetClientRect(&client);
+        EXPECT_NE(previous, client); // each step changes the client area
+        previous = client;
+        const SHexLayout& layout = view->GetLayout();
+        EXPECT_EQ(client.Width(), layout.clientWidth);
+        EXPECT_EQ(client.Height(), layout.clientHeight);
+        ASSERT_GT(layout.lineHeight, 0);
+        const int rows = client.Height() / layout.lineHeight - HexHeaderLines(layout);
+        ASSERT_GT(rows, 1);
+        EXPECT_TRUE(shown.ShowsWhole());
+
+        view->SetSelection(-1, -1);
+        view->SetTopOffset(0);
+        view->GoToOffset(static_cast<UINT>(rows - 1) * 16 + 5);
+        view->m_nCaretPane = CHexEditView::PaneHighNibble;
+        EXPECT_EQ(0u, view->m_nTopOffset); // the page's last row shows without a scroll
+        view->SendMessage(WM_CHAR, L'4');
+        EXPECT_TRUE(shown.ShowsWhole());
+        SCROLLINFO bar = {sizeof(bar)};
+        ASSERT_TRUE(view->GetScrollInfo(SB_VERT, &bar, SIF_PAGE));
+        EXPECT_EQ(static_cast<UINT>(rows), bar.nPage);
+        view->SendMessage(WM_KEYDOWN, VK_NEXT);
+        EXPECT_EQ(static_cast<UINT>(rows) * 16, view->m_nTopOffset);
+        EXPECT_TRUE(shown.ShowsWhole());
+    }
+}
+
 // With the focus, the system caret stands on the caret's cell after each key (the keys place
 // it once, at their end): in the nibble or character it stands in, on the page as it scrolled.
 TEST_F(HexViewRepaintTest, TheSystemCaretFollowsTheKeys)
