@@ -216,15 +216,18 @@ BOOL CQuilvernApp::InitInstance()
     RestoreSession();
     MarkStartup(StartupStage::Documents);
     // The window shows once its documents are in place, never as an empty frame that fills
-    // in later; the recovery copies, which ask first, come after.
+    // in later, and its status bar says "Ready" from the first picture; the recovery copies,
+    // which ask first, come after.
+    // The status bar reads the posted text after this function returned: it must outlive it.
+    static CLocString ready;
+    ready = LoadStringById(AFX_IDS_IDLEMESSAGE);
+    window->SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(ready)));
     frame->ShowWithSavedPlacement(m_nCmdShow);
     window->UpdateWindow();
     MarkStartup(StartupStage::Shown);
     RegisterOpenWithEntries();
     OpenRecoveryFiles();
-    // The status bar reads the text after this function returned: it must outlive it.
-    static CLocString ready;
-    ready = LoadStringById(AFX_IDS_IDLEMESSAGE);
+    // Once more when start-up is over: a step above may have left a message of its own.
     window->PostMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(ready)));
     startupLock.Release();
     ScheduleUpdateCheck();
