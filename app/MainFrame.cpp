@@ -2,6 +2,7 @@
 
 #include "app/Probe.h"
 #include "app/QuilvernApp.h"
+#include "app/StartupTrace.h"
 #include "app/StateIconProbe.h"
 #include "app/SyntaxProbe.h"
 #include "app/UpdateDlg.h"
@@ -372,6 +373,7 @@ LRESULT CMainFrame::OnProbe(WPARAM, LPARAM)
     CProbeReport report;
     const CQuilvernApp* app = GetQuilvernApp();
     report.AddLine(L"application", {{L"started", app && app->m_bStartupDone ? L"1" : L"0"}});
+    AddStartupTraceToProbe(report);
     AddIdleUpdatesToProbe(report);
     AddDocumentsToProbe(report);
     AddBarsToProbe(report);

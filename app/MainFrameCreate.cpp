@@ -10,6 +10,7 @@
 #include "app/HtmlTextProbe.h"
 #include "app/OptionsProbe.h"
 #include "app/QuilvernApp.h"
+#include "app/StartupTrace.h"
 #include "app/ToolList.h"
 #include "app/SyntaxProbe.h"
 #include "core/LocString.h"
@@ -72,9 +73,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (!CreateStatusBar() || !CreateCommandBars() || !CreateBars())
         return -1;
     ApplyThemes();
+    MarkStartup(StartupStage::Bars);
     m_panes.CreateDockingPanes();
     g_bAutoDetectUTF8 = ReadSetting(AppSettings::AutoDetectUTF8);
     LoadLayout();
+    MarkStartup(StartupStage::Panes);
     m_timers.Start();
     m_wndStatusBar.SetPaneTip(m_wndStatusBar.CommandToIndex(ID_INDICATOR_CLOCK), IDS_TIP_CLOCK);
     m_wndStatusBar.SetPaneTip(m_wndStatusBar.CommandToIndex(ID_INDICATOR_ELAPSED), IDS_TIP_ELAPSED);

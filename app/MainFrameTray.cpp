@@ -7,6 +7,7 @@
 #include "core/LocMenu.h"
 #include "framework/win/IdleUpdate.h"
 #include "kit/CommandBars.h"
+#include "kit/PendingLayouts.h"
 #include "kit/WindowPos.h"
 #include "res/resource.h"
 
@@ -104,8 +105,10 @@ BOOL CMainFrame::ShowWithSavedPlacement(int nCmdShow)
     const bool noPreference = nCmdShow == SW_SHOWNORMAL || nCmdShow == SW_SHOWDEFAULT;
     const int show = noPreference ? static_cast<int>(placement.showCmd) : nCmdShow;
     // The first picture is complete: the document tabs, the commands' states and the status
-    // bar's panes are brought up to date while the window is still hidden.
+    // bar's panes are brought up to date, and the layouts that waited for the queue are done,
+    // while the window is still hidden.
     AfxSendIdleUpdate(m_hWnd, TRUE);
+    XTPRunPendingLayouts();
     ShowWindow(show);
     if (IsMinimizing(show) && m_trayIcon.IsShowing() && ReadSetting(AppSettings::HideOnMinimize))
         ShowWindow(SW_HIDE);

@@ -8,6 +8,7 @@
 #include "app/FrameParts.h"
 #include "app/ProgressProbe.h"
 #include "app/ShortcutProbe.h"
+#include "app/StartupTrace.h"
 #include "compare/DiffChildFrame.h"
 #include "compare/DiffDoc.h"
 #include "compare/DiffView.h"
@@ -113,6 +114,7 @@ int RunThroughApp(const PPMessageBoxParams& params, BOOL& checked)
 
 CQuilvernApp::CQuilvernApp() : m_documentHost(*this), m_bufferHost(*this), m_textViewHost(*this), m_strStartFolder(GetCurrentFolder())
 {
+    MarkStartup(StartupStage::First);
     SetPPMessageBoxRunner(&RunThroughApp);
 }
 
@@ -171,6 +173,7 @@ BOOL CQuilvernApp::InitInstance()
     InitSettings();
     SetLanguageFolder(CombinePath(GetModuleFolder(), L"lang"), L"*.lng");
     SetLanguage(ReadSetting(AppSettings::Lang));
+    MarkStartup(StartupStage::Language);
     CDpiScaler scaler;
     scaler.SetProcessAwareness(1);
     if (ParseEarlyCommandLine())
@@ -192,10 +195,12 @@ BOOL CQuilvernApp::InitInstance()
     RegisterTemplatesOptionsPage();
     RegisterAssociationsOptionsPage();
     RegisterToolsOptionsPage();
+    MarkStartup(StartupStage::Resources);
 
     CStartupLock startupLock;
     if (!CreateMainFrame())
         return FALSE;
+    MarkStartup(StartupStage::Frame);
     HANDLE appMutex = ::CreateMutexW(nullptr, FALSE, L"QuilvernApp");
     m_bOtherInstanceRunning = appMutex && ::GetLastError() == ERROR_ALREADY_EXISTS;
     m_appMutex.Reset(appMutex);
@@ -209,20 +214,34 @@ BOOL CQuilvernApp::InitInstance()
         ShowQuickView(TRUE);
     OpenCommandLineFiles();
     RestoreSession();
+    MarkStartup(StartupStage::Documents);
     // The window shows once its documents are in place, never as an empty frame that fills
-    // in later; the recovery copies, which ask first, come after.
-    frame->ShowWithSavedPlacement(m_nCmdShow);
-    window->UpdateWindow();
-    RegisterOpenWithEntries();
-    OpenRecoveryFiles();
-    // The status bar reads the text after this function returned: it must outlive it.
+    // in later, and its status bar says "Ready" from the first picture; the recovery copies,
+    // which ask first, come after.
+    // The status bar reads the posted text after this function returned: it must outlive it.
     static CLocString ready;
     ready = LoadStringById(AFX_IDS_IDLEMESSAGE);
+    window->SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(ready)));
+    frame->ShowWithSavedPlacement(m_nCmdShow);
+    window->UpdateWindow();
+    MarkStartup(StartupStage::Shown);
+    RegisterOpenWithEntries();
+    OpenRecoveryFiles();
+    // Once more when start-up is over: a step above may have left a message of its own.
     window->PostMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(ready)));
     startupLock.Release();
     ScheduleUpdateCheck();
     m_bStartupDone = TRUE;
+    MarkStartup(StartupStage::Started);
     return TRUE;
+}
+
+BOOL CQuilvernApp::OnIdle(LONG lCount)
+{
+    // The loop is idle only when no window of this thread is left to paint.
+    if (m_bStartupDone && lCount == 0)
+        MarkStartup(StartupStage::Painted);
+    return CCrashRptApp::OnIdle(lCount);
 }
 
 BOOL CQuilvernApp::ParseEarlyCommandLine()

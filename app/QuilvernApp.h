@@ -42,6 +42,8 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
+    // Marks the first complete picture in the start-up trace, then the framework's idle work.
+    BOOL OnIdle(LONG lCount) override;
 
     // --- opening documents (QuilvernAppOpen.cpp)
     // Activates an open document with that path (any case), shows a folder in the file

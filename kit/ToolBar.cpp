@@ -7,6 +7,7 @@
 #include "kit/ImageManager.h"
 #include "kit/MenuHost.h"
 #include "kit/PaintManager.h"
+#include "kit/PendingLayouts.h"
 #include "kit/PopupBar.h"
 #include "kit/ShortcutManager.h"
 
@@ -25,8 +26,6 @@ IMPLEMENT_DYNCREATE(CXTPToolBar, CXTPCommandBar)
 
 namespace
 {
-// Lays a toolbar out once the thread is idle again (private to the kit's toolbars).
-const UINT WM_XTP_DELAYLAYOUT = WM_APP + 0x3A1;
 const BYTE kStateMask = TBSTATE_ENABLED | TBSTATE_CHECKED | TBSTATE_HIDDEN;
 
 CString StripMnemonic(const CString& caption)

@@ -1,6 +1,6 @@
-// The real program started under Wine: the files of its command line, the early options, the
-// running-instance mutex, the exit code, the docking panes the View commands show, and the text
-// view typing, undoing, saving and finding.
+// The real program started under Wine: the files of its command line, its start-up trace, the
+// early options, the running-instance mutex, the exit code, the docking panes the View
+// commands show, and the text view typing, undoing, saving and finding.
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <functional>
 #include <string>
 
@@ -113,6 +114,25 @@ TEST_F(EndToEndTest, StartsWithOneUntitledDocument)
     ASSERT_NE(nullptr, statusBar);
     EXPECT_EQ(CString(L"1"), statusBar->Get(L"visible"));
     EXPECT_EQ(nullptr, report.Find(L"frame", L"topmost", L"1"));
+    // The start-up trace names every stage in the order start-up passes them, up to the first
+    // moment nothing was left to paint.
+    qvtest::ProbeRecord trace;
+    for (int i = 0; i < 100 && trace.Get(L"painted").IsEmpty(); ++i, ::Sleep(100))
+    {
+        const auto traces = program.Probe().OfKind(L"startup");
+        if (!traces.empty())
+            trace = traces.front();
+    }
+    double previous = 0;
+    for (const wchar_t* stage : {L"first", L"language", L"resources", L"bars", L"panes", L"frame", L"documents",
+                                 L"shown", L"started", L"painted"})
+    {
+        ASSERT_FALSE(trace.Get(stage).IsEmpty()) << stage;
+        const double ms = std::wcstod(trace.Get(stage), nullptr);
+        EXPECT_GE(ms, previous) << stage;
+        previous = ms;
+    }
+    EXPECT_GT(previous, 0);
     program.Close();
     EXPECT_EQ(0, program.WaitForExit());
 }
