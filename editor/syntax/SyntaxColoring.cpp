@@ -56,6 +56,7 @@ void CSyntaxColoring::RebuildDerivedData()
 void CSyntaxColoring::RebuildWordChars()
 {
     m_mapWordChars.RemoveAll();
+    m_parseChars.Drop();
     m_mapWordChars.Add(L'_');
     for (const auto& group : m_aKeywords)
         for (const CString& keyword : group)

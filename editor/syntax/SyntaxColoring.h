@@ -28,6 +28,7 @@
 #include "editor/syntax/ColourRun.h"
 #include "editor/syntax/KeywordIndex.h"
 #include "editor/syntax/LineParseState.h"
+#include "editor/syntax/ParseCharClasses.h"
 #include "editor/syntax/SyntaxPattern.h"
 #include "framework/base/String.h"
 
@@ -175,6 +176,7 @@ private:
     int FindKeywordIndex(const wchar_t* pText, int nLength, int nGroup);
 
     CKeywordIndex m_keywordIndex[2];
+    CParseCharClasses m_parseChars; // follows the delimiters; dropped when the word characters change
     BOOL m_bExpressionsCompiled = FALSE;
     BOOL m_bPatternsGaveUpReported = FALSE;
 };

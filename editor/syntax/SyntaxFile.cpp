@@ -92,6 +92,7 @@ void CSyntaxColoring::ReadHeader(const SyntaxFileHeader& header)
 BOOL CSyntaxColoring::LoadFromFile(const CString& strFileName)
 {
     m_mapWordChars.RemoveAll();
+    m_parseChars.Drop();
     CString folder = GetSyntaxFolder();
     if (!ReadFromPath(folder + L"\\" + strFileName))
         return FALSE;

@@ -40,47 +40,6 @@ bool EndsAt(const SDelimiter& d, const wchar_t* text, int i)
            SameText(text + i - d.nLength + 1, d.pText, d.nLength);
 }
 
-// The characters at which, outside strings and comments, some delimiter or quote may end or
-// begin: the first and last character of each delimiter (A-Z folded) and both quotes. Any
-// other character is a word character, a bracket or plain text, decided without comparing
-// delimiters. A delimiter with a character beyond ASCII makes every such character count.
-class CDelimiterCharSet
-{
-public:
-    void Add(const SDelimiter& d)
-    {
-        if (d.nLength <= 0)
-            return;
-        AddChar(d.pText[0]);
-        AddChar(d.pText[d.nLength - 1]);
-    }
-    void AddChar(wchar_t c)
-    {
-        // Both cases of a letter: the test then needs no folding.
-        const wchar_t folded = FoldAsciiCase(c);
-        if (folded >= 128)
-        {
-            m_bWide = true;
-            return;
-        }
-        Set(folded);
-        if (folded >= L'a' && folded <= L'z')
-            Set(static_cast<wchar_t>(folded - (L'a' - L'A')));
-    }
-    bool Contains(wchar_t c) const
-    {
-        if (c >= 128)
-            return m_bWide;
-        return (m_bits[c >> 6] >> (c & 63)) & 1;
-    }
-
-private:
-    void Set(wchar_t c) { m_bits[c >> 6] |= 1ull << (c & 63); }
-
-    unsigned long long m_bits[2] = {0, 0};
-    bool m_bWide = false;
-};
-
 bool BeginsAt(const SDelimiter& d, const wchar_t* text, int i, int length)
 {
     return d.nLength > 0 && i + d.nLength <= length && SameText(text + i, d.pText, d.nLength);
@@ -141,7 +100,7 @@ private:
     void Append(int nStart, int nColour);
     bool CloseWord(int nEnd);
     int WordStep(int i, wchar_t c, bool& pending, bool& oneBack);
-    int PlainStep(int i, int limit, const CDelimiterCharSet& special);
+    int PlainStep(int i, int limit, const CParseCharClasses& chars);
     int PatternStep(int i);
     bool ColumnAllows(int nStart) const
     {
@@ -336,7 +295,7 @@ int CLineParser::PatternStep(int i)
 // the character-by-character steps of Run would do it, up to the first character that may
 // start or end a delimiter or quote. Outside a word it stops at limit (a mark or the stop);
 // a word is always read to its end. Answers where Run goes on.
-int CLineParser::PlainStep(int i, int limit, const CDelimiterCharSet& special)
+int CLineParser::PlainStep(int i, int limit, const CParseCharClasses& chars)
 {
     const wchar_t* text = m_pText;
     const int length = m_nLength;
@@ -345,9 +304,9 @@ int CLineParser::PlainStep(int i, int limit, const CDelimiterCharSet& special)
     {
         if (m_nWordStart >= 0)
         {
-            while (j < length && !special.Contains(text[j]) && m_def.IsWordChar(text[j]))
+            while (j < length && chars.ContinuesWord(text[j]))
                 ++j;
-            if (j >= length || special.Contains(text[j]))
+            if (j >= length || chars.IsSpecial(text[j]))
                 return j;
             // The character that ends a word starts a run in the state's colour.
             const wchar_t c = text[j];
@@ -359,11 +318,11 @@ int CLineParser::PlainStep(int i, int limit, const CDelimiterCharSet& special)
         }
         else
         {
-            while (j < limit && !special.Contains(text[j]) && !m_def.IsWordChar(text[j]) && !IsBracket(text[j]))
+            while (j < limit && chars.IsPlain(text[j]))
                 ++j;
-            if (j >= limit || special.Contains(text[j]))
+            if (j >= limit || chars.IsSpecial(text[j]))
                 return j;
-            if (m_def.IsWordChar(text[j]))
+            if (chars.IsWord(text[j]))
                 m_nWordStart = j;
             else
                 Append(j, TextColourNormal); // a bracket
@@ -419,13 +378,14 @@ LineParseState CLineParser::Run(LineParseState state)
     const bool regExp = m_def.m_bRegExp != FALSE;
     const wchar_t* text = m_pText;
     const int length = m_nLength;
-    CDelimiterCharSet special;
-    for (const SDelimiter* d : {&blockStart, &altBlockStart, &lineComment, &altLineComment})
-        special.Add(*d);
-    if (!regExp)
-        special.Add(preprocessor);
-    special.AddChar(L'"');
-    special.AddChar(L'\'');
+    // Which characters may begin or end a delimiter or quote: kept by the definition from one
+    // line to the next while its delimiters stay as they are.
+    const CString* const specialDelimiters[CParseCharClasses::kDelimiters] = {
+        &m_def.m_strBlockCommentStart, &m_def.m_strAltBlockCommentStart, &m_def.m_strLineComment,
+        &m_def.m_strAltLineComment, &m_def.m_strPreprocessor};
+    CParseCharClasses& chars = m_def.m_parseChars;
+    if (!chars.IsFor(specialDelimiters, regExp))
+        chars.Build(specialDelimiters, regExp, m_def.m_mapWordChars);
 
     bool pending = true;  // a run in the state's colour starts here...
     bool oneBack = false; // ...or at the character before
@@ -473,11 +433,11 @@ LineParseState CLineParser::Run(LineParseState state)
             int j = i;
             if (state == 0 && m_pRuns)
             {
-                j = PlainStep(i, limit, special);
+                j = PlainStep(i, limit, chars);
             }
             else if (state == 0 || state == ParsePreprocessor)
             {
-                while (j < limit && !special.Contains(text[j]))
+                while (j < limit && !chars.IsSpecial(text[j]))
                     ++j;
             }
             else if (state & (ParseString | ParseChar))
@@ -527,7 +487,7 @@ LineParseState CLineParser::Run(LineParseState state)
                 oneBack = false;
             }
         }
-        else if (!special.Contains(c))
+        else if (!chars.IsSpecial(c))
         {
             // No delimiter or quote here: inside a preprocessor line nothing happens, else
             // words and brackets.

@@ -28,9 +28,27 @@ int StepOf(wchar_t c, bool forward)
     const bool opens = c == L'(' || c == L'[' || c == L'{';
     return opens == forward ? 1 : -1;
 }
+
+// The characters a walk looks at: quotes and brackets; every other one leaves it as it was.
+constexpr bool IsQuoteOrBracket(wchar_t c)
+{
+    return c == L'"' || c == L'\'' || c == L'(' || c == L')' || c == L'[' || c == L']' || c == L'{' || c == L'}';
 }
 
-void MeasureBracketLine(const wchar_t* text, int length, bool forward, int net[3], int low[3])
+struct SQuoteOrBracketTable
+{
+    bool table[128] = {};
+    constexpr SQuoteOrBracketTable()
+    {
+        for (int c = 0; c < 128; ++c)
+            table[c] = IsQuoteOrBracket(static_cast<wchar_t>(c));
+    }
+};
+constexpr SQuoteOrBracketTable kQuoteOrBracket;
+
+// Measures the line in one direction; answers whether both kinds of quote came in even
+// numbers (then quotes hide the same brackets walking either way).
+bool MeasureOneWay(const wchar_t* text, int length, bool forward, int net[3], int low[3])
 {
     for (int k = 0; k < 3; ++k)
         net[k] = low[k] = 0;
@@ -41,6 +59,8 @@ void MeasureBracketLine(const wchar_t* text, int length, bool forward, int net[3
     for (int n = 0; n < length; ++n)
     {
         const wchar_t c = text[forward ? n : length - 1 - n];
+        if (c >= 128 || !kQuoteOrBracket.table[c])
+            continue;
         if (c == L'"')
         {
             doubleQuote = !doubleQuote;
@@ -51,12 +71,19 @@ void MeasureBracketLine(const wchar_t* text, int length, bool forward, int net[3
             apostrophe = !apostrophe;
             continue;
         }
-        const int pair = CBracketIndex::PairOf(c);
-        if (pair < 0 || doubleQuote || apostrophe)
+        if (doubleQuote || apostrophe)
             continue;
+        const int pair = CBracketIndex::PairOf(c);
         net[pair] += StepOf(c, forward);
         low[pair] = std::min(low[pair], net[pair]);
     }
+    return !doubleQuote && !apostrophe;
+}
+}
+
+void MeasureBracketLine(const wchar_t* text, int length, bool forward, int net[3], int low[3])
+{
+    MeasureOneWay(text, length, forward, net, low);
 }
 
 void CBracketIndex::LineChanged(int line)
@@ -81,26 +108,35 @@ const SBracketBlockFigures& CBracketIndex::Figures(const LineText& lineText, int
     figures = SBracketBlockFigures();
     const int first = m_blocks.GetBlockFirst(block);
     const int size = m_blocks.GetBlockSize(block);
+    // One pass over the lines: forward figures are added line after line; the backward walk
+    // meets the lines in the other order, so each line is put in front of the lines before it.
     int net[3];
     int low[3];
+    int backNet[3];
+    int backLow[3];
     for (int i = 0; i < size; ++i)
     {
         const SBracketLineText line = lineText(first + i);
-        MeasureBracketLine(line.text, line.length, true, net, low);
+        if (MeasureOneWay(line.text, line.length, true, net, low))
+        {
+            // Quotes hide the same brackets both ways: walking back each step is reversed,
+            // and the lowest depth is reached where the forward walk was lowest.
+            for (int k = 0; k < 3; ++k)
+            {
+                backNet[k] = -net[k];
+                backLow[k] = low[k] - net[k];
+            }
+        }
+        else
+        {
+            MeasureOneWay(line.text, line.length, false, backNet, backLow);
+        }
         for (int k = 0; k < 3; ++k)
         {
             figures.forward.low[k] = std::min(figures.forward.low[k], figures.forward.net[k] + low[k]);
             figures.forward.net[k] += net[k];
-        }
-    }
-    for (int i = size - 1; i >= 0; --i)
-    {
-        const SBracketLineText line = lineText(first + i);
-        MeasureBracketLine(line.text, line.length, false, net, low);
-        for (int k = 0; k < 3; ++k)
-        {
-            figures.backward.low[k] = std::min(figures.backward.low[k], figures.backward.net[k] + low[k]);
-            figures.backward.net[k] += net[k];
+            figures.backward.low[k] = std::min(backLow[k], backNet[k] + figures.backward.low[k]);
+            figures.backward.net[k] += backNet[k];
         }
     }
     figures.known = true;

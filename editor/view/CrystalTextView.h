@@ -592,6 +592,21 @@ protected:
     void AdjustColumnPoint(CUpdateContext* context, CPoint& pos);
     // Moves the caret, the selection and a dragged range across a change.
     void AdjustPositions(CUpdateContext* context);
+    // Lines added or removed at or below the window's top: what is needed to scroll the rows
+    // below the change instead of painting them again.
+    struct SMovedRows
+    {
+        BOOL possible = FALSE;
+        int firstChanged = 0;
+        int lastChanged = 0;
+        int nextRowBefore = 0; // the screen row of the first line below the change, before it
+        LineParseState stateBefore = 0; // the state that line started in
+    };
+    // Called before the change reaches the view's caches.
+    SMovedRows MovedRowsBefore(CUpdateContext* context, int topLine, int topRow);
+    // Called after: scrolls the rows below the changed lines when they start in the state
+    // they started in before, else repaints them.
+    void MoveRowsBelowChange(const SMovedRows& moved, BOOL topKept);
     // Makes m_bHasBookmarks and m_bHasEditMarks follow the buffer's marked-line counts.
     void UpdateMarkState();
     // The partner of the bracket before caret (a character index inside a line), searched

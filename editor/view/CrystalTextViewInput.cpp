@@ -6,6 +6,7 @@
 #include "res/resource.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 namespace
@@ -300,6 +301,11 @@ void CCrystalTextView::OnBufferChanged(ITextBufferView* source, CUpdateContext* 
     // when the parse state at its end is known from before: the paint of the line compares
     // it and repaints the lines below only when it came out different (CheckLineEndState).
     BOOL lineOnly = flagsOnly && line >= 0;
+    // Lines added or removed inside the window move the rows below them as they are: those
+    // are scrolled, and only the changed lines are painted again.
+    SMovedRows moved;
+    if (textChanged && !(flags & UpdateSingleLine))
+        moved = MovedRowsBefore(context, topLine, topRow);
     if (textChanged)
     {
         const BOOL inOneLine = (flags & UpdateSingleLine) && line >= topLine && line < count;
@@ -324,7 +330,7 @@ void CCrystalTextView::OnBufferChanged(ITextBufferView* source, CUpdateContext* 
     }
     if (lineOnly)
         InvalidateLineRange(line, line);
-    else
+    else if (!moved.possible)
         InvalidateLineRange(std::max(0, line), -1);
 
     if (context)
@@ -333,7 +339,12 @@ void CCrystalTextView::OnBufferChanged(ITextBufferView* source, CUpdateContext* 
         POINT top{0, topLine};
         context->AdjustPoint(top);
         topLine = std::clamp(static_cast<int>(top.y), 0, std::max(0, count - 1));
+        const int topRowBefore = m_nTopRow;
         m_nTopRow = LineToScreenRow(topLine) + std::min(topRow, GetRowCount(topLine) - 1);
+        // The window's rows must stand where they stood; the caret (and the matching bracket
+        // with it) follows the scroll.
+        if (moved.possible)
+            MoveRowsBelowChange(moved, m_nTopRow == topRowBefore);
         UpdateCaret();
     }
     if (flags & UpdateVertRange)
@@ -344,6 +355,74 @@ void CCrystalTextView::OnBufferChanged(ITextBufferView* source, CUpdateContext* 
         if (!m_bSuppressHorzUpdate)
             UpdateHorzScrollBar();
     }
+}
+
+// --- rows moved by a change
+
+CCrystalTextView::SMovedRows CCrystalTextView::MovedRowsBefore(CUpdateContext* context, int topLine, int topRow)
+{
+    SMovedRows moved;
+    const SLineShift shift = ShiftOf(context);
+    // The margin's numbers would move with their rows, and a selection may change its look
+    // on the rows it reaches: those repaint.
+    if (!shift.known || m_bShowLineNumbers || IsSelection() || !HasWindow())
+        return moved;
+    const int first = shift.firstChanged;
+    if (first < topLine || (first == topLine && topRow != 0))
+        return moved;
+    const int windowRows = GetWindowRowCount();
+    if (shift.added > windowRows || shift.removed > windowRows)
+        return moved;
+    // The lines below started in the state at the end of the old last changed line: it must
+    // be known, to be compared with the state they start in after the change.
+    const int stateLine = first + shift.removed;
+    if (stateLine >= m_nParseStatesValid || stateLine >= static_cast<int>(m_pnParseStates.size()))
+        return moved;
+    moved.possible = TRUE;
+    moved.firstChanged = first;
+    moved.lastChanged = shift.lastChanged;
+    moved.nextRowBefore = LineToScreenRow(stateLine + 1);
+    moved.stateBefore = m_pnParseStates[static_cast<size_t>(stateLine)];
+    return moved;
+}
+
+void CCrystalTextView::MoveRowsBelowChange(const SMovedRows& moved, BOOL topKept)
+{
+    const int count = GetLineCount();
+    const int last = std::min(moved.lastChanged, count - 1);
+    if (!topKept || last < moved.firstChanged)
+    {
+        Invalidate(FALSE); // the window starts elsewhere now
+        return;
+    }
+    // The lines below keep their colours only when they start in the state they started in
+    // before: the changed lines' states are known now (a few lines parsed), so the rows
+    // below are either moved as they are or painted again, in the paint that follows.
+    if (GetLineStartState(last) != moved.stateBefore)
+    {
+        InvalidateLineRange(std::max(0, moved.firstChanged), -1);
+        return;
+    }
+    const int rowHeight = GetLineHeight();
+    const int nextRow = LineToScreenRow(last + 1);
+    const int delta = nextRow - moved.nextRowBefore;
+    CRect client;
+    GetClientRect(&client);
+    const int bandTop = (std::min(nextRow, moved.nextRowBefore) - m_nTopRow) * rowHeight;
+    if (delta != 0 && bandTop < client.bottom && std::abs(delta) * rowHeight < client.bottom - bandTop)
+    {
+        // What scrolls in at the bottom is invalidated by the scroll; pending repaints move
+        // with their rows.
+        CRect band(client.left, std::max(bandTop, static_cast<int>(client.top)), client.right, client.bottom);
+        ScrollWindow(0, delta * rowHeight, &band, &band);
+        m_systemCaret.position = CPoint(-1, -1);
+    }
+    else if (delta != 0)
+    {
+        InvalidateLineRange(std::max(0, moved.firstChanged), -1);
+        return;
+    }
+    InvalidateLineRange(moved.firstChanged, last);
 }
 
 // --- commands

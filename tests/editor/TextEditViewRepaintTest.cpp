@@ -85,39 +85,55 @@ std::string FirstDifference(const std::vector<DWORD>& a, const std::vector<DWORD
 
 TEST_F(TextEditViewTest, KeysThatAddOrRemoveLinesLeaveTheWindowAsAWholePaintDrawsIt)
 {
-    const std::string text = "int a = 1;\r\n"
-                             "/* one two three\r\n"
-                             "four five */ int b;\r\n"
-                             "int /* x */ c = 2;\r\n"
-                             "char* s = \"str\";\r\n"
-                             "int d; // end\r\n"
-                             "return a + b;\r\n"
-                             "}\r\n";
+    std::string text = "int a = 1;\r\n"
+                       "/* one two three\r\n"
+                       "four five */ int b;\r\n"
+                       "int /* x */ c = 2;\r\n"
+                       "char* s = \"str\";\r\n"
+                       "int d; // end\r\n"
+                       "return a + b;\r\n"
+                       "}\r\n"
+                       "    /* indented one\r\n"
+                       "    two */ int e;\r\n"
+                       "const char* t = \"a\\\r\n" // a string the backslash carries on
+                       "b\"; int f;\r\n";
+    // More lines than the window shows, lines 20 to 60 inside one comment.
+    for (int line = 12; line < 80; ++line)
+        text += line == 20 ? "/* wide\r\n" : line == 60 ? "end */ int g;\r\n" : "x = y + 1; // note\r\n";
     struct SCase
     {
         const char* name;
-        int line;
+        int top;    // the window's first line
+        int line;   // -1: the window's last whole row
         int column;
         const wchar_t* keys; // "\b" is Backspace
     };
     const SCase cases[] = {
-        {"Enter inside an opened block comment", 1, 7, L"\n"},
-        {"Enter at the start of the comment's opening line", 1, 0, L"\n"},
-        {"Enter inside a closed comment", 3, 7, L"\n"},
-        {"Enter after the comment's end", 2, 12, L"\n"},
-        {"a comment opened, then Enter", 5, 0, L"/*\n"},
-        {"two Enters inside the comment", 1, 4, L"\n\n"},
-        {"Backspace joining a line into the comment", 2, 0, L"\b"},
-        {"Backspace joining the comment's opening line to the line above", 1, 0, L"\b"},
+        {"Enter inside an opened block comment", 0, 1, 7, L"\n"},
+        {"Enter at the start of the comment's opening line", 0, 1, 0, L"\n"},
+        {"Enter inside a closed comment", 0, 3, 7, L"\n"},
+        {"Enter after the comment's end", 0, 2, 12, L"\n"},
+        {"a comment opened, then Enter", 0, 5, 0, L"/*\n"},
+        {"two Enters inside the comment", 0, 1, 4, L"\n\n"},
+        {"Backspace joining a line into the comment", 0, 2, 0, L"\b"},
+        {"Backspace joining the comment's opening line to the line above", 0, 1, 0, L"\b"},
+        {"Enter indented inside an indented comment", 0, 8, 12, L"\n"},
+        {"Enter inside a string a backslash carries on", 0, 10, 17, L"\n"},
+        {"Enter with the window scrolled down", 5, 8, 6, L"\n"},
+        {"Enter on the window's last row, inside a comment", 20, -1, 2, L"\n"},
+        {"a comment closed on the window's last row, then Enter", 20, -1, 0, L"*/\n"},
     };
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         ASSERT_NE(nullptr, Open(L"split.cpp", text));
         view->SetShowLineNumbers(FALSE);
+        view->ScrollToTopLine(c.top);
         view->UpdateWindow();
-        view->GoToTextPos(c.line, c.column);
+        const int line = c.line >= 0 ? c.line : c.top + view->GetWindowRowCount() - 1;
+        view->GoToTextPos(line, c.column);
         view->UpdateWindow();
+        ASSERT_EQ(c.top, view->GetTopLine());
         for (const wchar_t* key = c.keys; *key; ++key)
         {
             if (*key == L'\b')

@@ -173,7 +173,73 @@ TEST_F(RepaintTest, AChangeInsideALineRepaintsItAndTheLinesBelowOnlyWhenItsEndSt
     EXPECT_EQ(CRect(0, 4 * rh, client.right, client.bottom), Invalid());
     view->UpdateWindow();
 
-    // A new line moves the lines below it: they are repainted at once.
+    // A new line moves the lines below it: their rows are scrolled as they are, and only the
+    // changed lines wait to be painted.
+    buffer.InsertText(nullptr, 2, 0, L"\r\n", endLine, endChar);
+    EXPECT_EQ(CRect(0, 2 * rh, client.right, 4 * rh), Invalid());
+}
+
+// Lines added or removed inside the window scroll the rows below them, unless the state those
+// rows start in came out otherwise; repaints still waiting move with their rows.
+TEST_F(RepaintTest, LinesAddedOrRemovedScrollTheRowsBelowThem)
+{
+    ShowLines(30, 400, 10);
+    view->ShowWindow(SW_SHOWNOACTIVATE);
+    view->UpdateWindow();
+    CRect client;
+    view->GetClientRect(&client);
+    auto rows = [&](int first, int last) { return CRect(0, first * rh, client.right, (last + 1) * rh); };
+    const CString below(buffer.GetLineText(4), buffer.GetLineLength(4));
+
+    // Enter inside line 3: lines 3 and 4 are painted, the rows below only scroll.
+    int endLine = 0, endChar = 0;
+    buffer.InsertText(nullptr, 3, 2, L"\r\n", endLine, endChar);
+    EXPECT_EQ(rows(3, 4), Invalid());
+    EXPECT_EQ(below, CString(buffer.GetLineText(5), buffer.GetLineLength(5)));
+    view->UpdateWindow();
+    EXPECT_TRUE(Invalid().IsRectEmpty());
+
+    // The two lines joined again: line 3 is painted, and the row that scrolls in at the bottom.
+    ASSERT_TRUE(buffer.DeleteText(nullptr, 3, 2, 4, 0));
+    CRgn region;
+    region.CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(NULLREGION, ::GetUpdateRgn(shownWindow, region, FALSE));
+    const int middle = client.right / 2;
+    EXPECT_TRUE(::PtInRegion(region, middle, 3 * rh + 1));
+    EXPECT_TRUE(::PtInRegion(region, middle, 9 * rh + 1));
+    for (int row = 4; row < 9; ++row)
+        EXPECT_FALSE(::PtInRegion(region, middle, row * rh + 1)) << row;
+    view->UpdateWindow();
+
+    // A row still waiting to be painted moves down with the new line above it.
+    view->InvalidateLineRange(6, 6);
+    buffer.InsertText(nullptr, 1, 2, L"\r\n", endLine, endChar);
+    region.SetRectRgn(0, 0, 0, 0);
+    ASSERT_NE(NULLREGION, ::GetUpdateRgn(shownWindow, region, FALSE));
+    for (int row : {1, 2, 7})
+        EXPECT_TRUE(::PtInRegion(region, middle, row * rh + 1)) << row;
+    for (int row : {0, 3, 4, 5, 8, 9})
+        EXPECT_FALSE(::PtInRegion(region, middle, row * rh + 1)) << row;
+    view->UpdateWindow();
+    EXPECT_TRUE(Invalid().IsRectEmpty());
+
+    // Two new lines before a paint: each scrolls the rows below it, the changed lines still
+    // waiting move down with them.
+    buffer.InsertText(nullptr, 1, 0, L"\r\n", endLine, endChar);
+    buffer.InsertText(nullptr, 1, 0, L"\r\n", endLine, endChar);
+    EXPECT_EQ(rows(1, 3), Invalid());
+    view->UpdateWindow();
+
+    // A new line that opens a brace: the lines below start in another state, which is known
+    // at once, and are painted again with the new lines.
+    buffer.InsertText(nullptr, 5, 0, L"{\r\n", endLine, endChar);
+    EXPECT_EQ(CRect(0, 5 * rh, client.right, client.bottom), Invalid());
+    view->UpdateWindow();
+    EXPECT_TRUE(Invalid().IsRectEmpty());
+
+    // With line numbers every row's number changes: everything below is painted again.
+    view->SetShowLineNumbers(TRUE);
+    view->UpdateWindow();
     buffer.InsertText(nullptr, 2, 0, L"\r\n", endLine, endChar);
     EXPECT_EQ(CRect(0, 2 * rh, client.right, client.bottom), Invalid());
 }
