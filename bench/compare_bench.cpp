@@ -370,6 +370,10 @@ struct WindowRun
     double open = 0;
     double compare = 0;
     double paint = 0;
+    // The comparison of the sides' source partitions alone (CompareTextPartitions), timed
+    // after the window's road so that it leaves the road's figures as they were: the rest of
+    // `compare` is the rewrite and the block values.
+    double compareAlone = 0;
     size_t sideBytes = 0; // the lines of both sides' buffers after the rewrite
     int rows = 0;
     double Total() const { return open + compare + paint; }
@@ -416,6 +420,12 @@ WindowRun CompareInWindow(const std::wstring& left, const std::wstring& right)
         run.open = open - start;
         run.compare = compared - open;
         run.paint = Now() - compared;
+        {
+            CFilePartition leftResult, rightResult;
+            const double before = Now();
+            CompareTextPartitions(*sides[0]->m_pSource, *sides[1]->m_pSource, leftResult, rightResult);
+            run.compareAlone = Now() - before;
+        }
         run.rows = sides[0]->m_pResult->GetLineCount();
         run.sideBytes = sides[0]->GetTextBuffer()->GetLineStorageBytes() + sides[1]->GetTextBuffer()->GetLineStorageBytes();
     }
@@ -511,6 +521,7 @@ void Measure(const char* name, const Lines& left, const Lines& right, const std:
     std::printf("%s_window_rows: %d rows\n", name, window.rows);
     std::printf("%s_window_open_sides: %.1f ms\n", name, window.open);
     std::printf("%s_window_compare_and_rewrite: %.1f ms\n", name, window.compare);
+    std::printf("%s_window_compare_alone: %.1f ms\n", name, window.compareAlone);
     std::printf("%s_window_first_paint: %.1f ms\n", name, window.paint);
     std::printf("%s_window_total: %.1f ms\n", name, window.Total());
     std::printf("%s_window_side_lines_memory: %.1f MB\n", name, window.sideBytes / 1048576.0);
