@@ -12,6 +12,8 @@
 // stand-in reader's ("standin") show what the comparison itself costs. The "window" figures
 // are the comparison window's whole road: the two sides opened (load and source partition),
 // the comparison with its rewrite of both buffers, and the first paint of both side views.
+// The window's source partitions refer to the buffers' texts; "build_partitions" copies them
+// (the engine's own road), "build_partitions_referring_to_buffers" is the window's.
 #include "compare/DiffDoc.h"
 #include "compare/DiffLineSource.h"
 #include "compare/DiffTextDoc.h"
@@ -310,6 +312,22 @@ private:
     bool m_loaded = false;
 };
 
+// Both source partitions as the comparison window builds them, referring to the texts of
+// the loaded buffers instead of copying them: the milliseconds of the two builds alone.
+double BuildReferringPartitions(const std::wstring& left, const std::wstring& right)
+{
+    const CLoadedBuffer leftLines(left), rightLines(right);
+    if (!leftLines.Loaded() || !rightLines.Loaded())
+        return -1;
+    CDiffStringArray options;
+    options.Add(L"trailwhitespaces;no");
+    CFilePartition leftSource, rightSource;
+    const double start = Now();
+    leftSource.BuildReferringTo(leftLines.Lines(), options);
+    rightSource.BuildReferringTo(rightLines.Lines(), options);
+    return Now() - start;
+}
+
 // Both files read into lines by Lines (CFileLines or CLoadedBuffer), the two source partitions
 // built from them, and CompareTextPartitions, each step timed; the figures of a failed read
 // stay 0.
@@ -352,6 +370,10 @@ struct WindowRun
     double open = 0;
     double compare = 0;
     double paint = 0;
+    // The comparison of the sides' source partitions alone (CompareTextPartitions), timed
+    // after the window's road so that it leaves the road's figures as they were: the rest of
+    // `compare` is the rewrite and the block values.
+    double compareAlone = 0;
     size_t sideBytes = 0; // the lines of both sides' buffers after the rewrite
     int rows = 0;
     double Total() const { return open + compare + paint; }
@@ -398,6 +420,12 @@ WindowRun CompareInWindow(const std::wstring& left, const std::wstring& right)
         run.open = open - start;
         run.compare = compared - open;
         run.paint = Now() - compared;
+        {
+            CFilePartition leftResult, rightResult;
+            const double before = Now();
+            CompareTextPartitions(*sides[0]->m_pSource, *sides[1]->m_pSource, leftResult, rightResult);
+            run.compareAlone = Now() - before;
+        }
         run.rows = sides[0]->m_pResult->GetLineCount();
         run.sideBytes = sides[0]->GetTextBuffer()->GetLineStorageBytes() + sides[1]->GetTextBuffer()->GetLineStorageBytes();
     }
@@ -452,7 +480,7 @@ void Measure(const char* name, const Lines& left, const Lines& right, const std:
     }
     OurRun best, program;
     WindowRun window;
-    double minimalBest = -1, plainBest = -1;
+    double minimalBest = -1, plainBest = -1, referringBest = -1;
     int minimalMarked = -1;
     for (int round = 0; round < 5; ++round)
     {
@@ -462,6 +490,9 @@ void Measure(const char* name, const Lines& left, const Lines& right, const std:
         const OurRun buffers = CompareFiles<CLoadedBuffer>(leftPath, rightPath);
         if (round == 0 || buffers.Total() < program.Total())
             program = buffers;
+        const double referring = BuildReferringPartitions(leftPath, rightPath);
+        if (referring >= 0 && (referringBest < 0 || referring < referringBest))
+            referringBest = referring;
         const WindowRun windowRun = CompareInWindow(leftPath, rightPath);
         if (round == 0 || windowRun.Total() < window.Total())
             window = windowRun;
@@ -483,12 +514,14 @@ void Measure(const char* name, const Lines& left, const Lines& right, const std:
     std::printf("%s_rows_digest: %08x\n", name, static_cast<unsigned>(program.digest));
     std::printf("%s_load_text_buffers: %.1f ms\n", name, program.read);
     std::printf("%s_build_partitions: %.1f ms\n", name, program.partition);
+    std::printf("%s_build_partitions_referring_to_buffers: %.1f ms\n", name, referringBest);
     std::printf("%s_compare_partitions: %.1f ms\n", name, program.compare);
     std::printf("%s_total: %.1f ms%s\n", name, program.Total(),
                 program.digest == best.digest ? "" : " (rows differ from the stand-in's!)");
     std::printf("%s_window_rows: %d rows\n", name, window.rows);
     std::printf("%s_window_open_sides: %.1f ms\n", name, window.open);
     std::printf("%s_window_compare_and_rewrite: %.1f ms\n", name, window.compare);
+    std::printf("%s_window_compare_alone: %.1f ms\n", name, window.compareAlone);
     std::printf("%s_window_first_paint: %.1f ms\n", name, window.paint);
     std::printf("%s_window_total: %.1f ms\n", name, window.Total());
     std::printf("%s_window_side_lines_memory: %.1f MB\n", name, window.sideBytes / 1048576.0);
@@ -518,9 +551,15 @@ void Measure(const char* name, const Lines& left, const Lines& right, const std:
 }
 }
 
-int main()
+// With a pair's name as the argument ("one_percent", ...) only that pair is measured.
+int main(int argc, char** argv)
 {
     CWinApp app(L"compare_bench");
+    const std::string only = argc > 1 ? argv[1] : "";
+    const auto measure = [&only](const char* name, const Lines& left, const Lines& right, const std::wstring& folder) {
+        if (only.empty() || only == name)
+            Measure(name, left, right, folder);
+    };
     wchar_t temp[MAX_PATH] = {};
     ::GetTempPathW(MAX_PATH, temp);
     const std::wstring folder = temp;
@@ -529,17 +568,17 @@ int main()
     Lines original;
     for (int i = 0; i < 200000; ++i)
         original.push_back(source.Next());
-    Measure("one_percent", original, EditOnePercent(original, source), folder);
+    measure("one_percent", original, EditOnePercent(original, source), folder);
 
     const Lines header(original.begin(), original.begin() + 50000);
-    Measure("header_one_in_thirty", header, EditOneIn(header, source, 30), folder);
+    measure("header_one_in_thirty", header, EditOneIn(header, source, 30), folder);
 
-    Measure("moved_blocks", original, MoveBlocks(original, source, 40), folder);
+    measure("moved_blocks", original, MoveBlocks(original, source, 40), folder);
 
     Lines large = original;
     for (int i = 0; i < 210000; ++i)
         large.push_back(source.Next());
-    Measure("large_410k", large, MoveBlocks(EditOnePercent(large, source), source, 10), folder);
+    measure("large_410k", large, MoveBlocks(EditOnePercent(large, source), source, 10), folder);
 
     Lines left, right;
     for (int i = 0; i < 20000; ++i)
@@ -547,6 +586,6 @@ int main()
         left.push_back("left " + std::to_string(i) + " " + source.Next());
         right.push_back("right " + std::to_string(i) + " " + source.Next());
     }
-    Measure("all_differ", left, right, folder);
+    measure("all_differ", left, right, folder);
     return 0;
 }

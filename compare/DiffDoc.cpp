@@ -197,6 +197,7 @@ void CDiffDoc::RewriteFolders()
     {
         CCrystalTextBuffer& buffer = *side->GetTextBuffer();
         const CFilePartition& result = *side->m_pResult;
+        side->DeleteSource();
         CString text;
         for (int row = 0; row < result.GetLineCount(); ++row)
             text += result.GetLine(row) + L"\r\n";

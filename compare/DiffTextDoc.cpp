@@ -59,8 +59,18 @@ void CDiffTextDoc::DeletePartitions()
 {
     delete m_pResult;
     m_pResult = nullptr;
+    DeleteSource();
+}
+
+void CDiffTextDoc::DeleteSource()
+{
     delete m_pSource;
     m_pSource = nullptr;
+}
+
+BOOL CDiffTextDoc::Reload(BOOL)
+{
+    return FALSE;
 }
 
 CFilePartition& CDiffTextDoc::ResetResult()
@@ -176,6 +186,8 @@ void CDiffTextDoc::ShowPlaceholder()
     for (CView* view : m_viewList)
         if ((source = dynamic_cast<ITextBufferView*>(view)) != nullptr)
             break;
+    // The partitions refer to the texts about to go.
+    DeletePartitions();
     buffer->SetReadOnly(FALSE);
     const int last = buffer->GetLineCount() - 1;
     if (last > 0 || (last == 0 && buffer->GetLineLength(0) > 0))
@@ -190,8 +202,11 @@ void CDiffTextDoc::ShowPlaceholder()
 
 void CDiffTextDoc::BuildSource()
 {
+    // The partitions refer to the buffer's texts instead of copying them: the side is
+    // read-only, the rewrite only puts empty lines between them, and every other change of
+    // the text (a load, the placeholder) drops the partitions first.
     m_pSource = new CFilePartition;
-    m_pSource->BuildFromBuffer(*GetTextBuffer(), SourceOptions());
+    m_pSource->BuildReferringTo(*GetTextBuffer(), SourceOptions());
 }
 
 BOOL CDiffTextDoc::LoadFolder(LPCTSTR path)
@@ -254,8 +269,7 @@ BOOL CDiffTextDoc::OnOpenDocument(LPCTSTR lpszPathName)
             return m_pSource != nullptr;
         }
     }
-    delete m_pSource;
-    m_pSource = nullptr;
+    DeleteSource();
     CDocumentHost::Current().KillAutoSaveTimer(m_nAutoSaveTimerId);
     m_nAutoSaveTimerId = 0;
 

@@ -5,7 +5,10 @@
 //
 // States: placeholder (no path, no partitions, the two-line hint text), loaded (a path and
 // a source partition) and compared (a result partition too, and the buffer rewritten with
-// filler rows). The buffer is read-only and unmodified in every state.
+// filler rows). The buffer is read-only and unmodified in every state. A source partition
+// built from a loaded or copied text refers to the buffer's line texts rather than copying
+// them: whatever frees or changes those texts (a load, the placeholder, a folder's rows)
+// deletes the partitions first; filler rows only put empty lines between them.
 //
 // Owns both partitions. m_pCopyFrom is not owned: it is used only while that document is
 // still open (looked up among the open documents each time); once it is gone, the side
@@ -36,6 +39,9 @@ public:
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
     // A side's bookmarks are not the file's: closing one stores nothing.
     void OnCloseDocument() override;
+    // A side is read again by comparing again (F5); its partitions refer to the texts of its
+    // buffer, which a reload would free under them. Refused.
+    BOOL Reload(BOOL askFirst) override;
 
     // The hint text in the current language; the buffer stays read-only and unmodified.
     void ShowPlaceholder();
@@ -45,6 +51,9 @@ public:
     CTextEditDoc* GetCopyFrom();
     // A new, empty result partition in place of the old one.
     CFilePartition& ResetResult();
+    // The buffer is about to be filled anew (a folder comparison's rows): the source
+    // partition, which refers to its texts, goes first.
+    void DeleteSource();
     // The rows of the latest comparison changed the buffer: it becomes read-only and
     // unmodified again, without edit marks, and the views are told once.
     void FinishRewrite();

@@ -127,6 +127,11 @@ public:
     // name := the buffer's path; the options are appended; every line of the buffer, from the
     // first to the last, becomes a source line. Returns TRUE.
     BOOL BuildFromBuffer(const CCrystalTextBuffer& buffer, const CDiffStringArray& options);
+    // The same without copying a text: the lines are the buffer's own texts, referred to
+    // (sixteen bytes a line). The caller keeps every text of the buffer unchanged and in
+    // place while this partition, or a result showing its lines, lives: lines may be put in
+    // between, none changed or removed. A partition that already holds lines copies instead.
+    BOOL BuildReferringTo(const CCrystalTextBuffer& buffer, const CDiffStringArray& options);
     // The same from any list of lines; the buffer is read through this.
     BOOL BuildFromBuffer(const IDiffLineSource& source, const CDiffStringArray& options);
     // The listing of a folder tree as source lines (see FolderListing.h).

@@ -1,5 +1,6 @@
 #include "compare/LineTextStore.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -31,8 +32,49 @@ void CLineTextStore::UseLongStarts()
     std::vector<uint32_t>().swap(m_starts);
 }
 
+void CLineTextStore::StartReferences(int count)
+{
+    m_bytes.reset();
+    m_used = m_capacity = 0;
+    m_starts.assign(1, 0);
+    m_longStarts.clear();
+    m_copies.clear();
+    m_referenceCapacity = static_cast<size_t>(count > 0 ? count : 0);
+    m_referenceCount = 0;
+    // Left uninitialised: the caller writes every entry before any is read.
+    m_references.reset(new Reference[m_referenceCapacity ? m_referenceCapacity : 1]);
+}
+
+int CLineTextStore::AppendReference(const wchar_t* chars, int length)
+{
+    if (!chars || length <= 0)
+    {
+        chars = L"";
+        length = 0;
+    }
+    else
+    {
+        std::unique_ptr<wchar_t[]> copy(new wchar_t[static_cast<size_t>(length)]);
+        std::memcpy(copy.get(), chars, sizeof(wchar_t) * static_cast<size_t>(length));
+        m_copies.push_back(std::move(copy));
+        chars = m_copies.back().get();
+    }
+    if (m_referenceCount == m_referenceCapacity)
+    {
+        const size_t capacity = m_referenceCapacity + m_referenceCapacity / 2 + 16;
+        std::unique_ptr<Reference[]> grown(new Reference[capacity]);
+        std::copy(m_references.get(), m_references.get() + m_referenceCount, grown.get());
+        m_references = std::move(grown);
+        m_referenceCapacity = capacity;
+    }
+    m_references[m_referenceCount++] = Reference{chars, length};
+    return static_cast<int>(m_referenceCount) - 1;
+}
+
 void CLineTextStore::Reserve(size_t lines, size_t bytes)
 {
+    if (m_references)
+        return; // grown as lines come: appending to a store that refers is rare
     if (m_used + bytes >= m_longOffsetsFrom)
         UseLongStarts();
     if (m_longStarts.empty())
@@ -76,6 +118,8 @@ void CLineTextStore::Grow(size_t bytes)
 
 int CLineTextStore::Append(const wchar_t* chars, int length)
 {
+    if (m_references)
+        return AppendReference(chars, length);
     if (!chars || length < 0)
         length = 0;
     const size_t count = static_cast<size_t>(length);

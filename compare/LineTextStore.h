@@ -8,6 +8,9 @@
 // A line is reached by its index; a view of its characters stays valid until the next Append
 // (the block may move as it grows). Filled by one partition on one thread; shared stores are
 // only read. Throws only on memory exhaustion.
+// A store may instead refer to lines kept elsewhere (a text buffer's, see Refer): each line
+// is then a pointer and a length, sixteen bytes at any length, and nothing is copied. The
+// owner of those texts keeps them unchanged and in place as long as the store lives.
 #pragma once
 
 #include <cstddef>
@@ -49,14 +52,40 @@ public:
     // Stores a copy of the characters as the next line and answers its index.
     int Append(const wchar_t* chars, int length);
 
+    // The characters of a line referred to, not copied.
+    struct Reference
+    {
+        const wchar_t* chars;
+        int length;
+    };
+    // An empty store becomes one that refers to lines: room for count of them, which `fill`
+    // writes (it is handed the first of count uninitialised entries) before anything reads
+    // them. Appended texts are copied as usual and referred to after the others.
+    template <typename Fill>
+    void Refer(int count, Fill fill)
+    {
+        StartReferences(count);
+        fill(m_references.get());
+        m_referenceCount = static_cast<size_t>(count > 0 ? count : 0);
+        // An empty line may come without characters to point at.
+        for (size_t i = 0; i < m_referenceCount; ++i)
+            if (!m_references[i].chars)
+                m_references[i] = Reference{L"", 0};
+    }
+    bool Refers() const { return m_references != nullptr; }
+
     int GetCount() const
     {
+        if (m_references)
+            return static_cast<int>(m_referenceCount);
         return static_cast<int>(m_longStarts.empty() ? m_starts.size() : m_longStarts.size()) - 1;
     }
     // line must lie in 0..GetCount()-1.
     Text Get(int line) const
     {
         const size_t at = static_cast<size_t>(line);
+        if (m_references)
+            return Text{m_references[at].chars, m_references[at].length, true};
         if (m_longStarts.empty())
             return MakeText(m_starts[at] & ~kWide32, (m_starts[at] & kWide32) != 0, m_starts[at + 1] & ~kWide32);
         return MakeText(m_longStarts[at] & ~kWide64, (m_longStarts[at] & kWide64) != 0, m_longStarts[at + 1] & ~kWide64);
@@ -78,6 +107,8 @@ private:
     void PushStart(size_t offset);
     // From 32-bit to 64-bit offsets, once the text would pass what 31 bits reach.
     void UseLongStarts();
+    void StartReferences(int count);
+    int AppendReference(const wchar_t* chars, int length);
 
     size_t m_longOffsetsFrom;
     std::unique_ptr<unsigned char[]> m_bytes;
@@ -88,4 +119,11 @@ private:
     // text stays below 2 GB (m_longStarts empty), eight beyond.
     std::vector<uint32_t> m_starts{0};
     std::vector<uint64_t> m_longStarts;
+
+    // Set for a store that refers to lines: m_referenceCount of m_referenceCapacity entries
+    // are lines. Texts appended to such a store are copied into m_copies and referred to.
+    std::unique_ptr<Reference[]> m_references;
+    size_t m_referenceCount = 0;
+    size_t m_referenceCapacity = 0;
+    std::vector<std::unique_ptr<wchar_t[]>> m_copies;
 };

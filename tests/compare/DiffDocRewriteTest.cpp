@@ -1,6 +1,7 @@
 // The comparison's rewrite of both sides: after Compare, line i of each side's buffer is row
 // i of the results, a filler row an empty line facing a line the other side holds alone, and
 // every other line the file's own text in its order.
+#include "CompareTestSupport.h"
 #include "TestSupport.h"
 #include "compare/DiffDoc.h"
 #include "compare/DiffTextDoc.h"
@@ -67,9 +68,23 @@ TEST(DiffDocRewrite, FillersFaceTheLinesTheOtherSideHoldsAlone)
     EXPECT_EQ(L"new1", rightLines[0]);
     EXPECT_EQ(L"", leftLines[0]);
     EXPECT_EQ(L"one", leftLines[2]);
+    // Every row's text is the buffer's line; the sources, which refer to the buffers' texts,
+    // still give the files' lines with the fillers between them.
+    for (int row = 0; row < rows; ++row)
+    {
+        EXPECT_EQ(leftLines[static_cast<size_t>(row)], std::wstring(leftResult.GetLine(row).GetString())) << row;
+        EXPECT_EQ(rightLines[static_cast<size_t>(row)], std::wstring(rightResult.GetLine(row).GetString())) << row;
+    }
+    EXPECT_EQ(leftTexts, comparetest::Texts(*doc->GetLeft()->m_pSource));
+    EXPECT_EQ(rightTexts, comparetest::Texts(*doc->GetRight()->m_pSource));
     EXPECT_FALSE(left.IsModified());
     EXPECT_TRUE(left.IsReadOnly());
     EXPECT_FALSE(left.HasMarkedLines(FALSE));
     EXPECT_FALSE(right.CanUndo());
+
+    // The placeholder's text replaces the lines the partitions refer to: they go first.
+    doc->GetLeft()->ShowPlaceholder();
+    EXPECT_EQ(nullptr, doc->GetLeft()->m_pSource);
+    EXPECT_EQ(nullptr, doc->GetLeft()->m_pResult);
     delete doc;
 }

@@ -2,7 +2,9 @@
 // line, with short or long offsets; hashes worked out from the stored text; result rows in
 // runs. Each is checked against the plain texts and statuses it must give back.
 #include "compare/FilePartition.h"
+#include "compare/LineCompare.h"
 #include "compare/LineTextStore.h"
+#include "editor/buffer/CrystalTextBuffer.h"
 
 #include "CompareTestSupport.h"
 
@@ -202,4 +204,74 @@ TEST(FilePartition, ResultRowsReadBackAsTheyWereAdded)
     EXPECT_EQ(counts[DiffAdded], added);
     EXPECT_EQ(counts[DiffChanged], changed);
     EXPECT_EQ(counts[DiffDeleted], deleted);
+}
+
+// The comparison window's sides: a partition that refers to a text buffer's lines answers as
+// one holding copies of them does, also once empty lines were put between them in the buffer
+// (the rewrite's fillers) and once a line was appended to it (copied then).
+TEST(FilePartition, APartitionReferringToABufferAnswersAsACopyDoes)
+{
+    std::vector<std::wstring> lines;
+    for (int round = 0; round < 2; ++round)
+        for (const wchar_t* line : kMixedLines)
+        {
+            lines.push_back(line);
+            lines.push_back(std::wstring(L" ") + line + L"  ");
+        }
+    std::wstring text;
+    for (size_t i = 0; i < lines.size(); ++i)
+        text += (i ? L"\r\n" : L"") + lines[i];
+    CCrystalTextBuffer buffer;
+    buffer.InitEmpty();
+    int endLine = 0, endChar = 0;
+    ASSERT_TRUE(buffer.InsertTextCore(nullptr, 0, 0, text.c_str(), endLine, endChar));
+    ASSERT_EQ(static_cast<int>(lines.size()), buffer.GetLineCount());
+    buffer.SetPath(L"C:\\work\\side.txt");
+
+    CFilePartition copy, referring;
+    ASSERT_TRUE(copy.BuildFromBuffer(buffer, comparetest::SideOptions()));
+    ASSERT_TRUE(referring.BuildReferringTo(buffer, comparetest::SideOptions()));
+    // The other side: lines deleted, changed and added, so that the rows take every status.
+    std::vector<std::wstring> otherLines = lines;
+    otherLines.erase(otherLines.begin() + 3, otherLines.begin() + 6);
+    otherLines[10] = L"changed";
+    otherLines.insert(otherLines.begin() + 20, {L"added", L"", L"\x100 added"});
+    CFilePartition other;
+    other.BuildFromBuffer(CLineList(otherLines), comparetest::SideOptions());
+
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_STREQ(copy.GetName(), referring.GetName());
+        ASSERT_EQ(copy.GetLineCount(), referring.GetLineCount());
+        EXPECT_EQ(comparetest::Texts(copy), comparetest::Texts(referring));
+        for (int line = 0; line < copy.GetLineCount(); ++line)
+        {
+            EXPECT_EQ(copy.GetHash(line), referring.GetHash(line)) << line;
+            EXPECT_EQ(copy.GetLineKey(line), referring.GetLineKey(line)) << line;
+            EXPECT_EQ(copy.IsBlankLine(line), referring.IsBlankLine(line)) << line;
+            EXPECT_TRUE(referring.IsSameLine(line, copy, line)) << line;
+            int fromCopy = 0, fromReferring = 0;
+            EXPECT_EQ(other.FindLine(line, copy, fromCopy), other.FindLine(line, referring, fromReferring)) << line;
+            EXPECT_EQ(fromCopy, fromReferring) << line;
+        }
+        for (const bool referringLeft : {true, false})
+        {
+            CFilePartition copyLeft, copyRight, left, right;
+            CompareTextPartitions(referringLeft ? copy : other, referringLeft ? other : copy, copyLeft, copyRight);
+            CompareTextPartitions(referringLeft ? referring : other, referringLeft ? other : referring, left, right);
+            EXPECT_EQ(comparetest::Rows(copyLeft, copyRight), comparetest::Rows(left, right)) << referringLeft;
+        }
+    };
+    check("as built");
+    ASSERT_TRUE(buffer.InsertEmptyLinesCore(0, 2));
+    ASSERT_TRUE(buffer.InsertEmptyLinesCore(7, 3));
+    ASSERT_TRUE(buffer.InsertEmptyLinesCore(buffer.GetLineCount(), 1));
+    check("after empty lines went into the buffer");
+    for (CFilePartition* partition : {&copy, &referring})
+    {
+        partition->AddSourceLine(L"appended \x100");
+        partition->AddSourceLine(L"");
+        partition->AddSourceLine(L"appended");
+    }
+    check("after lines were appended");
 }
