@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -107,6 +108,7 @@ TEST_F(TextEditViewTest, KeysThatAddOrRemoveLinesLeaveTheWindowAsAWholePaintDraw
         int line;   // -1: the window's last whole row
         int column;
         const wchar_t* keys; // "\b" is Backspace
+        bool click = false;  // the caret placed by a click of the mouse, not by keys
     };
     const SCase cases[] = {
         {"Enter inside an opened block comment", 0, 1, 7, L"\n"},
@@ -122,6 +124,11 @@ TEST_F(TextEditViewTest, KeysThatAddOrRemoveLinesLeaveTheWindowAsAWholePaintDraw
         {"Enter with the window scrolled down", 5, 8, 6, L"\n"},
         {"Enter on the window's last row, inside a comment", 20, -1, 2, L"\n"},
         {"a comment closed on the window's last row, then Enter", 20, -1, 0, L"*/\n"},
+        {"a click inside the comment's opening line, then Enter", 0, 1, 10, L"\n", true},
+        {"a click inside the comment's closing line, then Enter", 0, 2, 5, L"\n", true},
+        {"a click below the comment, then Enter", 0, 4, 4, L"\n", true},
+        {"a click at the start of a line, then Backspace into the comment", 0, 2, 0, L"\b", true},
+        {"a click inside the window's long comment, then Enter", 20, 24, 3, L"\n", true},
     };
     for (const SCase& c : cases)
     {
@@ -131,7 +138,19 @@ TEST_F(TextEditViewTest, KeysThatAddOrRemoveLinesLeaveTheWindowAsAWholePaintDraw
         view->ScrollToTopLine(c.top);
         view->UpdateWindow();
         const int line = c.line >= 0 ? c.line : c.top + view->GetWindowRowCount() - 1;
-        view->GoToTextPos(line, c.column);
+        if (c.click)
+        {
+            // Where a user clicks: inside the character's cell, its left half.
+            CPoint at = view->TextPosToClient(CPoint(c.column, line));
+            at.Offset(1, view->GetLineHeight() / 2);
+            view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+            view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+            ASSERT_EQ(CPoint(c.column, line), view->GetCaretTextPos());
+        }
+        else
+        {
+            view->GoToTextPos(line, c.column);
+        }
         view->UpdateWindow();
         ASSERT_EQ(c.top, view->GetTopLine());
         for (const wchar_t* key = c.keys; *key; ++key)
@@ -152,6 +171,29 @@ TEST_F(TextEditViewTest, KeysThatAddOrRemoveLinesLeaveTheWindowAsAWholePaintDraw
         ASSERT_GT(visible.Height(), 8 * view->GetLineHeight());
         EXPECT_EQ("", FirstDifference(window, Pixels(whole.m_hDC, client.Width(), client.Height()), client.Width(), visible))
             << "row height " << view->GetLineHeight();
+        // The colours the view keeps for its lines are those a fresh view of the text finds:
+        // its whole paint equals a fresh view's, screen by screen down the whole text.
+        tevtest::CTestTextEditView* fresh = NewWindow(view);
+        ASSERT_NE(nullptr, fresh);
+        fresh->SetShowLineNumbers(FALSE);
+        fresh->SetPosition(view->GetPosition());
+        CRect both;
+        fresh->GetClientRect(&both);
+        both.IntersectRect(&visible, &both);
+        const int screen = std::max(1, both.Height() / view->GetLineHeight() - 1);
+        for (int top = 0; top < view->GetLineCount(); top += screen)
+        {
+            view->ScrollToTopLine(top);
+            fresh->ScrollToTopLine(top);
+            ASSERT_EQ(view->GetTopLine(), fresh->GetTopLine());
+            CMemDC kept(nullptr, client.Width(), client.Height());
+            static_cast<CCrystalTextView*>(view)->OnDraw(&kept);
+            CMemDC found(nullptr, client.Width(), client.Height());
+            static_cast<CCrystalTextView*>(fresh)->OnDraw(&found);
+            EXPECT_EQ("", FirstDifference(Pixels(kept.m_hDC, client.Width(), client.Height()),
+                                          Pixels(found.m_hDC, client.Width(), client.Height()), client.Width(), both))
+                << "the view's kept colours against a fresh view's, window from line " << top;
+        }
         DocOf(view)->SetModifiedFlag(FALSE);
         DocOf(view)->OnCloseDocument();
         view = nullptr;
