@@ -1,7 +1,9 @@
 // What a keystroke leaves on the screen: after keys that add or remove lines (Enter, a
 // Backspace that joins two lines) the view's window shows exactly what a paint of the whole
 // window draws, in syntax colours, whatever state the lines below the change start in: the
-// rows the view moves instead of painting them again must be the right ones.
+// rows the view moves instead of painting them again must be the right ones. And the parse
+// states the view keeps (taken over below a changed line in a long text) give every screen
+// of the text the colours a fresh view of it finds.
 #include "TextEditViewTestSupport.h"
 
 #include "editor/buffer/CrystalTextBuffer.h"
@@ -101,14 +103,20 @@ TEST_F(TextEditViewTest, KeysThatAddOrRemoveLinesLeaveTheWindowAsAWholePaintDraw
     // More lines than the window shows, lines 20 to 60 inside one comment.
     for (int line = 12; line < 80; ++line)
         text += line == 20 ? "/* wide\r\n" : line == 60 ? "end */ int g;\r\n" : "x = y + 1; // note\r\n";
+    // Long enough that the states known below a changed line are taken over instead of being
+    // parsed again; lines 150 to 200 inside another comment.
+    std::string longText = text;
+    for (int line = 80; line < 380; ++line)
+        longText += line == 150 ? "/* far\r\n" : line == 200 ? "far end */ int h;\r\n" : "x = y + 1; // note\r\n";
     struct SCase
     {
         const char* name;
         int top;    // the window's first line
         int line;   // -1: the window's last whole row
         int column;
-        const wchar_t* keys; // "\b" is Backspace
-        bool click = false;  // the caret placed by a click of the mouse, not by keys
+        const wchar_t* keys;     // "\b" is Backspace, "|" a paint of what the keys changed
+        bool click = false;      // the caret placed by a click of the mouse, not by keys
+        bool knownToEnd = false; // the long text, every screen of it painted first
     };
     const SCase cases[] = {
         {"Enter inside an opened block comment", 0, 1, 7, L"\n"},
@@ -129,12 +137,28 @@ TEST_F(TextEditViewTest, KeysThatAddOrRemoveLinesLeaveTheWindowAsAWholePaintDraw
         {"a click below the comment, then Enter", 0, 4, 4, L"\n", true},
         {"a click at the start of a line, then Backspace into the comment", 0, 2, 0, L"\b", true},
         {"a click inside the window's long comment, then Enter", 20, 24, 3, L"\n", true},
+        {"all states known: a click inside the comment's opening line, then Enter", 0, 1, 10, L"\n", true, true},
+        {"all states known: a letter typed in the comment's opening line, painted, then Enter", 0, 1, 10, L"x|\n",
+         false, true},
+        {"all states known: a letter typed, then Enter before any paint", 0, 1, 10, L"x\n", false, true},
+        {"all states known: the comment closed on its opening line, painted, then Enter", 0, 1, 3, L"*/|\n", false,
+         true},
+        {"all states known: a click, a letter, then Backspace twice joining lines", 0, 2, 0, L"x|\b|\b|\b", true, true},
+        {"all states known: a letter typed in a comment far down, then Enter", 140, 150, 2, L"x|\n", true, true},
     };
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ASSERT_NE(nullptr, Open(L"split.cpp", text));
+        ASSERT_NE(nullptr, Open(L"split.cpp", c.knownToEnd ? longText : text));
         view->SetShowLineNumbers(FALSE);
+        if (c.knownToEnd)
+        {
+            for (int top = 0; top < view->GetLineCount(); top += std::max(1, view->GetWindowRowCount()))
+            {
+                view->ScrollToTopLine(top);
+                view->UpdateWindow();
+            }
+        }
         view->ScrollToTopLine(c.top);
         view->UpdateWindow();
         const int line = c.line >= 0 ? c.line : c.top + view->GetWindowRowCount() - 1;
@@ -155,7 +179,9 @@ TEST_F(TextEditViewTest, KeysThatAddOrRemoveLinesLeaveTheWindowAsAWholePaintDraw
         ASSERT_EQ(c.top, view->GetTopLine());
         for (const wchar_t* key = c.keys; *key; ++key)
         {
-            if (*key == L'\b')
+            if (*key == L'|')
+                view->UpdateWindow();
+            else if (*key == L'\b')
                 Command(ID_EDIT_DELETE_BACK);
             else
                 Type(std::wstring(1, *key).c_str());
