@@ -84,6 +84,25 @@ std::string FirstDifference(const std::vector<DWORD>& a, const std::vector<DWORD
         }
     return "";
 }
+
+// Where a whole paint of the window starting at line top differs between the view, with the
+// parse states it keeps, and a fresh view of the same text: "" when nowhere inside the area.
+std::string KeptColoursDiffer(tevtest::CTestTextEditView& kept, tevtest::CTestTextEditView& fresh, int top,
+                              const CRect& area)
+{
+    kept.ScrollToTopLine(top);
+    fresh.ScrollToTopLine(top);
+    if (kept.GetTopLine() != fresh.GetTopLine())
+        return "the windows start at other lines";
+    CRect client;
+    kept.GetClientRect(&client);
+    CMemDC keptPaint(nullptr, client.Width(), client.Height());
+    static_cast<CCrystalTextView&>(kept).OnDraw(&keptPaint);
+    CMemDC freshPaint(nullptr, client.Width(), client.Height());
+    static_cast<CCrystalTextView&>(fresh).OnDraw(&freshPaint);
+    return FirstDifference(Pixels(keptPaint.m_hDC, client.Width(), client.Height()),
+                           Pixels(freshPaint.m_hDC, client.Width(), client.Height()), client.Width(), area);
+}
 }
 
 TEST_F(TextEditViewTest, KeysThatAddOrRemoveLinesLeaveTheWindowAsAWholePaintDrawsIt)
@@ -208,20 +227,84 @@ TEST_F(TextEditViewTest, KeysThatAddOrRemoveLinesLeaveTheWindowAsAWholePaintDraw
         both.IntersectRect(&visible, &both);
         const int screen = std::max(1, both.Height() / view->GetLineHeight() - 1);
         for (int top = 0; top < view->GetLineCount(); top += screen)
-        {
-            view->ScrollToTopLine(top);
-            fresh->ScrollToTopLine(top);
-            ASSERT_EQ(view->GetTopLine(), fresh->GetTopLine());
-            CMemDC kept(nullptr, client.Width(), client.Height());
-            static_cast<CCrystalTextView*>(view)->OnDraw(&kept);
-            CMemDC found(nullptr, client.Width(), client.Height());
-            static_cast<CCrystalTextView*>(fresh)->OnDraw(&found);
-            EXPECT_EQ("", FirstDifference(Pixels(kept.m_hDC, client.Width(), client.Height()),
-                                          Pixels(found.m_hDC, client.Width(), client.Height()), client.Width(), both))
+            EXPECT_EQ("", KeptColoursDiffer(*view, *fresh, top, both))
                 << "the view's kept colours against a fresh view's, window from line " << top;
-        }
         DocOf(view)->SetModifiedFlag(FALSE);
         DocOf(view)->OnCloseDocument();
         view = nullptr;
     }
+}
+
+// A large file arrives in pieces while the thread is idle; the view paints the last lines of
+// each piece as it arrives. Comments and a string a backslash carries on cross the places
+// where pieces end: once the whole file is in, every such place is drawn as a fresh view of
+// the whole text draws it.
+TEST_F(TextEditViewTest, AFileArrivingInPiecesIsColouredAsAWholeTextIs)
+{
+    std::string text;
+    text.reserve(CCrystalTextBuffer::kPieceLoadBytes + (2 << 20));
+    for (int n = 0; text.size() < CCrystalTextBuffer::kPieceLoadBytes + (1 << 20); ++n)
+    {
+        // A comment of 2 to 10 lines, a short one, a string continued on the next line,
+        // and code between them.
+        const int phase = n % 23;
+        const int closeAt = 3 + n / 23 % 9;
+        const std::string number = std::to_string(n);
+        if (phase == 2 || phase == 14)
+            text += "/* opened " + number + "\r\n";
+        else if ((phase > 2 && phase < closeAt) || phase == 15)
+            text += "   inside x = \"" + number + "\"; // no note\r\n";
+        else if (phase == closeAt || phase == 16)
+            text += "closed */ int k" + number + ";\r\n";
+        else if (phase == 19)
+            text += "const char* t = \"a\\\r\n";
+        else
+            text += "x = y + " + number + "; // note\r\n";
+    }
+    // Opened as Open does, without pumping the rest of the file in.
+    const CString path = dir / L"pieces.cpp";
+    ASSERT_TRUE(qvtest::WriteBytes(path, text));
+    CDocument* doc = textTemplate->OpenDocumentFile(path);
+    ASSERT_TRUE(doc && !doc->GetViews().empty());
+    view = dynamic_cast<tevtest::CTestTextEditView*>(doc->GetViews().front());
+    ASSERT_NE(nullptr, view);
+    view->SetShowLineNumbers(FALSE);
+    CCrystalTextBuffer* buffer = view->GetTextBuffer();
+    ASSERT_TRUE(buffer->IsLoading());
+    // Lines that had arrived when the view painted the end of what it had.
+    std::vector<int> arrived;
+    const ULONGLONG deadline = ::GetTickCount64() + 120000;
+    while (buffer->IsLoading() && ::GetTickCount64() < deadline)
+    {
+        const int count = buffer->GetLineCount();
+        if (arrived.empty() || arrived.back() != count)
+        {
+            arrived.push_back(count);
+            view->ScrollToTopLine(std::max(0, count - view->GetWindowRowCount() / 2));
+            view->UpdateWindow();
+        }
+        MSG msg;
+        if (::PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE))
+            ::DispatchMessageW(&msg);
+        else
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    ASSERT_FALSE(buffer->IsLoading());
+    ASSERT_GT(arrived.size(), 1u) << "the file arrived in one piece";
+    Pump();
+
+    tevtest::CTestTextEditView* fresh = NewWindow(view);
+    ASSERT_NE(nullptr, fresh);
+    fresh->SetShowLineNumbers(FALSE);
+    CRect area = VisibleClient(view->m_hWnd);
+    CRect freshClient;
+    fresh->GetClientRect(&freshClient);
+    area.IntersectRect(&area, &freshClient);
+    ASSERT_GT(area.Height(), 8 * view->GetLineHeight());
+    const int rows = area.Height() / view->GetLineHeight();
+    for (const int end : arrived)
+        EXPECT_EQ("", KeptColoursDiffer(*view, *fresh, std::max(0, end - rows / 2), area))
+            << "the window around line " << end << ", where a piece ended, against a fresh view's";
+    DocOf(view)->OnCloseDocument();
+    view = nullptr;
 }
