@@ -1,7 +1,9 @@
 // What a keystroke leaves on the screen: after keys that add or remove lines (Enter, a
 // Backspace that joins two lines) the view's window shows exactly what a paint of the whole
 // window draws, in syntax colours, whatever state the lines below the change start in: the
-// rows the view moves instead of painting them again must be the right ones.
+// rows the view moves instead of painting them again must be the right ones. And the parse
+// states the view keeps (taken over below a changed line in a long text) give every screen
+// of the text the colours a fresh view of it finds.
 #include "TextEditViewTestSupport.h"
 
 #include "editor/buffer/CrystalTextBuffer.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -81,6 +84,25 @@ std::string FirstDifference(const std::vector<DWORD>& a, const std::vector<DWORD
         }
     return "";
 }
+
+// Where a whole paint of the window starting at line top differs between the view, with the
+// parse states it keeps, and a fresh view of the same text: "" when nowhere inside the area.
+std::string KeptColoursDiffer(tevtest::CTestTextEditView& kept, tevtest::CTestTextEditView& fresh, int top,
+                              const CRect& area)
+{
+    kept.ScrollToTopLine(top);
+    fresh.ScrollToTopLine(top);
+    if (kept.GetTopLine() != fresh.GetTopLine())
+        return "the windows start at other lines";
+    CRect client;
+    kept.GetClientRect(&client);
+    CMemDC keptPaint(nullptr, client.Width(), client.Height());
+    static_cast<CCrystalTextView&>(kept).OnDraw(&keptPaint);
+    CMemDC freshPaint(nullptr, client.Width(), client.Height());
+    static_cast<CCrystalTextView&>(fresh).OnDraw(&freshPaint);
+    return FirstDifference(Pixels(keptPaint.m_hDC, client.Width(), client.Height()),
+                           Pixels(freshPaint.m_hDC, client.Width(), client.Height()), client.Width(), area);
+}
 }
 
 TEST_F(TextEditViewTest, KeysThatAddOrRemoveLinesLeaveTheWindowAsAWholePaintDrawsIt)
@@ -100,13 +122,20 @@ TEST_F(TextEditViewTest, KeysThatAddOrRemoveLinesLeaveTheWindowAsAWholePaintDraw
     // More lines than the window shows, lines 20 to 60 inside one comment.
     for (int line = 12; line < 80; ++line)
         text += line == 20 ? "/* wide\r\n" : line == 60 ? "end */ int g;\r\n" : "x = y + 1; // note\r\n";
+    // Long enough that the states known below a changed line are taken over instead of being
+    // parsed again; lines 150 to 200 inside another comment.
+    std::string longText = text;
+    for (int line = 80; line < 380; ++line)
+        longText += line == 150 ? "/* far\r\n" : line == 200 ? "far end */ int h;\r\n" : "x = y + 1; // note\r\n";
     struct SCase
     {
         const char* name;
         int top;    // the window's first line
         int line;   // -1: the window's last whole row
         int column;
-        const wchar_t* keys; // "\b" is Backspace
+        const wchar_t* keys;     // "\b" is Backspace, "|" a paint of what the keys changed
+        bool click = false;      // the caret placed by a click of the mouse, not by keys
+        bool knownToEnd = false; // the long text, every screen of it painted first
     };
     const SCase cases[] = {
         {"Enter inside an opened block comment", 0, 1, 7, L"\n"},
@@ -122,21 +151,56 @@ TEST_F(TextEditViewTest, KeysThatAddOrRemoveLinesLeaveTheWindowAsAWholePaintDraw
         {"Enter with the window scrolled down", 5, 8, 6, L"\n"},
         {"Enter on the window's last row, inside a comment", 20, -1, 2, L"\n"},
         {"a comment closed on the window's last row, then Enter", 20, -1, 0, L"*/\n"},
+        {"a click inside the comment's opening line, then Enter", 0, 1, 10, L"\n", true},
+        {"a click inside the comment's closing line, then Enter", 0, 2, 5, L"\n", true},
+        {"a click below the comment, then Enter", 0, 4, 4, L"\n", true},
+        {"a click at the start of a line, then Backspace into the comment", 0, 2, 0, L"\b", true},
+        {"a click inside the window's long comment, then Enter", 20, 24, 3, L"\n", true},
+        {"all states known: a click inside the comment's opening line, then Enter", 0, 1, 10, L"\n", true, true},
+        {"all states known: a letter typed in the comment's opening line, painted, then Enter", 0, 1, 10, L"x|\n",
+         false, true},
+        {"all states known: a letter typed, then Enter before any paint", 0, 1, 10, L"x\n", false, true},
+        {"all states known: the comment closed on its opening line, painted, then Enter", 0, 1, 3, L"*/|\n", false,
+         true},
+        {"all states known: a click, a letter, then Backspace twice joining lines", 0, 2, 0, L"x|\b|\b|\b", true, true},
+        {"all states known: a letter typed in a comment far down, then Enter", 140, 150, 2, L"x|\n", true, true},
     };
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ASSERT_NE(nullptr, Open(L"split.cpp", text));
+        ASSERT_NE(nullptr, Open(L"split.cpp", c.knownToEnd ? longText : text));
         view->SetShowLineNumbers(FALSE);
+        if (c.knownToEnd)
+        {
+            for (int top = 0; top < view->GetLineCount(); top += std::max(1, view->GetWindowRowCount()))
+            {
+                view->ScrollToTopLine(top);
+                view->UpdateWindow();
+            }
+        }
         view->ScrollToTopLine(c.top);
         view->UpdateWindow();
         const int line = c.line >= 0 ? c.line : c.top + view->GetWindowRowCount() - 1;
-        view->GoToTextPos(line, c.column);
+        if (c.click)
+        {
+            // Where a user clicks: inside the character's cell, its left half.
+            CPoint at = view->TextPosToClient(CPoint(c.column, line));
+            at.Offset(1, view->GetLineHeight() / 2);
+            view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+            view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+            ASSERT_EQ(CPoint(c.column, line), view->GetCaretTextPos());
+        }
+        else
+        {
+            view->GoToTextPos(line, c.column);
+        }
         view->UpdateWindow();
         ASSERT_EQ(c.top, view->GetTopLine());
         for (const wchar_t* key = c.keys; *key; ++key)
         {
-            if (*key == L'\b')
+            if (*key == L'|')
+                view->UpdateWindow();
+            else if (*key == L'\b')
                 Command(ID_EDIT_DELETE_BACK);
             else
                 Type(std::wstring(1, *key).c_str());
@@ -152,8 +216,95 @@ TEST_F(TextEditViewTest, KeysThatAddOrRemoveLinesLeaveTheWindowAsAWholePaintDraw
         ASSERT_GT(visible.Height(), 8 * view->GetLineHeight());
         EXPECT_EQ("", FirstDifference(window, Pixels(whole.m_hDC, client.Width(), client.Height()), client.Width(), visible))
             << "row height " << view->GetLineHeight();
+        // The colours the view keeps for its lines are those a fresh view of the text finds:
+        // its whole paint equals a fresh view's, screen by screen down the whole text.
+        tevtest::CTestTextEditView* fresh = NewWindow(view);
+        ASSERT_NE(nullptr, fresh);
+        fresh->SetShowLineNumbers(FALSE);
+        fresh->SetPosition(view->GetPosition());
+        CRect both;
+        fresh->GetClientRect(&both);
+        both.IntersectRect(&visible, &both);
+        const int screen = std::max(1, both.Height() / view->GetLineHeight() - 1);
+        for (int top = 0; top < view->GetLineCount(); top += screen)
+            EXPECT_EQ("", KeptColoursDiffer(*view, *fresh, top, both))
+                << "the view's kept colours against a fresh view's, window from line " << top;
         DocOf(view)->SetModifiedFlag(FALSE);
         DocOf(view)->OnCloseDocument();
         view = nullptr;
     }
+}
+
+// A large file arrives in pieces while the thread is idle; the view paints the last lines of
+// each piece as it arrives. Comments and a string a backslash carries on cross the places
+// where pieces end: once the whole file is in, every such place is drawn as a fresh view of
+// the whole text draws it.
+TEST_F(TextEditViewTest, AFileArrivingInPiecesIsColouredAsAWholeTextIs)
+{
+    std::string text;
+    text.reserve(CCrystalTextBuffer::kPieceLoadBytes + (2 << 20));
+    for (int n = 0; text.size() < CCrystalTextBuffer::kPieceLoadBytes + (1 << 20); ++n)
+    {
+        // A comment of 2 to 10 lines, a short one, a string continued on the next line,
+        // and code between them.
+        const int phase = n % 23;
+        const int closeAt = 3 + n / 23 % 9;
+        const std::string number = std::to_string(n);
+        if (phase == 2 || phase == 14)
+            text += "/* opened " + number + "\r\n";
+        else if ((phase > 2 && phase < closeAt) || phase == 15)
+            text += "   inside x = \"" + number + "\"; // no note\r\n";
+        else if (phase == closeAt || phase == 16)
+            text += "closed */ int k" + number + ";\r\n";
+        else if (phase == 19)
+            text += "const char* t = \"a\\\r\n";
+        else
+            text += "x = y + " + number + "; // note\r\n";
+    }
+    // Opened as Open does, without pumping the rest of the file in.
+    const CString path = dir / L"pieces.cpp";
+    ASSERT_TRUE(qvtest::WriteBytes(path, text));
+    CDocument* doc = textTemplate->OpenDocumentFile(path);
+    ASSERT_TRUE(doc && !doc->GetViews().empty());
+    view = dynamic_cast<tevtest::CTestTextEditView*>(doc->GetViews().front());
+    ASSERT_NE(nullptr, view);
+    view->SetShowLineNumbers(FALSE);
+    CCrystalTextBuffer* buffer = view->GetTextBuffer();
+    ASSERT_TRUE(buffer->IsLoading());
+    // Lines that had arrived when the view painted the end of what it had.
+    std::vector<int> arrived;
+    const ULONGLONG deadline = ::GetTickCount64() + 120000;
+    while (buffer->IsLoading() && ::GetTickCount64() < deadline)
+    {
+        const int count = buffer->GetLineCount();
+        if (arrived.empty() || arrived.back() != count)
+        {
+            arrived.push_back(count);
+            view->ScrollToTopLine(std::max(0, count - view->GetWindowRowCount() / 2));
+            view->UpdateWindow();
+        }
+        MSG msg;
+        if (::PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE))
+            ::DispatchMessageW(&msg);
+        else
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    ASSERT_FALSE(buffer->IsLoading());
+    ASSERT_GT(arrived.size(), 1u) << "the file arrived in one piece";
+    Pump();
+
+    tevtest::CTestTextEditView* fresh = NewWindow(view);
+    ASSERT_NE(nullptr, fresh);
+    fresh->SetShowLineNumbers(FALSE);
+    CRect area = VisibleClient(view->m_hWnd);
+    CRect freshClient;
+    fresh->GetClientRect(&freshClient);
+    area.IntersectRect(&area, &freshClient);
+    ASSERT_GT(area.Height(), 8 * view->GetLineHeight());
+    const int rows = area.Height() / view->GetLineHeight();
+    for (const int end : arrived)
+        EXPECT_EQ("", KeptColoursDiffer(*view, *fresh, std::max(0, end - rows / 2), area))
+            << "the window around line " << end << ", where a piece ended, against a fresh view's";
+    DocOf(view)->OnCloseDocument();
+    view = nullptr;
 }
