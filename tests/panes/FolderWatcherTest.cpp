@@ -70,6 +70,25 @@ void WaitUntilSetUp(const CFolderWatcher& watcher)
         ::Sleep(10);
     ASSERT_GE(watcher.SetupMilliseconds(), 0);
 }
+
+// Wine sets a folder's watch up a moment after the call that asks for it has returned, and
+// changes made meanwhile go unreported: probe files are made until one is reported.
+void WaitUntilWatched(NoticeWindow& window, CFolderWatcher& watcher, const CString& folder)
+{
+    bool reported = false;
+    for (int i = 0; i < 50 && !reported; ++i)
+    {
+        CString name;
+        name.Format(L"\\watched%d.txt", i);
+        ASSERT_TRUE(qvtest::WriteBytes(folder + name, "x"));
+        reported = window.WaitForNotice(200) > 0;
+    }
+    ASSERT_TRUE(reported);
+    while (window.WaitForNotice(300) > 0)
+    {
+    }
+    watcher.TakeChanges();
+}
 }
 
 TEST(FolderWatcher, ChangesInTheListedFolderAndBelowAPlaceArePostedOnceAndMerged)
@@ -85,6 +104,7 @@ TEST(FolderWatcher, ChangesInTheListedFolderAndBelowAPlaceArePostedOnceAndMerged
     watcher.StopWatchingListedFolder(); // a stop right after a watch request...
     watcher.WatchListedFolder(listed);  // ...and the watch again: the latest request holds
     ASSERT_TRUE(watcher.WaitForListedFolder(5000));
+    WaitUntilWatched(window, watcher, listed);
 
     // Two files: one message, one merged change of the listed folder.
     ASSERT_TRUE(qvtest::WriteBytes(listed + L"\\one.txt", "1"));
@@ -94,16 +114,19 @@ TEST(FolderWatcher, ChangesInTheListedFolderAndBelowAPlaceArePostedOnceAndMerged
     EXPECT_EQ(1, std::count(changes.begin(), changes.end(), SFolderChange{listed, TRUE}));
 
     // A folder made deep below the watched place names the place. The listed folder's own
-    // watch sees the new folder too and may post a moment later: both are taken here.
+    // watch sees the new folder too, before or after: notices are taken until the place's.
     ASSERT_TRUE(::CreateDirectoryW(listed + L"\\sub", nullptr));
-    EXPECT_EQ(1, window.WaitForNotice(5000));
-    changes = watcher.TakeChanges();
-    while (window.WaitForNotice(500) > 0)
+    changes.clear();
+    const DWORD start = ::GetTickCount();
+    while (!Contains(changes, {dir.Path(), FALSE}) && ::GetTickCount() - start < 5000)
     {
+        window.WaitForNotice(500);
         const std::vector<SFolderChange> later = watcher.TakeChanges();
         changes.insert(changes.end(), later.begin(), later.end());
     }
     EXPECT_TRUE(Contains(changes, {dir.Path(), FALSE}));
+    while (window.WaitForNotice(500) > 0)
+        watcher.TakeChanges();
 
     // Without a listed folder, new files are not reported.
     watcher.StopWatchingListedFolder();
