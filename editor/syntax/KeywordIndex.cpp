@@ -1,131 +1,122 @@
 #include "editor/syntax/KeywordIndex.h"
 
-#include <cwchar>
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 
-namespace
-{
-unsigned long long LengthBit(size_t length)
-{
-    return 1ull << (length < 63 ? length : 63);
-}
-}
-
-std::uint32_t CKeywordIndex::HashFolded(const wchar_t* pText, int nLength)
-{
-    // FNV-1a over the folded characters.
-    std::uint32_t hash = 2166136261u;
-    for (int i = 0; i < nLength; ++i)
-    {
-        hash ^= static_cast<std::uint32_t>(FoldAsciiCase(pText[i]));
-        hash *= 16777619u;
-    }
-    return hash;
-}
-
-void CKeywordIndex::Build(const std::vector<CString>& aKeywords)
+void CKeywordIndex::Build(const Groups& aGroups)
 {
     Clear();
-    // The indexes of each folded text, in list order.
-    std::map<std::wstring, std::vector<int>> groups;
-    std::vector<const std::wstring*> order; // folded texts in order of first appearance
-    for (size_t n = 0; n < aKeywords.size(); ++n)
+    // The keywords of each folded text, group 1's first, each group in list order; the
+    // folded texts in the order they first appear.
+    std::map<std::wstring, std::vector<SItem>> byText;
+    std::vector<const std::wstring*> order;
+    for (int group = 0; group < 2; ++group)
     {
-        std::wstring key = aKeywords[n].Str();
-        for (wchar_t& c : key)
-            c = FoldAsciiCase(c);
-        m_lengthMask |= LengthBit(key.size());
-        auto [it, added] = groups.try_emplace(key);
-        it->second.push_back(static_cast<int>(n));
-        if (added)
-            order.push_back(&it->first);
+        const std::vector<CString>& keywords = aGroups[group];
+        for (size_t n = 0; n < keywords.size(); ++n)
+        {
+            const std::wstring& text = keywords[n].Str();
+            if (text.empty())
+                continue; // no word is empty
+            std::wstring folded = text;
+            for (wchar_t& c : folded)
+                c = FoldAsciiCase(c);
+            m_nMaxLength = std::max(m_nMaxLength, static_cast<int>(text.size()));
+            auto [it, added] = byText.try_emplace(std::move(folded));
+            it->second.push_back({group, static_cast<int>(n), static_cast<int>(m_chars.size())});
+            m_chars.insert(m_chars.end(), text.begin(), text.end());
+            if (added)
+                order.push_back(&it->first);
+        }
     }
     size_t slots = 16;
+    int bits = 4;
     while (slots < 2 * order.size())
-        slots *= 2;
-    m_slots.assign(slots, -1);
-    for (const std::wstring* key : order)
     {
-        const std::vector<int>& indexes = groups[*key];
-        SEntry entry{};
-        entry.nLength = static_cast<int>(key->size());
-        entry.nHash = HashFolded(key->data(), entry.nLength);
-        entry.nText = static_cast<int>(m_folded.size());
-        entry.nFirstIndex = static_cast<int>(m_indexes.size());
-        entry.nIndexCount = static_cast<int>(indexes.size());
-        m_folded.insert(m_folded.end(), key->begin(), key->end());
-        m_indexes.insert(m_indexes.end(), indexes.begin(), indexes.end());
-        size_t slot = entry.nHash & (slots - 1);
-        while (m_slots[slot] >= 0)
-            slot = (slot + 1) & (slots - 1);
-        m_slots[slot] = static_cast<int>(m_entries.size());
-        m_entries.push_back(entry);
+        slots *= 2;
+        ++bits;
     }
-    m_pBuiltData = aKeywords.data();
-    m_nBuiltCount = aKeywords.size();
+    m_slots.assign(slots, SSlot{});
+    m_nSlotShift = 64 - bits;
+    for (const std::wstring* folded : order)
+    {
+        const std::vector<SItem>& items = byText[*folded];
+        const int length = static_cast<int>(folded->size());
+        SSlot entry{};
+        entry.nKey = KeyOf(folded->data(), length);
+        entry.nFolded = static_cast<int>(m_chars.size());
+        entry.nFirstItem = static_cast<int>(m_items.size());
+        entry.nItemCount = static_cast<int>(items.size());
+        entry.first = items.front();
+        m_chars.insert(m_chars.end(), folded->begin(), folded->end());
+        m_items.insert(m_items.end(), items.begin(), items.end());
+        m_lengthsByFirst[FirstClassOf(folded->front())] |= LengthBit(length);
+        size_t slot = SlotOf(entry.nKey);
+        while (m_slots[slot].nKey != 0)
+            slot = (slot + 1) & (slots - 1);
+        m_slots[slot] = entry;
+    }
+    for (int group = 0; group < 2; ++group)
+        m_built[group] = {aGroups[group].data(), aGroups[group].size()};
     m_bBuilt = true;
 }
 
 void CKeywordIndex::Clear()
 {
-    m_entries.clear();
     m_slots.clear();
-    m_folded.clear();
-    m_indexes.clear();
-    m_lengthMask = 0;
-    m_pBuiltData = nullptr;
-    m_nBuiltCount = 0;
+    m_nSlotShift = 64;
+    m_items.clear();
+    m_chars.clear();
+    std::fill(std::begin(m_lengthsByFirst), std::end(m_lengthsByFirst), 0);
+    m_nMaxLength = 0;
+    m_built[0] = m_built[1] = {};
     m_bBuilt = false;
 }
 
-bool CKeywordIndex::IsBuiltFor(const std::vector<CString>& aKeywords) const
+CKeywordIndex::SHit CKeywordIndex::Probe(const wchar_t* pText, int nLength, bool bExactOnly, int nGroup) const
 {
-    return m_bBuilt && m_pBuiltData == aKeywords.data() && m_nBuiltCount == aKeywords.size();
-}
-
-int CKeywordIndex::FindEntry(const wchar_t* pText, int nLength, std::uint32_t nHash) const
-{
+    const std::uint64_t key = KeyOf(pText, nLength);
     const size_t mask = m_slots.size() - 1;
-    for (size_t slot = nHash & mask; m_slots[slot] >= 0; slot = (slot + 1) & mask)
+    for (size_t s = SlotOf(key);; s = (s + 1) & mask)
     {
-        const SEntry& entry = m_entries[static_cast<size_t>(m_slots[slot])];
-        if (entry.nHash != nHash || entry.nLength != nLength)
+        const SSlot& slot = m_slots[s];
+        if (slot.nKey == key)
+        {
+            if (slot.nItemCount > 1)
+            {
+                if (const SHit hit = MatchItems(slot, pText, nLength, bExactOnly, nGroup))
+                    return hit;
+            }
+            else if ((nGroup == kBothGroups || slot.first.nGroup == nGroup) &&
+                     (bExactOnly ? SameText(m_chars.data() + slot.first.nText, pText, nLength)
+                                 : SameFolded(m_chars.data() + slot.nFolded, pText, nLength)))
+            {
+                return {slot.first.nGroup, slot.first.nIndex};
+            }
+        }
+        else if (slot.nKey == 0)
+        {
+            return {};
+        }
+    }
+}
+
+// A folded text with several keywords (of both groups, or differing in case): the first of
+// the group that matches.
+CKeywordIndex::SHit CKeywordIndex::MatchItems(const SSlot& slot, const wchar_t* pText, int nLength, bool bExactOnly,
+                                              int nGroup) const
+{
+    if (!bExactOnly && !SameFolded(m_chars.data() + slot.nFolded, pText, nLength))
+        return {};
+    for (int i = 0; i < slot.nItemCount; ++i)
+    {
+        const SItem& item = m_items[static_cast<size_t>(slot.nFirstItem + i)];
+        if (nGroup != kBothGroups && item.nGroup != nGroup)
             continue;
-        const wchar_t* folded = m_folded.data() + entry.nText;
-        int k = 0;
-        while (k < nLength && FoldAsciiCase(pText[k]) == folded[k])
-            ++k;
-        if (k == nLength)
-            return m_slots[slot];
+        if (!bExactOnly || SameText(m_chars.data() + item.nText, pText, nLength))
+            return {item.nGroup, item.nIndex};
     }
-    return -1;
-}
-
-int CKeywordIndex::Find(const std::vector<CString>& aKeywords, const wchar_t* pText, int nLength, bool bExactOnly) const
-{
-    if (!MayHold(nLength))
-        return -1;
-    return Find(aKeywords, pText, nLength, HashFolded(pText, nLength), bExactOnly);
-}
-
-int CKeywordIndex::Find(const std::vector<CString>& aKeywords, const wchar_t* pText, int nLength, std::uint32_t nHash,
-                        bool bExactOnly) const
-{
-    if (!MayHold(nLength) || m_slots.empty())
-        return -1;
-    const int found = FindEntry(pText, nLength, nHash);
-    if (found < 0)
-        return -1;
-    const SEntry& entry = m_entries[static_cast<size_t>(found)];
-    for (int i = 0; i < entry.nIndexCount; ++i)
-    {
-        const int index = m_indexes[static_cast<size_t>(entry.nFirstIndex + i)];
-        if (!bExactOnly)
-            return index; // the entry holds only keywords equal to the text without case
-        const CString& keyword = aKeywords[static_cast<size_t>(index)];
-        if (std::wmemcmp(keyword.GetString(), pText, static_cast<size_t>(nLength)) == 0)
-            return index;
-    }
-    return -1;
+    return {};
 }

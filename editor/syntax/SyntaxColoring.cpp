@@ -46,8 +46,7 @@ BOOL CSyntaxColoring::HasExtension(const CString& strPath) const
 void CSyntaxColoring::RebuildDerivedData()
 {
     RebuildWordChars();
-    for (int group = 0; group < 2; ++group)
-        m_keywordIndex[group].Build(m_aKeywords[group]);
+    m_keywordIndex.Build(m_aKeywords);
     DropExpressions();
 }
 
@@ -111,26 +110,21 @@ void CSyntaxColoring::CompileExpressions()
     m_bExpressionsCompiled = TRUE;
 }
 
-int CSyntaxColoring::FindKeywordIndex(const wchar_t* pText, int nLength, int nGroup)
+bool CSyntaxColoring::FindsKeywordsExactOnly() const
 {
-    const auto& keywords = m_aKeywords[nGroup];
-    auto& index = m_keywordIndex[nGroup];
-    if (!index.IsBuiltFor(keywords))
-        index.Build(keywords);
-    // Exact only with "match case" and without case correction: with correction on, a word
-    // typed in another case is found so that it can be rewritten.
-    bool exactOnly = m_bMatchCase && !g_IntelliSenseOptions.m_bAutoCorrectKeywords;
-    return index.Find(keywords, pText, nLength, exactOnly);
+    // With case correction on, a word typed in another case is found so that it can be
+    // rewritten.
+    return m_bMatchCase && !g_IntelliSenseOptions.m_bAutoCorrectKeywords;
 }
 
 BOOL CSyntaxColoring::FindKeyword(LPCTSTR pszText, int nLength, CString& strKeyword, int nGroup)
 {
     if (nGroup < 0 || nGroup > 1)
         return FALSE;
-    int found = FindKeywordIndex(pszText, nLength, nGroup);
-    if (found < 0)
+    const CKeywordIndex::SHit hit = GetKeywordIndex().Find(pszText, nLength, FindsKeywordsExactOnly(), nGroup);
+    if (!hit)
         return FALSE;
-    strKeyword = m_aKeywords[nGroup][static_cast<size_t>(found)];
+    strKeyword = m_aKeywords[nGroup][static_cast<size_t>(hit.nIndex)];
     return TRUE;
 }
 

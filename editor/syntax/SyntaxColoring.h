@@ -173,9 +173,18 @@ private:
     BOOL ReadFromPath(const CString& strPath);
     void RebuildWordChars();
     void DropExpressions();
-    int FindKeywordIndex(const wchar_t* pText, int nLength, int nGroup);
+    // The keyword lookup of both groups, built again when a group's list was replaced.
+    const CKeywordIndex& GetKeywordIndex()
+    {
+        if (!m_keywordIndex.IsBuiltFor(m_aKeywords))
+            m_keywordIndex.Build(m_aKeywords);
+        return m_keywordIndex;
+    }
+    // Keywords are found only in their own letter case: with "match case", unless keyword
+    // correction is on.
+    bool FindsKeywordsExactOnly() const;
 
-    CKeywordIndex m_keywordIndex[2];
+    CKeywordIndex m_keywordIndex;
     CParseCharClasses m_parseChars; // follows the delimiters; dropped when the word characters change
     BOOL m_bExpressionsCompiled = FALSE;
     BOOL m_bPatternsGaveUpReported = FALSE;

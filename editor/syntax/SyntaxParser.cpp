@@ -8,7 +8,6 @@
 #include "editor/syntax/SyntaxTextSource.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <optional>
 
 namespace
@@ -75,12 +74,8 @@ public:
     {
         if (m_pRuns)
         {
-            for (int group = 0; group < 2; ++group)
-                if (!m_def.m_keywordIndex[group].IsBuiltFor(m_def.m_aKeywords[group]))
-                    m_def.m_keywordIndex[group].Build(m_def.m_aKeywords[group]);
-            // Exact only with "match case" and without case correction: with correction on,
-            // a word typed in another case is found so that it can be rewritten.
-            m_bExactKeywords = m_def.m_bMatchCase && !g_IntelliSenseOptions.m_bAutoCorrectKeywords;
+            m_pKeywords = &m_def.GetKeywordIndex();
+            m_bExactKeywords = m_def.FindsKeywordsExactOnly();
         }
     }
 
@@ -98,7 +93,25 @@ public:
 
 private:
     void Append(int nStart, int nColour);
-    bool CloseWord(int nEnd);
+    // Ends the open word at nEnd and colours it when it is a keyword or a number. Most words
+    // are neither: they are turned away here, without a call.
+    bool CloseWord(int nEnd)
+    {
+        const int start = m_nWordStart;
+        m_nWordStart = -1;
+        if (start < 0 || nEnd <= start)
+            return false;
+        const wchar_t* word = m_pText + start;
+        const int length = nEnd - start;
+        if (m_pKeywords && m_pKeywords->MayHold(word, length) && ColourKeyword(start, length))
+            return true;
+        // A number begins with a digit (a hexadecimal one with its zero).
+        if (word[0] < L'0' || word[0] > L'9' || !CSyntaxColoring::IsNumber(word, length))
+            return false;
+        Append(start, TextColourNumber);
+        return true;
+    }
+    bool ColourKeyword(int nStart, int nLength);
     int WordStep(int i, wchar_t c, bool& pending, bool& oneBack);
     int PlainStep(int i, int limit, const CParseCharClasses& chars);
     int PatternStep(int i);
@@ -141,6 +154,7 @@ private:
     int* m_pnCount;
     int m_nCapacity;
     int m_nWordStart = -1;
+    const CKeywordIndex* m_pKeywords = nullptr; // with runs only
     bool m_bExactKeywords = false;
     bool m_bPatternsGaveUp = false; // the line's work budget ran out: no more patterns
     // Per pattern (the preprocessor's, then the keyword patterns of both groups in order):
@@ -170,44 +184,19 @@ void CLineParser::Append(int nStart, int nColour)
     m_nLastColour = nColour;
 }
 
-// Ends the open word at nEnd and colours it when it is a keyword or a number.
-bool CLineParser::CloseWord(int nEnd)
+// A keyword the index may hold, from start on: coloured (and its case corrected) when it is one.
+bool CLineParser::ColourKeyword(int nStart, int nLength)
 {
-    int start = m_nWordStart;
-    m_nWordStart = -1;
-    int length = nEnd - start;
-    if (start < 0 || length <= 0)
+    const CKeywordIndex::SHit hit = m_pKeywords->Probe(m_pText + nStart, nLength, m_bExactKeywords);
+    if (!hit)
         return false;
-    const wchar_t* word = m_pText + start;
-    std::uint32_t hash = 0;
-    bool hashed = false;
-    for (int group = 0; group < 2; ++group)
+    Append(nStart, hit.nGroup == 0 ? TextColourKeyword1 : TextColourKeyword2);
+    if (g_IntelliSenseOptions.m_bAutoCorrectKeywords)
     {
-        const CKeywordIndex& index = m_def.m_keywordIndex[group];
-        if (!index.MayHold(length))
-            continue;
-        if (!hashed)
-        {
-            hash = CKeywordIndex::HashFolded(word, length);
-            hashed = true;
-        }
-        const int found = index.Find(m_def.m_aKeywords[group], word, length, hash, m_bExactKeywords);
-        if (found < 0)
-            continue;
-        Append(start, group == 0 ? TextColourKeyword1 : TextColourKeyword2);
-        if (g_IntelliSenseOptions.m_bAutoCorrectKeywords)
-        {
-            const CString& keyword = m_def.m_aKeywords[group][static_cast<size_t>(found)];
-            m_def.AutoCorrectKeyword(m_nLine, start + m_nRowStart, length, keyword, m_pView);
-        }
-        return true;
+        const CString& keyword = m_def.m_aKeywords[hit.nGroup][static_cast<size_t>(hit.nIndex)];
+        m_def.AutoCorrectKeyword(m_nLine, nStart + m_nRowStart, nLength, keyword, m_pView);
     }
-    if (CSyntaxColoring::IsNumber(word, length))
-    {
-        Append(start, TextColourNumber);
-        return true;
-    }
-    return false;
+    return true;
 }
 
 // The groups of pattern nPattern when it matches at i, else null.

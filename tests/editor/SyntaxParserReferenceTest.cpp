@@ -18,6 +18,27 @@ using qvtest::MakeCLike;
 
 namespace
 {
+// The first keyword of the group, in list order, that equals the word: exactly under "match
+// case" without keyword correction, else ignoring the case of A-Z.
+const CString* ReferenceKeyword(const CSyntaxColoring& definition, const std::wstring& word, int group, bool correction)
+{
+    for (const CString& keyword : definition.m_aKeywords[group])
+    {
+        if (keyword.GetLength() != static_cast<int>(word.size()))
+            continue;
+        bool exact = true;
+        bool folded = true;
+        for (size_t k = 0; k < word.size(); ++k)
+        {
+            exact = exact && keyword[static_cast<int>(k)] == word[k];
+            folded = folded && FoldAsciiCase(keyword[static_cast<int>(k)]) == FoldAsciiCase(word[k]);
+        }
+        if (definition.m_bMatchCase && !correction ? exact : folded)
+            return &keyword;
+    }
+    return nullptr;
+}
+
 // The rules, written for clarity rather than speed. Whole lines only, no patterns.
 class CReferenceParser
 {
@@ -213,21 +234,7 @@ private:
     }
     bool IsKeyword(const std::wstring& word, int group) const
     {
-        for (const CString& keyword : m_def.m_aKeywords[group])
-        {
-            if (keyword.GetLength() != static_cast<int>(word.size()))
-                continue;
-            bool exact = true;
-            bool folded = true;
-            for (size_t k = 0; k < word.size(); ++k)
-            {
-                exact = exact && keyword[static_cast<int>(k)] == word[k];
-                folded = folded && FoldAsciiCase(keyword[static_cast<int>(k)]) == FoldAsciiCase(word[k]);
-            }
-            if (m_def.m_bMatchCase && !m_bCorrection ? exact : folded)
-                return true;
-        }
-        return false;
+        return ReferenceKeyword(m_def, word, group, m_bCorrection) != nullptr;
     }
     bool CloseWord(int end)
     {
@@ -311,6 +318,26 @@ void AlternativeDelimiters(CSyntaxColoring& d)
     d.m_aKeywords[1] = {L"NULL", L"\u00e9t\u00e9"};
     d.RebuildDerivedData();
 }
+
+// Keywords of unusual shapes: one letter, digits, '#', '@', dots and hyphens, texts that
+// differ only in case (within a group and across the groups) or only in a middle character,
+// and a long one. No preprocessor marker, so that '#' starts words.
+void UnusualKeywords(CSyntaxColoring& d)
+{
+    MakeCLike(d);
+    d.m_strPreprocessor = L"";
+    d.m_aKeywords[0] = {L"x", L"int64", L"#pragma", L"@end", L"a.b.c", L"co-op", L"Int", L"INT", L"abcd",
+                        L"abXd", L"x86", L"\u00e9", L"very_long_keyword_of_thirty_two_c"};
+    d.m_aKeywords[1] = {L"X", L"int", L"Null", L"null", L"abxd", L"7up", L"@", L"a"};
+    d.RebuildDerivedData();
+}
+
+void UnusualKeywordsWithoutCase(CSyntaxColoring& d)
+{
+    UnusualKeywords(d);
+    d.m_bMatchCase = FALSE;
+    d.RebuildDerivedData();
+}
 }
 
 TEST(SyntaxParserReference, RandomLinesAreColouredAsTheCharacterByCharacterRulesColourThem)
@@ -320,12 +347,19 @@ TEST(SyntaxParserReference, RandomLinesAreColouredAsTheCharacterByCharacterRules
         {"C-like with keyword correction", CLike, true},
         {"letter delimiters", LetterDelimiters, false},
         {"alternative delimiters", AlternativeDelimiters, false},
+        {"unusual keywords", UnusualKeywords, false},
+        {"unusual keywords with keyword correction", UnusualKeywords, true},
+        {"unusual keywords without case", UnusualKeywordsWithoutCase, false},
     };
     const wchar_t* pieces[] = {L"/*", L"*/", L"//", L"#", L"\"", L"'", L"\\", L" ", L"\t", L"(", L")", L"[", L"]",
                                L"{", L"}", L"int", L"INT", L"return", L"Return", L"0x1F", L"0X1", L"42", L"1e5",
                                L"3.5", L"abc", L"_", L";", L"-", L".", L"NULL", L"\u00e9", L"\u00e9t\u00e9",
                                L"\u4e2d", L"rem", L"REM", L"::", L"BEGIN", L"end", L"@", L"set-x", L"a.b", L"echo",
-                               L"(*", L"*)", L"\u00ab", L"\u00bb", L"*", L"/", L"x"};
+                               L"(*", L"*)", L"\u00ab", L"\u00bb", L"*", L"/", L"x", L"X", L"a", L"A",
+                               L"int64", L"INT64", L"#pragma", L"#PRAGMA", L"@end", L"@", L"a.b.c", L"co-op",
+                               L"Int", L"abcd", L"abXd", L"ABXD", L"abxd", L"null", L"NULL", L"Null", L"7up",
+                               L"x86", L"7", L"\u00c9", L"very_long_keyword_of_thirty_two_c",
+                               L"VERY_LONG_KEYWORD_OF_THIRTY_TWO_C", L"very_long_keyword_of_thirty_two_"};
     const unsigned seed = 147;
     std::mt19937 random(seed);
     for (const SDefinitionCase& c : definitions)
@@ -364,5 +398,19 @@ TEST(SyntaxParserReference, RandomLinesAreColouredAsTheCharacterByCharacterRules
             // States only, as the view computes them: the same end state.
             ASSERT_EQ(state, definition.ParseLine(start, line, -1, nullptr, nullptr, &source)) << "line " << line;
         }
+        // Each group looked up alone, as keyword completion does: the keyword the list gives.
+        for (const wchar_t* piece : pieces)
+            for (int group = 0; group < 2; ++group)
+            {
+                const std::wstring word = piece;
+                const CString* expected = ReferenceKeyword(definition, word, group, c.correction);
+                CString found;
+                const BOOL foundOne = definition.FindKeyword(piece, static_cast<int>(word.size()), found, group);
+                ASSERT_EQ(expected != nullptr, foundOne != FALSE) << CStringA(piece).GetString() << " group " << group;
+                if (expected)
+                {
+                    EXPECT_EQ(*expected, found) << CStringA(piece).GetString() << " group " << group;
+                }
+            }
     }
 }
