@@ -7,7 +7,9 @@
 //    "grep -rlZ | xargs -0 sed -i" on another fresh copy, the two trees compared after;
 //  - the time from a cancel to the end of the run;
 //  - the floor under Wine: a bare walk that only lists every folder, and one that also opens
-//    and reads every file whole (the least system work any find in files does), beside grep.
+//    and reads every file whole (the least system work any find in files does), beside grep;
+//    and the time of one request to Wine's server (each file costs three: open, hand over
+//    the file's descriptor, close), which sets that floor and swings with the machine's load.
 // Usage: find_in_files_bench [files] (default 50000).
 #include "bench/BenchApp.h"
 #include "bench/BenchFigures.h"
@@ -146,6 +148,19 @@ ULONGLONG BareWalk(const std::wstring& folder, bool read, std::vector<char>& buf
     return total;
 }
 
+// The mean time of one request to the system's server (under Wine a round trip to another
+// process): setting an event, many times.
+double ServerRequestMicroseconds()
+{
+    CObjectHandle event(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    constexpr int kRequests = 20000;
+    const double seconds = bench::TimeOnce([&] {
+        for (int i = 0; i < kRequests; ++i)
+            ::SetEvent(event.Get());
+    });
+    return seconds / kRequests * 1e6;
+}
+
 void PrintSplit(const char* name, const SMeasure& m, double megabytes)
 {
     std::printf("%s_files: %d files\n", name, m.files);
@@ -207,6 +222,7 @@ int main(int argc, char** argv)
         const double readAll = bench::TimeOnce([&] { BareWalk(tree, true, buffer); });
         bench::PrintBeside("floor_list", "grep_rn_F", bench::SPair{listOnly, grepF}, 5.0);
         bench::PrintBeside("floor_list_and_read", "grep_rn_F", bench::SPair{readAll, grepF}, 5.0);
+        bench::PrintFigure("server_request", ServerRequestMicroseconds(), "us");
         // How far our finds are from the least any find in files does here.
         std::printf("find_plain_ratio_to_floor: %.2f x\n", plain.seconds / readAll);
         std::printf("find_expression_ratio_to_floor: %.2f x\n", expression.seconds / readAll);

@@ -103,6 +103,26 @@ CFileHandle OpenFolder(const CString& path, DWORD access)
                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
+// Opens an entry of an open folder by its name. Under Wine every open is a request to its
+// server, which resolves the path again component by component: a name relative to the
+// folder's handle spares it and this process the walk from the drive's root (and keeps the
+// name exactly as listed, trailing dots and spaces included). Synchronous, as CreateFileW's.
+CFileHandle OpenInFolder(HANDLE folder, const CString& name, DWORD access, ULONG options)
+{
+    UNICODE_STRING unicodeName;
+    unicodeName.Buffer = const_cast<PWSTR>(name.GetString());
+    unicodeName.Length = static_cast<USHORT>(name.GetLength() * sizeof(WCHAR));
+    unicodeName.MaximumLength = unicodeName.Length;
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &unicodeName, OBJ_CASE_INSENSITIVE, folder, nullptr);
+    IO_STATUS_BLOCK status{};
+    HANDLE handle = nullptr;
+    if (::NtOpenFile(&handle, access | SYNCHRONIZE, &attributes, &status,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, options | FILE_SYNCHRONOUS_IO_NONALERT) < 0)
+        return CFileHandle();
+    return CFileHandle(handle);
+}
+
 // The file id of an open file or folder; false when it cannot be asked.
 bool FileIdOf(HANDLE handle, ULONGLONG& id)
 {
@@ -215,10 +235,10 @@ void CFindInFilesRun::Walk(const CString& path, FindInFilesMode mode)
         return;
     if (!(entry.attributes & FILE_ATTRIBUTE_DIRECTORY))
         entry.size = GetPathFileSize(path);
-    Visit(path, entry, mode);
+    Visit(path, entry, nullptr, mode);
 }
 
-void CFindInFilesRun::Visit(const CString& path, const SFolderEntry& entry, FindInFilesMode mode)
+void CFindInFilesRun::Visit(const CString& path, const SFolderEntry& entry, HANDLE parent, FindInFilesMode mode)
 {
     if (IsSystemPagingFile(path))
         return;
@@ -228,6 +248,8 @@ void CFindInFilesRun::Visit(const CString& path, const SFolderEntry& entry, Find
     {
         SFileBytes file;
         file.path = path;
+        file.parent = parent;
+        file.name = &entry.name;
         file.listedSize = entry.size;
         file.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
         FileVerdict verdict;
@@ -250,7 +272,7 @@ void CFindInFilesRun::Visit(const CString& path, const SFolderEntry& entry, Find
     // A link may lead anywhere, back up the tree too: only the starting folder may be one.
     if (!start && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return;
-    WalkFolder(path, entry, mode);
+    WalkFolder(path, entry, parent, mode);
 }
 
 bool CFindInFilesRun::IsFolderVisited(const CString& path, ULONGLONG id)
@@ -280,13 +302,15 @@ bool CFindInFilesRun::IsFolderVisited(const CString& path, ULONGLONG id)
     return false;
 }
 
-bool CFindInFilesRun::ListFolderOnce(const CString& path, const SFolderEntry& self,
-                                     std::vector<SFolderEntry>& entries)
+bool CFindInFilesRun::ListFolderOnce(const CString& path, const SFolderEntry& self, HANDLE parent,
+                                     CFileHandle& folder, std::vector<SFolderEntry>& entries)
 {
     // A subfolder's id came with its parent's listing: a folder met again is not opened.
     if (self.idKnown && IsFolderVisited(path, self.id))
         return false;
-    CFileHandle folder = OpenFolder(path, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE);
+    constexpr DWORD kAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+    folder = parent ? OpenInFolder(parent, self.name, kAccess, FILE_DIRECTORY_FILE | FILE_OPEN_FOR_BACKUP_INTENT)
+                    : OpenFolder(path, kAccess);
     if (!folder)
         return true; // a folder that cannot be opened lists nothing
     ULONGLONG id = 0;
@@ -330,16 +354,18 @@ bool CFindInFilesRun::ListFolderOnce(const CString& path, const SFolderEntry& se
     return true;
 }
 
-void CFindInFilesRun::WalkFolder(const CString& path, const SFolderEntry& self, FindInFilesMode mode)
+void CFindInFilesRun::WalkFolder(const CString& path, const SFolderEntry& self, HANDLE parent, FindInFilesMode mode)
 {
     CString folder = path;
     AddBackslash(folder);
     // The whole listing first: files this run writes must not be met again further on. The
     // listing's attributes and sizes serve the walk (asking again costs a call per entry).
+    // The folder stays open while its entries are worked on: they are opened by name in it.
     std::vector<SFolderEntry> entries;
+    CFileHandle handle;
     {
         CStopwatch watch(m_times.listing);
-        if (!ListFolderOnce(path, self, entries))
+        if (!ListFolderOnce(path, self, parent, handle, entries))
             return;
     }
     m_monitor.ShowFolder(path);
@@ -357,7 +383,7 @@ void CFindInFilesRun::WalkFolder(const CString& path, const SFolderEntry& self, 
         visits.emplace_back(folder + name, &entry);
     }
     for (const auto& [entryPath, entry] : visits)
-        Visit(entryPath, *entry, mode);
+        Visit(entryPath, *entry, handle ? handle.Get() : nullptr, mode);
 }
 
 BOOL CFindInFilesRun::IsSearchableFile(const CString& path) const
@@ -371,8 +397,11 @@ bool CFindInFilesRun::ReadWholeFile(SFileBytes& file)
 {
     if (file.listedSize > kMaxPrefilteredFile)
         return false;
-    CFileHandle handle(::CreateFileW(file.path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    CFileHandle handle =
+        file.parent ? OpenInFolder(file.parent, *file.name, GENERIC_READ, FILE_NON_DIRECTORY_FILE | FILE_SEQUENTIAL_ONLY)
+                    : CFileHandle(::CreateFileW(file.path, GENERIC_READ,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!handle)
         return false;
     // The size the listing gave, and room for one more byte: a single read that comes back
