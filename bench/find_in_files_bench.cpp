@@ -20,6 +20,7 @@
 #include "search/FindInFilesRun.h"
 #include "search/SearchResultView.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -241,9 +242,14 @@ int main(int argc, char** argv)
     const SMeasure replace = RunOurs(ours, L"deprecated", L"superseded", SearchMatchCase, FindInFilesMode::Replace);
     bench::PrintBeside("replace", "grep_sed", bench::SPair{replace.seconds, sed}, 5.0);
     PrintSplit("replace", replace, megabytes);
-    RunUnix("diff -rq '" + unixOurs + "' '" + unixPeer + "' | wc -l > '" + unixScratch + "/differ'", scratch);
+    RunUnix("diff -rq '" + unixOurs + "' '" + unixPeer + "' > '" + unixScratch + "/differ.list'; wc -l < '" +
+                unixScratch + "/differ.list' > '" + unixScratch + "/differ'",
+            scratch);
     bench::PrintFigure("replace_files_differing_from_sed", std::atof(ReadSmallFile(scratch + L"\\differ").c_str()),
                        "files");
+    // The first few, so that a difference can be looked into.
+    const std::string differing = ReadSmallFile(scratch + L"\\differ.list");
+    std::printf("%s", differing.substr(0, std::min<size_t>(differing.size(), 2000)).c_str());
 
     // Cancel: a run told to stop after a second; the time from the first "stop" to its end.
     {

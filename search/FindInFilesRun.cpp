@@ -103,10 +103,17 @@ CFileHandle OpenFolder(const CString& path, DWORD access)
                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
-// Opens an entry of an open folder by its name. Under Wine every open is a request to its
-// server, which resolves the path again component by component: a name relative to the
-// folder's handle spares it and this process the walk from the drive's root (and keeps the
-// name exactly as listed, trailing dots and spaces included). Synchronous, as CreateFileW's.
+// Whether an entry may be opened by its name in its open folder. Under Wine every open is a
+// request to its server, which resolves the path again component by component: a name
+// relative to the folder's handle spares it and this process the walk from the drive's root.
+// A name that a full path would change (a trailing dot or blank, a device name) is opened by
+// its path as before, so that what is read is what a save to that path writes.
+bool OpensInFolder(HANDLE folder, const CString& name)
+{
+    return folder && IsPlainFileName(name);
+}
+
+// Opens an entry of an open folder by its name; synchronous, as CreateFileW's handles.
 CFileHandle OpenInFolder(HANDLE folder, const CString& name, DWORD access, ULONG options)
 {
     UNICODE_STRING unicodeName;
@@ -309,8 +316,9 @@ bool CFindInFilesRun::ListFolderOnce(const CString& path, const SFolderEntry& se
     if (self.idKnown && IsFolderVisited(path, self.id))
         return false;
     constexpr DWORD kAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
-    folder = parent ? OpenInFolder(parent, self.name, kAccess, FILE_DIRECTORY_FILE | FILE_OPEN_FOR_BACKUP_INTENT)
-                    : OpenFolder(path, kAccess);
+    folder = OpensInFolder(parent, self.name)
+                 ? OpenInFolder(parent, self.name, kAccess, FILE_DIRECTORY_FILE | FILE_OPEN_FOR_BACKUP_INTENT)
+                 : OpenFolder(path, kAccess);
     if (!folder)
         return true; // a folder that cannot be opened lists nothing
     ULONGLONG id = 0;
@@ -397,11 +405,12 @@ bool CFindInFilesRun::ReadWholeFile(SFileBytes& file)
 {
     if (file.listedSize > kMaxPrefilteredFile)
         return false;
-    CFileHandle handle =
-        file.parent ? OpenInFolder(file.parent, *file.name, GENERIC_READ, FILE_NON_DIRECTORY_FILE | FILE_SEQUENTIAL_ONLY)
-                    : CFileHandle(::CreateFileW(file.path, GENERIC_READ,
-                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    CFileHandle handle;
+    if (file.parent && OpensInFolder(file.parent, *file.name))
+        handle = OpenInFolder(file.parent, *file.name, GENERIC_READ, FILE_NON_DIRECTORY_FILE | FILE_SEQUENTIAL_ONLY);
+    else
+        handle.Reset(::CreateFileW(file.path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!handle)
         return false;
     // The size the listing gave, and room for one more byte: a single read that comes back

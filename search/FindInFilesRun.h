@@ -137,7 +137,7 @@ private:
     {
         CString path;
         HANDLE parent = nullptr;         // its folder, open (null: opened by path)
-        const CString* name = nullptr;   // its name in that folder
+        const CString* name = nullptr;   // its name in that folder (set with parent)
         ULONGLONG listedSize = 0;
         bool readOnly = false;
         const BYTE* data = nullptr;
