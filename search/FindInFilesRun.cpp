@@ -103,33 +103,6 @@ CFileHandle OpenFolder(const CString& path, DWORD access)
                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
-// Whether an entry may be opened by its name in its open folder. Under Wine every open is a
-// request to its server, which resolves the path again component by component: a name
-// relative to the folder's handle spares it and this process the walk from the drive's root.
-// A name that a full path would change (a trailing dot or blank, a device name) is opened by
-// its path as before, so that what is read is what a save to that path writes.
-bool OpensInFolder(HANDLE folder, const CString& name)
-{
-    return folder && IsPlainFileName(name);
-}
-
-// Opens an entry of an open folder by its name; synchronous, as CreateFileW's handles.
-CFileHandle OpenInFolder(HANDLE folder, const CString& name, DWORD access, ULONG options)
-{
-    UNICODE_STRING unicodeName;
-    unicodeName.Buffer = const_cast<PWSTR>(name.GetString());
-    unicodeName.Length = static_cast<USHORT>(name.GetLength() * sizeof(WCHAR));
-    unicodeName.MaximumLength = unicodeName.Length;
-    OBJECT_ATTRIBUTES attributes;
-    InitializeObjectAttributes(&attributes, &unicodeName, OBJ_CASE_INSENSITIVE, folder, nullptr);
-    IO_STATUS_BLOCK status{};
-    HANDLE handle = nullptr;
-    if (::NtOpenFile(&handle, access | SYNCHRONIZE, &attributes, &status,
-                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, options | FILE_SYNCHRONOUS_IO_NONALERT) < 0)
-        return CFileHandle();
-    return CFileHandle(handle);
-}
-
 // The file id of an open file or folder; false when it cannot be asked.
 bool FileIdOf(HANDLE handle, ULONGLONG& id)
 {
@@ -242,10 +215,10 @@ void CFindInFilesRun::Walk(const CString& path, FindInFilesMode mode)
         return;
     if (!(entry.attributes & FILE_ATTRIBUTE_DIRECTORY))
         entry.size = GetPathFileSize(path);
-    Visit(path, entry, nullptr, mode);
+    Visit(path, entry, mode);
 }
 
-void CFindInFilesRun::Visit(const CString& path, const SFolderEntry& entry, HANDLE parent, FindInFilesMode mode)
+void CFindInFilesRun::Visit(const CString& path, const SFolderEntry& entry, FindInFilesMode mode)
 {
     if (IsSystemPagingFile(path))
         return;
@@ -255,8 +228,6 @@ void CFindInFilesRun::Visit(const CString& path, const SFolderEntry& entry, HAND
     {
         SFileBytes file;
         file.path = path;
-        file.parent = parent;
-        file.name = &entry.name;
         file.listedSize = entry.size;
         file.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
         FileVerdict verdict;
@@ -279,7 +250,7 @@ void CFindInFilesRun::Visit(const CString& path, const SFolderEntry& entry, HAND
     // A link may lead anywhere, back up the tree too: only the starting folder may be one.
     if (!start && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return;
-    WalkFolder(path, entry, parent, mode);
+    WalkFolder(path, entry, mode);
 }
 
 bool CFindInFilesRun::IsFolderVisited(const CString& path, ULONGLONG id)
@@ -309,16 +280,13 @@ bool CFindInFilesRun::IsFolderVisited(const CString& path, ULONGLONG id)
     return false;
 }
 
-bool CFindInFilesRun::ListFolderOnce(const CString& path, const SFolderEntry& self, HANDLE parent,
-                                     CFileHandle& folder, std::vector<SFolderEntry>& entries)
+bool CFindInFilesRun::ListFolderOnce(const CString& path, const SFolderEntry& self,
+                                     std::vector<SFolderEntry>& entries)
 {
     // A subfolder's id came with its parent's listing: a folder met again is not opened.
     if (self.idKnown && IsFolderVisited(path, self.id))
         return false;
-    constexpr DWORD kAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
-    folder = OpensInFolder(parent, self.name)
-                 ? OpenInFolder(parent, self.name, kAccess, FILE_DIRECTORY_FILE | FILE_OPEN_FOR_BACKUP_INTENT)
-                 : OpenFolder(path, kAccess);
+    CFileHandle folder = OpenFolder(path, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE);
     if (!folder)
         return true; // a folder that cannot be opened lists nothing
     ULONGLONG id = 0;
@@ -362,18 +330,16 @@ bool CFindInFilesRun::ListFolderOnce(const CString& path, const SFolderEntry& se
     return true;
 }
 
-void CFindInFilesRun::WalkFolder(const CString& path, const SFolderEntry& self, HANDLE parent, FindInFilesMode mode)
+void CFindInFilesRun::WalkFolder(const CString& path, const SFolderEntry& self, FindInFilesMode mode)
 {
     CString folder = path;
     AddBackslash(folder);
     // The whole listing first: files this run writes must not be met again further on. The
     // listing's attributes and sizes serve the walk (asking again costs a call per entry).
-    // The folder stays open while its entries are worked on: they are opened by name in it.
     std::vector<SFolderEntry> entries;
-    CFileHandle handle;
     {
         CStopwatch watch(m_times.listing);
-        if (!ListFolderOnce(path, self, parent, handle, entries))
+        if (!ListFolderOnce(path, self, entries))
             return;
     }
     m_monitor.ShowFolder(path);
@@ -391,7 +357,7 @@ void CFindInFilesRun::WalkFolder(const CString& path, const SFolderEntry& self, 
         visits.emplace_back(folder + name, &entry);
     }
     for (const auto& [entryPath, entry] : visits)
-        Visit(entryPath, *entry, handle ? handle.Get() : nullptr, mode);
+        Visit(entryPath, *entry, mode);
 }
 
 BOOL CFindInFilesRun::IsSearchableFile(const CString& path) const
@@ -405,12 +371,8 @@ bool CFindInFilesRun::ReadWholeFile(SFileBytes& file)
 {
     if (file.listedSize > kMaxPrefilteredFile)
         return false;
-    CFileHandle handle;
-    if (file.parent && OpensInFolder(file.parent, *file.name))
-        handle = OpenInFolder(file.parent, *file.name, GENERIC_READ, FILE_NON_DIRECTORY_FILE | FILE_SEQUENTIAL_ONLY);
-    else
-        handle.Reset(::CreateFileW(file.path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    CFileHandle handle(::CreateFileW(file.path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!handle)
         return false;
     // The size the listing gave, and room for one more byte: a single read that comes back

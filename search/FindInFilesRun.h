@@ -23,7 +23,6 @@
 
 #include "search/BytePrefilter.h"
 #include "search/ByteTextSearch.h"
-#include "framework/base/Handle.h"
 #include "framework/base/String.h"
 
 #include <windows.h>
@@ -136,8 +135,6 @@ private:
     struct SFileBytes
     {
         CString path;
-        HANDLE parent = nullptr;         // its folder, open (null: opened by path)
-        const CString* name = nullptr;   // its name in that folder (set with parent)
         ULONGLONG listedSize = 0;
         bool readOnly = false;
         const BYTE* data = nullptr;
@@ -146,18 +143,15 @@ private:
     };
 
     void Walk(const CString& path, FindInFilesMode mode);
-    // One entry of a walk: a folder is walked, a file judged and searched. parent: the open
-    // folder the entry was listed in (null for the start of a walk).
-    void Visit(const CString& path, const SFolderEntry& entry, HANDLE parent, FindInFilesMode mode);
-    void WalkFolder(const CString& path, const SFolderEntry& self, HANDLE parent, FindInFilesMode mode);
+    // One entry of a walk: a folder is walked, a file judged and searched.
+    void Visit(const CString& path, const SFolderEntry& entry, FindInFilesMode mode);
+    void WalkFolder(const CString& path, const SFolderEntry& self, FindInFilesMode mode);
     // Whether the walk has entered the folder with this file id before (on the same volume);
     // notes it.
     bool IsFolderVisited(const CString& path, ULONGLONG id);
     // The folder's entries (without "." and ".."), each subfolder with its file id, from one
-    // open of the folder (by name in its open parent, when there is one), left open in
-    // folder; false when it was entered before.
-    bool ListFolderOnce(const CString& path, const SFolderEntry& self, HANDLE parent, CFileHandle& folder,
-                        std::vector<SFolderEntry>& entries);
+    // open of the folder; false when it was entered before.
+    bool ListFolderOnce(const CString& path, const SFolderEntry& self, std::vector<SFolderEntry>& entries);
     // The whole file into the read buffer with one open and, mostly, one read; false when it
     // cannot be opened or read, or is too large.
     bool ReadWholeFile(SFileBytes& file);

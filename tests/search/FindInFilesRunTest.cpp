@@ -319,9 +319,9 @@ TEST_F(FindInFilesTest, AFileWithoutAMatchKeepsItsBytesAndTimeAndGetsNoBackup)
     EXPECT_EQ(0, PathExists(tree + L"\\Quilvern_bak"));
 }
 
-// Files are opened by name in their listed folder, except where a full path names another
-// file (a trailing dot, a device name): those are read through the path a save writes to, so
-// the file that path names never takes another file's replaced text.
+// A listed name that a full path changes (here a trailing dot) must be read through the path
+// a save writes to: the file that path names never takes another file's replaced text. (Opening
+// entries by name in their open folder would read the listed file and write the other one.)
 TEST_F(FindInFilesTest, ANameAFullPathChangesIsReadWhereItsSaveWrites)
 {
     Put(L"a.txt", "keep\n");
