@@ -66,13 +66,14 @@ inline double RunTimedUnixCommand(const std::string& command, const std::wstring
 
 // The shell command that fills unixTree with copies of the system's C and C++ headers, in
 // rounds, cut to the wanted number of files, and writes the file count and the size in MB
-// to "count" and "size" in unixScratch.
+// to "count" and "size" in unixScratch. Links that lead nowhere are left out: a tool
+// comparing two copies would only report them as missing.
 inline std::string HeaderTreeCommand(const std::string& unixTree, const std::string& unixScratch, int wanted)
 {
     const std::string n = std::to_string(wanted);
     return "rm -rf '" + unixTree + "' && mkdir -p '" + unixTree + "' && n=0; r=0; while [ $n -lt " + n +
            " ]; do cp -r /usr/include '" + unixTree + "/round'$r; r=$((r+1)); n=$(find '" + unixTree +
-           "' -type f | wc -l); done; find '" + unixTree + "' -type f | tail -n +$((" + n +
+           "' -type f | wc -l); done; find '" + unixTree + "' -xtype l -delete; find '" + unixTree + "' -type f | tail -n +$((" + n +
            "+1)) | xargs -r rm -f; find '" + unixTree + "' -type f | wc -l > '" + unixScratch + "/count'; du -sm '" +
            unixTree + "' | cut -f1 > '" + unixScratch + "/size'";
 }

@@ -7,7 +7,9 @@
 //    "grep -rlZ | xargs -0 sed -i" on another fresh copy, the two trees compared after;
 //  - the time from a cancel to the end of the run;
 //  - the floor under Wine: a bare walk that only lists every folder, and one that also opens
-//    and reads every file whole (the least system work any find in files does), beside grep.
+//    and reads every file whole (the least system work any find in files does), beside grep;
+//    and the time of one request to Wine's server (each file costs three: open, hand over
+//    the file's descriptor, close), which sets that floor and swings with the machine's load.
 // Usage: find_in_files_bench [files] (default 50000).
 #include "bench/BenchApp.h"
 #include "bench/BenchFigures.h"
@@ -18,6 +20,7 @@
 #include "search/FindInFilesRun.h"
 #include "search/SearchResultView.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -146,6 +149,19 @@ ULONGLONG BareWalk(const std::wstring& folder, bool read, std::vector<char>& buf
     return total;
 }
 
+// The mean time of one request to the system's server (under Wine a round trip to another
+// process): setting an event, many times.
+double ServerRequestMicroseconds()
+{
+    CObjectHandle event(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    constexpr int kRequests = 20000;
+    const double seconds = bench::TimeOnce([&] {
+        for (int i = 0; i < kRequests; ++i)
+            ::SetEvent(event.Get());
+    });
+    return seconds / kRequests * 1e6;
+}
+
 void PrintSplit(const char* name, const SMeasure& m, double megabytes)
 {
     std::printf("%s_files: %d files\n", name, m.files);
@@ -207,6 +223,7 @@ int main(int argc, char** argv)
         const double readAll = bench::TimeOnce([&] { BareWalk(tree, true, buffer); });
         bench::PrintBeside("floor_list", "grep_rn_F", bench::SPair{listOnly, grepF}, 5.0);
         bench::PrintBeside("floor_list_and_read", "grep_rn_F", bench::SPair{readAll, grepF}, 5.0);
+        bench::PrintFigure("server_request", ServerRequestMicroseconds(), "us");
         // How far our finds are from the least any find in files does here.
         std::printf("find_plain_ratio_to_floor: %.2f x\n", plain.seconds / readAll);
         std::printf("find_expression_ratio_to_floor: %.2f x\n", expression.seconds / readAll);
@@ -225,9 +242,14 @@ int main(int argc, char** argv)
     const SMeasure replace = RunOurs(ours, L"deprecated", L"superseded", SearchMatchCase, FindInFilesMode::Replace);
     bench::PrintBeside("replace", "grep_sed", bench::SPair{replace.seconds, sed}, 5.0);
     PrintSplit("replace", replace, megabytes);
-    RunUnix("diff -rq '" + unixOurs + "' '" + unixPeer + "' | wc -l > '" + unixScratch + "/differ'", scratch);
+    RunUnix("diff -rq '" + unixOurs + "' '" + unixPeer + "' > '" + unixScratch + "/differ.list'; wc -l < '" +
+                unixScratch + "/differ.list' > '" + unixScratch + "/differ'",
+            scratch);
     bench::PrintFigure("replace_files_differing_from_sed", std::atof(ReadSmallFile(scratch + L"\\differ").c_str()),
                        "files");
+    // The first few, so that a difference can be looked into.
+    const std::string differing = ReadSmallFile(scratch + L"\\differ.list");
+    std::printf("%s", differing.substr(0, std::min<size_t>(differing.size(), 2000)).c_str());
 
     // Cancel: a run told to stop after a second; the time from the first "stop" to its end.
     {

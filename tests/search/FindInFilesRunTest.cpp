@@ -319,6 +319,29 @@ TEST_F(FindInFilesTest, AFileWithoutAMatchKeepsItsBytesAndTimeAndGetsNoBackup)
     EXPECT_EQ(0, PathExists(tree + L"\\Quilvern_bak"));
 }
 
+// A listed name that a full path changes (here a trailing dot) must be read through the path
+// a save writes to: the file that path names never takes another file's replaced text. (Opening
+// entries by name in their open folder would read the listed file and write the other one.)
+TEST_F(FindInFilesTest, ANameAFullPathChangesIsReadWhereItsSaveWrites)
+{
+    Put(L"a.txt", "keep\n");
+    Put(L"sub\\b.txt", "needle\n");
+    // Made and removed through the path form that keeps names as they are.
+    struct SVerbatimFile
+    {
+        CString path;
+        ~SVerbatimFile() { ::DeleteFileW(path); }
+    } verbatim{L"\\\\?\\" + tree + L"\\a.txt."};
+    CFileHandle dotted(::CreateFileW(verbatim.path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    ASSERT_TRUE(dotted);
+    DWORD written = 0;
+    ASSERT_TRUE(::WriteFile(dotted.Get(), "needle\n", 7, &written, nullptr));
+    dotted.Reset();
+    Run(Request(L"needle", L"pin"), FindInFilesMode::Replace);
+    EXPECT_EQ("keep\n", Bytes(L"a.txt"));
+    EXPECT_EQ("pin\n", Bytes(L"sub\\b.txt"));
+}
+
 // The file's attributes come from the folder listing, not from a second look at the file.
 TEST_F(FindInFilesTest, AReadOnlyFileIsFoundButNotReplaced)
 {
