@@ -139,7 +139,8 @@ CString Reindent(const CString& source, int tabSize, const CString& indent)
 
 void CCrystalEditView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    CCrystalTextView::OnChar(nChar, nRepCnt, nFlags);
+    // The system's default handling of a character does nothing for this window: it is not
+    // asked (two calls into the window manager per key).
     ::SetCursor(nullptr); // the pointer hides while the user types
     BYTE keys[256] = {};
     if (::GetKeyboardState(keys) && ((keys[VK_LBUTTON] | keys[VK_RBUTTON]) & 0x80))

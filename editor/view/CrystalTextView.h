@@ -273,6 +273,29 @@ protected:
     COLORREF m_crRowFilled = kNoColour;
     // Fills the rectangle, setting the DC's background colour only when it changes.
     void FillBack(CDC* pDC, const RECT& rect, COLORREF colour);
+    // While a paint composes: each band of lines starts on rows of the bitmap filled at once
+    // in the usual colours of a line's three fields (margin, line numbers, text area), so
+    // that a line there need not fill its fields one by one. lineOnFill: the line being
+    // drawn lies on that fill.
+    struct SFieldFill
+    {
+        int numbersLeft = 0;
+        int textLeft = 0;
+        COLORREF margin = kNoColour;
+        COLORREF numbers = kNoColour;
+        COLORREF text = kNoColour;
+        BOOL lineOnFill = FALSE;
+    };
+    SFieldFill m_fieldFill;
+    // Off, a paint draws its lines straight into the DC (as when no bitmap can be made), each
+    // line filling its own fields: the picture must come out the same.
+    BOOL m_bComposeOffscreen = TRUE;
+    // Fills rows [top, bottom) of the composing bitmap in the fields' colours.
+    void FillBandFields(int width, int top, int bottom);
+    // The first fill of a field of the line being drawn: left out when the band's fill gave
+    // the rectangle that colour already.
+    void FillLineField(CDC* pDC, const RECT& rect, COLORREF colour);
+    BOOL IsFieldFilled(const RECT& rect, COLORREF colour) const;
     std::wstring m_strRowText;         // the characters of one text colour
     std::vector<INT> m_anRowAdvances;  // and their advances
     // === end of drawing ================================================================
@@ -677,7 +700,9 @@ protected:
     void CalcMetrics();
     // Forgets the screen lines, columns and wrap width.
     void ForgetWindowMetrics();
-    BOOL HasWindow() const { return m_hWnd && ::IsWindow(m_hWnd); }
+    // The view's window exists: the framework forgets the handle as the window is destroyed
+    // (no call into the window manager per question, several of which a keystroke asks).
+    BOOL HasWindow() const { return m_hWnd != nullptr; }
     // The rows of a line under word wrap, or nullptr.
     const CWrapRowList* GetWrapRows(int line);
 
@@ -686,6 +711,7 @@ protected:
     BOOL m_bCaretHidden = FALSE;
     std::unique_ptr<CBitmap> m_pOffscreenBitmap;
     int m_nBitmapRows = 0;
+    int m_nBitmapWidth = 0; // in pixels, as the bitmap was made
     int m_nRowHeight = -1;
     int m_nCellWidth = -1;
     int m_nTabWidth = 4;

@@ -16,6 +16,8 @@
 #include "editor/view/ViewCompose.h"
 
 #include <algorithm>
+#include <climits>
+#include <iterator>
 
 namespace
 {
@@ -27,19 +29,17 @@ constexpr int kMaxCellsPerCall = 4000;
 
 BOOL CCrystalTextView::EnsureOffscreenBitmap(CDC* pDC, int width, int rows)
 {
-    if (m_pOffscreenBitmap && m_nBitmapRows >= rows)
-    {
-        BITMAP info{};
-        if (m_pOffscreenBitmap->GetBitmap(&info) && info.bmWidth == width)
-            return TRUE;
-    }
+    if (m_pOffscreenBitmap && m_nBitmapRows >= rows && m_nBitmapWidth == width)
+        return TRUE;
     m_pOffscreenBitmap.reset();
     m_nBitmapRows = 0;
+    m_nBitmapWidth = 0;
     auto bitmap = std::make_unique<CBitmap>();
     if (!bitmap->CreateCompatibleBitmap(pDC, width, rows * GetLineHeight()))
         return FALSE;
     m_pOffscreenBitmap = std::move(bitmap);
     m_nBitmapRows = rows;
+    m_nBitmapWidth = width;
     return TRUE;
 }
 
@@ -66,7 +66,7 @@ void CCrystalTextView::OnDraw(CDC* pDC)
     const int windowRows = client.Height() / rowHeight + 2;
     CDC memory;
     const BOOL offscreen =
-        memory.CreateCompatibleDC(pDC) && EnsureOffscreenBitmap(pDC, client.Width(), std::max(m_nBitmapRows, windowRows));
+        m_bComposeOffscreen && memory.CreateCompatibleDC(pDC) && EnsureOffscreenBitmap(pDC, client.Width(), std::max(m_nBitmapRows, windowRows));
     std::unique_ptr<CSelectObject> selectBitmap;
     if (offscreen)
         selectBitmap = std::make_unique<CSelectObject>(memory, *m_pOffscreenBitmap);
@@ -87,6 +87,12 @@ void CCrystalTextView::OnDraw(CDC* pDC)
 
     const int margin = GetMarginWidth();
     const int numberWidth = m_bShowLineNumbers ? m_nLineNumberWidth : 2;
+    m_fieldFill = SFieldFill{margin - numberWidth,
+                             margin,
+                             GetColourOfIndex(m_bMarkerArea ? TextColourMargin : TextColourBackground),
+                             GetColourOfIndex(m_bShowLineNumbers ? TextColourLineNumberBackground : TextColourBackground),
+                             GetColourOfIndex(TextColourBackground),
+                             FALSE};
     // Lines outside the clip box are passed over without asking the DC about each: a
     // keystroke repaints one line of the window.
     CRect clipBox = client;
@@ -99,6 +105,11 @@ void CCrystalTextView::OnDraw(CDC* pDC)
     // copied yet: lines that follow one another go out in one blit.
     int bandTop = -1;
     int bandBottom = -1;
+    // The band's bitmap rows [0, filledBottom) hold the fields' fill. Each fill reaches twice
+    // as many rows as the one before (as far as the window and the paint go): a whole window
+    // takes a few fills, a keystroke's line one of its own size.
+    int filledBottom = 0;
+    int fillRows = 1;
     auto copyBand = [&] {
         if (bandTop >= 0 && bandBottom > bandTop)
             pDC->BitBlt(0, bandTop, client.Width(), bandBottom - bandTop, &memory, 0, 0, SRCCOPY);
@@ -129,6 +140,27 @@ void CCrystalTextView::OnDraw(CDC* pDC)
                     selectBitmap = std::make_unique<CSelectObject>(memory, *m_pOffscreenBitmap);
             }
             const bool composed = offscreen && selectBitmap;
+            if (composed)
+            {
+                const int bandStart = bandTop >= 0 ? bandTop : visibleTop;
+                if (bandTop < 0)
+                {
+                    filledBottom = 0; // the bitmap holds the band before
+                    fillRows = 1;
+                }
+                const int lineBottom = visibleTop + visibleHeight - bandStart;
+                if (lineBottom > filledBottom)
+                {
+                    const int reach =
+                        std::min({m_nBitmapRows * rowHeight, static_cast<int>(client.bottom) - bandStart,
+                                  static_cast<int>(clipBox.bottom) - bandStart});
+                    const int bottom = std::max(lineBottom, std::min(reach, filledBottom + fillRows * rowHeight));
+                    FillBandFields(client.Width(), filledBottom, bottom);
+                    filledBottom = bottom;
+                    fillRows *= 2;
+                }
+                m_fieldFill.lineOnFill = TRUE;
+            }
             CDC* target = composed ? &memory : pDC;
             const int top = composed ? y - (bandTop >= 0 ? bandTop : visibleTop) : y;
             PaintMargin(target, CRect(0, top, margin - numberWidth, top + height), shown);
@@ -136,8 +168,9 @@ void CCrystalTextView::OnDraw(CDC* pDC)
             if (m_bShowLineNumbers)
                 DrawLineNumber(target, numbers, shown);
             else
-                FillField(target, numbers, GetColourOfIndex(TextColourBackground));
+                FillLineField(target, numbers, GetColourOfIndex(TextColourBackground));
             PaintTextLine(target, CRect(margin, top, client.right, top + height), shown);
+            m_fieldFill.lineOnFill = FALSE;
             if (composed)
             {
                 if (bandTop < 0)
@@ -188,7 +221,7 @@ void CCrystalTextView::PaintTextLine(CDC* pDC, const CRect& rect, int line)
 {
     if (line < 0)
     {
-        FillField(pDC, rect, GetColourOfIndex(TextColourPastLineEnd));
+        FillLineField(pDC, rect, GetColourOfIndex(TextColourPastLineEnd));
         return;
     }
     COLORREF background = kNoColour;
@@ -211,10 +244,10 @@ void CCrystalTextView::PaintTextLine(CDC* pDC, const CRect& rect, int line)
         int x = rect.left;
         if (!columns && m_nFirstColumn == 0 && showSelection && IsPosInSelection(CPoint(0, line)))
         {
-            FillField(pDC, CRect(x, rect.top, x + cw, rect.bottom), selectionBox);
+            FillLineField(pDC, CRect(x, rect.top, x + cw, rect.bottom), selectionBox);
             x += cw;
         }
-        FillField(pDC, CRect(x, rect.top, rect.right, rect.bottom), restBackground);
+        FillLineField(pDC, CRect(x, rect.top, rect.right, rect.bottom), restBackground);
         GetLineStartState(line);
         return;
     }
@@ -301,7 +334,8 @@ void CCrystalTextView::PaintTextLine(CDC* pDC, const CRect& rect, int line)
         if (rowRect.bottom <= clipBox.top || rowRect.top >= clipBox.bottom)
             continue;
 
-        FillBack(pDC, rowRect, background);
+        if (!composing || !IsFieldFilled(rowRect, background))
+            FillBack(pDC, rowRect, background);
         m_crRowFilled = background;
         BeginRowCells(rowRect);
         CPoint origin(originX, rowRect.top);
@@ -374,6 +408,45 @@ void CCrystalTextView::FillBack(CDC* pDC, const RECT& rect, COLORREF colour)
         m_crDcBack = colour;
     }
     ::ExtTextOutW(pDC->m_hDC, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+}
+
+void CCrystalTextView::FillBandFields(int width, int top, int bottom)
+{
+    const SFieldFill& fill = m_fieldFill;
+    const struct
+    {
+        int right;
+        COLORREF colour;
+    } fields[] = {{fill.numbersLeft, fill.margin}, {fill.textLeft, fill.numbers}, {width, fill.text}};
+    int left = 0;
+    for (size_t i = 0; i < std::size(fields); ++i)
+    {
+        // Fields of one colour side by side take one fill.
+        if (i + 1 < std::size(fields) && fields[i + 1].colour == fields[i].colour)
+            continue;
+        if (fields[i].right > left && bottom > top)
+            ComposeFill(CRect(left, top, fields[i].right, bottom), fields[i].colour);
+        left = std::max(left, fields[i].right);
+    }
+}
+
+BOOL CCrystalTextView::IsFieldFilled(const RECT& rect, COLORREF colour) const
+{
+    const SFieldFill& fill = m_fieldFill;
+    if (!fill.lineOnFill)
+        return FALSE;
+    // Every field the rectangle reaches into has the colour.
+    auto holds = [&](int left, int right, COLORREF fieldColour) {
+        return rect.right <= left || rect.left >= right || fieldColour == colour;
+    };
+    return holds(INT_MIN, fill.numbersLeft, fill.margin) && holds(fill.numbersLeft, fill.textLeft, fill.numbers) &&
+           holds(fill.textLeft, INT_MAX, fill.text);
+}
+
+void CCrystalTextView::FillLineField(CDC* pDC, const RECT& rect, COLORREF colour)
+{
+    if (!IsComposing(pDC) || !IsFieldFilled(rect, colour))
+        FillField(pDC, rect, colour);
 }
 
 // --- long lines

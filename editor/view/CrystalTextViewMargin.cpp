@@ -35,12 +35,12 @@ void CCrystalTextView::PaintMargin(CDC* pDC, const CRect& rect, int line)
 {
     if (!m_bMarkerArea)
     {
-        FillField(pDC, rect, GetColourOfIndex(TextColourBackground));
+        FillLineField(pDC, rect, GetColourOfIndex(TextColourBackground));
         return;
     }
     if (!m_pLineMarker)
         m_pLineMarker = std::make_unique<CCrystalLineMarker>();
-    FillField(pDC, rect, GetColourOfIndex(TextColourMargin));
+    FillLineField(pDC, rect, GetColourOfIndex(TextColourMargin));
     if (line < 0)
         return;
 
@@ -124,7 +124,7 @@ void CCrystalTextView::DrawLineNumber(CDC* pDC, const CRect& rect, int line)
 {
     if (!m_bShowLineNumbers)
         return;
-    FillField(pDC, rect, GetColourOfIndex(TextColourLineNumberBackground));
+    FillLineField(pDC, rect, GetColourOfIndex(TextColourLineNumberBackground));
     if (line < 0)
         return;
     CString number;

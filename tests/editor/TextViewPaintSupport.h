@@ -18,6 +18,7 @@ class PaintView : public viewtest::ProbeView
 public:
     using CCrystalTextView::GetPrintLineHeight;
     using CCrystalTextView::m_bColumnMode;
+    using CCrystalTextView::m_bComposeOffscreen;
     using CCrystalTextView::m_bPageHeaderOn;
     using CCrystalTextView::m_nPageTotal;
     using CCrystalTextView::m_nPrinterRowHeight;

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,124 @@ TEST_F(PaintTest, BelowTheLastLineTheMarginAndTheTextAreaAreEmpty)
     EXPECT_EQ(view->m_colors[STextColors::MarginBackground], Pixel(1, y));
     EXPECT_EQ(view->m_colors[STextColors::Background], Pixel(CellX(2), y));
     EXPECT_EQ(0, CountPixels(client, PaintTest::kUnpainted)) << "every pixel is painted";
+}
+
+// --- lines composed in bands
+
+namespace
+{
+// The pixels of the memory DC's bitmap, row by row.
+std::vector<DWORD> PixelsOf(CMemDC& dc, const CRect& client)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = client.Width();
+    info.bmiHeader.biHeight = -client.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> pixels(static_cast<size_t>(client.Width()) * client.Height());
+    ::GetDIBits(dc.m_hDC, static_cast<HBITMAP>(dc.GetBitmap().m_hObject), 0, client.Height(), pixels.data(), &info,
+                DIB_RGB_COLORS);
+    for (DWORD& pixel : pixels)
+        pixel &= 0xFFFFFF;
+    return pixels;
+}
+
+// Where two pictures of the client area first differ; "" when they do not. The margin's
+// symbols are blended, and a bitmap of another format rounds their shades a unit apart:
+// colours that close count as the same.
+std::string FirstDifference(const std::vector<DWORD>& a, const std::vector<DWORD>& b, const CRect& client)
+{
+    auto close = [](DWORD x, DWORD y) {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(static_cast<int>((x >> shift) & 0xFF) - static_cast<int>((y >> shift) & 0xFF)) > 2)
+                return false;
+        return true;
+    };
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (!close(a[i], b[i]))
+        {
+            char text[80];
+            std::snprintf(text, sizeof(text), "x=%d y=%d: %06lx, in place %06lx", static_cast<int>(i % client.Width()),
+                          static_cast<int>(i / client.Width()), a[i], b[i]);
+            return text;
+        }
+    return a.size() == b.size() ? "" : "sizes differ";
+}
+}
+
+// A paint composes its lines in an off-screen bitmap, each band of lines starting on rows
+// filled at once in the margin's, the numbers' and the text area's colours; drawn straight
+// into the DC instead, every line fills its own fields. Both give the same pixels, for the
+// whole window and for an update of three separate bands (each band composed over what the
+// band before left in the bitmap), whatever the margin shows, with symbols, edit marks, a
+// selection over an empty line, the current line, wrapped rows and the rows past the end.
+TEST_F(PaintTest, LinesComposedInBandsLookAsLinesDrawnInPlace)
+{
+    PaintView& v = ShowPaint({L"int a = 1;", L"", L"\tbookmarked", L"modified", L"saved", L"selected from here", L"",
+                              L"to here", L"numbered bookmark",
+                              L"a long line that word wrap breaks into several rows of the window, with more words",
+                              L"caret line"},
+                              480, 400);
+    buffer.ChangeLineFlags(2, LineFlagBookmark, TRUE);
+    buffer.ChangeLineFlags(3, LineFlagModified, TRUE);
+    buffer.ChangeLineFlags(4, LineFlagModifiedSaved, TRUE);
+    buffer.ChangeLineFlags(8, LineFlagNumberedBookmark(2), TRUE);
+    v.fixedRuns = {{0, TextColourKeyword1}, {4, TextColourNormal}, {6, TextColourNumber}, {7, TextColourComment}};
+    v.m_bHasFocus = TRUE;
+    CRect client;
+    view->GetClientRect(&client);
+    ASSERT_GT(client.Height(), 14 * rh) << "rows past the last line";
+    CRgn bands;
+    bands.CreateRectRgn(0, rh, client.right, 3 * rh);
+    for (const CRect band : {CRect(0, 4 * rh, client.right, 5 * rh), CRect(0, 7 * rh, client.right, client.bottom)})
+    {
+        CRgn more;
+        more.CreateRectRgnIndirect(&band);
+        bands.CombineRgn(&bands, &more, RGN_OR);
+    }
+    auto paint = [&](BOOL offscreen, CRgn* clip) {
+        v.m_bComposeOffscreen = offscreen;
+        CMemDC dc(nullptr, client.Width(), client.Height());
+        dc.FillSolidRect(&client, kUnpainted);
+        if (clip)
+            dc.SelectClipRgn(clip);
+        view->OnDraw(&dc);
+        dc.SelectClipRgn(nullptr);
+        v.m_bComposeOffscreen = TRUE;
+        return PixelsOf(dc, client);
+    };
+    struct SCase
+    {
+        const char* name;
+        BOOL numbers;
+        BOOL markerArea;
+        BOOL currentLine;
+        BOOL wrap;
+    };
+    const SCase cases[] = {
+        {"marker area", FALSE, TRUE, FALSE, FALSE},
+        {"line numbers", TRUE, TRUE, FALSE, FALSE},
+        {"no marker area", FALSE, FALSE, FALSE, FALSE},
+        {"line numbers without the marker area, the current line marked", TRUE, FALSE, TRUE, FALSE},
+        {"word wrap, line numbers, the current line marked", TRUE, TRUE, TRUE, TRUE},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        view->SetShowLineNumbers(c.numbers);
+        v.m_bMarkerArea = c.markerArea;
+        view->SetMarkCurrentLine(c.currentLine);
+        view->SetWordWrap(c.wrap);
+        ASSERT_EQ(c.wrap, view->GetRowCount(9) > 1);
+        Select(CPoint(9, 5), CPoint(3, 7));
+        const std::vector<DWORD> inPlace = paint(FALSE, nullptr);
+        ASSERT_EQ(0, std::count(inPlace.begin(), inPlace.end(), kUnpainted)) << "the whole window is painted";
+        EXPECT_EQ("", FirstDifference(paint(TRUE, nullptr), inPlace, client)) << "the whole window";
+        const std::vector<DWORD> bandsInPlace = paint(FALSE, &bands);
+        EXPECT_EQ("", FirstDifference(paint(TRUE, &bands), bandsInPlace, client)) << "three bands";
+    }
 }
 
 // --- line colours
