@@ -512,12 +512,17 @@ void COutputView::ShowPreview()
         if (lineEnd != std::wstring::npos && lineEnd + 1 < m_waiting.size())
             from = lineEnd + 1;
     }
-    CQuietDrawing quiet(*this, true);
     // The output shown before (an earlier preview, or what the waiting text pushes out)
     // goes in the same call that puts the preview in.
-    SetSel(0, TextLength() - static_cast<long>(m_inputShown));
-    ReplaceSel(m_waiting.c_str() + from);
+    ReplaceOutput(m_waiting.c_str() + from);
     m_previewShown = m_waiting.size() - from;
+}
+
+void COutputView::ReplaceOutput(const std::wstring& text)
+{
+    CQuietDrawing quiet(*this, true);
+    SetSel(0, TextLength() - static_cast<long>(m_inputShown));
+    ReplaceSel(text.c_str());
     PlaceCaret();
 }
 
@@ -603,6 +608,8 @@ void COutputView::ClearText()
 {
     if (!m_hWnd)
         return;
+    // Drawn once: a pane on the screen otherwise takes Wine half a second for a full one.
+    CQuietDrawing quiet(*this, TextLength() > 0);
     SetSel(0, -1);
     ReplaceSel(L"");
     m_inputShown = 0;
@@ -910,6 +917,7 @@ void COutputView::OnEditPaste()
 void COutputView::OnEditClearAll()
 {
     // The input line, its cursor and the history stay; the control forgets its copy.
+    CQuietDrawing quiet(*this, TextLength() > 0);
     SetSel(0, -1);
     ReplaceSel(L"");
     m_inputShown = 0;
@@ -929,7 +937,37 @@ void COutputView::OnOverwrite()
 void COutputView::OnTerminate()
 {
     CWaitCursor wait;
-    StopProcess();
+    StopProcessAtOnce();
+    ShowEndOfFlood();
+}
+
+void COutputView::ShowEndOfFlood()
+{
+    if (!m_hWnd)
+        return;
+    // Everything the stopped child left goes through the echo filter and the capture file;
+    // its end comes with it.
+    size_t taken = 0;
+    while (TakeQueue(MAXULONGLONG, taken))
+    {
+    }
+    if (m_waiting.size() > kFloodChars)
+    {
+        // Wine's rich edit takes seconds for a pane's worth of text; the user asked for the
+        // end, so only the newest lines are shown, in place of all earlier output.
+        KeepTail(m_waiting, kPreviewChars);
+        ReplaceOutput(m_waiting);
+        m_waiting.clear();
+        m_previewShown = 0;
+    }
+    else if (!m_waiting.empty())
+    {
+        // The rest at once, drawn once: pieces drawn one by one take a pane on the screen
+        // a tenth of a second each.
+        CQuietDrawing quiet(*this, true);
+        ShowWaiting(m_waiting.size(), MAXULONGLONG);
+    }
+    PostNotice();
 }
 
 BOOL COutputView::SaveText(LPCWSTR path) const

@@ -183,6 +183,11 @@ private:
     // A hidden pane shows nothing until the flood pauses.
     void ShowPreview();
     void DropPreview();
+    // All output before the input line becomes text, in one replacement.
+    void ReplaceOutput(const std::wstring& text);
+    // After Terminate Process: what the stopped child left is taken at once, and of a flood
+    // only the newest lines are shown (in place of all earlier output); then its end.
+    void ShowEndOfFlood();
     // Text put before the input line, nothing else.
     void InsertOutput(const std::wstring& text);
     // Drops the oldest lines the control holds so that it and incoming more characters stay

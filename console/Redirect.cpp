@@ -97,7 +97,7 @@ BOOL CRedirect::StartProcess(LPCWSTR commandLine, LPCWSTR folder, BOOL bShow)
     StopProcess();
     OnProcessStopped();
     std::lock_guard<std::mutex> stop(m_stopLock);
-    ReleaseChild();
+    ReleaseChild(kGraceMs);
 
     CKernelHandle input, output, error, childInput, childOutput, childError;
     CKernelObject process;
@@ -344,16 +344,26 @@ void CRedirect::WaitForChild()
 
 void CRedirect::StopProcess()
 {
+    Stop(kGraceMs);
+}
+
+void CRedirect::StopProcessAtOnce()
+{
+    Stop(0);
+}
+
+void CRedirect::Stop(DWORD graceMs)
+{
     if (::GetCurrentThreadId() == m_waiterThreadId)
     {
         EndInput();
         return;
     }
     std::lock_guard<std::mutex> stop(m_stopLock);
-    ReleaseChild();
+    ReleaseChild(graceMs);
 }
 
-void CRedirect::ReleaseChild()
+void CRedirect::ReleaseChild(DWORD graceMs)
 {
     // The writer closes the input at once, a write waiting for room cancelled.
     EndInput();
@@ -363,7 +373,7 @@ void CRedirect::ReleaseChild()
     {
         // A shell ends at the end of its input; anything else, and whatever the child
         // started, ends with the job.
-        if (::WaitForSingleObject(m_process.Get(), kGraceMs) == WAIT_TIMEOUT && !m_job)
+        if (::WaitForSingleObject(m_process.Get(), graceMs) == WAIT_TIMEOUT && !m_job)
             ::TerminateProcess(m_process.Get(), 1);
         if (m_job)
             ::TerminateJobObject(m_job.Get(), 1);

@@ -46,6 +46,9 @@ public:
     // runs. Called on the waiter thread (from OnProcessEnded) it only closes the input: the
     // next stop or start on the user-interface thread finishes the work.
     void StopProcess();
+    // Terminate Process: as StopProcess, but the whole tree ends at once, without the second
+    // a child gets to end by itself (a busy one would not, and the caller waits meanwhile).
+    void StopProcessAtOnce();
     // Queues the text, in the OEM code page, for the child's standard input; no line end is
     // added. Never waits for the child: the writer thread writes the queue in order.
     void WriteProcessInput(const std::wstring& text);
@@ -89,8 +92,10 @@ private:
     // pipe, so the child sees the end of its input. Any thread; more than once is harmless.
     void EndInput();
     void WaitForChild();
+    // StopProcess with a grace of graceMs for the child to end by itself.
+    void Stop(DWORD graceMs);
     // Joins the threads and closes every handle of the last child (not on the waiter).
-    void ReleaseChild();
+    void ReleaseChild(DWORD graceMs);
 
     std::mutex m_stopLock;
     CUniqueHandle<HANDLE, KernelObjectTraits> m_job;
