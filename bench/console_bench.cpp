@@ -53,6 +53,40 @@ protected:
     void OnProcessEnded() override { ended = true; }
 };
 
+// Posts a message to the creating thread every 20 ms, its time in lParam, while it lives:
+// how long each waits shows how long the interface keeps messages waiting.
+class CTickPoster
+{
+public:
+    CTickPoster()
+        : m_message(::RegisterWindowMessageW(L"QuilvernBenchTick")), m_thread(::GetCurrentThreadId()),
+          m_poster([this] {
+              while (!m_bStop)
+              {
+                  ::PostThreadMessageW(m_thread, m_message, 0, static_cast<LPARAM>(::GetTickCount64()));
+                  ::Sleep(20);
+              }
+          })
+    {
+    }
+    ~CTickPoster() { Stop(); }
+    CTickPoster(const CTickPoster&) = delete;
+    CTickPoster& operator=(const CTickPoster&) = delete;
+    UINT Message() const { return m_message; }
+    void Stop()
+    {
+        m_bStop = true;
+        if (m_poster.joinable())
+            m_poster.join();
+    }
+
+private:
+    const UINT m_message;
+    const DWORD m_thread;
+    std::atomic<bool> m_bStop{false};
+    std::thread m_poster;
+};
+
 void Pump()
 {
     MSG msg;
@@ -102,16 +136,8 @@ double MeasurePane(const char* prefix, bool bShown, unsigned long long bytes)
     pane.MoveWindow(0, 0, 800, 600);
     if (bShown)
         parent.ShowWindow(SW_SHOWNOACTIVATE);
-    const UINT tick = ::RegisterWindowMessageW(L"QuilvernBenchTick");
-    const DWORD uiThread = ::GetCurrentThreadId();
-    std::atomic<bool> stop{false};
-    std::thread poster([&] {
-        while (!stop)
-        {
-            ::PostThreadMessageW(uiThread, tick, 0, static_cast<LPARAM>(::GetTickCount64()));
-            ::Sleep(20);
-        }
-    });
+    CTickPoster poster;
+    const UINT tick = poster.Message();
     double longestWait = 0;
     double longestWaitAt = 0;
     // The start itself waits for the system to make the process; the flood comes after it.
@@ -160,8 +186,7 @@ double MeasurePane(const char* prefix, bool bShown, unsigned long long bytes)
         }
     }
     const double paneSeconds = bench::SecondsSince(start);
-    stop = true;
-    poster.join();
+    poster.Stop();
     Pump();
     PROCESS_MEMORY_COUNTERS memory{};
     ::K32GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof(memory));
@@ -186,16 +211,8 @@ double MeasurePane(const char* prefix, bool bShown, unsigned long long bytes)
 template <typename F>
 bool PumpWatching(F done, double& longestWait, DWORD timeoutMs)
 {
-    const UINT tick = ::RegisterWindowMessageW(L"QuilvernBenchTick");
-    const DWORD uiThread = ::GetCurrentThreadId();
-    std::atomic<bool> stop{false};
-    std::thread poster([&] {
-        while (!stop)
-        {
-            ::PostThreadMessageW(uiThread, tick, 0, static_cast<LPARAM>(::GetTickCount64()));
-            ::Sleep(20);
-        }
-    });
+    CTickPoster poster;
+    const UINT tick = poster.Message();
     const ULONGLONG end = ::GetTickCount64() + timeoutMs;
     bool bDone = false;
     while (!(bDone = done()) && ::GetTickCount64() < end)
@@ -214,8 +231,6 @@ bool PumpWatching(F done, double& longestWait, DWORD timeoutMs)
             ::DispatchMessageW(&msg);
         }
     }
-    stop = true;
-    poster.join();
     return bDone;
 }
 
