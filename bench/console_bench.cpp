@@ -4,15 +4,23 @@
 // to the interface meanwhile, and the program's peak memory), beside cat of the same bytes to
 // /dev/null and through a pipe (cat f | cat >/dev/null). The longest wait is given with and
 // without the start call, which waits for the system to make the process.
+//
+// Then Terminate Process in a console pane on the screen while Wine's cmd.exe floods it with
+// "dir /s C:\": the time the command itself takes (the stop), to the new shell's start and to
+// its first prompt, and the interface's longest wait meanwhile. "console_bench terminate"
+// runs that part alone.
 #include "BenchFigures.h"
 #include "BenchUnixTools.h"
 
+#include "console/ConsoleView.h"
 #include "console/OutputView.h"
 #include "console/Redirect.h"
+#include "res/resource.h"
 
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -43,6 +51,40 @@ public:
 protected:
     void OnProcessOutput(const std::wstring& text) override { chars += text.size(); }
     void OnProcessEnded() override { ended = true; }
+};
+
+// Posts a message to the creating thread every 20 ms, its time in lParam, while it lives:
+// how long each waits shows how long the interface keeps messages waiting.
+class CTickPoster
+{
+public:
+    CTickPoster()
+        : m_message(::RegisterWindowMessageW(L"QuilvernBenchTick")), m_thread(::GetCurrentThreadId()),
+          m_poster([this] {
+              while (!m_bStop)
+              {
+                  ::PostThreadMessageW(m_thread, m_message, 0, static_cast<LPARAM>(::GetTickCount64()));
+                  ::Sleep(20);
+              }
+          })
+    {
+    }
+    ~CTickPoster() { Stop(); }
+    CTickPoster(const CTickPoster&) = delete;
+    CTickPoster& operator=(const CTickPoster&) = delete;
+    UINT Message() const { return m_message; }
+    void Stop()
+    {
+        m_bStop = true;
+        if (m_poster.joinable())
+            m_poster.join();
+    }
+
+private:
+    const UINT m_message;
+    const DWORD m_thread;
+    std::atomic<bool> m_bStop{false};
+    std::thread m_poster;
 };
 
 void Pump()
@@ -94,16 +136,8 @@ double MeasurePane(const char* prefix, bool bShown, unsigned long long bytes)
     pane.MoveWindow(0, 0, 800, 600);
     if (bShown)
         parent.ShowWindow(SW_SHOWNOACTIVATE);
-    const UINT tick = ::RegisterWindowMessageW(L"QuilvernBenchTick");
-    const DWORD uiThread = ::GetCurrentThreadId();
-    std::atomic<bool> stop{false};
-    std::thread poster([&] {
-        while (!stop)
-        {
-            ::PostThreadMessageW(uiThread, tick, 0, static_cast<LPARAM>(::GetTickCount64()));
-            ::Sleep(20);
-        }
-    });
+    CTickPoster poster;
+    const UINT tick = poster.Message();
     double longestWait = 0;
     double longestWaitAt = 0;
     // The start itself waits for the system to make the process; the flood comes after it.
@@ -152,8 +186,7 @@ double MeasurePane(const char* prefix, bool bShown, unsigned long long bytes)
         }
     }
     const double paneSeconds = bench::SecondsSince(start);
-    stop = true;
-    poster.join();
+    poster.Stop();
     Pump();
     PROCESS_MEMORY_COUNTERS memory{};
     ::K32GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof(memory));
@@ -173,10 +206,90 @@ double MeasurePane(const char* prefix, bool bShown, unsigned long long bytes)
     parent.DestroyWindow();
     return paneSeconds;
 }
+// Pumps messages until done() or timeoutMs; the longest wait of a message posted every 20 ms
+// meanwhile goes to longestWait (ms). False on timeout.
+template <typename F>
+bool PumpWatching(F done, double& longestWait, DWORD timeoutMs)
+{
+    CTickPoster poster;
+    const UINT tick = poster.Message();
+    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    bool bDone = false;
+    while (!(bDone = done()) && ::GetTickCount64() < end)
+    {
+        MSG msg;
+        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            continue;
+        }
+        if (msg.message == tick)
+            longestWait = std::max(longestWait, static_cast<double>(::GetTickCount64() - msg.lParam));
+        else
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+    return bDone;
+}
+
+// Terminate Process while the shell floods the pane; each figure in seconds from the command.
+void MeasureTerminate(bool bShown)
+{
+    const char* prefix = bShown ? "terminate_shown" : "terminate_hidden";
+    CWnd parent;
+    parent.CreateEx(0, L"STATIC", L"bench", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr);
+    CConsoleView console;
+    console.Create(&parent, 1, WS_CHILD | WS_VISIBLE);
+    console.MoveWindow(0, 0, 800, 600);
+    if (bShown)
+        parent.ShowWindow(SW_SHOWNOACTIVATE);
+    auto prompted = [&] {
+        const std::wstring text = console.GetPaneText();
+        return !text.empty() && text.back() == L'>';
+    };
+    double wait = 0;
+    if (!PumpWatching(prompted, wait, 30000))
+    {
+        std::printf("%s: no prompt\n", prefix);
+        return;
+    }
+    const DWORD firstShell = console.GetProcessId();
+    console.TypeText(L"dir /s C:\\\n");
+    // Well into the flood: the pipes full and the pane taking text.
+    const ULONGLONG floodUntil = ::GetTickCount64() + 3000;
+    PumpWatching([] { return false; }, wait, static_cast<DWORD>(floodUntil - ::GetTickCount64()));
+    const size_t shownBefore = console.GetPaneText().size();
+    if (prompted())
+        std::printf("%s: the listing ended before the stop\n", prefix);
+    double longestWait = 0;
+    bench::Clock::time_point start = bench::Clock::now();
+    console.SendMessage(WM_COMMAND, ID_PROCESS_TERMINATE);
+    const double stopCall = bench::SecondsSince(start);
+    const bool bRestarted = PumpWatching(
+        [&] { return console.GetProcessId() != 0 && console.GetProcessId() != firstShell; }, longestWait, 30000);
+    const double toStart = bench::SecondsSince(start);
+    const bool bPrompt = bRestarted && PumpWatching(prompted, longestWait, 30000);
+    const double toPrompt = bench::SecondsSince(start);
+    Figure(prefix, "pane_chars_before", static_cast<double>(shownBefore), "chars");
+    Figure(prefix, "command", stopCall, "s");
+    Figure(prefix, "to_new_shell", bRestarted ? toStart : -1, "s");
+    Figure(prefix, "to_prompt", bPrompt ? toPrompt : -1, "s");
+    Figure(prefix, "longest_message_wait", longestWait, "ms");
+    console.DestroyWindow();
+    parent.DestroyWindow();
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "terminate")
+    {
+        MeasureTerminate(false);
+        MeasureTerminate(true);
+        return 0;
+    }
     const unsigned long long megabytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100;
     const unsigned long long bytes = megabytes * 1024 * 1024;
     const double mb = static_cast<double>(bytes) / (1024.0 * 1024.0);
@@ -212,5 +325,7 @@ int main(int argc, char** argv)
         std::printf("pane_ratio_to_cat_pipe: %.2f x\n", paneSeconds / alone.peer);
     MeasurePane("shown_pane", true, bytes);
     ::DeleteFileW(data.c_str());
+    MeasureTerminate(false);
+    MeasureTerminate(true);
     return 0;
 }

@@ -50,6 +50,10 @@ const size_t kFloodChars = 16 * 1024;
 // from the control's own timers.
 const UINT_PTR kTypingTimer = 0x51A7;
 const UINT_PTR kShowTimer = 0x51A8;
+// A turn that let keys and clicks go first.
+const UINT_PTR kInputTimer = 0x51A9;
+// Lines a clear deletes at once (see DeleteAll).
+const int kLinesPerDeletion = 400;
 const DWORD kControlStyle =
     ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_HSCROLL | WS_VSCROLL | ES_NOHIDESEL;
 
@@ -437,6 +441,18 @@ bool COutputView::TakeQueue(ULONGLONG deadline, size_t& taken)
 
 LRESULT COutputView::OnOutputNotice(WPARAM, LPARAM)
 {
+    // Keys and clicks go first. A flood keeps a notice posted, and the system hands out
+    // posted messages before input: a click on Terminate Process waited for the flood's end.
+    // The turn comes back on a timer, given out only after the input; the notice stays
+    // pending meanwhile, so the readers post none.
+    if (HIWORD(::GetQueueStatus(QS_INPUT)) != 0 && SetTimer(kInputTimer, USER_TIMER_MINIMUM, nullptr))
+        return 0;
+    ShowTurn();
+    return 0;
+}
+
+void COutputView::ShowTurn()
+{
     m_bNoticePending = false;
     const ULONGLONG start = ::GetTickCount64();
     size_t taken = 0;
@@ -470,10 +486,10 @@ LRESULT COutputView::OnOutputNotice(WPARAM, LPARAM)
     if (bMore || IsQueued() || (!m_waiting.empty() && !bDeferred))
     {
         PostNotice();
-        return 0;
+        return;
     }
     if (!m_waiting.empty())
-        return 0; // the show timer comes back for it
+        return; // the show timer comes back for it
     if (m_bEndWaiting)
     {
         m_bEndWaiting = false;
@@ -482,7 +498,6 @@ LRESULT COutputView::OnOutputNotice(WPARAM, LPARAM)
             AppendText(held);
         OnChildEnded();
     }
-    return 0;
 }
 
 void COutputView::FlushOutput()
@@ -497,7 +512,7 @@ void COutputView::FlushOutput()
         ShowWaiting(m_waiting.size(), MAXULONGLONG);
     }
     if (m_bEndWaiting)
-        OnOutputNotice(0, 0);
+        ShowTurn();
 }
 
 void COutputView::ShowPreview()
@@ -512,12 +527,18 @@ void COutputView::ShowPreview()
         if (lineEnd != std::wstring::npos && lineEnd + 1 < m_waiting.size())
             from = lineEnd + 1;
     }
-    CQuietDrawing quiet(*this, true);
     // The output shown before (an earlier preview, or what the waiting text pushes out)
     // goes in the same call that puts the preview in.
-    SetSel(0, TextLength() - static_cast<long>(m_inputShown));
-    ReplaceSel(m_waiting.c_str() + from);
+    ReplaceOutput(m_waiting.c_str() + from);
     m_previewShown = m_waiting.size() - from;
+}
+
+void COutputView::ReplaceOutput(const std::wstring& text)
+{
+    CQuietDrawing quiet(*this, true);
+    DeleteRange(0, TextLength() - static_cast<long>(m_inputShown));
+    SetSel(0, 0);
+    ReplaceSel(text.c_str());
     PlaceCaret();
 }
 
@@ -603,10 +624,7 @@ void COutputView::ClearText()
 {
     if (!m_hWnd)
         return;
-    SetSel(0, -1);
-    ReplaceSel(L"");
-    m_inputShown = 0;
-    m_previewShown = 0;
+    DeleteAll();
     if (m_input.GetLine().size())
         MirrorInputLine(0);
 }
@@ -815,6 +833,12 @@ void COutputView::OnTimer(UINT_PTR nIDEvent)
         PostNotice();
         return;
     }
+    if (nIDEvent == kInputTimer)
+    {
+        KillTimer(kInputTimer);
+        ShowTurn();
+        return;
+    }
     if (nIDEvent != kTypingTimer)
     {
         CRichEditCtrl::OnTimer(nIDEvent);
@@ -910,10 +934,32 @@ void COutputView::OnEditPaste()
 void COutputView::OnEditClearAll()
 {
     // The input line, its cursor and the history stay; the control forgets its copy.
-    SetSel(0, -1);
-    ReplaceSel(L"");
+    DeleteAll();
+}
+
+void COutputView::DeleteAll()
+{
+    // Drawn once: a pane on the screen otherwise takes Wine half a second for a full one.
+    CQuietDrawing quiet(*this, TextLength() > 0);
+    DeleteRange(0, TextLength());
     m_inputShown = 0;
     m_previewShown = 0;
+}
+
+void COutputView::DeleteRange(long from, long to)
+{
+    // Wine's rich edit deletes each line at a cost that grows with the text after it: a full
+    // pane emptied in one call takes seconds. From the end of the range, a few lines at a
+    // time, the lines deleted have little after them.
+    while (to > from)
+    {
+        const int line = std::max(0, static_cast<int>(LineFromChar(to - 1)) - kLinesPerDeletion);
+        const long lineStart = line > 0 ? static_cast<long>(LineIndex(line)) : 0;
+        const long cut = std::min(to - 1, std::max(from, lineStart));
+        SetSel(cut, to);
+        ReplaceSel(L"");
+        to = cut;
+    }
 }
 
 void COutputView::OnEditSelectAll()
@@ -929,7 +975,35 @@ void COutputView::OnOverwrite()
 void COutputView::OnTerminate()
 {
     CWaitCursor wait;
-    StopProcess();
+    StopProcessAtOnce();
+    ShowEndOfFlood();
+}
+
+void COutputView::ShowEndOfFlood()
+{
+    if (!m_hWnd)
+        return;
+    // Everything the stopped child left goes through the echo filter and the capture file;
+    // its end comes with it.
+    for (size_t taken = 0; TakeQueue(MAXULONGLONG, taken);)
+        continue;
+    if (m_waiting.size() > kFloodChars)
+    {
+        // Wine's rich edit takes seconds for a pane's worth of text; the user asked for the
+        // end, so only the newest lines are shown, in place of all earlier output.
+        KeepTail(m_waiting, kPreviewChars);
+        ReplaceOutput(m_waiting);
+        m_waiting.clear();
+        m_previewShown = 0;
+    }
+    else if (!m_waiting.empty())
+    {
+        // The rest at once, drawn once: pieces drawn one by one take a pane on the screen
+        // a tenth of a second each.
+        CQuietDrawing quiet(*this, true);
+        ShowWaiting(m_waiting.size(), MAXULONGLONG);
+    }
+    PostNotice();
 }
 
 BOOL COutputView::SaveText(LPCWSTR path) const

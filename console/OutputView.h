@@ -132,6 +132,9 @@ protected:
     void ShowLook(CHARFORMATW format, COLORREF background);
 
     LRESULT OnOutputNotice(WPARAM, LPARAM);
+    // One turn of showing output: takes a share of the queue, shows it (or defers a flood's
+    // show), posts the next notice while output waits, and handles the child's end last.
+    void ShowTurn();
     void OnEditCopy();
     void OnEditPaste();
     void OnEditClearAll();
@@ -183,6 +186,15 @@ private:
     // A hidden pane shows nothing until the flood pauses.
     void ShowPreview();
     void DropPreview();
+    // All output before the input line becomes text, in one replacement.
+    void ReplaceOutput(const std::wstring& text);
+    // After Terminate Process: what the stopped child left is taken at once, and of a flood
+    // only the newest lines are shown (in place of all earlier output); then its end.
+    void ShowEndOfFlood();
+    // Empties the control, the input line's copy included.
+    void DeleteAll();
+    // Deletes the characters from .. to, fast when little text follows them.
+    void DeleteRange(long from, long to);
     // Text put before the input line, nothing else.
     void InsertOutput(const std::wstring& text);
     // Drops the oldest lines the control holds so that it and incoming more characters stay

@@ -25,7 +25,7 @@ using CKernelHandle = CUniqueHandle<HANDLE, KernelHandleTraits>;
 // Only one child is launched at a time, so no child inherits the pipe ends of another.
 std::mutex g_launchLock;
 
-// A pipe of the program's own: the program's end (overlapped when it reads) and the child's
+// A pipe of the program's own: the program's end (overlapped) and the child's
 // end, inheritable. A unique name, local clients only.
 bool CreatePipePair(bool bChildReads, CKernelHandle& ours, CKernelHandle& childs)
 {
@@ -33,8 +33,8 @@ bool CreatePipePair(bool bChildReads, CKernelHandle& ours, CKernelHandle& childs
     wchar_t name[96];
     swprintf(name, 96, L"\\\\.\\pipe\\quilvern-io-%lu-%u-%llu", ::GetCurrentProcessId(), ++serial,
              static_cast<unsigned long long>(::GetTickCount64()));
-    const DWORD openMode = (bChildReads ? PIPE_ACCESS_OUTBOUND : PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED) |
-                           FILE_FLAG_FIRST_PIPE_INSTANCE;
+    const DWORD openMode =
+        (bChildReads ? PIPE_ACCESS_OUTBOUND : PIPE_ACCESS_INBOUND) | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE;
     const DWORD pipeMode = PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT;
     HANDLE server = ::CreateNamedPipeW(name, openMode, pipeMode | PIPE_REJECT_REMOTE_CLIENTS, 1, kPipeBuffer,
                                        kPipeBuffer, 0, nullptr);
@@ -56,6 +56,13 @@ HANDLE NullToInvalid(HANDLE h)
 } // namespace
 
 struct CRedirect::SReader
+{
+    CRedirect* pOwner;
+    HANDLE hPipe;
+};
+
+// The writer owns the program's end of the input pipe: it closes it when the input ends.
+struct CRedirect::SWriter
 {
     CRedirect* pOwner;
     HANDLE hPipe;
@@ -90,7 +97,7 @@ BOOL CRedirect::StartProcess(LPCWSTR commandLine, LPCWSTR folder, BOOL bShow)
     StopProcess();
     OnProcessStopped();
     std::lock_guard<std::mutex> stop(m_stopLock);
-    ReleaseChild();
+    ReleaseChild(kGraceMs);
 
     CKernelHandle input, output, error, childInput, childOutput, childError;
     CKernelObject process;
@@ -144,10 +151,23 @@ BOOL CRedirect::StartProcess(LPCWSTR commandLine, LPCWSTR folder, BOOL bShow)
 
     m_process = std::move(process);
     m_exitCode = STILL_ACTIVE;
-    m_input = input.Release();
     m_output = std::move(output);
     m_error = std::move(error);
     m_stopEvent.Reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    m_inputEnd.Reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    m_inputReady.Reset(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    // Without its writer the child's input closes at once: it sees the end of its input.
+    if (m_inputEnd && m_inputReady)
+    {
+        auto* writer = new SWriter{this, input.Get()};
+        m_writer.Reset(::CreateThread(nullptr, 0, WriterMain, writer, CREATE_SUSPENDED, nullptr));
+        if (m_writer)
+            input.Release();
+        else
+            delete writer;
+    }
+    m_bInputOpen = m_writer.IsValid();
+    input.Reset();
     auto* outputReader = new SReader{this, m_output.Get()};
     auto* errorReader = new SReader{this, m_error.Get()};
     m_outputReader.Reset(::CreateThread(nullptr, 0, ReaderMain, outputReader, CREATE_SUSPENDED, nullptr));
@@ -161,7 +181,7 @@ BOOL CRedirect::StartProcess(LPCWSTR commandLine, LPCWSTR folder, BOOL bShow)
     m_waiterThreadId = waiterId;
     // The threads start once the owner has seen the start, so no output comes before it.
     OnProcessStarted(commandLine);
-    for (const auto* thread : {&m_outputReader, &m_errorReader, &m_waiter})
+    for (const auto* thread : {&m_outputReader, &m_errorReader, &m_writer, &m_waiter})
         if (*thread)
             ::ResumeThread(thread->Get());
     return TRUE;
@@ -211,6 +231,79 @@ void CRedirect::ReadPipe(HANDLE pipe)
         OnProcessOutput(rest);
 }
 
+DWORD WINAPI CRedirect::WriterMain(LPVOID param)
+{
+    SWriter writer = *static_cast<SWriter*>(param);
+    delete static_cast<SWriter*>(param);
+    writer.pOwner->WriteInput(writer.hPipe);
+    return 0;
+}
+
+void CRedirect::WriteInput(HANDLE pipe)
+{
+    CKernelHandle owned(pipe);
+    CKernelObject done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    HANDLE waits[2] = {m_inputEnd.Get(), m_inputReady.Get()};
+    bool bOpen = done.IsValid();
+    while (bOpen && ::WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1)
+    {
+        for (;;)
+        {
+            std::string block;
+            {
+                std::lock_guard<std::mutex> lock(m_inputLock);
+                if (m_inputQueue.empty())
+                    break;
+                block = std::move(m_inputQueue.front());
+                m_inputQueue.pop_front();
+            }
+            if (!WriteBlock(pipe, block, done.Get()))
+            {
+                bOpen = false;
+                break;
+            }
+        }
+    }
+    // What the child can no longer take goes; the pipe closes with owned.
+    m_bInputOpen = false;
+    std::lock_guard<std::mutex> lock(m_inputLock);
+    m_inputQueue.clear();
+}
+
+bool CRedirect::WriteBlock(HANDLE pipe, const std::string& block, HANDLE done)
+{
+    for (size_t at = 0; at < block.size();)
+    {
+        if (::WaitForSingleObject(m_inputEnd.Get(), 0) == WAIT_OBJECT_0)
+            return false;
+        const DWORD piece = static_cast<DWORD>(std::min<size_t>(block.size() - at, kPipeBuffer));
+        OVERLAPPED overlapped{};
+        overlapped.hEvent = done;
+        DWORD written = 0;
+        BOOL bWritten = ::WriteFile(pipe, block.data() + at, piece, &written, &overlapped);
+        if (!bWritten && ::GetLastError() == ERROR_IO_PENDING)
+        {
+            // A full pipe: wait for the child to read, or for the input's end, which cancels
+            // the write (a write that completed by then still counts).
+            HANDLE waits[2] = {done, m_inputEnd.Get()};
+            if (::WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0)
+                ::CancelIoEx(pipe, &overlapped);
+            bWritten = ::GetOverlappedResult(pipe, &overlapped, &written, TRUE);
+        }
+        if (!bWritten || !written)
+            return false; // the child's end of the pipe is gone, or the input ended
+        at += written;
+    }
+    return true;
+}
+
+void CRedirect::EndInput()
+{
+    m_bInputOpen = false;
+    if (m_inputEnd)
+        ::SetEvent(m_inputEnd.Get());
+}
+
 DWORD WINAPI CRedirect::WaiterMain(LPVOID param)
 {
     static_cast<CRedirect*>(param)->WaitForChild();
@@ -220,6 +313,8 @@ DWORD WINAPI CRedirect::WaiterMain(LPVOID param)
 void CRedirect::WaitForChild()
 {
     ::WaitForSingleObject(m_process.Get(), INFINITE);
+    // Input still queued has no reader any more.
+    EndInput();
     DWORD code = 0;
     if (::GetExitCodeProcess(m_process.Get(), &code))
         m_exitCode = code;
@@ -249,25 +344,36 @@ void CRedirect::WaitForChild()
 
 void CRedirect::StopProcess()
 {
+    Stop(kGraceMs);
+}
+
+void CRedirect::StopProcessAtOnce()
+{
+    Stop(0);
+}
+
+void CRedirect::Stop(DWORD graceMs)
+{
     if (::GetCurrentThreadId() == m_waiterThreadId)
     {
-        if (HANDLE input = m_input.exchange(nullptr))
-            ::CloseHandle(input);
+        EndInput();
         return;
     }
     std::lock_guard<std::mutex> stop(m_stopLock);
-    ReleaseChild();
+    ReleaseChild(graceMs);
 }
 
-void CRedirect::ReleaseChild()
+void CRedirect::ReleaseChild(DWORD graceMs)
 {
-    if (HANDLE input = m_input.exchange(nullptr))
-        ::CloseHandle(input);
+    // The writer closes the input at once, a write waiting for room cancelled.
+    EndInput();
+    if (m_writer)
+        ::WaitForSingleObject(m_writer.Get(), INFINITE);
     if (m_process)
     {
         // A shell ends at the end of its input; anything else, and whatever the child
         // started, ends with the job.
-        if (::WaitForSingleObject(m_process.Get(), kGraceMs) == WAIT_TIMEOUT && !m_job)
+        if (::WaitForSingleObject(m_process.Get(), graceMs) == WAIT_TIMEOUT && !m_job)
             ::TerminateProcess(m_process.Get(), 1);
         if (m_job)
             ::TerminateJobObject(m_job.Get(), 1);
@@ -277,7 +383,7 @@ void CRedirect::ReleaseChild()
             if (reader != INVALID_HANDLE_VALUE && ::WaitForSingleObject(reader, kDrainMs) == WAIT_TIMEOUT)
                 ::SetEvent(m_stopEvent.Get());
     }
-    for (auto* thread : {&m_outputReader, &m_errorReader, &m_waiter})
+    for (auto* thread : {&m_outputReader, &m_errorReader, &m_writer, &m_waiter})
     {
         if (*thread)
             ::WaitForSingleObject(thread->Get(), INFINITE);
@@ -295,19 +401,25 @@ void CRedirect::ReleaseChild()
     m_output.Reset();
     m_error.Reset();
     m_stopEvent.Reset();
+    m_inputEnd.Reset();
+    m_inputReady.Reset();
+    {
+        std::lock_guard<std::mutex> lock(m_inputLock);
+        m_inputQueue.clear();
+    }
     m_processId = 0;
 }
 
 void CRedirect::WriteProcessInput(const std::wstring& text)
 {
-    HANDLE input = m_input.load();
-    if (text.empty() || !input)
+    if (text.empty() || !m_bInputOpen)
         return;
     std::string bytes = EncodeInput(text, ::GetOEMCP());
-    // No flush after it: on a pipe a flush waits until the child has read everything, and a
-    // child that never reads its input would hold the caller (the interface) for good.
-    DWORD written = 0;
-    ::WriteFile(input, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    {
+        std::lock_guard<std::mutex> lock(m_inputLock);
+        m_inputQueue.push_back(std::move(bytes));
+    }
+    ::SetEvent(m_inputReady.Get());
 }
 
 BOOL CRedirect::IsProcessRunning() const

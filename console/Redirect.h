@@ -9,6 +9,12 @@
 // Readers wait on overlapped reads together with the stop event, so a stop never closes a
 // handle under a blocked reader and never kills a thread.
 //
+// Input goes through a writer thread: WriteProcessInput queues the bytes and returns at once,
+// and the writer hands the blocks to the pipe in order. A child that does not read (or a paste
+// larger than the pipe holds) only keeps the writer waiting; its overlapped write waits
+// together with the input's end event, so the end of the input (a stop, or the child's end)
+// cancels it, and whatever is still queued then is dropped.
+//
 // Threads: StartProcess, StopProcess, WriteProcessInput on one thread at a time (the
 // user-interface thread); OnProcessOutput runs on the reader threads (both at once),
 // OnProcessEnded on the waiter thread, OnProcessStarted on the starting thread. A derived
@@ -19,6 +25,7 @@
 #include "framework/base/String.h"
 
 #include <atomic>
+#include <deque>
 #include <mutex>
 #include <string>
 
@@ -39,7 +46,11 @@ public:
     // runs. Called on the waiter thread (from OnProcessEnded) it only closes the input: the
     // next stop or start on the user-interface thread finishes the work.
     void StopProcess();
-    // The text in the OEM code page on the child's standard input; no line end is added.
+    // Terminate Process: as StopProcess, but the whole tree ends at once, without the second
+    // a child gets to end by itself (a busy one would not, and the caller waits meanwhile).
+    void StopProcessAtOnce();
+    // Queues the text, in the OEM code page, for the child's standard input; no line end is
+    // added. Never waits for the child: the writer thread writes the queue in order.
     void WriteProcessInput(const std::wstring& text);
     BOOL IsProcessRunning() const;
     // The child's process id; 0 when none was started since the last stop.
@@ -68,18 +79,34 @@ protected:
 
 private:
     struct SReader;
+    struct SWriter;
     static DWORD WINAPI ReaderMain(LPVOID param);
+    static DWORD WINAPI WriterMain(LPVOID param);
     static DWORD WINAPI WaiterMain(LPVOID param);
     void ReadPipe(HANDLE pipe);
+    // The writer's loop: the queued blocks in order, until the input's end.
+    void WriteInput(HANDLE pipe);
+    // One block, whole; false when the input ended meanwhile or the pipe broke.
+    bool WriteBlock(HANDLE pipe, const std::string& block, HANDLE done);
+    // The child's input ends: the writer cancels its write, drops the queue and closes the
+    // pipe, so the child sees the end of its input. Any thread; more than once is harmless.
+    void EndInput();
     void WaitForChild();
+    // StopProcess with a grace of graceMs for the child to end by itself.
+    void Stop(DWORD graceMs);
     // Joins the threads and closes every handle of the last child (not on the waiter).
-    void ReleaseChild();
+    void ReleaseChild(DWORD graceMs);
 
     std::mutex m_stopLock;
     CUniqueHandle<HANDLE, KernelObjectTraits> m_job;
     CUniqueHandle<HANDLE, KernelObjectTraits> m_process;
     CUniqueHandle<HANDLE, KernelObjectTraits> m_stopEvent;
-    std::atomic<HANDLE> m_input{nullptr};
+    CUniqueHandle<HANDLE, KernelObjectTraits> m_inputEnd;   // set: the input closes
+    CUniqueHandle<HANDLE, KernelObjectTraits> m_inputReady; // auto: blocks were queued
+    std::mutex m_inputLock;
+    std::deque<std::string> m_inputQueue; // under m_inputLock
+    std::atomic<bool> m_bInputOpen{false};
+    CUniqueHandle<HANDLE, KernelObjectTraits> m_writer;
     CUniqueHandle<HANDLE, KernelHandleTraits> m_output;
     CUniqueHandle<HANDLE, KernelHandleTraits> m_error;
     CUniqueHandle<HANDLE, KernelObjectTraits> m_outputReader;

@@ -307,6 +307,42 @@ TEST_F(OutputViewTest, AFloodIntoAShownPaneShowsItsNewestLinesAndThenTheWholeEnd
     EXPECT_GE(text.size(), COutputView::kMaxChars / 2);
 }
 
+TEST_F(OutputViewTest, TerminateDuringAFloodEndsWithItsNewestLinesAndCapturesAll)
+{
+    // Terminate Process in the middle of a flood: the pane does not take the rest of the
+    // flood first. It ends with the newest line the child wrote, no line missing or repeated
+    // before it; the capture file still has every line.
+    parent.ShowWindow(SW_SHOWNOACTIVATE);
+    qvtest::ScratchDir scratch;
+    CString capture = scratch / L"terminated.txt";
+    ASSERT_TRUE(pane.CaptureOutputToFile(capture));
+    wchar_t name[64];
+    swprintf(name, 64, L"qv-terminated-flood-%lu", ::GetCurrentProcessId());
+    HANDLE never = ::CreateEventW(nullptr, TRUE, FALSE, name);
+    ASSERT_TRUE(never);
+    ASSERT_TRUE(pane.StartProcess(ChildCommand((std::wstring(L"flood ") + name).c_str()).c_str(), nullptr, FALSE));
+    ASSERT_TRUE(PumpUntil([&] { return FloodLineNumbers(pane.GetPaneText()).size() > 10; }, 15000));
+    PumpUntil([] { return false; }, 1000);
+    pane.SendMessage(WM_COMMAND, ID_PROCESS_TERMINATE);
+    EXPECT_EQ(pane.GetProcessId(), 0u);
+    EXPECT_EQ(pane.GetExitCode(), 1u);
+    // The end is handled (the capture file closes) after what the child left is shown.
+    PumpUntil([] { return false; }, 1000);
+    ::CloseHandle(never);
+    const std::wstring text = pane.GetPaneText();
+    EXPECT_LE(text.size(), COutputView::kMaxChars);
+    const std::vector<unsigned long> numbers = FloodLineNumbers(text);
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_TRUE(Consecutive(numbers)) << "a line is missing, repeated or out of order";
+    pane.DestroyWindow();
+    const std::string bytes = qvtest::ReadBytes(capture);
+    const std::vector<unsigned long> captured = FloodLineNumbers(std::wstring(bytes.begin(), bytes.end()));
+    ASSERT_FALSE(captured.empty());
+    EXPECT_EQ(captured.front(), 1u);
+    EXPECT_TRUE(Consecutive(captured));
+    EXPECT_EQ(numbers.back(), captured.back()) << "the pane ends with the newest line";
+}
+
 TEST_F(OutputViewTest, CapturedOutputBecomesANewDocumentAndTheFileGoes)
 {
     const std::set<std::wstring> before = TempFiles();

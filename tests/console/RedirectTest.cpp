@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 using consoletest::ChildCommand;
 using consoletest::CRecordingRedirect;
@@ -45,6 +47,83 @@ TEST(RedirectTest, InputReachesTheChild)
     child.WriteProcessInput(L"hello \x2500\r\n");
     EXPECT_TRUE(child.WaitForOutput(L"hello \x2500\r\n"));
     child.StopProcess(); // the end of its input ends it
+    EXPECT_EQ(child.Ends(), 1);
+    EXPECT_EQ(child.GetExitCode(), 0u);
+}
+
+TEST(RedirectTest, InputMoreThanThePipeHoldsNeverHoldsTheCaller)
+{
+    // 4 MB for a child that never reads: the pipe holds 1 MB. The writes run on a thread of
+    // the test's, so that a write that waits fails the test instead of hanging it.
+    CRecordingRedirect child;
+    ASSERT_TRUE(child.StartProcess(ChildCommand(L"ignore").c_str(), nullptr, FALSE));
+    ASSERT_TRUE(child.WaitForOutput(L"\n"));
+    const std::wstring big(4 * 1024 * 1024, L'x');
+    std::atomic<bool> bReturned{false};
+    std::thread caller([&] {
+        child.WriteProcessInput(big + L"\r\n");
+        child.WriteProcessInput(L"behind it\r\n");
+        bReturned = true;
+    });
+    // A message posted meanwhile is answered while the child still reads nothing.
+    ::PostThreadMessageW(::GetCurrentThreadId(), WM_APP + 7, 0, 0);
+    bool bAnswered = false;
+    EXPECT_TRUE(consoletest::PumpUntil([&] {
+        MSG msg;
+        bAnswered = bAnswered || ::PeekMessageW(&msg, nullptr, WM_APP + 7, WM_APP + 7, PM_REMOVE);
+        return bAnswered && bReturned;
+    }, 10000));
+    // The stop ends the child while the writer still waits for room: the grace for the end
+    // of its input, then the job.
+    const ULONGLONG start = ::GetTickCount64();
+    child.StopProcess();
+    EXPECT_LT(::GetTickCount64() - start, 5000u);
+    caller.join();
+    EXPECT_EQ(child.Ends(), 1);
+    EXPECT_EQ(child.GetExitCode(), 1u);
+    EXPECT_FALSE(child.IsProcessRunning());
+}
+
+TEST(RedirectTest, InputQueuedWhenTheChildEndsIsDroppedAndLaterInputIgnored)
+{
+    CRecordingRedirect child;
+    ASSERT_TRUE(child.StartProcess(ChildCommand(L"ignore").c_str(), nullptr, FALSE));
+    ASSERT_TRUE(child.WaitForOutput(L"\n"));
+    const DWORD pid = std::wcstoul(child.Output().c_str() + wcslen(L"ready "), nullptr, 10);
+    for (int i = 0; i < 4; ++i)
+        child.WriteProcessInput(std::wstring(1024 * 1024, L'y'));
+    // Ended from outside, the writer waiting for room.
+    HANDLE process = ::OpenProcess(PROCESS_TERMINATE, FALSE, pid);
+    ASSERT_NE(process, nullptr);
+    ::TerminateProcess(process, 5);
+    ::CloseHandle(process);
+    ASSERT_TRUE(child.WaitForEnd());
+    child.WriteProcessInput(L"too late\r\n");
+    child.StopProcess();
+    EXPECT_EQ(child.Ends(), 1);
+    EXPECT_EQ(child.GetExitCode(), 5u);
+}
+
+TEST(RedirectTest, LinesToAnEchoingChildArriveWholeAndInOrder)
+{
+    // Small lines and ones larger than the pipe, so that later lines queue behind a write
+    // that waits for the child to read.
+    CRecordingRedirect child;
+    ASSERT_TRUE(child.StartProcess(ChildCommand(L"echo").c_str(), nullptr, FALSE));
+    std::wstring expected;
+    for (int i = 0; i < 200; ++i)
+    {
+        std::wstring line = L"line " + std::to_wstring(i) + L" ";
+        line.append(i % 50 == 7 ? 1536 * 1024 : i % 13, static_cast<wchar_t>(L'a' + i % 26));
+        line += L"\r\n";
+        child.WriteProcessInput(line);
+        expected += line;
+    }
+    child.WriteProcessInput(L"end\r\n");
+    expected += L"end\r\n";
+    ASSERT_TRUE(child.WaitForOutput(L"end\r\n", 30000));
+    EXPECT_TRUE(child.Output() == expected) << "got " << child.Output().size() << " of " << expected.size();
+    child.StopProcess();
     EXPECT_EQ(child.Ends(), 1);
     EXPECT_EQ(child.GetExitCode(), 0u);
 }
