@@ -191,7 +191,14 @@ DWORD WINAPI CRedirect::ReaderMain(LPVOID param)
 {
     SReader reader = *static_cast<SReader*>(param);
     delete static_cast<SReader*>(param);
-    reader.pOwner->ReadPipe(reader.hPipe);
+    // Nothing may leave a thread's entry: a reader that fails (out of memory) ends its output.
+    try
+    {
+        reader.pOwner->ReadPipe(reader.hPipe);
+    }
+    catch (...)
+    {
+    }
     return 0;
 }
 
@@ -235,7 +242,14 @@ DWORD WINAPI CRedirect::WriterMain(LPVOID param)
 {
     SWriter writer = *static_cast<SWriter*>(param);
     delete static_cast<SWriter*>(param);
-    writer.pOwner->WriteInput(writer.hPipe);
+    try
+    {
+        writer.pOwner->WriteInput(writer.hPipe);
+    }
+    catch (...)
+    {
+        writer.pOwner->m_bInputOpen = false; // input typed from now on is dropped
+    }
     return 0;
 }
 
@@ -306,7 +320,13 @@ void CRedirect::EndInput()
 
 DWORD WINAPI CRedirect::WaiterMain(LPVOID param)
 {
-    static_cast<CRedirect*>(param)->WaitForChild();
+    try
+    {
+        static_cast<CRedirect*>(param)->WaitForChild();
+    }
+    catch (...)
+    {
+    }
     return 0;
 }
 

@@ -206,7 +206,20 @@ LONG CFolderWatcher::SetupMilliseconds() const
 unsigned __stdcall CFolderWatcher::ThreadProc(void* param)
 {
     const std::unique_ptr<std::shared_ptr<Shared>> ref(static_cast<std::shared_ptr<Shared>*>(param));
-    Shared& s = **ref;
+    // Nothing may leave a thread's entry: a watcher that fails (out of memory) just ends, and
+    // its handles close as the stack unwinds.
+    try
+    {
+        Watch(**ref);
+    }
+    catch (...)
+    {
+    }
+    return 0;
+}
+
+void CFolderWatcher::Watch(Shared& s)
+{
     const HANDLE stop = s.stopEvent.Get();
 
     std::vector<CChangeNotification> watches;
@@ -215,7 +228,7 @@ unsigned __stdcall CFolderWatcher::ThreadProc(void* param)
     for (const SWatchedPlace& place : s.places)
     {
         if (::WaitForSingleObject(stop, 0) == WAIT_OBJECT_0)
-            return 0;
+            return;
         CChangeNotification watch(::FindFirstChangeNotificationW(place.path, place.bSubtree, FILE_NOTIFY_CHANGE_DIR_NAME));
         if (watch)
         {
@@ -287,5 +300,4 @@ unsigned __stdcall CFolderWatcher::ThreadProc(void* param)
     // Closed before the thread ends, so a waiter woken by the thread's end finds no handle.
     listed.Reset();
     watches.clear();
-    return 0;
 }

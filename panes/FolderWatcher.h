@@ -78,6 +78,7 @@ public:
 private:
     struct Shared;
     static unsigned __stdcall ThreadProc(void* param);
+    static void Watch(Shared& s);
     // Waits until request is carried out (or, with bUntilFree, the thread holds no listed
     // handle), the thread ends, or timeoutMs pass.
     BOOL WaitForRequest(ULONGLONG request, bool bUntilFree, DWORD timeoutMs);
