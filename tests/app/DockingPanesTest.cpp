@@ -340,6 +340,10 @@ TEST_F(DockingPanesTest, FirstArrangementHasTheBrowsersAtTheLeftAndTheRestCollap
 
 TEST_F(DockingPanesTest, ShowingAClosedPaneAgainMakesNoSecondWindowOrFrame)
 {
+    // Closing Console 1 hands the front of its slid-out group to Find Results 1, which then
+    // shows: it is given its window and frame first, so that only the closed pane's are counted.
+    Command(ID_PANE_FIND_RESULTS_1);
+    ASSERT_NE(nullptr, PaneFrame(PaneFrameSlot::FindResults1));
     for (UINT id : {ID_PANE_PROJECTS, ID_PANE_ASCII_TABLE, ID_PANE_CONSOLE_1})
     {
         Command(id);
