@@ -1,17 +1,22 @@
 // CShellTextViewHost: the text views' find commands reach the find dialog of the Find and
-// Replace pane; before the pane's window exists the stand-in of the base class answers.
+// Replace pane. A command that sets or searches makes the pane's window first; the queries
+// of the idle updates only look, and before the window exists the base class answers them.
 #include "app/TextViewShellHost.h"
 
 #include "app/MainFrame.h"
 #include "app/QuilvernApp.h"
+#include "res/resource.h"
 #include "search/FindView.h"
 
-CFindDialog* CShellTextViewHost::FindDialog()
+CFindDialog* CShellTextViewHost::FindDialog(bool make)
 {
     CMainFrame* frame = m_app.GetMainFrame();
-    if (!frame || !frame->m_hWnd || !frame->GetPanes().GetFindView().IsFindDialogCreated())
+    if (!frame || !frame->m_hWnd)
         return nullptr;
-    return &frame->GetPanes().GetFindView().GetFindDialog();
+    if (make)
+        frame->GetPanes().MakePaneWindow(ID_PANE_FIND);
+    CFindView& view = frame->GetPanes().GetFindView();
+    return view.IsFindDialogCreated() ? &view.GetFindDialog() : nullptr;
 }
 
 BOOL CShellTextViewHost::IsFindDialogCreated()
@@ -27,7 +32,7 @@ CString CShellTextViewHost::GetFindText()
 
 void CShellTextViewHost::SetFindText(const CString& text)
 {
-    if (CFindDialog* dialog = FindDialog())
+    if (CFindDialog* dialog = FindDialog(true))
         dialog->SetFindText(text);
     else
         CTextViewHost::SetFindText(text);
@@ -35,7 +40,7 @@ void CShellTextViewHost::SetFindText(const CString& text)
 
 void CShellTextViewHost::AddFindHistory(const CString& text)
 {
-    if (CFindDialog* dialog = FindDialog())
+    if (CFindDialog* dialog = FindDialog(true))
         dialog->AddFindHistory(text);
     else
         CTextViewHost::AddFindHistory(text);
@@ -49,7 +54,7 @@ void CShellTextViewHost::FocusFindText()
 
 void CShellTextViewHost::SetFindScopeActiveDocument()
 {
-    if (CFindDialog* dialog = FindDialog())
+    if (CFindDialog* dialog = FindDialog(true))
         dialog->SetScope(ScopeActiveDocument);
     else
         CTextViewHost::SetFindScopeActiveDocument();
@@ -63,7 +68,7 @@ BOOL CShellTextViewHost::GetFindRecording()
 
 void CShellTextViewHost::SetFindRecording(BOOL on)
 {
-    if (CFindDialog* dialog = FindDialog())
+    if (CFindDialog* dialog = FindDialog(true))
         dialog->GetSearch().m_bRecord = on;
     else
         CTextViewHost::SetFindRecording(on);
@@ -71,7 +76,7 @@ void CShellTextViewHost::SetFindRecording(BOOL on)
 
 BOOL CShellTextViewHost::FindNext(FindDirection direction)
 {
-    CFindDialog* dialog = FindDialog();
+    CFindDialog* dialog = FindDialog(true);
     return dialog ? dialog->FindNext(direction) : CTextViewHost::FindNext(direction);
 }
 
