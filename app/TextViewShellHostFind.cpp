@@ -1,6 +1,7 @@
 // CShellTextViewHost: the text views' find commands reach the find dialog of the Find and
-// Replace pane. A command that sets or searches makes the pane's window first; the queries
-// of the idle updates only look, and before the window exists the base class answers them.
+// Replace pane. A command that asks for it, sets or searches makes the pane's window first;
+// the queries of the idle updates only look, and before the window exists the base class
+// answers them.
 #include "app/TextViewShellHost.h"
 
 #include "app/MainFrame.h"
@@ -21,7 +22,9 @@ CFindDialog* CShellTextViewHost::FindDialog(bool make)
 
 BOOL CShellTextViewHost::IsFindDialogCreated()
 {
-    return FindDialog() != nullptr;
+    // Asked by the find boxes' commands before they hand their text over: the dialog is there
+    // whenever the frame is, made now if it was not yet.
+    return FindDialog(true) != nullptr;
 }
 
 CString CShellTextViewHost::GetFindText()

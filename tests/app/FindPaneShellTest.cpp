@@ -30,7 +30,7 @@ TEST_F(FindNoticeTest, FindNextReachesThePaneAndTheFinishedNoticeCanBeSilenced)
     CFindView& pane = Frame()->GetPanes().GetFindView();
     CTextViewHost& views = CTextViewHost::Current();
     // The find pane's window is made when a find command first needs it.
-    EXPECT_FALSE(views.IsFindDialogCreated());
+    EXPECT_FALSE(pane.IsFindDialogCreated());
     views.SetFindText(L"needle");
     ASSERT_TRUE(pane.IsFindDialogCreated());
     ASSERT_TRUE(views.IsFindDialogCreated());
