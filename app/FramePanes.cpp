@@ -101,6 +101,19 @@ BOOL CFramePanes::CreatePaneWindow(UINT nID)
     }
 }
 
+CWnd* CFramePanes::MakePaneWindow(UINT nID)
+{
+    CWnd* window = GetPaneWindow(nID);
+    if (!window || window->m_hWnd)
+        return window;
+    if (!CreatePaneWindow(nID))
+        return nullptr;
+    // The find panels are made visible; their empty rectangle keeps them out of sight.
+    if (nID == ID_PANE_FIND || nID == ID_PANE_FIND_IN_FILES)
+        window->ShowWindow(SW_SHOWNA);
+    return window;
+}
+
 // --- creation
 
 void CFramePanes::LendBrowserPictures()
@@ -139,14 +152,12 @@ void CFramePanes::CreateDockingPanes()
         m_wndConsole[n].SetPaneIndex(n);
         m_wndConsole[n].SetProfileKeys(L"Output", n ? L"Console2" : L"Console1");
     }
-    // The windows made with the frame.
+    // The windows made with the frame; the others wait until they are shown or needed.
     for (const SDockingPane& pane : DockingPanes())
         if (pane.bMadeWithFrame)
-            CreatePaneWindow(pane.nID);
-    // The find panels are made visible; their empty rectangle keeps them out of sight.
-    for (CWnd* panel : {static_cast<CWnd*>(&m_wndFind), static_cast<CWnd*>(&m_wndFindInFiles)})
-        if (panel->m_hWnd)
-            panel->ShowWindow(SW_SHOWNA);
+            MakePaneWindow(pane.nID);
+    if (CProjectView::HasProjectsToReopen())
+        MakePaneWindow(ID_PANE_PROJECTS);
 
     CXTPDockingPaneManager& panes = m_frame.GetPaneManager();
     auto create = [&](UINT nID, const CRect& rc, XTPDockingPaneDirection side) {
@@ -164,29 +175,31 @@ void CFramePanes::CreateDockingPanes()
     panes.AttachPane(ftp, browser);
     panes.ShowPane(browser, FALSE);
 
+    // The groups below start collapsed: each is collapsed before its first tab is selected,
+    // so that none of their panes is shown (and given its window) on the way.
+    auto collapse = [&](CXTPDockingPane* first) {
+        panes.ToggleAutoHide(first);
+        panes.SelectPane(first, FALSE);
+    };
     // The two find panels, collapsed to the left edge.
     CXTPDockingPane* find = create(ID_PANE_FIND, kLeftFindPane, xtpPaneDockLeft);
     CXTPDockingPane* findInFiles = create(ID_PANE_FIND_IN_FILES, kLeftFindPane, xtpPaneDockLeft);
     panes.AttachPane(findInFiles, find);
-    panes.ShowPane(find, FALSE);
-    panes.ToggleAutoHide(find);
+    collapse(find);
 
     // The clipboards, the ASCII table and the code templates, collapsed to the left edge.
     CXTPDockingPane* ascii = create(ID_PANE_ASCII_TABLE, kLeftPane, xtpPaneDockLeft);
-    panes.ShowPane(ascii, FALSE);
-    panes.ToggleAutoHide(ascii);
+    collapse(ascii);
     CXTPDockingPane* clipboards = create(ID_PANE_CLIPBOARDS, kLeftPane, xtpPaneDockLeft);
     panes.AttachPane(ascii, clipboards);
     panes.AttachPane(create(ID_PANE_CODE_TEMPLATES, kLeftPane, xtpPaneDockLeft), clipboards);
-    panes.ShowPane(clipboards, FALSE);
-    panes.ToggleAutoHide(clipboards);
+    collapse(clipboards);
 
     // The results, input/output and console panes, collapsed to the bottom edge.
     CXTPDockingPane* results = create(ID_PANE_FIND_RESULTS_1, kBottomPane, xtpPaneDockBottom);
     for (UINT nID = ID_PANE_FIND_RESULTS_2; nID <= ID_PANE_CONSOLE_2; ++nID)
         panes.AttachPane(create(nID, kBottomPane, xtpPaneDockBottom), results);
-    panes.ShowPane(results, FALSE);
-    panes.ToggleAutoHide(results);
+    collapse(results);
 
     // The panes' pictures, also for the View commands.
     const std::vector<UINT>& order = DockingPanePictureOrder();
@@ -217,8 +230,8 @@ void CFramePanes::ProvidePaneWindow(CXTPDockingPane* pPane)
     const SDockingPane* spec = FindDockingPane(static_cast<UINT>(pPane->GetID()));
     if (!spec)
         return;
-    CWnd* window = GetPaneWindow(spec->nID);
-    if (!window->m_hWnd && !CreatePaneWindow(spec->nID))
+    CWnd* window = MakePaneWindow(spec->nID);
+    if (!window)
         return;
     if (spec->slot == PaneFrameSlot::None)
     {

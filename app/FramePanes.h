@@ -1,7 +1,8 @@
-// CFramePanes: the main frame's docking panes as objects: the sixteen pane windows (each a
-// placeholder until its own class is part of the program), the docking frames that wrap
-// list and tree panes under their toolbars, the panes made in their four groups, and the
-// window a pane gets when it first shows. The pane manager itself is the frame's; so are
+// CFramePanes: the main frame's docking panes as objects: the sixteen pane windows, the
+// docking frames that wrap list and tree panes under their toolbars, the panes made in their
+// four groups, and the window a pane gets when it is first shown or first needed. Until then
+// a pane costs only its record in the pane manager; only the clipboards (which must see every
+// copy) and a projects tree with projects to reopen are made with the frame. The pane manager itself is the frame's; so are
 // the pane commands and messages (MainFramePanes.cpp, MainFramePaneFrames.cpp).
 // Owned by the main frame; the windows are children of the frame, destroyed with it.
 // User-interface thread only. A pane window that cannot be made leaves its pane empty.
@@ -41,7 +42,7 @@ public:
     // Shows and activates the pane of the id (its window is made on its first show); an id
     // without a pane does nothing.
     void ShowPane(UINT nID);
-    // The find-results pane 0 ("Find Results 1") or 1.
+    // The find-results pane 0 ("Find Results 1") or 1 (it works without its window).
     CSearchResultView& GetFindResults(int index) { return m_wndFindResults[index ? 1 : 0]; }
     CFindView& GetFindView() { return m_wndFind; }
     CFindInFilesView& GetFindInFilesView() { return m_wndFindInFiles; }
@@ -52,7 +53,7 @@ public:
     CTemplatesView& GetTemplatesView() { return m_wndTemplates; }
     // The multiple clipboards (made with the frame, so they keep every copied text).
     CClipboardsView& GetClipboards() { return m_wndClipboards; }
-    // The projects tree (made with the frame, so projects open from anywhere at any time).
+    // The projects tree (it makes its window when a project is opened or made).
     CProjectView& GetProjects() { return m_wndProjects; }
     // The file browser (its window is made on the pane's first show).
     CBrowserView& GetFileBrowserView() { return m_wndFileBrowser; }
@@ -61,6 +62,10 @@ public:
     void LoadPaneSettings();
     // The window of the pane of the id (made or not yet); nullptr outside 33062 to 33077.
     CWnd* GetPaneWindow(UINT nID);
+    // The same window, made first (hidden, a child of the frame) when it is not yet: for
+    // whoever writes into a pane or works its controls before the pane was ever shown.
+    // nullptr outside 33062 to 33077 or when it cannot be made.
+    CWnd* MakePaneWindow(UINT nID);
     // The docking frame that wraps the pane's window now; nullptr when there is none.
     CDockingFrame* GetPaneFrame(PaneFrameSlot slot);
     // Gives a pane that shows without a window its window, wrapped with its toolbar when it

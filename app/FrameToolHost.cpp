@@ -37,7 +37,7 @@ BOOL CFrameToolHost::GetActiveTextView(int& line, int& column, CString& selectio
 
 COutputView* CFrameToolHost::GetOutputPane(int index)
 {
-    return dynamic_cast<COutputView*>(m_frame.GetPanes().GetPaneWindow(ID_PANE_OUTPUT_1 + (index ? 1 : 0)));
+    return dynamic_cast<COutputView*>(m_frame.GetPanes().MakePaneWindow(ID_PANE_OUTPUT_1 + (index ? 1 : 0)));
 }
 
 BOOL CFrameToolHost::IsOutputPaneVisible(int index)

@@ -138,6 +138,8 @@ void CMainFrame::OnNewProject()
 
 void CMainFrame::OnOpenProject()
 {
+    // The tree the projects open into is made first when it is not yet.
+    GetPanes().MakePaneWindow(ID_PANE_PROJECTS);
     GetPanes().GetProjects().OnOpenProject();
 }
 

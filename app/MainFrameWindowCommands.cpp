@@ -118,7 +118,7 @@ void CMainFrame::OnPrevWindow()
 void CMainFrame::OnFindInFiles()
 {
     OnShowPane(ID_PANE_FIND_IN_FILES);
-    CWnd* pane = m_panes.GetPaneWindow(ID_PANE_FIND_IN_FILES);
+    CWnd* pane = m_panes.MakePaneWindow(ID_PANE_FIND_IN_FILES);
     HWND findText = FindInPane(pane, kFindTextCombo);
     if (findText)
         ::SetFocus(findText);
@@ -151,7 +151,7 @@ void CMainFrame::OnFindInFiles()
 
 void CMainFrame::OnClearFindHistory()
 {
-    EmptyPaneCombos(m_panes.GetPaneWindow(ID_PANE_FIND), {kFindTextCombo, kReplaceTextCombo});
+    EmptyPaneCombos(m_panes.MakePaneWindow(ID_PANE_FIND), {kFindTextCombo, kReplaceTextCombo});
 }
 
 void CMainFrame::OnClearSearchBarHistory()
@@ -166,7 +166,7 @@ void CMainFrame::OnClearSearchBarHistory()
 
 void CMainFrame::OnClearFindInFilesHistory()
 {
-    EmptyPaneCombos(m_panes.GetPaneWindow(ID_PANE_FIND_IN_FILES),
+    EmptyPaneCombos(m_panes.MakePaneWindow(ID_PANE_FIND_IN_FILES),
                     {kFindTextCombo, kReplaceTextCombo, kFileTypesCombo, kFolderCombo});
 }
 

@@ -60,8 +60,8 @@ public:
 private:
     // The find box of the Search bar, when it is a combo box; else nullptr.
     CXTPControlComboBox* FindBox();
-    // The pane's find dialog once its window exists; else nullptr.
-    CFindDialog* FindDialog();
+    // The find pane's dialog; make: its window is made first when it is not yet.
+    CFindDialog* FindDialog(bool make = false);
 
     CQuilvernApp& m_app;
 };

@@ -1,22 +1,30 @@
 // CShellTextViewHost: the text views' find commands reach the find dialog of the Find and
-// Replace pane; before the pane's window exists the stand-in of the base class answers.
+// Replace pane. A command that asks for it, sets or searches makes the pane's window first;
+// the queries of the idle updates only look, and before the window exists the base class
+// answers them.
 #include "app/TextViewShellHost.h"
 
 #include "app/MainFrame.h"
 #include "app/QuilvernApp.h"
+#include "res/resource.h"
 #include "search/FindView.h"
 
-CFindDialog* CShellTextViewHost::FindDialog()
+CFindDialog* CShellTextViewHost::FindDialog(bool make)
 {
     CMainFrame* frame = m_app.GetMainFrame();
-    if (!frame || !frame->m_hWnd || !frame->GetPanes().GetFindView().IsFindDialogCreated())
+    if (!frame || !frame->m_hWnd)
         return nullptr;
-    return &frame->GetPanes().GetFindView().GetFindDialog();
+    if (make)
+        frame->GetPanes().MakePaneWindow(ID_PANE_FIND);
+    CFindView& view = frame->GetPanes().GetFindView();
+    return view.IsFindDialogCreated() ? &view.GetFindDialog() : nullptr;
 }
 
 BOOL CShellTextViewHost::IsFindDialogCreated()
 {
-    return FindDialog() != nullptr;
+    // Asked by the find boxes' commands before they hand their text over: the dialog is there
+    // whenever the frame is, made now if it was not yet.
+    return FindDialog(true) != nullptr;
 }
 
 CString CShellTextViewHost::GetFindText()
@@ -27,7 +35,7 @@ CString CShellTextViewHost::GetFindText()
 
 void CShellTextViewHost::SetFindText(const CString& text)
 {
-    if (CFindDialog* dialog = FindDialog())
+    if (CFindDialog* dialog = FindDialog(true))
         dialog->SetFindText(text);
     else
         CTextViewHost::SetFindText(text);
@@ -35,7 +43,7 @@ void CShellTextViewHost::SetFindText(const CString& text)
 
 void CShellTextViewHost::AddFindHistory(const CString& text)
 {
-    if (CFindDialog* dialog = FindDialog())
+    if (CFindDialog* dialog = FindDialog(true))
         dialog->AddFindHistory(text);
     else
         CTextViewHost::AddFindHistory(text);
@@ -49,7 +57,7 @@ void CShellTextViewHost::FocusFindText()
 
 void CShellTextViewHost::SetFindScopeActiveDocument()
 {
-    if (CFindDialog* dialog = FindDialog())
+    if (CFindDialog* dialog = FindDialog(true))
         dialog->SetScope(ScopeActiveDocument);
     else
         CTextViewHost::SetFindScopeActiveDocument();
@@ -63,7 +71,7 @@ BOOL CShellTextViewHost::GetFindRecording()
 
 void CShellTextViewHost::SetFindRecording(BOOL on)
 {
-    if (CFindDialog* dialog = FindDialog())
+    if (CFindDialog* dialog = FindDialog(true))
         dialog->GetSearch().m_bRecord = on;
     else
         CTextViewHost::SetFindRecording(on);
@@ -71,7 +79,7 @@ void CShellTextViewHost::SetFindRecording(BOOL on)
 
 BOOL CShellTextViewHost::FindNext(FindDirection direction)
 {
-    CFindDialog* dialog = FindDialog();
+    CFindDialog* dialog = FindDialog(true);
     return dialog ? dialog->FindNext(direction) : CTextViewHost::FindNext(direction);
 }
 

@@ -67,11 +67,16 @@ BOOL CXTPDockingPaneTabbedContainer::CreateContainer(CWnd* pParent)
     LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW), nullptr);
     if (!CreateEx(0, cls, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0, pParent->m_hWnd, nullptr))
         return FALSE;
+    // The tooltip window waits for the mouse (CreateToolTip): most groups are never pointed at.
+    return TRUE;
+}
+
+void CXTPDockingPaneTabbedContainer::CreateToolTip()
+{
     m_toolTip.Reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr,
                                       nullptr, nullptr));
     UpdateToolTips();
-    return TRUE;
 }
 
 int CXTPDockingPaneTabbedContainer::GetOpenPaneCount() const
@@ -636,6 +641,8 @@ void CXTPDockingPaneTabbedContainer::OnDestroy()
 
 LRESULT CXTPDockingPaneTabbedContainer::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (!m_toolTip && message == WM_MOUSEMOVE && m_hWnd)
+        CreateToolTip();
     if (m_toolTip && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
     {
         MSG msg{m_hWnd, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {}};

@@ -116,6 +116,8 @@ private:
     void DrawTabs(HDC dc);
     void DrawButton(HDC dc, const CRect& rc, Part part, BOOL bHot);
     HFONT GetFont(BOOL bBold);
+    // The tooltip window of the close and pin buttons, made on the first mouse move.
+    void CreateToolTip();
     void UpdateToolTips();
 
     std::vector<CXTPDockingPane*> m_panes;

@@ -72,6 +72,22 @@ BOOL CProjectView::CreateTree(CWnd* pParent, DWORD dwStyle)
 
 // --- the remembered projects
 
+BOOL CProjectView::HasProjectsToReopen()
+{
+    CRegKeyEx root;
+    if (root.Open(HKEY_CURRENT_USER, PanesSettingsRoot(), KEY_READ) != ERROR_SUCCESS ||
+        !ReadSetting(PanesSettings::OpenProjectsOnInit, root))
+        return FALSE;
+    CRegKeyEx list;
+    if (list.Open(root, PanesSettings::ProjectListEntry.section, KEY_READ) != ERROR_SUCCESS)
+        return FALSE;
+    CString name;
+    name.Format(L"%s%02d", PanesSettings::ProjectListEntry.name, 0);
+    SSetting first = PanesSettings::ProjectListEntry;
+    first.name = name;
+    return !ReadSettingText(first, list).IsEmpty();
+}
+
 void CProjectView::ReopenProjects()
 {
     CRegKeyEx root;

@@ -4,8 +4,10 @@
 // folders first, then by caption without regard to case. The active project is drawn bold;
 // the PROJECT_* values of tools and templates read it.
 //
-// The window is made with the main frame (or by a test); making it reopens the projects
-// listed under "Projects" when "OpenProjectsOnInit" asks, destroying it writes that list.
+// The window is made when it is first needed: the pane's first show, a project opened or
+// made, or at start-up when there are projects to reopen (or by a test); making it reopens
+// the projects listed under "Projects" when "OpenProjectsOnInit" asks, destroying it writes
+// that list. Without its window the tree answers as one without projects.
 // Every change of a project's branch marks the project modified; its file is written only
 // by Save, Save All, the close prompts and the program's close.
 //
@@ -61,6 +63,9 @@ public:
     // Makes the tree under the parent (nullptr: the main window) with the style and reopens
     // the remembered projects.
     BOOL CreateTree(CWnd* pParent, DWORD dwStyle);
+    // Whether making the tree would reopen remembered projects ("OpenProjectsOnInit" set and
+    // at least one project listed): the main frame then makes it at once.
+    static BOOL HasProjectsToReopen();
 
     // Opens the project file (an open project's item when one has that path, compared
     // without regard to case); null adds an empty project for New Project. nullptr when

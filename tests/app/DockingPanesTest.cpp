@@ -9,6 +9,7 @@
 #include "panes/ASCIITableView.h"
 #include "panes/ClipboardsView.h"
 #include "console/OutputView.h"
+#include "console/ToolHost.h"
 #include "panes/BrowserView.h"
 #include "panes/FavoritesView.h"
 #include "panes/PanesHost.h"
@@ -20,6 +21,7 @@
 #include "panes/RecentsView.h"
 #include "search/FindInFilesView.h"
 #include "search/FindView.h"
+#include "search/SearchResultView.h"
 #include "core/RegKeyEx.h"
 #include "framework/win/CmdUI.h"
 #include "kit/DockingPaneLayout.h"
@@ -323,21 +325,25 @@ TEST_F(DockingPanesTest, FindResultsToolbarHoldsItsButtonsInOrderWithSeparators)
 TEST_F(DockingPanesTest, FirstArrangementHasTheBrowsersAtTheLeftAndTheRestCollapsed)
 {
     ExpectFirstArrangement();
-    // Made with the frame, shown while the groups were made, or (the favorites and templates
-    // trees) read by the Favorites Bar's and the Code Templates Bar's lists; the others wait
-    // for their first show.
-    for (UINT id : {33062, 33064, 33065, 33067, 33068, 33069, 33070, 33071, 33072, 33073, 33074, 33075})
+    // In view (the file browser), made with the frame (the clipboards, which see every copy) or
+    // read by the Favorites Bar's and the Code Templates Bar's lists (the favorites and
+    // templates trees); the others, collapsed, wait until they are shown or needed.
+    for (UINT id : {33062, 33065, 33069, 33071})
         EXPECT_TRUE(Window(id)->IsWindow()) << id;
-    for (UINT id : {33063, 33066, 33076, 33077})
+    for (UINT id : {33063, 33064, 33066, 33067, 33068, 33070, 33072, 33073, 33074, 33075, 33076, 33077})
         EXPECT_FALSE(Window(id)->IsWindow()) << id;
-    // Only Find Results 1 was shown, and wrapped, before its group collapsed.
-    EXPECT_NE(nullptr, PaneFrame(PaneFrameSlot::FindResults1));
+    // No pane was shown, nor wrapped, before its group collapsed.
+    EXPECT_EQ(nullptr, PaneFrame(PaneFrameSlot::FindResults1));
     EXPECT_EQ(nullptr, PaneFrame(PaneFrameSlot::Projects));
     ExpectEveryFrameInItsPane();
 }
 
 TEST_F(DockingPanesTest, ShowingAClosedPaneAgainMakesNoSecondWindowOrFrame)
 {
+    // Closing Console 1 hands the front of its slid-out group to Find Results 1, which then
+    // shows: it is given its window and frame first, so that only the closed pane's are counted.
+    Command(ID_PANE_FIND_RESULTS_1);
+    ASSERT_NE(nullptr, PaneFrame(PaneFrameSlot::FindResults1));
     for (UINT id : {ID_PANE_PROJECTS, ID_PANE_ASCII_TABLE, ID_PANE_CONSOLE_1})
     {
         Command(id);
@@ -536,8 +542,7 @@ TEST_F(DockingLayoutTest, SavedLayoutComesBackAndItsPanesAreWrappedAgain)
     EXPECT_EQ(xtpPaneStateDocked, Pane(ID_PANE_OUTPUT_2)->GetParentContainer()->GetState());
     EXPECT_EQ(xtpPaneStateAutoHide, Pane(ID_PANE_CLIPBOARDS)->GetParentContainer()->GetState());
     EXPECT_EQ(xtpPaneStateAutoHide, Pane(ID_PANE_FIND)->GetParentContainer()->GetState());
-    // The panes in view are wrapped in new frames; Find Results 1, wrapped while the frame
-    // was made, lost its frame to the layout and has none left behind.
+    // The panes in view are wrapped in new frames; the others have none.
     ASSERT_NE(nullptr, PaneFrame(PaneFrameSlot::Projects));
     ASSERT_NE(nullptr, PaneFrame(PaneFrameSlot::Output2));
     EXPECT_EQ(nullptr, PaneFrame(PaneFrameSlot::FindResults1));
@@ -554,6 +559,71 @@ TEST_F(DockingLayoutTest, SavedLayoutComesBackAndItsPanesAreWrappedAgain)
     // The file browser, once made, is a docking frame of its own besides the five wraps.
     const size_t browser = Frame()->GetPanes().GetFileBrowserView().m_hWnd ? 1 : 0;
     EXPECT_EQ(5u + browser, DockingFrames().size());
+}
+
+TEST_F(DockingLayoutTest, APaneMadeLateBehavesAsOneMadeEarly)
+{
+    // The collapsed panes start as records only.
+    for (UINT id : {ID_PANE_PROJECTS, ID_PANE_FIND, ID_PANE_FIND_IN_FILES, ID_PANE_FIND_RESULTS_1,
+                    ID_PANE_FIND_RESULTS_2, ID_PANE_OUTPUT_1, ID_PANE_OUTPUT_2})
+        EXPECT_FALSE(Window(id)->IsWindow()) << id;
+    // A layout saved before any of them was made loads and saves back the same.
+    SaveLayout();
+    const CString untouched = SavedLayout();
+    Recreate();
+    SaveLayout();
+    EXPECT_EQ(untouched, SavedLayout());
+
+    // Fed while hidden: hits into Find Results 2 (no window for it), a line into
+    // Input/Output 1 (asked for by a tool: made hidden, not shown, not wrapped).
+    CSearchResultView& results = Frame()->GetPanes().GetFindResults(1);
+    results.BeginGroup(L"late");
+    results.AddTextResult(L"late", dir / L"a.txt", CPoint(0, 0), CPoint(5, 0), L"alpha", nullptr);
+    results.AddTextResult(L"late", dir / L"a.txt", CPoint(0, 1), CPoint(4, 1), L"beta", nullptr);
+    results.EndGroup(L"late");
+    EXPECT_FALSE(Window(ID_PANE_FIND_RESULTS_2)->IsWindow());
+    COutputView* output = CToolHost::Current().GetOutputPane(0);
+    ASSERT_NE(nullptr, output);
+    ASSERT_TRUE(output->IsWindow());
+    EXPECT_EQ(output, Window(ID_PANE_OUTPUT_1));
+    EXPECT_FALSE(Pane(ID_PANE_OUTPUT_1)->IsDisplayed());
+    EXPECT_EQ(nullptr, PaneFrame(PaneFrameSlot::Output1));
+    output->SetWindowText(L"written while hidden");
+
+    // Shown by their commands: the same windows, wrapped under their toolbars, showing what
+    // they were given.
+    Command(ID_PANE_FIND_RESULTS_2);
+    Pump();
+    auto* list = dynamic_cast<CSearchResultView*>(Window(ID_PANE_FIND_RESULTS_2));
+    ASSERT_TRUE(list && list->IsWindow());
+    EXPECT_EQ(3, list->GetItemCount()) << "the caption and two hits";
+    EXPECT_TRUE(ShowsInFrame(list));
+    ASSERT_NE(nullptr, PaneFrame(PaneFrameSlot::FindResults2));
+    EXPECT_EQ(PaneFrame(PaneFrameSlot::FindResults2)->m_hWnd, Pane(ID_PANE_FIND_RESULTS_2)->GetChildHwnd());
+    Command(ID_PANE_OUTPUT_1);
+    Pump();
+    EXPECT_EQ(output, Window(ID_PANE_OUTPUT_1));
+    EXPECT_TRUE(ShowsInFrame(output));
+    ASSERT_NE(nullptr, PaneFrame(PaneFrameSlot::Output1));
+    EXPECT_EQ(PaneFrame(PaneFrameSlot::Output1)->m_hWnd, Pane(ID_PANE_OUTPUT_1)->GetChildHwnd());
+    EXPECT_EQ(std::wstring(L"written while hidden"), output->GetPaneText());
+    ExpectEveryFrameInItsPane();
+
+    // Saved and restored: the panes shown last come back shown, each made and wrapped again,
+    // and the layout saves back the same.
+    Panes().ToggleAutoHide(Pane(ID_PANE_OUTPUT_1));
+    Pump();
+    SaveLayout();
+    const CString shown = SavedLayout();
+    EXPECT_NE(untouched, shown);
+    Recreate();
+    EXPECT_TRUE(Pane(ID_PANE_OUTPUT_1)->IsDisplayed());
+    EXPECT_TRUE(ShowsInFrame(Window(ID_PANE_OUTPUT_1)));
+    ASSERT_NE(nullptr, PaneFrame(PaneFrameSlot::Output1));
+    EXPECT_FALSE(Window(ID_PANE_FIND_RESULTS_2)->IsWindow()) << "behind Input/Output 1 in its group";
+    SaveLayout();
+    EXPECT_EQ(shown, SavedLayout());
+    ExpectEveryFrameInItsPane();
 }
 
 TEST_F(DockingLayoutTest, LayoutAppliedAgainReplacesTheFramesItsPanesHad)

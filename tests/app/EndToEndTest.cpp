@@ -305,8 +305,8 @@ TEST_F(EndToEndTest, ViewCommandsShowThePanesInTheirWindows)
         const wchar_t* wrapped;
     } arrangement[] = {
         {L"33062", L"docked", L"1", L"1", L"0"},    {L"33063", L"docked", L"0", L"0", L"0"},
-        {L"33064", L"docked", L"0", L"1", L"0"},    {L"33067", L"collapsed", L"0", L"1", L"0"},
-        {L"33070", L"collapsed", L"0", L"1", L"0"}, {L"33072", L"collapsed", L"0", L"1", L"1"},
+        {L"33064", L"docked", L"0", L"0", L"0"},    {L"33067", L"collapsed", L"0", L"0", L"0"},
+        {L"33070", L"collapsed", L"0", L"0", L"0"}, {L"33072", L"collapsed", L"0", L"0", L"0"},
         {L"33076", L"collapsed", L"0", L"0", L"0"},
     };
     for (const auto& expected : arrangement)

@@ -28,10 +28,12 @@ TEST_F(FindNoticeTest, FindNextReachesThePaneAndTheFinishedNoticeCanBeSilenced)
 {
     ASSERT_NE(nullptr, app.OpenDocumentFile(MakeFile(L"one.txt", "xx needle xx\r\n")));
     CFindView& pane = Frame()->GetPanes().GetFindView();
-    ASSERT_TRUE(pane.IsFindDialogCreated());
     CTextViewHost& views = CTextViewHost::Current();
-    ASSERT_TRUE(views.IsFindDialogCreated());
+    // The find pane's window is made when a find command first needs it.
+    EXPECT_FALSE(pane.IsFindDialogCreated());
     views.SetFindText(L"needle");
+    ASSERT_TRUE(pane.IsFindDialogCreated());
+    ASSERT_TRUE(views.IsFindDialogCreated());
     EXPECT_EQ(CString(L"needle"), pane.GetFindDialog().GetFindText());
 
     // One match: the first F3 selects it, the second says the search has finished; the

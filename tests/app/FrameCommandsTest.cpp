@@ -151,11 +151,13 @@ TEST_F(FrameCommandsTest, NextWindowWalksOneOrderWhileCtrlIsHeldAndTheTimerForge
     EXPECT_EQ(docs[1], Frame()->GetActiveEditorDoc()) << "the bottom of the order a, c, b";
 }
 
-TEST_F(FrameCommandsTest, ClearingHistoriesEmptiesTheListsOfTheFindPanesThatExist)
+TEST_F(FrameCommandsTest, ClearingHistoriesEmptiesTheListsOfTheFindPanes)
 {
-    // Without the panes' windows nothing happens.
+    // Panes never shown get their windows made, so that the stored lists are emptied too.
     SendCommand(ID_CLEAR_FIND_HISTORY);
     SendCommand(ID_CLEAR_FIND_IN_FILES_HISTORY);
+    EXPECT_TRUE(Frame()->GetPanes().GetPaneWindow(ID_PANE_FIND)->IsWindow());
+    EXPECT_TRUE(Frame()->GetPanes().GetPaneWindow(ID_PANE_FIND_IN_FILES)->IsWindow());
 
     Frame()->OnShowPane(ID_PANE_FIND);
     Frame()->OnShowPane(ID_PANE_FIND_IN_FILES);
