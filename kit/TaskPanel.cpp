@@ -105,7 +105,7 @@ void CXTPTaskPanelGroup::SetExpanded(BOOL bExpanded)
             if (focus == item->GetControlHandle() || ::IsChild(item->GetControlHandle(), focus))
             {
                 m_pPanel->m_pFocusedGroup = HasCaption() ? this : m_pPanel->m_pFocusedGroup;
-                m_pPanel->SetFocus();
+                m_pPanel->FocusCaption();
                 break;
             }
         }
@@ -378,7 +378,7 @@ void CXTPTaskPanel::OnLButtonDown(UINT nFlags, CPoint point)
     if (!group)
         return;
     m_pFocusedGroup = group;
-    SetFocus();
+    FocusCaption();
     Invalidate(FALSE);
     ToggleGroup(group);
 }
@@ -402,9 +402,19 @@ UINT CXTPTaskPanel::OnGetDlgCode()
     return DLGC_WANTCHARS | DLGC_WANTARROWS;
 }
 
+void CXTPTaskPanel::FocusCaption()
+{
+    m_bFocusingCaption = true;
+    SetFocus();
+    m_bFocusingCaption = false;
+}
+
 void CXTPTaskPanel::OnSetFocus(CWnd* pOldWnd)
 {
     CWnd::OnSetFocus(pOldWnd);
+    const bool fromInside = pOldWnd && (pOldWnd->m_hWnd == m_hWnd || ::IsChild(m_hWnd, pOldWnd->m_hWnd));
+    if (!m_bFocusingCaption && !fromInside && FocusEntryControl())
+        return;
     if (!m_pFocusedGroup)
     {
         for (const auto& group : m_groups)
@@ -508,7 +518,7 @@ void CXTPTaskPanel::FocusStop(const STabStop& stop)
     if (stop.pGroup)
     {
         m_pFocusedGroup = stop.pGroup;
-        SetFocus();
+        FocusCaption();
         Invalidate(FALSE);
         EnsureVisible(stop.pGroup->m_rcCaption);
         return;

@@ -150,6 +150,9 @@ protected:
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnSetFocus(CWnd* pOldWnd) override;
+    // Given the focus from outside (its pane shown or activated), the panel may hand it to the
+    // control a user starts in: TRUE when it did. By default the panel keeps it on a caption.
+    virtual BOOL FocusEntryControl() { return FALSE; }
     void OnKillFocus(CWnd* pNewWnd) override;
     UINT OnGetDlgCode() override;
     void OnSysColorChange() override;
@@ -161,6 +164,8 @@ protected:
 
 private:
     friend class CXTPTaskPanelGroup;
+    // Takes the focus for the caption of m_pFocusedGroup.
+    void FocusCaption();
     // One stop of the Tab walk: a caption (pGroup set, hWnd null) or a control.
     struct STabStop
     {
@@ -174,6 +179,7 @@ private:
     std::vector<std::unique_ptr<CXTPTaskPanelGroup>> m_groups;
     CXTPTaskPanelPaintManager m_paintManager;
     CXTPTaskPanelGroup* m_pFocusedGroup = nullptr;
+    bool m_bFocusingCaption = false; // the panel itself puts the focus on a caption
     int m_nScrollOffset = 0;
     int m_nTotalHeight = 0;
     BOOL m_bInLayout = FALSE;

@@ -408,3 +408,12 @@ void CFindInFilesDialog::ShowExpressionMenu(UINT nButton)
     box.SetWindowText(TextOf(box) + piece);
     UpdateButtons();
 }
+
+BOOL CFindInFilesDialog::FocusFindText()
+{
+    if (!m_findCombo.m_hWnd)
+        return FALSE;
+    m_findCombo.SetFocus();
+    m_findCombo.SetEditSel(0, -1);
+    return TRUE;
+}

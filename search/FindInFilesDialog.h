@@ -46,6 +46,8 @@ public:
     void UpdateButtons();
     void SaveSettings();
     void SetFolder(const CString& folder);
+    // The focus in the find text, all of it selected; FALSE before the dialog is made.
+    BOOL FocusFindText();
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;

@@ -88,3 +88,8 @@ LRESULT CFindInFilesView::OnLocalizeSelf(WPARAM, LPARAM)
     Reposition();
     return 1;
 }
+
+BOOL CFindInFilesView::FocusEntryControl()
+{
+    return m_dialog.IsWindowVisible() && m_dialog.FocusFindText();
+}

@@ -35,6 +35,8 @@ public:
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    // The find text, as the Find in Files command leaves it.
+    BOOL FocusEntryControl() override;
     void OnDestroy() override;
     LRESULT OnLocalizeSelf(WPARAM, LPARAM);
 

@@ -99,3 +99,11 @@ LRESULT CFindView::OnLocalizeSelf(WPARAM, LPARAM)
     SetCaptions();
     return 1;
 }
+
+BOOL CFindView::FocusEntryControl()
+{
+    if (!m_findDialog.m_hWnd || !m_findDialog.IsWindowVisible())
+        return FALSE;
+    m_findDialog.FocusFindText();
+    return TRUE;
+}

@@ -30,6 +30,8 @@ public:
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    // The find text, as Ctrl+F leaves it.
+    BOOL FocusEntryControl() override;
     void OnDestroy() override;
     LRESULT OnLocalizeSelf(WPARAM, LPARAM);
 

@@ -39,6 +39,22 @@ protected:
     void OnCancel() override { closed = TRUE; }
 };
 
+// A panel that hands the focus it is given from outside to one control, as the find panes do.
+class EntryPanel : public CXTPTaskPanel
+{
+public:
+    HWND entry = nullptr;
+
+protected:
+    BOOL FocusEntryControl() override
+    {
+        if (!entry)
+            return FALSE;
+        ::SetFocus(entry);
+        return TRUE;
+    }
+};
+
 class TaskPanelTest : public testing::Test
 {
 protected:
@@ -105,7 +121,7 @@ protected:
 
     ControlsTestApp app;
     CWnd host;
-    CXTPTaskPanel panel;
+    EntryPanel panel;
     PanelDialog findDlg{IDD_CT_PANEL_FIND}, optionsDlg{IDD_CT_PANEL_OPTIONS}, scopeDlg{IDD_CT_PANEL_SCOPE};
     CXTPTaskPanelGroup* find = nullptr;
     CXTPTaskPanelGroup* options = nullptr;
@@ -217,6 +233,33 @@ TEST_F(TaskPanelTest, TabWalksTheCaptionsAndControlsOfEveryExpandedGroup)
     EXPECT_EQ(options, panel.GetFocusedGroup());
     PressTab();
     EXPECT_EQ(scope, panel.GetFocusedGroup());
+}
+
+TEST_F(TaskPanelTest, FocusFromOutsideGoesToTheEntryControlWhileCaptionsKeepWhatTheyAreGiven)
+{
+    const HWND edit = Item(findDlg, IDC_CT_EDIT);
+    panel.entry = edit;
+    // Given from outside (the pane shown or activated): the entry control.
+    host.SetFocus();
+    panel.SetFocus();
+    EXPECT_EQ(edit, ::GetFocus());
+    // Tab from a control of the panel to a caption: the caption.
+    findDlg.SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(findDlg, IDC_CT_FIND)), TRUE);
+    PressTab();
+    EXPECT_EQ(panel.m_hWnd, ::GetFocus());
+    EXPECT_EQ(options, panel.GetFocusedGroup());
+    // A click on a caption while the focus is outside: the clicked caption.
+    host.SetFocus();
+    const CPoint point = scope->GetCaptionRect().CenterPoint();
+    panel.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+    panel.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    EXPECT_EQ(panel.m_hWnd, ::GetFocus());
+    EXPECT_EQ(scope, panel.GetFocusedGroup());
+    // A panel without an entry control keeps the focus on a caption.
+    panel.entry = nullptr;
+    host.SetFocus();
+    panel.SetFocus();
+    EXPECT_EQ(panel.m_hWnd, ::GetFocus());
 }
 
 TEST_F(TaskPanelTest, ATooShortPanelScrollsTheFocusIntoView)
