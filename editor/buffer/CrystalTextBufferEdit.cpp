@@ -212,8 +212,17 @@ void CCrystalTextBuffer::FinishInsert(ITextBufferView* source, int line, int pos
                 line);
     if (!m_modified)
         SetModified(TRUE);
+    // The views were told of the change and repaint the changed lines: while the text already
+    // shows edit marks, a line's new mark needs no notice of its own (that would repaint each
+    // typed-in line a second time). The first mark is told: the views may have a margin to show.
+    const bool marksShown = HasMarkedLines(FALSE);
     for (int i = line; i <= endLine; ++i)
-        ChangeLineFlags(i, LineFlagModified, TRUE);
+    {
+        if (marksShown)
+            SetLineFlagsQuietly(i, GetLineFlags(i) | LineFlagModified);
+        else
+            ChangeLineFlags(i, LineFlagModified, TRUE);
+    }
     m_lastEditPos = MakePoint(pos, line);
 }
 
@@ -278,7 +287,10 @@ BOOL CCrystalTextBuffer::DeleteTextCore(ITextBufferView* source, int startLine, 
     }
     if (!m_modified)
         SetModified(TRUE);
-    ChangeLineFlags(startLine, LineFlagModified, TRUE);
+    if (HasMarkedLines(FALSE)) // as after an insert
+        SetLineFlagsQuietly(startLine, GetLineFlags(startLine) | LineFlagModified);
+    else
+        ChangeLineFlags(startLine, LineFlagModified, TRUE);
     m_lastEditPos = MakePoint(startChar, startLine);
     return TRUE;
 }
