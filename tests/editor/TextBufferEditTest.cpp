@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using qvtest::BufferText;
 using qvtest::CRecordingView;
 using qvtest::FillBuffer;
@@ -456,6 +458,41 @@ TEST_F(TextBufferEdit, EditMarksAreForgottenWhenEveryChangeIsUndone)
     Insert(1, 0, L"x");
     EXPECT_TRUE(buffer.Undo(cursor));
     EXPECT_TRUE(buffer.GetLineFlags(1) & LineFlagModified);
+}
+
+TEST_F(TextBufferEdit, ALineChangedInAMarkedTextIsToldOnceWithItsMark)
+{
+    // The first mark is told apart (a view may have to show its margin); after it a changed
+    // line's mark comes with the text's own notice, which repaints the line anyway.
+    FillBuffer(buffer, {L"abc", L"def", L"ghi"});
+    Attach();
+    ASSERT_TRUE(Insert(0, 0, L"x"));
+    bool firstMarkTold = false;
+    for (const auto& call : view.calls)
+        firstMarkTold |= (call.flags & UpdateFlagsOnly) != 0 && call.line == 0;
+    EXPECT_TRUE(firstMarkTold);
+
+    struct Case
+    {
+        const char* name;
+        std::function<BOOL()> edit;
+        int line;
+    };
+    const Case cases[] = {
+        {"letter", [&] { return Insert(1, 1, L"y"); }, 1},
+        {"line break", [&] { return Insert(1, 0, L"a\nb"); }, 1},
+        {"delete", [&] { return buffer.DeleteText(nullptr, 3, 0, 3, 1, EditActionDelete); }, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        view.calls.clear();
+        ASSERT_TRUE(c.edit());
+        EXPECT_TRUE(buffer.GetLineFlags(c.line) & LineFlagModified);
+        ASSERT_EQ(1u, view.calls.size());
+        EXPECT_FALSE(view.calls[0].flags & UpdateFlagsOnly);
+        EXPECT_EQ(c.line, view.calls[0].line);
+    }
 }
 
 TEST_F(TextBufferEdit, EditMarksStayWhenTheStartingTextIsBeyondTheLimit)
