@@ -124,18 +124,24 @@ void Figure(const char* prefix, const char* name, double value, const char* unit
     bench::PrintFigure(full.c_str(), value, unit);
 }
 
+// Makes pane fill an 800x600 window of its own, shown on the screen or hidden.
+void PlacePane(CWnd& parent, COutputView& pane, bool bShown)
+{
+    parent.CreateEx(0, L"STATIC", L"bench", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr);
+    pane.Create(&parent, 1, WS_CHILD | WS_VISIBLE);
+    pane.MoveWindow(0, 0, 800, 600);
+    if (bShown)
+        parent.ShowWindow(SW_SHOWNOACTIVATE);
+}
+
 // A pane of its own (hidden, or shown on the screen) shows the child's output; the
 // interface's answer to a message posted every 20 ms meanwhile. The figures' names start
 // with prefix. Returns the time to the last line in seconds.
 double MeasurePane(const char* prefix, bool bShown, unsigned long long bytes)
 {
     CWnd parent;
-    parent.CreateEx(0, L"STATIC", L"bench", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr);
     COutputView pane;
-    pane.Create(&parent, 1, WS_CHILD | WS_VISIBLE);
-    pane.MoveWindow(0, 0, 800, 600);
-    if (bShown)
-        parent.ShowWindow(SW_SHOWNOACTIVATE);
+    PlacePane(parent, pane, bShown);
     CTickPoster poster;
     const UINT tick = poster.Message();
     double longestWait = 0;
@@ -239,12 +245,8 @@ void MeasureTerminate(bool bShown)
 {
     const char* prefix = bShown ? "terminate_shown" : "terminate_hidden";
     CWnd parent;
-    parent.CreateEx(0, L"STATIC", L"bench", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr);
     CConsoleView console;
-    console.Create(&parent, 1, WS_CHILD | WS_VISIBLE);
-    console.MoveWindow(0, 0, 800, 600);
-    if (bShown)
-        parent.ShowWindow(SW_SHOWNOACTIVATE);
+    PlacePane(parent, console, bShown);
     auto prompted = [&] {
         const std::wstring text = console.GetPaneText();
         return !text.empty() && text.back() == L'>';

@@ -55,18 +55,31 @@ HANDLE NullToInvalid(HANDLE h)
 }
 } // namespace
 
-struct CRedirect::SReader
+// What a reader or the writer is started with. The writer owns the program's end of the
+// input pipe: it closes it when the input ends.
+struct CRedirect::SPipeWork
 {
     CRedirect* pOwner;
     HANDLE hPipe;
 };
 
-// The writer owns the program's end of the input pipe: it closes it when the input ends.
-struct CRedirect::SWriter
+HANDLE CRedirect::StartPipeThread(LPTHREAD_START_ROUTINE entry, HANDLE pipe)
 {
-    CRedirect* pOwner;
-    HANDLE hPipe;
-};
+    auto* work = new SPipeWork{this, pipe};
+    HANDLE thread = ::CreateThread(nullptr, 0, entry, work, CREATE_SUSPENDED, nullptr);
+    if (!thread)
+        delete work;
+    return thread;
+}
+
+// Takes the work a thread was started with (and frees it).
+CRedirect::SPipeWork CRedirect::TakePipeWork(LPVOID param)
+{
+    auto* work = static_cast<SPipeWork*>(param);
+    const SPipeWork taken = *work;
+    delete work;
+    return taken;
+}
 
 CRedirect::~CRedirect()
 {
@@ -159,23 +172,14 @@ BOOL CRedirect::StartProcess(LPCWSTR commandLine, LPCWSTR folder, BOOL bShow)
     // Without its writer the child's input closes at once: it sees the end of its input.
     if (m_inputEnd && m_inputReady)
     {
-        auto* writer = new SWriter{this, input.Get()};
-        m_writer.Reset(::CreateThread(nullptr, 0, WriterMain, writer, CREATE_SUSPENDED, nullptr));
+        m_writer.Reset(StartPipeThread(WriterMain, input.Get()));
         if (m_writer)
             input.Release();
-        else
-            delete writer;
     }
     m_bInputOpen = m_writer.IsValid();
     input.Reset();
-    auto* outputReader = new SReader{this, m_output.Get()};
-    auto* errorReader = new SReader{this, m_error.Get()};
-    m_outputReader.Reset(::CreateThread(nullptr, 0, ReaderMain, outputReader, CREATE_SUSPENDED, nullptr));
-    if (!m_outputReader)
-        delete outputReader;
-    m_errorReader.Reset(::CreateThread(nullptr, 0, ReaderMain, errorReader, CREATE_SUSPENDED, nullptr));
-    if (!m_errorReader)
-        delete errorReader;
+    m_outputReader.Reset(StartPipeThread(ReaderMain, m_output.Get()));
+    m_errorReader.Reset(StartPipeThread(ReaderMain, m_error.Get()));
     DWORD waiterId = 0;
     m_waiter.Reset(::CreateThread(nullptr, 0, WaiterMain, this, CREATE_SUSPENDED, &waiterId));
     m_waiterThreadId = waiterId;
@@ -189,8 +193,7 @@ BOOL CRedirect::StartProcess(LPCWSTR commandLine, LPCWSTR folder, BOOL bShow)
 
 DWORD WINAPI CRedirect::ReaderMain(LPVOID param)
 {
-    SReader reader = *static_cast<SReader*>(param);
-    delete static_cast<SReader*>(param);
+    const SPipeWork reader = TakePipeWork(param);
     // Nothing may leave a thread's entry: a reader that fails (out of memory) ends its output.
     try
     {
@@ -240,8 +243,7 @@ void CRedirect::ReadPipe(HANDLE pipe)
 
 DWORD WINAPI CRedirect::WriterMain(LPVOID param)
 {
-    SWriter writer = *static_cast<SWriter*>(param);
-    delete static_cast<SWriter*>(param);
+    const SPipeWork writer = TakePipeWork(param);
     try
     {
         writer.pOwner->WriteInput(writer.hPipe);

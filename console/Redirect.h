@@ -78,8 +78,10 @@ protected:
     virtual void OnProcessEnded() {}
 
 private:
-    struct SReader;
-    struct SWriter;
+    struct SPipeWork;
+    // A reader or the writer on pipe, started suspended; nullptr when no thread could be made.
+    HANDLE StartPipeThread(LPTHREAD_START_ROUTINE entry, HANDLE pipe);
+    static SPipeWork TakePipeWork(LPVOID param);
     static DWORD WINAPI ReaderMain(LPVOID param);
     static DWORD WINAPI WriterMain(LPVOID param);
     static DWORD WINAPI WaiterMain(LPVOID param);
