@@ -13,7 +13,8 @@
 // are the comparison window's whole road: the two sides opened (load and source partition),
 // the comparison with its rewrite of both buffers, and the first paint of both side views.
 // The window's source partitions refer to the buffers' texts; "build_partitions" copies them
-// (the engine's own road), "build_partitions_referring_to_buffers" is the window's.
+// (the engine's own road), "build_partitions_referring_to_buffers" is the window's. With
+// QV_LOAD_SLICES=n in the environment, files are cut into at most n parts on loading.
 #include "compare/DiffDoc.h"
 #include "compare/DiffLineSource.h"
 #include "compare/DiffTextDoc.h"
@@ -21,6 +22,7 @@
 #include "compare/FilePartition.h"
 #include "compare/LineCompare.h"
 #include "editor/buffer/CrystalTextBuffer.h"
+#include "editor/buffer/ParallelLoad.h"
 
 #include "bench/BenchUnixTools.h"
 #include "bench/BenchViewSupport.h"
@@ -556,6 +558,9 @@ int main(int argc, char** argv)
 {
     CWinApp app(L"compare_bench");
     const std::string only = argc > 1 ? argv[1] : "";
+    // QV_LOAD_SLICES=1 reads every file on one thread, for figures beside the usual road.
+    if (const char* parts = std::getenv("QV_LOAD_SLICES"))
+        CParallelLoad::SetSliceLimits(std::atoi(parts), 0);
     const auto measure = [&only](const char* name, const Lines& left, const Lines& right, const std::wstring& folder) {
         if (only.empty() || only == name)
             Measure(name, left, right, folder);

@@ -6,14 +6,16 @@
 // buffer (the median of three), beside "iconv -f utf-8 -t utf-16le" on the same file (the
 // median of three, run first), the bytes the buffer's lines take beyond their text, and the
 // time fresh memory of the lines' size takes to obtain (the part of the load no decoding
-// speed changes); then the document's road: the load in pieces, its first piece and then the
-// rest read at once as a search or an edit reads it. With the argument "open" only the UTF-8
-// headline runs.
+// speed changes); the same load with every file read on one thread; then the document's road:
+// the load in pieces, its first piece and then the rest read at once as a search or an edit
+// reads it; and a 10 MB file loaded in one to four parts. With the argument "open" only the
+// UTF-8 headline runs.
 #include "bench/BenchApp.h"
 #include "bench/BenchFigures.h"
 #include "bench/BenchUnixTools.h"
 #include "core/TextFile.h"
 #include "editor/buffer/CrystalTextBuffer.h"
+#include "editor/buffer/ParallelLoad.h"
 #include "framework/base/File.h"
 
 #include <windows.h>
@@ -125,14 +127,14 @@ const char* MarkOf(TextEncoding encoding)
     }
 }
 
-// Writes about FileBytes of lines in the encoding; returns the file's size.
-ULONGLONG Generate(const CString& path, TextEncoding encoding)
+// Writes about bytes of lines in the encoding; returns the file's size.
+ULONGLONG Generate(const CString& path, TextEncoding encoding, size_t fileBytes = FileBytes)
 {
     Lcg random;
     CFile file(path, CFile::modeCreate | CFile::modeWrite);
     std::string piece = MarkOf(encoding), bytes;
     size_t total = piece.size();
-    while (total < FileBytes)
+    while (total < fileBytes)
     {
         Encode(SourceLine(random), encoding, bytes);
         piece += bytes;
@@ -269,6 +271,18 @@ void OpenIntoBuffer(const CString& input, const char* name)
            static_cast<double>(storageBytes) / MB, floor, pair.peer > 0 ? floor / pair.peer : 0.0);
     printf("%s_open_beyond_fresh_memory: %.3f s\n", name, pair.ours - floor);
     fflush(stdout);
+    // The same load with every file read on one thread, as loads were before large files were
+    // cut into parts read side by side.
+    CParallelLoad::SetSliceLimits(1, 0);
+    const bench::SPair oneThread = bench::MedianPair(
+        3,
+        [&] {
+            CCrystalTextBuffer buffer;
+            return TimeLoad(buffer, input, LoadPace::Whole);
+        },
+        iconv);
+    CParallelLoad::SetSliceLimits(0, 0);
+    bench::PrintBeside((std::string(name) + "_open_on_one_thread").c_str(), "iconv", oneThread, 1.5);
     const bench::SPair pieces = bench::MedianPair(
         3,
         [&] {
@@ -277,6 +291,28 @@ void OpenIntoBuffer(const CString& input, const char* name)
         },
         iconv);
     bench::PrintBeside((std::string(name) + "_open_in_pieces_then_rest").c_str(), "iconv", pieces, 1.5);
+}
+
+// A file of the size a comparison window's side often has, loaded whole in one to four parts
+// (runs alternating between the part counts): what each part costs beyond its share.
+void OpenSmallerFileBySlices(const CString& folder, const char* name)
+{
+    const CString input = folder + L"\\parts.txt";
+    const double megabytes = static_cast<double>(Generate(input, TextEncodingUtf8, 10u * 1000u * 1000u)) / MB;
+    const int kRuns = 7;
+    std::vector<double> seconds[CParallelLoad::kMaxSlices + 1];
+    for (int run = 0; run < kRuns; ++run)
+        for (int parts = 1; parts <= CParallelLoad::kMaxSlices; ++parts)
+        {
+            CParallelLoad::SetSliceLimits(parts, 0);
+            CCrystalTextBuffer buffer;
+            seconds[parts].push_back(TimeLoad(buffer, input, LoadPace::Whole));
+        }
+    CParallelLoad::SetSliceLimits(0, 0);
+    for (int parts = 1; parts <= CParallelLoad::kMaxSlices; ++parts)
+        printf("%s_open_%.0f_mb_in_%d_slices: %.1f ms\n", name, megabytes, parts, bench::Median(seconds[parts]) * 1000.0);
+    fflush(stdout);
+    ::DeleteFileW(input);
 }
 
 void Run(const CString& folder, TextEncoding encoding, const char* name, bool openOnly)
@@ -288,6 +324,7 @@ void Run(const CString& folder, TextEncoding encoding, const char* name, bool op
         printf("%s_file_size: %.1f MB\n", name, megabytes);
         OpenIntoBuffer(input, name);
         ::DeleteFileW(input);
+        OpenSmallerFileBySlices(folder, name);
         return;
     }
 

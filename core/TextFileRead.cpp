@@ -47,6 +47,33 @@ CTextFileRead::CTextFileRead(const BYTE* bytes, size_t count, LPCTSTR path)
     DetectEncoding();
 }
 
+CTextFileRead::CTextFileRead(LPCTSTR path, TextEncoding encoding, ULONGLONG begin, ULONGLONG end)
+    : CTextFileBase(path, CFile::modeRead | CFile::shareDenyNone, encoding, LineEndUnknown, ReadBlockSize)
+{
+    m_pFile->Seek(static_cast<LONGLONG>(begin), CFile::begin);
+    m_bytesLeft = end > begin ? end - begin : 0;
+}
+
+bool CTextFileRead::GetNextLineOffset(ULONGLONG& offset) const
+{
+    if (!m_pFile || m_bLineOpen || m_ansiLineOpen || m_pendingLow)
+        return false;
+    const ULONGLONG unread = m_nBlockBytes > m_nBlockIndex + 1 ? static_cast<ULONGLONG>(m_nBlockBytes - (m_nBlockIndex + 1)) : 0;
+    offset = m_pFile->GetPosition() - unread;
+    if (m_bPushedBack)
+    {
+        // The unit after a lone CR was read ahead: in UTF-16 two bytes (one at an odd end),
+        // in UTF-8 one byte when it is ASCII.
+        if (m_nEncoding == TextEncodingUtf16Le || m_nEncoding == TextEncodingUtf16Be)
+            offset -= m_bEof && (offset & 1) != 0 ? 1 : 2;
+        else if (m_pushedBack < 0x80)
+            offset -= 1;
+        else
+            return false;
+    }
+    return true;
+}
+
 void CTextFileRead::DetectEncoding()
 {
     BYTE first = 0, second = 0, third = 0;
@@ -181,7 +208,10 @@ bool CTextFileRead::ReadByteFromNextBlock(BYTE& byte)
         return false;
     // A block shorter than the buffer was the end of the file.
     bool endReached = m_nBlockBytes > 0 && m_nBlockBytes < m_nBlockSize;
-    UINT n = endReached ? 0 : m_pFile->Read(m_block, static_cast<UINT>(m_nBlockSize));
+    const UINT wanted = static_cast<UINT>(std::min<ULONGLONG>(static_cast<ULONGLONG>(m_nBlockSize), m_bytesLeft));
+    UINT n = endReached || wanted == 0 ? 0 : m_pFile->Read(m_block, wanted);
+    if (m_bytesLeft != ~0ull)
+        m_bytesLeft -= n;
     if (n == 0)
     {
         m_bEof = TRUE;

@@ -28,6 +28,10 @@ public:
     // Reads a file's bytes already held in memory, as the file itself would be read; the
     // caller keeps them alive and unchanged until the reader is closed. path only names them.
     CTextFileRead(const BYTE* bytes, size_t count, LPCTSTR path);
+    // Reads the bytes from begin up to end of a file whose encoding is known, begin being the
+    // first byte of a line (no byte-order mark is looked for): one of the parts a large file
+    // is cut into at line ends, each read on its own.
+    CTextFileRead(LPCTSTR path, TextEncoding encoding, ULONGLONG begin, ULONGLONG end);
 
     // The next line, converted to UTF-16; FALSE (and an empty text) when nothing is left.
     BOOL ReadLine(CString& line);
@@ -57,6 +61,10 @@ public:
     // handed out by at most one block), and the file's length: for showing progress.
     ULONGLONG GetBytesTaken() const { return m_pFile ? m_pFile->GetPosition() : 0; }
     ULONGLONG GetFileLength() const { return m_pFile ? m_pFile->GetLength() : 0; }
+    // Between two lines: the file offset of the next line's first byte, for going on with
+    // the rest of the file elsewhere. FALSE when that is not known from the bytes taken (a
+    // line handed out in part, or a non-ASCII UTF-8 character read ahead after a lone CR).
+    bool GetNextLineOffset(ULONGLONG& offset) const;
 
     // How many bytes of a file without byte-order mark the UTF-8 check reads at most. A
     // sequence cut by this limit counts as valid.
@@ -126,4 +134,5 @@ private:
     bool m_ansiLineOpen = false;
     std::string m_raw;          // scratch for ANSI lines
     std::wstring m_wide;        // scratch for narrow reads of wide files
+    ULONGLONG m_bytesLeft = ~0ull; // what a reader of a part may still take from its file
 };

@@ -8,6 +8,7 @@
 #include "core/TextFileRead.h"
 #include "core/TextFileWrite.h"
 #include "core/UrlParts.h"
+#include "editor/buffer/ParallelLoad.h"
 #include "editor/buffer/PieceLoad.h"
 #include "framework/base/AtomicFileWriter.h"
 #include "framework/base/Exception.h"
@@ -43,7 +44,22 @@ CString MakeTransferTempFile()
 BOOL CCrystalTextBuffer::ReadLinesFrom(const CString& localPath)
 {
     CTextFileRead file(localPath);
-    return ReadLinesFrom(file);
+    // A large file is read in parts on several threads, from the first line on.
+    ULONGLONG firstLine = 0;
+    if (!file.GetNextLineOffset(firstLine))
+        return ReadLinesFrom(file);
+    m_lines.Clear();
+    m_undo.Reset();
+    const std::unique_ptr<CParallelLoad> parts =
+        CParallelLoad::Start(localPath, file.GetEncoding(), firstLine, file.GetFileLength());
+    if (!parts)
+        return ReadLinesFrom(file);
+    parts->AppendReadSlices(m_lines, true);
+    file.Close();
+    m_lineEndMode = parts->GetLineEndMode() == LineEndUnknown ? LineEndCrLf : parts->GetLineEndMode();
+    m_encoding = file.GetEncoding();
+    m_finalLineEnd = parts->EndsWithLineEnd();
+    return parts->HadInvalidUtf8();
 }
 
 BOOL CCrystalTextBuffer::ReadLinesFrom(CTextFileRead& file)

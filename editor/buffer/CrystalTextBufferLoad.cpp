@@ -40,11 +40,17 @@ void CCrystalTextBuffer::StartPieceLoad(const CString& source, BOOL showMessages
         CompleteLoad(GetLineCount());
         return;
     }
+    // The rest is read on other threads while the first piece shows; the idle ticks append
+    // what they have read.
+    if (m_load->reader->GetNextLineOffset(m_load->slicesBegin))
+        m_load->slices = CParallelLoad::Start(source, m_encoding, m_load->slicesBegin, m_load->reader->GetFileLength());
     m_load->pacer = std::make_unique<CLoadPacer>([this] { ContinueLoading(); });
 }
 
 bool CCrystalTextBuffer::ReadPiece(ULONGLONG deadline, bool yieldToInput)
 {
+    if (m_load->slices)
+        return m_load->slices->AppendReadSlices(m_lines, deadline == 0);
     CTextFileRead& file = *m_load->reader;
     for (int read = 1;; ++read)
     {
@@ -79,6 +85,8 @@ void CCrystalTextBuffer::ContinueLoading()
         AbandonLoad(firstNew, nullptr);
         return;
     }
+    if (GetLineCount() == firstNew)
+        return; // the threads reading the rest have no part ready yet
     ApplyPendingBookmarks(firstNew);
     NotifyLinesArrived(firstNew);
     if (m_loadListener)
@@ -116,7 +124,8 @@ int CCrystalTextBuffer::GetLoadProgress() const
     try
     {
         const ULONGLONG length = m_load->reader->GetFileLength();
-        const ULONGLONG taken = m_load->reader->GetBytesTaken();
+        const ULONGLONG taken = m_load->slices ? m_load->slicesBegin + m_load->slices->GetBytesAppended()
+                                              : m_load->reader->GetBytesTaken();
         return length == 0 ? 1000 : static_cast<int>(std::min<ULONGLONG>(999, taken * 1000 / length));
     }
     catch (CException&)
@@ -157,9 +166,18 @@ void CCrystalTextBuffer::CompleteLoad(int firstNew)
     {
         // Every byte was read; a handle the system fails to close changes nothing of the text.
     }
-    m_lineEndMode = file.GetLineEndMode() == LineEndUnknown ? LineEndCrLf : file.GetLineEndMode();
+    LineEndMode lineEnd = file.GetLineEndMode();
     m_finalLineEnd = file.EndsWithLineEnd();
-    if (file.HadInvalidUtf8())
+    BOOL invalidUtf8 = file.HadInvalidUtf8();
+    if (const CParallelLoad* parts = load->slices.get())
+    {
+        if (lineEnd == LineEndUnknown)
+            lineEnd = parts->GetLineEndMode();
+        m_finalLineEnd = parts->EndsWithLineEnd();
+        invalidUtf8 = invalidUtf8 || parts->HadInvalidUtf8();
+    }
+    m_lineEndMode = lineEnd == LineEndUnknown ? LineEndCrLf : lineEnd;
+    if (invalidUtf8)
         m_replacedBytesSource = load->source;
     if (GetLineCount() == 0)
         AddLine(L"", 0);

@@ -162,6 +162,46 @@ BOOL CLineStore::AppendLineFrom(CTextFileRead& file)
     return TRUE;
 }
 
+void CLineStore::AppendStore(CLineStore& other)
+{
+    if (&other == this || other.m_count == 0)
+        return;
+    if (other.m_count > INT_MAX - m_count)
+        AfxThrowMemoryException();
+    other.ClearAllFindMarks();
+    // A last block with room takes the first lines over, so that lines read in parts end up
+    // in full blocks wherever they can.
+    ReserveBlocks(other.m_blocks.size());
+    m_pool.Adopt(other.m_pool);
+    size_t from = 0;
+    if (!m_blocks.empty() && m_blocks.back()->count + other.m_blocks[0]->count <= kBlockLines)
+    {
+        Block& last = *m_blocks.back();
+        const Block& first = *other.m_blocks[0];
+        std::memcpy(last.lines + last.count, first.lines, static_cast<size_t>(first.count) * sizeof(SLineInfo));
+        last.count += first.count;
+        from = 1;
+    }
+    for (size_t b = from; b < other.m_blocks.size(); ++b)
+    {
+        m_blocks.push_back(std::move(other.m_blocks[b]));
+        m_firstLine.push_back(0);
+    }
+    m_count += other.m_count;
+    m_totalLength += other.m_totalLength;
+    m_bookmarkedLines += other.m_bookmarkedLines;
+    m_editMarkedLines += other.m_editMarkedLines;
+    RenumberFrom(0);
+    m_lastBlock = 0;
+    other.m_blocks.clear();
+    other.m_firstLine.assign(1, 0);
+    other.m_count = 0;
+    other.m_totalLength = 0;
+    other.m_bookmarkedLines = 0;
+    other.m_editMarkedLines = 0;
+    other.m_lastBlock = 0;
+}
+
 void CLineStore::FreeLine(SLineInfo& info)
 {
     DiscardFindMarks(info);

@@ -64,6 +64,11 @@ public:
     // the packed slab; FALSE when the file has no line left. The reader's errors pass through.
     BOOL AppendLineFrom(CTextFileRead& file);
 
+    // Moves every line of other after the last line of this store, texts and flags as they
+    // are (other is left empty): for lines read apart, for instance on another thread. Its
+    // find marks are dropped.
+    void AppendStore(CLineStore& other);
+
     // Puts count records before line at (at == GetCount() appends); the store owns them.
     void InsertLines(int at, const SLineInfo* lines, int count);
     // Removes and frees count lines from line at.

@@ -85,6 +85,11 @@ wchar_t* CLineTextPool::PackedRoom(size_t atLeast, size_t& room)
 {
     if (!m_packedNext || static_cast<size_t>(m_packedEnd - m_packedNext) < atLeast)
         StartPackedSlab();
+    // Half a step before the pages brought in run out, the next step is brought in.
+    if (m_packedFaulted < m_packedEnd &&
+        (m_packedFaulted <= m_packedNext ||
+         static_cast<size_t>(m_packedFaulted - m_packedNext) < kPrefaultStep / sizeof(wchar_t) / 2))
+        PrefaultPackedRoom();
     room = static_cast<size_t>(m_packedEnd - m_packedNext);
     return m_packedNext;
 }
@@ -110,11 +115,6 @@ void CLineTextPool::StartPackedSlab()
     auto* slab = static_cast<wchar_t*>(std::malloc(characters * sizeof(wchar_t)));
     if (!slab)
         AfxThrowMemoryException();
-    // The slab is about to be written from end to end: its pages are brought in with one
-    // call instead of one page fault each, where the system lets the pages be locked for a
-    // moment (a refusal only leaves the faults to come).
-    if (m_packedSlabBytes >= kPrefaultedSlab && ::VirtualLock(slab, characters * sizeof(wchar_t)))
-        ::VirtualUnlock(slab, characters * sizeof(wchar_t));
     PackedSlab* counts = nullptr;
     try
     {
@@ -140,7 +140,22 @@ void CLineTextPool::StartPackedSlab()
     m_packedSlab = m_packedNext = slab;
     m_packedCounts = counts;
     m_packedEnd = slab + characters;
+    m_packedFaulted = m_packedSlabBytes >= kPrefaultedSlab ? slab : m_packedEnd;
     m_packedSlabBytes = std::min(m_packedSlabBytes * 2, kMaxPackedSlab);
+}
+
+void CLineTextPool::PrefaultPackedRoom()
+{
+    // The next step's pages are brought in with one call instead of one page fault each,
+    // where the system lets them be locked for a moment (a refusal only leaves the faults to
+    // come).
+    if (m_packedFaulted < m_packedNext)
+        m_packedFaulted = m_packedNext; // the texts written have brought in what they cover
+    const size_t bytes =
+        std::min(kPrefaultStep, static_cast<size_t>(m_packedEnd - m_packedFaulted) * sizeof(wchar_t));
+    if (::VirtualLock(m_packedFaulted, bytes))
+        ::VirtualUnlock(m_packedFaulted, bytes);
+    m_packedFaulted += bytes / sizeof(wchar_t);
 }
 
 std::map<wchar_t*, CLineTextPool::PackedSlab>::iterator CLineTextPool::FindPackedSlab(const wchar_t* text)
@@ -229,6 +244,56 @@ void CLineTextPool::Clear()
     for (SizeClass& sizeClass : m_classes)
         sizeClass = SizeClass();
     m_reservedBytes = 0;
-    m_packedNext = m_packedEnd = nullptr;
+    m_packedNext = m_packedEnd = m_packedFaulted = nullptr;
     m_packedSlabBytes = kFirstPackedSlab;
+}
+
+void CLineTextPool::Adopt(CLineTextPool& other)
+{
+    if (&other == this)
+        return;
+    try
+    {
+        m_slabs.reserve(m_slabs.size() + other.m_slabs.size());
+    }
+    catch (...)
+    {
+        AfxThrowMemoryException();
+    }
+    // A packed slab that holds no text (only empty lines were read into it) goes now.
+    for (auto slab = other.m_packedSlabs.begin(); slab != other.m_packedSlabs.end();)
+    {
+        if (slab->second.texts != 0)
+        {
+            ++slab;
+            continue;
+        }
+        std::free(slab->first);
+        other.m_reservedBytes -= slab->second.characters * sizeof(wchar_t);
+        slab = other.m_packedSlabs.erase(slab);
+    }
+    m_packedSlabs.merge(other.m_packedSlabs);
+    m_slabs.insert(m_slabs.end(), other.m_slabs.begin(), other.m_slabs.end());
+    other.m_slabs.clear();
+    if (other.m_largeBlocks)
+    {
+        LargeBlock* last = other.m_largeBlocks;
+        while (last->next)
+            last = last->next;
+        last->next = m_largeBlocks;
+        if (m_largeBlocks)
+            m_largeBlocks->prev = last;
+        m_largeBlocks = other.m_largeBlocks;
+        other.m_largeBlocks = nullptr;
+    }
+    m_reservedBytes += other.m_reservedBytes;
+    // Other starts afresh; the unused room of what it handed over is not used again (Clear
+    // frees it with the rest).
+    other.m_reservedBytes = 0;
+    other.m_packedSlab = nullptr;
+    other.m_packedCounts = nullptr;
+    other.m_packedNext = other.m_packedEnd = other.m_packedFaulted = nullptr;
+    other.m_packedSlabBytes = kFirstPackedSlab;
+    for (SizeClass& sizeClass : other.m_classes)
+        sizeClass = SizeClass();
 }

@@ -46,6 +46,9 @@ public:
     void Free(wchar_t* text, int capacity);
     // Frees every text at once; pointers handed out before become invalid.
     void Clear();
+    // Takes over every text other holds (they stay where they are; other is left empty), so
+    // that lines made apart, for instance on another thread, join this pool's lines.
+    void Adopt(CLineTextPool& other);
 
     // Bytes taken from the heap, slack and free slots included.
     size_t GetReservedBytes() const { return m_reservedBytes; }
@@ -81,8 +84,12 @@ private:
 
     static constexpr size_t kFirstPackedSlab = 64 * 1024;
     static constexpr size_t kMaxPackedSlab = 4 * 1024 * 1024;
-    // Packed slabs this large have their pages brought in at once.
+    // Packed slabs this large have their pages brought in a step at a time, a step ahead of
+    // the texts written into them: a page fault each costs more, and pages beyond the last
+    // text (a slab is rarely filled to its end) are never brought in.
     static constexpr size_t kPrefaultedSlab = 1024 * 1024;
+    static constexpr size_t kPrefaultStep = 1024 * 1024;
+    void PrefaultPackedRoom();
 
     struct PackedSlab
     {
@@ -102,5 +109,6 @@ private:
     PackedSlab* m_packedCounts = nullptr; // its entry
     wchar_t* m_packedNext = nullptr; // its unused part
     wchar_t* m_packedEnd = nullptr;
+    wchar_t* m_packedFaulted = nullptr; // its pages are brought in up to here
     size_t m_packedSlabBytes = kFirstPackedSlab;
 };

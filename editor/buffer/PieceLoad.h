@@ -12,6 +12,7 @@
 #pragma once
 
 #include "core/TextFileRead.h"
+#include "editor/buffer/ParallelLoad.h"
 
 #include <windows.h>
 
@@ -49,5 +50,8 @@ struct SPieceLoad
     BOOL showMessages = TRUE;
     // Stored bookmarks of lines not read yet, as (line, bits), in line order.
     std::vector<std::pair<int, DWORD>> pendingBookmarks;
+    // The rest of the file after the first piece, read on other threads when it is large.
+    std::unique_ptr<CParallelLoad> slices;
+    ULONGLONG slicesBegin = 0;
     std::unique_ptr<CLoadPacer> pacer;
 };

@@ -1,11 +1,17 @@
 // Loading a large file piece by piece: the text, line ends, final line end and replaced
 // bytes come out as a whole load gives them; an edit, a search or a save made while the file
 // arrives meets the whole file; closing the buffer mid-way stops the load; stored bookmarks
-// of lines not yet read survive.
+// of lines not yet read survive. Loading a large file in parts read side by side: whatever the
+// cuts, the lines, line ends, encoding, final line end and replaced bytes come out as one
+// reader gives them; a text loaded in parts edits, undoes and saves back to its bytes; a part
+// that cannot be read fails the load as one reader's failure does.
 #include "BufferTestSupport.h"
 #include "TextBufferHostSupport.h"
 
 #include "core/ScratchRegKey.h"
+#include "core/TextConvert.h"
+#include "editor/buffer/ParallelLoad.h"
+#include "framework/base/Handle.h"
 
 #include <gtest/gtest.h>
 
@@ -264,4 +270,188 @@ TEST_F(TextBufferPieceLoad, StoredBookmarksOfLinesNotYetReadSurvive)
     PumpUntilLoaded(buffer);
     EXPECT_EQ(DWORD(LineFlagNumberedBookmark(3)), buffer.GetLineFlags(late));
     EXPECT_TRUE(buffer.HasMarkedLines(TRUE));
+}
+
+namespace
+{
+// The text's bytes in the encoding, with its byte-order mark.
+std::string Encode(const std::wstring& text, TextEncoding encoding)
+{
+    std::string bytes;
+    switch (encoding)
+    {
+    case TextEncodingUtf16Le:
+    case TextEncodingUtf16Be:
+        bytes = encoding == TextEncodingUtf16Le ? "\xFF\xFE" : "\xFE\xFF";
+        for (wchar_t unit : text)
+        {
+            const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+            bytes += encoding == TextEncodingUtf16Le ? std::string{low, high} : std::string{high, low};
+        }
+        return bytes;
+    case TextEncodingAnsi:
+        WideToAnsi(text.data(), text.size(), bytes, CP_ACP);
+        return bytes;
+    default:
+        WideToAnsi(text.data(), text.size(), bytes, CP_UTF8);
+        return encoding == TextEncodingUtf8 ? "\xEF\xBB\xBF" + bytes : bytes;
+    }
+}
+
+class TextBufferParallelLoad : public testing::Test
+{
+protected:
+    TextBufferParallelLoad() { buffer.SetHost(&host); }
+    ~TextBufferParallelLoad() override { CParallelLoad::SetSliceLimits(0, 0); }
+
+    // Loads the file whole, at most parts parts of at least minSliceBytes each.
+    bool LoadInParts(CCrystalTextBuffer& into, const CString& path, int parts, ULONGLONG minSliceBytes = 1)
+    {
+        CParallelLoad::SetSliceLimits(parts, minSliceBytes);
+        into.SetHost(&host);
+        const bool loaded = into.LoadFromFile(path) != FALSE;
+        CParallelLoad::SetSliceLimits(0, 0);
+        return loaded;
+    }
+
+    // Loads the file on one thread and in parts; both give the same.
+    void ExpectSameInParts(const CString& path, int parts)
+    {
+        CCrystalTextBuffer one, cut;
+        ASSERT_TRUE(LoadInParts(one, path, 1));
+        ASSERT_TRUE(LoadInParts(cut, path, parts));
+        EXPECT_TRUE(SameLines(one, cut));
+        EXPECT_EQ(one.GetEncoding(), cut.GetEncoding());
+        EXPECT_EQ(one.GetLineEndMode(), cut.GetLineEndMode());
+        EXPECT_EQ(one.HasFinalLineEnd(), cut.HasFinalLineEnd());
+        EXPECT_EQ(one.HasReplacedBytes(), cut.HasReplacedBytes());
+        EXPECT_FALSE(cut.IsModified());
+        EXPECT_FALSE(cut.CanUndo());
+    }
+
+    qvtest::ScratchDir dir;
+    CRecordingTextHost host;
+    CCrystalTextBuffer buffer;
+};
+}
+
+TEST_F(TextBufferParallelLoad, EveryCutGivesWhatOneReaderGives)
+{
+    const std::wstring texts[] = {
+        L"alpha\r\nbeta\r\n\r\ngamma\r\n",
+        L"one\ntwo\nthree",
+        L"a\rb\r\rc\r",
+        L"x\r\ny\nz\rw\r\n\n\rq",
+        L"caf\u00e9\n\u20ac\u20ac\r\n\U0001F600x\r\U0001F600\n",
+        L"a\r\u00e9b\r\u20ac\r\n\u00e9",
+        L"\n\n\n\n",
+        std::wstring(L"a\0b\nc\0\n", 8),
+        L"abc\r",
+    };
+    const TextEncoding encodings[] = {TextEncodingUtf8, TextEncodingUtf8NoBom, TextEncodingUtf16Le,
+                                      TextEncodingUtf16Be, TextEncodingAnsi};
+    const CString path = dir / L"cut.txt";
+    for (const std::wstring& text : texts)
+        for (TextEncoding encoding : encodings)
+        {
+            // A first line of pad characters before the text, or pad characters after it, move
+            // the place where the cut is looked for over every unit of the text.
+            const size_t unitBytes = encoding == TextEncodingUtf16Le || encoding == TextEncodingUtf16Be ? 2 : 1;
+            for (size_t pad = 0; pad <= Encode(text, encoding).size() / unitBytes; ++pad)
+                for (const bool before : {true, false})
+                {
+                    SCOPED_TRACE(testing::Message() << "text " << (&text - texts) << ", encoding " << encoding
+                                                    << ", pad " << pad << (before ? " before" : " after"));
+                    const std::wstring padding(pad, L'p');
+                    ASSERT_TRUE(WriteBytes(path, Encode(before ? padding + L"\n" + text : text + padding, encoding)));
+                    ExpectSameInParts(path, pad % 3 == 2 ? 3 : 2);
+                }
+        }
+
+    // Bytes UTF-8 cannot decode, a sequence cut short by a line end among them.
+    const std::string invalid = "\xEF\xBB\xBFok\n\xC3\n\xE2\x82\nz\xFF\r\x80\n\xF0\x9F\x98\r\n\xC3\xA4";
+    for (size_t pad = 0; pad <= invalid.size(); ++pad)
+        for (const bool before : {true, false})
+        {
+            SCOPED_TRACE(testing::Message() << "invalid UTF-8, pad " << pad << (before ? " before" : " after"));
+            const std::string padding(pad, 'p');
+            ASSERT_TRUE(WriteBytes(path, before ? "\xEF\xBB\xBF" + padding + "\n" + invalid.substr(3) : invalid + padding));
+            ExpectSameInParts(path, pad % 3 == 2 ? 3 : 2);
+            CCrystalTextBuffer cut;
+            ASSERT_TRUE(LoadInParts(cut, path, 2));
+            EXPECT_TRUE(cut.HasReplacedBytes());
+        }
+}
+
+TEST_F(TextBufferParallelLoad, ALineLongerThanAPartStaysWhole)
+{
+    const std::string longLine(3u << 20, 'x');
+    const CString path = dir / L"long.txt";
+    ASSERT_TRUE(WriteBytes(path, "first\r\n" + longLine + "\r\nlast\r\n"));
+    ExpectSameInParts(path, 4);
+    CCrystalTextBuffer cut;
+    ASSERT_TRUE(LoadInParts(cut, path, 4));
+    ASSERT_EQ(3, cut.GetLineCount());
+    EXPECT_EQ(static_cast<int>(longLine.size()), cut.GetLineLength(1));
+}
+
+TEST_F(TextBufferParallelLoad, ALargeTextLoadedInPartsEditsUndoesAndSavesToItsBytes)
+{
+    std::string bytes;
+    for (unsigned n = 0; bytes.size() < (12u << 20); ++n)
+        bytes += std::string(n % 9, ' ') + "line " + std::to_string(n) + " caf\xC3\xA9 = f(" + std::to_string(n * 7) + ");\r\n";
+    const CString path = dir / L"large.txt";
+    ASSERT_TRUE(WriteBytes(path, bytes));
+    ASSERT_TRUE(LoadInParts(buffer, path, CParallelLoad::kMaxSlices, 0));
+    ExpectSameInParts(path, CParallelLoad::kMaxSlices);
+
+    // Edits around each quarter, where the parts meet: lines joined, split and typed into.
+    const int lines = buffer.GetLineCount();
+    int endLine = 0, endChar = 0;
+    for (int quarter = 1; quarter < 4; ++quarter)
+    {
+        const int line = lines * quarter / 4;
+        ASSERT_TRUE(buffer.DeleteText(nullptr, line - 2, 3, line + 2, 1));
+        ASSERT_TRUE(buffer.InsertText(nullptr, line - 2, 3, L"typed\r\nsplit", endLine, endChar));
+    }
+    ASSERT_TRUE(buffer.InsertText(nullptr, buffer.GetLineCount() - 1, 0, L"end", endLine, endChar));
+    const CString edited = dir / L"edited.txt";
+    ASSERT_TRUE(buffer.SaveToFile(edited, SaveFlags::KeepModified));
+    EXPECT_NE(bytes, ReadBytes(edited));
+
+    POINT cursor{};
+    while (buffer.CanUndo())
+        ASSERT_TRUE(buffer.Undo(cursor));
+    ASSERT_TRUE(buffer.SaveToFile(path));
+    EXPECT_EQ(bytes, ReadBytes(path));
+}
+
+TEST_F(TextBufferParallelLoad, APartThatCannotBeReadFailsTheLoadAsOneReaderDoes)
+{
+    // A byte-order mark spares the whole file's UTF-8 check, so only a part meets the lock.
+    std::string bytes = "\xEF\xBB\xBF";
+    for (unsigned n = 0; bytes.size() < (12u << 20); ++n)
+        bytes += "row " + std::to_string(n) + "\n";
+    const CString path = dir / L"locked.txt";
+    ASSERT_TRUE(WriteBytes(path, bytes));
+    CFileHandle file(::CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(file.IsValid());
+    const DWORD lockedFrom = 10u << 20;
+    ASSERT_TRUE(::LockFile(file.Get(), lockedFrom, 0, 4096, 0));
+    {
+        CFileHandle reader(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                     nullptr));
+        ::SetFilePointer(reader.Get(), static_cast<LONG>(lockedFrom), nullptr, FILE_BEGIN);
+        char probe[16];
+        DWORD read = 0;
+        if (::ReadFile(reader.Get(), probe, sizeof(probe), &read, nullptr))
+            GTEST_SKIP() << "this system lets other handles read a locked range";
+    }
+    CCrystalTextBuffer one, cut;
+    EXPECT_FALSE(LoadInParts(one, path, 1));
+    EXPECT_FALSE(LoadInParts(cut, path, CParallelLoad::kMaxSlices, 0));
+    ASSERT_EQ(2u, host.fileErrors.size());
+    EXPECT_EQ(host.fileErrors[0], host.fileErrors[1]);
+    ::UnlockFile(file.Get(), lockedFrom, 0, 4096, 0);
 }
