@@ -118,7 +118,7 @@ int ProcessorCount()
 }
 
 std::unique_ptr<CParallelLoad> CParallelLoad::Start(const CString& path, TextEncoding encoding, ULONGLONG begin,
-                                            ULONGLONG end)
+                                                    ULONGLONG end)
 {
     if (end <= begin)
         return nullptr;

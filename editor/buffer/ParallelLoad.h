@@ -35,7 +35,7 @@ public:
     // the encoding; nullptr when they make one part only (too few bytes, one processor, or no
     // line end to cut at, or a failure finding the cuts): the caller then reads them itself.
     static std::unique_ptr<CParallelLoad> Start(const CString& path, TextEncoding encoding, ULONGLONG begin,
-                                            ULONGLONG end);
+                                                ULONGLONG end);
     // For benchmarks and tests: the most parts a file is cut into (1 reads every file on one
     // thread) and the fewest bytes a part has; 0 and 0 give back the usual limits.
     static void SetSliceLimits(int maxSlices, ULONGLONG minSliceBytes);
