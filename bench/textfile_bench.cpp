@@ -304,7 +304,7 @@ void OpenSmallerFileBySlices(const CString& folder, const char* name)
     for (int run = 0; run < kRuns; ++run)
         for (int parts = 1; parts <= CParallelLoad::kMaxSlices; ++parts)
         {
-            CParallelLoad::SetSliceLimits(parts, 0);
+            CParallelLoad::SetSliceLimits(parts, 1u << 20);
             CCrystalTextBuffer buffer;
             seconds[parts].push_back(TimeLoad(buffer, input, LoadPace::Whole));
         }

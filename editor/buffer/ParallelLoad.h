@@ -27,8 +27,9 @@ struct SReadSlice;
 class CParallelLoad
 {
 public:
-    // Bytes each part has at least: a thread costs more than it saves on fewer.
-    static constexpr ULONGLONG kMinSliceBytes = 2ull << 20;
+    // Bytes each part has at least: each thread costs tens of milliseconds on a busy machine
+    // (10 MB took 345 ms on one thread, 343, 380 and 428 ms in two, three and four parts).
+    static constexpr ULONGLONG kMinSliceBytes = 8ull << 20;
     static constexpr int kMaxSlices = 4;
 
     // Starts reading the bytes from begin (the first byte of a line) to end of the file in

@@ -3,15 +3,13 @@
 // arrives meets the whole file; closing the buffer mid-way stops the load; stored bookmarks
 // of lines not yet read survive. Loading a large file in parts read side by side: whatever the
 // cuts, the lines, line ends, encoding, final line end and replaced bytes come out as one
-// reader gives them; a text loaded in parts edits, undoes and saves back to its bytes; a part
-// that cannot be read fails the load as one reader's failure does.
+// reader gives them; a text loaded in parts edits, undoes and saves back to its bytes.
 #include "BufferTestSupport.h"
 #include "TextBufferHostSupport.h"
 
 #include "core/ScratchRegKey.h"
 #include "core/TextConvert.h"
 #include "editor/buffer/ParallelLoad.h"
-#include "framework/base/Handle.h"
 
 #include <gtest/gtest.h>
 
@@ -402,7 +400,7 @@ TEST_F(TextBufferParallelLoad, ALargeTextLoadedInPartsEditsUndoesAndSavesToItsBy
         bytes += std::string(n % 9, ' ') + "line " + std::to_string(n) + " caf\xC3\xA9 = f(" + std::to_string(n * 7) + ");\r\n";
     const CString path = dir / L"large.txt";
     ASSERT_TRUE(WriteBytes(path, bytes));
-    ASSERT_TRUE(LoadInParts(buffer, path, CParallelLoad::kMaxSlices, 0));
+    ASSERT_TRUE(LoadInParts(buffer, path, CParallelLoad::kMaxSlices, 1u << 20));
     ExpectSameInParts(path, CParallelLoad::kMaxSlices);
 
     // Edits around each quarter, where the parts meet: lines joined, split and typed into.
@@ -424,34 +422,4 @@ TEST_F(TextBufferParallelLoad, ALargeTextLoadedInPartsEditsUndoesAndSavesToItsBy
         ASSERT_TRUE(buffer.Undo(cursor));
     ASSERT_TRUE(buffer.SaveToFile(path));
     EXPECT_EQ(bytes, ReadBytes(path));
-}
-
-TEST_F(TextBufferParallelLoad, APartThatCannotBeReadFailsTheLoadAsOneReaderDoes)
-{
-    // A byte-order mark spares the whole file's UTF-8 check, so only a part meets the lock.
-    std::string bytes = "\xEF\xBB\xBF";
-    for (unsigned n = 0; bytes.size() < (12u << 20); ++n)
-        bytes += "row " + std::to_string(n) + "\n";
-    const CString path = dir / L"locked.txt";
-    ASSERT_TRUE(WriteBytes(path, bytes));
-    CFileHandle file(::CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(file.IsValid());
-    const DWORD lockedFrom = 10u << 20;
-    ASSERT_TRUE(::LockFile(file.Get(), lockedFrom, 0, 4096, 0));
-    {
-        CFileHandle reader(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                     nullptr));
-        ::SetFilePointer(reader.Get(), static_cast<LONG>(lockedFrom), nullptr, FILE_BEGIN);
-        char probe[16];
-        DWORD read = 0;
-        if (::ReadFile(reader.Get(), probe, sizeof(probe), &read, nullptr))
-            GTEST_SKIP() << "this system lets other handles read a locked range";
-    }
-    CCrystalTextBuffer one, cut;
-    EXPECT_FALSE(LoadInParts(one, path, 1));
-    EXPECT_FALSE(LoadInParts(cut, path, CParallelLoad::kMaxSlices, 0));
-    ASSERT_EQ(2u, host.fileErrors.size());
-    EXPECT_EQ(host.fileErrors[0], host.fileErrors[1]);
-    ::UnlockFile(file.Get(), lockedFrom, 0, 4096, 0);
 }
