@@ -591,6 +591,24 @@ private:
                         return true;
                     holds = judged == EJudged::Undecided;
                 }
+                else if (holds && wholeLine && SearchesLinesInPlace() && line.length <= kLongLine)
+                {
+                    // The engine runs anchored at the places the filters let through, one at a
+                    // time: they run as well where the line lies, without copying it.
+                    if (!m_windowLines.empty())
+                        break; // the window first; this line next
+                    const long long before = next < progress.line ? progress.characters - (line.length + eolLength)
+                                                                  : progress.characters;
+                    const long long after = before + line.length + eolLength;
+                    if (budget)
+                        budget->Passed(after);
+                    const wchar_t* first = m_factorLeads && scan.holder == next && scan.place ? scan.place : line.text;
+                    if (FindInLineInPlace(line.text, line.length, first, next, before, after, flags, found, each))
+                        return true;
+                    if (m_gaveUp)
+                        return false;
+                    holds = false;
+                }
                 if (holds)
                 {
                     if (line.length > kLongLine)
@@ -762,6 +780,68 @@ private:
         return EJudged::Done;
     }
 
+    // Whether FindInLines searches the lines between its first and its last where they lie:
+    // when only lines that hold the factor are searched and the engine runs anchored at the
+    // places the factor or the lead stand, not over the text (a plain shape is judged where it
+    // lies already).
+    bool SearchesLinesInPlace() const
+    {
+        return !m_prefilter.IsEmpty() && !(m_factorLeads && m_analysis.plain.valid) &&
+               (m_factorLeads || !m_startFilter.IsEmpty());
+    }
+
+    // FindInWindow for one line between the first and the last line of the search, searched
+    // where it lies from `first`. The expression stays on its line, so the line ends around it
+    // are nothing to it but the edges of its text: "^", "$", "\b" and look-arounds see the same
+    // there, and the whole-word rule sees no word character in them. before and after: the
+    // characters passed before the line and after its line end.
+    bool FindInLineInPlace(const wchar_t* text, int length, const wchar_t* first, int line, long long before,
+                           long long after, boost::regex_constants::match_flag_type flags, SLineMatch& found,
+                           SEachMatch* each)
+    {
+        const wchar_t* const last = text + length;
+        const wchar_t* factorAt = nullptr; // with the lead: the factor's first place from the last start tried
+        const boost::wregex& expression = ExpressionFor(false);
+        if (expression.empty() || expression.status() != 0)
+            return false;
+        try
+        {
+            for (;;)
+            {
+                if (each)
+                    each->Step(after);
+                const wchar_t* candidate = NextStart(first, last, factorAt);
+                if (!candidate)
+                    return false;
+                if (!RegExSearchWithinBudget(candidate, last, m_windowMatch, expression,
+                                             flags | boost::regex_constants::match_continuous, text))
+                {
+                    first = candidate + 1;
+                    continue;
+                }
+                first = m_windowMatch[0].second;
+                const int x = static_cast<int>(m_windowMatch[0].first - text);
+                const int end = static_cast<int>(first - text);
+                if ((m_flags & SearchWholeWord) &&
+                    ((x > 0 && IsWordCharacter(text[x - 1])) || (end < length && IsWordCharacter(text[end]))))
+                {
+                    m_lineMatchFrom = POINT{end, line};
+                    continue;
+                }
+                MapWindowMatch(found, [&](const wchar_t* place) { return POINT{static_cast<LONG>(place - text), line}; });
+                if (!each || !each->found(found))
+                    return true;
+                m_lineMatchFrom = found.subs[0].second;
+                each->NextStep(before + end);
+            }
+        }
+        catch (const std::exception&)
+        {
+            m_gaveUp = true;
+            return false;
+        }
+    }
+
     // The window's lines as the engine sees them: each followed by the line end, after the
     // last character of the line end before the first (none before line 0). TRUE at a match
     // (with each: when each asked to stop).
@@ -790,18 +870,13 @@ private:
                 {
                     // A match starts where the factor (or the lead) does: one anchored run at
                     // each place it stands, in order, instead of a run that tries every place.
-                    const wchar_t* candidate = (m_factorLeads ? m_prefilter : m_startFilter).Find(first, last);
+                    const wchar_t* candidate = NextStart(first, last, factorAt);
                     if (!candidate)
                         return false;
                     if (!m_factorLeads)
                     {
-                        // A match lies on one line and holds the factor: a start is tried only
-                        // where the factor stands after it on its line; else the next line
+                        // A match lies on one line and holds the factor: else the next line
                         // that holds the factor is next.
-                        if (!factorAt || factorAt < candidate)
-                            factorAt = m_prefilter.Find(candidate, last);
-                        if (!factorAt)
-                            return false;
                         const SWindowLine& factorLine = LineOf(static_cast<size_t>(factorAt - base));
                         if (&LineOf(static_cast<size_t>(candidate - base)) != &factorLine)
                         {
@@ -832,7 +907,7 @@ private:
                     m_lineMatchFrom = WindowPosition(first);
                     continue;
                 }
-                MapWindowMatch(found);
+                MapWindowMatch(found, [this](const wchar_t* place) { return WindowPosition(place); });
                 if (!each || !each->found(found))
                     return true;
                 m_lineMatchFrom = found.subs[0].second;
@@ -858,7 +933,23 @@ private:
         m_windowMatch.set_second(end, 0, true);
     }
 
-    void MapWindowMatch(SLineMatch& found) const
+    // The next place from first where a match may start: where the factor stands (when it
+    // leads), or where the lead does while the factor stands after it. factorAt: the factor's
+    // first place from the last start tried. Null when none.
+    const wchar_t* NextStart(const wchar_t* first, const wchar_t* last, const wchar_t*& factorAt) const
+    {
+        const wchar_t* candidate = (m_factorLeads ? m_prefilter : m_startFilter).Find(first, last);
+        if (!candidate || m_factorLeads)
+            return candidate;
+        if (!factorAt || factorAt < candidate)
+            factorAt = m_prefilter.Find(candidate, last);
+        return factorAt ? candidate : nullptr;
+    }
+
+    // The window's match as a match in the lines; position(place) is the text position of a
+    // place in the window.
+    template <class Position>
+    void MapWindowMatch(SLineMatch& found, Position position) const
     {
         found.subs.resize(m_windowMatch.size());
         found.lastClosed = 0;
@@ -870,8 +961,8 @@ private:
             out.matched = sub.matched || k == 0;
             if (out.matched)
             {
-                out.first = WindowPosition(sub.first);
-                out.second = WindowPosition(sub.second);
+                out.first = position(sub.first);
+                out.second = position(sub.second);
             }
             if (&sub == &closed)
                 found.lastClosed = k;
