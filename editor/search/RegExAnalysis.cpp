@@ -857,6 +857,24 @@ CRegExPrefilter::CRegExPrefilter(const std::vector<SRegExCharSet>& factor)
     m_anyMask = anchor.anyOther ? _mm_set1_epi16(-1) : _mm_setzero_si128();
     m_oneRange = ranges.size() == 1 && !hasOther && !anchor.anyOther;
     m_oneCharacter = m_oneRange && m_rangeSpan[0] == 0;
+    if (!m_oneRange)
+        return;
+    int pairWeight = 0;
+    for (const int step : {-1, 1})
+    {
+        const int at = best + step;
+        if (at < 0 || at >= static_cast<int>(factor.size()))
+            continue;
+        const SRegExCharSet& set = factor[static_cast<size_t>(at)];
+        const auto pairRanges = set.AsciiRanges();
+        if (pairRanges.size() != 1 || (m_pairStep != 0 && set.Weight() >= pairWeight))
+            continue;
+        m_pairStep = step;
+        pairWeight = set.Weight();
+        m_pairLo = _mm_set1_epi16(static_cast<short>(pairRanges[0].first));
+        m_pairSpan = _mm_set1_epi16(static_cast<short>(pairRanges[0].second - pairRanges[0].first));
+        m_pairBeyondAscii = set.anyOther || !set.others.empty() ? _mm_set1_epi16(-1) : _mm_setzero_si128();
+    }
 }
 
 bool CRegExPrefilter::MatchesAt(const wchar_t* text) const
@@ -867,7 +885,19 @@ bool CRegExPrefilter::MatchesAt(const wchar_t* text) const
     return true;
 }
 
-const wchar_t* CRegExPrefilter::Find(const wchar_t* from, const wchar_t* to) const
+const wchar_t* CRegExPrefilter::FindInShortText(const wchar_t* from, const wchar_t* to) const
+{
+    const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(m_factor.size());
+    if (m_factor.empty() || to - from < k)
+        return nullptr;
+    const SRegExCharSet& anchor = m_factor[static_cast<size_t>(m_anchor)];
+    for (const wchar_t* at = from + m_anchor; at <= to - k + m_anchor; ++at)
+        if (anchor.Contains(*at) && MatchesAt(at - m_anchor))
+            return at - m_anchor;
+    return nullptr;
+}
+
+const wchar_t* CRegExPrefilter::FindInLongText(const wchar_t* from, const wchar_t* to) const
 {
     const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(m_factor.size());
     if (m_factor.empty() || to - from < k)
@@ -885,6 +915,36 @@ const wchar_t* CRegExPrefilter::Find(const wchar_t* from, const wchar_t* to) con
                 return _mm_cmpeq_epi16(c, m_lo[0]);
             return _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(c, m_lo[0]), m_span[0]), _mm_setzero_si128());
         };
+        if (m_pairStep != 0)
+        {
+            // The anchor and its neighbour, both where they must stand: an anchor without
+            // it is no place of the factor. The neighbour of the anchor's first place is in
+            // the text (p starts at m_anchor).
+            const std::ptrdiff_t step = m_pairStep;
+            const auto pairInRange = [this](const __m128i c) {
+                const __m128i beyondAscii = _mm_andnot_si128(
+                    _mm_cmpeq_epi16(_mm_subs_epu16(c, _mm_set1_epi16(127)), _mm_setzero_si128()), m_pairBeyondAscii);
+                return _mm_or_si128(
+                    _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(c, m_pairLo), m_pairSpan), _mm_setzero_si128()),
+                    beyondAscii);
+            };
+            const auto both = [&](const wchar_t* at) {
+                return _mm_and_si128(inRange(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))),
+                                     pairInRange(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + step))));
+            };
+            for (; p + 16 + std::max<std::ptrdiff_t>(step, 0) <= length && p <= lastAnchor; p += 16)
+            {
+                unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(both(text + p), both(text + p + 8))));
+                for (; bits != 0; bits &= bits - 1)
+                {
+                    const std::ptrdiff_t at = p + __builtin_ctz(bits);
+                    if (at > lastAnchor)
+                        return nullptr;
+                    if (MatchesAt(text + at - m_anchor))
+                        return text + at - m_anchor;
+                }
+            }
+        }
         for (; p + 16 <= length && p <= lastAnchor; p += 16)
         {
             const __m128i a = inRange(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + p)));

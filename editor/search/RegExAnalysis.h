@@ -16,6 +16,7 @@
 
 #include <emmintrin.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -106,10 +107,21 @@ public:
     bool Contains(const wchar_t* text, int length) const { return m_factor.empty() || Find(text, text + length); }
     // The first place in [from, to) where the whole factor stands; null when none (and
     // always when empty).
-    const wchar_t* Find(const wchar_t* from, const wchar_t* to) const;
+    const wchar_t* Find(const wchar_t* from, const wchar_t* to) const
+    {
+        // A short text (a line) is looked through one character at a time: the search many
+        // characters at once costs more than that to set up.
+        if (to - from < kShortText)
+            return FindInShortText(from, to);
+        return FindInLongText(from, to);
+    }
 
 private:
+    static constexpr std::ptrdiff_t kShortText = 32;
+
     bool MatchesAt(const wchar_t* text) const;
+    const wchar_t* FindInShortText(const wchar_t* from, const wchar_t* to) const;
+    const wchar_t* FindInLongText(const wchar_t* from, const wchar_t* to) const;
 
     std::vector<SRegExCharSet> m_factor;
     int m_anchor = 0; // the position looked for first
@@ -126,4 +138,12 @@ private:
     __m128i m_anyMask = {};
     bool m_oneRange = false;     // the anchor is one range of characters (m_rangeLo[0], m_rangeSpan[0]) alone
     bool m_oneCharacter = false; // and that range one character
+    // With a one-range anchor: the position next to it (m_anchor - 1 or + 1) when its ASCII
+    // characters are one range, looked for together with the anchor (with every character
+    // from 128 on when it takes some) so that places where the anchor stands alone are passed
+    // over sixteen at a time; 0 when none.
+    int m_pairStep = 0;
+    __m128i m_pairLo = {};
+    __m128i m_pairSpan = {};
+    __m128i m_pairBeyondAscii = {};
 };

@@ -669,6 +669,10 @@ private:
         int clearUntil = -1;
         int holder = -1;
         const wchar_t* place = nullptr; // the first place in `holder` where the factor stands
+        // The lines from the last one looked at up to runEnd follow one another in memory (in
+        // the batch that starts at runBatch), so that each look need not walk them again.
+        int runBatch = -1;
+        int runEnd = -1;
     };
 
     // Whether the whole line `index` holds the factor. The lines of the batch from it on whose
@@ -684,8 +688,15 @@ private:
             return false;
         const int i = index - batchFirst;
         int j = i + 1;
-        while (j < batchCount && batchFirst + j < stop && batch[j - 1].text + batch[j - 1].length == batch[j].text)
-            ++j;
+        if (scan.runBatch == batchFirst && index < scan.runEnd)
+            j = scan.runEnd - batchFirst;
+        else
+        {
+            while (j < batchCount && batchFirst + j < stop && batch[j - 1].text + batch[j - 1].length == batch[j].text)
+                ++j;
+            scan.runBatch = batchFirst;
+            scan.runEnd = batchFirst + j;
+        }
         const wchar_t* const runEnd = batch[j - 1].text + batch[j - 1].length;
         const std::ptrdiff_t factorLength = static_cast<std::ptrdiff_t>(m_analysis.factor.size());
         scan.clearUntil = batchFirst + j;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,56 @@ TEST(RegExAnalysis, PrefilterFindsTheFactorWhereverItStands)
     const CRegExPrefilter none(AnalyseRegEx(L"\\w+", false).factor);
     EXPECT_TRUE(none.IsEmpty());
     EXPECT_TRUE(none.Contains(L"", 0));
+}
+
+// Looked for many characters at a time (the anchor alone, or with its neighbour, whose
+// characters beyond ASCII count as possible), the factor is found where a look one place at
+// a time finds it, in texts short and long, at their very starts and ends.
+TEST(RegExAnalysis, PrefilterFindsWhatALookAtEachPlaceFinds)
+{
+    // Each with a text that holds its factor, put into some of the texts.
+    const struct
+    {
+        const wchar_t* pattern;
+        const wchar_t* sample;
+    } patterns[] = {{L"\\(\\d+\\)", L"(\x0663)"}, {L"buffer", L"buffer"},   {L"(?i)void", L"vOId"},
+                    {L"#include", L"#include"},   {L"[0-9]{4,}", L"2026"}, {L"x[a-c]", L"xb"},
+                    {L"[a-c]x", L"cx"},           {L"\\d\\(", L"9("},    {L"\x00E9\\(", L"\x00E9("},
+                    {L"(?i)[b-d]\\w\\(", L"C\x00E9("}};
+    const wchar_t alphabet[] = L"(()bufferVOIDvoid#inc0123x9abc \x0663\x00E9\x00C9";
+    const unsigned seed = 4242;
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    for (const auto& test : patterns)
+    {
+        const wchar_t* const pattern = test.pattern;
+        const std::vector<SRegExCharSet> factor = AnalyseRegEx(pattern, false).factor;
+        const CRegExPrefilter prefilter(factor);
+        ASSERT_FALSE(prefilter.IsEmpty()) << testing::PrintToString(std::wstring(pattern));
+        const auto standsAt = [&](const wchar_t* at) {
+            for (size_t i = 0; i < factor.size(); ++i)
+                if (!factor[i].Contains(at[i]))
+                    return false;
+            return true;
+        };
+        for (int round = 0; round < 400; ++round)
+        {
+            std::wstring text(random() % 120, L' ');
+            for (wchar_t& c : text)
+                c = alphabet[random() % (std::size(alphabet) - 1)];
+            const std::wstring sample(test.sample);
+            if (round % 2 == 0 && sample.size() <= text.size())
+                text.replace(random() % (text.size() - sample.size() + 1), sample.size(), sample);
+            const wchar_t* const begin = text.data();
+            const wchar_t* const end = begin + text.size();
+            const wchar_t* expected = nullptr;
+            for (const wchar_t* at = begin; !expected && at + factor.size() <= end; ++at)
+                if (standsAt(at))
+                    expected = at;
+            ASSERT_EQ(expected, prefilter.Find(begin, end))
+                << testing::PrintToString(std::wstring(pattern)) << " in " << testing::PrintToString(text);
+        }
+    }
 }
 
 // Where the factor is the whole match, perhaps behind "^" or "\b", before "\b" or before one
