@@ -885,19 +885,27 @@ bool CRegExPrefilter::MatchesAt(const wchar_t* text) const
     return true;
 }
 
-const wchar_t* CRegExPrefilter::FindInShortText(const wchar_t* from, const wchar_t* to) const
+const wchar_t* CRegExPrefilter::PlaceAmongHits(const wchar_t* text, std::ptrdiff_t p, unsigned hits,
+                                               std::ptrdiff_t lastAnchor, bool& done) const
 {
-    const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(m_factor.size());
-    if (m_factor.empty() || to - from < k)
-        return nullptr;
-    const SRegExCharSet& anchor = m_factor[static_cast<size_t>(m_anchor)];
-    for (const wchar_t* at = from + m_anchor; at <= to - k + m_anchor; ++at)
-        if (anchor.Contains(*at) && MatchesAt(at - m_anchor))
-            return at - m_anchor;
+    for (; hits != 0; hits &= hits - 1)
+    {
+        const std::ptrdiff_t at = p + __builtin_ctz(hits);
+        if (at > lastAnchor)
+        {
+            done = true;
+            return nullptr;
+        }
+        if (MatchesAt(text + at - m_anchor))
+        {
+            done = true;
+            return text + at - m_anchor;
+        }
+    }
     return nullptr;
 }
 
-const wchar_t* CRegExPrefilter::FindInLongText(const wchar_t* from, const wchar_t* to) const
+const wchar_t* CRegExPrefilter::Find(const wchar_t* from, const wchar_t* to) const
 {
     const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(m_factor.size());
     if (m_factor.empty() || to - from < k)
@@ -934,30 +942,23 @@ const wchar_t* CRegExPrefilter::FindInLongText(const wchar_t* from, const wchar_
             };
             for (; p + 16 + std::max<std::ptrdiff_t>(step, 0) <= length && p <= lastAnchor; p += 16)
             {
-                unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(both(text + p), both(text + p + 8))));
-                for (; bits != 0; bits &= bits - 1)
-                {
-                    const std::ptrdiff_t at = p + __builtin_ctz(bits);
-                    if (at > lastAnchor)
-                        return nullptr;
-                    if (MatchesAt(text + at - m_anchor))
-                        return text + at - m_anchor;
-                }
+                bool done = false;
+                const unsigned bits =
+                    static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(both(text + p), both(text + p + 8))));
+                const wchar_t* const found = PlaceAmongHits(text, p, bits, lastAnchor, done);
+                if (done)
+                    return found;
             }
         }
         for (; p + 16 <= length && p <= lastAnchor; p += 16)
         {
+            bool done = false;
             const __m128i a = inRange(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + p)));
             const __m128i b = inRange(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + p + 8)));
-            unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
-            for (; bits != 0; bits &= bits - 1)
-            {
-                const std::ptrdiff_t at = p + __builtin_ctz(bits);
-                if (at > lastAnchor)
-                    return nullptr;
-                if (MatchesAt(text + at - m_anchor))
-                    return text + at - m_anchor;
-            }
+            const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
+            const wchar_t* const found = PlaceAmongHits(text, p, bits, lastAnchor, done);
+            if (done)
+                return found;
         }
     }
     for (; p + 8 <= length && p <= lastAnchor; p += 8)

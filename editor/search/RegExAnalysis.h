@@ -107,21 +107,15 @@ public:
     bool Contains(const wchar_t* text, int length) const { return m_factor.empty() || Find(text, text + length); }
     // The first place in [from, to) where the whole factor stands; null when none (and
     // always when empty).
-    const wchar_t* Find(const wchar_t* from, const wchar_t* to) const
-    {
-        // A short text (a line) is looked through one character at a time: the search many
-        // characters at once costs more than that to set up.
-        if (to - from < kShortText)
-            return FindInShortText(from, to);
-        return FindInLongText(from, to);
-    }
+    const wchar_t* Find(const wchar_t* from, const wchar_t* to) const;
 
 private:
-    static constexpr std::ptrdiff_t kShortText = 32;
-
     bool MatchesAt(const wchar_t* text) const;
-    const wchar_t* FindInShortText(const wchar_t* from, const wchar_t* to) const;
-    const wchar_t* FindInLongText(const wchar_t* from, const wchar_t* to) const;
+    // The first place of the factor among the anchor's hits in text + p .. p + 15 (bit k for
+    // text + p + k); done when the look ends there (found, or past lastAnchor, the last place
+    // the anchor may stand).
+    const wchar_t* PlaceAmongHits(const wchar_t* text, std::ptrdiff_t p, unsigned hits, std::ptrdiff_t lastAnchor,
+                                  bool& done) const;
 
     std::vector<SRegExCharSet> m_factor;
     int m_anchor = 0; // the position looked for first
