@@ -145,7 +145,7 @@ TEST(RegExInPlaceSearch, LongTextsFindWhatTheWholeTextGives)
         L"\\b[A-Z]\\w+\\(\\d+\\)", L"\\b([A-Z]\\w*)\\((\\d*)\\)", L"(?<=[ (])A\\w*\\)", L"B\\d*[ \\t]*\\(x",
         // Runs start where the factor stands.
         L"Widget(\\s*)(\\()?", L"x\\((\\d+)\\)$", L"(?<!\\w)2026\\b", L"(?i)wIDGET(\\w)?", L"2026(?=\\s*$)",
-        L"(x)\\(\\d(\\d)",
+        L"(x)\\(\\d(\\d)", L"(?<=\\s)Ab\\(", L"(?<=\\s\\s)x\\(\\d", L"(?<![^\\r\\n])Widget",
         // Other roads: shapes told without the engine, expressions without a factor or that
         // leave the line, a runs-away-prone one.
         L"\\bAb\\b", L"^Ab", L"\\d{2,}", L"[ab]+", L"Ab$", L"\\)\\s*$", L"(\\w+)\\s*\\r?$", L"(\\w|\\()*\\)x",
