@@ -212,12 +212,11 @@ double MeasurePane(const char* prefix, bool bShown, unsigned long long bytes)
     parent.DestroyWindow();
     return paneSeconds;
 }
-// Pumps messages until done() or timeoutMs; the longest wait of a message posted every 20 ms
+// Pumps messages until done() or timeoutMs; the longest wait of the poster's messages
 // meanwhile goes to longestWait (ms). False on timeout.
 template <typename F>
-bool PumpWatching(F done, double& longestWait, DWORD timeoutMs)
+bool PumpWatching(F done, const CTickPoster& poster, double& longestWait, DWORD timeoutMs)
 {
-    CTickPoster poster;
     const UINT tick = poster.Message();
     const ULONGLONG end = ::GetTickCount64() + timeoutMs;
     bool bDone = false;
@@ -238,6 +237,12 @@ bool PumpWatching(F done, double& longestWait, DWORD timeoutMs)
         }
     }
     return bDone;
+}
+template <typename F>
+bool PumpWatching(F done, double& longestWait, DWORD timeoutMs)
+{
+    CTickPoster poster;
+    return PumpWatching(done, poster, longestWait, timeoutMs);
 }
 
 // Terminate Process while the shell floods the pane; each figure in seconds from the command.
@@ -266,13 +271,21 @@ void MeasureTerminate(bool bShown)
     if (prompted())
         std::printf("%s: the listing ended before the stop\n", prefix);
     double longestWait = 0;
+    // Ticks the flood's watch left behind would count its own end and the calls above; one
+    // poster watches the command and everything after it.
+    MSG stale;
+    const UINT tick = ::RegisterWindowMessageW(L"QuilvernBenchTick");
+    while (::PeekMessageW(&stale, nullptr, tick, tick, PM_REMOVE))
+        continue;
+    CTickPoster poster;
     bench::Clock::time_point start = bench::Clock::now();
     console.SendMessage(WM_COMMAND, ID_PROCESS_TERMINATE);
     const double stopCall = bench::SecondsSince(start);
     const bool bRestarted = PumpWatching(
-        [&] { return console.GetProcessId() != 0 && console.GetProcessId() != firstShell; }, longestWait, 30000);
+        [&] { return console.GetProcessId() != 0 && console.GetProcessId() != firstShell; }, poster, longestWait,
+        30000);
     const double toStart = bench::SecondsSince(start);
-    const bool bPrompt = bRestarted && PumpWatching(prompted, longestWait, 30000);
+    const bool bPrompt = bRestarted && PumpWatching(prompted, poster, longestWait, 30000);
     const double toPrompt = bench::SecondsSince(start);
     Figure(prefix, "pane_chars_before", static_cast<double>(shownBefore), "chars");
     Figure(prefix, "command", stopCall, "s");

@@ -17,6 +17,14 @@
 #include <algorithm>
 #include <cwctype>
 
+namespace
+{
+// Posted to the pane for each turn of a restart; a turn after keys and clicks comes on the
+// timer (an id apart from the control's and the output pane's timers).
+const UINT WM_CONSOLE_RESTART_TURN = WM_APP + 0x3A2;
+const UINT_PTR kRestartTimer = 0x51AA;
+} // namespace
+
 IMPLEMENT_DYNAMIC(CConsoleView, COutputView)
 
 BEGIN_MESSAGE_MAP(CConsoleView, COutputView)
@@ -32,6 +40,7 @@ BEGIN_MESSAGE_MAP(CConsoleView, COutputView)
     ON_MESSAGE(WM_CONSOLE_HISTORY, OnHistoryPopup)
     ON_MESSAGE(WM_CONSOLE_COMPLETE, OnComplete)
     ON_MESSAGE(WM_POPUPLIST_SELECTED, OnPopupChosen)
+    ON_MESSAGE(WM_CONSOLE_RESTART_TURN, OnRestartTurn)
 END_MESSAGE_MAP()
 
 UINT CConsoleView::GetPaneId() const
@@ -82,6 +91,16 @@ void CConsoleView::StartShell()
     StartProcess(command, nullptr, FALSE);
 }
 
+bool CConsoleView::IsRestartedAfter(ULONGLONG ranMs) const
+{
+    return ranMs >= kQuickEndMs || m_quickEnds + 1 < kMaxQuickEnds;
+}
+
+bool CConsoleView::ClearsAfterEnd() const
+{
+    return !CConsoleHost::Current().IsClosing() && GetLastRunTime() && IsRestartedAfter(GetLastRunTime());
+}
+
 void CConsoleView::OnChildEnded()
 {
     COutputView::OnChildEnded();
@@ -90,14 +109,60 @@ void CConsoleView::OnChildEnded()
     // The shell's own run time where the system tells it: on a busy computer the start of a
     // process alone can take longer than the limit.
     const ULONGLONG ran = GetLastRunTime() ? GetLastRunTime() : ::GetTickCount64() - m_startTick;
+    const bool bRestart = IsRestartedAfter(ran);
     m_quickEnds = ran < kQuickEndMs ? m_quickEnds + 1 : 0;
-    if (m_quickEnds >= kMaxQuickEnds)
+    if (!bRestart)
     {
         m_bGivenUp = TRUE;
         AppendText(L"\n" + std::wstring(LoadStringById(IDS_CONSOLE_NOT_RESTARTED)) + L"\n");
         return;
     }
+    m_bRestarting = true;
+    ContinueRestart();
+}
+
+void CConsoleView::ContinueRestart()
+{
+    if (!m_bRestarting || !m_hWnd)
+        return;
+    if (CConsoleHost::Current().IsClosing() || IsProcessRunning())
+    {
+        m_bRestarting = false;
+        return;
+    }
+    if (!ClearTextFor(::GetTickCount64() + kTurnMs))
+    {
+        PostRestartTurn();
+        return;
+    }
+    m_bRestarting = false;
     StartShell();
+}
+
+void CConsoleView::PostRestartTurn()
+{
+    // Keys and clicks go first (posted messages are handed out before them).
+    if (HIWORD(::GetQueueStatus(QS_INPUT)) != 0 && SetTimer(kRestartTimer, USER_TIMER_MINIMUM, nullptr))
+        return;
+    if (!PostMessage(WM_CONSOLE_RESTART_TURN))
+        m_bRestarting = false;
+}
+
+LRESULT CConsoleView::OnRestartTurn(WPARAM, LPARAM)
+{
+    ContinueRestart();
+    return 0;
+}
+
+void CConsoleView::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kRestartTimer)
+    {
+        COutputView::OnTimer(nIDEvent);
+        return;
+    }
+    KillTimer(kRestartTimer);
+    ContinueRestart();
 }
 
 void CConsoleView::SendInputLine()

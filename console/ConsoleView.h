@@ -6,7 +6,8 @@
 //
 // A shell that ends within a second of its start three times in a row is not started again;
 // the pane says so, and Terminate Process starts it once more. Restarts run on the
-// user-interface thread, never while the main frame closes.
+// user-interface thread, never while the main frame closes; the pane empties first, over
+// turns of the message loop.
 #pragma once
 
 #include "console/OutputView.h"
@@ -47,6 +48,8 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnChildEnded() override;
+    bool ClearsAfterEnd() const override;
+    void OnTimer(UINT_PTR nIDEvent) override;
     void GetDefaultLook(CHARFORMATW& format, COLORREF& background) const override;
     int GetMenuIndex() const override { return 1; }
     void OnTerminateOrRestart();
@@ -60,9 +63,18 @@ protected:
     LRESULT OnHistoryPopup(WPARAM, LPARAM);
     LRESULT OnComplete(WPARAM, LPARAM);
     LRESULT OnPopupChosen(WPARAM, LPARAM);
+    LRESULT OnRestartTurn(WPARAM, LPARAM);
 
 private:
     void StartShell();
+    // TRUE when a shell that ran for ranMs is started again (see kMaxQuickEnds).
+    bool IsRestartedAfter(ULONGLONG ranMs) const;
+    // The restart after an end: the pane empties over turns, then the shell starts. The
+    // emptying comes first: Wine makes a process by copying this one, after which each
+    // page the control writes costs it a fault, and a full pane would take many times longer.
+    void ContinueRestart();
+    // The next turn of the restart, after any waiting keys and clicks.
+    void PostRestartTurn();
     // The input cursor on the screen, one text line high: where the list opens.
     CRect CursorScreenRect();
     void CreatePopupList();
@@ -74,4 +86,5 @@ private:
     int m_quickEnds = 0;
     int m_starts = 0;
     BOOL m_bGivenUp = FALSE;
+    bool m_bRestarting = false;
 };

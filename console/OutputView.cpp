@@ -27,9 +27,6 @@ namespace
 // Posted to the pane by a reader when its queue was empty, and by the pane to itself while
 // output waits to be shown.
 const UINT WM_OUTPUT_NOTICE = WM_APP + 0x3A1;
-// How long one turn of the message loop may spend showing output: a key, a click or any
-// message posted meanwhile waits about this long behind it at most.
-const ULONGLONG kTurnMs = 20;
 // Characters appended to the control at once; the turn's clock is read between appends
 // (Wine's rich edit appends about half a million characters a second on a busy computer).
 const size_t kBatchChars = 2 * 1024;
@@ -52,8 +49,10 @@ const UINT_PTR kTypingTimer = 0x51A7;
 const UINT_PTR kShowTimer = 0x51A8;
 // A turn that let keys and clicks go first.
 const UINT_PTR kInputTimer = 0x51A9;
-// Lines a clear deletes at once (see DeleteAll).
+// Lines a clear deletes at once (see DeleteAll); and a clear spread over turns, whose
+// deletions of a full pane each take Wine some milliseconds (see ClearTextFor).
 const int kLinesPerDeletion = 400;
+const int kLinesPerTimedDeletion = 50;
 const DWORD kControlStyle =
     ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_HSCROLL | WS_VSCROLL | ES_NOHIDESEL;
 
@@ -206,6 +205,7 @@ void COutputView::OnDestroy()
     }
     m_waiting.clear();
     m_bEndWaiting = false;
+    m_bClearing = false;
     DropTyping();
     CloseCapture();
     m_inputShown = 0;
@@ -952,14 +952,46 @@ void COutputView::DeleteRange(long from, long to)
     // pane emptied in one call takes seconds. From the end of the range, a few lines at a
     // time, the lines deleted have little after them.
     while (to > from)
+        to = DeleteLinesBefore(from, to, kLinesPerDeletion);
+}
+
+long COutputView::DeleteLinesBefore(long from, long to, int lines)
+{
+    const int line = std::max(0, static_cast<int>(LineFromChar(to - 1)) - lines);
+    const long lineStart = line > 0 ? static_cast<long>(LineIndex(line)) : 0;
+    const long cut = std::min(to - 1, std::max(from, lineStart));
+    SetSel(cut, to);
+    ReplaceSel(L"");
+    return cut;
+}
+
+BOOL COutputView::ClearTextFor(ULONGLONG deadline)
+{
+    if (!m_hWnd)
+        return TRUE;
+    // The input line's copy goes with the rest; the next start puts it back.
+    m_inputShown = 0;
+    m_previewShown = 0;
+    long to = TextLength();
+    if (to > 0 && !m_bClearing && IsWindowVisible())
     {
-        const int line = std::max(0, static_cast<int>(LineFromChar(to - 1)) - kLinesPerDeletion);
-        const long lineStart = line > 0 ? static_cast<long>(LineIndex(line)) : 0;
-        const long cut = std::min(to - 1, std::max(from, lineStart));
-        SetSel(cut, to);
-        ReplaceSel(L"");
-        to = cut;
+        // Not drawn until empty: the pane would show its text going from the end upwards.
+        SetRedraw(FALSE);
+        m_bClearing = true;
     }
+    if (to > 0)
+        do
+            to = DeleteLinesBefore(0, to, kLinesPerTimedDeletion);
+        while (to > 0 && ::GetTickCount64() < deadline);
+    if (to > 0)
+        return FALSE;
+    if (m_bClearing)
+    {
+        m_bClearing = false;
+        SetRedraw(TRUE);
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    }
+    return TRUE;
 }
 
 void COutputView::OnEditSelectAll()
@@ -987,6 +1019,13 @@ void COutputView::ShowEndOfFlood()
     // its end comes with it.
     for (size_t taken = 0; TakeQueue(MAXULONGLONG, taken);)
         continue;
+    if (ClearsAfterEnd())
+    {
+        // The pane empties for the next child: the stopped child's rest is not shown first.
+        m_waiting.clear();
+        PostNotice();
+        return;
+    }
     if (m_waiting.size() > kFloodChars)
     {
         // Wine's rich edit takes seconds for a pane's worth of text; the user asked for the

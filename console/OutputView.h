@@ -37,6 +37,9 @@ public:
     // What the pane keeps. Wine's rich edit deletes text at a cost that grows with the text
     // it holds; at this size dropping the oldest lines of a flood stays cheap.
     static constexpr size_t kMaxChars = 200000;
+    // How long one turn of the message loop may spend on the pane's text: a key, a click or
+    // any message posted meanwhile waits about this long behind it at most.
+    static constexpr ULONGLONG kTurnMs = 20;
 
     COutputView();
     ~COutputView() override;
@@ -121,6 +124,13 @@ protected:
     // Output shown in the pane (before the input line), as if the child had written it.
     void AppendText(const std::wstring& text);
     void ClearText();
+    // Empties the control (the input line's copy too) from its end until the deadline, a
+    // part at least; TRUE once it is empty. It is not drawn meanwhile: one turn after another
+    // empties a full pane, none holding the interface for long.
+    BOOL ClearTextFor(ULONGLONG deadline);
+    // TRUE when the pane empties after the child's end (a console starting its shell again):
+    // Terminate Process then shows nothing more of the stopped child.
+    virtual bool ClearsAfterEnd() const { return false; }
     long TextLength() const;
     // The last paragraph of the text (the prompt and the input line), at most maxChars of it.
     std::wstring LastParagraph(long maxChars) const;
@@ -195,6 +205,8 @@ private:
     void DeleteAll();
     // Deletes the characters from .. to, fast when little text follows them.
     void DeleteRange(long from, long to);
+    // Deletes up to lines lines before to, none before from; returns where the deletion began.
+    long DeleteLinesBefore(long from, long to, int lines);
     // Text put before the input line, nothing else.
     void InsertOutput(const std::wstring& text);
     // Drops the oldest lines the control holds so that it and incoming more characters stay
@@ -215,6 +227,7 @@ private:
     std::wstring m_waiting; // taken from the queue, not shown yet
     std::wstring m_typingLeft; // typed text behind a pause
     bool m_bEndWaiting = false;
+    bool m_bClearing = false; // ClearTextFor turned drawing off
     ULONGLONG m_lastShown = 0; // when a turn last showed output
     size_t m_inputShown = 0; // characters of the input line the control shows
     size_t m_previewShown = 0; // characters of a flood's preview before the input line

@@ -9,6 +9,7 @@
 #include "kit/FocusOwner.h"
 #include "res/resource.h"
 
+#include <algorithm>
 #include <cwctype>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,32 @@ TEST_F(ConsoleViewTest, TerminateProcessStartsTheShellAgain)
     ASSERT_TRUE(PumpUntil([&] { return console.GetProcessId() != 0 && console.GetProcessId() != pid; }));
     EXPECT_EQ(console.GetStartCount(), 2);
     EXPECT_TRUE(WaitForPrompts(1));
+    EXPECT_TRUE(console.IsProcessRunning());
+}
+
+TEST_F(ConsoleViewTest, TerminateDuringAFloodEmptiesThePaneAndKeepsTheTypedLine)
+{
+    // The pane empties over several turns before the new shell starts: nothing of the
+    // stopped listing stays or comes later, and a half-typed line stays last.
+    parent.ShowWindow(SW_SHOWNOACTIVATE);
+    Create();
+    ASSERT_TRUE(WaitForPrompts(1));
+    const DWORD pid = console.GetProcessId();
+    Type(L"dir /s C:\\windows\n");
+    ASSERT_TRUE(PumpUntil([&] { return console.GetPaneText().size() > 20000; }, 30000));
+    Type(L"abc");
+    console.SendMessage(WM_COMMAND, ID_PROCESS_TERMINATE);
+    EXPECT_NE(console.GetProcessId(), pid);
+    ASSERT_TRUE(PumpUntil([&] {
+        const std::wstring text = Text();
+        return console.GetProcessId() != 0 && text.size() > 4 && text.substr(text.size() - 4) == L">abc";
+    })) << CStringA(Text().c_str()).GetString();
+    PumpUntil([] { return false; }, 500);
+    const std::wstring text = Text();
+    EXPECT_EQ(text.find(L"Directory of"), std::wstring::npos) << CStringA(text.c_str()).GetString();
+    EXPECT_EQ(std::count(text.begin(), text.end(), L'>'), 1) << CStringA(text.c_str()).GetString();
+    EXPECT_EQ(text.substr(text.size() - 4), L">abc");
+    EXPECT_EQ(console.GetInputLine().GetLine(), L"abc");
     EXPECT_TRUE(console.IsProcessRunning());
 }
 
