@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <memory>
 
 namespace
 {
@@ -23,7 +24,15 @@ namespace
 // timer (an id apart from the control's and the output pane's timers).
 const UINT WM_CONSOLE_RESTART_TURN = WM_APP + 0x3A2;
 const UINT_PTR kRestartTimer = 0x51AA;
+// Posted by the launcher thread with the new shell.
+const UINT WM_SHELL_LAUNCHED = WM_APP + 0x3A3;
 } // namespace
+
+struct CConsoleView::SLauncher
+{
+    HWND hWnd;
+    std::wstring commandLine;
+};
 
 IMPLEMENT_DYNAMIC(CConsoleView, COutputView)
 
@@ -41,7 +50,13 @@ BEGIN_MESSAGE_MAP(CConsoleView, COutputView)
     ON_MESSAGE(WM_CONSOLE_COMPLETE, OnComplete)
     ON_MESSAGE(WM_POPUPLIST_SELECTED, OnPopupChosen)
     ON_MESSAGE(WM_CONSOLE_RESTART_TURN, OnRestartTurn)
+    ON_MESSAGE(WM_SHELL_LAUNCHED, OnShellLaunched)
 END_MESSAGE_MAP()
+
+CConsoleView::~CConsoleView()
+{
+    EndLauncher();
+}
 
 UINT CConsoleView::GetPaneId() const
 {
@@ -81,14 +96,83 @@ void CConsoleView::GetDefaultLook(CHARFORMATW& format, COLORREF& background) con
     background = RGB(0, 0, 0);
 }
 
-void CConsoleView::StartShell()
+CString CConsoleView::NextShell()
 {
     CString command = m_shellCommand.IsEmpty() ? FindCommandShell() : m_shellCommand;
+    if (!command.IsEmpty())
+    {
+        m_startTick = ::GetTickCount64();
+        ++m_starts;
+    }
+    return command;
+}
+
+void CConsoleView::StartShell()
+{
+    CString command = NextShell();
+    if (!command.IsEmpty())
+        StartProcess(command, nullptr, FALSE);
+}
+
+void CConsoleView::LaunchShell()
+{
+    if (m_launcher || !m_hWnd)
+        return;
+    CString command = NextShell();
     if (command.IsEmpty())
         return;
-    m_startTick = ::GetTickCount64();
-    ++m_starts;
+    auto* launcher = new SLauncher{m_hWnd, command.GetString()};
+    m_launcher.Reset(::CreateThread(nullptr, 0, LauncherMain, launcher, 0, nullptr));
+    if (m_launcher)
+        return;
+    // Without a thread the shell is made here, as at the pane's creation.
+    delete launcher;
     StartProcess(command, nullptr, FALSE);
+}
+
+DWORD WINAPI CConsoleView::LauncherMain(LPVOID param)
+{
+    std::unique_ptr<SLauncher> launcher(static_cast<SLauncher*>(param));
+    // Nothing may leave a thread's entry; a launch the pane does not take ends its process.
+    try
+    {
+        LaunchPtr launch = Launch(launcher->commandLine.c_str(), nullptr, FALSE);
+        if (::PostMessageW(launcher->hWnd, WM_SHELL_LAUNCHED, 0, reinterpret_cast<LPARAM>(launch.get())))
+            launch.release();
+    }
+    catch (...)
+    {
+    }
+    return 0;
+}
+
+LRESULT CConsoleView::OnShellLaunched(WPARAM, LPARAM lParam)
+{
+    LaunchPtr launch(reinterpret_cast<SLaunch*>(lParam));
+    // The launcher posted as its last step: it has ended, or is about to.
+    if (m_launcher)
+        ::WaitForSingleObject(m_launcher.Get(), INFINITE);
+    m_launcher.Reset();
+    if (!CConsoleHost::Current().IsClosing())
+        StartLaunched(std::move(launch));
+    return 0;
+}
+
+void CConsoleView::EndLauncher()
+{
+    if (!m_launcher)
+        return;
+    ::WaitForSingleObject(m_launcher.Get(), INFINITE);
+    m_launcher.Reset();
+    MSG msg;
+    while (m_hWnd && ::PeekMessageW(&msg, m_hWnd, WM_SHELL_LAUNCHED, WM_SHELL_LAUNCHED, PM_REMOVE))
+        LaunchPtr(reinterpret_cast<SLaunch*>(msg.lParam));
+}
+
+void CConsoleView::OnDestroy()
+{
+    EndLauncher();
+    COutputView::OnDestroy();
 }
 
 bool CConsoleView::IsRestartedAfter(ULONGLONG ranMs) const
@@ -136,7 +220,7 @@ void CConsoleView::ContinueRestart()
         return;
     }
     m_bRestarting = false;
-    StartShell();
+    LaunchShell();
 }
 
 void CConsoleView::PostRestartTurn()

@@ -6,8 +6,10 @@
 //
 // A shell that ends within a second of its start three times in a row is not started again;
 // the pane says so, and Terminate Process starts it once more. Restarts run on the
-// user-interface thread, never while the main frame closes; the pane empties first, over
-// turns of the message loop.
+// user-interface thread, never while the main frame closes: the pane empties first, over
+// turns of the message loop, then a thread of its own waits for the system to make the new
+// shell's process and posts it back to the pane, which starts it (a launch that comes when
+// the pane or the frame is closing is dropped and its process ended).
 #pragma once
 
 #include "console/OutputView.h"
@@ -28,7 +30,7 @@ public:
     static constexpr UINT WM_CONSOLE_COMPLETE = WM_USER + 101;
 
     CConsoleView() = default;
-    ~CConsoleView() override = default;
+    ~CConsoleView() override;
 
     UINT GetPaneId() const override;
     void SendInputLine() override;
@@ -37,6 +39,8 @@ public:
     // TRUE after the shell ended too quickly too often.
     BOOL HasGivenUp() const { return m_bGivenUp; }
     int GetStartCount() const { return m_starts; }
+    // TRUE while a restart empties the pane or waits for the system to make the shell.
+    BOOL IsRestarting() const { return m_bRestarting || m_launcher.IsValid(); }
 
     // Tab: the name before the cursor completed in place when one file or folder matches
     // (TRUE), the list of matches opened when several do.
@@ -47,6 +51,7 @@ public:
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnDestroy() override;
     void OnChildEnded() override;
     bool ClearsAfterEnd() const override;
     void OnTimer(UINT_PTR nIDEvent) override;
@@ -64,9 +69,19 @@ protected:
     LRESULT OnComplete(WPARAM, LPARAM);
     LRESULT OnPopupChosen(WPARAM, LPARAM);
     LRESULT OnRestartTurn(WPARAM, LPARAM);
+    // The launcher's result: lParam is a CRedirect::SLaunch the pane now owns.
+    LRESULT OnShellLaunched(WPARAM, LPARAM);
 
 private:
+    struct SLauncher;
+    static DWORD WINAPI LauncherMain(LPVOID param);
+    // The shell's command line; the start counted.
+    CString NextShell();
     void StartShell();
+    // The restart's start: a launcher thread makes the shell's process and posts it back.
+    void LaunchShell();
+    // Waits for the launcher and drops a launch it posted that was not taken.
+    void EndLauncher();
     // TRUE when a shell that ran for ranMs is started again (see kMaxQuickEnds).
     bool IsRestartedAfter(ULONGLONG ranMs) const;
     // The restart after an end: the pane empties over turns, then the shell starts. The
@@ -80,6 +95,7 @@ private:
     void CreatePopupList();
 
     CPopupListCtrl m_popup;
+    CUniqueHandle<HANDLE, KernelObjectTraits> m_launcher;
 
     CString m_shellCommand;
     ULONGLONG m_startTick = 0;

@@ -105,62 +105,102 @@ CString CRedirect::FindCommandShell()
     return candidate;
 }
 
+struct CRedirect::SLaunch
+{
+    std::wstring commandLine;
+    CKernelObject process;
+    CKernelObject thread; // the child's first thread, suspended until the start
+    CKernelObject job;
+    CKernelHandle input, output, error; // the program's ends of the pipes
+    DWORD processId = 0;
+
+    ~SLaunch()
+    {
+        // Never started: the suspended child ends, with its job when it has one.
+        if (job)
+            ::TerminateJobObject(job.Get(), 1);
+        else if (process)
+            ::TerminateProcess(process.Get(), 1);
+    }
+};
+
+void CRedirect::SLaunchDeleter::operator()(SLaunch* launch) const
+{
+    delete launch;
+}
+
+CRedirect::LaunchPtr CRedirect::Launch(LPCWSTR commandLine, LPCWSTR folder, BOOL bShow)
+{
+    LaunchPtr launch(new SLaunch);
+    launch->commandLine = commandLine ? commandLine : L"";
+    CKernelHandle childInput, childOutput, childError;
+    std::lock_guard<std::mutex> lock(g_launchLock);
+    if (!CreatePipePair(true, launch->input, childInput) || !CreatePipePair(false, launch->output, childOutput) ||
+        !CreatePipePair(false, launch->error, childError))
+        return launch;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(bShow ? SW_SHOW : SW_HIDE);
+    startup.hStdInput = childInput.Get();
+    startup.hStdOutput = childOutput.Get();
+    startup.hStdError = childError.Get();
+    std::wstring line = launch->commandLine;
+    line.push_back(L'\0');
+    PROCESS_INFORMATION info{};
+    // A hidden child gets a console without a window: its own console programs share it
+    // instead of opening windows of their own.
+    const DWORD console = bShow ? CREATE_NEW_CONSOLE : CREATE_NO_WINDOW;
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, console | CREATE_SUSPENDED, nullptr,
+                          folder && *folder ? folder : nullptr, &startup, &info))
+        return launch;
+    launch->process.Reset(info.hProcess);
+    launch->thread.Reset(info.hThread);
+    launch->processId = info.dwProcessId;
+    launch->job.Reset(::CreateJobObjectW(nullptr, nullptr));
+    if (launch->job)
+    {
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        ::SetInformationJobObject(launch->job.Get(), JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+        if (!::AssignProcessToJobObject(launch->job.Get(), info.hProcess))
+            launch->job.Reset();
+    }
+    // The child holds its own ends now; ours go, so the readers see the child's end.
+    return launch;
+}
+
 BOOL CRedirect::StartProcess(LPCWSTR commandLine, LPCWSTR folder, BOOL bShow)
+{
+    // The earlier child goes before the next is made.
+    StopProcess();
+    OnProcessStopped();
+    return StartLaunched(Launch(commandLine, folder, bShow));
+}
+
+BOOL CRedirect::StartLaunched(LaunchPtr launch)
 {
     StopProcess();
     OnProcessStopped();
     std::lock_guard<std::mutex> stop(m_stopLock);
     ReleaseChild(kGraceMs);
 
-    CKernelHandle input, output, error, childInput, childOutput, childError;
-    CKernelObject process;
-    bool bStarted = false;
-    {
-        std::lock_guard<std::mutex> launch(g_launchLock);
-        if (CreatePipePair(true, input, childInput) && CreatePipePair(false, output, childOutput) &&
-            CreatePipePair(false, error, childError))
-        {
-            STARTUPINFOW startup{};
-            startup.cb = sizeof(startup);
-            startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
-            startup.wShowWindow = static_cast<WORD>(bShow ? SW_SHOW : SW_HIDE);
-            startup.hStdInput = childInput.Get();
-            startup.hStdOutput = childOutput.Get();
-            startup.hStdError = childError.Get();
-            std::wstring line = commandLine ? commandLine : L"";
-            line.push_back(L'\0');
-            PROCESS_INFORMATION info{};
-            // A hidden child gets a console without a window: its own console programs share
-            // it instead of opening windows of their own.
-            const DWORD console = bShow ? CREATE_NEW_CONSOLE : CREATE_NO_WINDOW;
-            if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, console | CREATE_SUSPENDED, nullptr,
-                                 folder && *folder ? folder : nullptr, &startup, &info))
-            {
-                process.Reset(info.hProcess);
-                m_job.Reset(::CreateJobObjectW(nullptr, nullptr));
-                if (m_job)
-                {
-                    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-                    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-                    ::SetInformationJobObject(m_job.Get(), JobObjectExtendedLimitInformation, &limits, sizeof(limits));
-                    if (!::AssignProcessToJobObject(m_job.Get(), info.hProcess))
-                        m_job.Reset();
-                }
-                ::ResumeThread(info.hThread);
-                ::CloseHandle(info.hThread);
-                m_processId = info.dwProcessId;
-                bStarted = true;
-            }
-        }
-        // The child holds its own ends now; ours go, so the readers see the child's end.
-    }
-    if (!bStarted)
+    if (!launch || !launch->process)
     {
         CString message;
-        message.Format(L"Unable to start %s\n", commandLine ? commandLine : L"");
+        message.Format(L"Unable to start %s\n", launch ? launch->commandLine.c_str() : L"");
         OnProcessOutput(std::wstring(message));
         return FALSE;
     }
+    const std::wstring commandLine = launch->commandLine;
+    CKernelHandle input = std::move(launch->input);
+    CKernelHandle output = std::move(launch->output);
+    CKernelHandle error = std::move(launch->error);
+    CKernelObject process = std::move(launch->process);
+    m_job = std::move(launch->job);
+    ::ResumeThread(launch->thread.Get());
+    m_processId = launch->processId;
+    launch.reset();
 
     m_process = std::move(process);
     m_exitCode = STILL_ACTIVE;
@@ -184,7 +224,7 @@ BOOL CRedirect::StartProcess(LPCWSTR commandLine, LPCWSTR folder, BOOL bShow)
     m_waiter.Reset(::CreateThread(nullptr, 0, WaiterMain, this, CREATE_SUSPENDED, &waiterId));
     m_waiterThreadId = waiterId;
     // The threads start once the owner has seen the start, so no output comes before it.
-    OnProcessStarted(commandLine);
+    OnProcessStarted(commandLine.c_str());
     for (const auto* thread : {&m_outputReader, &m_errorReader, &m_writer, &m_waiter})
         if (*thread)
             ::ResumeThread(thread->Get());

@@ -26,6 +26,7 @@
 
 #include <atomic>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -41,6 +42,21 @@ public:
     // A child still known here is stopped first. On failure OnProcessOutput gets
     // "Unable to start <command line>\n" and nothing runs.
     BOOL StartProcess(LPCWSTR commandLine, LPCWSTR folder, BOOL bShow);
+    // A child made ready but not running yet: its process created suspended in its job, with
+    // the program's ends of its pipes. The system makes a process slowly under Wine (a tenth
+    // of a second and more on a busy computer), so a caller that must not wait makes it on a
+    // thread of its own (Launch) and hands it to StartLaunched on the starting thread. The
+    // holder of the pointer owns every handle; a launch dropped unstarted ends its process.
+    struct SLaunch;
+    struct SLaunchDeleter
+    {
+        void operator()(SLaunch* launch) const;
+    };
+    using LaunchPtr = std::unique_ptr<SLaunch, SLaunchDeleter>;
+    // Any thread; waits for the system. Never nullptr: a launch that failed starts nothing.
+    static LaunchPtr Launch(LPCWSTR commandLine, LPCWSTR folder, BOOL bShow);
+    // StartProcess with the child a launch made: the earlier child stops first.
+    BOOL StartLaunched(LaunchPtr launch);
     // Closes the child's input, gives it a second to end, ends its whole tree, lets the
     // readers deliver what is left and waits for the waiter. Returns at once when nothing
     // runs. Called on the waiter thread (from OnProcessEnded) it only closes the input: the
