@@ -68,6 +68,19 @@ std::vector<uint32_t> DisabledPixels(const std::vector<uint32_t>& src)
     return out;
 }
 
+// The mask of pixels (width x height, top-down): one bit per pixel, rows padded to 16 bits;
+// set where transparent.
+HBITMAP MakeMask(const std::vector<uint32_t>& argb, int width, int height)
+{
+    const int stride = ((width + 15) / 16) * 2;
+    std::vector<BYTE> maskBits(static_cast<size_t>(stride) * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((argb[static_cast<size_t>(y) * width + x] >> 24) < 128)
+                maskBits[static_cast<size_t>(y) * stride + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+    return ::CreateBitmap(width, height, 1, 1, maskBits.data());
+}
+
 HICON MakeIcon(const std::vector<uint32_t>& argb, int size)
 {
     void* bits = nullptr;
@@ -75,14 +88,7 @@ HICON MakeIcon(const std::vector<uint32_t>& argb, int size)
     if (!color.CreateDIBSection32(size, size, &bits) || !bits)
         return nullptr;
     memcpy(bits, argb.data(), argb.size() * sizeof(uint32_t));
-    // The mask: one bit per pixel, rows padded to 16 bits; set where transparent.
-    const int stride = ((size + 15) / 16) * 2;
-    std::vector<BYTE> maskBits(static_cast<size_t>(stride) * size, 0);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            if ((argb[static_cast<size_t>(y) * size + x] >> 24) < 128)
-                maskBits[static_cast<size_t>(y) * stride + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
-    CGdiHandle mask(::CreateBitmap(size, size, 1, 1, maskBits.data()));
+    CGdiHandle mask(MakeMask(argb, size, size));
     if (!mask)
         return nullptr;
     ICONINFO info{};
@@ -225,6 +231,20 @@ HICON CXTPImageManager::IconOf(Picture& picture, int nSize, BOOL bDisabled)
     return icon;
 }
 
+BOOL CXTPImageManager::GetPixels(UINT nId, int nSize, BOOL bDisabled, std::vector<uint32_t>& argb) const
+{
+    auto it = m_images.find(nId);
+    if (it == m_images.end())
+        return FALSE;
+    const Picture& picture = it->second;
+    if (nSize <= 0)
+        nSize = XTPGetIconSize(nullptr);
+    argb = ScalePixels(picture.argb, picture.cx, picture.cy, nSize);
+    if (bDisabled)
+        argb = DisabledPixels(argb);
+    return TRUE;
+}
+
 HICON CXTPImageManager::GetIcon(UINT nId, int nSize)
 {
     auto it = m_images.find(nId);
@@ -268,6 +288,65 @@ HICON CXTPImageManager::GetControlIcon(CXTPControl* pControl, int nSize, BOOL bD
     }
     UINT id = static_cast<UINT>(pControl->GetIconId());
     return bDisabled ? GetDisabledIcon(id, nSize) : GetIcon(id, nSize);
+}
+
+CXTPImageListFiller::CXTPImageListFiller(CXTPImageManager& images, HIMAGELIST hList, int nSize, BOOL bDisabled)
+    : m_images(images), m_hList(hList), m_nSize(nSize), m_bDisabled(bDisabled),
+      m_nCount(hList ? ImageList_GetImageCount(hList) : 0)
+{
+}
+
+int CXTPImageListFiller::AddId(UINT nId)
+{
+    std::vector<uint32_t> pixels;
+    if (!m_hList || !m_images.GetPixels(nId, m_nSize, m_bDisabled, pixels))
+        return -1;
+    m_pending.push_back(std::move(pixels));
+    return m_nCount++;
+}
+
+int CXTPImageListFiller::AddControl(CXTPControl* pControl)
+{
+    if (!m_hList || !pControl)
+        return -1;
+    if (!pControl->GetCustomIcon())
+        return AddId(static_cast<UINT>(pControl->GetIconId()));
+    // A disabled own icon that cannot be greyed shows as it is.
+    HICON icon = m_images.GetControlIcon(pControl, m_nSize, m_bDisabled);
+    if (!icon && m_bDisabled)
+        icon = m_images.GetControlIcon(pControl, m_nSize, FALSE);
+    if (!icon)
+        return -1;
+    Flush();
+    const int index = ImageList_ReplaceIcon(m_hList, -1, icon);
+    if (index >= 0)
+        m_nCount = index + 1;
+    return index;
+}
+
+void CXTPImageListFiller::Flush()
+{
+    if (m_pending.empty())
+        return;
+    // One strip, the pictures side by side.
+    const int count = static_cast<int>(m_pending.size());
+    const int width = m_nSize * count;
+    std::vector<uint32_t> strip(static_cast<size_t>(width) * m_nSize);
+    for (int i = 0; i < count; ++i)
+        for (int y = 0; y < m_nSize; ++y)
+            memcpy(&strip[static_cast<size_t>(y) * width + static_cast<size_t>(i) * m_nSize],
+                   &m_pending[static_cast<size_t>(i)][static_cast<size_t>(y) * m_nSize],
+                   static_cast<size_t>(m_nSize) * sizeof(uint32_t));
+    m_pending.clear();
+    void* bits = nullptr;
+    CBitmap color;
+    if (!color.CreateDIBSection32(width, m_nSize, &bits) || !bits)
+        return;
+    memcpy(bits, strip.data(), strip.size() * sizeof(uint32_t));
+    CGdiHandle mask(MakeMask(strip, width, m_nSize));
+    ImageList_Add(m_hList, static_cast<HBITMAP>(color.m_hObject), static_cast<HBITMAP>(mask.Get()));
+    // The list's own count from here on: a strip it refused leaves no gap to fill.
+    m_nCount = ImageList_GetImageCount(m_hList);
 }
 
 CXTPImageManager* XTPImageManager()

@@ -15,6 +15,8 @@
 #include "framework/base/Handle.h"
 #include "framework/gdi/Types.h"
 
+#include <commctrl.h>
+
 #include <cstdint>
 #include <map>
 #include <unordered_map>
@@ -53,6 +55,10 @@ public:
     // The icon a control shows: its own icon, else that of its icon id; null when none.
     HICON GetControlIcon(CXTPControl* pControl, int nSize, BOOL bDisabled);
     BOOL HasControlIcon(const CXTPControl* pControl) const;
+    // The pixels of the picture of the id at nSize pixels (0: XTPGetIconSize), square,
+    // straight-alpha ARGB, top-down, in the disabled look with bDisabled; FALSE when the id
+    // has no picture. The same pixels GetIcon and GetDisabledIcon make their icons of.
+    BOOL GetPixels(UINT nId, int nSize, BOOL bDisabled, std::vector<uint32_t>& argb) const;
 
 private:
     struct Picture
@@ -71,6 +77,34 @@ private:
     std::unordered_map<UINT, Picture> m_images;
     // Disabled copies of the controls' own icons, by the icon they were made from.
     std::unordered_map<HICON, CIconHandle> m_disabledCustom;
+};
+
+// Fills an image list with the pictures of controls, in order: the manager's pictures are
+// gathered into one bitmap that goes in with one call when the filler is flushed, far cheaper
+// than an icon each; a control's own icon goes in as an icon. The list shows the same
+// pictures either way. Flush (or let the filler go) before the list is used.
+class CXTPImageListFiller
+{
+public:
+    CXTPImageListFiller(CXTPImageManager& images, HIMAGELIST hList, int nSize, BOOL bDisabled);
+    ~CXTPImageListFiller() { Flush(); }
+    CXTPImageListFiller(const CXTPImageListFiller&) = delete;
+    CXTPImageListFiller& operator=(const CXTPImageListFiller&) = delete;
+
+    // The index the control's picture has in the list; -1 when it has none.
+    int AddControl(CXTPControl* pControl);
+    // The same for the manager's picture of an id.
+    int AddId(UINT nId);
+    void Flush();
+
+private:
+    CXTPImageManager& m_images;
+    HIMAGELIST m_hList;
+    int m_nSize;
+    BOOL m_bDisabled;
+    int m_nCount;
+    // The pictures waiting for Flush, each nSize x nSize, one after the other.
+    std::vector<std::vector<uint32_t>> m_pending;
 };
 
 // The image manager of the program.

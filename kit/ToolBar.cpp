@@ -300,6 +300,9 @@ void CXTPToolBar::SyncButtons()
     CImageList disabled;
     if (XTPPaintManager()->m_bUseDisabledIcons)
         disabled.Attach(ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 8, 8));
+    // The pictures go into the lists in one go at the end, not an icon each.
+    CXTPImageListFiller pictures(*XTPImageManager(), images, size, FALSE);
+    CXTPImageListFiller grayPictures(*XTPImageManager(), disabled, size, TRUE);
     std::vector<TBBUTTON> buttons;
     std::vector<CString> texts;
     texts.reserve(static_cast<size_t>(m_pControls->GetCount()));
@@ -342,18 +345,15 @@ void CXTPToolBar::SyncButtons()
         else
         {
             const XTPButtonStyle style = control->GetStyle();
-            HICON icon = style != xtpButtonCaption ? XTPImageManager()->GetControlIcon(control, size, FALSE) : nullptr;
+            const int picture = style != xtpButtonCaption ? pictures.AddControl(control) : -1;
             const BOOL showText = style == xtpButtonCaption || style == xtpButtonIconAndCaption ||
-                                  (style == xtpButtonAutomatic && !icon) || control->GetType() == xtpControlLabel;
+                                  (style == xtpButtonAutomatic && picture < 0) || control->GetType() == xtpControlLabel;
             button.iBitmap = I_IMAGENONE;
-            if (icon)
+            if (picture >= 0)
             {
-                button.iBitmap = ImageList_ReplaceIcon(images, -1, icon);
+                button.iBitmap = picture;
                 if (disabled)
-                {
-                    HICON gray = XTPImageManager()->GetControlIcon(control, size, TRUE);
-                    ImageList_ReplaceIcon(disabled, -1, gray ? gray : icon);
-                }
+                    grayPictures.AddControl(control);
             }
             button.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE | (showText ? BTNS_SHOWTEXT : 0);
             if (control->GetType() == xtpControlSplitButtonPopup)
@@ -368,6 +368,8 @@ void CXTPToolBar::SyncButtons()
         m_serialByButton[id] = control->GetSerial();
         visibleSeen = visibleSeen || visible;
     }
+    pictures.Flush();
+    grayPictures.Flush();
     SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.GetSafeHandle()));
     SendMessage(TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(disabled.GetSafeHandle()));
     // The toolbar shows the new lists now: the old ones go.

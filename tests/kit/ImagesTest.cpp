@@ -7,7 +7,10 @@
 #include "kit/ImageManager.h"
 
 #include "framework/base/Handle.h"
+#include "framework/controls/ImageList.h"
 #include "framework/res/FrameworkRes.h"
+
+#include <vector>
 
 namespace
 {
@@ -90,4 +93,70 @@ TEST(ImageManagerTest, ToolbarResourcesAreReadWithTheirIds)
     CXTPImageManager images;
     EXPECT_FALSE(images.SetIcons(4242));
     EXPECT_EQ(0, images.GetCount());
+}
+
+namespace
+{
+// The pixels an image list's picture leaves on a background of the colour, read back.
+std::vector<uint32_t> DrawnPixels(HIMAGELIST list, int index, int size, COLORREF background)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = size;
+    info.bmiHeader.biHeight = -size;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    CGdiHandle bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, bitmap.Get());
+    CGdiHandle brush(::CreateSolidBrush(background));
+    RECT all = {0, 0, size, size};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(brush.Get()));
+    ImageList_Draw(list, index, dc, 0, 0, ILD_NORMAL);
+    ::GdiFlush();
+    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + size * size);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    return pixels;
+}
+}
+
+TEST(ImageManagerTest, AFilledImageListShowsWhatTheIconsWouldShow)
+{
+    // The pictures of a toolbar go into an image list in one go; each shows as the manager's
+    // icon of it would, normal and disabled, at two sizes, on light and dark ground.
+    CXTPImageManager images;
+    images.SetMaskColor(RGB(255, 0, 255));
+    ASSERT_TRUE(images.SetIcons(IDR_KITSHELL_STANDARD));
+    ASSERT_TRUE(images.SetIcons(IDR_KITSHELL_MENUICONS));
+    const UINT ids[] = {ID_FILE_SAVE, ID_KS_CUT, ID_APP_EXIT, ID_KS_BOLD, ID_FILE_SAVE};
+    for (int size : {16, 24})
+        for (BOOL disabled : {FALSE, TRUE})
+        {
+            CImageList byIcons, filled;
+            ASSERT_TRUE(byIcons.Create(size, size, ILC_COLOR32 | ILC_MASK, 8, 8));
+            ASSERT_TRUE(filled.Create(size, size, ILC_COLOR32 | ILC_MASK, 8, 8));
+            std::vector<int> indexes;
+            {
+                CXTPImageListFiller filler(images, filled.GetSafeHandle(), size, disabled);
+                for (UINT id : ids)
+                {
+                    HICON icon = disabled ? images.GetDisabledIcon(id, size) : images.GetIcon(id, size);
+                    const int index = filler.AddId(id);
+                    EXPECT_EQ(icon != nullptr, index >= 0) << id;
+                    if (icon)
+                    {
+                        EXPECT_EQ(ImageList_ReplaceIcon(byIcons.GetSafeHandle(), -1, icon), index) << id;
+                        indexes.push_back(index);
+                    }
+                }
+            }
+            ASSERT_EQ(4u, indexes.size()) << "a picture for each id but the one without";
+            ASSERT_EQ(4, ImageList_GetImageCount(filled.GetSafeHandle()));
+            for (int index : indexes)
+                for (COLORREF ground : {RGB(255, 255, 255), RGB(40, 60, 90)})
+                    EXPECT_EQ(DrawnPixels(byIcons.GetSafeHandle(), index, size, ground), DrawnPixels(filled.GetSafeHandle(), index, size, ground))
+                        << "size " << size << " disabled " << disabled << " picture " << index;
+        }
 }
