@@ -208,6 +208,12 @@ void CFramePanes::CreateDockingPanes()
     XTPImageManager()->SetIcons(IDB_DOCKING_PANES, order.data(), static_cast<int>(order.size()));
 }
 
+void CFramePanes::EndFirstArrangement()
+{
+    m_bArranging = FALSE;
+    m_frame.GetPaneManager().EnsurePaneWindows();
+}
+
 // --- showing
 
 void CFramePanes::ShowPane(UINT nID)
@@ -228,7 +234,7 @@ CDockingFrame* CFramePanes::GetPaneFrame(PaneFrameSlot slot)
 void CFramePanes::ProvidePaneWindow(CXTPDockingPane* pPane)
 {
     const SDockingPane* spec = FindDockingPane(static_cast<UINT>(pPane->GetID()));
-    if (!spec)
+    if (!spec || m_bArranging)
         return;
     CWnd* window = MakePaneWindow(spec->nID);
     if (!window)

@@ -39,6 +39,12 @@ public:
 
     // The pane windows made with the frame, then the sixteen panes in their groups.
     void CreateDockingPanes();
+    // While the first arrangement is built (the panes made in their groups, then the saved
+    // layout applied) no pane is given its window; when it is done, the panes that show get
+    // theirs. A pane the saved layout puts behind another (the File Browser behind the
+    // projects) is then made only when it first shows.
+    void BeginFirstArrangement() { m_bArranging = TRUE; }
+    void EndFirstArrangement();
     // Shows and activates the pane of the id (its window is made on its first show); an id
     // without a pane does nothing.
     void ShowPane(UINT nID);
@@ -110,4 +116,5 @@ private:
     CConsoleView m_wndConsole[2];
     // The docking frames that wrap list and tree panes under their toolbars, by slot.
     CPaneFrameRef m_paneFrames[static_cast<int>(PaneFrameSlot::Count)];
+    BOOL m_bArranging = FALSE;
 };

@@ -74,9 +74,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
         return -1;
     ApplyThemes();
     MarkStartup(StartupStage::Bars);
+    m_panes.BeginFirstArrangement();
     m_panes.CreateDockingPanes();
     g_bAutoDetectUTF8 = ReadSetting(AppSettings::AutoDetectUTF8);
     LoadLayout();
+    m_panes.EndFirstArrangement();
     MarkStartup(StartupStage::Panes);
     m_timers.Start();
     m_wndStatusBar.SetPaneTip(m_wndStatusBar.CommandToIndex(ID_INDICATOR_CLOCK), IDS_TIP_CLOCK);

@@ -561,6 +561,37 @@ TEST_F(DockingLayoutTest, SavedLayoutComesBackAndItsPanesAreWrappedAgain)
     EXPECT_EQ(5u + browser, DockingFrames().size());
 }
 
+TEST_F(DockingLayoutTest, AFileBrowserTheLayoutPutsBehindIsMadeWhenItFirstShows)
+{
+    // Made with the first frame, where it is in front of its group.
+    ASSERT_TRUE(Window(ID_PANE_FILE_BROWSER)->IsWindow());
+    EXPECT_EQ(Window(ID_PANE_FILE_BROWSER)->m_hWnd, Pane(ID_PANE_FILE_BROWSER)->GetChildHwnd());
+    // A layout with the favorites in front of it: the next frame makes the favorites only.
+    Command(ID_PANE_FAVORITES);
+    Pump();
+    SaveLayout();
+    const CString saved = SavedLayout();
+    Recreate();
+    EXPECT_FALSE(Window(ID_PANE_FILE_BROWSER)->IsWindow());
+    EXPECT_FALSE(Pane(ID_PANE_FILE_BROWSER)->IsDisplayed());
+    ASSERT_TRUE(Pane(ID_PANE_FAVORITES)->IsDisplayed());
+    ASSERT_NE(nullptr, PaneFrame(PaneFrameSlot::Favorites));
+    EXPECT_EQ(PaneFrame(PaneFrameSlot::Favorites)->m_hWnd, Pane(ID_PANE_FAVORITES)->GetChildHwnd());
+    EXPECT_TRUE(ShowsInFrame(Window(ID_PANE_FAVORITES)));
+    ExpectEveryFrameInItsPane();
+    SaveLayout();
+    EXPECT_EQ(saved, SavedLayout());
+
+    // Its tab shows it, made then, in its pane, the favorites hidden behind it.
+    Command(ID_PANE_FILE_BROWSER);
+    Pump();
+    ASSERT_TRUE(Window(ID_PANE_FILE_BROWSER)->IsWindow());
+    EXPECT_EQ(Window(ID_PANE_FILE_BROWSER)->m_hWnd, Pane(ID_PANE_FILE_BROWSER)->GetChildHwnd());
+    EXPECT_TRUE(ShowsInFrame(Window(ID_PANE_FILE_BROWSER)));
+    EXPECT_FALSE(ShowsInFrame(Window(ID_PANE_FAVORITES)));
+    ExpectEveryFrameInItsPane();
+}
+
 TEST_F(DockingLayoutTest, APaneMadeLateBehavesAsOneMadeEarly)
 {
     // The collapsed panes start as records only.
