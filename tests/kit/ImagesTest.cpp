@@ -100,16 +100,12 @@ namespace
 // The pixels an image list's picture leaves on a background of the colour, read back.
 std::vector<uint32_t> DrawnPixels(HIMAGELIST list, int index, int size, COLORREF background)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = size;
-    info.bmiHeader.biHeight = -size;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    CGdiHandle bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    CBitmap bitmap;
+    if (!bitmap.CreateDIBSection32(size, size, &bits) || !bits)
+        return {};
     HDC dc = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc, bitmap.Get());
+    HGDIOBJ old = ::SelectObject(dc, bitmap.m_hObject);
     CGdiHandle brush(::CreateSolidBrush(background));
     RECT all = {0, 0, size, size};
     ::FillRect(dc, &all, static_cast<HBRUSH>(brush.Get()));
