@@ -298,8 +298,10 @@ void CXTPDockingPaneTabbedContainer::UpdatePaneWindows()
             ::SetWindowPos(child, nullptr, client.left, client.top, client.Width(), client.Height(),
                            SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         }
-        else if (::IsWindowVisible(child))
+        else if (::GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE)
         {
+            // The window's own style, not whether it shows: a tab left for another while the
+            // frame is not shown yet (start-up) must not show beside it later.
             if (pane->HasFocus())
                 m_pManager->FocusActiveView();
             ::ShowWindow(child, SW_HIDE);
