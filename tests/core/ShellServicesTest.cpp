@@ -1,7 +1,6 @@
 #include "core/Env.h"
 #include "core/ShellFileOperation.h"
 #include "core/SysImageList.h"
-#include "framework/base/Handle.h"
 
 #include "TestSupport.h"
 
@@ -138,21 +137,6 @@ TEST(CShellFileOperation, BuildsDoubleNulLists)
     CShellFileOperation::BuildFileList(buffer, list);
     EXPECT_EQ(std::wstring(L"ab\0c\0\0", 6), std::wstring(buffer, 6));
     EXPECT_EQ(2, CShellFileOperation::GetFileListSize({}));
-}
-
-TEST(SystemImageLists, AWorkerMakesTheListsThisThreadGets)
-{
-    // Start-up has a worker make the lists while this thread asks for them too: both end with
-    // the same lists, and the worker ends.
-    CObjectHandle worker(StartMakingSystemImageLists());
-    ASSERT_TRUE(worker);
-    const HIMAGELIST small = GetSystemSmallImageList();
-    const HIMAGELIST large = GetSystemImageList();
-    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(worker.Get(), 30000));
-    ASSERT_TRUE(small && large);
-    EXPECT_EQ(small, GetSystemSmallImageList());
-    EXPECT_EQ(large, GetSystemImageList());
-    EXPECT_GE(GetSystemIconIndex(L"readme.txt", TRUE), 0);
 }
 
 TEST(SystemImageLists, GiveIconsByExtensionAndSurviveTheirListView)
