@@ -16,7 +16,6 @@
 #include "core/FileUtil.h"
 #include "core/PathString.h"
 #include "core/RegKeyEx.h"
-#include "core/SysImageList.h"
 #include "editor/document/TextEditDoc.h"
 #include "editor/frame/ChildFrame.h"
 #include "editor/view/TextEditView.h"
@@ -169,9 +168,6 @@ BOOL CQuilvernApp::InitInstance()
         SetCommandLine(::GetCommandLineW());
 
     m_bComInitialized = SUCCEEDED(::CoInitialize(nullptr));
-    // The File Browser shows the shell's icons in the first picture: the shell makes its
-    // lists while the frame is built.
-    m_systemImageListsThread.Reset(StartMakingSystemImageLists());
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);
     InitSettings();
@@ -318,10 +314,6 @@ BOOL CQuilvernApp::CreateMainFrame(LPCWSTR commandBarsFile)
 
 int CQuilvernApp::ExitInstance()
 {
-    // Never left running into the shell's shutdown; it ends within moments of start-up.
-    if (m_systemImageListsThread)
-        ::WaitForSingleObject(m_systemImageListsThread.Get(), 30000);
-    m_systemImageListsThread.Reset();
     UninstallHosts();
     if (m_bOleInitialized)
         AfxOleTerm();

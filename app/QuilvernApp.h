@@ -239,7 +239,6 @@ private:
     BOOL m_bComInitialized = FALSE;
     BOOL m_bOleInitialized = FALSE;
     CObjectHandle m_appMutex; // "QuilvernApp", held until the process ends
-    CObjectHandle m_systemImageListsThread; // makes the shell's image lists at start-up
     CModuleHandle m_user32;   // for SetLayeredWindowAttributes, loaded on first use
 };
 

@@ -1,6 +1,5 @@
 #include "core/SysImageList.h"
 
-#include <objbase.h>
 #include <shellapi.h>
 
 namespace
@@ -21,31 +20,6 @@ HIMAGELIST GetSystemImageList()
 HIMAGELIST GetSystemSmallImageList()
 {
     return QuerySystemList(SHGFI_SMALLICON);
-}
-
-namespace
-{
-DWORD WINAPI MakeSystemImageLists(LPVOID) noexcept
-{
-    try
-    {
-        const bool com = SUCCEEDED(::CoInitialize(nullptr));
-        QuerySystemList(SHGFI_SMALLICON);
-        QuerySystemList(0);
-        if (com)
-            ::CoUninitialize();
-    }
-    catch (...)
-    {
-        // Nothing is lost: the first ask on the user-interface thread makes the lists.
-    }
-    return 0;
-}
-}
-
-HANDLE StartMakingSystemImageLists()
-{
-    return ::CreateThread(nullptr, 0, &MakeSystemImageLists, nullptr, 0, nullptr);
 }
 
 void AttachSystemImageLists(HWND listView)

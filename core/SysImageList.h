@@ -3,7 +3,7 @@
 // The lists belong to the shell and are never destroyed by the program: a list control that
 // was given them must have them taken out (DetachSystemImageLists) before it is destroyed,
 // unless it has the LVS_SHAREIMAGELISTS style. Null or -1 when the shell cannot answer.
-// User-interface thread, but for StartMakingSystemImageLists.
+// User-interface thread.
 #pragma once
 
 #include "framework/base/AfxBase.h"
@@ -16,12 +16,6 @@ HIMAGELIST GetSystemSmallImageList();  // small icons
 void AttachSystemImageLists(HWND listView);
 // Takes both lists out of a list view without destroying them.
 void DetachSystemImageLists(HWND listView);
-// Starts the making of both lists on a worker thread, ahead of the first window that shows
-// them: the shell's first answer takes long, and start-up has other work meanwhile (a later
-// ask on any thread waits for the lists to be made). The thread's handle, which the caller
-// closes once it has waited for the thread before the program ends; null when no thread
-// could be started (the first ask then makes the lists).
-HANDLE StartMakingSystemImageLists();
 // The index of the path's small icon; with fromAttributesOnly the path need not exist (a
 // file on an FTP server gets the icon of its extension).
 int GetSystemIconIndex(LPCWSTR path, BOOL fromAttributesOnly);
