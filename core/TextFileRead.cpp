@@ -14,6 +14,20 @@ BOOL g_bAutoDetectUTF8 = TRUE;
 
 namespace
 {
+// How many bytes at the start of text are below 0x80.
+size_t AsciiPrefix(const std::string& text)
+{
+    const size_t length = text.size();
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(text.data());
+    size_t ascii = 0;
+    while (ascii + 16 <= length &&
+           _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + ascii))) == 0)
+        ascii += 16;
+    while (ascii < length && bytes[ascii] < 0x80)
+        ++ascii;
+    return ascii;
+}
+
 const int ChunkSize = 1023; // units collected before they are appended to the line
 const wchar_t ReplacementChar = 0xFFFD;
 
@@ -493,12 +507,21 @@ BOOL CTextFileRead::ReadLineInto(wchar_t* out, size_t room, size_t& written, boo
     // A code-page line is converted whole, then handed out as the room allows.
     if (!m_ansiLineOpen)
     {
-        if (!ReadLine(m_ansiLine))
+        if (!ReadRawLine(m_raw))
         {
             written = 0;
             complete = true;
             return FALSE;
         }
+        // A line of ASCII bytes that fits goes to the caller as it is widened.
+        if (m_raw.size() <= room && AsciiPrefix(m_raw) == m_raw.size())
+        {
+            std::copy(m_raw.begin(), m_raw.end(), out);
+            written = m_raw.size();
+            complete = true;
+            return TRUE;
+        }
+        WidenRawLine(m_ansiLine);
         m_ansiHandedOut = 0;
     }
     written = std::min(room, m_ansiLine.size() - m_ansiHandedOut);
@@ -527,23 +550,22 @@ BOOL CTextFileRead::ReadLine(std::wstring& line)
     line.clear();
     if (!ReadRawLine(m_raw))
         return FALSE;
+    WidenRawLine(line);
+    return TRUE;
+}
+
+void CTextFileRead::WidenRawLine(std::wstring& line) const
+{
     // Every code page Windows offers as the ANSI one maps the bytes below 0x80 to the same
-    // characters: a line of them needs no conversion call.
-    const size_t length = m_raw.size();
-    const BYTE* bytes = reinterpret_cast<const BYTE*>(m_raw.data());
-    size_t ascii = 0;
-    while (ascii + 16 <= length &&
-           _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + ascii))) == 0)
-        ascii += 16;
-    while (ascii < length && bytes[ascii] < 0x80)
-        ++ascii;
-    if (ascii == length)
+    // characters: a line of them needs no conversion call. It is widened in place, so that a
+    // string read into line after line is not allocated again for each.
+    if (AsciiPrefix(m_raw) == m_raw.size())
     {
-        line.assign(m_raw.begin(), m_raw.end());
-        return TRUE;
+        line.resize(m_raw.size());
+        std::copy(m_raw.begin(), m_raw.end(), line.begin());
+        return;
     }
     AnsiToWide(m_raw.data(), m_raw.size(), line, m_nCodePage);
-    return TRUE;
 }
 
 BOOL CTextFileRead::ReadLine(CString& line)
