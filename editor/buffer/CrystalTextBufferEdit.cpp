@@ -2,10 +2,9 @@
 #include "editor/buffer/CrystalTextBuffer.h"
 
 #include "core/LocString.h"
+#include "core/WideScan.h"
 #include "framework/base/Exception.h"
 #include "res/resource.h"
-
-#include <emmintrin.h>
 
 #include <algorithm>
 #include <optional>
@@ -23,22 +22,6 @@ constexpr size_t kPackedInsertChars = 64 * 1024;
 POINT MakePoint(int x, int y)
 {
     return POINT{x, y};
-}
-
-// The first LF in [p, end), eight characters at a time; null when there is none.
-const wchar_t* FindLineFeed(const wchar_t* p, const wchar_t* end)
-{
-    const __m128i lf = _mm_set1_epi16(L'\n');
-    for (; end - p >= 8; p += 8)
-    {
-        const int hit = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lf));
-        if (hit != 0)
-            return p + __builtin_ctz(static_cast<unsigned>(hit)) / 2;
-    }
-    for (; p < end; ++p)
-        if (*p == L'\n')
-            return p;
-    return nullptr;
 }
 
 // Where a text read from the buffer (lines joined by CR LF) ends when it starts at start.
@@ -134,7 +117,7 @@ BOOL CCrystalTextBuffer::InsertTextCoreExact(ITextBufferView* source, int line, 
             AfxThrowMemoryException();
         return static_cast<int>(n);
     };
-    const wchar_t* firstBreak = FindLineFeed(text, text + length);
+    const wchar_t* firstBreak = FindWideUnit(text, text + length, L'\n');
     if (!firstBreak)
     {
         // Within one line: the characters go in place and the rest of the line moves up.
@@ -162,7 +145,7 @@ BOOL CCrystalTextBuffer::InsertTextCoreExact(ITextBufferView* source, int line, 
         {
             while (batch.size() < kInsertBatchLines)
             {
-                const wchar_t* next = FindLineFeed(text + start, text + length);
+                const wchar_t* next = FindWideUnit(text + start, text + length, L'\n');
                 const size_t end = next ? static_cast<size_t>(next - text) : length;
                 batch.push_back(length >= kPackedInsertChars ? m_lines.MakePackedLine(text + start, pieceLength(start, end))
                                                              : m_lines.MakeLine(text + start, pieceLength(start, end)));

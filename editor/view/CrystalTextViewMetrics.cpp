@@ -4,6 +4,8 @@
 
 #include "editor/buffer/CrystalTextBuffer.h"
 
+#include "core/WideScan.h"
+
 #include <algorithm>
 
 // --- fonts
@@ -173,8 +175,13 @@ int CCrystalTextView::ComputeLineDisplayWidth(int line)
 {
     const int length = GetLineLength(line);
     const wchar_t* text = GetLineText(line);
-    int width = 0;
-    for (int i = 0; i < length; ++i)
+    // Most lines hold no tab after their indent, or none at all: up to the first tab each
+    // character is one column.
+    const wchar_t* tab = length > 0 ? FindWideUnit(text, text + length, L'\t') : nullptr;
+    if (!tab)
+        return length;
+    int width = static_cast<int>(tab - text);
+    for (int i = width; i < length; ++i)
         width += text[i] == L'\t' ? m_nTabWidth - width % m_nTabWidth : 1;
     return width;
 }
