@@ -449,7 +449,8 @@ TEST(TextFileRoundTrip, RandomLinesSurviveEveryEncoding)
 
 // ReadLineInto, which hands a line out in parts as the caller's room allows, gives the lines,
 // line ends and final line end ReadLine gives, whatever the size of the room: surrogate
-// pairs, lone CRs, empty lines and a last line without its end included, in every encoding.
+// pairs, lone CRs, empty lines and a last line without its end included, in every encoding
+// (code-page files of ASCII lines too, which take a road of their own).
 TEST(TextFileRead, LinesReadIntoRoomOfAnySizeEqualWholeLines)
 {
     ScratchDir dir;
@@ -459,9 +460,12 @@ TEST(TextFileRead, LinesReadIntoRoomOfAnySizeEqualWholeLines)
     for (int round = 0; round < 20; ++round)
     {
         const auto encoding = static_cast<TextEncoding>(round % 5);
-        // A code-page file gets only characters its code page holds.
-        const std::wstring alphabet = std::wstring(L"ab \t;\u00e9\u20ac", 7) + L'\0' +
-                                      (encoding == TextEncodingAnsi ? L"" : L"\u4e00");
+        // A code-page file gets only characters its code page holds; every other one of them
+        // only ASCII, whose lines are widened without the code page.
+        const bool asciiOnly = encoding == TextEncodingAnsi && round / 5 % 2 == 0;
+        const std::wstring alphabet = asciiOnly ? std::wstring(L"ab \t;", 5) + L'\0'
+                                                : std::wstring(L"ab \t;\u00e9\u20ac", 7) + L'\0' +
+                                                      (encoding == TextEncodingAnsi ? L"" : L"\u4e00");
         Lines lines;
         for (int i = 0; i < 30; ++i)
         {
@@ -472,7 +476,8 @@ TEST(TextFileRead, LinesReadIntoRoomOfAnySizeEqualWholeLines)
                                                                           : std::wstring(1, alphabet[random() % alphabet.size()]);
             lines.push_back(line);
         }
-        lines[0] = L"ab\u00e9"; // UTF-8 without a mark is told by its first line
+        if (!asciiOnly)
+            lines[0] = L"ab\u00e9"; // UTF-8 without a mark is told by its first line
         const auto mode = static_cast<LineEndMode>(random() % 3);
         const bool finalEnd = random() % 2 == 0;
         {
@@ -485,12 +490,18 @@ TEST(TextFileRead, LinesReadIntoRoomOfAnySizeEqualWholeLines)
             }
             file.Close();
         }
+        // An empty last line without its end is no line: the file then ends with the line end
+        // of the line before.
+        bool endsWithLineEnd = finalEnd;
         if (!finalEnd && lines.back().empty())
-            lines.pop_back(); // an empty last line without its end is no line
+        {
+            lines.pop_back();
+            endsWithLineEnd = true;
+        }
         AutoDetectScope detect(encoding != TextEncodingAnsi);
         CTextFileRead file(path);
         Lines read;
-        std::vector<wchar_t> room(8);
+        std::vector<wchar_t> room(48); // from one character to more than most lines hold
         for (;;)
         {
             std::wstring line;
@@ -511,7 +522,7 @@ TEST(TextFileRead, LinesReadIntoRoomOfAnySizeEqualWholeLines)
         }
         EXPECT_TRUE(lines == read) << EncodingNames[encoding] << ", seed " << seed << ", round " << round;
         EXPECT_EQ(mode, file.GetLineEndMode()) << "seed " << seed << ", round " << round;
-        EXPECT_EQ(finalEnd ? TRUE : FALSE, file.EndsWithLineEnd()) << "seed " << seed << ", round " << round;
+        EXPECT_EQ(endsWithLineEnd ? TRUE : FALSE, file.EndsWithLineEnd()) << "seed " << seed << ", round " << round;
     }
 }
 
