@@ -23,6 +23,8 @@ namespace
 {
 // Characters handed to one ExtTextOutW call at most.
 constexpr int kMaxCellsPerCall = 4000;
+// The rows of the band composed off screen before it is copied to the window.
+constexpr int kBandRows = 16;
 }
 
 // --- the whole window
@@ -61,12 +63,14 @@ void CCrystalTextView::OnDraw(CDC* pDC)
     }
     CancelBracketInColouredRun();
 
-    // The bitmap holds the window's rows; a line taller than the window needs no more bitmap
-    // than the window shows of it.
-    const int windowRows = client.Height() / rowHeight + 2;
+    // The bitmap holds a band of the window's rows, at most kBandRows of them: a whole window
+    // goes out in a few blits, and a new view's first paint touches a small bitmap rather than
+    // one the size of the window. A line taller than that widens it to what the window shows
+    // of the line.
+    const int bandRows = std::min(client.Height() / rowHeight + 2, kBandRows);
     CDC memory;
     const BOOL offscreen =
-        m_bComposeOffscreen && memory.CreateCompatibleDC(pDC) && EnsureOffscreenBitmap(pDC, client.Width(), std::max(m_nBitmapRows, windowRows));
+        m_bComposeOffscreen && memory.CreateCompatibleDC(pDC) && EnsureOffscreenBitmap(pDC, client.Width(), std::max(m_nBitmapRows, bandRows));
     std::unique_ptr<CSelectObject> selectBitmap;
     if (offscreen)
         selectBitmap = std::make_unique<CSelectObject>(memory, *m_pOffscreenBitmap);
