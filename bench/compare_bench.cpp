@@ -418,7 +418,7 @@ WindowRun CompareInWindow(const std::wstring& left, const std::wstring& right)
     }
 
     const double start = Now();
-    const bool opened = sides[0]->OnOpenDocument(left.c_str()) && sides[1]->OnOpenDocument(right.c_str());
+    const bool opened = doc->OpenSides(left.c_str(), right.c_str()) != FALSE;
     const double open = Now();
     if (opened && doc->Compare() == CDiffDoc::CompareResult::Different)
     {

@@ -116,6 +116,30 @@ void CDiffDoc::UpdateTitle()
         SetTitle(title);
 }
 
+BOOL CDiffDoc::OpenSides(const CString& left, const CString& right)
+{
+    if (!m_pLeft || !m_pRight)
+        return FALSE;
+    const bool bothFolders = IsFolder(left) && IsFolder(right);
+    // A side that shows the path already, uncompared, stays as it is.
+    const auto needsOpen = [](const CDiffTextDoc& side, const CString& path) {
+        return path.CompareNoCase(side.GetPathName()) != 0 || side.m_pResult;
+    };
+    const auto open = [bothFolders, &needsOpen](CDiffTextDoc& side, const CString& path) {
+        if (!needsOpen(side, path))
+            return TRUE;
+        if (!bothFolders)
+            return side.OnOpenDocument(path);
+        side.SetPathName(path, TRUE);
+        return TRUE;
+    };
+    if (!bothFolders && needsOpen(*m_pLeft, left) && needsOpen(*m_pRight, right))
+        m_pRight->PreloadFile(right);
+    const BOOL opened = open(*m_pLeft, left) && open(*m_pRight, right);
+    m_pRight->DropPreload(); // left unread when the left side failed
+    return opened;
+}
+
 CDiffDoc::CompareResult CDiffDoc::Compare()
 {
     CWaitCursor wait;

@@ -35,6 +35,11 @@ public:
         Identical,
         Different,
     };
+    // Makes the sides ready to compare the paths of the boxes: two folders take their paths;
+    // any other side is loaded unless it shows that path already, uncompared. The right side
+    // is read on a worker thread while the left one is read here. FALSE when a side could not
+    // be loaded (told to the user) or is missing.
+    BOOL OpenSides(const CString& left, const CString& right);
     // Compares the sides: two folders as folders, anything else as texts.
     CompareResult Compare();
 

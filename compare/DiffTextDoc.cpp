@@ -4,6 +4,7 @@
 #include "compare/DiffView.h"
 #include "compare/DiffTextView.h"
 #include "compare/FilePartition.h"
+#include "compare/SideLoad.h"
 #include "core/FileUtil.h"
 #include "core/LocString.h"
 #include "editor/document/DocumentHost.h"
@@ -50,6 +51,7 @@ CDiffTextDoc::CDiffTextDoc() = default;
 
 CDiffTextDoc::~CDiffTextDoc()
 {
+    DropPreload();
     if (m_pOwner)
         m_pOwner->ForgetSide(this);
     DeletePartitions();
@@ -66,6 +68,27 @@ void CDiffTextDoc::DeleteSource()
 {
     delete m_pSource;
     m_pSource = nullptr;
+}
+
+void CDiffTextDoc::PreloadFile(const CString& path)
+{
+    DropPreload();
+    if (!m_pCopyFrom)
+        m_pPreload = std::make_unique<CSideLoad>(path);
+}
+
+void CDiffTextDoc::DropPreload()
+{
+    m_pPreload.reset();
+}
+
+std::unique_ptr<CTextEditDoc::CTextBuffer> CDiffTextDoc::LoadBuffer(LPCTSTR lpszPathName)
+{
+    const std::unique_ptr<CSideLoad> preload = std::move(m_pPreload);
+    if (preload && lpszPathName && preload->GetPath() == lpszPathName)
+        if (std::unique_ptr<CTextBuffer> buffer = preload->Take())
+            return buffer;
+    return CTextEditDoc::LoadBuffer(lpszPathName);
 }
 
 BOOL CDiffTextDoc::Reload(BOOL)
@@ -252,6 +275,14 @@ BOOL CDiffTextDoc::CopyDocument(CTextEditDoc& source, LPCTSTR path)
 }
 
 BOOL CDiffTextDoc::OnOpenDocument(LPCTSTR lpszPathName)
+{
+    const BOOL opened = OpenSide(lpszPathName);
+    // A text read ahead that this open did not take is out of date by the next one.
+    DropPreload();
+    return opened;
+}
+
+BOOL CDiffTextDoc::OpenSide(LPCTSTR lpszPathName)
 {
     const CString path = lpszPathName ? lpszPathName : L"";
     CTextEditDoc* copyFrom = m_pCopyFrom;

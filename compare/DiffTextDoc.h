@@ -24,6 +24,7 @@
 
 class CDiffDoc;
 class CFilePartition;
+class CSideLoad;
 
 class CDiffTextDoc : public CTextEditDoc
 {
@@ -42,6 +43,13 @@ public:
     // A side is read again by comparing again (F5); its partitions refer to the texts of its
     // buffer, which a reload would free under them. Refused.
     BOOL Reload(BOOL askFirst) override;
+
+    // Starts reading path on a worker thread for the next OnOpenDocument of it, so that the
+    // other side can be read meanwhile. Nothing starts for a side that copies a document, nor
+    // for a folder or a URL. The next OnOpenDocument takes or drops what was read.
+    void PreloadFile(const CString& path);
+    // Drops what PreloadFile started (waiting for its thread) without using it.
+    void DropPreload();
 
     // The hint text in the current language; the buffer stays read-only and unmodified.
     void ShowPlaceholder();
@@ -69,14 +77,19 @@ protected:
     BOOL AsksReadOnlyQuestion() const override { return FALSE; }
     // The comparison reads the whole text at once.
     LoadPace GetLoadPace() const override { return LoadPace::Whole; }
+    // The file read by PreloadFile when it is this path and read cleanly; else read here.
+    std::unique_ptr<CTextBuffer> LoadBuffer(LPCTSTR lpszPathName) override;
     void OnSendMail();
 
 private:
     CDiffDoc* m_pOwner = nullptr;
     // The copied document's serial: a document made later at its address is another one.
     unsigned long long m_nCopySerial = 0;
+    std::unique_ptr<CSideLoad> m_pPreload;
     BOOL IsCopyOpen() const;
     void DeletePartitions();
+    // OnOpenDocument's work.
+    BOOL OpenSide(LPCTSTR lpszPathName);
     BOOL LoadFolder(LPCTSTR path);
     BOOL CopyDocument(CTextEditDoc& source, LPCTSTR path);
     void BuildSource();

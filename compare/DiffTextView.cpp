@@ -204,8 +204,12 @@ void CDiffTextView::OpenDroppedPath(const CString& path)
     if (!side)
         return;
     side->SetCopyFrom(nullptr);
-    side->OnOpenDocument(path);
+    // The twin's file is read on a worker thread while the dropped one is read here.
     CDiffTextDoc* twinSide = m_pTwin ? m_pTwin->GetSide() : nullptr;
-    if (twinSide && !twinSide->GetPathName().IsEmpty())
+    const bool reloadTwin = twinSide && !twinSide->GetPathName().IsEmpty();
+    if (reloadTwin)
+        twinSide->PreloadFile(twinSide->GetPathName());
+    side->OnOpenDocument(path);
+    if (reloadTwin)
         twinSide->OnOpenDocument(twinSide->GetPathName());
 }

@@ -314,21 +314,6 @@ BOOL CDiffView::BoxNamesSide(BOOL right)
     return side && side->GetCopyFrom() && text.CompareNoCase(side->GetPathName()) == 0;
 }
 
-BOOL CDiffView::PrepareSide(BOOL right, const CString& text, BOOL bothFolders)
-{
-    CDiffTextDoc* side = SideOf(right);
-    if (!side)
-        return FALSE;
-    if (text.CompareNoCase(side->GetPathName()) == 0 && !side->m_pResult)
-        return TRUE;
-    if (bothFolders)
-    {
-        side->SetPathName(text, TRUE);
-        return TRUE;
-    }
-    return side->OnOpenDocument(text);
-}
-
 void CDiffView::OnCompare()
 {
     UpdateButtons();
@@ -338,8 +323,8 @@ void CDiffView::OnCompare()
     CString right;
     m_leftBox.GetWindowText(left);
     m_rightBox.GetWindowText(right);
-    const BOOL bothFolders = IsFolder(left) && IsFolder(right);
-    if (!PrepareSide(FALSE, left, bothFolders) || !PrepareSide(TRUE, right, bothFolders))
+    CDiffDoc* doc = GetDiffDoc();
+    if (!doc || !doc->OpenSides(left, right))
         return;
     for (CDiffComboBox* box : {&m_leftBox, &m_rightBox})
     {
@@ -348,8 +333,7 @@ void CDiffView::OnCompare()
     }
     m_leftBox.SetWindowText(left);
     m_rightBox.SetWindowText(right);
-    if (CDiffDoc* doc = GetDiffDoc())
-        doc->Compare();
+    doc->Compare();
     UpdateButtons();
 }
 

@@ -94,8 +94,6 @@ private:
     // TRUE when the box names something to compare: an existing file or folder, or the open
     // document the side copies.
     BOOL BoxNamesSide(BOOL right);
-    // Reloads a side before a comparison when needed; FALSE when its load failed.
-    BOOL PrepareSide(BOOL right, const CString& text, BOOL bothFolders);
     void GoToChange(BOOL forward);
     void ShowUnnamedSide(BOOL right);
 

@@ -135,8 +135,8 @@ BOOL CTextEditDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {
     if (!CQuilvernDoc::OnOpenDocument(lpszPathName))
         return FALSE;
-    auto buffer = std::make_unique<CTextBuffer>();
-    if (!buffer->LoadFromFile(lpszPathName, ShowsLoadMessages(), GetLoadPace()))
+    std::unique_ptr<CTextBuffer> buffer = LoadBuffer(lpszPathName);
+    if (!buffer)
         return FALSE;
     buffer->SetPath(lpszPathName);
     m_pDocBuffer = std::move(buffer);
@@ -156,6 +156,14 @@ BOOL CTextEditDoc::OnOpenDocument(LPCTSTR lpszPathName)
         ShowStateIcon();
     CDocumentHost::Current().RecalcLayout(this);
     return TRUE;
+}
+
+std::unique_ptr<CTextEditDoc::CTextBuffer> CTextEditDoc::LoadBuffer(LPCTSTR lpszPathName)
+{
+    auto buffer = std::make_unique<CTextBuffer>();
+    if (!buffer->LoadFromFile(lpszPathName, ShowsLoadMessages(), GetLoadPace()))
+        return nullptr;
+    return buffer;
 }
 
 namespace

@@ -70,6 +70,10 @@ protected:
     // How a file opens: a large one in pieces, shown while the rest arrives (the buffer reads
     // the rest first wherever the whole text counts).
     virtual LoadPace GetLoadPace() const { return LoadPace::InPieces; }
+    // The buffer of the file being opened: read from it at the document's pace, or nullptr
+    // when it cannot be read (told to the user). A document that read the file before may
+    // hand over that buffer instead.
+    virtual std::unique_ptr<CTextBuffer> LoadBuffer(LPCTSTR lpszPathName);
 
     void OnSwitchToHexEditor();
     void OnUpdateSwitchToHexEditor(CCmdUI* pCmdUI);
