@@ -20,13 +20,19 @@ protected:
     LargeFileEndToEndTest() { qvtest::ClearProgramState(); }
     ~LargeFileEndToEndTest() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, qvtest::kProgramSettingsKey); }
 
-    // Starts the program on the file and waits until its document shows: that record.
-    qvtest::ProbeRecord StartOn(qvtest::QuilvernProcess& program, const CString& path)
+    // Starts the program on the file and waits until its document shows: the first report
+    // that has it.
+    qvtest::ProbeReport StartOnReport(qvtest::QuilvernProcess& program, const CString& path)
     {
         EXPECT_TRUE(program.Start(L"large.txt", dir.Path()));
         EXPECT_NE(nullptr, program.WaitUntilStarted());
-        const qvtest::ProbeReport report = qvtest::WaitForMatchingReport(
+        return qvtest::WaitForMatchingReport(
             program, [&](const qvtest::ProbeReport& r) { return r.Find(L"document", L"path", path) != nullptr; }, 60000);
+    }
+    // The same, giving the document's record.
+    qvtest::ProbeRecord StartOn(qvtest::QuilvernProcess& program, const CString& path)
+    {
+        const qvtest::ProbeReport report = StartOnReport(program, path);
         const qvtest::ProbeRecord* document = report.Find(L"document", L"path", path);
         return document ? *document : qvtest::ProbeRecord();
     }
@@ -80,32 +86,27 @@ TEST_F(LargeFileEndToEndTest, ShowsBeforeTheFileHasArrivedAndAnEditThenSaveKeeps
     EXPECT_EQ(0, program.WaitForExit());
 }
 
-// No input comes while the file arrives: the status bar's line count still follows every
-// piece, and shows all the lines once the last has arrived.
+// No input comes while the file arrives: the status bar's line count follows the pieces (the
+// first piece, and any part seen arriving after it), and shows all the lines once the last
+// has arrived. The rest may arrive in one step: its parts are read at once.
 TEST_F(LargeFileEndToEndTest, TheStatusBarsLineCountFollowsTheLoad)
 {
     const CString path = dir / L"large.txt";
     ASSERT_TRUE(qvtest::WriteBytes(path, text));
     qvtest::QuilvernProcess program;
-    const int shownLines = _wtoi(StartOn(program, path).Get(L"lines"));
     int seenWhileLoading = 0;
-    const qvtest::ProbeReport done = qvtest::WaitForMatchingReport(
-        program,
-        [&](const qvtest::ProbeReport& report) {
-            const qvtest::ProbeRecord* document = report.Find(L"document", L"path", path);
-            if (!document)
-                return false;
-            const int lines = _wtoi(document->Get(L"lines"));
-            if (document->Get(L"loading") == L"0")
-                return true;
-            if (lines > shownLines)
-            {
-                ++seenWhileLoading;
-                EXPECT_EQ(lines, StatusLineCount(report)) << "while loading";
-            }
+    const auto followsTheLoad = [&](const qvtest::ProbeReport& report) {
+        const qvtest::ProbeRecord* document = report.Find(L"document", L"path", path);
+        if (!document)
             return false;
-        },
-        60000);
+        if (document->Get(L"loading") == L"0")
+            return true;
+        ++seenWhileLoading;
+        EXPECT_EQ(_wtoi(document->Get(L"lines")), StatusLineCount(report)) << "while loading";
+        return false;
+    };
+    followsTheLoad(StartOnReport(program, path));
+    const qvtest::ProbeReport done = qvtest::WaitForMatchingReport(program, followsTheLoad, 60000);
     const qvtest::ProbeRecord* document = done.Find(L"document", L"path", path);
     ASSERT_NE(nullptr, document);
     ASSERT_EQ(CString(L"0"), document->Get(L"loading"));
