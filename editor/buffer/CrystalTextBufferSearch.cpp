@@ -243,22 +243,21 @@ int CCrystalTextBuffer::FindAllPlain(CPlainTextMatcher matcher, POINT start, POI
     // range that starts at a line's start finds what the walk through the lines before finds.
     const std::vector<int> starts = SplitSearchLines(start.y, blockEnd.y, workers);
     const int ranges = static_cast<int>(starts.size()) - 1;
-    std::vector<std::vector<POINT>> places(static_cast<size_t>(ranges));
+    CRangeLists<POINT> places(static_cast<size_t>(ranges));
     RunSearchWorkers(ranges, [&](int k) {
         const POINT from = k == 0 ? start : POINT{0, starts[k]};
         const POINT to = k + 1 == ranges ? blockEnd : POINT{LONG_MAX, starts[k + 1] - 1};
-        // Gathered apart from the other ranges' places: the vectors lie side by side.
-        std::vector<POINT> out;
+        std::vector<POINT> out = places.Take(static_cast<size_t>(k));
         FindAllPlainInRange(matcher, from, to, [&out](POINT begin, POINT) {
             out.push_back(begin);
             return true;
         });
-        places[static_cast<size_t>(k)] = std::move(out);
+        places.Give(static_cast<size_t>(k), std::move(out));
     });
     const int m = matcher.GetPatternLength();
     int count = 0;
-    for (const std::vector<POINT>& range : places)
-        for (const POINT begin : range)
+    for (int k = 0; k < ranges; ++k)
+        for (const POINT begin : places[static_cast<size_t>(k)])
         {
             ++count;
             if (!found(begin, POINT{begin.x + m, begin.y}))

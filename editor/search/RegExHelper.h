@@ -506,14 +506,17 @@ public:
             const long long textLength = RegExTextLength(begin);
             const auto rangeStart = [&](int k) { return k == 0 ? from : POINT{0, starts[static_cast<size_t>(k)]}; };
             std::vector<SRangeResult> results(static_cast<size_t>(ranges));
+            CRangeLists<SRangeMatch> matches(static_cast<size_t>(ranges));
             RunSearchWorkers(ranges, [&](int k) {
                 // What a worker writes lies apart from what the others write: the results side
                 // by side, and the engine's shared state of a compiled expression.
                 CRegExHelper worker(*this);
                 worker.m_expression = boost::wregex(m_expression.str(), m_expression.flags());
                 SRangeResult result;
+                result.matches = matches.Take(static_cast<size_t>(k));
                 worker.SearchRangeByLines(RegExLines(begin), rangeStart(k), k + 1 == ranges ? to : rangeStart(k + 1),
                                           k + 1 == ranges, textLength, result);
+                matches.Give(static_cast<size_t>(k), std::move(result.matches));
                 results[static_cast<size_t>(k)] = std::move(result);
             });
 
@@ -528,6 +531,7 @@ public:
             for (int k = 0; k < ranges; ++k)
             {
                 const SRangeResult& range = results[static_cast<size_t>(k)];
+                const std::vector<SRangeMatch>& rangeMatches = matches[static_cast<size_t>(k)];
                 const POINT start = rangeStart(k);
                 // The walk's step under way comes into the range having spent stepSpent on
                 // stepPassed characters; past them it earns what the range's first step earns.
@@ -540,9 +544,9 @@ public:
                         AdoptMatchAt(lines, lastBegin, lastFrom, end);
                     return count + more;
                 }
-                for (size_t i = 0; i < range.matches.size(); ++i)
+                for (size_t i = 0; i < rangeMatches.size(); ++i)
                 {
-                    const SRangeMatch& match = range.matches[i];
+                    const SRangeMatch& match = rangeMatches[i];
                     ++count;
                     matched = true;
                     lastBegin = match.begin;
@@ -554,16 +558,16 @@ public:
                         return count;
                     }
                 }
-                if (!range.matches.empty() || !IsSamePoint(range.endFrom, start))
+                if (!rangeMatches.empty() || !IsSamePoint(range.endFrom, start))
                     runFrom = range.endFrom;
-                if (range.matches.empty())
+                if (rangeMatches.empty())
                 {
                     stepSpent += range.stepSpent;
                     stepPassed += range.stepPassed;
                 }
                 else
                 {
-                    stepFrom = range.matches.back().end;
+                    stepFrom = rangeMatches.back().end;
                     stepSpent = range.stepSpent;
                     stepPassed = range.stepPassed;
                 }
