@@ -157,26 +157,24 @@ TEST(TextBufferParallelSearch, RangesOnSeveralThreadsFindWhatOneWalkFinds)
 // a search that ends before that line finds all of its matches.
 TEST(TextBufferParallelSearch, AnExpressionThatRunsAwayInTheMiddleStopsAsOneWalkDoes)
 {
+    // Line 3000 makes the expression run away; two matches on each odd line.
     std::wstring text;
-    for (int i = 0; i < 3000; ++i)
-        text += i % 3 ? L"value count buffer\r\n" : L"  Ab! item\r\n";
-    text += L"A" + std::wstring(4000, L'b') + L" !\r\n";
-    for (int i = 0; i < 3000; ++i)
-        text += L"  Ab! item\r\n";
+    for (int i = 0; i <= 6000; ++i)
+        text += i == 3000 ? L"A" + std::wstring(4000, L'b') + L" !\n" : i % 2 ? L"Ab! x Ab!\n" : L"value count\n";
     CCrystalTextBuffer buffer;
-    Fill(buffer, text, LineEndCrLf);
+    Fill(buffer, text, LineEndLf);
     const int last = buffer.GetLineCount() - 1;
     const POINT end{buffer.GetLineLength(last), last};
     const wchar_t pattern[] = L"A\\w*\\w*\\w*\\w*\\w*!";
     const DWORD flags = SearchRegExp | SearchMatchCase;
 
     const SResult walk = FindAll(buffer, pattern, flags, POINT{0, 0}, end, 1, -1);
-    ASSERT_EQ(1000, walk.count);
+    ASSERT_EQ(3000, walk.count);
     ASSERT_EQ(RegExFailure::TooComplex, walk.failure);
     for (const int workers : {2, 4, 8})
         ExpectSame(walk, FindAll(buffer, pattern, flags, POINT{0, 0}, end, workers, -1));
     const SResult before = FindAll(buffer, pattern, flags, POINT{0, 0}, POINT{0, 3000}, 6, -1);
-    EXPECT_EQ(1000, before.count);
+    EXPECT_EQ(3000, before.count);
     EXPECT_EQ(RegExFailure::None, before.failure);
     ExpectSame(FindAll(buffer, pattern, flags, POINT{0, 3001}, end, 1, -1),
                FindAll(buffer, pattern, flags, POINT{0, 3001}, end, 6, -1));
