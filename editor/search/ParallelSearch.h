@@ -61,8 +61,9 @@ public:
     const std::vector<T>& operator[](size_t range) const { return (*m_lists)[range]; }
 
 private:
-    // Lists longer than this are not kept.
-    static constexpr size_t kMostKept = 4 * 1024 * 1024;
+    // Lists with room for more than this are not kept: what stays between searches is a few
+    // megabytes a range at most.
+    static constexpr size_t kMostKept = 256 * 1024;
     struct SKept
     {
         std::vector<std::vector<T>> lists;
