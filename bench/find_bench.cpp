@@ -18,6 +18,7 @@
 #include "bench/BenchUnixTools.h"
 #include "bench/BenchViewSupport.h"
 #include "editor/buffer/CrystalTextBuffer.h"
+#include "editor/search/ParallelSearch.h"
 #include "editor/search/SearchFlag.h"
 #include "editor/view/CrystalEditView.h"
 #include "framework/docview/Document.h"
@@ -192,6 +193,16 @@ void MeasureSearches(const std::wstring& folder, size_t bytes)
         const double seconds = ours(plain[i].ours, SearchMatchCase, count);
         std::printf("%s_matches: %d matches on %d lines\n", plain[i].name, count.matches, count.lines);
         PrintBeside(plain[i].name, "grep_F_c", SPair{seconds, plainPeer[i]}, 1.0);
+    }
+    // How the search scales with its threads: the common literal and an expression on 1, 2, 4
+    // and 8 of them (the figures above take what the machine has).
+    for (const int workers : {1, 2, 4, 8})
+    {
+        const CSearchWorkerShare share(1, workers);
+        SCount count;
+        std::printf("plain_find_common_on_%d_threads: %.3f s\n", workers, ours(L"count", SearchMatchCase, count));
+        std::printf("regexp_digits_on_%d_threads: %.3f s\n", workers,
+                    ours(L"[0-9]{4,}", SearchRegExp | SearchMatchCase, count));
     }
     for (int i = 0; i < 5; ++i)
     {

@@ -167,6 +167,12 @@ public:
     // The texts of up to count lines from line first (fewer at the end of the text); how many.
     // Cheaper than one GetLineText per line for code that walks many lines.
     int GetLineTexts(int first, int count, SLineText* out) const { return m_lines.GetLineTexts(first, count, out); }
+    // The same through a block index the caller keeps (start it at 0): several threads may
+    // read the lines this way at once while the text does not change.
+    int GetLineTexts(int first, int count, SLineText* out, size_t& blockHint) const
+    {
+        return m_lines.GetLineTexts(first, count, out, blockHint);
+    }
     // Characters of the whole text, each line end counted as the line-end mode writes it.
     long long GetTextLength() const;
     DWORD GetLineFlags(int line) const { return m_lines.GetLine(line).m_dwFlags; }
@@ -299,7 +305,9 @@ public:
     // Every occurrence that forward FindText calls without wrap, each from the end of the one
     // before, find from start up to blockEnd (SearchBackward is ignored): each is handed to
     // found, which returns false to stop. Their number. Plain text is found in one walk over
-    // the lines, with no set-up per occurrence.
+    // the lines, with no set-up per occurrence. A long text is searched on several threads at
+    // once, range by range: found is called on the calling thread, in order, once they have
+    // finished (the text must not change meanwhile).
     int FindAllText(const wchar_t* text, POINT start, POINT blockEnd, DWORD searchFlags,
                     const std::function<bool(POINT begin, POINT end)>& found);
 
@@ -371,8 +379,14 @@ private:
     // one on blockEnd's line starts at or after blockEnd (which ends the pass).
     int FindPlainForward(const CPlainTextMatcher& matcher, POINT from, POINT blockEnd, POINT& found) const;
     // FindAllText of plain text (the matcher a copy: found may search).
+    // A long text is searched on several threads, range by range; found is called on this
+    // one, in order, once they have finished.
     int FindAllPlain(CPlainTextMatcher matcher, POINT start, POINT blockEnd,
                      const std::function<bool(POINT, POINT)>& found) const;
+    // The same over the lines from start through blockEnd's line, on the calling thread
+    // (which may be one of several searching at once).
+    template <class Found>
+    int FindAllPlainInRange(const CPlainTextMatcher& matcher, POINT start, POINT blockEnd, const Found& found) const;
     BOOL FindRegExp(const wchar_t* text, POINT start, POINT blockEnd, DWORD searchFlags, BOOL wrap,
                     POINT* foundBegin, POINT* foundEnd);
 

@@ -2,6 +2,7 @@
 // program-wide expression helper running over the buffer in place.
 #include "editor/buffer/CrystalTextBuffer.h"
 
+#include "editor/search/ParallelSearch.h"
 #include "editor/search/PlainTextMatcher.h"
 #include "editor/search/RegExHelper.h"
 #include "editor/search/SearchFlag.h"
@@ -9,6 +10,7 @@
 #include "editor/buffer/TextRegExHelper.h"
 
 #include <algorithm>
+#include <climits>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -38,6 +40,16 @@ const CPlainTextMatcher& PlainMatcherFor(const wchar_t* text, DWORD searchFlags)
         cache.matcher = std::make_unique<CPlainTextMatcher>(text, static_cast<int>(cache.text.size()), flags);
     }
     return *cache.matcher;
+}
+
+// How many threads a search of the lines first..last is worth.
+int SearchWorkersFor(const CCrystalTextBuffer& buffer, int first, int last)
+{
+    const int lines = buffer.GetLineCount();
+    if (lines <= 0 || first < 0 || last < first || last >= lines)
+        return 1;
+    const long long characters = buffer.GetTextLength() * (static_cast<long long>(last) - first + 1) / lines;
+    return SearchWorkerCount(characters);
 }
 
 bool SamePoint(POINT a, POINT b)
@@ -223,16 +235,53 @@ int CCrystalTextBuffer::FindPlainForward(const CPlainTextMatcher& matcher, POINT
 int CCrystalTextBuffer::FindAllPlain(CPlainTextMatcher matcher, POINT start, POINT blockEnd,
                                      const std::function<bool(POINT, POINT)>& found) const
 {
+    const int workers = SearchWorkersFor(*this, start.y, blockEnd.y);
+    if (workers < 2)
+        return FindAllPlainInRange(matcher, start, blockEnd, found);
+    // Each range's places are found on a thread of its own, then handed on in order. An
+    // occurrence lies on one line, and the whole-word rule looks no further than its line: a
+    // range that starts at a line's start finds what the walk through the lines before finds.
+    const std::vector<int> starts = SplitSearchLines(start.y, blockEnd.y, workers);
+    const int ranges = static_cast<int>(starts.size()) - 1;
+    CRangeLists<POINT> places(static_cast<size_t>(ranges));
+    RunSearchWorkers(ranges, [&](int k) {
+        const POINT from = k == 0 ? start : POINT{0, starts[k]};
+        const POINT to = k + 1 == ranges ? blockEnd : POINT{LONG_MAX, starts[k + 1] - 1};
+        std::vector<POINT> out = places.Take(static_cast<size_t>(k));
+        FindAllPlainInRange(matcher, from, to, [&out](POINT begin, POINT) {
+            out.push_back(begin);
+            return true;
+        });
+        places.Give(static_cast<size_t>(k), std::move(out));
+    });
+    const int m = matcher.GetPatternLength();
+    int count = 0;
+    for (int k = 0; k < ranges; ++k)
+        for (const POINT begin : places[static_cast<size_t>(k)])
+        {
+            ++count;
+            if (!found(begin, POINT{begin.x + m, begin.y}))
+                return count;
+        }
+    return count;
+}
+
+template <class Found>
+int CCrystalTextBuffer::FindAllPlainInRange(const CPlainTextMatcher& matcher, POINT start, POINT blockEnd,
+                                            const Found& found) const
+{
     // One walk over the lines for all of them. Each search after a match starts where the
-    // match ended: on that line the text before it is not looked at (whole words).
+    // match ended: on that line the text before it is not looked at (whole words). The lines
+    // are read through a block index of the walk's own: walks run on several threads at once.
     const int m = matcher.GetPatternLength();
     const int x0 = static_cast<int>(std::max<LONG>(start.x, 0));
     int count = 0;
     SLineText batch[kLineBatch];
+    size_t block = 0;
     for (int y = start.y; y <= blockEnd.y;)
     {
         const int wanted = std::min(kLineBatch, static_cast<int>(blockEnd.y) - y + 1);
-        const int lines = m_lines.GetLineTexts(y, wanted, batch);
+        const int lines = m_lines.GetLineTexts(y, wanted, batch, block);
         if (lines < wanted)
             m_lines.GetLine(y + lines); // a line outside the buffer: the usual exception
         if (y == start.y)
@@ -301,8 +350,9 @@ int CCrystalTextBuffer::FindAllText(const wchar_t* text, POINT start, POINT bloc
         return FindAllPlain(PlainMatcherFor(text, searchFlags), start, blockEnd, found);
     if (searchFlags & SearchRegExp)
     {
-        // An expression that stays on a line is searched in one walk over the lines, each step
-        // with the budget of a call; others call by call below.
+        // An expression that stays on a line is searched in one walk over the lines (of a long
+        // text on several threads, range by range), each step with the budget of a call;
+        // others call by call below.
         CRegExHelper<CTextBufferIterator>& expression = GetTextRegExHelper();
         if (!*text || !expression.Compile(text, searchFlags))
             return 0;
@@ -312,8 +362,9 @@ int CCrystalTextBuffer::FindAllText(const wchar_t* text, POINT start, POINT bloc
             blockEnd.x = std::min(std::max(blockEnd.x, 0L), static_cast<LONG>(GetLineLength(blockEnd.y)));
             if (!IsBefore(start, blockEnd))
                 return 0;
-            return expression.SearchAllByLines(CTextBufferIterator(this, start), CTextBufferIterator(this, blockEnd),
-                                               found);
+            return expression.SearchAllByLinesOnWorkers(CTextBufferIterator(this, start),
+                                                        CTextBufferIterator(this, blockEnd),
+                                                        SearchWorkersFor(*this, start.y, blockEnd.y), found);
         }
     }
     // The empty text and expressions that may take in a line end search call by call, as the

@@ -32,13 +32,18 @@ CLineStore::~CLineStore()
 
 size_t CLineStore::FindBlock(int line) const
 {
-    const size_t cached = m_lastBlock;
+    return FindBlockFrom(line, m_lastBlock);
+}
+
+size_t CLineStore::FindBlockFrom(int line, size_t& hint) const
+{
+    const size_t cached = hint;
     if (cached < m_blocks.size() && m_firstLine[cached] <= line && line < m_firstLine[cached + 1])
         return cached;
     if (cached + 1 < m_blocks.size() && m_firstLine[cached + 1] <= line && line < m_firstLine[cached + 2])
-        return m_lastBlock = cached + 1;
+        return hint = cached + 1;
     const auto it = std::upper_bound(m_firstLine.begin(), m_firstLine.end(), line);
-    return m_lastBlock = static_cast<size_t>(it - m_firstLine.begin()) - 1;
+    return hint = static_cast<size_t>(it - m_firstLine.begin()) - 1;
 }
 
 CLineStore::SLineInfo& CLineStore::GetLine(int line)
@@ -56,10 +61,15 @@ const CLineStore::SLineInfo& CLineStore::GetLine(int line) const
 
 int CLineStore::GetLineTexts(int first, int count, SLineText* out) const
 {
+    return GetLineTexts(first, count, out, m_lastBlock);
+}
+
+int CLineStore::GetLineTexts(int first, int count, SLineText* out, size_t& blockHint) const
+{
     if (first < 0 || count <= 0 || first >= m_count)
         return 0;
     count = std::min(count, m_count - first);
-    size_t block = FindBlock(first);
+    size_t block = FindBlockFrom(first, blockHint);
     int index = first - m_firstLine[block];
     for (int filled = 0; filled < count;)
     {

@@ -9,7 +9,8 @@
 // arrive in bulk (loading, a large paste) fill whole blocks and have their texts packed
 // without slack (AppendLine, MakePackedLine); the directories grow geometrically.
 //
-// Owned by CCrystalTextBuffer; not thread-safe. A line index outside 0..count-1 raises the
+// Owned by CCrystalTextBuffer; not thread-safe, except that several threads may read line
+// texts through GetLineTexts with a block hint of their own while none writes. A line index outside 0..count-1 raises the
 // framework's invalid-argument exception; memory exhaustion its memory exception. Pointers
 // to line texts stay valid until that line's text changes or the line is removed.
 #pragma once
@@ -48,6 +49,9 @@ public:
     // The texts of up to count lines from line first, block by block; how many were filled
     // (fewer only at the end of the store).
     int GetLineTexts(int first, int count, SLineText* out) const;
+    // The same through a block index the caller keeps (start it at 0) instead of the store's
+    // own cache: several threads may read the lines this way at once while none writes.
+    int GetLineTexts(int first, int count, SLineText* out, size_t& blockHint) const;
 
     // A record owning a copy of the text, not yet part of the store. Pass it to InsertLines,
     // or give it back with FreeLine.
@@ -121,6 +125,8 @@ private:
     SLineInfo& NewLastLine();
     // The block holding line, found through the cache or a binary search.
     size_t FindBlock(int line) const;
+    // The same from a hint of the caller's (updated) instead of the cache.
+    size_t FindBlockFrom(int line, size_t& hint) const;
     void RenumberFrom(size_t block);
     void InsertBlock(size_t at, std::unique_ptr<Block> block);
     // Room in both directories for extra more blocks, grown geometrically.

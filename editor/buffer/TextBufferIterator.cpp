@@ -112,7 +112,7 @@ int CTextBufferLines::GetLineCount() const
 
 int CTextBufferLines::GetLines(int first, int count, SLine* out) const
 {
-    return m_buffer ? m_buffer->GetLineTexts(first, count, out) : 0;
+    return m_buffer ? m_buffer->GetLineTexts(first, count, out, m_block) : 0;
 }
 
 const wchar_t* CTextBufferLines::GetLineEnd(int& length) const

@@ -22,7 +22,9 @@ class CTextBufferIterator;
 
 // The lines of a buffer as a regular-expression search reads them in place (see RegExHelper.h):
 // their texts, the line end that joins them (by the buffer's line-end mode), and iterators at
-// positions. A value type; valid while the buffer is not edited.
+// positions. A value type; valid while the buffer is not edited. GetLines reads the lines
+// through a block index of the object's own, so that copies on several threads may read at
+// once (At and the iterators it makes may not: they go through the buffer's line cache).
 class CTextBufferLines
 {
 public:
@@ -36,6 +38,7 @@ public:
 
 private:
     const CCrystalTextBuffer* m_buffer;
+    mutable size_t m_block = 0; // where the last GetLines found its first line
 };
 
 class CTextBufferIterator

@@ -4,7 +4,8 @@
 // iterator of the program's buffers (the text buffer's, the byte buffer's).
 //
 // Owned by whoever keeps it; the text buffers share one program-wide instance
-// (GetTextRegExHelper). Not re-entrant; the user-interface thread only.
+// (GetTextRegExHelper). Not re-entrant; the user-interface thread only (SearchAllByLinesOnWorkers
+// runs copies of it on other threads, all finished before it returns).
 // Failure: an invalid pattern makes Compile (first time) or Search (later) return FALSE; an
 // engine that gives up (too complex, out of stack or memory) makes Search return FALSE. No
 // exception leaves these functions and nothing is shown to the user; the reason of the last
@@ -25,6 +26,7 @@
 #include "core/WordCharacters.h"
 #include "editor/search/RegExWorkLimit.h"
 
+#include "editor/search/ParallelSearch.h"
 #include "editor/search/RegExAnalysis.h"
 #include "editor/search/RegExPattern.h"
 #include "editor/search/SearchFlag.h"
@@ -35,6 +37,7 @@
 #include <exception>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -390,22 +393,60 @@ private:
         long long textLength = 0;
         std::optional<CRegExSearchBudget> step; // the budget of the step under way
         long long stepStart = 0;                // characters passed where the step began
+        long long granted = 0;                  // characters the step was last granted for
+        // How far the first step's spending ran ahead of the steps its characters earn, at
+        // most: for a walk over a range of lines that a step from before the range enters.
+        std::ptrdiff_t firstPeak = std::numeric_limits<std::ptrdiff_t>::min() / 2;
+        bool inFirstStep = true;
 
         // The step's budget, made at its first run and granted what it has passed.
         CRegExSearchBudget& Step(long long passed)
         {
             if (!step)
                 step.emplace(textLength);
-            step->Passed(passed - stepStart);
+            NoteSpending();
+            granted = passed - stepStart;
+            step->Passed(granted);
             return *step;
         }
         // A match was handed on: the next step begins at its end.
         void NextStep(long long passedAtMatchEnd)
         {
+            NoteSpending();
+            inFirstStep = false;
             step.reset();
             stepStart = passedAtMatchEnd;
+            granted = 0;
+        }
+        void NoteSpending()
+        {
+            if (inFirstStep && step)
+                firstPeak = std::max(firstPeak, step->Spent() - kRegExStepsPerChar * static_cast<std::ptrdiff_t>(granted));
         }
     };
+    // A match a walk over one range of lines found (SearchRangeByLines), and where the engine
+    // run that found it began.
+    struct SRangeMatch
+    {
+        POINT begin;
+        POINT end;
+        POINT runFrom;
+    };
+    // What a walk over one range of lines found and how its steps spent, so that the ranges
+    // can be joined as one walk would have gone.
+    struct SRangeResult
+    {
+        std::vector<SRangeMatch> matches;
+        POINT endFrom{0, 0};           // where a run would begin after the range's last match or refusal
+        bool unsure = false;           // it gave up, or met a line it cannot search on its own
+        std::ptrdiff_t firstPeak = 0;  // SEachMatch::firstPeak of the range's first step
+        std::ptrdiff_t stepSpent = 0;  // the step under way at the range's end: what it spent
+        long long stepPassed = 0;      // and the characters it passed
+    };
+    // How far the steps a range's walk spent may differ from those the walk from the start
+    // spends over the same lines (its windows of lines are cut elsewhere): below this margin
+    // under the budget, the range's walk is taken to find what that walk finds.
+    static constexpr std::ptrdiff_t kRangeBudgetMargin = kRegExStepsPerRun / 2;
 
     // Lines longer than this are searched in place through the iterator instead of copied.
     static constexpr int kLongLine = 16 * 1024;
@@ -436,6 +477,119 @@ public:
     template <class Found>
     int SearchAllByLines(const TIterator& begin, const TIterator& end, Found found)
     {
+        return SearchAllByLinesFrom(begin, end, RegExTextLength(begin), found);
+    }
+
+    // SearchAllByLines on up to `workers` threads: the lines from begin to end are cut into
+    // ranges, a copy of this helper walks each on a thread of its own, and the matches are
+    // handed to found on the calling thread, in order, once all have finished. The matches,
+    // the count and the state left (last match, failure) are SearchAllByLines's. A range is
+    // walked from its first line's start; where the step that the walk from the start has
+    // under way there might have run out of its budget in the range, or the range's walk gave
+    // up, the walk goes on one step at a time from where that step began. The text must not
+    // change until this returns.
+    template <class Found>
+    int SearchAllByLinesOnWorkers(const TIterator& begin, const TIterator& end, int workers, Found found)
+    {
+        if constexpr (HasRegExLines<TIterator>::value)
+        {
+            if (workers < 2 || !CanSearchAllByLines() || IsPositionBefore(end, begin))
+                return SearchAllByLines(begin, end, found);
+            m_stepsTaken = 0;
+            const auto lines = RegExLines(begin);
+            const POINT from = begin.GetPosition();
+            const POINT to = end.GetPosition();
+            const std::vector<int> starts = SplitSearchLines(from.y, to.y, workers);
+            const int ranges = static_cast<int>(starts.size()) - 1;
+            if (ranges < 2)
+                return SearchAllByLines(begin, end, found);
+            const long long textLength = RegExTextLength(begin);
+            const auto rangeStart = [&](int k) { return k == 0 ? from : POINT{0, starts[static_cast<size_t>(k)]}; };
+            std::vector<SRangeResult> results(static_cast<size_t>(ranges));
+            CRangeLists<SRangeMatch> matches(static_cast<size_t>(ranges));
+            RunSearchWorkers(ranges, [&](int k) {
+                // What a worker writes lies apart from what the others write: the results side
+                // by side, and the engine's shared state of a compiled expression.
+                CRegExHelper worker(*this);
+                worker.m_expression = boost::wregex(m_expression.str(), m_expression.flags());
+                SRangeResult result;
+                result.matches = matches.Take(static_cast<size_t>(k));
+                worker.SearchRangeByLines(RegExLines(begin), rangeStart(k), k + 1 == ranges ? to : rangeStart(k + 1),
+                                          k + 1 == ranges, textLength, result);
+                matches.Give(static_cast<size_t>(k), std::move(result.matches));
+                results[static_cast<size_t>(k)] = std::move(result);
+            });
+
+            int count = 0;
+            POINT runFrom = from;  // where the walk's next engine run would begin
+            POINT stepFrom = from; // where the walk's step under way began
+            std::ptrdiff_t stepSpent = 0;
+            long long stepPassed = 0;
+            bool matched = false;
+            POINT lastBegin{0, 0};
+            POINT lastFrom{0, 0};
+            for (int k = 0; k < ranges; ++k)
+            {
+                const SRangeResult& range = results[static_cast<size_t>(k)];
+                const std::vector<SRangeMatch>& rangeMatches = matches[static_cast<size_t>(k)];
+                const POINT start = rangeStart(k);
+                // The walk's step under way comes into the range having spent stepSpent on
+                // stepPassed characters; past them it earns what the range's first step earns.
+                if (range.unsure ||
+                    (k > 0 && stepSpent - kRegExStepsPerChar * static_cast<std::ptrdiff_t>(stepPassed) + range.firstPeak >
+                                  kRegExStepsPerRun - kRangeBudgetMargin))
+                {
+                    const int more = SearchAllByLinesFrom(lines.At(stepFrom), end, textLength, found);
+                    if (more == 0 && matched)
+                        AdoptMatchAt(lines, lastBegin, lastFrom, end);
+                    return count + more;
+                }
+                for (size_t i = 0; i < rangeMatches.size(); ++i)
+                {
+                    const SRangeMatch& match = rangeMatches[i];
+                    ++count;
+                    matched = true;
+                    lastBegin = match.begin;
+                    lastFrom = i == 0 && IsSamePoint(match.runFrom, start) ? runFrom : match.runFrom;
+                    runFrom = match.end;
+                    if (!found(match.begin, match.end))
+                    {
+                        FinishWalkOnWorkers(lines, lastBegin, lastFrom, end);
+                        return count;
+                    }
+                }
+                if (!rangeMatches.empty() || !IsSamePoint(range.endFrom, start))
+                    runFrom = range.endFrom;
+                if (rangeMatches.empty())
+                {
+                    stepSpent += range.stepSpent;
+                    stepPassed += range.stepPassed;
+                }
+                else
+                {
+                    stepFrom = rangeMatches.back().end;
+                    stepSpent = range.stepSpent;
+                    stepPassed = range.stepPassed;
+                }
+            }
+            m_stepsTaken = stepSpent;
+            if (matched)
+                FinishWalkOnWorkers(lines, lastBegin, lastFrom, end);
+            else
+                m_gaveUp = false, m_failure = RegExFailure::None;
+            return count;
+        }
+        else
+            return SearchAllByLines(begin, end, found);
+    }
+
+private:
+    static bool IsSamePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+
+    // SearchAllByLines with the text length its steps' budgets are made for.
+    template <class Found>
+    int SearchAllByLinesFrom(const TIterator& begin, const TIterator& end, long long textLength, Found found)
+    {
         m_stepsTaken = 0;
         m_gaveUp = false;
         m_failure = RegExFailure::None;
@@ -456,7 +610,7 @@ public:
                 lastFrom = m_lineMatchFrom;
                 return found(match.subs[0].first, match.subs[0].second);
             };
-            each.textLength = RegExTextLength(begin);
+            each.textLength = textLength;
             SProgress progress{from.y, -static_cast<long long>(from.x)};
             SLineMatch scratch;
             m_lineMatchFrom = from;
@@ -475,7 +629,74 @@ public:
             return 0;
     }
 
-private:
+    // One range of a walk on several threads, on the calling thread: every match from `from`
+    // to `to`, as SearchAllByLines finds them from `from`, into `out` with what its steps
+    // spent. Unless lastRange, `to` is the start of the next range's first line (so that
+    // the range's last line is seen with the line end after it): that line is not the range's.
+    template <class Lines>
+    void SearchRangeByLines(const Lines& lines, POINT from, POINT to, bool lastRange, long long textLength,
+                            SRangeResult& out)
+    {
+        m_gaveUp = false;
+        m_rangeWalk = true;
+        m_metLongLine = false;
+        SEachMatch each;
+        each.found = [&](const SLineMatch& match) {
+            out.matches.push_back(SRangeMatch{match.subs[0].first, match.subs[0].second, m_lineMatchFrom});
+            return true;
+        };
+        each.textLength = textLength;
+        SProgress progress{from.y, -static_cast<long long>(from.x)};
+        SLineMatch scratch;
+        m_lineMatchFrom = from;
+        FindInLines(lines, from, to, true, boost::regex_constants::match_not_null, nullptr, progress, scratch, &each);
+        each.NoteSpending();
+        long long beyond = 0; // the characters of the next range's first line, passed as well
+        if (!lastRange && progress.line > to.y)
+        {
+            typename Lines::SLine next;
+            lines.GetLines(to.y, 1, &next);
+            int eolLength = 0;
+            lines.GetLineEnd(eolLength);
+            beyond = next.length + (to.y < lines.GetLineCount() - 1 ? eolLength : 0);
+        }
+        out.unsure = m_gaveUp || m_metLongLine;
+        out.endFrom = m_lineMatchFrom;
+        out.firstPeak = each.firstPeak;
+        out.stepSpent = each.step ? each.step->Spent() : 0;
+        out.stepPassed = progress.characters - beyond - each.stepStart;
+    }
+
+    // The state a walk on several threads leaves after it handed on its last match: that
+    // match found again where it begins and kept as its walk would have kept it.
+    template <class Lines>
+    void FinishWalkOnWorkers(const Lines& lines, POINT lastBegin, POINT lastFrom, const TIterator& end)
+    {
+        m_gaveUp = false;
+        m_failure = RegExFailure::None;
+        AdoptMatchAt(lines, lastBegin, lastFrom, end);
+    }
+
+    // Makes the match that begins at `at` the last match, as the run from runFrom that found
+    // it would have left it.
+    template <class Lines>
+    void AdoptMatchAt(const Lines& lines, POINT at, POINT runFrom, const TIterator& end)
+    {
+        const bool gaveUp = m_gaveUp;
+        const std::ptrdiff_t stepsTaken = m_stepsTaken;
+        SEachMatch each;
+        each.found = [](const SLineMatch&) { return false; };
+        each.textLength = RegExTextLength(lines.At(at));
+        SProgress progress{at.y, -static_cast<long long>(at.x)};
+        SLineMatch match;
+        m_lineMatchFrom = at;
+        if (FindInLines(lines, at, end.GetPosition(), true, boost::regex_constants::match_not_null, nullptr, progress,
+                        match, &each))
+            AdoptLineMatch(lines, match, lines.At(runFrom), end);
+        m_gaveUp = gaveUp;
+        m_stepsTaken = stepsTaken;
+    }
+
     template <class Lines>
     BOOL SearchByLines(const TIterator& begin, const TIterator& end, boost::regex_constants::match_flag_type flags,
                        CRegExSearchBudget& budget)
@@ -647,6 +868,12 @@ private:
                 budget->Passed(progress.characters);
             else
                 each->Step(progress.characters);
+            if (longLine >= 0 && m_rangeWalk)
+            {
+                // Searched in place through iterators, which a range's walk may not use.
+                m_metLongLine = true;
+                return false;
+            }
             if (longLine >= 0)
             {
                 if (FindInLongLine(lines, longLine, from, to, atRangeStart, flags, budget, progress, found, each))
@@ -1096,4 +1323,8 @@ private:
     // Where the engine run that found the match in the lines began: where its search (or its
     // step of SearchAllByLines) began, or the end of a match the whole-word rule turned down.
     POINT m_lineMatchFrom{0, 0};
+    // A copy walking one range of a search on several threads (SearchRangeByLines), and
+    // whether it met a line too long to copy (which it leaves to the walk from the start).
+    bool m_rangeWalk = false;
+    bool m_metLongLine = false;
 };

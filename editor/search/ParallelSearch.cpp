@@ -1,0 +1,163 @@
+#include "editor/search/ParallelSearch.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
+
+namespace
+{
+// The share a CSearchWorkerShare sets (0: none).
+std::atomic<long long> g_shareCharacters{0};
+std::atomic<int> g_shareMost{0};
+
+// Threads that wait for the ranges of one search at a time. Starting a thread costs
+// milliseconds here (more than searching a range of a large text), so they are made once, as
+// the first search that wants them asks, and kept for the rest of the program's life (never
+// ended: the process ends them as it exits).
+class CSearchWorkerPool
+{
+public:
+    // Runs work(0) .. work(count - 1) on the pool's threads and the calling one, and returns
+    // when all have finished; false (nothing run) while another caller's search is under way.
+    bool Run(int count, const std::function<void(int)>& work)
+    {
+        if (m_busy.exchange(true))
+            return false;
+        while (m_threads < std::min(count, kMostSearchWorkers) - 1)
+        {
+            const HANDLE thread = ::CreateThread(nullptr, 0, &CSearchWorkerPool::ThreadMain, this, 0, nullptr);
+            if (!thread)
+                break; // the threads there are take the ranges
+            ::CloseHandle(thread);
+            ++m_threads;
+        }
+        ::AcquireSRWLockExclusive(&m_lock);
+        m_work = &work;
+        m_count = count;
+        m_pending = count;
+        m_next = 0;
+        ++m_generation;
+        ::ReleaseSRWLockExclusive(&m_lock);
+        ::WakeAllConditionVariable(&m_wake);
+        Take();
+        ::AcquireSRWLockExclusive(&m_lock);
+        while (m_pending > 0)
+            ::SleepConditionVariableSRW(&m_done, &m_lock, INFINITE, 0);
+        ::ReleaseSRWLockExclusive(&m_lock);
+        m_busy = false;
+        return true;
+    }
+
+private:
+    static DWORD WINAPI ThreadMain(void* pool)
+    {
+        static_cast<CSearchWorkerPool*>(pool)->Serve();
+        return 0;
+    }
+
+    void Serve()
+    {
+        unsigned seen = 0;
+        for (;;)
+        {
+            ::AcquireSRWLockExclusive(&m_lock);
+            while (m_generation == seen)
+                ::SleepConditionVariableSRW(&m_wake, &m_lock, INFINITE, 0);
+            seen = m_generation;
+            ::ReleaseSRWLockExclusive(&m_lock);
+            Take();
+        }
+    }
+
+    // Runs the search's ranges no thread has taken yet, one at a time (work does not throw).
+    void Take()
+    {
+        for (int index = m_next++; index < m_count; index = m_next++)
+        {
+            (*m_work)(index);
+            ::AcquireSRWLockExclusive(&m_lock);
+            const bool last = --m_pending == 0;
+            ::ReleaseSRWLockExclusive(&m_lock);
+            if (last)
+                ::WakeAllConditionVariable(&m_done);
+        }
+    }
+
+    std::atomic<bool> m_busy{false};
+    int m_threads = 0;
+    SRWLOCK m_lock = SRWLOCK_INIT;
+    CONDITION_VARIABLE m_wake = CONDITION_VARIABLE_INIT; // a search is under way
+    CONDITION_VARIABLE m_done = CONDITION_VARIABLE_INIT; // its last range has finished
+    // The search under way: written under the lock before m_next starts it.
+    unsigned m_generation = 0;
+    const std::function<void(int)>* m_work = nullptr;
+    int m_count = 0;
+    int m_pending = 0; // ranges not finished (under the lock)
+    std::atomic<int> m_next{0};
+};
+
+CSearchWorkerPool& SearchWorkerPool()
+{
+    static CSearchWorkerPool* const pool = new CSearchWorkerPool; // never freed: its threads outlive exit
+    return *pool;
+}
+}
+
+int SearchWorkerCount(long long characters)
+{
+    const long long each = g_shareCharacters.load();
+    if (each > 0)
+        return static_cast<int>(std::clamp<long long>(characters / each, 1, std::max(1, g_shareMost.load())));
+    const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const long long worth = characters / kSearchWorkerCharacters;
+    return static_cast<int>(std::clamp<long long>(worth, 1, std::min(processors, kMostSearchWorkers)));
+}
+
+std::vector<int> SplitSearchLines(int first, int last, int workers)
+{
+    const long long lines = static_cast<long long>(last) - first + 1;
+    workers = static_cast<int>(std::clamp<long long>(workers, 1, std::max(1LL, lines)));
+    std::vector<int> starts;
+    starts.reserve(static_cast<size_t>(workers) + 1);
+    for (int k = 0; k <= workers; ++k)
+        starts.push_back(first + static_cast<int>(lines * k / workers));
+    return starts;
+}
+
+void RunSearchWorkers(int count, const std::function<void(int)>& work)
+{
+    std::vector<std::exception_ptr> failures(static_cast<size_t>(std::max(count, 0)));
+    const std::function<void(int)> run = [&](int index) {
+        try
+        {
+            work(index);
+        }
+        catch (...)
+        {
+            failures[static_cast<size_t>(index)] = std::current_exception();
+        }
+    };
+    // Another search on the pool (find in files searches several files at once): this one
+    // runs its ranges on its own thread.
+    if (count < 2 || !SearchWorkerPool().Run(count, run))
+        for (int index = 0; index < count; ++index)
+            run(index);
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+}
+
+CSearchWorkerShare::CSearchWorkerShare(long long characters, int most)
+{
+    g_shareMost = most;
+    g_shareCharacters = std::max(1LL, characters);
+}
+
+CSearchWorkerShare::~CSearchWorkerShare()
+{
+    g_shareCharacters = 0;
+    g_shareMost = 0;
+}
