@@ -39,10 +39,10 @@ public:
         m_count = count;
         m_pending = count;
         m_next = 0;
-        ++m_generation;
+        const unsigned generation = ++m_generation;
         ::ReleaseSRWLockExclusive(&m_lock);
         ::WakeAllConditionVariable(&m_wake);
-        Take();
+        Take(generation);
         ::AcquireSRWLockExclusive(&m_lock);
         while (m_pending > 0)
             ::SleepConditionVariableSRW(&m_done, &m_lock, INFINITE, 0);
@@ -68,16 +68,27 @@ private:
                 ::SleepConditionVariableSRW(&m_wake, &m_lock, INFINITE, 0);
             seen = m_generation;
             ::ReleaseSRWLockExclusive(&m_lock);
-            Take();
+            Take(seen);
         }
     }
 
-    // Runs the search's ranges no thread has taken yet, one at a time (work does not throw).
-    void Take()
+    // Runs the ranges of the search `generation` that no thread has taken yet, one at a time
+    // (work does not throw). A range is taken under the lock and only while its search is the
+    // one under way: a thread still leaving a finished search never takes a range of the next.
+    void Take(unsigned generation)
     {
-        for (int index = m_next++; index < m_count; index = m_next++)
+        for (;;)
         {
-            (*m_work)(index);
+            ::AcquireSRWLockExclusive(&m_lock);
+            if (m_generation != generation || m_next >= m_count)
+            {
+                ::ReleaseSRWLockExclusive(&m_lock);
+                return;
+            }
+            const int index = m_next++;
+            const std::function<void(int)>* work = m_work;
+            ::ReleaseSRWLockExclusive(&m_lock);
+            (*work)(index);
             ::AcquireSRWLockExclusive(&m_lock);
             const bool last = --m_pending == 0;
             ::ReleaseSRWLockExclusive(&m_lock);
@@ -91,12 +102,12 @@ private:
     SRWLOCK m_lock = SRWLOCK_INIT;
     CONDITION_VARIABLE m_wake = CONDITION_VARIABLE_INIT; // a search is under way
     CONDITION_VARIABLE m_done = CONDITION_VARIABLE_INIT; // its last range has finished
-    // The search under way: written under the lock before m_next starts it.
+    // The search under way, all under the lock.
     unsigned m_generation = 0;
     const std::function<void(int)>* m_work = nullptr;
     int m_count = 0;
-    int m_pending = 0; // ranges not finished (under the lock)
-    std::atomic<int> m_next{0};
+    int m_pending = 0; // ranges not finished
+    int m_next = 0;    // the first range no thread has taken
 };
 
 CSearchWorkerPool& SearchWorkerPool()
