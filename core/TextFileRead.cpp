@@ -514,14 +514,15 @@ BOOL CTextFileRead::ReadLineInto(wchar_t* out, size_t room, size_t& written, boo
             return FALSE;
         }
         // A line of ASCII bytes that fits goes to the caller as it is widened.
-        if (m_raw.size() <= room && AsciiPrefix(m_raw) == m_raw.size())
+        const bool ascii = AsciiPrefix(m_raw) == m_raw.size();
+        if (ascii && m_raw.size() <= room)
         {
             std::copy(m_raw.begin(), m_raw.end(), out);
             written = m_raw.size();
             complete = true;
             return TRUE;
         }
-        WidenRawLine(m_ansiLine);
+        WidenRawLine(m_ansiLine, ascii);
         m_ansiHandedOut = 0;
     }
     written = std::min(room, m_ansiLine.size() - m_ansiHandedOut);
@@ -550,16 +551,16 @@ BOOL CTextFileRead::ReadLine(std::wstring& line)
     line.clear();
     if (!ReadRawLine(m_raw))
         return FALSE;
-    WidenRawLine(line);
+    WidenRawLine(line, AsciiPrefix(m_raw) == m_raw.size());
     return TRUE;
 }
 
-void CTextFileRead::WidenRawLine(std::wstring& line) const
+void CTextFileRead::WidenRawLine(std::wstring& line, bool ascii) const
 {
     // Every code page Windows offers as the ANSI one maps the bytes below 0x80 to the same
     // characters: a line of them needs no conversion call. It is widened in place, so that a
     // string read into line after line is not allocated again for each.
-    if (AsciiPrefix(m_raw) == m_raw.size())
+    if (ascii)
     {
         line.resize(m_raw.size());
         std::copy(m_raw.begin(), m_raw.end(), line.begin());

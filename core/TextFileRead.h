@@ -116,8 +116,9 @@ private:
 
     BOOL ReadRawLine(std::string& line);
     BOOL ReadWideLine(std::wstring& line);
-    // The raw line just read (m_raw) in UTF-16, into a string that keeps its room.
-    void WidenRawLine(std::wstring& line) const;
+    // The raw line just read (m_raw) in UTF-16, into a string that keeps its room; ascii
+    // when every byte of it is below 0x80.
+    void WidenRawLine(std::wstring& line, bool ascii) const;
     bool NothingLeft() const { return !m_pFile || (m_bEof && !m_bPushedBack && !m_pendingLow); }
     void NoteLineEnd(LineEndMode mode)
     {
