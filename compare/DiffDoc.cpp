@@ -11,6 +11,8 @@
 #include "res/resource.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CDiffDoc, CDocument)
 
@@ -193,8 +195,11 @@ void CDiffDoc::RewriteTexts()
     const CFilePartition& left = *m_pLeft->m_pResult;
     const CFilePartition& right = *m_pRight->m_pResult;
     const int rows = std::max(left.GetLineCount(), right.GetLineCount());
-    // The fillers one side needs: a run of rows the other side holds alone.
+    // The fillers one side needs: a run of rows the other side holds alone. All of a side's
+    // runs go in at once, in one pass over its lines.
     const auto insertFillers = [rows](CCrystalTextBuffer& buffer, const CFilePartition& other) {
+        std::vector<std::pair<int, int>> runs;
+        long long lines = buffer.GetLineCount();
         for (int row = 0; row < rows;)
         {
             if (!IsOneSided(other.GetStatus(row)))
@@ -205,9 +210,11 @@ void CDiffDoc::RewriteTexts()
             int end = row + 1;
             while (end < rows && IsOneSided(other.GetStatus(end)))
                 ++end;
-            buffer.InsertEmptyLinesCore(std::min(row, buffer.GetLineCount()), end - row);
+            runs.emplace_back(static_cast<int>(std::min<long long>(row, lines)), end - row);
+            lines += end - row;
             row = end;
         }
+        buffer.InsertEmptyLineRuns(runs);
     };
     insertFillers(rightBuffer, left);
     insertFillers(leftBuffer, right);

@@ -76,6 +76,15 @@ public:
         POINT m_ptEnd;
     };
 
+    // Moves view positions across insertions made one after another, each counted in the
+    // text the ones before it left.
+    class CInsertSeriesContext : public CUpdateContext
+    {
+    public:
+        void AdjustPoint(POINT& pt) override;
+        std::vector<CInsertContext> m_steps;
+    };
+
     // Moves view positions across a deletion of (start) to (end).
     class CDeleteContext : public CUpdateContext
     {
@@ -270,6 +279,10 @@ public:
     // and without moving any text: the lines from line on move down with their flags. Told to
     // the views as the insertion of count line breaks there; the new lines are not marked.
     BOOL InsertEmptyLinesCore(int line, int count);
+    // The same for many places at once, in one pass over the lines: runs[i] is (line,
+    // count) as InsertEmptyLinesCore would be called for each in turn, in rising order of
+    // line. Told to the views once, positions moving as they would for the calls in turn.
+    BOOL InsertEmptyLineRuns(const std::vector<std::pair<int, int>>& runs);
 
     // Changes the case of the range in place as one undo group (EditActionCase).
     void TransformSelection(ITextBufferView* source, int kind, POINT start, POINT end);

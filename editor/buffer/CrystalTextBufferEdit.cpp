@@ -217,6 +217,10 @@ BOOL CCrystalTextBuffer::InsertEmptyLinesCore(int line, int count)
         AfxThrowInvalidArgException();
     if (count == 0)
         return TRUE;
+    // Told as line breaks typed at the start of line, or at the end of the text when appended.
+    const int last = GetLineCount() - 1;
+    const POINT start = line <= last ? MakePoint(0, line) : MakePoint(GetLineLength(last), last);
+    CInsertContext context(start, MakePoint(0, start.y + count));
     // Empty texts take no room: the records are all there is to make.
     constexpr int kRecords = 256;
     SLineInfo empty[kRecords];
@@ -228,14 +232,64 @@ BOOL CCrystalTextBuffer::InsertEmptyLinesCore(int line, int count)
         m_lines.InsertLines(line + done, empty, take);
         done += take;
     }
-    // As line breaks typed at the start of line, or at the end of the text when appended.
-    const int last = GetLineCount() - 1 - count;
-    const POINT start = line <= last ? MakePoint(0, line) : MakePoint(GetLineLength(last), last);
-    CInsertContext context(start, MakePoint(0, start.y + count));
-    NotifyViews(nullptr, &context, UpdateHorzRange | UpdateVertRange, start.y);
+    NotifyViews(nullptr, &context, UpdateHorzRange | UpdateVertRange, context.m_ptStart.y);
     if (!m_modified)
         SetModified(TRUE);
-    m_lastEditPos = start;
+    m_lastEditPos = context.m_ptStart;
+    return TRUE;
+}
+
+void CCrystalTextBuffer::CInsertSeriesContext::AdjustPoint(POINT& pt)
+{
+    for (CInsertContext& step : m_steps)
+        step.AdjustPoint(pt);
+}
+
+BOOL CCrystalTextBuffer::InsertEmptyLineRuns(const std::vector<std::pair<int, int>>& runs)
+{
+    if (!MayEdit())
+        return FALSE;
+    // Each run is checked against the line count the runs before it leave. An append is told
+    // from the end of the last line: the text's own last line the first time, a new empty
+    // line after that.
+    std::vector<CInsertContext> steps;
+    long long lines = GetLineCount();
+    int appendFrom = GetLineLength(GetLineCount() - 1);
+    int previous = 0;
+    try
+    {
+        steps.reserve(runs.size());
+        for (const auto& [line, count] : runs)
+        {
+            if (line < previous || line > lines || count < 0)
+                AfxThrowInvalidArgException();
+            previous = line;
+            if (count == 0)
+                continue;
+            POINT start = MakePoint(0, line);
+            if (line == lines)
+            {
+                start = MakePoint(appendFrom, static_cast<int>(lines) - 1);
+                appendFrom = 0;
+            }
+            steps.emplace_back(start, MakePoint(0, start.y + count));
+            lines += count;
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        AfxThrowMemoryException();
+    }
+    if (steps.empty())
+        return TRUE;
+    m_lines.InsertEmptyRuns(runs);
+    const POINT first = steps.front().m_ptStart;
+    m_lastEditPos = steps.back().m_ptStart;
+    CInsertSeriesContext context;
+    context.m_steps = std::move(steps);
+    NotifyViews(nullptr, &context, UpdateHorzRange | UpdateVertRange, first.y);
+    if (!m_modified)
+        SetModified(TRUE);
     return TRUE;
 }
 

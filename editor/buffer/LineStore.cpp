@@ -312,6 +312,86 @@ void CLineStore::RemoveBlock(size_t at)
     m_lastBlock = 0;
 }
 
+void CLineStore::InsertEmptyRuns(const std::vector<std::pair<int, int>>& runs)
+{
+    long long added = 0;
+    int previous = 0;
+    for (const auto& [at, count] : runs)
+    {
+        if (at < previous || count < 0)
+            AfxThrowInvalidArgException();
+        previous = at;
+        added += count;
+    }
+    if (added == 0)
+        return;
+    if (added > INT_MAX - m_count)
+        AfxThrowMemoryException();
+    const int total = m_count + static_cast<int>(added);
+
+    // The output runs ahead of the input by the empty lines put in so far, so the blocks it
+    // fills are the input's, each taken once all its lines are copied out, plus at most one
+    // more than the empty lines fill: only those are new memory, and they are allocated before
+    // any record moves.
+    const size_t blockCount = static_cast<size_t>((total + kBlockLines - 1) / kBlockLines);
+    const size_t freshCount = std::min(blockCount, static_cast<size_t>((added + kBlockLines - 1) / kBlockLines) + 1);
+    std::vector<std::unique_ptr<Block>> blocks;
+    std::vector<std::unique_ptr<Block>> spare;
+    std::vector<int> firstLine;
+    try
+    {
+        blocks.reserve(blockCount);
+        firstLine.reserve(blockCount + 1);
+        spare.reserve(m_blocks.size() + freshCount);
+        for (size_t i = 0; i < freshCount; ++i)
+            spare.push_back(std::make_unique<Block>());
+    }
+    catch (const std::bad_alloc&)
+    {
+        AfxThrowMemoryException();
+    }
+    const SLineInfo empty = MakePackedLine(nullptr, 0);
+
+    // Records are written one after another into full blocks; a run goes in when the written
+    // count reaches its place, the runs left over once every line is written at the end.
+    int written = 0;
+    const auto put = [&](const SLineInfo& info) {
+        if (written % kBlockLines == 0)
+        {
+            blocks.push_back(std::move(spare.back()));
+            spare.pop_back();
+            blocks.back()->count = 0;
+        }
+        Block& block = *blocks.back();
+        block.lines[block.count++] = info;
+        ++written;
+    };
+    auto run = runs.begin();
+    const auto putRunsDue = [&](bool atEnd) {
+        for (; run != runs.end() && (atEnd || run->first <= written); ++run)
+            for (int i = 0; i < run->second; ++i)
+                put(empty);
+    };
+    for (std::unique_ptr<Block>& block : m_blocks)
+    {
+        for (int i = 0; i < block->count; ++i)
+        {
+            putRunsDue(false);
+            put(block->lines[i]);
+        }
+        spare.push_back(std::move(block));
+    }
+    putRunsDue(true);
+
+    for (size_t i = 0; i < blocks.size(); ++i)
+        firstLine.push_back(static_cast<int>(i) * kBlockLines);
+    firstLine.push_back(total);
+    m_blocks = std::move(blocks);
+    m_firstLine = std::move(firstLine);
+    m_count = total;
+    m_lastBlock = 0;
+}
+
 void CLineStore::InsertLines(int at, const SLineInfo* lines, int count)
 {
     if (at < 0 || at > m_count)

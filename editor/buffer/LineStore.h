@@ -10,15 +10,17 @@
 // without slack (AppendLine, MakePackedLine); the directories grow geometrically.
 //
 // Owned by CCrystalTextBuffer; not thread-safe, except that several threads may read line
-// texts through GetLineTexts with a block hint of their own while none writes. A line index outside 0..count-1 raises the
-// framework's invalid-argument exception; memory exhaustion its memory exception. Pointers
-// to line texts stay valid until that line's text changes or the line is removed.
+// texts through GetLineTexts with a block hint of their own while none writes. A line index
+// outside 0..count-1 raises the framework's invalid-argument exception; memory exhaustion its
+// memory exception. Pointers to line texts stay valid until that line's text changes or the
+// line is removed.
 #pragma once
 
 #include "editor/buffer/LineTextPool.h"
 #include "editor/buffer/TextBufferTypes.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CTextFileRead;
@@ -75,6 +77,11 @@ public:
 
     // Puts count records before line at (at == GetCount() appends); the store owns them.
     void InsertLines(int at, const SLineInfo* lines, int count);
+    // Puts empty lines in at many places in one pass over the store: runs[i] is (where, how
+    // many), where counted in the store as it is once the earlier runs are in, in rising
+    // order; a where past the end appends. Every block comes out full but the last. All
+    // blocks are allocated before any record moves, so a failure leaves the store as it was.
+    void InsertEmptyRuns(const std::vector<std::pair<int, int>>& runs);
     // Removes and frees count lines from line at.
     void RemoveLines(int at, int count);
     // Frees every line and find mark.

@@ -691,6 +691,8 @@ protected:
     void DropLineCaches();
     // Keeps the per-line caches in step with a buffer change of line (see OnBufferChanged).
     void AdjustLineCaches(CUpdateContext* context, DWORD flags, int line);
+    // The same for one change after which the text has count lines.
+    void AdjustLineCachesTo(CUpdateContext* context, DWORD flags, int line, int count);
     // The wrap width in effect: the cached wrap width, at least 1; -1 when the window has no
     // room for wrapping (no window, or narrower than the margin and a scroll bar).
     int GetEffectiveWrapWidth();

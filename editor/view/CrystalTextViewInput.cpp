@@ -53,6 +53,28 @@ SLineShift ShiftOf(CUpdateContext* context)
 void CCrystalTextView::AdjustLineCaches(CUpdateContext* context, DWORD flags, int line)
 {
     const int count = m_pTextBuffer ? m_pTextBuffer->GetLineCount() : 0;
+    auto* series = dynamic_cast<CCrystalTextBuffer::CInsertSeriesContext*>(context);
+    if (series && !m_pWrapData)
+    {
+        // Insertions in many places (the comparison's filler lines): the caches follow each in
+        // turn, so that lines the insertions did not touch keep their cached widths. Wrapped
+        // rows are made again from the first change on instead, as wrapping a line reads its
+        // text, which is where the last step left it.
+        int stepCount = count;
+        for (const CCrystalTextBuffer::CInsertContext& step : series->m_steps)
+            stepCount -= step.m_ptEnd.y - step.m_ptStart.y;
+        for (CCrystalTextBuffer::CInsertContext& step : series->m_steps)
+        {
+            stepCount += step.m_ptEnd.y - step.m_ptStart.y;
+            AdjustLineCachesTo(&step, flags, step.m_ptStart.y, stepCount);
+        }
+        return;
+    }
+    AdjustLineCachesTo(context, flags, line, count);
+}
+
+void CCrystalTextView::AdjustLineCachesTo(CUpdateContext* context, DWORD flags, int line, int count)
+{
     const int first = std::clamp(line, 0, std::max(0, count - 1));
     m_nParseStatesValid = std::min(m_nParseStatesValid, first);
 

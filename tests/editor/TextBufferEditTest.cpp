@@ -1,10 +1,16 @@
 // Insertion, deletion, undo groups and limit, the modified state, menu texts and case
 // changes of CCrystalTextBuffer.
 #include "BufferTestSupport.h"
+#include "framework/base/Exception.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 using qvtest::BufferText;
 using qvtest::CRecordingView;
@@ -100,6 +106,100 @@ TEST_F(TextBufferEdit, EmptyLinesGoInWithoutMovingText)
     buffer.SetReadOnly(TRUE);
     EXPECT_FALSE(buffer.InsertEmptyLinesCore(0, 1));
     EXPECT_EQ(1005, buffer.GetLineCount());
+}
+
+// Many runs of empty lines put in at once give the same lines, flags and view positions as
+// the runs put in one by one: runs at the start, inside and between blocks, next to each
+// other, at the end twice; positions at line starts, inside lines and at the text's end.
+TEST(TextBufferEmptyLineRuns, MatchRunsPutInOneByOne)
+{
+    std::mt19937 random(46);
+    for (int round = 0; round < 6; ++round)
+    {
+        const int lineCount = round == 0 ? 1 : 1 + static_cast<int>(random() % 5000);
+        CCrystalTextBuffer one;
+        CCrystalTextBuffer all;
+        for (CCrystalTextBuffer* buffer : {&one, &all})
+        {
+            buffer->InitEmpty(0);
+            buffer->AppendToLine(0, L"line 0");
+            for (int i = 1; i < lineCount; ++i)
+                buffer->AddLine(CString(L"line ") + std::to_wstring(i).c_str());
+            buffer->ChangeLineFlags(lineCount / 2, LineFlagBookmark, TRUE);
+        }
+        std::vector<POINT> places{{0, 0}, {3, 0}, {0, lineCount - 1}, {6, lineCount - 1}};
+        for (int i = 0; i < 20; ++i)
+            places.push_back(POINT{static_cast<LONG>(random() % 7), static_cast<LONG>(random() % lineCount)});
+        std::vector<CRecordingView> viewsOne(places.size());
+        std::vector<CRecordingView> viewsAll(places.size());
+        for (size_t i = 0; i < places.size(); ++i)
+        {
+            viewsOne[i].caret = viewsAll[i].caret = places[i];
+            one.RegisterView(&viewsOne[i]);
+            all.RegisterView(&viewsAll[i]);
+        }
+
+        std::vector<std::pair<int, int>> runs;
+        int lines = lineCount;
+        for (int at = 0; at <= lines;)
+        {
+            if (random() % 3 == 0 || at == 0)
+            {
+                const int count = static_cast<int>(random() % (random() % 4 == 0 ? 1500 : 4));
+                runs.emplace_back(at, count);
+                ASSERT_TRUE(one.InsertEmptyLinesCore(at, count));
+                lines += count;
+                at += count;
+            }
+            at += 1 + static_cast<int>(random() % 600);
+        }
+        runs.emplace_back(lines, 2);
+        ASSERT_TRUE(one.InsertEmptyLinesCore(lines, 2));
+        runs.emplace_back(lines + 2, 1);
+        ASSERT_TRUE(one.InsertEmptyLinesCore(lines + 2, 1));
+        ASSERT_TRUE(all.InsertEmptyLineRuns(runs));
+        const auto firstRun = std::find_if(runs.begin(), runs.end(), [](const auto& run) { return run.second > 0; });
+
+        ASSERT_EQ(one.GetLineCount(), all.GetLineCount());
+        for (int line = 0; line < one.GetLineCount(); ++line)
+        {
+            ASSERT_EQ(LineText(one, line), LineText(all, line)) << "line " << line << ", round " << round;
+            ASSERT_EQ(one.GetLineFlags(line), all.GetLineFlags(line)) << "line " << line;
+        }
+        for (size_t i = 0; i < places.size(); ++i)
+        {
+            EXPECT_EQ(viewsOne[i].caret, viewsAll[i].caret) << "position " << i << ", round " << round;
+            ASSERT_EQ(1u, viewsAll[i].TextCalls().size());
+            EXPECT_EQ(std::min(firstRun->first, lineCount - 1), viewsAll[i].TextCalls()[0].line);
+        }
+        EXPECT_FALSE(all.CanUndo());
+        EXPECT_TRUE(all.IsModified());
+        // The store takes ordinary edits afterwards.
+        int endLine = 0;
+        int endChar = 0;
+        ASSERT_TRUE(all.InsertText(nullptr, all.GetLineCount() / 2, 0, L"x\r\ny", endLine, endChar));
+        EXPECT_EQ(one.GetLineCount() + 1, all.GetLineCount());
+        for (size_t i = 0; i < places.size(); ++i)
+        {
+            one.UnregisterView(&viewsOne[i]);
+            all.UnregisterView(&viewsAll[i]);
+        }
+    }
+}
+
+TEST(TextBufferEmptyLineRuns, RefusesWhatItCannotDo)
+{
+    CCrystalTextBuffer buffer;
+    FillBuffer(buffer, {L"one", L"two"});
+    EXPECT_THROW(buffer.InsertEmptyLineRuns({{1, 1}, {0, 1}}), CInvalidArgException) << "out of order";
+    EXPECT_THROW(buffer.InsertEmptyLineRuns({{0, 1}, {4, 1}}), CInvalidArgException) << "past the end";
+    EXPECT_THROW(buffer.InsertEmptyLineRuns({{0, -1}}), CInvalidArgException);
+    EXPECT_EQ(L"one\ntwo", BufferText(buffer)) << "a refused call changes nothing";
+    EXPECT_TRUE(buffer.InsertEmptyLineRuns({}));
+    EXPECT_FALSE(buffer.IsModified());
+    buffer.SetReadOnly(TRUE);
+    EXPECT_FALSE(buffer.InsertEmptyLineRuns({{0, 1}}));
+    EXPECT_EQ(2, buffer.GetLineCount());
 }
 
 TEST_F(TextBufferEdit, LineBreaksOfEveryKind)

@@ -6,6 +6,9 @@
 #include "editor/buffer/CrystalTextBuffer.h"
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 using viewtest::ProbeView;
 using viewtest::TextViewTest;
@@ -276,6 +279,41 @@ TEST_F(TextViewTest, WidthsAndWidestLineFollowEdits)
     buffer.DeleteText(nullptr, 1, 0, 2, 0);
     EXPECT_EQ(6, view->GetLineDisplayWidth(1));
     EXPECT_EQ(8, view->GetMaxLineWidth());
+}
+
+// Empty lines put in at many places at once (a comparison's fillers) move the cached widths
+// with their lines: after them, every line's width is its own, and emptying the widest line
+// makes the next widest the widest.
+TEST_F(TextViewTest, WidthsFollowEmptyLinesPutInAtManyPlaces)
+{
+    Show({L""});
+    std::wstring text;
+    const int lineCount = 5000;
+    for (int i = 0; i < lineCount; ++i)
+        text += std::wstring(static_cast<size_t>(i == 3000 ? 300 : i == 4100 ? 250 : i % 37), L'a') + L"\r\n";
+    int endLine = 0, endChar = 0;
+    buffer.InsertText(nullptr, 0, 0, text.c_str(), endLine, endChar);
+    ASSERT_EQ(300, view->GetMaxLineWidth());
+
+    std::vector<std::pair<int, int>> runs;
+    int shift = 0;
+    for (int line = 0; line < lineCount; line += 97)
+    {
+        runs.emplace_back(line + shift, 1 + line % 3);
+        shift += 1 + line % 3;
+    }
+    {
+        CCrystalTextBuffer::CEditRun run(buffer);
+        ASSERT_TRUE(buffer.InsertEmptyLineRuns(runs));
+    }
+    for (int line = 0; line < buffer.GetLineCount(); ++line)
+        ASSERT_EQ(buffer.GetLineLength(line), view->GetLineDisplayWidth(line)) << "line " << line;
+    EXPECT_EQ(300, view->GetMaxLineWidth());
+    int widest = 0;
+    while (buffer.GetLineLength(widest) != 300)
+        ++widest;
+    buffer.DeleteText(nullptr, widest, 0, widest, 300);
+    EXPECT_EQ(250, view->GetMaxLineWidth());
 }
 
 namespace
