@@ -362,6 +362,30 @@ int CCrystalTextBuffer::FindAllText(const wchar_t* text, POINT start, POINT bloc
             blockEnd.x = std::min(std::max(blockEnd.x, 0L), static_cast<LONG>(GetLineLength(blockEnd.y)));
             if (!IsBefore(start, blockEnd))
                 return 0;
+            // An expression that is a string of characters as typed finds that string's
+            // occurrences: the plain walk finds them without the engine. Whole words are left
+            // to the expression's own rule; a plain occurrence may run past blockEnd, a match
+            // may not (and none after it could end before blockEnd). The last match handed on
+            // becomes the expression's last match, as on its own road.
+            const std::wstring literal = (searchFlags & SearchWholeWord) ? std::wstring() : expression.GetExactAsciiLiteral();
+            if (!literal.empty())
+            {
+                bool pastEnd = false;
+                POINT last{-1, -1};
+                int count = FindAllPlain(PlainMatcherFor(literal.c_str(), SearchMatchCase), start, blockEnd,
+                                         [&](POINT begin, POINT end) {
+                                             pastEnd = end.y == blockEnd.y && end.x > blockEnd.x;
+                                             if (pastEnd)
+                                                 return false;
+                                             last = begin;
+                                             return found(begin, end);
+                                         });
+                if (pastEnd)
+                    --count;
+                if (last.y >= 0)
+                    expression.Search(CTextBufferIterator(this, last), CTextBufferIterator(this, blockEnd));
+                return count;
+            }
             return expression.SearchAllByLinesOnWorkers(CTextBufferIterator(this, start),
                                                         CTextBufferIterator(this, blockEnd),
                                                         SearchWorkersFor(*this, start.y, blockEnd.y), found);

@@ -747,6 +747,25 @@ bool IsAsciiWordCharacter(wchar_t c)
 }
 }
 
+std::wstring ExactAsciiLiteral(const SRegExAnalysis& analysis)
+{
+    const SRegExPlainShape& plain = analysis.plain;
+    if (!plain.valid || !analysis.factorLeads || plain.lineStart || plain.boundaryBefore || plain.boundaryAfter ||
+        plain.tail)
+        return std::wstring();
+    std::wstring literal;
+    for (const SRegExCharSet& set : analysis.factor)
+    {
+        if (set.anyOther || !set.others.empty())
+            return std::wstring();
+        const auto ranges = set.AsciiRanges();
+        if (ranges.size() != 1 || ranges[0].first != ranges[0].second || ranges[0].first == 0)
+            return std::wstring();
+        literal += ranges[0].first;
+    }
+    return literal;
+}
+
 int JudgePlainMatch(const SRegExAnalysis& analysis, const wchar_t* base, const wchar_t* place, const wchar_t* last)
 {
     return JudgePlainMatchInLine(analysis, base, static_cast<int>(last - base), static_cast<int>(place - base), -1, -1);

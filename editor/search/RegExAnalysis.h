@@ -94,6 +94,11 @@ int JudgePlainMatch(const SRegExAnalysis& analysis, const wchar_t* base, const w
 int JudgePlainMatchInLine(const SRegExAnalysis& analysis, const wchar_t* text, int length, int x, int before,
                           int after);
 
+// The text an expression matches when it matches exactly one string of ASCII characters, as
+// typed (a plain shape without anchor, boundary or repeat, each place one character): its
+// matches are that text's occurrences. Empty otherwise.
+std::wstring ExactAsciiLiteral(const SRegExAnalysis& analysis);
+
 // Finds lines that hold a required factor. Built from an analysis; empty (lets every line
 // through) when the factor has no position that can be looked for quickly.
 class CRegExPrefilter

@@ -469,6 +469,9 @@ public:
         return HasRegExLines<TIterator>::value && m_analysis.staysOnLine && m_expressionAfterStart.empty() &&
                !(m_flags & SearchBackward) && IsPatternValid();
     }
+    // The string the kept expression matches when it is a string of ASCII characters as
+    // typed (see ExactAsciiLiteral); empty otherwise.
+    std::wstring GetExactAsciiLiteral() const { return IsPatternValid() ? ExactAsciiLiteral(m_analysis) : std::wstring(); }
     // Every match that repeated forward Search calls over [begin, end), each from the end of
     // the match before, would find, in one walk over the lines: found(start, end) (text
     // positions) for each until it returns false; how many. Each step spends at most the

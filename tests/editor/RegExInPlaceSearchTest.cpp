@@ -149,6 +149,9 @@ TEST(RegExInPlaceSearch, LongTextsFindWhatTheWholeTextGives)
         // Other roads: shapes told without the engine, expressions without a factor or that
         // leave the line, a runs-away-prone one.
         L"\\bAb\\b", L"^Ab", L"\\d{2,}", L"[ab]+", L"Ab$", L"\\)\\s*$", L"(\\w+)\\s*\\r?$", L"(\\w|\\()*\\)x",
+        // Strings of characters as typed, found without the engine where each place takes
+        // one character only.
+        L"Widget", L"\\(3\\)", L"  ", L"b(?:7)",
     };
     const DWORD flagChoices[] = {SearchRegExp | SearchMatchCase, SearchRegExp, SearchRegExp | SearchWholeWord};
     const wchar_t* const lineEnds[] = {L"\r\n", L"\n", L"\r"};
