@@ -7,6 +7,7 @@
 // thrown again on the calling thread once all have finished.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -35,7 +36,8 @@ template <class T>
 class CRangeLists
 {
 public:
-    explicit CRangeLists(size_t ranges) : m_lists(Kept().inUse ? &m_own : &Kept().lists)
+    explicit CRangeLists(size_t ranges)
+        : m_lists(Kept().inUse ? &m_own : &Kept().lists), m_ranges(std::max<size_t>(ranges, 1))
     {
         if (m_lists != &m_own)
             Kept().inUse = true;
@@ -48,8 +50,9 @@ public:
     {
         if (m_lists == &m_own)
             return;
+        const size_t most = std::max(kMostKept, kKeptBytes / sizeof(T) / m_ranges);
         for (std::vector<T>& list : *m_lists)
-            if (list.capacity() > kMostKept)
+            if (list.capacity() > most)
                 std::vector<T>().swap(list);
         Kept().inUse = false;
     }
@@ -61,9 +64,12 @@ public:
     const std::vector<T>& operator[](size_t range) const { return (*m_lists)[range]; }
 
 private:
-    // Lists with room for more than this are not kept: what stays between searches is a few
-    // megabytes a range at most.
+    // A list keeps its room between searches up to kMostKept entries, or up to its range's
+    // share of kKeptBytes when that is more: what stays is some tens of megabytes at most,
+    // and a search on few threads, whose ranges are long, still finds its lists ready (their
+    // room is memory touched already, which costs far less here than fresh memory).
     static constexpr size_t kMostKept = 256 * 1024;
+    static constexpr size_t kKeptBytes = 32 * 1024 * 1024;
     struct SKept
     {
         std::vector<std::vector<T>> lists;
@@ -77,6 +83,7 @@ private:
 
     std::vector<std::vector<T>> m_own; // when the kept lists are in use
     std::vector<std::vector<T>>* m_lists;
+    size_t m_ranges;
 };
 
 // While one lives, SearchWorkerCount gives a worker to each `characters` and takes up to `most`
