@@ -88,11 +88,17 @@ std::wstring CCrystalTextBuffer::GetTextExact(POINT start, POINT end, const wcha
     CheckPosition(end.y, end.x);
     if (end.y < start.y || (end.y == start.y && end.x < start.x))
         AfxThrowInvalidArgException();
+    // Room for exactly the text: a few characters of one line (what a replacement takes out)
+    // need no heap block.
     const size_t separatorLength = std::wcslen(separator);
     std::wstring text;
     size_t total = 0;
     for (int line = start.y; line <= end.y; ++line)
-        total += static_cast<size_t>(GetLineLength(line)) + separatorLength;
+    {
+        const int from = line == start.y ? start.x : 0;
+        const int to = line == end.y ? end.x : GetLineLength(line);
+        total += static_cast<size_t>(to - from) + (line != start.y ? separatorLength : 0);
+    }
     text.reserve(total);
     for (int line = start.y; line <= end.y; ++line)
     {
