@@ -70,7 +70,7 @@ public:
     class CInsertContext : public CUpdateContext
     {
     public:
-        CInsertContext(POINT start, POINT end) : m_ptStart(start), m_ptEnd(end) {}
+        CInsertContext(POINT start, POINT end) : CUpdateContext(Kind::Insert), m_ptStart(start), m_ptEnd(end) {}
         void AdjustPoint(POINT& pt) override;
         POINT m_ptStart;
         POINT m_ptEnd;
@@ -81,6 +81,7 @@ public:
     class CInsertSeriesContext : public CUpdateContext
     {
     public:
+        CInsertSeriesContext() : CUpdateContext(Kind::InsertSeries) {}
         void AdjustPoint(POINT& pt) override;
         std::vector<CInsertContext> m_steps;
     };
@@ -89,7 +90,7 @@ public:
     class CDeleteContext : public CUpdateContext
     {
     public:
-        CDeleteContext(POINT start, POINT end) : m_ptStart(start), m_ptEnd(end) {}
+        CDeleteContext(POINT start, POINT end) : CUpdateContext(Kind::Delete), m_ptStart(start), m_ptEnd(end) {}
         void AdjustPoint(POINT& pt) override;
         POINT m_ptStart;
         POINT m_ptEnd;

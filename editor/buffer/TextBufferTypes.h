@@ -100,10 +100,25 @@ enum CaseTransform : int
 };
 
 // Describes one edit to the views: AdjustPoint moves a view's text position (x character,
-// y line) so that it stays on the same character.
+// y line) so that it stays on the same character. Its kind names the buffer's context class
+// it is, so that a view told of every typed or replaced character reads the change's place
+// without a run-time type search.
 class CUpdateContext
 {
 public:
+    enum class Kind
+    {
+        Other,
+        Insert,      // CCrystalTextBuffer::CInsertContext
+        Delete,      // CCrystalTextBuffer::CDeleteContext
+        InsertSeries // CCrystalTextBuffer::CInsertSeriesContext
+    };
+
+    explicit CUpdateContext(Kind kind = Kind::Other) : m_kind(kind) {}
     virtual ~CUpdateContext() = default;
     virtual void AdjustPoint(POINT& pt) = 0;
+    Kind GetKind() const { return m_kind; }
+
+private:
+    Kind m_kind;
 };

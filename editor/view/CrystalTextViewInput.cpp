@@ -23,10 +23,24 @@ struct SLineShift
     int firstColumn = 0; // the first character of firstChanged that changed
 };
 
+CCrystalTextBuffer::CInsertContext* AsInsert(CUpdateContext* context)
+{
+    return context && context->GetKind() == CUpdateContext::Kind::Insert
+               ? static_cast<CCrystalTextBuffer::CInsertContext*>(context)
+               : nullptr;
+}
+
+CCrystalTextBuffer::CDeleteContext* AsDelete(CUpdateContext* context)
+{
+    return context && context->GetKind() == CUpdateContext::Kind::Delete
+               ? static_cast<CCrystalTextBuffer::CDeleteContext*>(context)
+               : nullptr;
+}
+
 SLineShift ShiftOf(CUpdateContext* context)
 {
     SLineShift shift;
-    if (auto* insert = dynamic_cast<CCrystalTextBuffer::CInsertContext*>(context))
+    if (auto* insert = AsInsert(context))
     {
         shift.known = true;
         shift.at = insert->m_ptStart.y + 1;
@@ -35,7 +49,7 @@ SLineShift ShiftOf(CUpdateContext* context)
         shift.lastChanged = insert->m_ptEnd.y;
         shift.firstColumn = insert->m_ptStart.x;
     }
-    else if (auto* erase = dynamic_cast<CCrystalTextBuffer::CDeleteContext*>(context))
+    else if (auto* erase = AsDelete(context))
     {
         shift.known = true;
         shift.at = erase->m_ptStart.y + 1;
@@ -53,7 +67,9 @@ SLineShift ShiftOf(CUpdateContext* context)
 void CCrystalTextView::AdjustLineCaches(CUpdateContext* context, DWORD flags, int line)
 {
     const int count = m_pTextBuffer ? m_pTextBuffer->GetLineCount() : 0;
-    auto* series = dynamic_cast<CCrystalTextBuffer::CInsertSeriesContext*>(context);
+    auto* series = context && context->GetKind() == CUpdateContext::Kind::InsertSeries
+                       ? static_cast<CCrystalTextBuffer::CInsertSeriesContext*>(context)
+                       : nullptr;
     if (series && !m_pWrapData)
     {
         // Insertions in many places (the comparison's filler lines): the caches follow each in
@@ -170,8 +186,8 @@ void CCrystalTextView::UpdateMarkState()
 
 void CCrystalTextView::AdjustColumnPoint(CUpdateContext* context, CPoint& pos)
 {
-    auto* insert = dynamic_cast<CCrystalTextBuffer::CInsertContext*>(context);
-    auto* erase = dynamic_cast<CCrystalTextBuffer::CDeleteContext*>(context);
+    auto* insert = AsInsert(context);
+    auto* erase = AsDelete(context);
     if (!insert && !erase)
     {
         POINT point = pos;
