@@ -283,6 +283,7 @@ public:
     // The same for many places at once, in one pass over the lines: runs[i] is (line,
     // count) as InsertEmptyLinesCore would be called for each in turn, in rising order of
     // line. Told to the views once, positions moving as they would for the calls in turn.
+    // (InsertEmptyLinesCore is this with one run.)
     BOOL InsertEmptyLineRuns(const std::vector<std::pair<int, int>>& runs);
 
     // Changes the case of the range in place as one undo group (EditActionCase).

@@ -211,32 +211,7 @@ void CCrystalTextBuffer::FinishInsert(ITextBufferView* source, int line, int pos
 
 BOOL CCrystalTextBuffer::InsertEmptyLinesCore(int line, int count)
 {
-    if (!MayEdit())
-        return FALSE;
-    if (line < 0 || line > GetLineCount() || count < 0)
-        AfxThrowInvalidArgException();
-    if (count == 0)
-        return TRUE;
-    // Told as line breaks typed at the start of line, or at the end of the text when appended.
-    const int last = GetLineCount() - 1;
-    const POINT start = line <= last ? MakePoint(0, line) : MakePoint(GetLineLength(last), last);
-    CInsertContext context(start, MakePoint(0, start.y + count));
-    // Empty texts take no room: the records are all there is to make.
-    constexpr int kRecords = 256;
-    SLineInfo empty[kRecords];
-    for (SLineInfo& info : empty)
-        info = m_lines.MakePackedLine(nullptr, 0);
-    for (int done = 0; done < count;)
-    {
-        const int take = std::min(kRecords, count - done);
-        m_lines.InsertLines(line + done, empty, take);
-        done += take;
-    }
-    NotifyViews(nullptr, &context, UpdateHorzRange | UpdateVertRange, context.m_ptStart.y);
-    if (!m_modified)
-        SetModified(TRUE);
-    m_lastEditPos = context.m_ptStart;
-    return TRUE;
+    return InsertEmptyLineRuns({{line, count}});
 }
 
 void CCrystalTextBuffer::CInsertSeriesContext::AdjustPoint(POINT& pt)

@@ -108,9 +108,10 @@ TEST_F(TextBufferEdit, EmptyLinesGoInWithoutMovingText)
     EXPECT_EQ(1005, buffer.GetLineCount());
 }
 
-// Many runs of empty lines put in at once give the same lines, flags and view positions as
-// the runs put in one by one: runs at the start, inside and between blocks, next to each
-// other, at the end twice; positions at line starts, inside lines and at the text's end.
+// Many runs of empty lines put in at once give the lines a plain list of lines gets, and the
+// view positions the runs put in one by one give: runs at the start, inside and between
+// blocks, next to each other, at the end twice; positions at line starts, inside lines and at
+// the text's end.
 TEST(TextBufferEmptyLineRuns, MatchRunsPutInOneByOne)
 {
     std::mt19937 random(46);
@@ -139,6 +140,14 @@ TEST(TextBufferEmptyLineRuns, MatchRunsPutInOneByOne)
             all.RegisterView(&viewsAll[i]);
         }
 
+        // What the lines must be: texts and flags, with the empty lines put in.
+        std::vector<std::pair<std::wstring, DWORD>> model;
+        for (int i = 0; i < lineCount; ++i)
+            model.emplace_back(L"line " + std::to_wstring(i), i == lineCount / 2 ? one.GetLineFlags(i) : 0);
+        const auto putIntoModel = [&model](int at, int count) {
+            model.insert(model.begin() + at, static_cast<size_t>(count), std::make_pair(std::wstring(), DWORD(0)));
+        };
+
         std::vector<std::pair<int, int>> runs;
         int lines = lineCount;
         for (int at = 0; at <= lines;)
@@ -147,6 +156,7 @@ TEST(TextBufferEmptyLineRuns, MatchRunsPutInOneByOne)
             {
                 const int count = static_cast<int>(random() % (random() % 4 == 0 ? 1500 : 4));
                 runs.emplace_back(at, count);
+                putIntoModel(at, count);
                 ASSERT_TRUE(one.InsertEmptyLinesCore(at, count));
                 lines += count;
                 at += count;
@@ -154,17 +164,23 @@ TEST(TextBufferEmptyLineRuns, MatchRunsPutInOneByOne)
             at += 1 + static_cast<int>(random() % 600);
         }
         runs.emplace_back(lines, 2);
+        putIntoModel(lines, 2);
         ASSERT_TRUE(one.InsertEmptyLinesCore(lines, 2));
         runs.emplace_back(lines + 2, 1);
+        putIntoModel(lines + 2, 1);
         ASSERT_TRUE(one.InsertEmptyLinesCore(lines + 2, 1));
         ASSERT_TRUE(all.InsertEmptyLineRuns(runs));
         const auto firstRun = std::find_if(runs.begin(), runs.end(), [](const auto& run) { return run.second > 0; });
 
-        ASSERT_EQ(one.GetLineCount(), all.GetLineCount());
-        for (int line = 0; line < one.GetLineCount(); ++line)
+        for (const CCrystalTextBuffer* buffer : {&one, &all})
         {
-            ASSERT_EQ(LineText(one, line), LineText(all, line)) << "line " << line << ", round " << round;
-            ASSERT_EQ(one.GetLineFlags(line), all.GetLineFlags(line)) << "line " << line;
+            ASSERT_EQ(static_cast<int>(model.size()), buffer->GetLineCount());
+            for (int line = 0; line < buffer->GetLineCount(); ++line)
+            {
+                const auto& expected = model[static_cast<size_t>(line)];
+                ASSERT_EQ(expected.first, LineText(*buffer, line)) << "line " << line << ", round " << round;
+                ASSERT_EQ(expected.second, buffer->GetLineFlags(line)) << "line " << line;
+            }
         }
         for (size_t i = 0; i < places.size(); ++i)
         {
