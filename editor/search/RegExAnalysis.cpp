@@ -588,17 +588,19 @@ bool IsSparseLead(const std::vector<SRegExCharSet>& run)
 // whether it is the run every match begins with; lead: the run every match begins with when
 // another is chosen and it is sparse (IsSparseLead).
 std::vector<SRegExCharSet> ChooseFactor(const SSequence& top, bool& leads, double& rarity,
-                                        std::vector<SRegExCharSet>& lead)
+                                        std::vector<SRegExCharSet>& lead, size_t& factorItem)
 {
     leads = false;
     rarity = 0;
     lead.clear();
+    factorItem = 0;
     if (top.alternation)
         return {};
     struct SRun
     {
         std::vector<SRegExCharSet> sets;
         bool leads = false;
+        size_t firstItem = 0; // the item its first character comes from
     };
     std::vector<SRun> runs;
     SRun run;
@@ -609,8 +611,9 @@ std::vector<SRegExCharSet> ChooseFactor(const SSequence& top, bool& leads, doubl
         run = SRun();
         atMatchStart = false;
     };
-    for (const SItem& item : top.items)
+    for (size_t i = 0; i < top.items.size(); ++i)
     {
+        const SItem& item = top.items[i];
         if (item.kind == SItem::ZeroWidth)
             continue; // takes no character: the characters around it stay neighbours
         if (item.kind != SItem::Set || item.min == 0)
@@ -619,7 +622,10 @@ std::vector<SRegExCharSet> ChooseFactor(const SSequence& top, bool& leads, doubl
             continue;
         }
         if (run.sets.empty())
+        {
             run.leads = atMatchStart;
+            run.firstItem = i;
+        }
         for (int k = 0; k < item.min && k < static_cast<int>(kMaxFactorLength); ++k)
         {
             run.sets.push_back(item.set);
@@ -649,9 +655,31 @@ std::vector<SRegExCharSet> ChooseFactor(const SSequence& top, bool& leads, doubl
         return {};
     leads = best->leads;
     rarity = bestSelectivity;
+    factorItem = best->firstItem;
     if (!leads && runs.front().leads && IsSparseLead(runs.front().sets))
         lead = runs.front().sets;
     return best->sets;
+}
+
+// Every character a match may take before its factor, whose first character comes from item
+// factorItem: the sets of the items before it and of that item, any character from 128 on
+// (an inline "(?i)" may fold some into ASCII letters). False when an item before it is a
+// group, a back-reference or a class that may take more than one character.
+bool GapBeforeFactor(const SSequence& top, size_t factorItem, SRegExCharSet& gap)
+{
+    gap = SRegExCharSet();
+    for (size_t i = 0; i <= factorItem && i < top.items.size(); ++i)
+    {
+        const SItem& item = top.items[i];
+        if (item.kind == SItem::ZeroWidth)
+            continue;
+        if (item.kind != SItem::Set || !item.exact)
+            return false;
+        gap.ascii[0] |= item.set.ascii[0];
+        gap.ascii[1] |= item.set.ascii[1];
+    }
+    gap.anyOther = true;
+    return true;
 }
 }
 
@@ -745,6 +773,56 @@ bool IsAsciiWordCharacter(wchar_t c)
     static const SRegExCharSet word = TryClass(L"\\w", false).set;
     return word.Contains(c);
 }
+
+// The steps of a pattern of the sequence shape (SRegExAnalysis::sequence); empty otherwise.
+std::vector<SRegExStep> SequenceShape(const SSequence& top)
+{
+    if (top.alternation)
+        return {};
+    std::vector<SRegExStep> steps;
+    for (const SItem& item : top.items)
+    {
+        SRegExStep step;
+        if (item.kind == SItem::ZeroWidth && item.min == 1 && item.max == 1 && item.anchor != SItem::NoAnchor)
+            step.kind = item.anchor == SItem::LineStart ? SRegExStep::LineStart : SRegExStep::WordBoundary;
+        else if (item.kind == SItem::Set && item.exact && !item.lazy && item.min >= 1)
+        {
+            step.set = item.set;
+            step.min = item.min;
+            step.max = item.max;
+        }
+        else
+            return {};
+        steps.push_back(std::move(step));
+    }
+    bool takesCharacters = false;
+    for (size_t i = 0; i < steps.size(); ++i)
+    {
+        if (steps[i].kind != SRegExStep::Set)
+            continue;
+        takesCharacters = true;
+        if (steps[i].min == steps[i].max)
+            continue;
+        // A shorter count leaves a character of this set next, which the next set must not
+        // take; the last step may repeat only when nothing at all follows it.
+        size_t next = i + 1;
+        while (next < steps.size() && steps[next].kind != SRegExStep::Set)
+            ++next;
+        if (next == steps.size())
+        {
+            if (i + 1 != steps.size())
+                return {};
+            continue;
+        }
+        const SRegExCharSet& set = steps[i].set;
+        const SRegExCharSet& after = steps[next].set;
+        if (!set.others.empty() || (set.ascii[0] & after.ascii[0]) != 0 || (set.ascii[1] & after.ascii[1]) != 0)
+            return {};
+    }
+    if (!takesCharacters)
+        return {};
+    return steps;
+}
 }
 
 std::wstring ExactAsciiLiteral(const SRegExAnalysis& analysis)
@@ -771,6 +849,51 @@ int JudgePlainMatch(const SRegExAnalysis& analysis, const wchar_t* base, const w
     return JudgePlainMatchInLine(analysis, base, static_cast<int>(last - base), static_cast<int>(place - base), -1, -1);
 }
 
+namespace
+{
+// What an anchor makes of a place, told from the characters around it (-1: none given): 1 it
+// holds, 0 it does not, -1 only the engine can tell. "^" after a line end.
+int LineStartHolds(int previous)
+{
+    if (previous < 0)
+        return -1;
+    if (previous == L'\n' || previous == L'\r')
+        return 1;
+    return previous >= 128 || previous == L'\f' ? -1 : 0;
+}
+
+// "\b" between previous and next.
+int BoundaryHolds(int previous, int next)
+{
+    if (previous < 0 || next < 0 || previous >= 128 || next >= 128)
+        return -1;
+    return IsAsciiWordCharacter(static_cast<wchar_t>(previous)) != IsAsciiWordCharacter(static_cast<wchar_t>(next))
+               ? 1
+               : 0;
+}
+
+// How many characters of set a greedy repeat takes from text + from, at most `most` (-1: no
+// limit); -1 when only the engine can tell (a character from 128 on that the set may take, or
+// the repeat going on past the text given, whose next character is after).
+int TakeRepeat(const SRegExCharSet& set, const wchar_t* text, int length, int from, int most, int after)
+{
+    int end = from;
+    for (; most < 0 || end - from < most; ++end)
+    {
+        const int c = end < length ? text[end] : after;
+        if (c < 0)
+            break;
+        if (c >= 128 && set.anyOther)
+            return -1;
+        if (!set.Contains(static_cast<wchar_t>(c)))
+            break;
+        if (end >= length)
+            return -1;
+    }
+    return end - from;
+}
+}
+
 int JudgePlainMatchInLine(const SRegExAnalysis& analysis, const wchar_t* text, int length, int x, int before, int after)
 {
     const SRegExPlainShape& shape = analysis.plain;
@@ -782,41 +905,59 @@ int JudgePlainMatchInLine(const SRegExAnalysis& analysis, const wchar_t* text, i
     const int previous = x > 0 ? text[x - 1] : before;
     if (shape.lineStart)
     {
-        if (previous < 0)
-            return -1;
-        if (previous != L'\n' && previous != L'\r')
-            return previous >= 128 || previous == L'\f' ? -1 : 0;
+        const int holds = LineStartHolds(previous);
+        if (holds <= 0)
+            return holds;
     }
     if (shape.boundaryBefore)
     {
-        if (previous < 0 || previous >= 128 || place[0] >= 128)
-            return -1;
-        if (IsAsciiWordCharacter(static_cast<wchar_t>(previous)) == IsAsciiWordCharacter(place[0]))
-            return 0;
+        const int holds = BoundaryHolds(previous, place[0]);
+        if (holds <= 0)
+            return holds;
     }
     int end = x + factorLength;
     if (shape.boundaryAfter)
     {
-        const int next = end < length ? text[end] : after;
-        if (next < 0 || text[end - 1] >= 128 || next >= 128)
-            return -1;
-        if (IsAsciiWordCharacter(text[end - 1]) == IsAsciiWordCharacter(static_cast<wchar_t>(next)))
-            return 0;
+        const int holds = BoundaryHolds(text[end - 1], end < length ? text[end] : after);
+        if (holds <= 0)
+            return holds;
     }
     if (shape.tail)
     {
-        for (int more = 0; shape.tailMore < 0 || more < shape.tailMore; ++end, ++more)
+        const int taken = TakeRepeat(shape.tailSet, text, length, end, shape.tailMore, after);
+        if (taken < 0)
+            return -1;
+        end += taken;
+    }
+    return end - x;
+}
+
+int JudgeSequenceMatchInLine(const SRegExAnalysis& analysis, const wchar_t* text, int length, int x, int before,
+                             int after)
+{
+    // A repeat that goes on and then fails costs its length at each place tried: a long one is
+    // left to the engine, whose steps count against the search's budget.
+    constexpr int kMostCharacters = 256;
+    int end = x;
+    for (const SRegExStep& step : analysis.sequence)
+    {
+        const int previous = end > 0 ? text[end - 1] : before;
+        if (step.kind != SRegExStep::Set)
         {
-            const int c = end < length ? text[end] : after;
-            if (c < 0)
-                break;
-            if (c >= 128 && shape.tailSet.anyOther)
-                return -1;
-            if (!shape.tailSet.Contains(static_cast<wchar_t>(c)))
-                break;
-            if (end >= length)
-                return -1; // the repeat would go on past the text given
+            const int holds = step.kind == SRegExStep::LineStart
+                                  ? LineStartHolds(previous)
+                                  : BoundaryHolds(previous, end < length ? text[end] : after);
+            if (holds <= 0)
+                return holds;
+            continue;
         }
+        const int most = step.max < 0 ? kMostCharacters + 1 : std::min(step.max, kMostCharacters + 1);
+        const int taken = TakeRepeat(step.set, text, length, end, most, after);
+        if (taken < 0 || taken > kMostCharacters)
+            return -1;
+        if (taken < step.min)
+            return 0;
+        end += taken;
     }
     return end - x;
 }
@@ -830,9 +971,12 @@ SRegExAnalysis AnalyseRegEx(const std::wstring& pattern, bool ignoreCase)
         return analysis;
     analysis.staysOnLine = true;
     analysis.runawayProne = parser.runaway;
-    analysis.factor = ChooseFactor(top, analysis.factorLeads, analysis.factorRarity, analysis.lead);
+    size_t factorItem = 0;
+    analysis.factor = ChooseFactor(top, analysis.factorLeads, analysis.factorRarity, analysis.lead, factorItem);
+    analysis.gapKnown = !analysis.lead.empty() && GapBeforeFactor(top, factorItem, analysis.gap);
     if (!analysis.runawayProne)
         analysis.plain = PlainShape(top, analysis.factor, analysis.factorLeads);
+    analysis.sequence = SequenceShape(top);
     return analysis;
 }
 

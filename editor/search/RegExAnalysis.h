@@ -61,6 +61,20 @@ struct SRegExPlainShape
     int tailMore = -1;
 };
 
+// One step of a pattern of the sequence shape (see SRegExAnalysis::sequence).
+struct SRegExStep
+{
+    enum Kind
+    {
+        Set,
+        LineStart,
+        WordBoundary,
+    } kind = Set;
+    SRegExCharSet set;
+    int min = 1;
+    int max = 1; // -1: no limit
+};
+
 struct SRegExAnalysis
 {
     bool staysOnLine = false;
@@ -75,7 +89,18 @@ struct SRegExAnalysis
     // and anchors come before them), so that a line holding the factor is tried only where
     // they stand. Empty when not known, or when they stand at too many places to pay.
     std::vector<SRegExCharSet> lead;
+    // With the lead: the characters a match may take before the factor (more rather than
+    // fewer), so that a match holding a place of the factor begins inside the run of such
+    // characters just before that place. Not known (gapKnown false) when a group or a
+    // back-reference comes before the factor.
+    SRegExCharSet gap;
+    bool gapKnown = false;
     SRegExPlainShape plain;
+    // A pattern that is "^", "\b" and sets, each set taken a fixed or a greedy number of times
+    // (at least once), where a set taken a varying number of times shares no ASCII character
+    // with the next set: only the greedy count can go on to a match, so that
+    // JudgeSequenceMatchInLine tells a match without the engine. Empty for other patterns.
+    std::vector<SRegExStep> sequence;
 };
 
 // The analysis of a pattern of the engine's Perl syntax that compiles, as the search compiles
@@ -93,6 +118,12 @@ int JudgePlainMatch(const SRegExAnalysis& analysis, const wchar_t* base, const w
 // `after` the one just after text + length (-1: none, the searched text begins or ends there).
 int JudgePlainMatchInLine(const SRegExAnalysis& analysis, const wchar_t* text, int length, int x, int before,
                           int after);
+
+// For an analysis with a sequence shape, the length of the match an anchored run of the engine
+// would find at text + x, as JudgePlainMatchInLine tells it (0: none, -1: only the engine can
+// tell, also when the match would take more than a few hundred characters).
+int JudgeSequenceMatchInLine(const SRegExAnalysis& analysis, const wchar_t* text, int length, int x, int before,
+                             int after);
 
 // The text an expression matches when it matches exactly one string of ASCII characters, as
 // typed (a plain shape without anchor, boundary or repeat, each place one character): its

@@ -131,7 +131,8 @@ public:
                     // each run costs what the engine spends passing over many characters.
                     // A plain shape needs no run at all where the factor stands.
                     m_factorLeads = m_analysis.factorLeads &&
-                                    (m_analysis.factorRarity <= kRareFactorBits || m_analysis.plain.valid) &&
+                                    (m_analysis.factorRarity <= kRareFactorBits || m_analysis.plain.valid ||
+                                     !m_analysis.sequence.empty()) &&
                                     !m_prefilter.IsEmpty() && m_expressionAfterStart.empty();
                     // Otherwise a line that holds the factor is tried only where the characters
                     // every match begins with stand, when they stand at few places.
@@ -827,7 +828,8 @@ private:
                     if (budget)
                         budget->Passed(after);
                     const wchar_t* first = m_factorLeads && scan.holder == next && scan.place ? scan.place : line.text;
-                    if (FindInLineInPlace(line.text, line.length, first, next, before, after, flags, found, each))
+                    if (FindInLineInPlace(line.text, line.length, first, next, before, after, eol[eolLength - 1], eol[0],
+                                          flags, found, each))
                         return true;
                     if (m_gaveUp)
                         return false;
@@ -1035,13 +1037,14 @@ private:
     // where it lies from `first`. The expression stays on its line, so the line ends around it
     // are nothing to it but the edges of its text: "^", "$", "\b" and look-arounds see the same
     // there, and the whole-word rule sees no word character in them. before and after: the
-    // characters passed before the line and after its line end.
+    // characters passed before the line and after its line end; lineBefore and lineAfter: the
+    // line-end characters just before and just after the line.
     bool FindInLineInPlace(const wchar_t* text, int length, const wchar_t* first, int line, long long before,
-                           long long after, boost::regex_constants::match_flag_type flags, SLineMatch& found,
-                           SEachMatch* each)
+                           long long after, int lineBefore, int lineAfter,
+                           boost::regex_constants::match_flag_type flags, SLineMatch& found, SEachMatch* each)
     {
         const wchar_t* const last = text + length;
-        const wchar_t* factorAt = nullptr; // with the lead: the factor's first place from the last start tried
+        SStartCursor cursor;
         const boost::wregex& expression = ExpressionFor(false);
         if (expression.empty() || expression.status() != 0)
             return false;
@@ -1051,11 +1054,20 @@ private:
             {
                 if (each)
                     each->Step(after);
-                const wchar_t* candidate = NextStart(first, last, factorAt);
+                const wchar_t* candidate = NextStart(first, last, cursor);
                 if (!candidate)
                     return false;
-                if (!RegExSearchWithinBudget(candidate, last, m_windowMatch, expression,
-                                             flags | boost::regex_constants::match_continuous, text))
+                // A sequence shape is told here; the engine judges only what it cannot tell.
+                const int matchLength = m_analysis.sequence.empty()
+                                            ? -1
+                                            : JudgeSequenceMatchInLine(m_analysis, text, length,
+                                                                       static_cast<int>(candidate - text), lineBefore,
+                                                                       lineAfter);
+                if (matchLength > 0)
+                    SetWindowMatch(expression, candidate, candidate + matchLength, last, text);
+                else if (matchLength == 0 ||
+                         !RegExSearchWithinBudget(candidate, last, m_windowMatch, expression,
+                                                  flags | boost::regex_constants::match_continuous, text))
                 {
                     first = candidate + 1;
                     continue;
@@ -1097,7 +1109,7 @@ private:
         const wchar_t* first = base + head.offset + head.x0;
         const wchar_t* const last = base + tail.end;
         bool useStart = atRangeStart && head.line == from.y && head.x0 == from.x;
-        const wchar_t* factorAt = nullptr; // with the lead: the factor's first place from the last start tried
+        SStartCursor cursor;
         try
         {
             for (;;)
@@ -1111,14 +1123,14 @@ private:
                 {
                     // A match starts where the factor (or the lead) does: one anchored run at
                     // each place it stands, in order, instead of a run that tries every place.
-                    const wchar_t* candidate = NextStart(first, last, factorAt);
+                    const wchar_t* candidate = NextStart(first, last, cursor);
                     if (!candidate)
                         return false;
                     if (!m_factorLeads)
                     {
                         // A match lies on one line and holds the factor: else the next line
                         // that holds the factor is next.
-                        const SWindowLine& factorLine = LineOf(static_cast<size_t>(factorAt - base));
+                        const SWindowLine& factorLine = LineOf(static_cast<size_t>(cursor.factorAt - base));
                         if (&LineOf(static_cast<size_t>(candidate - base)) != &factorLine)
                         {
                             first = base + factorLine.offset;
@@ -1126,8 +1138,10 @@ private:
                         }
                     }
                     // A plain shape is told here; the engine judges only what it cannot tell.
-                    const int length = m_factorLeads && m_analysis.plain.valid
-                                           ? JudgePlainMatch(m_analysis, base, candidate, last)
+                    const int length = m_factorLeads && m_analysis.plain.valid ? JudgePlainMatch(m_analysis, base, candidate, last)
+                                       : !m_analysis.sequence.empty()
+                                           ? JudgeSequenceMatchInLine(m_analysis, base, static_cast<int>(last - base),
+                                                                      static_cast<int>(candidate - base), -1, -1)
                                            : -1;
                     if (length > 0)
                         SetWindowMatch(expression, candidate, candidate + length, last, base);
@@ -1174,17 +1188,59 @@ private:
         m_windowMatch.set_second(end, 0, true);
     }
 
-    // The next place from first where a match may start: where the factor stands (when it
-    // leads), or where the lead does while the factor stands after it. factorAt: the factor's
-    // first place from the last start tried. Null when none.
-    const wchar_t* NextStart(const wchar_t* first, const wchar_t* last, const wchar_t*& factorAt) const
+    // Where NextStart is in the text: the place of the factor it last looked before, and
+    // where the run of characters that may come before the factor there begins (null: not
+    // looked for yet).
+    struct SStartCursor
     {
-        const wchar_t* candidate = (m_factorLeads ? m_prefilter : m_startFilter).Find(first, last);
-        if (!candidate || m_factorLeads)
-            return candidate;
-        if (!factorAt || factorAt < candidate)
-            factorAt = m_prefilter.Find(candidate, last);
-        return factorAt ? candidate : nullptr;
+        const wchar_t* factorAt = nullptr;
+        const wchar_t* runStart = nullptr;
+    };
+
+    // The next place from first where a match may start: where the factor stands (when it
+    // leads), or where the lead does while the factor stands after it. Null when none.
+    const wchar_t* NextStart(const wchar_t* first, const wchar_t* last, SStartCursor& cursor) const
+    {
+        if (m_factorLeads)
+            return m_prefilter.Find(first, last);
+        if (!m_analysis.gapKnown)
+        {
+            const wchar_t* candidate = m_startFilter.Find(first, last);
+            if (!candidate)
+                return nullptr;
+            if (!cursor.factorAt || cursor.factorAt < candidate)
+                cursor.factorAt = m_prefilter.Find(candidate, last);
+            return cursor.factorAt ? candidate : nullptr;
+        }
+        // A match holds a place of the factor and takes only characters of the gap before it:
+        // it begins inside the run of them just before that place. Only the factor is looked
+        // for through the text, the lead only in such runs.
+        if (cursor.factorAt && cursor.factorAt < first)
+            cursor = SStartCursor();
+        for (;;)
+        {
+            if (!cursor.factorAt)
+            {
+                cursor.factorAt = m_prefilter.Find(first, last);
+                if (!cursor.factorAt)
+                    return nullptr;
+            }
+            if (!cursor.runStart)
+            {
+                const wchar_t* runStart = cursor.factorAt;
+                while (runStart > first && m_analysis.gap.Contains(runStart[-1]))
+                    --runStart;
+                cursor.runStart = runStart;
+            }
+            if (const wchar_t* candidate = m_startFilter.Find(std::max(first, cursor.runStart), cursor.factorAt))
+                return candidate;
+            // None before this place: a match may still begin there, with a later place.
+            first = cursor.factorAt;
+            cursor.factorAt = m_prefilter.Find(first + 1, last);
+            cursor.runStart = nullptr;
+            if (!cursor.factorAt)
+                return nullptr;
+        }
     }
 
     // The window's match as a match in the lines; position(place) is the text position of a

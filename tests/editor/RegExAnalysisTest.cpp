@@ -1,6 +1,8 @@
 // What the search learns of an expression before it runs it: whether it stays on one line,
 // whether it may run away, the characters every match holds; and the prefilter that looks for
 // them.
+#include "editor/search/RegExWorkLimit.h"
+
 #include "editor/search/RegExAnalysis.h"
 
 #include <gtest/gtest.h>
@@ -344,4 +346,72 @@ TEST(RegExAnalysis, APlainShapeIsToldWithoutTheEngine)
         EXPECT_EQ(c.length, JudgePlainMatchInLine(analysis, line.data(), static_cast<int>(line.size()), c.x, c.before,
                                                   c.after));
     }
+}
+
+// A pattern of sets taken a fixed or greedy number of times, with "^" and "\\b", is told at a
+// place as an anchored run of the engine there tells it, wherever its counts stop; other
+// shapes are left to the engine.
+TEST(RegExAnalysis, ASequenceShapeIsToldAsTheEngineTellsIt)
+{
+    const struct
+    {
+        const wchar_t* pattern;
+        bool ignoreCase;
+    } shapes[] = {
+        {L"\\b[A-Z]\\w+\\(\\d+\\)", false}, {L"\\(\\d+\\)", false},      {L"^[ \\t]+[ab]+\\(", false},
+        {L"[ab]{1,2}x", false},                 {L"\\b\\w+\\(", false},         {L"\\d{2,3}[ab]", false},
+        {L"a+\\b\\(x", false},                 {L"[ab]+ +\\d", true},       {L"x[\\x{4E2D}a]+b", false},
+        {L"[A-Z]{2}", false},                   {L"\\bx\\(\\d+", false},       {L"(?i)B\\d+", false},
+    };
+    const wchar_t* const notShapes[] = {
+        L"[ab]+b",   L"a+\\w",     L"\\w+\\b",   L"ab+?",     L"a*b",     L"(a)b+c", L"a+$",
+        L"[^a]+b",   L"\\x{E9}+x", L"a|b+c",   L"\\b?ab",   L"(?=a)a+b", L"a+(?:b)",
+    };
+    for (const wchar_t* pattern : notShapes)
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(pattern)));
+        EXPECT_TRUE(AnalyseRegEx(pattern, false).sequence.empty());
+    }
+
+    const wchar_t alphabet[] = L"aabbAB_12 \t()x\x00E9\x4E2D\n\r\f";
+    std::mt19937 random(20261217);
+    int told = 0;
+    for (const auto& shape : shapes)
+    {
+        const std::wstring pattern(shape.pattern);
+        SCOPED_TRACE(testing::PrintToString(pattern));
+        const SRegExAnalysis analysis = AnalyseRegEx(pattern, shape.ignoreCase);
+        ASSERT_FALSE(analysis.sequence.empty());
+        auto options = boost::regex_constants::perl | boost::regex_constants::no_mod_s;
+        if (shape.ignoreCase)
+            options |= boost::regex_constants::icase;
+        const boost::wregex expression(pattern, options);
+        for (int round = 0; round < 300; ++round)
+        {
+            std::wstring text;
+            const int length = 1 + static_cast<int>(random() % 24);
+            for (int i = 0; i < length; ++i)
+                text += alphabet[random() % (std::size(alphabet) - 1)];
+            const wchar_t* const base = text.data();
+            for (int x = 0; x < length; ++x)
+            {
+                const int judged = JudgeSequenceMatchInLine(analysis, base, length, x, -1, -1);
+                if (judged < 0)
+                    continue;
+                ++told;
+                boost::match_results<const wchar_t*> match;
+                const bool found = boost::regex_search(base + x, base + length, match, expression,
+                                                       boost::regex_constants::match_continuous, base);
+                EXPECT_EQ(found ? static_cast<int>(match.length(0)) : 0, judged)
+                    << testing::PrintToString(text) << " at " << x;
+            }
+        }
+    }
+    EXPECT_GT(told, 10000); // most places are told without the engine
+
+    // A long repeat is left to the engine, which counts its steps against the budget.
+    const SRegExAnalysis repeat = AnalyseRegEx(L"[ab]+x", false);
+    const std::wstring longRun = std::wstring(300, L'a') + L"y";
+    EXPECT_EQ(-1, JudgeSequenceMatchInLine(repeat, longRun.data(), static_cast<int>(longRun.size()), 0, -1, -1));
+    EXPECT_EQ(0, JudgeSequenceMatchInLine(repeat, longRun.data(), static_cast<int>(longRun.size()), 290, -1, -1));
 }

@@ -143,6 +143,8 @@ TEST(RegExInPlaceSearch, LongTextsFindWhatTheWholeTextGives)
     const wchar_t* const patterns[] = {
         // Runs start where the lead stands, on lines that hold the factor.
         L"\\b[A-Z]\\w+\\(\\d+\\)", L"\\b([A-Z]\\w*)\\((\\d*)\\)", L"(?<=[ (])A\\w*\\)", L"B\\d*[ \\t]*\\(x",
+        // ... and where the whole match is told without the engine.
+        L"[A-Z]\\w*\\(\\d{1,2}\\)", L"\\bAb\\(\\d+", L"\\(\\d+\\)", L"[A-Z]\\d\\(",
         // Runs start where the factor stands.
         L"Widget(\\s*)(\\()?", L"x\\((\\d+)\\)$", L"(?<!\\w)2026\\b", L"(?i)wIDGET(\\w)?", L"2026(?=\\s*$)",
         L"(x)\\(\\d(\\d)", L"(?<=\\s)Ab\\(", L"(?<=\\s\\s)x\\(\\d", L"(?<![^\\r\\n])Widget",

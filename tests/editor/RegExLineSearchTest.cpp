@@ -129,6 +129,10 @@ const wchar_t* const kPatterns[] = {
     L"[0-9]{2,}",  L"\\d",         L"[a-b]+",       L"\\b[1-2]+\\b", L"(?i)[a-b]\\b", L"^[ab]",     L"\\b\\(x",
     // A factor that does not lead: a line holding it is tried where the lead stands.
     L"\\b[AB]\\w*\\(x", L"B\\d*[ \\t]*\\(x", L"[A-B_]\\w?\\(\\)", L"(?<=[ (])A\\w*\\)[x1]",
+    // Sets taken a fixed or greedy number of times, told without the engine where the text
+    // allows; near misses that are not.
+    L"\\b[AB]\\w*\\(\\d+\\)", L"\\(\\d+\\)", L"[ab]{1,2}x", L"\\b\\w+\\(", L"\\d+[ab]", L"[ab]+ +\\d",
+    L"x[\\x{4E2D}a]+\\)", L"(?i)B\\d+",  L"[A-B]{2}\\b", L"^[ab]+\\(",  L"[^a]+b",     L"a+\\w",
 };
 }
 
