@@ -3,9 +3,10 @@
 #include "core/WordCharacters.h"
 #include "editor/search/SearchFlag.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cwchar>
 
 namespace
@@ -28,10 +29,28 @@ void MakeProbe(wchar_t c, bool matchCase, __m128i& value, __m128i& foldBits)
     value = _mm_set1_epi16(static_cast<short>(fold ? (c | 0x20) : c));
     foldBits = _mm_set1_epi16(static_cast<short>(fold ? 0x20 : 0));
 }
+
+// Whether the processor and the system run AVX2 code (asked once; a matcher may be made
+// before the run-time library has looked at the processor).
+bool HasAvx2()
+{
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+    return has;
+}
+
+std::atomic<bool> g_wideAllowed{true};
+
+// Sixteen starts from text: where the character, its bits ORed with foldBits, is value.
+__attribute__((target("avx2"))) inline __m256i ProbeWideAt(const wchar_t* text, __m256i value, __m256i foldBits)
+{
+    const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
+    return _mm256_cmpeq_epi16(_mm256_or_si256(chars, foldBits), value);
+}
 }
 
 CPlainTextMatcher::CPlainTextMatcher(const wchar_t* pattern, int length, DWORD searchFlags)
     : m_pattern(pattern ? pattern : L"", pattern && length > 0 ? static_cast<size_t>(length) : 0),
+      m_wide(g_wideAllowed.load() && HasAvx2()),
       m_matchCase((searchFlags & SearchMatchCase) != 0),
       m_wholeWord((searchFlags & SearchWholeWord) != 0)
 {
@@ -45,6 +64,11 @@ CPlainTextMatcher::CPlainTextMatcher(const wchar_t* pattern, int length, DWORD s
         m_middleAt = static_cast<int>(m_pattern.size() / 2);
         MakeProbe(m_pattern[static_cast<size_t>(m_middleAt)], m_matchCase, m_middle, m_middleFold);
     }
+}
+
+void CPlainTextMatcher::AllowWideProbes(bool allowed)
+{
+    g_wideAllowed = allowed;
 }
 
 bool CPlainTextMatcher::IsWholeWordAt(const wchar_t* text, int length, int pos) const
@@ -63,6 +87,35 @@ int CPlainTextMatcher::FindFirst(const wchar_t* text, int length) const
 int CPlainTextMatcher::FindCandidate(const wchar_t* text, int length, int from) const
 {
     return Scan(text, length, from, false);
+}
+
+__attribute__((target("avx2"))) int CPlainTextMatcher::ProbeWide(const wchar_t* text, int pos, int lastStart,
+                                                                  unsigned& bits) const
+{
+    const __m256i first = _mm256_broadcastsi128_si256(m_first);
+    const __m256i firstFold = _mm256_broadcastsi128_si256(m_firstFold);
+    const __m256i middle = _mm256_broadcastsi128_si256(m_middle);
+    const __m256i middleFold = _mm256_broadcastsi128_si256(m_middleFold);
+    const __m256i last = _mm256_broadcastsi128_si256(m_last);
+    const __m256i lastFold = _mm256_broadcastsi128_si256(m_lastFold);
+    const std::ptrdiff_t lastAt = static_cast<std::ptrdiff_t>(m_pattern.size()) - 1;
+    for (; pos + 31 <= lastStart; pos += 32)
+    {
+        const wchar_t* const p = text + pos;
+        const __m256i low = _mm256_and_si256(
+            _mm256_and_si256(ProbeWideAt(p, first, firstFold), ProbeWideAt(p + m_middleAt, middle, middleFold)),
+            ProbeWideAt(p + lastAt, last, lastFold));
+        const __m256i high = _mm256_and_si256(_mm256_and_si256(ProbeWideAt(p + 16, first, firstFold),
+                                                               ProbeWideAt(p + 16 + m_middleAt, middle, middleFold)),
+                                              ProbeWideAt(p + 16 + lastAt, last, lastFold));
+        // Packing works within each half: put the quarters back in the order of the starts.
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi16(low, high), 0xD8);
+        bits = static_cast<unsigned>(_mm256_movemask_epi8(packed));
+        if (bits != 0)
+            return pos;
+    }
+    bits = 0;
+    return pos;
 }
 
 int CPlainTextMatcher::Scan(const wchar_t* text, int length, int from, bool wordRule) const

@@ -22,6 +22,9 @@ public:
     CPlainTextMatcher(const wchar_t* pattern, int length, DWORD searchFlags);
 
     int GetPatternLength() const { return static_cast<int>(m_pattern.size()); }
+    // Whether matchers made from now on may probe thirty-two places at a time where the
+    // processor can (tests turn it off to walk the sixteen-place road on any processor).
+    static void AllowWideProbes(bool allowed);
 
     // Index of the first counted occurrence in text[0, length), or -1.
     int FindFirst(const wchar_t* text, int length) const;
@@ -57,6 +60,11 @@ private:
         return _mm_and_si128(_mm_and_si128(probe(text, m_first, m_firstFold), probe(text + m_middleAt, m_middle, m_middleFold)),
                              probe(text + m_pattern.size() - 1, m_last, m_lastFold));
     }
+    // From pos on, thirty-two starts at a time while all of them come before lastStart (on
+    // processors with AVX2 only): the first thirty-two with a start where the first, the
+    // middle and the last pattern character stand, one bit each in bits; bits 0 where the
+    // steps ended.
+    int ProbeWide(const wchar_t* text, int pos, int lastStart, unsigned& bits) const;
     int Scan(const wchar_t* text, int length, int from, bool wordRule) const;
     // Inline: patterns are short and most candidates differ early.
     bool MatchesAt(const wchar_t* text, int pos) const
@@ -85,6 +93,7 @@ private:
     }
 
     std::wstring m_pattern; // folded to upper case when case does not matter
+    bool m_wide;            // ProbeWide can run here
     bool m_matchCase;
     bool m_wholeWord;
     // The first and the last pattern character, eight times over, and the bits ORed into the
@@ -108,10 +117,23 @@ void CPlainTextMatcher::ForEachCandidate(const wchar_t* text, int length, int fr
         return;
     const int lastStart = length - m;
     int pos = from;
-    while (pos + 15 <= lastStart)
+    for (;;)
     {
-        int resume = pos + 16;
-        for (unsigned bits = ProbeSixteen(text + pos); bits != 0;)
+        unsigned bits = 0;
+        int width = 16;
+        if (m_wide && pos + 31 <= lastStart)
+        {
+            pos = ProbeWide(text, pos, lastStart, bits);
+            width = 32;
+            if (bits == 0)
+                continue; // sixteen at a time from here
+        }
+        else if (pos + 15 <= lastStart)
+            bits = ProbeSixteen(text + pos);
+        else
+            break;
+        int resume = pos + width;
+        while (bits != 0)
         {
             const int candidate = pos + __builtin_ctz(bits);
             if (!MatchesAt(text, candidate))

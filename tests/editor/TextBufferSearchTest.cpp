@@ -116,14 +116,20 @@ TEST(PlainTextMatcher, FindsAcrossVectorWidthAndFoldsOnlyAsciiLetters)
 
 // The walk that hands on every place in one pass gives what a brute-force comparison gives,
 // whether the caller goes on just after a place, after the whole occurrence or stops, from
-// every start and on either side of each sixteen-start step.
+// every start and on either side of each step of sixteen or thirty-two starts.
 TEST(PlainTextMatcher, EachCandidateIsHandedOnOnceInOrder)
 {
     std::mt19937 random(40);
-    for (int round = 0; round < 40; ++round)
+    for (int round = 0; round < 80; ++round)
     {
+        // Half the rounds without the thirty-two-place probes, as on processors without them.
+        CPlainTextMatcher::AllowWideProbes(round % 2 == 0);
+        struct SAllowAgain
+        {
+            ~SAllowAgain() { CPlainTextMatcher::AllowWideProbes(true); }
+        } allowAgain;
         std::wstring text;
-        for (int i = std::uniform_int_distribution<int>(0, 70)(random); i > 0; --i)
+        for (int i = std::uniform_int_distribution<int>(0, 140)(random); i > 0; --i)
             text += L"abAB "[std::uniform_int_distribution<int>(0, 4)(random)];
         const int length = static_cast<int>(text.size());
         for (const wchar_t* pattern : {L"a", L"ab", L"aba", L"abba", L"bAbAb", L"aaaaaaaaaaaaaaaaaa"})
