@@ -177,7 +177,7 @@ int CSearchResultModel::SGroup::InternPath(const wchar_t* path, int length)
 
 void CSearchResultModel::SGroup::AppendRow(int path, const SearchResultItem& item, const wchar_t* line,
                                            int lineLength, const wchar_t* replaced, int replacedLength,
-                                           const wchar_t* inserted)
+                                           SResultTextArg inserted)
 {
     SRow row;
     row.item = item;
@@ -186,17 +186,18 @@ void CSearchResultModel::SGroup::AppendRow(int path, const SearchResultItem& ite
     // The replaced line is line[0, x) + inserted + line[x + matched, ...): checked piece by
     // piece, never assumed.
     const int x = item.start.x;
-    const int insertedLength = inserted ? static_cast<int>(::wcslen(inserted)) : 0;
+    const int insertedLength = inserted.length;
     const int matched = lineLength - replacedLength + insertedLength;
-    if (inserted && item.kind == SearchResultKind::Text && replacedLength > 0 && x >= 0 && matched >= 0 &&
+    if (inserted.chars && item.kind == SearchResultKind::Text && replacedLength > 0 && x >= 0 && matched >= 0 &&
         x + matched <= lineLength && x + insertedLength <= replacedLength &&
         std::wmemcmp(replaced, line, static_cast<size_t>(x)) == 0 &&
-        std::wmemcmp(replaced + x, inserted, static_cast<size_t>(insertedLength)) == 0 &&
+        std::wmemcmp(replaced + x, inserted.chars, static_cast<size_t>(insertedLength)) == 0 &&
         std::wmemcmp(replaced + x + insertedLength, line + x + matched,
                      static_cast<size_t>(lineLength - x - matched)) == 0)
     {
-        if (insertedTexts.empty() || insertedTexts.back().Str() != inserted)
-            insertedTexts.emplace_back(inserted);
+        if (insertedTexts.empty() || insertedTexts.back().GetLength() != insertedLength ||
+            std::wmemcmp(insertedTexts.back().GetString(), inserted.chars, static_cast<size_t>(insertedLength)) != 0)
+            insertedTexts.emplace_back(inserted.chars, insertedLength);
         row.inserted = static_cast<int>(insertedTexts.size()) - 1;
         row.replaced.chars = nullptr;
         row.replaced.length = replacedLength;
@@ -278,11 +279,10 @@ void CSearchResultModel::RemoveAll()
     m_nGroupCounter = 0;
 }
 
-int CSearchResultModel::AddRow(SGroup& group, const CString& path, const SearchResultItem& item, LPCWSTR line,
-                               LPCWSTR replaced, LPCWSTR inserted)
+int CSearchResultModel::AddRow(SGroup& group, const CString& path, const SearchResultItem& item, SResultTextArg line,
+                               SResultTextArg replaced, SResultTextArg inserted)
 {
-    group.AppendRow(group.InternPath(path), item, line, line ? static_cast<int>(::wcslen(line)) : 0, replaced,
-                    replaced ? static_cast<int>(::wcslen(replaced)) : 0, inserted);
+    group.AppendRow(group.InternPath(path), item, line.chars, line.length, replaced.chars, replaced.length, inserted);
     return GetFlatIndex(&group, static_cast<int>(group.rows.size()) - 1);
 }
 

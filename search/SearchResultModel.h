@@ -33,6 +33,18 @@ struct SResultText
     operator CString() const { return Str(); }
 };
 
+// A text handed to the model: a 0-terminated string (null: none) or a string whose length
+// is known, which is then not counted again.
+struct SResultTextArg
+{
+    SResultTextArg(std::nullptr_t) {}
+    SResultTextArg(LPCWSTR text) : chars(text), length(text ? static_cast<int>(std::char_traits<wchar_t>::length(text)) : 0) {}
+    SResultTextArg(const CString& text) : chars(text.GetString()), length(text.GetLength()) {}
+
+    const wchar_t* chars = nullptr;
+    int length = 0;
+};
+
 bool operator==(const SResultText& a, LPCWSTR b);
 inline bool operator==(LPCWSTR a, const SResultText& b) { return b == a; }
 
@@ -87,7 +99,7 @@ public:
         // replacement inserted at the row's start, a replaced line that is the line with it
         // put in is kept as that.
         void AppendRow(int path, const SearchResultItem& item, const wchar_t* line, int lineLength,
-                       const wchar_t* replaced, int replacedLength, const wchar_t* inserted = nullptr);
+                       const wchar_t* replaced, int replacedLength, SResultTextArg inserted = nullptr);
         // The row's replaced line (use this, not row.replaced, which may hold only a length).
         CString ReplacedOf(const SRow& row) const;
         // Keeps the row's replaced line in the store, so that row.replaced holds it.
@@ -113,8 +125,8 @@ public:
     SGroup& AddGroup(std::unique_ptr<SGroup> group);
 
     // Appends a row to the group (null texts are empty); its flat index.
-    int AddRow(SGroup& group, const CString& path, const SearchResultItem& item, LPCWSTR line, LPCWSTR replaced,
-               LPCWSTR inserted = nullptr);
+    int AddRow(SGroup& group, const CString& path, const SearchResultItem& item, SResultTextArg line,
+               SResultTextArg replaced, SResultTextArg inserted = nullptr);
     int GetRowCount() const;
     SRow* GetRow(int flatIndex, SGroup** group = nullptr) const;
     int GetFlatIndex(const SGroup* group, int row) const;

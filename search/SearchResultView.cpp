@@ -197,6 +197,11 @@ void CSearchResultView::BeginGroup(const CString& key)
 
 int CSearchResultView::GetGroup(const CString& key)
 {
+    return GroupOf(key).id;
+}
+
+CSearchResultModel::SGroup& CSearchResultView::GroupOf(const CString& key)
+{
     bool created = false;
     CSearchResultModel::SGroup& group = m_model.GetOrAddGroup(key, &created);
     if (created)
@@ -208,14 +213,13 @@ int CSearchResultView::GetGroup(const CString& key)
             RefreshList();
         }
     }
-    return group.id;
+    return group;
 }
 
 int CSearchResultView::AppendRow(const CString& key, const CString& path, const SearchResultItem& item,
-                                 LPCWSTR line, LPCWSTR replacedLine, LPCWSTR inserted)
+                                 SResultTextArg line, SResultTextArg replacedLine, SResultTextArg inserted)
 {
-    GetGroup(key);
-    CSearchResultModel::SGroup& group = *m_model.FindGroup(key);
+    CSearchResultModel::SGroup& group = GroupOf(key);
     const int row = m_model.AddRow(group, path, item, line, replacedLine, inserted);
     // The first row of a run is scrolled into view; the rest reach the list in one go.
     if (m_nRunCount++ == 0 && m_hWnd)
@@ -228,8 +232,8 @@ int CSearchResultView::AppendRow(const CString& key, const CString& path, const 
     return row;
 }
 
-int CSearchResultView::AddTextResult(const CString& key, const CString& path, POINT start, POINT end, LPCWSTR line,
-                                     LPCWSTR replacedLine, LPCWSTR inserted)
+int CSearchResultView::AddTextResult(const CString& key, const CString& path, POINT start, POINT end,
+                                     SResultTextArg line, SResultTextArg replacedLine, SResultTextArg inserted)
 {
     SearchResultItem item;
     item.kind = SearchResultKind::Text;

@@ -45,8 +45,8 @@ public:
     void BeginGroup(const CString& key);
     // The row's flat index (for SetTextResultReplaced / SetBinaryResultEnd). inserted: the
     // text a replacement put in at start, which lets the row keep its replaced line compactly.
-    int AddTextResult(const CString& key, const CString& path, POINT start, POINT end, LPCWSTR line,
-                      LPCWSTR replacedLine, LPCWSTR inserted = nullptr);
+    int AddTextResult(const CString& key, const CString& path, POINT start, POINT end, SResultTextArg line,
+                      SResultTextArg replacedLine, SResultTextArg inserted = nullptr);
     int AddBinaryResult(const CString& key, const CString& path, UINT startOffset, UINT endOffset, LPCWSTR text);
     void EndGroup(const CString& key);
     // The key's group id, creating the group when there is none.
@@ -129,8 +129,10 @@ private:
     // The list follows the model: its row count now, or soon (after a burst of rows).
     void RefreshList(bool now = true);
     void RemoveGroupOf(const CString& key);
-    int AppendRow(const CString& key, const CString& path, const SearchResultItem& item, LPCWSTR line,
-                  LPCWSTR replacedLine, LPCWSTR inserted = nullptr);
+    int AppendRow(const CString& key, const CString& path, const SearchResultItem& item, SResultTextArg line,
+                  SResultTextArg replacedLine, SResultTextArg inserted = nullptr);
+    // The key's group, made (with its caption) when there is none.
+    CSearchResultModel::SGroup& GroupOf(const CString& key);
     CString CaptionOf(const CSearchResultModel::SGroup& group, int count) const;
     void ShowRow(int row);
     void StepSelection(int delta);
