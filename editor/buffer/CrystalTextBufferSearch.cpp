@@ -20,6 +20,8 @@ namespace
 // Lines are read this many at a time, the first time fewer.
 constexpr int kLineBatch = 256;
 constexpr int kFirstLineBatch = 8;
+// Ranges a search on several threads cuts for each of them.
+constexpr int kRangesPerWorker = 4;
 
 // The matcher of the last plain search, kept while its text and flags stay the same, so that
 // a run of searches for one text (find next, Find All, Replace All, counts) builds it once.
@@ -241,10 +243,13 @@ int CCrystalTextBuffer::FindAllPlain(CPlainTextMatcher matcher, POINT start, POI
     // Each range's places are found on a thread of its own, then handed on in order. An
     // occurrence lies on one line, and the whole-word rule looks no further than its line: a
     // range that starts at a line's start finds what the walk through the lines before finds.
-    const std::vector<int> starts = SplitSearchLines(start.y, blockEnd.y, workers);
+    // A few ranges for each thread: the first ones are handed on while the last are searched.
+    const std::vector<int> starts = SplitSearchLines(start.y, blockEnd.y, workers * kRangesPerWorker);
     const int ranges = static_cast<int>(starts.size()) - 1;
     CRangeLists<POINT> places(static_cast<size_t>(ranges));
-    RunSearchWorkers(ranges, [&](int k) {
+    const int m = matcher.GetPatternLength();
+    int count = 0;
+    RunSearchWorkersInOrder(ranges, workers, [&](int k) {
         const POINT from = k == 0 ? start : POINT{0, starts[k]};
         const POINT to = k + 1 == ranges ? blockEnd : POINT{LONG_MAX, starts[k + 1] - 1};
         std::vector<POINT> out = places.Take(static_cast<size_t>(k));
@@ -253,16 +258,15 @@ int CCrystalTextBuffer::FindAllPlain(CPlainTextMatcher matcher, POINT start, POI
             return true;
         });
         places.Give(static_cast<size_t>(k), std::move(out));
-    });
-    const int m = matcher.GetPatternLength();
-    int count = 0;
-    for (int k = 0; k < ranges; ++k)
+    }, [&](int k) {
         for (const POINT begin : places[static_cast<size_t>(k)])
         {
             ++count;
             if (!found(begin, POINT{begin.x + m, begin.y}))
-                return count;
+                return false;
         }
+        return true;
+    });
     return count;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <thread>
 
 namespace
@@ -20,13 +21,15 @@ std::atomic<int> g_shareMost{0};
 class CSearchWorkerPool
 {
 public:
-    // Runs work(0) .. work(count - 1) on the pool's threads and the calling one, and returns
-    // when all have finished; false (nothing run) while another caller's search is under way.
-    bool Run(int count, const std::function<void(int)>& work)
+    // Runs work(0) .. work(count - 1) on at most threads - 1 of the pool's threads and the
+    // calling one, and returns when all have finished; false (nothing run) while another
+    // caller's search is under way.
+    bool Run(int count, int threads, const std::function<void(int)>& work)
     {
         if (m_busy.exchange(true))
             return false;
-        while (m_threads < std::min(count, kMostSearchWorkers) - 1)
+        threads = std::min({count, threads, kMostSearchWorkers});
+        while (m_threads < threads - 1)
         {
             const HANDLE thread = ::CreateThread(nullptr, 0, &CSearchWorkerPool::ThreadMain, this, 0, nullptr);
             if (!thread)
@@ -39,6 +42,7 @@ public:
         m_count = count;
         m_pending = count;
         m_next = 0;
+        m_seats = threads - 1;
         const unsigned generation = ++m_generation;
         ::ReleaseSRWLockExclusive(&m_lock);
         ::WakeAllConditionVariable(&m_wake);
@@ -67,8 +71,12 @@ private:
             while (m_generation == seen)
                 ::SleepConditionVariableSRW(&m_wake, &m_lock, INFINITE, 0);
             seen = m_generation;
+            const bool seated = m_seats > 0;
+            if (seated)
+                --m_seats;
             ::ReleaseSRWLockExclusive(&m_lock);
-            Take(seen);
+            if (seated)
+                Take(seen);
         }
     }
 
@@ -108,6 +116,7 @@ private:
     int m_count = 0;
     int m_pending = 0; // ranges not finished
     int m_next = 0;    // the first range no thread has taken
+    int m_seats = 0;   // pool threads that may still join it
 };
 
 CSearchWorkerPool& SearchWorkerPool()
@@ -140,7 +149,34 @@ std::vector<int> SplitSearchLines(int first, int last, int workers)
 
 void RunSearchWorkers(int count, const std::function<void(int)>& work)
 {
-    std::vector<std::exception_ptr> failures(static_cast<size_t>(std::max(count, 0)));
+    RunSearchWorkersInOrder(count, count, work, nullptr);
+}
+
+void RunSearchWorkersInOrder(int count, int threads, const std::function<void(int)>& work,
+                             const std::function<bool(int)>& handOn)
+{
+    const size_t ranges = static_cast<size_t>(std::max(count, 0));
+    std::vector<std::exception_ptr> failures(ranges);
+    const std::unique_ptr<std::atomic<bool>[]> finished(new std::atomic<bool>[ranges]);
+    for (size_t k = 0; k < ranges; ++k)
+        finished[k] = false;
+    // The calling thread only: the next range to hand on, and whether ranges are handed on.
+    const DWORD caller = ::GetCurrentThreadId();
+    size_t next = 0;
+    bool handing = static_cast<bool>(handOn);
+    std::exception_ptr handFailure;
+    const auto handOnFinished = [&] {
+        try
+        {
+            for (; handing && next < ranges && finished[next].load(std::memory_order_acquire); ++next)
+                handing = !failures[next] && handOn(static_cast<int>(next));
+        }
+        catch (...)
+        {
+            handFailure = std::current_exception();
+            handing = false;
+        }
+    };
     const std::function<void(int)> run = [&](int index) {
         try
         {
@@ -150,15 +186,22 @@ void RunSearchWorkers(int count, const std::function<void(int)>& work)
         {
             failures[static_cast<size_t>(index)] = std::current_exception();
         }
+        finished[static_cast<size_t>(index)].store(true, std::memory_order_release);
+        // Between its ranges the calling thread hands on what has finished in order.
+        if (::GetCurrentThreadId() == caller)
+            handOnFinished();
     };
     // Another search on the pool (find in files searches several files at once): this one
     // runs its ranges on its own thread.
-    if (count < 2 || !SearchWorkerPool().Run(count, run))
+    if (count < 2 || !SearchWorkerPool().Run(count, threads, run))
         for (int index = 0; index < count; ++index)
             run(index);
+    handOnFinished();
     for (const std::exception_ptr& failure : failures)
         if (failure)
             std::rethrow_exception(failure);
+    if (handFailure)
+        std::rethrow_exception(handFailure);
 }
 
 CSearchWorkerShare::CSearchWorkerShare(long long characters, int most)

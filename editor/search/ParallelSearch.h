@@ -26,6 +26,12 @@ std::vector<int> SplitSearchLines(int first, int last, int workers);
 // calling one alone while another search holds those threads), and returns when all have
 // finished.
 void RunSearchWorkers(int count, const std::function<void(int)>& work);
+// The same on at most `threads` threads, handing each range on in order as soon as it and
+// every range before it have finished: handOn(k) runs on the calling thread between its own
+// ranges, while later ranges are still searched, and returns false to hand on nothing more.
+// A range whose work threw is not handed on, nor any after it.
+void RunSearchWorkersInOrder(int count, int threads, const std::function<void(int)>& work,
+                             const std::function<bool(int)>& handOn);
 
 // Lists for what each range of a search finds, taken from lists kept on the calling thread
 // from one search to the next: memory the program touches for the first time costs more here
