@@ -37,6 +37,13 @@ CCrystalTextBuffer::CDeleteContext* AsDelete(CUpdateContext* context)
                : nullptr;
 }
 
+CCrystalTextBuffer::CInsertSeriesContext* AsInsertSeries(CUpdateContext* context)
+{
+    return context && context->GetKind() == CUpdateContext::Kind::InsertSeries
+               ? static_cast<CCrystalTextBuffer::CInsertSeriesContext*>(context)
+               : nullptr;
+}
+
 SLineShift ShiftOf(CUpdateContext* context)
 {
     SLineShift shift;
@@ -67,9 +74,7 @@ SLineShift ShiftOf(CUpdateContext* context)
 void CCrystalTextView::AdjustLineCaches(CUpdateContext* context, DWORD flags, int line)
 {
     const int count = m_pTextBuffer ? m_pTextBuffer->GetLineCount() : 0;
-    auto* series = context && context->GetKind() == CUpdateContext::Kind::InsertSeries
-                       ? static_cast<CCrystalTextBuffer::CInsertSeriesContext*>(context)
-                       : nullptr;
+    auto* series = AsInsertSeries(context);
     if (series && !m_pWrapData)
     {
         // Insertions in many places (the comparison's filler lines): the caches follow each in
