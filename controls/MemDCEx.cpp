@@ -22,7 +22,7 @@ CMemDCEx::CMemDCEx(CDC* pDC, const RECT* pRect, BOOL bCopyFirst, BOOL bRealizePa
         return;
     }
     // An empty rectangle still gets a (zero-sized) bitmap: nothing is drawn or copied.
-    if (!m_bitmap.CreateCompatibleBitmap(pDC, width, height) && width > 0 && height > 0)
+    if (!m_bitmap.CreateDrawingSurface(pDC, width, height) && width > 0 && height > 0)
     {
         DeleteDC();
         PassThrough();

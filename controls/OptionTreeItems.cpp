@@ -304,7 +304,7 @@ void COptionTreeCheckButton::OnPaint()
     CDC mem;
     mem.CreateCompatibleDC(&paint);
     CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&paint, client.right > 0 ? client.right : 1, client.bottom > 0 ? client.bottom : 1);
+    bitmap.CreateDrawingSurface(&paint, client.right > 0 ? client.right : 1, client.bottom > 0 ? client.bottom : 1);
     CSelectObject bitmapSel(mem, bitmap);
     const HDC hDC = mem.m_hDC;
     const bool enabled = m_pOwnerTree->m_hWnd && m_pOwnerTree->IsWindowEnabled();

@@ -393,7 +393,7 @@ void COptionTreeList::OnPaint()
     CDC mem;
     mem.CreateCompatibleDC(&paint);
     CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&paint, std::max<int>(client.right, 1), std::max<int>(client.bottom, 1));
+    bitmap.CreateDrawingSurface(&paint, std::max<int>(client.right, 1), std::max<int>(client.bottom, 1));
     CSelectObject bitmapSel(mem, bitmap);
     const HDC hDC = mem.m_hDC;
     m_pOwnerTree->ClearVisible();

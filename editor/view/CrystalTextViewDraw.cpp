@@ -37,7 +37,7 @@ BOOL CCrystalTextView::EnsureOffscreenBitmap(CDC* pDC, int width, int rows)
     m_nBitmapRows = 0;
     m_nBitmapWidth = 0;
     auto bitmap = std::make_unique<CBitmap>();
-    if (!bitmap->CreateCompatibleBitmap(pDC, width, rows * GetLineHeight()))
+    if (!bitmap->CreateDrawingSurface(pDC, width, rows * GetLineHeight()))
         return FALSE;
     m_pOffscreenBitmap = std::move(bitmap);
     m_nBitmapRows = rows;

@@ -144,6 +144,20 @@ BOOL CBitmap::CreateDIBSection32(int nWidth, int nHeight, void** ppBits)
     return Attach(bitmap);
 }
 
+BOOL CBitmap::CreateDrawingSurface(CDC* pDC, int nWidth, int nHeight)
+{
+    HDC hDC = pDC ? pDC->m_hDC : ::GetDC(nullptr);
+    // Asked through the raster caps: the display's depth (BITSPIXEL) is itself a trip to
+    // the window server under Wine.
+    const bool trueColourDisplay =
+        ::GetDeviceCaps(hDC, TECHNOLOGY) == DT_RASDISPLAY && !(::GetDeviceCaps(hDC, RASTERCAPS) & RC_PALETTE);
+    if (!pDC)
+        ::ReleaseDC(nullptr, hDC);
+    if (trueColourDisplay && nWidth > 0 && nHeight > 0)
+        return CreateDIBSection32(nWidth, nHeight);
+    return CreateCompatibleBitmap(pDC, nWidth, nHeight);
+}
+
 CSize CBitmap::GetBitmapDimension() const
 {
     BITMAP bm{};
@@ -314,7 +328,7 @@ CMemDC::CMemDC(CDC* pDC, int cx, int cy)
         AfxThrowMemoryException();
     // Compatible with the reference DC, not with this memory DC (that would be monochrome).
     CClientDC screen(nullptr);
-    if (!m_bitmap.CreateCompatibleBitmap(pDC ? pDC : &screen, cx, cy))
+    if (!m_bitmap.CreateDrawingSurface(pDC ? pDC : &screen, cx, cy))
         AfxThrowMemoryException();
     m_oldBitmap = ::SelectObject(m_hDC, m_bitmap.m_hObject);
 }

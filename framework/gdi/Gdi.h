@@ -90,6 +90,11 @@ public:
     BOOL CreateCompatibleBitmap(class CDC* pDC, int nWidth, int nHeight);
     // A top-down 32-bit DIB section; *ppBits receives its pixels (BGRA) when given.
     BOOL CreateDIBSection32(int nWidth, int nHeight, void** ppBits = nullptr);
+    // A bitmap to compose a drawing in before it is copied to pDC (the screen when null): a
+    // 32-bit DIB section for a display without a palette, else one compatible with pDC. Selecting a
+    // display-compatible bitmap into a new memory DC asks the window server each time (about
+    // a tenth of a millisecond under Wine, every paint); a DIB section does not.
+    BOOL CreateDrawingSurface(class CDC* pDC, int nWidth, int nHeight);
     int GetBitmap(BITMAP* pBitMap) const { return GetObject(sizeof(BITMAP), pBitMap); }
     CSize GetBitmapDimension() const;
     operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
