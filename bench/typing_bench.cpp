@@ -105,6 +105,7 @@ struct Typed
     double keystrokeCalls = 0;
     double charOnlyCalls = 0;
     std::vector<std::pair<std::string, std::uint64_t>> charOnlyByName; // summed over the keystrokes
+    std::vector<std::pair<std::string, std::uint64_t>> moveByName;     // the caret's move and its repaint
 };
 
 struct Figures
@@ -124,12 +125,15 @@ Typed TypeAtRandomLines(CCrystalEditView& view, CDC& dc, wchar_t c, int count, u
     std::uint64_t totalCalls = 0;
     std::uint64_t charOnlyCalls = 0;
     std::vector<std::uint64_t> summed(g_calls.Names().size());
+    std::vector<std::uint64_t> moveSummed(g_calls.Names().size());
+    std::vector<std::uint64_t> start0;
     std::vector<std::uint64_t> before;
     std::vector<std::uint64_t> after;
     for (int i = 0; i < count; ++i)
     {
         const auto start = Clock::now();
         const std::uint64_t startCalls = g_calls.Read().Total();
+        g_calls.Snapshot(start0);
         const int line = std::uniform_int_distribution<int>(0, view.GetLineCount() - 1)(random);
         const int x = std::min(view.GetLineLength(line), std::uniform_int_distribution<int>(0, 40)(random));
         view.GoToTextPos(line, x);
@@ -146,7 +150,10 @@ Typed TypeAtRandomLines(CCrystalEditView& view, CDC& dc, wchar_t c, int count, u
         totalCalls += endCalls - startCalls;
         charOnlyCalls += endCalls - typedCalls;
         for (size_t k = 0; k < summed.size(); ++k)
+        {
             summed[k] += after[k] - before[k];
+            moveSummed[k] += before[k] - start0[k];
+        }
     }
     Typed typed;
     typed.keystroke = total / count;
@@ -154,7 +161,10 @@ Typed TypeAtRandomLines(CCrystalEditView& view, CDC& dc, wchar_t c, int count, u
     typed.keystrokeCalls = static_cast<double>(totalCalls) / count;
     typed.charOnlyCalls = static_cast<double>(charOnlyCalls) / count;
     for (size_t k = 0; k < summed.size(); ++k)
+    {
         typed.charOnlyByName.emplace_back(g_calls.Names()[k], summed[k]);
+        typed.moveByName.emplace_back(g_calls.Names()[k], moveSummed[k]);
+    }
     return typed;
 }
 
@@ -207,9 +217,8 @@ Figures Measure(int lineCount)
 }
 
 // The functions one keystroke called, most first, as calls per keystroke.
-void PrintCallsByName(const std::string& what, const Typed& typed, int keys)
+void PrintCallsByName(const std::string& what, std::vector<std::pair<std::string, std::uint64_t>> byName, int keys)
 {
-    auto byName = typed.charOnlyByName;
     std::sort(byName.begin(), byName.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     for (const auto& entry : byName)
         if (entry.second > 0)
@@ -239,8 +248,9 @@ int main()
         Print("window_calls_per_enter_keystroke_" + size, figures.enter.keystrokeCalls, "calls");
         if (showCalls)
         {
-            PrintCallsByName("letter", figures.letter, kKeys);
-            PrintCallsByName("enter", figures.enter, kKeys);
+            PrintCallsByName("letter", figures.letter.charOnlyByName, kKeys);
+            PrintCallsByName("enter", figures.enter.charOnlyByName, kKeys);
+            PrintCallsByName("caret move before a letter", figures.letter.moveByName, kKeys);
         }
         Print("typing_letter_char_only_vs_buffer_" + size, figures.letter.charOnly / figures.bufferLetter, "x");
         Print("typing_enter_char_only_vs_buffer_" + size, figures.enter.charOnly / figures.bufferEnter, "x");

@@ -141,10 +141,13 @@ void CCrystalEditView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     // The system's default handling of a character does nothing for this window: it is not
     // asked (two calls into the window manager per key).
-    ::SetCursor(nullptr); // the pointer hides while the user types
-    BYTE keys[256] = {};
-    if (::GetKeyboardState(keys) && ((keys[VK_LBUTTON] | keys[VK_RBUTTON]) & 0x80))
+    HidePointerWhileTyping();
+    // No typing while a mouse button is held (a drag under way). Either physical button
+    // answers for both logical ones, so swapped buttons change nothing; the asynchronous
+    // state is read from memory, where the keyboard state costs a trip to the window manager.
+    if ((::GetAsyncKeyState(VK_LBUTTON) | ::GetAsyncKeyState(VK_RBUTTON)) < 0)
         return;
+    CTypingScope typing(*this);
 
     const wchar_t c = static_cast<wchar_t>(nChar);
     // A character beyond the basic plane arrives in two messages; it is typed whole.

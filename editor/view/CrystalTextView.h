@@ -446,6 +446,26 @@ public:
     // moved, shown or hidden when that changes: each of those calls costs a trip to the
     // window manager.
     void UpdateCaret();
+    // While one lives, the view handles a typed character: the system caret is placed once,
+    // when the last scope ends, however often the edit moves it (Enter with its indentation
+    // moves it several times, each placement two trips to the window manager), and Alt is
+    // known to be up (a character typed with Alt held comes as WM_SYSCHAR), so selections
+    // need not ask for its state.
+    class CTypingScope
+    {
+    public:
+        explicit CTypingScope(CCrystalTextView& view) : m_view(view) { ++m_view.m_nTypingScopes; }
+        ~CTypingScope();
+        CTypingScope(const CTypingScope&) = delete;
+        CTypingScope& operator=(const CTypingScope&) = delete;
+
+    private:
+        CCrystalTextView& m_view;
+    };
+    // Hides the mouse pointer while the user types: once until the mouse moves, is over the
+    // view again or the view loses the focus (each hiding is a trip to the window manager).
+    // A mouse that moved shows in the position of the messages after it.
+    void HidePointerWhileTyping();
     void HideCaretTemporarily();
     void RestoreCaret();
     // The system caret of the window was destroyed, or replaced by another one (the drop
@@ -820,6 +840,10 @@ protected:
         bool shown = false;
     };
     SSystemCaret m_systemCaret;
+    bool m_bPointerHidden = false;
+    DWORD m_dwPointerHiddenAt = 0; // the message position when it was hidden
+    int m_nTypingScopes = 0;
+    bool m_bCaretPlacementHeld = false; // a placement waits for the last typing scope
     // Per block of lines, how the bracket search's depth changes across it; follows the
     // buffer's changes like the other per-line caches.
     std::unique_ptr<CBracketIndex> m_pBracketIndex;

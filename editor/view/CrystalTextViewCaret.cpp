@@ -52,7 +52,7 @@ CPoint CCrystalTextView::WordEndAt(const CPoint& pos)
 
 void CCrystalTextView::SetSelectionRange(const CPoint& start, const CPoint& end)
 {
-    const BOOL altDown = ::GetKeyState(VK_LMENU) < 0;
+    const BOOL altDown = m_nTypingScopes == 0 && ::GetKeyState(VK_LMENU) < 0;
     // An empty stream selection shows nothing: from one to another nothing is repainted.
     const bool nothingShown = start == end && m_ptSelFrom == m_ptSelTo && !m_bColumnMode && !altDown &&
                               !m_bAltColumnSelection;
@@ -272,6 +272,12 @@ void CCrystalTextView::UpdateCaret()
         m_ptCaret = GetCaretTextPos(TRUE);
     if (!HasWindow())
         return;
+    if (m_nTypingScopes > 0)
+    {
+        m_bCaretPlacementHeld = true;
+        return;
+    }
+    m_bCaretPlacementHeld = false;
     SSystemCaret& caret = m_systemCaret;
     if (!m_bHasFocus || m_bCaretHidden ||
         (!IsColumnSelection() && CharPosToColumn(m_ptCaret).x < m_nFirstColumn))
@@ -303,6 +309,20 @@ void CCrystalTextView::UpdateCaret()
     {
         ::ShowCaret(m_hWnd);
         caret.shown = true;
+    }
+}
+
+CCrystalTextView::CTypingScope::~CTypingScope()
+{
+    if (--m_view.m_nTypingScopes > 0 || !m_view.m_bCaretPlacementHeld)
+        return;
+    try
+    {
+        m_view.UpdateCaret();
+    }
+    catch (...)
+    {
+        // The caret stays where it was; the next placement puts it right.
     }
 }
 

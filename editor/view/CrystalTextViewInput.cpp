@@ -508,6 +508,7 @@ void CCrystalTextView::OnKillFocus(CWnd* pNewWnd)
 {
     CView::OnKillFocus(pNewWnd);
     m_bHasFocus = FALSE;
+    m_bPointerHidden = false;
     UpdateCaret();
     ::DestroyCaret();
     ForgetSystemCaret(FALSE);

@@ -173,6 +173,7 @@ void CCrystalTextView::OnLButtonDown(UINT nFlags, CPoint point)
 void CCrystalTextView::OnMouseMove(UINT nFlags, CPoint point)
 {
     CView::OnMouseMove(nFlags, point);
+    m_bPointerHidden = false;
     if (m_bDragPending)
     {
         // Only with the button still down: a release the view never saw (outside the window)
@@ -350,8 +351,19 @@ void CCrystalTextView::OnTimer(UINT_PTR nIDEvent)
 
 // --- cursor
 
+void CCrystalTextView::HidePointerWhileTyping()
+{
+    const DWORD at = ::GetMessagePos();
+    if (m_bPointerHidden && at == m_dwPointerHiddenAt)
+        return;
+    ::SetCursor(nullptr);
+    m_bPointerHidden = true;
+    m_dwPointerHiddenAt = at;
+}
+
 BOOL CCrystalTextView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
+    m_bPointerHidden = false;
     if (nHitTest != HTCLIENT)
         return CView::OnSetCursor(pWnd, nHitTest, message);
     CPoint point;

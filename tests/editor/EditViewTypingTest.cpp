@@ -259,3 +259,73 @@ TEST_F(EditViewTest, AReadOnlyBufferRefusesEveryCommand)
     // Overwrite mode is the view's, not the text's.
     EXPECT_TRUE(Update(ID_EDIT_OVERWRITE).m_bEnabled);
 }
+
+// A typed character places the system caret once, when the edit is done: after a letter,
+// after Enter whose indentation moves the caret again and whose new line scrolls the rows
+// below, and after Enter on the last row shown, which scrolls the window.
+TEST_F(EditViewTest, TheSystemCaretStandsAtTheCaretAfterEachTypedCharacter)
+{
+    ShowLinesView(40, 400, 10, L"\tlast");
+    view->ShowWindow(SW_SHOWNOACTIVATE);
+    view->SendMessage(WM_SETFOCUS);
+    auto systemCaret = [] {
+        POINT point{-1, -1};
+        ::GetCaretPos(&point);
+        return CPoint(point);
+    };
+    const struct
+    {
+        int top;
+        int line;
+        int x;
+        const wchar_t* typed;
+        int topAfter;
+        CPoint caretAfter;
+    } cases[] = {
+        {0, 2, 1, L"x", 0, {2, 2}},         // a letter
+        {30, 39, 5, L"\r", 31, {1, 40}},   // Enter after the indented last line: the indentation follows
+        {0, 3, 0, L"\r\r", 0, {0, 5}},      // two lines inside the window: the rows below scroll
+        {0, 9, 2, L"ab\rc", 1, {1, 10}},    // Enter on the window's last row scrolls it by one
+    };
+    for (const auto& c : cases)
+    {
+        view->ScrollToTopLine(c.top);
+        view->GoToTextPos(c.line, c.x);
+        Type(c.typed);
+        EXPECT_EQ(c.caretAfter, Caret()) << c.line;
+        EXPECT_EQ(c.topAfter, view->GetTopLine()) << c.line;
+        EXPECT_EQ(view->TextPosToClient(Caret()), systemCaret()) << c.line;
+    }
+}
+
+// Typing hides the mouse pointer; once hidden it is not hidden again for each key, only after
+// the mouse moved over the view or the view lost the focus.
+TEST_F(EditViewTest, TypingHidesThePointerAgainOnlyAfterTheMouseOrTheFocusMoved)
+{
+    Show({L"text"});
+    const HCURSOR arrow = ::LoadCursorW(nullptr, IDC_ARROW);
+    ::SetCursor(arrow);
+    Type(L"a");
+    EXPECT_EQ(nullptr, ::GetCursor());
+    ::SetCursor(arrow);
+    Type(L"b");
+    EXPECT_EQ(arrow, ::GetCursor()); // nothing moved: the view takes it as still hidden
+    const struct
+    {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    } moves[] = {
+        {WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)},
+        {WM_SETCURSOR, reinterpret_cast<WPARAM>(view->m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)},
+        {WM_KILLFOCUS, 0, 0},
+    };
+    for (const auto& move : moves)
+    {
+        view->SendMessage(move.message, move.wParam, move.lParam);
+        ::SetCursor(arrow);
+        Type(L"c");
+        EXPECT_EQ(nullptr, ::GetCursor()) << move.message;
+    }
+    EXPECT_EQ(L"abccctext", Text());
+}
