@@ -20,10 +20,6 @@
 
 namespace
 {
-// Posted to the pane for each turn of a restart; a turn after keys and clicks comes on the
-// timer (an id apart from the control's and the output pane's timers).
-const UINT WM_CONSOLE_RESTART_TURN = WM_APP + 0x3A2;
-const UINT_PTR kRestartTimer = 0x51AA;
 // Posted by the launcher thread with the new shell.
 const UINT WM_SHELL_LAUNCHED = WM_APP + 0x3A3;
 } // namespace
@@ -49,7 +45,6 @@ BEGIN_MESSAGE_MAP(CConsoleView, COutputView)
     ON_MESSAGE(WM_CONSOLE_HISTORY, OnHistoryPopup)
     ON_MESSAGE(WM_CONSOLE_COMPLETE, OnComplete)
     ON_MESSAGE(WM_POPUPLIST_SELECTED, OnPopupChosen)
-    ON_MESSAGE(WM_CONSOLE_RESTART_TURN, OnRestartTurn)
     ON_MESSAGE(WM_SHELL_LAUNCHED, OnShellLaunched)
 END_MESSAGE_MAP()
 
@@ -172,6 +167,7 @@ void CConsoleView::EndLauncher()
 void CConsoleView::OnDestroy()
 {
     EndLauncher();
+    m_bRestarting = false;
     COutputView::OnDestroy();
 }
 
@@ -201,52 +197,20 @@ void CConsoleView::OnChildEnded()
         AppendText(L"\n" + std::wstring(LoadStringById(IDS_CONSOLE_NOT_RESTARTED)) + L"\n");
         return;
     }
+    // The emptying comes first: Wine makes a process by copying this one, after which each
+    // page the control writes costs it a fault, and a full pane would take many times longer.
     m_bRestarting = true;
-    ContinueRestart();
+    ClearStepwise(false);
 }
 
-void CConsoleView::ContinueRestart()
+void CConsoleView::OnEmptied()
 {
-    if (!m_bRestarting || !m_hWnd)
+    if (!m_bRestarting)
         return;
-    if (CConsoleHost::Current().IsClosing() || IsProcessRunning())
-    {
-        m_bRestarting = false;
-        return;
-    }
-    if (!ClearTextFor(::GetTickCount64() + kTurnMs))
-    {
-        PostRestartTurn();
-        return;
-    }
     m_bRestarting = false;
-    LaunchShell();
-}
-
-void CConsoleView::PostRestartTurn()
-{
-    // Keys and clicks go first (posted messages are handed out before them).
-    if (HIWORD(::GetQueueStatus(QS_INPUT)) != 0 && SetTimer(kRestartTimer, USER_TIMER_MINIMUM, nullptr))
-        return;
-    if (!PostMessage(WM_CONSOLE_RESTART_TURN))
-        m_bRestarting = false;
-}
-
-LRESULT CConsoleView::OnRestartTurn(WPARAM, LPARAM)
-{
-    ContinueRestart();
-    return 0;
-}
-
-void CConsoleView::OnTimer(UINT_PTR nIDEvent)
-{
-    if (nIDEvent != kRestartTimer)
-    {
-        COutputView::OnTimer(nIDEvent);
-        return;
-    }
-    KillTimer(kRestartTimer);
-    ContinueRestart();
+    // A child started meanwhile, or the frame closing, takes the restart's place.
+    if (m_hWnd && !CConsoleHost::Current().IsClosing() && !IsProcessRunning())
+        LaunchShell();
 }
 
 void CConsoleView::SendInputLine()

@@ -54,7 +54,8 @@ protected:
     void OnDestroy() override;
     void OnChildEnded() override;
     bool ClearsAfterEnd() const override;
-    void OnTimer(UINT_PTR nIDEvent) override;
+    // The restart's shell starts once the pane is empty.
+    void OnEmptied() override;
     void GetDefaultLook(CHARFORMATW& format, COLORREF& background) const override;
     int GetMenuIndex() const override { return 1; }
     void OnTerminateOrRestart();
@@ -68,7 +69,6 @@ protected:
     LRESULT OnHistoryPopup(WPARAM, LPARAM);
     LRESULT OnComplete(WPARAM, LPARAM);
     LRESULT OnPopupChosen(WPARAM, LPARAM);
-    LRESULT OnRestartTurn(WPARAM, LPARAM);
     // The launcher's result: lParam is a CRedirect::SLaunch the pane now owns.
     LRESULT OnShellLaunched(WPARAM, LPARAM);
 
@@ -84,12 +84,6 @@ private:
     void EndLauncher();
     // TRUE when a shell that ran for ranMs is started again (see kMaxQuickEnds).
     bool IsRestartedAfter(ULONGLONG ranMs) const;
-    // The restart after an end: the pane empties over turns, then the shell starts. The
-    // emptying comes first: Wine makes a process by copying this one, after which each
-    // page the control writes costs it a fault, and a full pane would take many times longer.
-    void ContinueRestart();
-    // The next turn of the restart, after any waiting keys and clicks.
-    void PostRestartTurn();
     // The input cursor on the screen, one text line high: where the list opens.
     CRect CursorScreenRect();
     void CreatePopupList();

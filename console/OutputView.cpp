@@ -47,10 +47,13 @@ const size_t kFloodChars = 16 * 1024;
 // from the control's own timers.
 const UINT_PTR kTypingTimer = 0x51A7;
 const UINT_PTR kShowTimer = 0x51A8;
-// A turn that let keys and clicks go first.
+// A turn that let keys and clicks go first; the same for a clear's turn.
 const UINT_PTR kInputTimer = 0x51A9;
-// Lines a clear deletes at once (see DeleteAll); and a clear spread over turns, whose
-// deletions of a full pane each take Wine some milliseconds (see ClearTextFor).
+const UINT_PTR kClearTimer = 0x51AA;
+// Posted to the pane for each turn of a stepwise clear.
+const UINT WM_CLEAR_TURN = WM_APP + 0x3A2;
+// Lines a deletion of output takes at once (see DeleteRange); and a clear spread over
+// turns, whose deletions of a full pane each take Wine some milliseconds (see ClearTextFor).
 const int kLinesPerDeletion = 400;
 const int kLinesPerTimedDeletion = 50;
 const DWORD kControlStyle =
@@ -105,6 +108,7 @@ BEGIN_MESSAGE_MAP(COutputView, CRichEditCtrl)
     ON_WM_CHAR()
     ON_WM_TIMER()
     ON_MESSAGE(WM_OUTPUT_NOTICE, OnOutputNotice)
+    ON_MESSAGE(WM_CLEAR_TURN, OnClearTurn)
     ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
     ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
     ON_COMMAND(ID_EDIT_CLEAR_ALL, OnEditClearAll)
@@ -206,6 +210,9 @@ void COutputView::OnDestroy()
     m_waiting.clear();
     m_bEndWaiting = false;
     m_bClearing = false;
+    // A clear's turn still posted finds no window.
+    m_bEmptying = false;
+    m_afterClear.clear();
     DropTyping();
     CloseCapture();
     m_inputShown = 0;
@@ -439,20 +446,27 @@ bool COutputView::TakeQueue(ULONGLONG deadline, size_t& taken)
     }
 }
 
+bool COutputView::DeferBehindInput(UINT_PTR timer)
+{
+    // The system hands out posted messages before input: a chain of turns would keep a
+    // click on Terminate Process waiting. A timer is given out only after the input.
+    return HIWORD(::GetQueueStatus(QS_INPUT)) != 0 && SetTimer(timer, USER_TIMER_MINIMUM, nullptr);
+}
+
 LRESULT COutputView::OnOutputNotice(WPARAM, LPARAM)
 {
-    // Keys and clicks go first. A flood keeps a notice posted, and the system hands out
-    // posted messages before input: a click on Terminate Process waited for the flood's end.
-    // The turn comes back on a timer, given out only after the input; the notice stays
-    // pending meanwhile, so the readers post none.
-    if (HIWORD(::GetQueueStatus(QS_INPUT)) != 0 && SetTimer(kInputTimer, USER_TIMER_MINIMUM, nullptr))
-        return 0;
-    ShowTurn();
+    // Keys and clicks go first; the notice stays pending meanwhile, so the readers post none.
+    if (!DeferBehindInput(kInputTimer))
+        ShowTurn();
     return 0;
 }
 
 void COutputView::ShowTurn()
 {
+    // Output shows once the pane is empty; until then the notice stays pending, so the
+    // readers post none, and the clear's end posts it.
+    if (m_bEmptying)
+        return;
     m_bNoticePending = false;
     const ULONGLONG start = ::GetTickCount64();
     size_t taken = 0;
@@ -491,13 +505,16 @@ void COutputView::ShowTurn()
     if (!m_waiting.empty())
         return; // the show timer comes back for it
     if (m_bEndWaiting)
-    {
-        m_bEndWaiting = false;
-        std::wstring held = m_input.ReleaseHeldOutput();
-        if (!held.empty())
-            AppendText(held);
-        OnChildEnded();
-    }
+        EndChild();
+}
+
+void COutputView::EndChild()
+{
+    m_bEndWaiting = false;
+    std::wstring held = m_input.ReleaseHeldOutput();
+    if (!held.empty())
+        AppendText(held);
+    OnChildEnded();
 }
 
 void COutputView::FlushOutput()
@@ -512,7 +529,7 @@ void COutputView::FlushOutput()
         ShowWaiting(m_waiting.size(), MAXULONGLONG);
     }
     if (m_bEndWaiting)
-        ShowTurn();
+        EndChild();
 }
 
 void COutputView::ShowPreview()
@@ -535,6 +552,11 @@ void COutputView::ShowPreview()
 
 void COutputView::ReplaceOutput(const std::wstring& text)
 {
+    if (m_bEmptying)
+    {
+        m_afterClear = text;
+        return;
+    }
     CQuietDrawing quiet(*this, true);
     DeleteRange(0, TextLength() - static_cast<long>(m_inputShown));
     SetSel(0, 0);
@@ -556,6 +578,14 @@ void COutputView::ShowWaiting(size_t maxChars, ULONGLONG deadline)
 {
     if (m_waiting.empty() || !m_hWnd)
         return;
+    if (m_bEmptying)
+    {
+        // All of it, as a flush shows it: it goes before anything put in after it.
+        m_afterClear += m_waiting;
+        m_waiting.clear();
+        KeepTail(m_afterClear, kMaxChars);
+        return;
+    }
     CQuietDrawing quiet(*this, m_previewShown != 0 || m_waiting.size() > kFloodChars);
     DropPreview();
     size_t shown = 0;
@@ -592,6 +622,12 @@ void COutputView::AppendText(const std::wstring& text)
 {
     if (!m_hWnd || text.empty())
         return;
+    if (m_bEmptying)
+    {
+        m_afterClear += text;
+        KeepTail(m_afterClear, kMaxChars);
+        return;
+    }
     DropPreview();
     InsertOutput(text);
     TrimControl(0);
@@ -622,11 +658,7 @@ void COutputView::TrimControl(size_t incoming)
 
 void COutputView::ClearText()
 {
-    if (!m_hWnd)
-        return;
-    DeleteAll();
-    if (m_input.GetLine().size())
-        MirrorInputLine(0);
+    ClearStepwise(true);
 }
 
 long COutputView::TextLength() const
@@ -637,12 +669,21 @@ long COutputView::TextLength() const
 
 std::wstring COutputView::LastParagraph(long maxChars) const
 {
-    const long length = TextLength();
-    const long from = std::max(0L, length - maxChars);
-    std::wstring text(static_cast<size_t>(length - from) + 1, L'\0');
-    TEXTRANGEW range{{from, length}, text.data()};
-    long got = static_cast<long>(SendMessage(EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range)));
-    text.resize(static_cast<size_t>(std::max(got, 0L)));
+    std::wstring text;
+    if (m_bEmptying)
+    {
+        text = GetPaneText();
+        text.erase(0, text.size() - std::min(text.size(), static_cast<size_t>(std::max(maxChars, 0L))));
+    }
+    else
+    {
+        const long length = TextLength();
+        const long from = std::max(0L, length - maxChars);
+        text.assign(static_cast<size_t>(length - from) + 1, L'\0');
+        TEXTRANGEW range{{from, length}, text.data()};
+        long got = static_cast<long>(SendMessage(EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range)));
+        text.resize(static_cast<size_t>(std::max(got, 0L)));
+    }
     const size_t lineEnd = text.find_last_of(L"\r\n");
     return lineEnd == std::wstring::npos ? text : text.substr(lineEnd + 1);
 }
@@ -660,6 +701,8 @@ CPoint COutputView::PosFromChar(long index) const
 
 std::wstring COutputView::GetPaneText() const
 {
+    if (m_bEmptying)
+        return m_afterClear + (m_bInputAfterClear ? m_input.GetLine() : std::wstring());
     const long length = TextLength();
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     TEXTRANGEW range{{0, length}, text.data()};
@@ -760,6 +803,8 @@ void COutputView::OnCaptureToDocument()
 
 void COutputView::PlaceCaret()
 {
+    if (m_bEmptying)
+        return; // placed once the pane is empty
     const long at = TextLength() - static_cast<long>(m_inputShown) + static_cast<long>(m_input.GetCursor());
     SetSel(at, at);
     SendMessage(EM_SCROLLCARET);
@@ -767,6 +812,12 @@ void COutputView::PlaceCaret()
 
 void COutputView::MirrorInputLine(size_t oldLength)
 {
+    if (m_bEmptying)
+    {
+        // The control forgot its copy: the whole line comes back once the pane is empty.
+        m_bInputAfterClear = true;
+        return;
+    }
     const long end = TextLength();
     SetSel(end - static_cast<long>(oldLength), end);
     ReplaceSel(m_input.GetLine().c_str());
@@ -776,6 +827,13 @@ void COutputView::MirrorInputLine(size_t oldLength)
 
 void COutputView::SendInputLine()
 {
+    if (m_bEmptying)
+    {
+        // The line stays in the conversation as far as the pane would show it.
+        m_afterClear += (m_bInputAfterClear ? m_input.GetLine() : std::wstring()) + L"\n";
+        WriteProcessInput(m_input.Send());
+        return;
+    }
     std::wstring sent = m_input.Send();
     // Output still waiting goes after the line, a flood's preview of it too.
     DropPreview();
@@ -818,7 +876,7 @@ void COutputView::TypeNow(const std::wstring& text)
         }
         if (ch != L'\r')
         {
-            const size_t old = m_input.GetLine().size();
+            const size_t old = m_inputShown;
             m_input.Insert(std::wstring(1, ch));
             MirrorInputLine(old);
         }
@@ -837,6 +895,12 @@ void COutputView::OnTimer(UINT_PTR nIDEvent)
     {
         KillTimer(kInputTimer);
         ShowTurn();
+        return;
+    }
+    if (nIDEvent == kClearTimer)
+    {
+        KillTimer(kClearTimer);
+        ContinueClear();
         return;
     }
     if (nIDEvent != kTypingTimer)
@@ -934,16 +998,59 @@ void COutputView::OnEditPaste()
 void COutputView::OnEditClearAll()
 {
     // The input line, its cursor and the history stay; the control forgets its copy.
-    DeleteAll();
+    ClearStepwise(false);
 }
 
-void COutputView::DeleteAll()
+void COutputView::ClearStepwise(bool bShowInput)
 {
-    // Drawn once: a pane on the screen otherwise takes Wine half a second for a full one.
-    CQuietDrawing quiet(*this, TextLength() > 0);
-    DeleteRange(0, TextLength());
-    m_inputShown = 0;
-    m_previewShown = 0;
+    if (!m_hWnd)
+        return;
+    // What was put in since the clear began goes with the rest.
+    m_afterClear.clear();
+    m_bInputAfterClear = bShowInput;
+    if (m_bEmptying)
+        return;
+    m_bEmptying = true;
+    ContinueClear();
+}
+
+void COutputView::ContinueClear()
+{
+    if (!m_bEmptying || !m_hWnd)
+        return;
+    if (!ClearTextFor(::GetTickCount64() + kTurnMs))
+    {
+        if (PostClearTurn())
+            return;
+        // Without a next turn the rest goes now.
+        ClearTextFor(MAXULONGLONG);
+    }
+    FinishClear();
+}
+
+bool COutputView::PostClearTurn()
+{
+    return DeferBehindInput(kClearTimer) || PostMessage(WM_CLEAR_TURN);
+}
+
+LRESULT COutputView::OnClearTurn(WPARAM, LPARAM)
+{
+    ContinueClear();
+    return 0;
+}
+
+void COutputView::FinishClear()
+{
+    m_bEmptying = false;
+    m_waiting.insert(0, m_afterClear);
+    m_afterClear.clear();
+    KeepTail(m_waiting, kMaxChars);
+    if (m_bInputAfterClear && !m_input.GetLine().empty())
+        MirrorInputLine(0);
+    // Output that came meanwhile shows in the turns as usual.
+    m_bNoticePending = false;
+    PostNotice();
+    OnEmptied();
 }
 
 void COutputView::DeleteRange(long from, long to)
@@ -1038,8 +1145,8 @@ void COutputView::ShowEndOfFlood()
     else if (!m_waiting.empty())
     {
         // The rest at once, drawn once: pieces drawn one by one take a pane on the screen
-        // a tenth of a second each.
-        CQuietDrawing quiet(*this, true);
+        // a tenth of a second each. A pane that empties is not drawn already.
+        CQuietDrawing quiet(*this, !m_bEmptying);
         ShowWaiting(m_waiting.size(), MAXULONGLONG);
     }
     PostNotice();
@@ -1155,7 +1262,7 @@ void COutputView::OnUpdateTerminate(CCmdUI* pCmdUI)
 
 void COutputView::OnUpdateHasText(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(TextLength() > 0);
+    pCmdUI->Enable(m_bEmptying ? !GetPaneText().empty() : TextLength() > 0);
 }
 
 void COutputView::OnUpdateNever(CCmdUI* pCmdUI)

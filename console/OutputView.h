@@ -13,6 +13,11 @@
 // The child's end is queued behind its last output and handled on the user-interface
 // thread.
 //
+// Clear All and a new child's start empty the pane over turns of the message loop (Wine's
+// rich edit takes seconds to delete a full pane): output arriving meanwhile waits in the
+// queue, and text put in meanwhile (a sent line, an end line) and the input line follow once
+// the pane is empty. Readers of the text see it as it will be then.
+//
 // A member of the main frame; its window is made by the frame (or a test). WM_DESTROY
 // stops the child and joins its threads first; notices that come later are dropped.
 #pragma once
@@ -73,12 +78,16 @@ public:
     const std::wstring& GetTypingLeft() const { return m_typingLeft; }
     // Enter: the input line goes to the child.
     virtual void SendInputLine();
-    // Shows every queued output now (tests, and before the window goes).
+    // Shows every queued output now (tests, and before the window goes); while the pane
+    // empties it is taken, and the child's end handled, but it shows once the pane is empty.
     void FlushOutput();
 
     const CInputLine& GetInputLine() const { return m_input; }
-    // The control's whole text, paragraphs ending in LF.
+    // The control's whole text, paragraphs ending in LF; while the pane empties, the text it
+    // shows once empty (what was put in meanwhile, and the input line if it comes back).
     std::wstring GetPaneText() const;
+    // TRUE while a clear empties the pane over turns.
+    BOOL IsEmptying() const { return m_bEmptying; }
     // Writes the text to path through the atomic writer (ANSI when it holds every
     // character, else UTF-8 with a byte-order mark); FALSE with the old file kept on failure.
     BOOL SaveText(LPCWSTR path) const;
@@ -123,11 +132,14 @@ protected:
 
     // Output shown in the pane (before the input line), as if the child had written it.
     void AppendText(const std::wstring& text);
+    // A new child's start: the pane empties over turns and then shows the input line again.
     void ClearText();
-    // Empties the control (the input line's copy too) from its end until the deadline, a
-    // part at least; TRUE once it is empty. It is not drawn meanwhile: one turn after another
-    // empties a full pane, none holding the interface for long.
-    BOOL ClearTextFor(ULONGLONG deadline);
+    // Empties the pane over turns of the message loop, the first one now; a clear under way
+    // goes on. bShowInput: the input line shows again once it is empty (Clear All: only when
+    // it is edited meanwhile).
+    void ClearStepwise(bool bShowInput);
+    // Called once a stepwise clear has emptied the pane.
+    virtual void OnEmptied() {}
     // TRUE when the pane empties after the child's end (a console starting its shell again):
     // Terminate Process then shows nothing more of the stopped child.
     virtual bool ClearsAfterEnd() const { return false; }
@@ -142,6 +154,7 @@ protected:
     void ShowLook(CHARFORMATW format, COLORREF background);
 
     LRESULT OnOutputNotice(WPARAM, LPARAM);
+    LRESULT OnClearTurn(WPARAM, LPARAM);
     // One turn of showing output: takes a share of the queue, shows it (or defers a flood's
     // show), posts the next notice while output waits, and handles the child's end last.
     void ShowTurn();
@@ -181,6 +194,19 @@ private:
     };
     void Queue(SQueued item);
     void PostNotice();
+    // Keys and clicks waiting: the turn comes back on the timer, after them (TRUE).
+    bool DeferBehindInput(UINT_PTR timer);
+    // Empties the control (the input line's copy too) from its end until the deadline, a
+    // part at least; TRUE once it is empty. It is not drawn meanwhile: one turn after another
+    // empties a full pane, none holding the interface for long.
+    BOOL ClearTextFor(ULONGLONG deadline);
+    // One turn of a stepwise clear; the next is posted, after any waiting keys and clicks.
+    void ContinueClear();
+    bool PostClearTurn();
+    // The pane is empty: what was put in meanwhile waits to be shown, the input line is back.
+    void FinishClear();
+    // The child's end, after its last output: held output, then OnChildEnded.
+    void EndChild();
     // Takes a turn's share of the queue (a piece at least, more until the deadline) into the
     // text waiting to be shown and into the capture file (taken: its characters); TRUE when
     // more is queued.
@@ -201,8 +227,6 @@ private:
     // After Terminate Process: what the stopped child left is taken at once, and of a flood
     // only the newest lines are shown (in place of all earlier output); then its end.
     void ShowEndOfFlood();
-    // Empties the control, the input line's copy included.
-    void DeleteAll();
     // Deletes the characters from .. to, fast when little text follows them.
     void DeleteRange(long from, long to);
     // Deletes up to lines lines before to, none before from; returns where the deletion began.
@@ -228,6 +252,9 @@ private:
     std::wstring m_typingLeft; // typed text behind a pause
     bool m_bEndWaiting = false;
     bool m_bClearing = false; // ClearTextFor turned drawing off
+    bool m_bEmptying = false; // a stepwise clear is under way
+    bool m_bInputAfterClear = false; // the input line shows again once the pane is empty
+    std::wstring m_afterClear; // put in the pane while it empties, shown first afterwards
     ULONGLONG m_lastShown = 0; // when a turn last showed output
     size_t m_inputShown = 0; // characters of the input line the control shows
     size_t m_previewShown = 0; // characters of a flood's preview before the input line

@@ -1,6 +1,6 @@
 // The input/output pane on test children: the typed line and the child's echo, output while
-// typing, keys without a child, floods, capture to a new document, Save; the stored font and
-// background, Word Wrap and the insert commands.
+// typing, keys without a child, floods, clears of a full pane, capture to a new document,
+// Save; the stored font and background, Word Wrap and the insert commands.
 #include "ConsoleTestSupport.h"
 #include "TestSupport.h"
 
@@ -85,6 +85,48 @@ protected:
     bool WaitForText(const std::wstring& text, DWORD timeoutMs = 15000)
     {
         return PumpUntil([&] { return Text().find(text) != std::wstring::npos; }, timeoutMs);
+    }
+    // Posts a message to this thread and pumps until it is handed out; false after timeoutMs.
+    bool AnswersPostedMessage(DWORD timeoutMs)
+    {
+        const UINT answer = ::RegisterWindowMessageW(L"QuilvernPaneAnswer");
+        ::PostThreadMessageW(::GetCurrentThreadId(), answer, 0, 0);
+        const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+        while (::GetTickCount64() < end)
+        {
+            MSG msg;
+            if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            else if (msg.message == answer)
+                return true;
+            else
+                ::DispatchMessageW(&msg);
+        }
+        return false;
+    }
+    // The characters the control holds, whatever the pane reports as its text.
+    long ControlLength()
+    {
+        GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_PRECISE, 1200};
+        return static_cast<long>(pane.SendMessage(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length)));
+    }
+    // The pane on the screen, full to its limit with the output of an echoing child, and a
+    // line half typed.
+    void FillWithTypedLine(const wchar_t* typed)
+    {
+        parent.ShowWindow(SW_SHOWNOACTIVATE);
+        ASSERT_TRUE(pane.StartProcess(ChildCommand(L"echo").c_str(), nullptr, FALSE));
+        std::wstring lines;
+        for (int i = 0; lines.size() < COutputView::kMaxChars + 20000; ++i)
+        {
+            wchar_t line[80];
+            swprintf(line, 80, L"old line %05d %s\r\n", i, std::wstring(48, L'.').c_str());
+            lines += line;
+        }
+        pane.WriteProcessInput(lines);
+        ASSERT_TRUE(PumpUntil([&] { return ControlLength() >= static_cast<long>(COutputView::kMaxChars) - 100; }, 60000));
+        PumpUntil([] { return false; }, 300);
+        Type(typed);
     }
 
     CRecordingHost host;
@@ -190,21 +232,7 @@ TEST_F(OutputViewTest, AFloodKeepsTheInterfaceAnsweringAndThePaneWithinItsLimit)
     ASSERT_TRUE(pane.StartProcess(ChildCommand((std::wstring(L"flood ") + name).c_str()).c_str(), nullptr, FALSE));
     // Let it run a while, then see a posted message answered in its turn.
     PumpUntil([] { return false; }, 1500);
-    const UINT answer = ::RegisterWindowMessageW(L"QuilvernFloodAnswer");
-    ::PostThreadMessageW(::GetCurrentThreadId(), answer, 0, 0);
-    bool bAnswered = false;
-    const ULONGLONG end = ::GetTickCount64() + 10000;
-    while (!bAnswered && ::GetTickCount64() < end)
-    {
-        MSG msg;
-        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        else if (msg.message == answer)
-            bAnswered = true;
-        else
-            ::DispatchMessageW(&msg);
-    }
-    EXPECT_TRUE(bAnswered);
+    EXPECT_TRUE(AnswersPostedMessage(10000));
     ::SetEvent(stop);
     EXPECT_TRUE(PumpUntil([&] { return !pane.IsProcessRunning() && pane.GetProcessId() == 0; }, 60000));
     std::wstring text = Text();
@@ -373,6 +401,78 @@ TEST_F(OutputViewTest, SaveKeepsEveryCharacterAndAFailedSaveKeepsTheOldFile)
     EXPECT_FALSE(pane.SaveText(locked));
     EXPECT_EQ(qvtest::ReadBytes(locked), "old");
     ::SetFileAttributesW(locked, FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(OutputViewTest, ClearAllEmptiesAFullPaneOverTurnsAndKeepsTheInputLine)
+{
+    ASSERT_NO_FATAL_FAILURE(FillWithTypedLine(L"abc"));
+    // A second Clear All while the first runs goes on with it.
+    pane.PostMessage(WM_COMMAND, ID_EDIT_CLEAR_ALL);
+    pane.PostMessage(WM_COMMAND, ID_EDIT_CLEAR_ALL);
+    // A message posted behind it is answered while the control still empties, not drawn;
+    // the pane reads as empty meanwhile.
+    ASSERT_TRUE(AnswersPostedMessage(10000));
+    EXPECT_GT(ControlLength(), 0);
+    EXPECT_EQ(pane.GetStyle() & WS_VISIBLE, 0u);
+    EXPECT_EQ(pane.GetPaneText(), L"");
+    ASSERT_TRUE(PumpUntil([&] { return !pane.IsEmptying(); }, 30000));
+    EXPECT_EQ(ControlLength(), 0);
+    EXPECT_EQ(pane.GetStyle() & WS_VISIBLE, static_cast<DWORD>(WS_VISIBLE));
+    // The control forgot its copy of the input line, not the line: edited, it comes back whole.
+    EXPECT_EQ(pane.GetInputLine().GetLine(), L"abc");
+    Type(L"d");
+    EXPECT_EQ(Text(), L"abcd");
+}
+
+TEST_F(OutputViewTest, AChildStartedInAFullPaneShowsAllItsOutputInOrderOnceThePaneIsEmpty)
+{
+    ASSERT_NO_FATAL_FAILURE(FillWithTypedLine(L"abc"));
+    pane.SetEndLine(TRUE);
+    // The start does not wait for the pane to empty; the pane reads as empty but for the
+    // input line.
+    ASSERT_TRUE(pane.StartProcess(ChildCommand(L"echo").c_str(), nullptr, FALSE));
+    EXPECT_GT(ControlLength(), 3);
+    EXPECT_EQ(pane.GetPaneText(), L"abc");
+    // A child that writes and is stopped by another start while the pane empties (nothing
+    // pumped meanwhile): none of its output, nor its end line, stays.
+    pane.WriteProcessInput(L"from the second child\r\n");
+    ::Sleep(1000);
+    ASSERT_TRUE(pane.StartProcess(ChildCommand(L"echo").c_str(), nullptr, FALSE));
+    EXPECT_TRUE(pane.IsEmptying());
+    std::wstring lines, expected;
+    for (int i = 1; i <= 300; ++i)
+    {
+        lines += L"new line " + std::to_wstring(i) + L"\r\n";
+        expected += L"new line " + std::to_wstring(i) + L"\n";
+    }
+    pane.WriteProcessInput(lines);
+    Type(L"d");
+    // The echo is queued while the pane still empties.
+    ::Sleep(1500);
+    EXPECT_TRUE(pane.IsEmptying());
+    EXPECT_TRUE(PumpUntil([&] { return !pane.IsEmptying() && pane.GetPaneText() == expected + L"abcd"; }, 30000))
+        << CStringA(pane.GetPaneText().substr(0, 300).c_str()).GetString();
+    EXPECT_EQ(pane.GetInputLine().GetLine(), L"abcd");
+    // Sent, the line stays once, its echo not shown again.
+    Type(L"\n");
+    EXPECT_TRUE(pane.GetInputLine().GetLine().empty());
+    PumpUntil([] { return false; }, 500);
+    EXPECT_EQ(Text(), expected + L"abcd\n");
+}
+
+TEST_F(OutputViewTest, AClearUnderWayEndsWithTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(FillWithTypedLine(L"abc"));
+    pane.SendMessage(WM_COMMAND, ID_EDIT_CLEAR_ALL);
+    ASSERT_TRUE(pane.IsEmptying());
+    pane.DestroyWindow();
+    EXPECT_FALSE(pane.IsEmptying());
+    // The turn still posted finds no window; a new one starts out empty.
+    PumpUntil([] { return false; }, 300);
+    ASSERT_TRUE(pane.Create(&parent, 1, WS_CHILD | WS_VISIBLE));
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(Text(), L"");
+    EXPECT_EQ(ControlLength(), 0);
 }
 
 namespace
