@@ -268,11 +268,6 @@ TEST_F(EditViewTest, TheSystemCaretStandsAtTheCaretAfterEachTypedCharacter)
     ShowLinesView(40, 400, 10, L"\tlast");
     view->ShowWindow(SW_SHOWNOACTIVATE);
     view->SendMessage(WM_SETFOCUS);
-    auto systemCaret = [] {
-        POINT point{-1, -1};
-        ::GetCaretPos(&point);
-        return CPoint(point);
-    };
     const struct
     {
         int top;
@@ -294,7 +289,7 @@ TEST_F(EditViewTest, TheSystemCaretStandsAtTheCaretAfterEachTypedCharacter)
         Type(c.typed);
         EXPECT_EQ(c.caretAfter, Caret()) << c.line;
         EXPECT_EQ(c.topAfter, view->GetTopLine()) << c.line;
-        EXPECT_EQ(view->TextPosToClient(Caret()), systemCaret()) << c.line;
+        EXPECT_EQ(view->TextPosToClient(Caret()), SystemCaret()) << c.line;
     }
 }
 

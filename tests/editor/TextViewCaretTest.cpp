@@ -406,21 +406,16 @@ TEST_F(TextViewTest, TheSystemCaretStaysOnTheCaretThroughScrollsJumpsAndFocusCha
     ShowLines(300, 400, 10);
     view->ShowWindow(SW_SHOWNOACTIVATE);
     view->SendMessage(WM_SETFOCUS);
-    auto systemCaret = [] {
-        POINT point{-1, -1};
-        ::GetCaretPos(&point);
-        return CPoint(point);
-    };
     view->GoToTextPos(2, 3);
-    EXPECT_EQ(view->TextPosToClient(CPoint(3, 2)), systemCaret());
+    EXPECT_EQ(view->TextPosToClient(CPoint(3, 2)), SystemCaret());
     // One row down with the text: the caret's line is now where line 2 was.
     view->ScrollToTopLine(1);
     view->GoToTextPos(3, 3);
-    EXPECT_EQ(view->TextPosToClient(CPoint(3, 3)), systemCaret());
+    EXPECT_EQ(view->TextPosToClient(CPoint(3, 3)), SystemCaret());
     view->GoToTextPos(250, 1);
-    EXPECT_EQ(view->TextPosToClient(CPoint(1, 250)), systemCaret());
+    EXPECT_EQ(view->TextPosToClient(CPoint(1, 250)), SystemCaret());
     view->SendMessage(WM_KILLFOCUS);
     view->SendMessage(WM_SETFOCUS);
     view->GoToTextPos(251, 2);
-    EXPECT_EQ(view->TextPosToClient(CPoint(2, 251)), systemCaret());
+    EXPECT_EQ(view->TextPosToClient(CPoint(2, 251)), SystemCaret());
 }

@@ -115,6 +115,13 @@ protected:
     void Mouse(UINT message, CPoint point, unsigned modifiers = None);
     // The update state of a command id as the view's handlers set it.
     CTestCmdUI Update(UINT id);
+    // Where the thread's system caret stands, in its window's client coordinates.
+    static CPoint SystemCaret()
+    {
+        POINT point{-1, -1};
+        ::GetCaretPos(&point);
+        return CPoint(point);
+    }
 
     qvtest::AnsweringApp app;
     CCrystalTextBuffer buffer;
