@@ -450,7 +450,8 @@ public:
     // when the last scope ends, however often the edit moves it (Enter with its indentation
     // moves it several times, each placement two trips to the window manager), and Alt is
     // known to be up (a character typed with Alt held comes as WM_SYSCHAR), so selections
-    // need not ask for its state.
+    // need not ask for its state. A scroll it makes is painted with the rest of the change
+    // rather than at once.
     class CTypingScope
     {
     public:

@@ -100,7 +100,9 @@ void CCrystalTextView::ScrollToTopLine(int row, BOOL noSmooth, BOOL trackScrollB
         Invalidate(FALSE);
         UpdateCaret();
     }
-    UpdateWindow();
+    // A typed character's scroll is painted with the rest of its change, in one paint.
+    if (m_nTypingScopes == 0)
+        UpdateWindow();
     if (trackScrollBar)
         UpdateVertScrollBar(TRUE);
 }
@@ -128,7 +130,8 @@ void CCrystalTextView::ScrollToColumn(int column, BOOL noSmooth, BOOL trackScrol
     text.left = GetMarginWidth();
     ScrollWindow((old - column) * GetCharWidth(), 0, &text, &text);
     m_systemCaret.position = CPoint(-1, -1);
-    UpdateWindow();
+    if (m_nTypingScopes == 0)
+        UpdateWindow();
     if (trackScrollBar)
         UpdateHorzScrollBar(TRUE);
     if (m_ptSelFrom.x != m_ptSelTo.x)
