@@ -1,6 +1,9 @@
 #include "core/DpiScaler.h"
 
 #include "framework/base/Handle.h"
+#include "framework/win/Wnd.h"
+
+#include <vector>
 
 namespace
 {
@@ -47,6 +50,87 @@ const SDpiFunctions& DpiFunctions()
 constexpr POINT kPrimaryPoint = {1, 1};
 
 UINT g_overridePercent = 0; // user-interface thread only
+
+// The monitors and where they lie, read once and again only after a window heard that the
+// displays changed: asking which monitor holds a point costs Wine three trips to the window
+// server, and start-up makes hundreds of scalers.
+class CMonitorCache
+{
+public:
+    // The monitor that holds the point, else the nearest one (as MONITOR_DEFAULTTONEAREST).
+    HMONITOR MonitorAt(POINT point)
+    {
+        Refresh();
+        HMONITOR nearest = nullptr;
+        long long best = -1;
+        for (const SMonitor& monitor : m_monitors)
+        {
+            const RECT& r = monitor.bounds;
+            const long long dx = point.x < r.left ? r.left - point.x : (point.x >= r.right ? point.x - r.right + 1 : 0);
+            const long long dy = point.y < r.top ? r.top - point.y : (point.y >= r.bottom ? point.y - r.bottom + 1 : 0);
+            const long long distance = dx * dx + dy * dy;
+            if (best < 0 || distance < best)
+            {
+                best = distance;
+                nearest = monitor.handle;
+            }
+        }
+        return nearest ? nearest : ::MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST);
+    }
+
+    // The process's awareness as Windows reported it (asking opens the process each time).
+    int ProcessAwareness(int (*ask)())
+    {
+        Refresh();
+        if (m_processAwareness < 0)
+            m_processAwareness = ask();
+        return m_processAwareness;
+    }
+    void ForgetProcessAwareness() { m_processAwareness = -1; }
+
+private:
+    struct SMonitor
+    {
+        HMONITOR handle;
+        RECT bounds;
+    };
+
+    void Refresh()
+    {
+        const unsigned changes = AfxGetDisplayChanges();
+        if (m_bRead && changes == m_changes)
+            return;
+        m_monitors.clear();
+        ::EnumDisplayMonitors(
+            nullptr, nullptr,
+            [](HMONITOR monitor, HDC, LPRECT bounds, LPARAM context) -> BOOL {
+                try
+                {
+                    reinterpret_cast<std::vector<SMonitor>*>(context)->push_back({monitor, *bounds});
+                    return TRUE;
+                }
+                catch (...)
+                {
+                    return FALSE;
+                }
+            },
+            reinterpret_cast<LPARAM>(&m_monitors));
+        m_processAwareness = -1;
+        m_changes = changes;
+        m_bRead = true;
+    }
+
+    std::vector<SMonitor> m_monitors;
+    unsigned m_changes = 0;
+    bool m_bRead = false;
+    int m_processAwareness = -1;
+};
+
+CMonitorCache& Monitors()
+{
+    static CMonitorCache cache;
+    return cache;
+}
 }
 
 void CDpiScaler::OverridePercent(UINT percent)
@@ -59,7 +143,9 @@ UINT CDpiScaler::GetOverridePercent()
     return g_overridePercent;
 }
 
-int GetProcessDpiAwarenessValue()
+namespace
+{
+int AskProcessDpiAwareness()
 {
     const SDpiFunctions& dpi = DpiFunctions();
     if (!dpi.getProcessDpiAwareness)
@@ -70,6 +156,12 @@ int GetProcessDpiAwarenessValue()
         return 0;
     return awareness;
 }
+}
+
+int GetProcessDpiAwarenessValue()
+{
+    return Monitors().ProcessAwareness(&AskProcessDpiAwareness);
+}
 
 BOOL GetMonitorDpi(UINT* dpiX, UINT* dpiY, int type, HMONITOR monitor)
 {
@@ -77,7 +169,7 @@ BOOL GetMonitorDpi(UINT* dpiX, UINT* dpiY, int type, HMONITOR monitor)
     if (!dpi.getDpiForMonitor || !dpiX || !dpiY)
         return FALSE;
     if (!monitor)
-        monitor = ::MonitorFromPoint(kPrimaryPoint, MONITOR_DEFAULTTONEAREST);
+        monitor = Monitors().MonitorAt(kPrimaryPoint);
     return dpi.getDpiForMonitor(monitor, type, dpiX, dpiY) == S_OK;
 }
 
@@ -132,7 +224,7 @@ BOOL CDpiScaler::UpdateForPoint(POINT point)
         return TRUE;
     }
     UINT dpiX = 0, dpiY = 0;
-    HMONITOR monitor = ::MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST);
+    HMONITOR monitor = Monitors().MonitorAt(point);
     if (!monitor || !GetMonitorDpi(&dpiX, &dpiY, 0, monitor))
         return FALSE;
     SetDpi(static_cast<int>(dpiX));
@@ -185,6 +277,7 @@ BOOL CDpiScaler::SetProcessAwareness(int awareness)
     const SDpiFunctions& dpi = DpiFunctions();
     if (!dpi.setProcessDpiAwareness || dpi.setProcessDpiAwareness(awareness) != S_OK)
         return FALSE;
+    Monitors().ForgetProcessAwareness();
     m_nAwareness = GetAwareness(nullptr);
     return TRUE;
 }

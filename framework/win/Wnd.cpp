@@ -11,6 +11,7 @@
 #include "framework/win/WindowClass.h"
 #include "framework/win/WndMsgMap.h"
 
+#include <atomic>
 #include <new>
 #include <unordered_map>
 
@@ -117,8 +118,20 @@ void AfxShowPendingReports() noexcept
 
 // --- window procedure and creation hook
 
+namespace
+{
+std::atomic<unsigned> g_displayChanges{0};
+}
+
+unsigned AfxGetDisplayChanges()
+{
+    return g_displayChanges.load(std::memory_order_relaxed);
+}
+
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
+    if (message == WM_DISPLAYCHANGE || message == WM_DPICHANGED)
+        g_displayChanges.fetch_add(1, std::memory_order_relaxed);
     WindowThreadState& state = State();
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
     if (!pWnd)

@@ -354,6 +354,9 @@ MSG& AfxCurrentMessage();
 
 // The window procedure of every window with a CWnd object.
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+// How many times a window of the process heard that the displays or their scale changed
+// (WM_DISPLAYCHANGE, WM_DPICHANGED): what is known of the monitors is stale once it moves.
+unsigned AfxGetDisplayChanges();
 // Registers (once) a window class with AfxWndProc-compatible defaults; returns its name.
 LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr, HICON hIcon = nullptr);
 // Called inside a catch block at a boundary with Windows (window, dialog and hook procedures,

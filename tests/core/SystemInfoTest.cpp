@@ -1,6 +1,8 @@
 #include "core/DpiScaler.h"
 #include "core/FileVersionInfo.h"
 #include "core/OSInfo.h"
+#include "framework/base/Handle.h"
+#include "framework/win/Wnd.h"
 
 #include "TestSupport.h"
 
@@ -120,6 +122,42 @@ TEST(CDpiScaler, MeasuresTheMonitorOfThisSystem)
         EXPECT_EQ(::MulDiv(static_cast<int>(dpiX), 100, 96), forWindow.GetScalePercent(FALSE));
     else
         EXPECT_EQ(100, forWindow.GetScalePercent(FALSE));
+}
+
+// The scaler knows the monitors from one reading, kept until a window of the process hears
+// that the displays changed: at points on the screen and far off it on every side it measures
+// the monitor Windows itself calls nearest, before and after such a change.
+TEST(CDpiScaler, MeasuresTheNearestMonitorAtPointsOnAndOffTheScreenAcrossADisplayChange)
+{
+    CModuleHandle shcore(::LoadLibraryW(L"shcore.dll"));
+    using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    const auto getDpiForMonitor =
+        shcore ? reinterpret_cast<GetDpiForMonitorFn>(::GetProcAddress(shcore.Get(), "GetDpiForMonitor")) : nullptr;
+    if (!getDpiForMonitor)
+        GTEST_SKIP() << "no per-monitor DPI on this system";
+    const int width = ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    const POINT points[] = {{1, 1}, {width / 2, height / 2}, {width - 1, height - 1}, {-100000, 5},
+                            {5, -100000}, {width + 100000, height / 2}, {width / 2, height + 100000}};
+    auto check = [&] {
+        for (const POINT& point : points)
+        {
+            UINT dpiX = 0, dpiY = 0;
+            ASSERT_EQ(S_OK, getDpiForMonitor(::MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), 0, &dpiX, &dpiY));
+            CFixedDpiScaler scaler(CDpiScaler::PerMonitorAware, {});
+            EXPECT_TRUE(scaler.UpdateForPoint(point));
+            EXPECT_EQ(::MulDiv(static_cast<int>(dpiX), 100, 96), scaler.GetScalePercent(FALSE))
+                << point.x << "," << point.y;
+        }
+    };
+    check();
+    CWnd window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, L"displays", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    const unsigned before = AfxGetDisplayChanges();
+    window.SendMessage(WM_DISPLAYCHANGE, 32, MAKELPARAM(width, height));
+    EXPECT_EQ(before + 1, AfxGetDisplayChanges());
+    window.DestroyWindow();
+    check();
 }
 
 TEST(COSInfo, NamesTheVersionWineReports)

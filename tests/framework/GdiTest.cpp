@@ -114,3 +114,19 @@ TEST(GdiTest, SelectionGuardPutsBackTheObjectFromBeforeItsFirstChange)
         EXPECT_EQ(first.m_hObject, ::GetCurrentObject(screen.Get(), OBJ_FONT));
     }
 }
+
+// A drawing surface for the screen is a 32-bit DIB section (selecting one into a memory DC
+// asks the window server nothing); an empty one is the compatible bitmap it always was.
+TEST(GdiTest, ADrawingSurfaceForTheScreenIsADibSection)
+{
+    CBitmap surface;
+    ASSERT_TRUE(surface.CreateDrawingSurface(nullptr, 24, 8));
+    DIBSECTION section{};
+    ASSERT_EQ(static_cast<int>(sizeof(section)), ::GetObjectW(surface.m_hObject, sizeof(section), &section));
+    EXPECT_EQ(32, section.dsBm.bmBitsPixel);
+    EXPECT_EQ(24, section.dsBm.bmWidth);
+    EXPECT_EQ(8, section.dsBm.bmHeight);
+    CBitmap empty;
+    ASSERT_TRUE(empty.CreateDrawingSurface(nullptr, 0, 0));
+    EXPECT_NE(static_cast<int>(sizeof(section)), ::GetObjectW(empty.m_hObject, sizeof(section), &section));
+}
