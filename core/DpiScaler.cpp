@@ -78,16 +78,6 @@ public:
         return nearest ? nearest : ::MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST);
     }
 
-    // The process's awareness as Windows reported it (asking opens the process each time).
-    int ProcessAwareness(int (*ask)())
-    {
-        Refresh();
-        if (m_processAwareness < 0)
-            m_processAwareness = ask();
-        return m_processAwareness;
-    }
-    void ForgetProcessAwareness() { m_processAwareness = -1; }
-
 private:
     struct SMonitor
     {
@@ -115,7 +105,6 @@ private:
                 }
             },
             reinterpret_cast<LPARAM>(&m_monitors));
-        m_processAwareness = -1;
         m_changes = changes;
         m_bRead = true;
     }
@@ -123,7 +112,6 @@ private:
     std::vector<SMonitor> m_monitors;
     unsigned m_changes = 0;
     bool m_bRead = false;
-    int m_processAwareness = -1;
 };
 
 CMonitorCache& Monitors()
@@ -131,20 +119,11 @@ CMonitorCache& Monitors()
     static CMonitorCache cache;
     return cache;
 }
-}
 
-void CDpiScaler::OverridePercent(UINT percent)
-{
-    g_overridePercent = percent;
-}
+// The process's awareness as Windows reported it, -1 until asked (asking opens the process);
+// it changes only through SetProcessAwareness.
+int g_processAwareness = -1;
 
-UINT CDpiScaler::GetOverridePercent()
-{
-    return g_overridePercent;
-}
-
-namespace
-{
 int AskProcessDpiAwareness()
 {
     const SDpiFunctions& dpi = DpiFunctions();
@@ -158,9 +137,21 @@ int AskProcessDpiAwareness()
 }
 }
 
+void CDpiScaler::OverridePercent(UINT percent)
+{
+    g_overridePercent = percent;
+}
+
+UINT CDpiScaler::GetOverridePercent()
+{
+    return g_overridePercent;
+}
+
 int GetProcessDpiAwarenessValue()
 {
-    return Monitors().ProcessAwareness(&AskProcessDpiAwareness);
+    if (g_processAwareness < 0)
+        g_processAwareness = AskProcessDpiAwareness();
+    return g_processAwareness;
 }
 
 BOOL GetMonitorDpi(UINT* dpiX, UINT* dpiY, int type, HMONITOR monitor)
@@ -277,7 +268,7 @@ BOOL CDpiScaler::SetProcessAwareness(int awareness)
     const SDpiFunctions& dpi = DpiFunctions();
     if (!dpi.setProcessDpiAwareness || dpi.setProcessDpiAwareness(awareness) != S_OK)
         return FALSE;
-    Monitors().ForgetProcessAwareness();
+    g_processAwareness = -1;
     m_nAwareness = GetAwareness(nullptr);
     return TRUE;
 }
