@@ -104,9 +104,9 @@ void CXTPDockBar::RemoveBar(CXTPToolBar* pBar)
 
 void CXTPDockBar::ShowBar(CXTPToolBar* pBar, BOOL bShow)
 {
-    int index = BandIndexOf(pBar);
-    if (index >= 0)
-        SendMessage(RB_SHOWBAND, index, bShow ? TRUE : FALSE);
+    // Showing a shown band still makes the rebar lay out all its bands again.
+    if (BandIndexOf(pBar) >= 0 && (IsBarShown(pBar) != FALSE) != (bShow != FALSE))
+        SendMessage(RB_SHOWBAND, BandIndexOf(pBar), bShow ? TRUE : FALSE);
 }
 
 BOOL CXTPDockBar::IsBarShown(const CXTPToolBar* pBar) const
@@ -172,17 +172,24 @@ void CXTPDockBar::ApplyLayout(const std::vector<BandLayout>& layout)
             continue;
         if (index != target)
             SendMessage(RB_MOVEBAND, index, target);
-        REBARBANDINFOW info = BandInfo(RBBIM_STYLE);
-        SendMessage(RB_GETBANDINFOW, target, reinterpret_cast<LPARAM>(&info));
-        info.fStyle = band.bNewRow ? (info.fStyle | RBBS_BREAK) : (info.fStyle & ~RBBS_BREAK);
-        info.fMask = RBBIM_STYLE;
+        // Each change makes the rebar lay out all its bands again: only what differs is set.
+        REBARBANDINFOW now = BandInfo(RBBIM_STYLE | RBBIM_SIZE);
+        SendMessage(RB_GETBANDINFOW, target, reinterpret_cast<LPARAM>(&now));
+        REBARBANDINFOW info = BandInfo(0);
+        info.fStyle = band.bNewRow ? (now.fStyle | RBBS_BREAK) : (now.fStyle & ~RBBS_BREAK);
+        if (info.fStyle != now.fStyle)
+            info.fMask |= RBBIM_STYLE;
         if (band.cx != 0)
         {
-            info.fMask |= RBBIM_SIZE;
             info.cx = band.cx > 0 ? static_cast<UINT>(band.cx) : IdealWidth(band.pBar);
+            if (info.cx != now.cx)
+                info.fMask |= RBBIM_SIZE;
         }
-        SendMessage(RB_SETBANDINFOW, target, reinterpret_cast<LPARAM>(&info));
-        SendMessage(RB_SHOWBAND, target, band.bVisible ? TRUE : FALSE);
+        if (info.fMask != 0)
+            SendMessage(RB_SETBANDINFOW, target, reinterpret_cast<LPARAM>(&info));
+        const bool shown = !(now.fStyle & RBBS_HIDDEN);
+        if (shown != (band.bVisible != FALSE))
+            SendMessage(RB_SHOWBAND, target, band.bVisible ? TRUE : FALSE);
         ++target;
     }
     FillRows();

@@ -11,6 +11,7 @@
 #include "core/LangPack.h"
 #include "core/LocString.h"
 #include "framework/win/FrameWnd.h"
+#include "framework/win/WindowPos.h"
 #include "framework/win/WndMsgMap.h"
 
 #include <algorithm>
@@ -295,7 +296,7 @@ void CXTPDockingPaneTabbedContainer::UpdatePaneWindows()
             ::SetParent(child, m_hWnd);
         if (pane->IsDisplayed())
         {
-            ::SetWindowPos(child, nullptr, client.left, client.top, client.Width(), client.Height(),
+            AfxSetWindowPos(child, nullptr, client.left, client.top, client.Width(), client.Height(),
                            SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         }
         else if (::GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE)

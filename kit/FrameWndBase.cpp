@@ -5,6 +5,7 @@
 
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/CmdUI.h"
+#include "framework/win/WindowPos.h"
 
 IMPLEMENT_DYNAMIC(CXTPFrameWnd, CFrameWnd)
 IMPLEMENT_DYNAMIC(CXTPMDIFrameWnd, CMDIFrameWnd)
@@ -42,7 +43,7 @@ void RepositionStatusBar(CFrameWnd* pFrame, CRect& rcClient)
     RECT rect;
     ::GetWindowRect(bar, &rect);
     int height = rect.bottom - rect.top;
-    ::MoveWindow(bar, rcClient.left, rcClient.bottom - height, rcClient.Width(), height, TRUE);
+    AfxMoveWindow(bar, rcClient.left, rcClient.bottom - height, rcClient.Width(), height, TRUE);
     rcClient.bottom -= height;
 }
 

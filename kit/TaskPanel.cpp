@@ -4,6 +4,7 @@
 
 #include "core/DpiScaler.h"
 #include "framework/win/WindowClass.h"
+#include "framework/win/WindowPos.h"
 
 #include "framework/win/WndMsgMap.h"
 
@@ -221,7 +222,7 @@ void CXTPTaskPanel::Reposition()
                 int itemTop = y + padding;
                 for (const auto& item : group->m_items)
                 {
-                    ::SetWindowPos(item->GetControlHandle(), nullptr, margin + padding, itemTop,
+                    AfxSetWindowPos(item->GetControlHandle(), nullptr, margin + padding, itemTop,
                                    std::max(0, right - margin - 2 * padding), item->GetHeight(),
                                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
                     itemTop += item->GetHeight() + padding;

@@ -7,6 +7,7 @@
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/WinApp.h"
+#include "framework/win/WindowPos.h"
 
 #include <shellapi.h>
 
@@ -139,12 +140,12 @@ void CFrameWnd::RecalcLayout(BOOL)
             RECT barRect{};
             ::GetWindowRect(bar, &barRect);
             const int height = barRect.bottom - barRect.top;
-            ::MoveWindow(bar, client.left, client.top, client.Width(), height, TRUE);
+            AfxMoveWindow(bar, client.left, client.top, client.Width(), height, TRUE);
             client.top = std::min(client.bottom, client.top + height);
         }
     }
     if (HWND pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST))
-        ::MoveWindow(pane, client.left, client.top, client.Width(), client.Height(), TRUE);
+        AfxMoveWindow(pane, client.left, client.top, client.Width(), client.Height(), TRUE);
 }
 
 void CFrameWnd::OnSize(UINT nType, int, int)

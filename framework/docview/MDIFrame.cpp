@@ -140,6 +140,11 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
 
 LRESULT CMDIFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The frame places its MDI client itself, beside the bars. The default frame procedure
+    // would first stretch the client over the whole frame on each resize, moving and
+    // repainting every document window once more before the layout puts it back.
+    if (message == WM_SIZE)
+        return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
     return ::DefFrameProcW(m_hWnd, m_hWndMDIClient, message, wParam, lParam);
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/FrameWnd.h"
+#include "framework/win/WindowPos.h"
 #include "framework/win/WndMsgMap.h"
 
 #include <algorithm>
@@ -182,7 +183,7 @@ void CSplitterWnd::RecalcLayout()
                 ::ShowWindow(pane, SW_HIDE);
                 continue;
             }
-            ::MoveWindow(pane, c.start, r.start, c.current, r.current, TRUE);
+            AfxMoveWindow(pane, c.start, r.start, c.current, r.current, TRUE);
             if (!(::GetWindowLongPtrW(pane, GWL_STYLE) & WS_VISIBLE))
                 ::ShowWindow(pane, SW_SHOWNA);
         }

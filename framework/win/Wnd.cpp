@@ -9,6 +9,7 @@
 #include "framework/win/CmdUI.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/WindowClass.h"
+#include "framework/win/WindowPos.h"
 #include "framework/win/WndMsgMap.h"
 
 #include <atomic>
@@ -900,7 +901,12 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
     else if (pWndInsertAfter == &wndTopMost) after = HWND_TOPMOST;
     else if (pWndInsertAfter == &wndNoTopMost) after = HWND_NOTOPMOST;
     else if (pWndInsertAfter) after = pWndInsertAfter->m_hWnd;
-    return ::SetWindowPos(m_hWnd, after, x, y, cx, cy, nFlags);
+    return AfxSetWindowPos(m_hWnd, after, x, y, cx, cy, nFlags);
+}
+
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
+{
+    AfxMoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
 }
 
 void CWnd::ClientToScreen(LPRECT r) const
