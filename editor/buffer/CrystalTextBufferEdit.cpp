@@ -139,7 +139,10 @@ BOOL CCrystalTextBuffer::InsertTextCoreExact(ITextBufferView* source, int line, 
     int inserted = 0;
     try
     {
-        batch.reserve(kInsertBatchLines);
+        // As many records as the text has lines to add, up to a batch: a typed Enter asks
+        // for one, not for a batch's worth of memory.
+        const auto breaks = static_cast<size_t>(std::count(firstBreak, text + length, L'\n'));
+        batch.reserve(std::min(kInsertBatchLines, breaks));
         bool more = true;
         for (size_t start = firstEnd + 1; more;)
         {

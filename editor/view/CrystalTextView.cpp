@@ -280,6 +280,12 @@ BOOL CCrystalTextView::OnEraseBkgnd(CDC*)
     return TRUE; // drawing covers the whole client area
 }
 
+void CCrystalTextView::OnPaint()
+{
+    SendHeldRepaint(); // a paint while repaints are held paints them too
+    CView::OnPaint();
+}
+
 void CCrystalTextView::OnSize(UINT nType, int cx, int cy)
 {
     CView::OnSize(nType, cx, cy);

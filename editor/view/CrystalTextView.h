@@ -451,11 +451,15 @@ public:
     // moves it several times, each placement two trips to the window manager), and Alt is
     // known to be up (a character typed with Alt held comes as WM_SYSCHAR), so selections
     // need not ask for its state. A scroll it makes is painted with the rest of the change
-    // rather than at once.
+    // rather than at once, and its repaints are held (CRepaintHold) until the last scope ends.
     class CTypingScope
     {
     public:
-        explicit CTypingScope(CCrystalTextView& view) : m_view(view) { ++m_view.m_nTypingScopes; }
+        explicit CTypingScope(CCrystalTextView& view) : m_view(view)
+        {
+            ++m_view.m_nTypingScopes;
+            ++m_view.m_nRepaintHolds;
+        }
         ~CTypingScope();
         CTypingScope(const CTypingScope&) = delete;
         CTypingScope& operator=(const CTypingScope&) = delete;
@@ -583,6 +587,7 @@ protected:
     int OnCreate(LPCREATESTRUCT lpcs) override;
     void OnDestroy() override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
+    void OnPaint() override;
     void OnSize(UINT nType, int cx, int cy) override;
     void OnSysColorChange() override;
     void OnSetFocus(CWnd* pOldWnd) override;
@@ -651,6 +656,36 @@ protected:
     // Called after: scrolls the rows below the changed lines when they start in the state
     // they started in before, else repaints them.
     void MoveRowsBelowChange(const SMovedRows& moved, BOOL topKept);
+    // Moves the pixels of band (client coordinates, inside the client area) by dy as
+    // ScrollWindow would: what the window had to paint there moves with its rows, and what
+    // is uncovered is repainted (held while a CRepaintHold lives). Costs a trip to the window
+    // manager for the pending repaints and one for the pixels, where ScrollWindow takes six.
+    void MoveBand(const CRect& band, int dy);
+    // While one lives, InvalidateLineRange and MoveBand collect their repaints and the last
+    // one to end sends them as one invalidation (each is a trip to the window manager). A
+    // scroll of the window or a paint sends what is held first. The window manager's update
+    // region is only read by the view's own MoveBand while anything is held.
+    class CRepaintHold
+    {
+    public:
+        explicit CRepaintHold(CCrystalTextView& view) : m_view(view) { ++m_view.m_nRepaintHolds; }
+        ~CRepaintHold()
+        {
+            if (--m_view.m_nRepaintHolds == 0)
+                m_view.SendHeldRepaint();
+        }
+        CRepaintHold(const CRepaintHold&) = delete;
+        CRepaintHold& operator=(const CRepaintHold&) = delete;
+
+    private:
+        CCrystalTextView& m_view;
+    };
+    // Adds the region to the held repaint (erase: it asks for the background to be erased,
+    // as a scroll's uncovered part does); invalidates at once when nothing holds.
+    void HoldRepaint(HRGN region, bool erase);
+    void HoldRepaint(const CRect& rect);
+    // Invalidates what is held, in one call; nothing when nothing is.
+    void SendHeldRepaint() noexcept;
     // Makes m_bHasBookmarks and m_bHasEditMarks follow the buffer's marked-line counts.
     void UpdateMarkState();
     // The partner of the bracket before caret (a character index inside a line), searched
@@ -845,6 +880,11 @@ protected:
     DWORD m_dwPointerHiddenAt = 0; // the message position when it was hidden
     int m_nTypingScopes = 0;
     bool m_bCaretPlacementHeld = false; // a placement waits for the last typing scope
+    int m_nRepaintHolds = 0;
+    CRgn m_heldRepaint;     // valid while m_bRepaintHeld
+    CRgn m_repaintScratch;  // a rectangle on its way into m_heldRepaint
+    bool m_bRepaintHeld = false;
+    bool m_bHeldRepaintErases = false;
     // Per block of lines, how the bracket search's depth changes across it; follows the
     // buffer's changes like the other per-line caches.
     std::unique_ptr<CBracketIndex> m_pBracketIndex;

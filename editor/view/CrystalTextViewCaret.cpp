@@ -263,7 +263,51 @@ void CCrystalTextView::InvalidateLineRange(int first, int last)
     band.top = std::max(band.top, client.top);
     band.bottom = std::min(band.bottom, client.bottom);
     if (band.bottom > band.top)
-        InvalidateRect(&band, FALSE);
+        HoldRepaint(band);
+}
+
+void CCrystalTextView::HoldRepaint(const CRect& rect)
+{
+    if (m_nRepaintHolds > 0 && (m_repaintScratch.m_hObject || m_repaintScratch.CreateRectRgn(0, 0, 0, 0)) &&
+        m_repaintScratch.SetRectRgn(rect.left, rect.top, rect.right, rect.bottom))
+        HoldRepaint(m_repaintScratch, false);
+    else
+        InvalidateRect(&rect, FALSE);
+}
+
+void CCrystalTextView::HoldRepaint(HRGN region, bool erase)
+{
+    const UINT flags = RDW_INVALIDATE | (erase ? RDW_ERASE : 0);
+    if (m_nRepaintHolds == 0)
+    {
+        ::RedrawWindow(m_hWnd, nullptr, region, flags);
+        return;
+    }
+    const bool held = m_bRepaintHeld
+                          ? ::CombineRgn(m_heldRepaint, m_heldRepaint, region, RGN_OR) != ERROR
+                          : (m_heldRepaint.m_hObject || m_heldRepaint.CreateRectRgn(0, 0, 0, 0)) &&
+                                ::CombineRgn(m_heldRepaint, region, nullptr, RGN_COPY) != ERROR;
+    if (!held)
+    {
+        // Without a region to collect in, what is held and this part go now.
+        SendHeldRepaint();
+        ::RedrawWindow(m_hWnd, nullptr, region, flags);
+        return;
+    }
+    m_bRepaintHeld = true;
+    m_bHeldRepaintErases = m_bHeldRepaintErases || erase;
+}
+
+void CCrystalTextView::SendHeldRepaint() noexcept
+{
+    if (!m_bRepaintHeld)
+        return;
+    m_bRepaintHeld = false;
+    // The window keeps one "erase" mark for its whole update region: asking for it with the
+    // union is asking for it with the part that wanted it.
+    const UINT flags = RDW_INVALIDATE | (std::exchange(m_bHeldRepaintErases, false) ? RDW_ERASE : 0);
+    if (m_hWnd)
+        ::RedrawWindow(m_hWnd, nullptr, m_heldRepaint, flags);
 }
 
 void CCrystalTextView::UpdateCaret()
@@ -314,6 +358,8 @@ void CCrystalTextView::UpdateCaret()
 
 CCrystalTextView::CTypingScope::~CTypingScope()
 {
+    if (--m_view.m_nRepaintHolds == 0)
+        m_view.SendHeldRepaint();
     if (--m_view.m_nTypingScopes > 0 || !m_view.m_bCaretPlacementHeld)
         return;
     try

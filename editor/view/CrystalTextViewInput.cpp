@@ -454,13 +454,15 @@ void CCrystalTextView::MoveRowsBelowChange(const SMovedRows& moved, BOOL topKept
     const int bandTop = (std::min(nextRow, moved.nextRowBefore) - m_nTopRow) * rowHeight;
     if (delta != 0 && bandTop < client.bottom && std::abs(delta) * rowHeight < client.bottom - bandTop)
     {
-        // What scrolls in at the bottom is invalidated by the scroll; pending repaints move
-        // with their rows.
+        // What scrolls in at the bottom is repainted and pending repaints move with their
+        // rows; with the changed lines that goes to the window manager as one invalidation.
+        CRepaintHold hold(*this);
         CRect band(client.left, std::max(bandTop, static_cast<int>(client.top)), client.right, client.bottom);
-        ScrollWindow(0, delta * rowHeight, &band, &band);
-        m_systemCaret.position = CPoint(-1, -1);
+        MoveBand(band, delta * rowHeight);
+        InvalidateLineRange(moved.firstChanged, last);
+        return;
     }
-    else if (delta != 0)
+    if (delta != 0)
     {
         InvalidateLineRange(std::max(0, moved.firstChanged), -1);
         return;

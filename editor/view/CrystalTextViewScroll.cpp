@@ -69,6 +69,86 @@ int WheelScrollLines()
         g_nWheelScrollLines = GetMouseWheelScrollLines();
     return g_nWheelScrollLines;
 }
+
+// GetDCEx's flag for "clip as the window's styles say", which ScrollWindow's own DC uses.
+constexpr DWORD kDcxUseStyle = 0x00010000;
+
+// A cache DC of a window's client area for a scope (GetDCEx with the flags), released in
+// the destructor; Get() is null when Windows gave none.
+class CCacheDC
+{
+public:
+    CCacheDC(HWND hWnd, DWORD flags) noexcept : m_hWnd(hWnd), m_hDC(::GetDCEx(hWnd, nullptr, flags)) {}
+    ~CCacheDC()
+    {
+        if (m_hDC)
+            ::ReleaseDC(m_hWnd, m_hDC);
+    }
+    CCacheDC(const CCacheDC&) = delete;
+    CCacheDC& operator=(const CCacheDC&) = delete;
+
+    HDC Get() const noexcept { return m_hDC; }
+
+private:
+    HWND m_hWnd;
+    HDC m_hDC;
+};
+}
+
+// --- moving rows
+
+void CCrystalTextView::MoveBand(const CRect& band, int dy)
+{
+    CRgn moved;
+    CRgn clip;
+    CRgn uncovered;
+    // The drop caret's place is not the view's to know: the system moves it with the rows.
+    if (m_systemCaret.owner == SSystemCaret::Owner::Other || !moved.CreateRectRgn(0, 0, 0, 0) ||
+        !clip.CreateRectRgnIndirect(&band) || !uncovered.CreateRectRgn(0, 0, 0, 0))
+    {
+        SendHeldRepaint();
+        ScrollWindow(0, dy, &band, &band);
+        m_systemCaret.position = CPoint(-1, -1);
+        return;
+    }
+    if (!IsWindowVisible())
+        return; // nothing shows, nothing moves (as ScrollWindow does)
+    // What the window has yet to paint, held or not, is painted where its rows go too.
+    if (::GetUpdateRgn(m_hWnd, moved, FALSE) == ERROR)
+        ::SetRectRgn(moved, 0, 0, 0, 0);
+    if (m_bRepaintHeld)
+        moved.CombineRgn(&moved, &m_heldRepaint, RGN_OR);
+    moved.OffsetRgn(0, dy);
+    moved.CombineRgn(&moved, &clip, RGN_AND);
+    // A caret drawn where pixels move would move with them: it is hidden meanwhile. The
+    // caret itself stays where it is (ScrollWindow moves it along); placing it is the view's.
+    const SSystemCaret& caret = m_systemCaret;
+    CRect caretRect(caret.position, CSize(caret.width, caret.height));
+    CRect target(band);
+    target.OffsetRect(0, dy);
+    CRect overlap;
+    const bool hideCaret = caret.owner == SSystemCaret::Owner::View && caret.shown &&
+                           (caret.position == CPoint(-1, -1) || overlap.IntersectRect(&caretRect, &band) ||
+                            overlap.IntersectRect(&caretRect, &target));
+    if (hideCaret)
+        ::HideCaret(m_hWnd);
+    {
+        const CCacheDC dc(m_hWnd, DCX_CACHE | kDcxUseStyle);
+        if (dc.Get())
+            ::ScrollDC(dc.Get(), 0, dy, &band, &band, uncovered, nullptr);
+    }
+    if (hideCaret && m_nTypingScopes > 0)
+    {
+        // Shown again where the typing leaves it: moved while hidden, it is drawn once.
+        m_systemCaret.shown = false;
+        m_bCaretPlacementHeld = true;
+    }
+    else if (hideCaret)
+    {
+        ::ShowCaret(m_hWnd);
+    }
+    uncovered.CombineRgn(&uncovered, &moved, RGN_OR);
+    HoldRepaint(uncovered, true);
 }
 
 // --- scrolling
@@ -88,7 +168,15 @@ void CCrystalTextView::ScrollToTopLine(int row, BOOL noSmooth, BOOL trackScrollB
     m_nTopRow = row;
     if (!HasWindow())
         return;
-    if (std::abs(old - row) < GetWindowRowCount())
+    if (std::abs(old - row) < GetWindowRowCount() && m_nRepaintHolds > 0)
+    {
+        // A typed character's scroll: its repaint goes with the rest of the change. The view
+        // has no child windows for the scroll to move.
+        CRect client;
+        GetClientRect(&client);
+        MoveBand(client, (old - row) * GetLineHeight());
+    }
+    else if (std::abs(old - row) < GetWindowRowCount())
     {
         // Scrolling moves the caret with the text.
         ScrollWindow(0, (old - row) * GetLineHeight());
@@ -128,6 +216,7 @@ void CCrystalTextView::ScrollToColumn(int column, BOOL noSmooth, BOOL trackScrol
     CRect text;
     GetClientRect(&text);
     text.left = GetMarginWidth();
+    SendHeldRepaint();
     ScrollWindow((old - column) * GetCharWidth(), 0, &text, &text);
     m_systemCaret.position = CPoint(-1, -1);
     if (m_nTypingScopes == 0)

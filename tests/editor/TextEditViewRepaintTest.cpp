@@ -64,6 +64,23 @@ CRect VisibleClient(HWND hWnd)
     return visible;
 }
 
+// Blackens the row three rows below the caret's (above it when that is outside the window)
+// and leaves it for the next paint.
+void SpoilRowNearCaret(CCrystalTextView& view)
+{
+    CRect client;
+    view.GetClientRect(&client);
+    const int rowHeight = view.GetLineHeight();
+    const int caretRow = view.TextPosToClient(view.GetCaretTextPos()).y / rowHeight;
+    const int row = (caretRow + 4) * rowHeight <= client.bottom ? caretRow + 3 : caretRow - 3;
+    const CRect spoiled(client.left, row * rowHeight, client.right, (row + 1) * rowHeight);
+    {
+        CClientDCHandle window(view.m_hWnd);
+        ::PatBlt(window.Get(), spoiled.left, spoiled.top, spoiled.Width(), spoiled.Height(), BLACKNESS);
+    }
+    ::InvalidateRect(view.m_hWnd, &spoiled, FALSE);
+}
+
 // Where the two pictures (width pixels a row) first differ inside the area: "" when nowhere.
 std::string FirstDifference(const std::vector<DWORD>& a, const std::vector<DWORD>& b, int width, const CRect& area)
 {
@@ -133,7 +150,10 @@ TEST_F(TextEditViewTest, KeysThatAddOrRemoveLinesLeaveTheWindowAsAWholePaintDraw
         int top;    // the window's first line
         int line;   // -1: the window's last whole row
         int column;
-        const wchar_t* keys;     // "\b" is Backspace, "|" a paint of what the keys changed
+        // "\b" is the Backspace command, "<" Backspace typed, "|" a paint of what the keys
+        // changed, "#" a row three rows off the caret's spoiled and waiting for its paint (as
+        // a window over it leaves it)
+        const wchar_t* keys;
         bool click = false;      // the caret placed by a click of the mouse, not by keys
         bool knownToEnd = false; // the long text, every screen of it painted first
     };
@@ -155,6 +175,9 @@ TEST_F(TextEditViewTest, KeysThatAddOrRemoveLinesLeaveTheWindowAsAWholePaintDraw
         {"a click inside the comment's closing line, then Enter", 0, 2, 5, L"\n", true},
         {"a click below the comment, then Enter", 0, 4, 4, L"\n", true},
         {"a click at the start of a line, then Backspace into the comment", 0, 2, 0, L"\b", true},
+        {"Backspace typed joining a line into the comment", 0, 2, 0, L"<"},
+        {"Enter, then Backspace typed joining the lines again before any paint", 0, 3, 7, L"\n<"},
+        {"Backspace typed at the start of the window's last row", 20, -1, 0, L"<"},
         {"a click inside the window's long comment, then Enter", 20, 24, 3, L"\n", true},
         {"all states known: a click inside the comment's opening line, then Enter", 0, 1, 10, L"\n", true, true},
         {"all states known: a letter typed in the comment's opening line, painted, then Enter", 0, 1, 10, L"x|\n",
@@ -164,6 +187,8 @@ TEST_F(TextEditViewTest, KeysThatAddOrRemoveLinesLeaveTheWindowAsAWholePaintDraw
          true},
         {"all states known: a click, a letter, then Backspace twice joining lines", 0, 2, 0, L"x|\b|\b|\b", true, true},
         {"all states known: a letter typed in a comment far down, then Enter", 140, 150, 2, L"x|\n", true, true},
+        {"a row below spoiled, then Enter before its paint", 0, 3, 3, L"#\n"},
+        {"a row above spoiled, then Enter on the window's last row before its paint", 20, -1, 2, L"#\n"},
     };
     for (const SCase& c : cases)
     {
@@ -202,10 +227,18 @@ TEST_F(TextEditViewTest, KeysThatAddOrRemoveLinesLeaveTheWindowAsAWholePaintDraw
                 view->UpdateWindow();
             else if (*key == L'\b')
                 Command(ID_EDIT_DELETE_BACK);
+            else if (*key == L'<')
+                view->SendMessage(WM_CHAR, VK_BACK, 1);
+            else if (*key == L'#')
+                SpoilRowNearCaret(*view);
             else
                 Type(std::wstring(1, *key).c_str());
         }
         view->UpdateWindow();
+        // The system caret stands at the view's caret, wherever the rows under it moved.
+        POINT systemCaret{-1, -1};
+        ::GetCaretPos(&systemCaret);
+        EXPECT_EQ(view->TextPosToClient(view->GetCaretTextPos()), CPoint(systemCaret));
         const std::vector<DWORD> window = WindowPixels(*view);
         CRect client;
         view->GetClientRect(&client);
