@@ -72,27 +72,6 @@ int WheelScrollLines()
 
 // GetDCEx's flag for "clip as the window's styles say", which ScrollWindow's own DC uses.
 constexpr DWORD kDcxUseStyle = 0x00010000;
-
-// A cache DC of a window's client area for a scope (GetDCEx with the flags), released in
-// the destructor; Get() is null when Windows gave none.
-class CCacheDC
-{
-public:
-    CCacheDC(HWND hWnd, DWORD flags) noexcept : m_hWnd(hWnd), m_hDC(::GetDCEx(hWnd, nullptr, flags)) {}
-    ~CCacheDC()
-    {
-        if (m_hDC)
-            ::ReleaseDC(m_hWnd, m_hDC);
-    }
-    CCacheDC(const CCacheDC&) = delete;
-    CCacheDC& operator=(const CCacheDC&) = delete;
-
-    HDC Get() const noexcept { return m_hDC; }
-
-private:
-    HWND m_hWnd;
-    HDC m_hDC;
-};
 }
 
 // --- moving rows
@@ -133,7 +112,7 @@ void CCrystalTextView::MoveBand(const CRect& band, int dy)
     if (hideCaret)
         ::HideCaret(m_hWnd);
     {
-        const CCacheDC dc(m_hWnd, DCX_CACHE | kDcxUseStyle);
+        const CClientDCHandle dc(m_hWnd, DCX_CACHE | kDcxUseStyle);
         if (dc.Get())
             ::ScrollDC(dc.Get(), 0, dy, &band, &band, uncovered, nullptr);
     }

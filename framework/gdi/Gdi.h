@@ -365,13 +365,15 @@ private:
     HGDIOBJ m_old = nullptr;
 };
 
-// GetDC of a window's client area (the screen's for a null window) as a plain handle for a
-// scope, ReleaseDC in the destructor. Get() is null when Windows gave no DC; drawing and
-// measuring on it then fail and change nothing. CClientDC is the CDC that throws instead.
+// GetDC of a window's client area (the screen's for a null window), or GetDCEx with the
+// given DCX_ flags, as a plain handle for a scope, ReleaseDC in the destructor. Get() is
+// null when Windows gave no DC; drawing and measuring on it then fail and change nothing.
+// CClientDC is the CDC that throws instead.
 class CClientDCHandle
 {
 public:
     explicit CClientDCHandle(HWND hWnd) noexcept : m_hWnd(hWnd), m_hDC(::GetDC(hWnd)) {}
+    CClientDCHandle(HWND hWnd, DWORD dcxFlags) noexcept : m_hWnd(hWnd), m_hDC(::GetDCEx(hWnd, nullptr, dcxFlags)) {}
     ~CClientDCHandle()
     {
         if (m_hDC)
