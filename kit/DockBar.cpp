@@ -104,9 +104,15 @@ void CXTPDockBar::RemoveBar(CXTPToolBar* pBar)
 
 void CXTPDockBar::ShowBar(CXTPToolBar* pBar, BOOL bShow)
 {
+    const int index = BandIndexOf(pBar);
+    if (index < 0)
+        return;
     // Showing a shown band still makes the rebar lay out all its bands again.
-    if (BandIndexOf(pBar) >= 0 && (IsBarShown(pBar) != FALSE) != (bShow != FALSE))
-        SendMessage(RB_SHOWBAND, BandIndexOf(pBar), bShow ? TRUE : FALSE);
+    REBARBANDINFOW info = BandInfo(RBBIM_STYLE);
+    SendMessage(RB_GETBANDINFOW, index, reinterpret_cast<LPARAM>(&info));
+    const bool shown = !(info.fStyle & RBBS_HIDDEN);
+    if (shown != (bShow != FALSE))
+        SendMessage(RB_SHOWBAND, index, bShow ? TRUE : FALSE);
 }
 
 BOOL CXTPDockBar::IsBarShown(const CXTPToolBar* pBar) const

@@ -6,6 +6,7 @@
 #include "core/DpiScaler.h"
 #include "core/LocMenu.h"
 #include "framework/docview/MDIFrame.h"
+#include "framework/win/WindowPos.h"
 #include "framework/win/CmdUI.h"
 #include "framework/win/WndMsgMap.h"
 
@@ -393,14 +394,7 @@ void CXTPTabClientWnd::PlaceChildren()
     {
         const CRect& rc = group.rcDocument;
         for (auto& item : group.items)
-        {
-            CRect now;
-            ::GetWindowRect(item->m_hWnd, &now);
-            ScreenToClient(&now);
-            if (now != rc)
-                ::SetWindowPos(item->m_hWnd, nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
-                               SWP_NOZORDER | SWP_NOACTIVATE);
-        }
+            AfxSetWindowPos(item->m_hWnd, nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         // The group's own document in front of the others of its group.
         if (group.hSelected && group.hSelected != GetActiveChild())
             ::SetWindowPos(group.hSelected, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
