@@ -100,7 +100,14 @@ HWND FocusOf(HWND mainWindow)
 
 void Type(HWND mainWindow, const wchar_t* text)
 {
+    // Another test program's window may have taken the activation, and with it the focus:
+    // the program's window is brought back to the front first, as a user would click it.
     HWND focus = FocusOf(mainWindow);
+    if (!focus)
+    {
+        ::SetForegroundWindow(mainWindow);
+        WaitFor([&] { return (focus = FocusOf(mainWindow)) != nullptr; }, 5000);
+    }
     ASSERT_NE(nullptr, focus);
     for (const wchar_t* p = text; *p; ++p)
         ::PostMessageW(focus, WM_CHAR, *p, 1);

@@ -24,7 +24,8 @@ HWND FindDialogOf(DWORD processId, const wchar_t* caption);
 HWND WaitForDialogOf(DWORD processId, const wchar_t* caption, DWORD timeoutMs);
 // The window that has the keyboard focus in the program's user-interface thread.
 HWND FocusOf(HWND mainWindow);
-// Types the text into the window that has the focus, as the keyboard would (WM_CHAR).
+// Types the text into the window that has the focus, as the keyboard would (WM_CHAR); a
+// program that lost the activation to another window is brought to the front first.
 void Type(HWND mainWindow, const wchar_t* text);
 // Brings the program's window to the front and presses the keys together through the
 // system's input (virtual-key codes, modifiers first: {VK_CONTROL, 'S'}), then releases them.
