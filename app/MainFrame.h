@@ -47,14 +47,12 @@
 #include "editor/syntax/SyntaxList.h"
 #include "kit/DockingPaneManager.h"
 #include "kit/FrameWndBase.h"
-#include "kit/ShellIconWarmUp.h"
 #include "kit/TabClientWnd.h"
 #include "framework/base/Handle.h"
 #include "htmltext/PPToolTip.h"
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <vector>
 
 class CQuilvernDoc;
@@ -384,7 +382,6 @@ private:
     // In the order they are made; each is destroyed in the reverse order.
     CMyTrayIcon m_trayIcon;
     CMyTrayIcon m_updateTrayIcon;
-    std::unique_ptr<CShellIconWarmUp> m_shellIconWarmUp; // the shell's icons, looked up beside the start
     CPPToolTip m_balloonTip;
     // The background check's job, detached (its worker cancelled) when replaced or gone.
     struct SUpdateCheckHolder

@@ -70,10 +70,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
         return -1;
     if (ReadSetting(AppSettings::ShowTrayIcon))
         m_trayIcon.ShowIcon();
-    // The bars' lists and the file browser show the shell's icons: they are looked up while
-    // the frame is built. A start that hands its files over to the running program has
-    // ended above, without waiting for them.
-    m_shellIconWarmUp = std::make_unique<CShellIconWarmUp>();
     if (!CreateStatusBar() || !CreateCommandBars() || !CreateBars())
         return -1;
     ApplyThemes();
