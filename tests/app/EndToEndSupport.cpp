@@ -115,7 +115,11 @@ void Type(HWND mainWindow, const wchar_t* text)
 
 void PressKeys(HWND mainWindow, std::initializer_list<WORD> keys)
 {
+    // The system's input goes to the foreground window, which another test program's window
+    // may hold: the keys are pressed once the program's window has come to the front.
+    const DWORD thread = ::GetWindowThreadProcessId(mainWindow, nullptr);
     ::SetForegroundWindow(mainWindow);
+    WaitFor([&] { return ::GetWindowThreadProcessId(::GetForegroundWindow(), nullptr) == thread; }, 5000);
     std::vector<INPUT> inputs;
     for (WORD key : keys)
     {
