@@ -4,7 +4,7 @@
 #include "core/LocMenu.h"
 #include "core/LocString.h"
 #include "core/SettingsCatalogue.h"
-#include "core/SysImageList.h"
+#include "core/ShellIconLists.h"
 #include "editor/document/DocumentHost.h"
 #include "framework/win/CmdUI.h"
 #include "framework/win/WinApp.h"
@@ -110,7 +110,7 @@ int IconOf(const CString& name)
     const auto found = icons.find(extension.GetString());
     if (found != icons.end())
         return found->second;
-    const int icon = GetSystemIconIndex(extension.IsEmpty() ? CString(L"file") : L"file." + extension, TRUE);
+    const int icon = GetShellIconIndex(extension.IsEmpty() ? CString(L"file") : L"file." + extension, TRUE);
     return icons.emplace(extension.GetString(), icon).first->second;
 }
 
@@ -204,7 +204,7 @@ int CFtpListView::OnCreate(LPCREATESTRUCT lpcs)
         return -1;
     CLocListCtrl& list = GetListCtrl();
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
-    AttachSystemImageLists(m_hWnd);
+    AttachShellImageLists(m_hWnd);
     list.InsertColumn(ColumnName, IDS_FTP_COLUMN_NAME, LVCFMT_LEFT, 150);
     list.InsertColumn(ColumnSize, IDS_FTP_COLUMN_SIZE, LVCFMT_RIGHT, 80);
     list.InsertColumn(ColumnType, IDS_FTP_COLUMN_TYPE, LVCFMT_LEFT, 80);
@@ -228,7 +228,7 @@ void CFtpListView::OnDestroy()
     RememberSetting(FtpBrowserSettings::ViewStyle, GetViewStyle());
     RememberSetting(FtpBrowserSettings::SortedCol, std::max(GetSortColumn(), 0));
     RememberSetting(FtpBrowserSettings::SortAscending, IsSortAscending() ? 1 : 0);
-    DetachSystemImageLists(m_hWnd);
+    DetachShellImageLists(m_hWnd);
     CXTListView::OnDestroy();
 }
 

@@ -1,5 +1,7 @@
 #include "kit/ShellItemIds.h"
 
+#include "core/ShellIconLists.h"
+
 #include <shellapi.h>
 #include <shlwapi.h>
 
@@ -66,25 +68,11 @@ ULONG Attributes(IShellFolder* parent, LPCITEMIDLIST child, ULONG mask)
 
 int IconIndex(LPCITEMIDLIST absolute, BOOL bOpen)
 {
-    SHFILEINFOW info{};
-    const UINT flags = SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON | (bOpen ? SHGFI_OPENICON : 0);
-    if (!::SHGetFileInfoW(reinterpret_cast<LPCWSTR>(absolute), 0, &info, sizeof(info), flags))
-        return 0;
-    return info.iIcon;
-}
-
-HIMAGELIST SystemSmallImages()
-{
-    SHFILEINFOW info{};
-    return reinterpret_cast<HIMAGELIST>(
-        ::SHGetFileInfoW(L"C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
-}
-
-HIMAGELIST SystemLargeImages()
-{
-    SHFILEINFOW info{};
-    return reinterpret_cast<HIMAGELIST>(
-        ::SHGetFileInfoW(L"C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_LARGEICON));
+    const int index = GetShellItemIconIndex(absolute, bOpen);
+    if (index >= 0)
+        return index;
+    const int plainFile = GetShellIconIndex(L"file", TRUE);
+    return plainFile >= 0 ? plainFile : 0;
 }
 }
 

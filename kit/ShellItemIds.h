@@ -69,9 +69,7 @@ CString PathOf(LPCITEMIDLIST absolute);
 CString DisplayName(IShellFolder* parent, LPCITEMIDLIST child, DWORD flags = SHGDN_NORMAL);
 // The attributes of a child asked with mask; 0 when the folder does not answer.
 ULONG Attributes(IShellFolder* parent, LPCITEMIDLIST child, ULONG mask);
-// The system image list index of an absolute list (small icon; open with bOpen).
+// The index of an absolute list's icon in the shell icon lists (core/ShellIconLists.h; open
+// with bOpen); an item the shell gives no icon shows a plain file's.
 int IconIndex(LPCITEMIDLIST absolute, BOOL bOpen);
-// The system image list of small icons (shared, never destroyed).
-HIMAGELIST SystemSmallImages();
-HIMAGELIST SystemLargeImages();
 }

@@ -1,5 +1,6 @@
 #include "kit/ShellListCtrl.h"
 
+#include "core/ShellIconLists.h"
 #include "framework/ole/Ole.h"
 #include "framework/win/WndMsgMap.h"
 
@@ -86,8 +87,7 @@ int CXTShellListCtrl::OnCreate(LPCREATESTRUCT lpcs)
 {
     if (CXTListCtrl::OnCreate(lpcs) == -1)
         return -1;
-    ListView_SetImageList(m_hWnd, ShellItems::SystemSmallImages(), LVSIL_SMALL);
-    ListView_SetImageList(m_hWnd, ShellItems::SystemLargeImages(), LVSIL_NORMAL);
+    AttachShellImageLists(m_hWnd);
     BuildColumns();
     return 0;
 }

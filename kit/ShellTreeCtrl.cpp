@@ -1,5 +1,6 @@
 #include "kit/ShellTreeCtrl.h"
 
+#include "core/ShellIconLists.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
 
@@ -35,7 +36,7 @@ int CXTShellTreeCtrl::OnCreate(LPCREATESTRUCT lpcs)
     if (CXTTreeCtrl::OnCreate(lpcs) == -1)
         return -1;
     ModifyStyle(0, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS);
-    TreeView_SetImageList(m_hWnd, ShellItems::SystemSmallImages(), TVSIL_NORMAL);
+    TreeView_SetImageList(m_hWnd, GetShellSmallImageList(), TVSIL_NORMAL);
     PostMessage(WM_SHELLTREE_FIRSTFILL);
     return 0;
 }
@@ -176,7 +177,9 @@ HTREEITEM CXTShellTreeCtrl::InsertShellItem(HTREEITEM hParent, IShellFolder* fol
     insert.item.lParam = reinterpret_cast<LPARAM>(data.get());
     insert.item.stateMask = TVIS_CUT | TVIS_OVERLAYMASK;
     insert.item.state = ((attributes & SFGAO_GHOSTED) ? TVIS_CUT : 0) |
-                        ((attributes & SFGAO_LINK) ? INDEXTOOVERLAYMASK(2) : (attributes & SFGAO_SHARE) ? INDEXTOOVERLAYMASK(1) : 0);
+                        ((attributes & SFGAO_LINK)    ? INDEXTOOVERLAYMASK(ShellLinkOverlay())
+                         : (attributes & SFGAO_SHARE) ? INDEXTOOVERLAYMASK(ShellShareOverlay())
+                                                      : 0);
     HTREEITEM item = InsertItem(&insert);
     if (!item)
         return nullptr;

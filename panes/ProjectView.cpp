@@ -3,7 +3,7 @@
 #include "core/FileUtil.h"
 #include "core/LocString.h"
 #include "core/RegKeyEx.h"
-#include "core/SysImageList.h"
+#include "core/ShellIconLists.h"
 #include "framework/win/WinApp.h"
 #include "panes/PanesHost.h"
 #include "panes/PanesSettings.h"
@@ -349,7 +349,7 @@ void CProjectView::ReportDuplicates(HTREEITEM hFolder, const std::vector<CString
 
 int CProjectView::GetFileIconIndex(const CString& path)
 {
-    const int systemIndex = GetSystemIconIndex(path, FALSE);
+    const int systemIndex = GetShellIconIndex(path, FALSE);
     if (systemIndex >= 0)
         if (auto found = m_iconCache.find(systemIndex); found != m_iconCache.end())
             return found->second;

@@ -4,6 +4,7 @@
 
 #include "core/FileUtil.h"
 #include "core/SettingsCatalogue.h"
+#include "core/ShellIconLists.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
 #include "panes/FileBrowserRules.h"
@@ -331,23 +332,20 @@ void CShellListCtrl::SortByColumn(int column)
 int CShellListCtrl::IconOf(const SFileRow& row) const
 {
     const CString extension = ExtensionKey(row.name);
-    SHFILEINFOW info{};
     if (HasOwnIcon(extension))
     {
         CString path = m_rows.Folder();
         AddBackslash(path);
         path += row.name;
-        ::SHGetFileInfoW(path, 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
-        return info.iIcon;
+        if (const int own = GetShellIconIndex(path, FALSE); own >= 0)
+            return own;
     }
     const auto found = m_icons.find(extension.GetString());
     if (found != m_icons.end())
         return found->second;
-    const CString sample = L"file." + extension;
-    ::SHGetFileInfoW(sample, FILE_ATTRIBUTE_NORMAL, &info, sizeof(info),
-                     SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
-    m_icons.emplace(extension.GetString(), info.iIcon);
-    return info.iIcon;
+    const int icon = GetShellIconIndex(L"file." + extension, TRUE);
+    m_icons.emplace(extension.GetString(), icon >= 0 ? icon : 0);
+    return icon >= 0 ? icon : 0;
 }
 
 CString CShellListCtrl::TypeOf(const SFileRow& row) const

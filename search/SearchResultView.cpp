@@ -2,7 +2,7 @@
 // commands are in SearchResultCommands.cpp, marking in SearchResultMarks.cpp.
 #include "search/SearchResultView.h"
 
-#include "core/SysImageList.h"
+#include "core/ShellIconLists.h"
 #include "framework/win/CmdUI.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
@@ -120,7 +120,7 @@ int CSearchResultView::OnCreate(LPCREATESTRUCT lpcs)
     if (widths == 0)
         for (int column = 0; column < 4; ++column)
             SetColumnWidth(column, kDefaultWidths[column]);
-    AttachSystemImageLists(m_hWnd);
+    AttachShellImageLists(m_hWnd);
     m_hAccel = ::LoadAcceleratorsW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_SEARCH_RESULT_ACCEL));
     LoadFontSettings();
     RefreshList();
@@ -397,7 +397,7 @@ void CSearchResultView::OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult)
         {
             int& icon = group->icons[group->rows[row].path];
             if (icon == -2)
-                icon = GetSystemIconIndex(group->paths[group->rows[row].path], TRUE);
+                icon = GetShellIconIndex(group->paths[group->rows[row].path], TRUE);
             item.iImage = icon;
         }
     }

@@ -1,10 +1,12 @@
 #include "core/Env.h"
 #include "core/ShellFileOperation.h"
-#include "core/SysImageList.h"
+#include "core/ShellIconLists.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <shlobj.h>
 
 #include <string>
 
@@ -139,16 +141,16 @@ TEST(CShellFileOperation, BuildsDoubleNulLists)
     EXPECT_EQ(2, CShellFileOperation::GetFileListSize({}));
 }
 
-TEST(SystemImageLists, GiveIconsByExtensionAndSurviveTheirListView)
+TEST(ShellIconLists, GiveIconsByExtensionAndSurviveTheirListView)
 {
-    const HIMAGELIST small = GetSystemSmallImageList();
-    const HIMAGELIST large = GetSystemImageList();
+    const HIMAGELIST small = GetShellSmallImageList();
+    const HIMAGELIST large = GetShellImageList();
     ASSERT_TRUE(small && large);
-    const int textIcon = GetSystemIconIndex(L"readme.txt", TRUE);
+    const int textIcon = GetShellIconIndex(L"readme.txt", TRUE);
     EXPECT_GE(textIcon, 0);
-    EXPECT_EQ(textIcon, GetSystemIconIndex(L"C:\\nowhere\\other.txt", TRUE));
+    EXPECT_EQ(textIcon, GetShellIconIndex(L"C:\\nowhere\\other.txt", TRUE));
     EXPECT_LT(textIcon, ImageList_GetImageCount(small));
-    EXPECT_EQ(-1, GetSystemIconIndex(L"C:\\nowhere\\missing.txt", FALSE));
+    EXPECT_EQ(-1, GetShellIconIndex(L"C:\\nowhere\\missing.txt", FALSE));
 
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES};
     ASSERT_TRUE(::InitCommonControlsEx(&controls));
@@ -156,13 +158,38 @@ TEST(SystemImageLists, GiveIconsByExtensionAndSurviveTheirListView)
         SWindow list{::CreateWindowExW(0, WC_LISTVIEWW, L"", WS_POPUP | LVS_REPORT, 0, 0, 100, 100, nullptr, nullptr,
                                        nullptr, nullptr)};
         ASSERT_TRUE(list.hwnd);
-        AttachSystemImageLists(list.hwnd);
+        AttachShellImageLists(list.hwnd);
         EXPECT_EQ(small, reinterpret_cast<HIMAGELIST>(::SendMessageW(list.hwnd, LVM_GETIMAGELIST, LVSIL_SMALL, 0)));
         EXPECT_EQ(large, reinterpret_cast<HIMAGELIST>(::SendMessageW(list.hwnd, LVM_GETIMAGELIST, LVSIL_NORMAL, 0)));
-        DetachSystemImageLists(list.hwnd);
+        DetachShellImageLists(list.hwnd);
         EXPECT_EQ(nullptr, reinterpret_cast<HIMAGELIST>(::SendMessageW(list.hwnd, LVM_GETIMAGELIST, LVSIL_SMALL, 0)));
     }
     EXPECT_GT(ImageList_GetImageCount(small), textIcon);
+}
+
+TEST(ShellIconLists, ReadEachIconOnceAndKeepBothSizesInStep)
+{
+    wchar_t windows[MAX_PATH] = {};
+    ASSERT_GT(::GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+    LPITEMIDLIST folder = ::ILCreateFromPathW(windows);
+    ASSERT_TRUE(folder);
+    const int closed = GetShellItemIconIndex(folder, FALSE);
+    const int open = GetShellItemIconIndex(folder, TRUE);
+    ::ILFree(folder);
+    ASSERT_GE(closed, 0);
+    ASSERT_GE(open, 0);
+    EXPECT_NE(closed, open);
+    const int count = ImageList_GetImageCount(GetShellSmallImageList());
+    // The same folder by its path, and another folder with the same icon, add nothing.
+    EXPECT_EQ(closed, GetShellIconIndex(windows, FALSE));
+    ScratchDir dir;
+    EXPECT_EQ(closed, GetShellIconIndex(dir.Path(), FALSE));
+    EXPECT_EQ(count, ImageList_GetImageCount(GetShellSmallImageList()));
+    EXPECT_EQ(count, ImageList_GetImageCount(GetShellImageList()));
+    // The shortcut mark has a picture in both lists.
+    EXPECT_EQ(2, ShellLinkOverlay());
+    EXPECT_EQ(ImageList_GetImageCount(GetShellSmallImageList()), ImageList_GetImageCount(GetShellImageList()));
+    EXPECT_EQ(-1, GetShellItemIconIndex(nullptr, FALSE));
 }
 
 TEST(CEnv, ExpandsLongValuesAndLeavesUnsetReferences)
