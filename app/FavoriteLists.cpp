@@ -12,6 +12,7 @@
 #include "res/resource.h"
 
 #include <algorithm>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CXTPControlFavoriteList, CXTPControlPlaceholderList)
 IMPLEMENT_DYNCREATE(CXTPControlRecentFileListEx, CXTPControlFavoriteList)
@@ -61,8 +62,8 @@ void SetTreeIcon(CXTPControl* control, CFavoritesView* tree, HTREEITEM hItem)
     int image = 0;
     int selected = 0;
     if (tree->GetItemImage(hItem, image, selected))
-        if (HICON icon = tree->GetImages().GetCachedIcon(0, image))
-            control->SetCustomIcon(icon);
+        if (CSharedIcon icon = tree->GetImages().ShareCachedIcon(0, image))
+            control->SetCustomIcon(std::move(icon));
 }
 }
 

@@ -3,7 +3,6 @@
 #include "app/MainFrame.h"
 #include "app/NewFileFilters.h"
 #include "app/QuilvernApp.h"
-#include "controls/Icon.h"
 #include "core/FileUtil.h"
 #include "core/LocString.h"
 #include "editor/dialogs/InputDialog.h"
@@ -14,7 +13,7 @@
 #include <shellapi.h>
 
 #include <map>
-#include <memory>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CXTPControlNewFileItem, CXTPControlButton)
 IMPLEMENT_DYNCREATE(CXTPControlNewFileList, CXTPControlPlaceholderList)
@@ -24,9 +23,9 @@ namespace
 {
 // The shell's small icon of files with the extension, looked up once per extension (the
 // lists are rebuilt each time their menu opens).
-HICON SmallIconOfExtension(const CString& extension)
+CSharedIcon SmallIconOfExtension(const CString& extension)
 {
-    static std::map<CString, std::unique_ptr<CIcon>> cache;
+    static std::map<CString, CSharedIcon> cache;
     CString key = extension;
     key.MakeLower();
     auto found = cache.find(key);
@@ -37,17 +36,17 @@ HICON SmallIconOfExtension(const CString& extension)
         const CString name = L"a" + extension;
         ::SHGetFileInfoW(name, FILE_ATTRIBUTE_NORMAL, &info, sizeof(info),
                          SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES);
-        found = cache.emplace(key, std::make_unique<CIcon>(info.hIcon)).first;
+        found = cache.emplace(key, CSharedIcon(info.hIcon)).first;
     }
-    return found->second->GetHandle();
+    return found->second;
 }
 
 CXTPControlNewFileItem* MakeItem(const CString& extension, CXTPControlNewFileItem::Mode mode, const CString& caption)
 {
     auto* item = new CXTPControlNewFileItem(extension, mode);
     item->SetCaption(caption);
-    if (HICON icon = SmallIconOfExtension(extension))
-        item->SetCustomIcon(icon);
+    if (CSharedIcon icon = SmallIconOfExtension(extension))
+        item->SetCustomIcon(std::move(icon));
     return item;
 }
 }

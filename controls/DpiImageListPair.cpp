@@ -13,16 +13,7 @@ const UINT kPictureFlags = ILC_COLOR32 | ILC_MASK;
 
 CDpiImageListPair::CDpiImageListPair() = default;
 
-CDpiImageListPair::~CDpiImageListPair()
-{
-    for (auto& cache : m_caches)
-    {
-        for (auto& entry : cache)
-            if (entry.second)
-                ::DestroyIcon(entry.second);
-        cache.clear();
-    }
-}
+CDpiImageListPair::~CDpiImageListPair() = default;
 
 BOOL CDpiImageListPair::Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow, BOOL bRoundPercent)
 {
@@ -124,16 +115,16 @@ HICON CDpiImageListPair::GetIcon(int nIndex, CWnd* pWnd, SIZE* pSize)
     return GetCachedIcon(which, nIndex);
 }
 
-HICON CDpiImageListPair::GetCachedIcon(int nWhich, int nIndex)
+CSharedIcon CDpiImageListPair::ShareCachedIcon(int nWhich, int nIndex)
 {
-    std::map<int, HICON>& cache = m_caches[nWhich ? 1 : 0];
+    std::map<int, CSharedIcon>& cache = m_caches[nWhich ? 1 : 0];
     auto found = cache.find(nIndex);
     if (found != cache.end())
         return found->second;
     HIMAGELIST list = m_lists[nWhich ? 1 : 0].GetSafeHandle();
-    HICON icon = list ? ImageList_GetIcon(list, nIndex, ILD_NORMAL) : nullptr;
-    cache.emplace(nIndex, icon); // a missing image is remembered as such
-    return icon;
+    // A missing image is remembered as such.
+    return cache.emplace(nIndex, CSharedIcon(list ? ImageList_GetIcon(list, nIndex, ILD_NORMAL) : nullptr))
+        .first->second;
 }
 
 BOOL CDpiImageListPair::StretchBitmap(CBitmap& bitmap, int nPercent)

@@ -7,10 +7,11 @@
 // Icons taken out of a list are made once per list and index and cached, a NULL result too;
 // the pair owns every cached icon and destroys them with itself, so callers never destroy
 // an icon it hands out (it stays valid until the pair goes, also after Remove or
-// DeleteImageLists). Failures are results: a bitmap that cannot be loaded adds nothing, a
+// DeleteImageLists). A caller that needs an icon longer takes a share of it. Failures are results: a bitmap that cannot be loaded adds nothing, a
 // list that cannot be made fails the creation. User-interface thread only.
 #pragma once
 
+#include "framework/base/Handle.h"
 #include "framework/controls/ImageList.h"
 
 #include <map>
@@ -54,7 +55,9 @@ public:
     // size recorded for that list in *pSize (0 x 0 for a pair made by Create).
     HICON GetIcon(int nIndex, CWnd* pWnd, SIZE* pSize);
     // The cached icon of a list and index, making it when it is not cached yet.
-    HICON GetCachedIcon(int nWhich, int nIndex);
+    HICON GetCachedIcon(int nWhich, int nIndex) { return ShareCachedIcon(nWhich, nIndex).Get(); }
+    // The same icon held with the pair: valid as long as the share, even past the pair.
+    CSharedIcon ShareCachedIcon(int nWhich, int nIndex);
 
     // Stretches a bitmap to nPercent of its size (nothing for 100); FALSE when the new bitmap
     // cannot be made (the bitmap stays as it was).
@@ -65,5 +68,5 @@ private:
 
     CImageList m_lists[2];
     CSize m_sizes[2];
-    std::map<int, HICON> m_caches[2];
+    std::map<int, CSharedIcon> m_caches[2];
 };

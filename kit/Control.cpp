@@ -12,6 +12,7 @@
 #include "framework/win/WinApp.h"
 
 #include <unordered_map>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CXTPControl, CCmdTarget)
 IMPLEMENT_DYNAMIC(CXTPControls, CCmdTarget)
@@ -151,7 +152,12 @@ void CXTPControl::SetWidth(int nWidth)
 
 void CXTPControl::SetCustomIcon(HICON hIcon)
 {
-    m_customIcon = CIconHandle(hIcon ? ::CopyIcon(hIcon) : nullptr);
+    SetCustomIcon(CSharedIcon(hIcon ? ::CopyIcon(hIcon) : nullptr));
+}
+
+void CXTPControl::SetCustomIcon(CSharedIcon icon)
+{
+    m_customIcon = std::move(icon);
     NotifyChanged(TRUE);
 }
 
@@ -259,7 +265,7 @@ void CXTPControl::Copy(CXTPControl* pControl, BOOL)
     m_bDefaultItem = pControl->m_bDefaultItem;
     m_dwTag = pControl->m_dwTag;
     m_nWidth = pControl->m_nWidth;
-    SetCustomIcon(pControl->GetCustomIcon());
+    SetCustomIcon(pControl->m_customIcon);
 }
 
 CXTPControl* CXTPControl::Clone(BOOL bRecursive)

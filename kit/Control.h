@@ -102,10 +102,13 @@ public:
     int GetWidth() const { return m_nWidth; }
     void SetWidth(int nWidth);
 
-    // --- icon: a copy of hIcon (the caller keeps its own), else the image manager's icon of
-    // the icon id, else that of the command id.
+    // --- icon: the custom icon, else the image manager's icon of the icon id, else that of
+    // the command id. A custom icon given as HICON is copied (the caller keeps its own); one
+    // given shared is held with the caller, as copies of a control hold theirs.
     void SetCustomIcon(HICON hIcon);
+    void SetCustomIcon(CSharedIcon icon);
     HICON GetCustomIcon() const { return m_customIcon.Get(); }
+    const CSharedIcon& GetSharedCustomIcon() const { return m_customIcon; }
     int GetIconId() const { return m_nIconId ? m_nIconId : static_cast<int>(m_nId); }
     void SetIconId(int nIconId);
 
@@ -166,7 +169,7 @@ protected:
     BOOL m_bDefaultItem = FALSE;
     DWORD_PTR m_dwTag = 0;
     int m_nWidth = 0;
-    CIconHandle m_customIcon; // a copy of the caller's picture
+    CSharedIcon m_customIcon;
     CXTPCommandBar* m_pParent = nullptr;
 
 private:

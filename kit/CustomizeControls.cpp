@@ -23,8 +23,7 @@ CXTPControlButtonToggle::CXTPControlButtonToggle(CXTPControl* pControl) : m_nTar
     m_dwFlags = xtpFlagManualUpdate;
     m_strCaption = !pControl->GetCaption().IsEmpty() ? pControl->GetCaption() : pControl->GetTooltip();
     m_nIconId = pControl->GetIconId();
-    if (pControl->GetCustomIcon())
-        SetCustomIcon(pControl->GetCustomIcon());
+    m_customIcon = pControl->GetSharedCustomIcon();
     m_nChecked = (pControl->GetHideFlags() & xtpHideCustomize) ? 0 : 1;
 }
 

@@ -108,20 +108,20 @@ void CXTPDockBar::ShowBar(CXTPToolBar* pBar, BOOL bShow)
     if (index < 0)
         return;
     // Showing a shown band still makes the rebar lay out all its bands again.
-    REBARBANDINFOW info = BandInfo(RBBIM_STYLE);
-    SendMessage(RB_GETBANDINFOW, index, reinterpret_cast<LPARAM>(&info));
-    const bool shown = !(info.fStyle & RBBS_HIDDEN);
-    if (shown != (bShow != FALSE))
+    if (IsBandShown(index) != (bShow != FALSE))
         SendMessage(RB_SHOWBAND, index, bShow ? TRUE : FALSE);
 }
 
 BOOL CXTPDockBar::IsBarShown(const CXTPToolBar* pBar) const
 {
-    int index = BandIndexOf(pBar);
-    if (index < 0)
-        return FALSE;
+    const int index = BandIndexOf(pBar);
+    return index >= 0 && IsBandShown(index);
+}
+
+bool CXTPDockBar::IsBandShown(int nIndex) const
+{
     REBARBANDINFOW info = BandInfo(RBBIM_STYLE);
-    SendMessage(RB_GETBANDINFOW, index, reinterpret_cast<LPARAM>(&info));
+    SendMessage(RB_GETBANDINFOW, nIndex, reinterpret_cast<LPARAM>(&info));
     return !(info.fStyle & RBBS_HIDDEN);
 }
 

@@ -61,6 +61,7 @@ protected:
 
 private:
     void FillRows();
+    bool IsBandShown(int nIndex) const;
 
     CXTPCommandBars* m_pCommandBars;
     UINT m_nNextBandId = 1;

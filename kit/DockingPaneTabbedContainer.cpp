@@ -37,6 +37,7 @@ BEGIN_MESSAGE_MAP(CXTPDockingPaneTabbedContainer, CWnd)
     ON_WM_MOUSELEAVE()
     ON_WM_TIMER()
     ON_WM_DESTROY()
+    ON_WM_SETTINGCHANGE()
     ON_MESSAGE(WM_LOCALIZE_SELF, OnLocalizeSelf)
 END_MESSAGE_MAP()
 
@@ -105,17 +106,19 @@ HFONT CXTPDockingPaneTabbedContainer::GetFont(BOOL bBold)
     return static_cast<HFONT>(font.Get());
 }
 
+int CXTPDockingPaneTabbedContainer::TextHeight()
+{
+    // Layouts ask for it many times a start.
+    if (!m_nTextHeight)
+        m_nTextHeight = XTPFontHeight(GetFont(FALSE));
+    return m_nTextHeight;
+}
+
 int CXTPDockingPaneTabbedContainer::CaptionHeight() const
 {
+    // The font's height in pixels does not follow the display scale; the margins do.
     CDpiScaler scaler(m_hWnd);
-    int text = 0;
-    {
-        CClientDCHandle dc(m_hWnd);
-        CSelectObject select(dc.Get(), const_cast<CXTPDockingPaneTabbedContainer*>(this)->GetFont(FALSE));
-        TEXTMETRICW tm{};
-        ::GetTextMetricsW(dc.Get(), &tm);
-        text = tm.tmHeight;
-    }
+    const int text = const_cast<CXTPDockingPaneTabbedContainer*>(this)->TextHeight();
     return std::max(text, scaler.Scale(14, FALSE)) + scaler.Scale(7, FALSE);
 }
 
@@ -640,6 +643,20 @@ void CXTPDockingPaneTabbedContainer::OnDestroy()
 {
     KillTimer(kSlideTimer);
     CWnd::OnDestroy();
+}
+
+void CXTPDockingPaneTabbedContainer::OnSettingChange(UINT uFlags, LPCTSTR lpszSection)
+{
+    CWnd::OnSettingChange(uFlags, lpszSection);
+    if (uFlags != SPI_SETNONCLIENTMETRICS)
+        return;
+    // The message font may have changed: the caption and the tabs are measured anew.
+    m_font.Reset();
+    m_boldFont.Reset();
+    m_nTextHeight = 0;
+    UpdatePaneWindows();
+    UpdateToolTips();
+    Invalidate(FALSE);
 }
 
 LRESULT CXTPDockingPaneTabbedContainer::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

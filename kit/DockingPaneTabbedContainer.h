@@ -82,6 +82,7 @@ protected:
     void OnMouseLeave() override;
     void OnTimer(UINT_PTR nIDEvent) override;
     void OnDestroy() override;
+    void OnSettingChange(UINT uFlags, LPCTSTR lpszSection) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnLocalizeSelf(WPARAM wParam, LPARAM lParam);
     LRESULT OnTipText(WPARAM wParam, LPARAM lParam);
@@ -116,6 +117,8 @@ private:
     void DrawTabs(HDC dc);
     void DrawButton(HDC dc, const CRect& rc, Part part, BOOL bHot);
     HFONT GetFont(BOOL bBold);
+    // The plain font's line height, measured once with the font.
+    int TextHeight();
     // The tooltip window of the close and pin buttons, made on the first mouse move.
     void CreateToolTip();
     void UpdateToolTips();
@@ -131,8 +134,10 @@ private:
     int m_nMouseAwayTicks = 0;
     BOOL m_bActive = FALSE;
     Part m_hotPart = Part::None;
+    // Made from the system's message font on first use, again after the system changes it.
     CGdiHandle m_font;
     CGdiHandle m_boldFont;
+    int m_nTextHeight = 0; // of m_font; 0 until measured
     CWindowHandle m_toolTip;
     CString m_strTip;
 };

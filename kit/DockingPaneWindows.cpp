@@ -206,6 +206,7 @@ BEGIN_MESSAGE_MAP(CXTPDockingPaneMiniWnd, CWnd)
     ON_WM_NCLBUTTONDBLCLK()
     ON_WM_SETFOCUS()
     ON_WM_MOVE()
+    ON_WM_SETTINGCHANGE()
     ON_MESSAGE(WM_LOCALIZE_SELF, OnLocalizeSelf)
 END_MESSAGE_MAP()
 
@@ -250,6 +251,12 @@ void CXTPDockingPaneMiniWnd::OnMove(int, int)
 {
     if (!IsIconic())
         GetWindowRect(&m_pGroup->m_rcFloat);
+}
+
+void CXTPDockingPaneMiniWnd::OnSettingChange(UINT uFlags, LPCTSTR lpszSection)
+{
+    CWnd::OnSettingChange(uFlags, lpszSection);
+    SendMessageToDescendants(WM_SETTINGCHANGE, uFlags, reinterpret_cast<LPARAM>(lpszSection), TRUE);
 }
 
 void CXTPDockingPaneMiniWnd::OnClose()

@@ -80,6 +80,8 @@ protected:
     void OnNcLButtonDblClk(UINT nHitTest, CPoint point) override;
     void OnSetFocus(CWnd* pOldWnd) override;
     void OnMove(int x, int y) override;
+    // A window of its own on the desktop: the frame's passing on of the change misses it.
+    void OnSettingChange(UINT uFlags, LPCTSTR lpszSection) override;
     LRESULT OnLocalizeSelf(WPARAM wParam, LPARAM lParam);
 
 private:

@@ -17,6 +17,17 @@ LOGFONTW XTPMessageFont(BOOL bBold)
     return lf;
 }
 
+int XTPFontHeight(HFONT hFont)
+{
+    CDC dc;
+    if (!dc.CreateCompatibleDC(nullptr))
+        return 0;
+    CSelectObject select(dc.GetSafeHdc(), hFont);
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(dc.GetSafeHdc(), &tm);
+    return tm.tmHeight;
+}
+
 void XTPFillSysColor(HDC hDC, const RECT& rc, int nSysColor)
 {
     ::FillRect(hDC, &rc, ::GetSysColorBrush(nSysColor));

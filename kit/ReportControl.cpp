@@ -1,5 +1,7 @@
 #include "kit/ReportControl.h"
 
+#include "kit/KitDraw.h"
+
 #include "framework/controls/ImageList.h"
 #include "framework/gdi/Gdi.h"
 #include "framework/win/WndMsgMap.h"
@@ -31,15 +33,6 @@ std::vector<CString> SplitLines(const CString& text)
     if (start < length)
         lines.push_back(text.Mid(start));
     return lines;
-}
-
-int FontHeight(HWND window, HFONT font)
-{
-    CClientDCHandle dc(window);
-    CSelectObject select(dc.Get(), font);
-    TEXTMETRICW metrics{};
-    ::GetTextMetricsW(dc.Get(), &metrics);
-    return metrics.tmHeight;
 }
 
 HFONT GuiFont()
@@ -127,7 +120,7 @@ void CXTPReportControl::EnablePreviewMode(BOOL on)
 
 int CXTPReportControl::HeaderHeight() const
 {
-    return m_bHeader && m_hWnd ? FontHeight(m_hWnd, GuiFont()) + 2 * kPad : 0;
+    return m_bHeader && m_hWnd ? XTPFontHeight(GuiFont()) + 2 * kPad : 0;
 }
 
 void CXTPReportControl::AdjustLayout()
@@ -304,7 +297,7 @@ int CXTPReportControl::PreviewLineCount(const CXTPReportRecord& record) const
 int CXTPReportControl::RowHeight(int row) const
 {
     const CXTPReportRecord* record = GetRecord(row);
-    const int line = FontHeight(m_hWnd, GuiFont());
+    const int line = XTPFontHeight(GuiFont());
     const int caption = std::max(line, kImageSize) + 2 * kPad;
     return record ? caption + PreviewLineCount(*record) * line + (PreviewLineCount(*record) ? kPad : 0) : caption;
 }
@@ -335,7 +328,7 @@ void CXTPReportControl::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct
     {
         ::SetBkMode(dc, TRANSPARENT);
         ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-        const int line = FontHeight(m_hWnd, GuiFont());
+        const int line = XTPFontHeight(GuiFont());
         CRect caption(rc.left + kPad, rc.top + kPad, rc.right - kPad, rc.top + kPad + std::max(line, kImageSize));
         if (const CXTPReportRecordItemText* item = record->GetItem(0))
         {

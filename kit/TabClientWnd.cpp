@@ -1,5 +1,6 @@
 #include "kit/TabClientWnd.h"
 
+#include "kit/KitDraw.h"
 #include "kit/KitMessages.h"
 #include "kit/res/DockingRes.h"
 
@@ -301,13 +302,7 @@ int CXTPTabClientWnd::StripHeight() const
     CDpiScaler scaler(m_hWnd);
     int text = 0;
     if (HFONT font = const_cast<CXTPTabClientWnd*>(this)->GetTabFont(FALSE))
-    {
-        CClientDCHandle dc(m_hWnd);
-        CSelectObject select(dc.Get(), font);
-        TEXTMETRICW tm{};
-        ::GetTextMetricsW(dc.Get(), &tm);
-        text = tm.tmHeight;
-    }
+        text = XTPFontHeight(font);
     return std::max(text, scaler.Scale(16, FALSE)) + scaler.Scale(8, FALSE);
 }
 

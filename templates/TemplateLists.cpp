@@ -11,6 +11,7 @@
 #include "templates/TemplatesView.h"
 
 #include <algorithm>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CXTPControlTemplateList, CXTPControlPlaceholderList)
 IMPLEMENT_DYNCREATE(CXTPControlTemplateItem, CXTPControlButton)
@@ -240,8 +241,8 @@ CXTPControl* CXTPControlTemplateList::MakeControl(CTemplatesView& tree, HTREEITE
     control->SetBeginGroup(bBeginGroup);
     control->SetFlags(xtpFlagManualUpdate);
     control->SetEnabled(TRUE);
-    if (HICON icon = tree.GetImages().GetCachedIcon(0, image))
-        control->SetCustomIcon(icon);
+    if (CSharedIcon icon = tree.GetImages().ShareCachedIcon(0, image))
+        control->SetCustomIcon(std::move(icon));
     return control;
 }
 

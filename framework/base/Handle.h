@@ -1,9 +1,11 @@
 // Owners for raw Win32 handles: each closes its handle exactly once, in its destructor.
-// Move-only; Release() hands the handle back without closing it.
+// Move-only; Release() hands the handle back without closing it. CSharedHandle is the
+// copyable kind: the last of its copies closes the handle.
 #pragma once
 
 #include "framework/base/AfxBase.h"
 
+#include <memory>
 #include <utility>
 
 template <typename H, typename Traits>
@@ -100,6 +102,27 @@ struct WindowTraits // windows made and owned by one object (a tooltip, a drag f
     }
 };
 
+// One handle held by several owners, for a read-only object (an icon several controls show)
+// that would otherwise be copied for each of them.
+template <typename H, typename Traits>
+class CSharedHandle
+{
+public:
+    CSharedHandle() noexcept = default;
+    // Takes h over: the last copy closes it.
+    explicit CSharedHandle(H h)
+        : m_p(h != Traits::Invalid() ? std::make_shared<CUniqueHandle<H, Traits>>(h) : nullptr)
+    {
+    }
+
+    H Get() const noexcept { return m_p ? m_p->Get() : Traits::Invalid(); }
+    explicit operator bool() const noexcept { return m_p != nullptr; }
+    void Reset() noexcept { m_p.reset(); }
+
+private:
+    std::shared_ptr<CUniqueHandle<H, Traits>> m_p;
+};
+
 using CFileHandle = CUniqueHandle<HANDLE, KernelHandleTraits>;
 using CObjectHandle = CUniqueHandle<HANDLE, KernelObjectTraits>;
 using CFindHandle = CUniqueHandle<HANDLE, FindHandleTraits>;
@@ -111,6 +134,7 @@ using CIconHandle = CUniqueHandle<HICON, IconTraits>;
 using CAccelTableHandle = CUniqueHandle<HACCEL, AccelTableTraits>;
 using CWindowHandle = CUniqueHandle<HWND, WindowTraits>;
 using CMenuHandle = CUniqueHandle<HMENU, MenuTraits>;
+using CSharedIcon = CSharedHandle<HICON, IconTraits>;
 
 // Locks an HGLOBAL for the lifetime of the object.
 class CGlobalLock

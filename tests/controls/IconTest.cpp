@@ -136,6 +136,23 @@ TEST(DpiImageListPair, CachesIconsNullAndRemovedOnesToo)
     EXPECT_FALSE(pair.Remove(0));
 }
 
+TEST(DpiImageListPair, ASharedCachedIconOutlivesThePairAndGoesWithTheLastShare)
+{
+    CSharedIcon shared;
+    HICON cached = nullptr;
+    {
+        CDpiImageListPair pair;
+        ASSERT_TRUE(pair.CreateFromBitmap(IDB_BUTTON_IMAGES, 0, 16, kMagenta, TRUE));
+        cached = pair.GetCachedIcon(0, 2);
+        shared = pair.ShareCachedIcon(0, 2);
+        EXPECT_EQ(cached, shared.Get()); // the cached icon itself, not a copy
+        EXPECT_FALSE(pair.ShareCachedIcon(0, kButtonPictures)); // a missing image shares nothing
+    }
+    EXPECT_EQ(CSize(16, 16), IconSize(cached));
+    shared.Reset();
+    EXPECT_EQ(CSize(), IconSize(cached)); // destroyed
+}
+
 TEST(DpiImageListPair, MadeEmptyItKeepsNoSizesAndTakesCopiesOfIcons)
 {
     ScaleGuard scale(200);

@@ -1,5 +1,5 @@
 // The docking panes: the program's groups, windows asked for once, closing and hiding, the
-// focus, and docking with the mouse.
+// focus, docking with the mouse, and captions and tabs that follow the scale and the font.
 #include "PanesTestSupport.h"
 
 #include "KitShellDockingRes.h"
@@ -9,6 +9,7 @@
 #include "kit/DockingPaneWindows.h"
 #include "kit/KitMessages.h"
 
+#include "core/DpiScaler.h"
 #include "framework/win/WndMsgMap.h"
 
 #include <map>
@@ -448,6 +449,51 @@ TEST_F(MainShellTest, ASideTabSlidesItsPaneOutAndBackAndAFloatingGroupCanCollaps
     Idle();
     EXPECT_TRUE(find->IsDocked());
     EXPECT_TRUE(find->IsDisplayed());
+}
+
+TEST_F(MainShellTest, CaptionsAndTabsFollowTheDisplayScaleAndTheSystemsMessageFont)
+{
+    // A floating group with tabs too: Classes joins Find.
+    Panes().AttachPane(Panes().FindPane(ID_KS_PANE_CLASSES), Panes().FindPane(ID_KS_PANE_FIND));
+    Idle();
+    CXTPDockingPaneTabbedContainer* docked = GroupOf(ID_KS_PANE_FILES);
+    CXTPDockingPaneTabbedContainer* floating = GroupOf(ID_KS_PANE_FIND);
+    ASSERT_NE(nullptr, floating->GetMiniWnd());
+    ASSERT_TRUE(floating->HasTabs());
+    // What the caption and the tabs take of the group's window.
+    auto chrome = [](CXTPDockingPaneTabbedContainer* group) {
+        CRect client;
+        group->GetClientRect(&client);
+        return client.Height() - group->GetPaneClientRect().Height();
+    };
+    const int plain[] = {chrome(docked), chrome(floating)};
+
+    CDpiScaler::OverridePercent(200);
+    const int scaled[] = {chrome(docked), chrome(floating)};
+    CDpiScaler::OverridePercent(0);
+
+    // The system's message font grows; each top-level window hears of it, as from Windows.
+    NONCLIENTMETRICSW metrics{sizeof(metrics)};
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+    const NONCLIENTMETRICSW original = metrics;
+    metrics.lfMessageFont.lfHeight = -40;
+    auto tell = [&](NONCLIENTMETRICSW& values) {
+        ::SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof(values), &values, 0);
+        frame->SendMessage(WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS);
+        floating->GetMiniWnd()->SendMessage(WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS);
+    };
+    tell(metrics);
+    const int larger[] = {chrome(docked), chrome(floating)};
+    NONCLIENTMETRICSW restore = original;
+    tell(restore);
+
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i == 0 ? "docked" : "floating");
+        EXPECT_GT(scaled[i], plain[i]);
+        EXPECT_GT(larger[i], plain[i] + 20);
+        EXPECT_EQ(plain[i], chrome(i == 0 ? docked : floating));
+    }
 }
 
 TEST_F(MainShellTest, PaneTitlesFollowTheLanguage)

@@ -8,6 +8,7 @@
 #include "kit/PaintManager.h"
 #include "kit/PopupBar.h"
 
+#include "framework/base/Handle.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/WndMsgMap.h"
 
@@ -50,6 +51,15 @@ public:
 BOOL NeedsPaint(CWnd* pWnd)
 {
     return ::GetUpdateRect(pWnd->m_hWnd, nullptr, FALSE);
+}
+
+bool IsLiveIcon(HICON icon)
+{
+    ICONINFO info{};
+    if (!icon || !::GetIconInfo(icon, &info))
+        return false;
+    CGdiHandle color(info.hbmColor), mask(info.hbmMask);
+    return true;
 }
 }
 
@@ -139,6 +149,33 @@ TEST_F(KitShellTest, CopiesOfControlsKeepTheKitsPropertiesAndClass)
     EXPECT_EQ(RUNTIME_CLASS(CKitShellDocList), listCopy->GetRuntimeClass());
     EXPECT_EQ(list->GetCaption(), listCopy->GetCaption());
     listCopy->InternalRelease();
+}
+
+TEST(ControlIconTest, ACustomIconIsDestroyedWithItsLastHolderOnly)
+{
+    HICON application = ::LoadIconW(nullptr, IDI_APPLICATION);
+    auto* control = new CXTPControl;
+
+    // Given as a handle: the control keeps a copy and the caller's icon stays the caller's.
+    HICON own = ::CopyIcon(application);
+    control->SetCustomIcon(own);
+    const HICON copy = control->GetCustomIcon();
+    EXPECT_NE(own, copy);
+    ::DestroyIcon(own);
+    EXPECT_TRUE(IsLiveIcon(copy));
+
+    // Given shared, and shared again by a clone: one icon, gone with the last holder.
+    CSharedIcon shared(::CopyIcon(application));
+    const HICON icon = shared.Get();
+    control->SetCustomIcon(shared);
+    EXPECT_FALSE(IsLiveIcon(copy)); // the replaced copy
+    CXTPControl* clone = control->Clone();
+    EXPECT_EQ(icon, clone->GetCustomIcon());
+    shared.Reset();
+    control->InternalRelease();
+    EXPECT_TRUE(IsLiveIcon(icon));
+    clone->InternalRelease();
+    EXPECT_FALSE(IsLiveIcon(icon));
 }
 
 TEST(PaintManagerTest, KeepsThemesZeroToFourElseTheDefault)
