@@ -5,12 +5,11 @@
 #include "app/QuilvernApp.h"
 #include "core/FileUtil.h"
 #include "core/LocString.h"
+#include "core/ShellIconLists.h"
 #include "editor/dialogs/InputDialog.h"
 #include "editor/document/QuilvernDoc.h"
 #include "editor/syntax/SyntaxColoring.h"
 #include "res/resource.h"
-
-#include <shellapi.h>
 
 #include <map>
 #include <utility>
@@ -32,11 +31,7 @@ CSharedIcon SmallIconOfExtension(const CString& extension)
     if (found == cache.end())
     {
         // By attributes only: the file need not exist.
-        SHFILEINFOW info{};
-        const CString name = L"a" + extension;
-        ::SHGetFileInfoW(name, FILE_ATTRIBUTE_NORMAL, &info, sizeof(info),
-                         SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES);
-        found = cache.emplace(key, CSharedIcon(info.hIcon)).first;
+        found = cache.emplace(key, CSharedIcon(CopyShellIcon(L"a" + extension, FILE_ATTRIBUTE_NORMAL, TRUE))).first;
     }
     return found->second;
 }

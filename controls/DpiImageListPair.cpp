@@ -1,10 +1,9 @@
 #include "controls/DpiImageListPair.h"
 
 #include "core/DpiScaler.h"
+#include "core/ShellIconLists.h"
 
 #include "framework/win/Wnd.h"
-
-#include <shellapi.h>
 
 namespace
 {
@@ -74,14 +73,8 @@ int CDpiImageListPair::AddIcon(HICON hIcon)
 
 int CDpiImageListPair::AddShellIconForName(const CString& name)
 {
-    SHFILEINFOW info{};
-    if (!::SHGetFileInfoW(name, FILE_ATTRIBUTE_NORMAL, &info, sizeof(info),
-                          SHGFI_USEFILEATTRIBUTES | SHGFI_ICON | SHGFI_SMALLICON) ||
-        !info.hIcon)
-        return -1;
-    const int added = AddIcon(info.hIcon);
-    ::DestroyIcon(info.hIcon);
-    return added;
+    const CIconHandle icon(CopyShellIcon(name, FILE_ATTRIBUTE_NORMAL, TRUE));
+    return icon ? AddIcon(icon.Get()) : -1;
 }
 
 BOOL CDpiImageListPair::Remove(int nIndex)

@@ -1,5 +1,6 @@
 #include "controls/Icon.h"
 
+#include "core/ShellIconLists.h"
 #include "framework/base/Resources.h"
 #include "framework/controls/ImageList.h"
 
@@ -46,15 +47,7 @@ BOOL CIcon::LoadFromFile(LPCTSTR lpszPath, int nIndex, BOOL bSmall)
 
 BOOL CIcon::LoadShellIcon(LPCTSTR lpszPath, BOOL bSmall, DWORD dwFileAttributes)
 {
-    HICON icon = nullptr;
-    if (lpszPath && *lpszPath)
-    {
-        SHFILEINFOW info{};
-        UINT flags = SHGFI_ICON | SHGFI_USEFILEATTRIBUTES | SHGFI_SHELLICONSIZE | (bSmall ? SHGFI_SMALLICON : 0);
-        if (::SHGetFileInfoW(lpszPath, dwFileAttributes, &info, sizeof(info), flags))
-            icon = info.hIcon;
-    }
-    Replace(icon);
+    Replace(CopyShellIcon(lpszPath, dwFileAttributes, bSmall));
     return m_hIcon != nullptr;
 }
 

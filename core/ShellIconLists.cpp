@@ -195,6 +195,15 @@ int GetShellIconIndex(LPCWSTR path, BOOL fromAttributesOnly)
                                       fromAttributesOnly ? SHGFI_USEFILEATTRIBUTES : 0);
 }
 
+HICON CopyShellIcon(LPCWSTR name, DWORD fileAttributes, BOOL bSmall)
+{
+    if (!name || !*name)
+        return nullptr;
+    const int index = CShellIcons::Get().IndexOf(name, fileAttributes, SHGFI_USEFILEATTRIBUTES);
+    HIMAGELIST list = bSmall ? GetShellSmallImageList() : GetShellImageList();
+    return index >= 0 && list ? ImageList_GetIcon(list, index, ILD_TRANSPARENT) : nullptr;
+}
+
 int GetShellItemIconIndex(LPCITEMIDLIST absolute, BOOL bOpen)
 {
     if (!absolute)

@@ -26,6 +26,9 @@ void DetachShellImageLists(HWND listView);
 // The index of a path's icon; with fromAttributesOnly the path need not exist (a file on an
 // FTP server gets the icon of its extension).
 int GetShellIconIndex(LPCWSTR path, BOOL fromAttributesOnly);
+// A new icon (the caller destroys it) of a file name of these attributes, small or large,
+// from the lists; the file need not exist. Null when the shell cannot answer.
+HICON CopyShellIcon(LPCWSTR name, DWORD fileAttributes, BOOL bSmall);
 // The index of the icon of an item of the shell's namespace, given by its absolute item id
 // list; bOpen asks for a folder's open icon.
 int GetShellItemIconIndex(LPCITEMIDLIST absolute, BOOL bOpen);

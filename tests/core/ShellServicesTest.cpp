@@ -1,6 +1,7 @@
 #include "core/Env.h"
 #include "core/ShellFileOperation.h"
 #include "core/ShellIconLists.h"
+#include "framework/base/Handle.h"
 
 #include "TestSupport.h"
 
@@ -8,6 +9,7 @@
 
 #include <shlobj.h>
 
+#include <initializer_list>
 #include <string>
 
 using qvtest::ScratchDir;
@@ -190,6 +192,35 @@ TEST(ShellIconLists, ReadEachIconOnceAndKeepBothSizesInStep)
     EXPECT_EQ(2, ShellLinkOverlay());
     EXPECT_EQ(ImageList_GetImageCount(GetShellSmallImageList()), ImageList_GetImageCount(GetShellImageList()));
     EXPECT_EQ(-1, GetShellItemIconIndex(nullptr, FALSE));
+}
+
+TEST(ShellIconLists, CopyAnIconInTheSizeAskedFor)
+{
+    const struct
+    {
+        BOOL bSmall;
+        int metric;
+    } sizes[] = {{TRUE, SM_CXSMICON}, {FALSE, SM_CXICON}};
+    for (const auto& size : sizes)
+    {
+        // By attributes: neither the file nor the folder needs to exist.
+        for (DWORD attributes : {static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY)})
+        {
+            CIconHandle icon(CopyShellIcon(L"C:\\nowhere\\notes.txt", attributes, size.bSmall));
+            ASSERT_TRUE(icon) << size.bSmall << " " << attributes;
+            ICONINFO info{};
+            ASSERT_TRUE(::GetIconInfo(icon.Get(), &info));
+            BITMAP bitmap{};
+            ::GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+            CGdiHandle color(info.hbmColor), mask(info.hbmMask);
+            EXPECT_EQ(::GetSystemMetrics(size.metric), bitmap.bmWidth);
+        }
+    }
+    // No name, no icon, and nothing added to the lists.
+    const int count = ImageList_GetImageCount(GetShellSmallImageList());
+    EXPECT_EQ(nullptr, CopyShellIcon(L"", FILE_ATTRIBUTE_NORMAL, TRUE));
+    EXPECT_EQ(nullptr, CopyShellIcon(nullptr, FILE_ATTRIBUTE_NORMAL, TRUE));
+    EXPECT_EQ(count, ImageList_GetImageCount(GetShellSmallImageList()));
 }
 
 TEST(CEnv, ExpandsLongValuesAndLeavesUnsetReferences)
