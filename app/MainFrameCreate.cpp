@@ -18,6 +18,7 @@
 #include "framework/base/Resources.h"
 #include "framework/res/FrameworkRes.h"
 #include "kit/CommandBars.h"
+#include "kit/DockBar.h"
 #include "kit/ImageManager.h"
 #include "kit/MenuBar.h"
 #include "kit/PaintManager.h"
@@ -134,6 +135,9 @@ BOOL CMainFrame::CreateBars()
     // A maximised document window shows only its Close button in the menu bar.
     menuBar->SetFlags(xtpFlagHideMinimizeBox | xtpFlagHideMaximizeBox);
 
+    // The bands go in once the bars are made, already hidden or in their rows.
+    CXTPDockBar* dock = bars->GetDockBar();
+    dock->DeferNewBands();
     for (const SBarSpec& spec : kToolBars)
     {
         // The Favorites Bar shows the favorites tree's context menu for its items.
@@ -148,9 +152,10 @@ BOOL CMainFrame::CreateBars()
         bar->SetVisible(spec.bVisible);
     }
     CXTPToolBar* search = bars->GetToolBar(IDS_BAR_SEARCH);
-    DockRightOf(search, bars->GetToolBar(IDS_BAR_STANDARD));
-    DockRightOf(bars->GetToolBar(IDS_BAR_ADDRESS), search);
-    DockRightOf(bars->GetToolBar(IDS_BAR_EXTERNAL_TOOLS), search);
+    dock->DeferredDockAfter(search, bars->GetToolBar(IDS_BAR_STANDARD));
+    dock->DeferredDockAfter(bars->GetToolBar(IDS_BAR_ADDRESS), search);
+    dock->DeferredDockAfter(bars->GetToolBar(IDS_BAR_EXTERNAL_TOOLS), search);
+    dock->InsertDeferredBands();
     return TRUE;
 }
 

@@ -37,6 +37,16 @@ UINT IdealWidth(const CXTPToolBar* pBar)
 {
     return static_cast<UINT>(pBar->CalcSize().cx + kBandChrome);
 }
+
+// Takes a band out of a layout; the band after it starts its row when the taken one did.
+CXTPDockBar::BandLayout TakeBand(std::vector<CXTPDockBar::BandLayout>& layout, size_t index)
+{
+    const CXTPDockBar::BandLayout taken = layout[index];
+    if (index + 1 < layout.size() && taken.bNewRow && !layout[index + 1].bNewRow)
+        layout[index + 1].bNewRow = TRUE;
+    layout.erase(layout.begin() + static_cast<std::ptrdiff_t>(index));
+    return taken;
+}
 }
 
 CXTPDockBar::CXTPDockBar(CXTPCommandBars* pCommandBars) : m_pCommandBars(pCommandBars)
@@ -73,20 +83,83 @@ BOOL CXTPDockBar::AddBar(CXTPToolBar* pBar, BOOL bNewRow)
 {
     if (!m_hWnd || !pBar || !pBar->m_hWnd)
         return FALSE;
+    if (!m_bDeferring)
+        return InsertBand(pBar, bNewRow, TRUE);
+    BandLayout band;
+    band.pBar = pBar;
+    band.bNewRow = bNewRow;
+    m_deferred.push_back(band);
+    return TRUE;
+}
+
+BOOL CXTPDockBar::InsertBand(CXTPToolBar* pBar, BOOL bNewRow, BOOL bVisible)
+{
     CSize size = pBar->CalcSize();
     REBARBANDINFOW info = BandInfo(RBBIM_STYLE | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_ID | RBBIM_IDEALSIZE);
-    info.fStyle = RBBS_CHILDEDGE | RBBS_GRIPPERALWAYS | (bNewRow ? RBBS_BREAK : 0);
+    info.fStyle = RBBS_CHILDEDGE | RBBS_GRIPPERALWAYS | (bNewRow ? RBBS_BREAK : 0) | (bVisible ? 0 : RBBS_HIDDEN);
     info.hwndChild = pBar->m_hWnd;
     info.cxMinChild = static_cast<UINT>(size.cx);
     info.cyMinChild = static_cast<UINT>(size.cy);
     info.cx = static_cast<UINT>(size.cx + kBandChrome);
     info.cxIdeal = static_cast<UINT>(size.cx);
     info.wID = m_nNextBandId++;
-    return SendMessage(RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&info)) != 0;
+    if (!SendMessage(RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&info)))
+        return FALSE;
+    // The rebar shows the child of a band it takes in, hidden or not (RB_SHOWBAND hides it).
+    if (!bVisible)
+        pBar->ShowWindow(SW_HIDE);
+    return TRUE;
+}
+
+int CXTPDockBar::DeferredIndexOf(const CXTPToolBar* pBar) const
+{
+    for (size_t i = 0; i < m_deferred.size(); ++i)
+        if (m_deferred[i].pBar == pBar)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void CXTPDockBar::DeferNewBands()
+{
+    m_bDeferring = TRUE;
+}
+
+void CXTPDockBar::DeferredDockAfter(CXTPToolBar* pBar, CXTPToolBar* pNeighbour)
+{
+    const int index = DeferredIndexOf(pBar);
+    if (index < 0 || pBar == pNeighbour || DeferredIndexOf(pNeighbour) < 0)
+        return;
+    BandLayout moved = TakeBand(m_deferred, static_cast<size_t>(index));
+    moved.bNewRow = FALSE;
+    m_deferred.insert(m_deferred.begin() + DeferredIndexOf(pNeighbour) + 1, moved);
+}
+
+void CXTPDockBar::InsertDeferredBands()
+{
+    m_bDeferring = FALSE;
+    const std::vector<BandLayout> bands = std::move(m_deferred);
+    m_deferred.clear();
+    if (bands.empty())
+        return;
+    // The frame is laid out once, after the last band.
+    m_bInsertingDeferred = TRUE;
+    SetRedraw(FALSE);
+    for (const BandLayout& band : bands)
+        InsertBand(band.pBar, band.bNewRow, band.bVisible);
+    FillRows();
+    SetRedraw(TRUE);
+    Invalidate();
+    m_bInsertingDeferred = FALSE;
+    m_pCommandBars->OnDockBarHeightChanged();
 }
 
 void CXTPDockBar::RemoveBar(CXTPToolBar* pBar)
 {
+    if (const int deferred = DeferredIndexOf(pBar); deferred >= 0)
+    {
+        m_deferred.erase(m_deferred.begin() + deferred);
+        return;
+    }
     int index = BandIndexOf(pBar);
     if (index < 0)
         return;
@@ -104,6 +177,11 @@ void CXTPDockBar::RemoveBar(CXTPToolBar* pBar)
 
 void CXTPDockBar::ShowBar(CXTPToolBar* pBar, BOOL bShow)
 {
+    if (const int deferred = DeferredIndexOf(pBar); deferred >= 0)
+    {
+        m_deferred[static_cast<size_t>(deferred)].bVisible = bShow ? TRUE : FALSE;
+        return;
+    }
     const int index = BandIndexOf(pBar);
     if (index < 0)
         return;
@@ -114,6 +192,8 @@ void CXTPDockBar::ShowBar(CXTPToolBar* pBar, BOOL bShow)
 
 BOOL CXTPDockBar::IsBarShown(const CXTPToolBar* pBar) const
 {
+    if (const int deferred = DeferredIndexOf(pBar); deferred >= 0)
+        return m_deferred[static_cast<size_t>(deferred)].bVisible;
     const int index = BandIndexOf(pBar);
     return index >= 0 && IsBandShown(index);
 }
@@ -246,14 +326,10 @@ BOOL CXTPDockBar::DockBar(CXTPToolBar* pBar, LPCRECT lpRectScreen)
     CRect target(*lpRectScreen);
     ScreenToClient(&target);
     std::vector<BandLayout> layout = GetLayout();
-    // Take the bar out; the band after it starts its row when the bar did.
     size_t own = 0;
     while (own < layout.size() && layout[own].pBar != pBar)
         ++own;
-    BandLayout moved = layout[own];
-    if (own + 1 < layout.size() && moved.bNewRow && !layout[own + 1].bNewRow)
-        layout[own + 1].bNewRow = TRUE;
-    layout.erase(layout.begin() + static_cast<std::ptrdiff_t>(own));
+    BandLayout moved = TakeBand(layout, own);
 
     // The rows and their vertical extents, from the visible bands.
     struct Row
@@ -331,7 +407,8 @@ BOOL CXTPDockBar::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRES
         auto* header = reinterpret_cast<NMHDR*>(lParam);
         if (header->code == RBN_HEIGHTCHANGE)
         {
-            m_pCommandBars->OnDockBarHeightChanged();
+            if (!m_bInsertingDeferred)
+                m_pCommandBars->OnDockBarHeightChanged();
             *pResult = 0;
             return TRUE;
         }

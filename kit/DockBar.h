@@ -39,6 +39,15 @@ public:
 
     // A band for the toolbar at the end, on a row of its own or after the last band.
     BOOL AddBar(CXTPToolBar* pBar, BOOL bNewRow);
+
+    // While a frame makes its bars: the bands of bars added from now on wait (ShowBar and
+    // IsBarShown keep to them) until InsertDeferredBands puts them in, each already in its
+    // row and hidden or shown. Every insert, hide or move of a band makes the rebar lay out
+    // and move all its bands again, and the frame with them when its height changes.
+    void DeferNewBands();
+    // A waiting band goes right after another waiting one, in its row.
+    void DeferredDockAfter(CXTPToolBar* pBar, CXTPToolBar* pNeighbour);
+    void InsertDeferredBands();
     void RemoveBar(CXTPToolBar* pBar);
     void ShowBar(CXTPToolBar* pBar, BOOL bShow);
     BOOL IsBarShown(const CXTPToolBar* pBar) const;
@@ -62,7 +71,13 @@ protected:
 private:
     void FillRows();
     bool IsBandShown(int nIndex) const;
+    BOOL InsertBand(CXTPToolBar* pBar, BOOL bNewRow, BOOL bVisible);
+    // The place of a waiting band in m_deferred, -1 when the bar has none.
+    int DeferredIndexOf(const CXTPToolBar* pBar) const;
 
     CXTPCommandBars* m_pCommandBars;
     UINT m_nNextBandId = 1;
+    BOOL m_bDeferring = FALSE;
+    BOOL m_bInsertingDeferred = FALSE;
+    std::vector<BandLayout> m_deferred;
 };

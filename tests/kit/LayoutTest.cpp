@@ -55,3 +55,52 @@ TEST_F(KitShellTest, AMaximisedChildKeepsOnlyItsCloseButtonInTheMenuBar)
     EXPECT_EQ(Bars()->GetActiveMenuBar()->GetNativeMenu(), menu);
     EXPECT_NE(Bars()->GetMenuBar(), Bars()->GetActiveMenuBar());
 }
+
+TEST_F(KitShellTest, DeferredBandsGoInOnceInTheirRowsAndHiddenOnesShowInTheirPlaceLater)
+{
+    CXTPDockBar* dock = Bars()->GetDockBar();
+    const size_t before = dock->GetLayout().size();
+    dock->DeferNewBands();
+    CXTPToolBar* first = Bars()->Add(L"First", xtpBarTop);
+    CXTPToolBar* hidden = Bars()->Add(L"Hidden", xtpBarTop);
+    CXTPToolBar* second = Bars()->Add(L"Second", xtpBarTop);
+    CXTPToolBar* own = Bars()->Add(L"Own row", xtpBarTop);
+    ASSERT_TRUE(first && hidden && second && own);
+    ASSERT_TRUE(first->LoadToolBar(IDR_KITSHELL_STANDARD) && hidden->LoadToolBar(IDR_KITSHELL_SEARCH) &&
+                second->LoadToolBar(IDR_KITSHELL_FORMAT) && own->LoadToolBar(IDR_KITSHELL_EXTRAS));
+    hidden->SetVisible(FALSE);
+    EXPECT_FALSE(dock->IsBarShown(hidden));
+    EXPECT_TRUE(dock->IsBarShown(second));
+    EXPECT_EQ(-1, dock->BandIndexOf(first)); // still waiting
+    dock->DeferredDockAfter(hidden, first);
+    dock->DeferredDockAfter(second, first); // goes before the hidden one
+    dock->InsertDeferredBands();
+
+    const std::vector<CXTPDockBar::BandLayout> layout = dock->GetLayout();
+    ASSERT_EQ(before + 4, layout.size());
+    const struct
+    {
+        CXTPToolBar* bar;
+        BOOL newRow;
+        BOOL visible;
+    } expected[] = {{first, TRUE, TRUE}, {second, FALSE, TRUE}, {hidden, FALSE, FALSE}, {own, TRUE, TRUE}};
+    for (size_t i = 0; i < _countof(expected); ++i)
+    {
+        const CXTPDockBar::BandLayout& band = layout[before + i];
+        EXPECT_EQ(expected[i].bar, band.pBar) << i;
+        EXPECT_EQ(expected[i].newRow, band.bNewRow) << i;
+        EXPECT_EQ(expected[i].visible, band.bVisible) << i;
+        EXPECT_EQ(expected[i].visible, (band.pBar->GetStyle() & WS_VISIBLE) != 0) << i;
+    }
+    // The frame made room for the new rows.
+    EXPECT_EQ(RectInFrame(dock->m_hWnd).bottom, RectInFrame(frame->m_hWndMDIClient).top);
+    EXPECT_GT(RectInFrame(own->m_hWnd).top, RectInFrame(first->m_hWnd).top);
+
+    // Shown later, the hidden bar stands in the row of the first, right of the second.
+    Bars()->ShowCommandBar(hidden, TRUE);
+    EXPECT_TRUE(hidden->GetStyle() & WS_VISIBLE);
+    EXPECT_EQ(dock->GetBarRow(first), dock->GetBarRow(hidden));
+    const CRect rcSecond = RectInFrame(second->m_hWnd), rcHidden = RectInFrame(hidden->m_hWnd);
+    EXPECT_EQ(rcSecond.top, rcHidden.top);
+    EXPECT_GE(rcHidden.left, rcSecond.right);
+}
