@@ -187,8 +187,7 @@ std::vector<CXTPDockingPaneTabbedContainer::STabPlace> CXTPDockingPaneTabbedCont
 
     std::vector<int> widths(places.size());
     {
-        CClientDCHandle dc(m_hWnd);
-        CSelectObject select(dc.Get(), const_cast<CXTPDockingPaneTabbedContainer*>(this)->GetFont(FALSE));
+        CXTPMeasureDC dc(const_cast<CXTPDockingPaneTabbedContainer*>(this)->GetFont(FALSE));
         auto widthOf = [&](const CString& label) {
             SIZE size{};
             if (!label.IsEmpty())

@@ -73,10 +73,9 @@ void CXTPDockingPaneAutoHidePanel::Refresh()
     const int thickness = scaler.Scale(16, FALSE) + scaler.Scale(10, FALSE);
     const int pad = scaler.Scale(5, FALSE);
     const int icon = scaler.Scale(16, FALSE);
-    CClientDCHandle dc(m_hWnd);
     LOGFONTW lf = XTPMessageFont();
     CGdiHandle measure(::CreateFontIndirectW(&lf));
-    CSelectObject select(dc.Get(), measure.Get());
+    CXTPMeasureDC dc(static_cast<HFONT>(measure.Get()));
     int pos = scaler.Scale(2, FALSE);
     for (CXTPDockingPaneTabbedContainer* group : m_pManager->GetGroups())
     {
