@@ -93,7 +93,7 @@ BOOL CHtmlProbeWindow::Create(CWnd* owner, const CString& markup)
     }
     CRect frame(0, 0, m_size.cx + 2 * kMargin, m_size.cy + 2 * kMargin);
     ::AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
-    LPCTSTR windowClass = AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW));
+    LPCTSTR windowClass = AfxRegisterWndClass(0, AfxGetSystemCursor(IDC_ARROW));
     if (!CreateEx(0, windowClass, L"Formatted text", kStyle, 40, 40, frame.Width(), frame.Height(),
                   owner ? owner->m_hWnd : nullptr, nullptr))
         return FALSE;

@@ -165,7 +165,7 @@ void COptionTree::OnSysColorChange()
 BOOL COptionTree::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nOptions, UINT nID)
 {
     m_nOptions = nOptions;
-    LPCTSTR className = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, ::LoadCursorW(nullptr, IDC_ARROW));
+    LPCTSTR className = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, AfxGetSystemCursor(IDC_ARROW));
     return CWnd::Create(className, L"", dwStyle | WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect, pParent, nID);
 }
 

@@ -351,7 +351,7 @@ BOOL COptionTreeItemCheckBox::CreateCheckEditor(BOOL bChecked, UINT nOptions)
 {
     if (!CanCreate(*this, *this))
         return FALSE;
-    LPCTSTR className = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, ::LoadCursorW(nullptr, IDC_ARROW));
+    LPCTSTR className = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, AfxGetSystemCursor(IDC_ARROW));
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     const BOOL created = CWnd::Create(className, L"", style, GetValueRect(), &GetTree()->GetList(), GetItemNumber());
     if (!created)

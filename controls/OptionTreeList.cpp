@@ -40,8 +40,8 @@ BOOL COptionTreeList::CreateList(DWORD dwStyle, const RECT& rect, CWnd* pParent,
         m_hColumnCursor.Reset(static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr),
                                                               MAKEINTRESOURCEW(IDC_OPTION_TREE_COLUMN), IMAGE_CURSOR, 0,
                                                               0, LR_DEFAULTSIZE)));
-    m_hHandCursor = ::LoadCursorW(nullptr, IDC_HAND);
-    LPCTSTR className = AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, ::LoadCursorW(nullptr, IDC_ARROW));
+    m_hHandCursor = AfxGetSystemCursor(IDC_HAND);
+    LPCTSTR className = AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, AfxGetSystemCursor(IDC_ARROW));
     return CWnd::Create(className, L"", dwStyle | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect, pParent, nID);
 }
 

@@ -61,7 +61,7 @@ BOOL CProgressWnd::CreatePopup(CWnd* pParent, LPCTSTR lpszTitle, BOOL bSmooth)
 {
     if (m_hWnd)
         return FALSE;
-    LPCTSTR className = AfxRegisterWndClass(CS_OWNDC | CS_HREDRAW | CS_VREDRAW, ::LoadCursorW(nullptr, IDC_APPSTARTING),
+    LPCTSTR className = AfxRegisterWndClass(CS_OWNDC | CS_HREDRAW | CS_VREDRAW, AfxGetSystemCursor(IDC_APPSTARTING),
                                             reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)));
     if (!m_font.m_hObject)
     {

@@ -230,7 +230,7 @@ FtpRunResult RunFtpOperation(CFtpServerDlg& record, FtpWork work, CString* pErro
         return FtpRunResult::Failed;
     }
     record.SetBusy(TRUE);
-    const HCURSOR before = ::SetCursor(::LoadCursorW(nullptr, IDC_APPSTARTING));
+    const HCURSOR before = ::SetCursor(AfxGetSystemCursor(IDC_APPSTARTING));
     const unsigned watchdogMs = g_watchdogMs.load();
     const UINT_PTR watchdog = ::SetTimer(nullptr, 0, std::min(kTickMs, watchdogMs), &OnWatchdog);
     DWORD lastMove = ::GetTickCount();
@@ -272,7 +272,7 @@ FtpRunResult RunFtpOperation(CFtpServerDlg& record, FtpWork work, CString* pErro
     }
     ::KillTimer(nullptr, watchdog);
     WatchdogTicks().erase(watchdog);
-    ::SetCursor(before ? before : ::LoadCursorW(nullptr, IDC_ARROW));
+    ::SetCursor(before ? before : AfxGetSystemCursor(IDC_ARROW));
     record.SetBusy(FALSE);
 
     if (!ended && ::WaitForSingleObject(thread.Get(), 0) == WAIT_OBJECT_0)

@@ -45,7 +45,7 @@ CPPHtmlDrawer::CPPHtmlDrawer()
     for (int i = 0; i < HtmlVocabulary::kSystemColourCount; ++i)
         m_systemColours[i] = ::GetSysColor(names[i].index);
     SetCssStyles(nullptr);
-    m_linkCursor = ::LoadCursorW(nullptr, IDC_HAND);
+    m_linkCursor = AfxGetSystemCursor(IDC_HAND);
     if (!m_linkCursor)
     {
         // Systems without the hand cursor keep one in the old help program.

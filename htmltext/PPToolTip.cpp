@@ -554,7 +554,7 @@ LRESULT CPPToolTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             ::GetCursorPos(&point);
             ScreenToClient(&point);
             if (!m_drawer.OnSetCursor(point))
-                ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+                ::SetCursor(AfxGetSystemCursor(IDC_ARROW));
             return TRUE;
         }
         case WM_ACTIVATEAPP:

@@ -100,7 +100,7 @@ END_MESSAGE_MAP()
 
 CXHTMLStatic::CXHTMLStatic()
 {
-    m_handCursor = ::LoadCursorW(nullptr, IDC_HAND);
+    m_handCursor = AfxGetSystemCursor(IDC_HAND);
     Reset();
 }
 

@@ -52,7 +52,7 @@ BOOL CXTColorPopupWnd::Build(HWND hOwner, const CRect& rcAnchor, COLORREF curren
         rc.OffsetRect(0, rcAnchor.top - rc.Height() - rc.top);
     XTPFitRectToWorkArea(rc);
     HWND owner = hOwner ? ::GetAncestor(hOwner, GA_ROOT) : nullptr;
-    LPCTSTR cls = AfxRegisterWndClass(CS_DROPSHADOW, ::LoadCursorW(nullptr, IDC_ARROW),
+    LPCTSTR cls = AfxRegisterWndClass(CS_DROPSHADOW, AfxGetSystemCursor(IDC_ARROW),
                                       reinterpret_cast<HBRUSH>(COLOR_MENU + 1));
     if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, cls, L"", WS_POPUP | WS_BORDER, rc.left, rc.top, rc.Width(),
                   rc.Height(), owner, nullptr))

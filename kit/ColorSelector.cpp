@@ -72,7 +72,7 @@ CSize CXTColorSelectorCtrl::CalcSize(HWND hWnd)
 
 BOOL CXTColorSelectorCtrl::CreateSelector(const CRect& rc, CWnd* pParent, UINT nID)
 {
-    LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW), nullptr);
+    LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, AfxGetSystemCursor(IDC_ARROW), nullptr);
     return CreateEx(0, cls, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rc.left, rc.top, rc.Width(), rc.Height(),
                     pParent->m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)));
 }

@@ -191,7 +191,7 @@ void CXTPCustomizeCommandsPage::OnMouseMove(UINT nFlags, CPoint point)
     ClientToScreen(&point);
     int index = -1;
     CXTPCommandBars* bars = GetCommandBars();
-    ::SetCursor(::LoadCursorW(nullptr, bars && bars->DropTargetAt(point, &index) ? IDC_ARROW : IDC_NO));
+    ::SetCursor(AfxGetSystemCursor(bars && bars->DropTargetAt(point, &index) ? IDC_ARROW : IDC_NO));
 }
 
 void CXTPCustomizeCommandsPage::OnLButtonUp(UINT nFlags, CPoint point)

@@ -66,7 +66,7 @@ CXTPDockingPaneTabbedContainer::~CXTPDockingPaneTabbedContainer()
 
 BOOL CXTPDockingPaneTabbedContainer::CreateContainer(CWnd* pParent)
 {
-    LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW), nullptr);
+    LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, AfxGetSystemCursor(IDC_ARROW), nullptr);
     if (!CreateEx(0, cls, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0, pParent->m_hWnd, nullptr))
         return FALSE;
     // The tooltip window waits for the mouse (CreateToolTip): most groups are never pointed at.
@@ -187,8 +187,7 @@ std::vector<CXTPDockingPaneTabbedContainer::STabPlace> CXTPDockingPaneTabbedCont
 
     std::vector<int> widths(places.size());
     {
-        CClientDCHandle dc(m_hWnd);
-        CSelectObject select(dc.Get(), const_cast<CXTPDockingPaneTabbedContainer*>(this)->GetFont(FALSE));
+        CXTPMeasureDC dc(const_cast<CXTPDockingPaneTabbedContainer*>(this)->GetFont(FALSE));
         auto widthOf = [&](const CString& label) {
             SIZE size{};
             if (!label.IsEmpty())

@@ -33,7 +33,7 @@ CXTPDockingPaneAutoHidePanel::CXTPDockingPaneAutoHidePanel(CXTPDockingPaneManage
 
 BOOL CXTPDockingPaneAutoHidePanel::CreatePanel(CWnd* pParent)
 {
-    LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW), nullptr);
+    LPCTSTR cls = AfxRegisterWndClass(0, AfxGetSystemCursor(IDC_ARROW), nullptr);
     return CreateEx(0, cls, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, pParent->m_hWnd, nullptr);
 }
 
@@ -73,10 +73,9 @@ void CXTPDockingPaneAutoHidePanel::Refresh()
     const int thickness = scaler.Scale(16, FALSE) + scaler.Scale(10, FALSE);
     const int pad = scaler.Scale(5, FALSE);
     const int icon = scaler.Scale(16, FALSE);
-    CClientDCHandle dc(m_hWnd);
     LOGFONTW lf = XTPMessageFont();
     CGdiHandle measure(::CreateFontIndirectW(&lf));
-    CSelectObject select(dc.Get(), measure.Get());
+    CXTPMeasureDC dc(static_cast<HFONT>(measure.Get()));
     int pos = scaler.Scale(2, FALSE);
     for (CXTPDockingPaneTabbedContainer* group : m_pManager->GetGroups())
     {
@@ -218,7 +217,7 @@ CXTPDockingPaneMiniWnd::CXTPDockingPaneMiniWnd(CXTPDockingPaneManager* pManager,
 BOOL CXTPDockingPaneMiniWnd::CreateMiniWnd(const CRect& rc)
 {
     CFrameWnd* site = m_pManager->GetSite();
-    LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW),
+    LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, AfxGetSystemCursor(IDC_ARROW),
                                       reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     // A tool window owned by the frame: above it, minimised and closed with it, and its
     // keys reach the frame (a popup's parent is its owner).
@@ -336,7 +335,7 @@ BOOL CXTPDockingPaneSplitterWnd::IsHoriz() const
 
 BOOL CXTPDockingPaneSplitterWnd::OnSetCursor(CWnd*, UINT, UINT)
 {
-    ::SetCursor(::LoadCursorW(nullptr, IsHoriz() ? IDC_SIZEWE : IDC_SIZENS));
+    ::SetCursor(AfxGetSystemCursor(IsHoriz() ? IDC_SIZEWE : IDC_SIZENS));
     return TRUE;
 }
 

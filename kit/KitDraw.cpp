@@ -17,14 +17,28 @@ LOGFONTW XTPMessageFont(BOOL bBold)
     return lf;
 }
 
+namespace
+{
+HDC CreateMemoryDC(CDC& dc)
+{
+    dc.CreateCompatibleDC(nullptr);
+    return dc.GetSafeHdc();
+}
+}
+
+CXTPMeasureDC::CXTPMeasureDC(HFONT hFont) : m_font(CreateMemoryDC(m_dc))
+{
+    if (Get())
+        m_font.Select(hFont);
+}
+
 int XTPFontHeight(HFONT hFont)
 {
-    CDC dc;
-    if (!dc.CreateCompatibleDC(nullptr))
+    CXTPMeasureDC dc(hFont);
+    if (!dc.Get())
         return 0;
-    CSelectObject select(dc.GetSafeHdc(), hFont);
     TEXTMETRICW tm{};
-    ::GetTextMetricsW(dc.GetSafeHdc(), &tm);
+    ::GetTextMetricsW(dc.Get(), &tm);
     return tm.tmHeight;
 }
 

@@ -265,7 +265,7 @@ CXTPPropertyGrid::~CXTPPropertyGrid()
 
 BOOL CXTPPropertyGrid::Create(const RECT& rect, CWnd* pParentWnd, UINT nID, DWORD dwStyle)
 {
-    LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW), nullptr);
+    LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, AfxGetSystemCursor(IDC_ARROW), nullptr);
     if (!CreateEx(WS_EX_CLIENTEDGE, cls, L"", dwStyle & ~WS_BORDER, rect, pParentWnd, nID))
         return FALSE;
     UpdateMetrics();

@@ -80,7 +80,7 @@ BOOL CXTPReportControl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, U
 {
     if (!pParent || m_hWnd)
         return FALSE;
-    LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW));
+    LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, AfxGetSystemCursor(IDC_ARROW));
     return CreateEx(0, cls, L"", dwStyle | WS_CHILD | WS_CLIPCHILDREN, rect, pParent, nID);
 }
 

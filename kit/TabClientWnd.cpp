@@ -689,7 +689,7 @@ void CXTPTabClientWnd::OnDragMove(CPoint point)
         std::abs(point.y - m_ptDragStart.y) < ::GetSystemMetrics(SM_CYDRAG))
         return;
     m_bDragging = TRUE;
-    ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEALL));
+    ::SetCursor(AfxGetSystemCursor(IDC_SIZEALL));
 }
 
 void CXTPTabClientWnd::OnDragEnd(CPoint point, BOOL bCancel)
@@ -849,7 +849,7 @@ LRESULT CXTPTabClientWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             ScreenToClient(&at);
             if (SplitterAt(at) >= 0)
             {
-                ::SetCursor(::LoadCursorW(nullptr, m_bSideBySide ? IDC_SIZEWE : IDC_SIZENS));
+                ::SetCursor(AfxGetSystemCursor(m_bSideBySide ? IDC_SIZEWE : IDC_SIZENS));
                 return TRUE;
             }
         }

@@ -145,7 +145,7 @@ CXTPTaskPanel::~CXTPTaskPanel()
 BOOL CXTPTaskPanel::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
     const DWORD style = dwStyle | WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-    if (!CWnd::CreateEx(WS_EX_CONTROLPARENT, AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW)),
+    if (!CWnd::CreateEx(WS_EX_CONTROLPARENT, AfxRegisterWndClass(CS_DBLCLKS, AfxGetSystemCursor(IDC_ARROW)),
                         L"", style, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                         pParentWnd ? pParentWnd->m_hWnd : nullptr, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID))))
         return FALSE;

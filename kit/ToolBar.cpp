@@ -695,7 +695,7 @@ void CXTPToolBar::OnMouseMove(UINT nFlags, CPoint point)
     CXTPToolBar* target = DropTargetAt(screen, &index);
     DROPEFFECT effect = (nFlags & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
     BOOL allowed = target && m_pDragControl->IsCustomizeDragOverAvail(target, screen, effect) && effect != DROPEFFECT_NONE;
-    ::SetCursor(::LoadCursorW(nullptr, allowed ? IDC_ARROW : IDC_NO));
+    ::SetCursor(AfxGetSystemCursor(allowed ? IDC_ARROW : IDC_NO));
 }
 
 void CXTPToolBar::OnLButtonUp(UINT nFlags, CPoint point)

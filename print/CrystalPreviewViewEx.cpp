@@ -529,7 +529,7 @@ BOOL CCrystalPreviewViewEx::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
     HCURSOR cursor = nullptr;
     if (GetZoomState() < kZoomMax && PageAt(point) >= 0)
         cursor = ::LoadCursorW(AfxGetResourceHandle(), MAKEINTRESOURCEW(AFX_IDC_MAGNIFY));
-    ::SetCursor(cursor ? cursor : ::LoadCursorW(nullptr, IDC_ARROW));
+    ::SetCursor(cursor ? cursor : AfxGetSystemCursor(IDC_ARROW));
     return TRUE;
 }
 

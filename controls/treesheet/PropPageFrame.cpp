@@ -97,7 +97,7 @@ CPropPageFrameEx::CPropPageFrameEx() : m_pfnFillGradient(&CPropPageFrameEx::Fill
 
 LPCTSTR CPropPageFrameEx::FrameWindowClass()
 {
-    return AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, ::LoadCursorW(nullptr, IDC_ARROW),
+    return AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, AfxGetSystemCursor(IDC_ARROW),
                                ::GetSysColorBrush(COLOR_BTNFACE), nullptr);
 }
 

@@ -195,7 +195,7 @@ void CCrystalTextView::OnMouseMove(UINT nFlags, CPoint point)
             SelectLinesTo(pos.y, FALSE);
             return;
         }
-        ::SetCursor(::LoadCursorW(nullptr, IDC_IBEAM));
+        ::SetCursor(AfxGetSystemCursor(IDC_IBEAM));
         m_bSelectingLines = FALSE;
         m_bSelectingWords = FALSE;
     }
@@ -373,9 +373,9 @@ BOOL CCrystalTextView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
     if (point.x < GetMarginWidth())
         cursor = ::LoadCursorW(GetResourceModule(), MAKEINTRESOURCEW(IDC_MARGIN_CURSOR));
     else if (IsInsideSelectionNow(ClientToTextPos(point)))
-        cursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        cursor = AfxGetSystemCursor(IDC_ARROW);
     else
-        cursor = ::LoadCursorW(nullptr, IDC_IBEAM);
-    ::SetCursor(cursor ? cursor : ::LoadCursorW(nullptr, IDC_ARROW));
+        cursor = AfxGetSystemCursor(IDC_IBEAM);
+    ::SetCursor(cursor ? cursor : AfxGetSystemCursor(IDC_ARROW));
     return TRUE;
 }

@@ -32,6 +32,9 @@
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE instance);
 HINSTANCE AfxGetInstanceHandle();
+// A system cursor (IDC_ARROW, IDC_IBEAM, ...), loaded once per process and kept: the handles
+// are shared and never destroyed, and each load is a few trips to the window server under Wine.
+HCURSOR AfxGetSystemCursor(LPCWSTR id);
 
 // An opaque position in a sequence (collections, multiple selections); nullptr is the end.
 struct __POSITION

@@ -68,21 +68,21 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
 void CCmdTarget::BeginWaitCursor()
 {
     if (g_waitCursorCount++ == 0)
-        g_cursorBeforeWait = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+        g_cursorBeforeWait = ::SetCursor(AfxGetSystemCursor(IDC_WAIT));
     else
-        ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+        ::SetCursor(AfxGetSystemCursor(IDC_WAIT));
 }
 
 void CCmdTarget::EndWaitCursor()
 {
     if (g_waitCursorCount > 0 && --g_waitCursorCount == 0)
-        ::SetCursor(g_cursorBeforeWait ? g_cursorBeforeWait : ::LoadCursorW(nullptr, IDC_ARROW));
+        ::SetCursor(g_cursorBeforeWait ? g_cursorBeforeWait : AfxGetSystemCursor(IDC_ARROW));
 }
 
 void CCmdTarget::RestoreWaitCursor()
 {
     if (g_waitCursorCount > 0)
-        ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+        ::SetCursor(AfxGetSystemCursor(IDC_WAIT));
 }
 
 int AfxGetWaitCursorCount()

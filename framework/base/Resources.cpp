@@ -19,6 +19,25 @@ HINSTANCE AfxGetResourceHandle()
     return h ? h : AfxGetInstanceHandle();
 }
 
+HCURSOR AfxGetSystemCursor(LPCWSTR id)
+{
+    // The system's cursor ids, IDC_ARROW (32512) up to IDC_HELP (32651).
+    constexpr ULONG_PTR kFirst = 32512;
+    constexpr ULONG_PTR kCount = 140;
+    static std::atomic<HCURSOR> cursors[kCount];
+    const ULONG_PTR slot = reinterpret_cast<ULONG_PTR>(id) - kFirst;
+    if (!IS_INTRESOURCE(id) || slot >= kCount)
+        return ::LoadCursorW(nullptr, id);
+    // Two threads may both load it: the system gives them the same handle.
+    HCURSOR cursor = cursors[slot].load(std::memory_order_relaxed);
+    if (!cursor)
+    {
+        cursor = ::LoadCursorW(nullptr, id);
+        cursors[slot].store(cursor, std::memory_order_relaxed);
+    }
+    return cursor;
+}
+
 void AfxSetResourceHandle(HINSTANCE instance)
 {
     g_resourceModule.store(instance);

@@ -117,7 +117,7 @@ BOOL CPreviewView::PreCreateWindow(CREATESTRUCT& cs)
 {
     if (!cs.lpszClass)
         cs.lpszClass = AfxRegisterWndClass(CS_BYTEALIGNCLIENT | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
-                                           ::LoadCursorW(nullptr, IDC_ARROW), nullptr);
+                                           AfxGetSystemCursor(IDC_ARROW), nullptr);
     return CView::PreCreateWindow(cs);
 }
 

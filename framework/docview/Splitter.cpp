@@ -32,7 +32,7 @@ BOOL CSplitterWnd::CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dw
         return FALSE;
     m_rows.assign(static_cast<size_t>(nRows), Track());
     m_cols.assign(static_cast<size_t>(nCols), Track());
-    LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW),
+    LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, AfxGetSystemCursor(IDC_ARROW),
                                       reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     CRect rect;
     pParentWnd->GetClientRect(&rect);
@@ -277,7 +277,7 @@ BOOL CSplitterWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
         bool col = BarAt(m_cols, p.x) >= 0;
         if (row || col)
         {
-            ::SetCursor(::LoadCursorW(nullptr, row && col ? IDC_SIZEALL : row ? IDC_SIZENS : IDC_SIZEWE));
+            ::SetCursor(AfxGetSystemCursor(row && col ? IDC_SIZEALL : row ? IDC_SIZENS : IDC_SIZEWE));
             return TRUE;
         }
     }

@@ -120,7 +120,7 @@ public:
     HICON LoadIcon(LPCTSTR lpszResourceName) const;
     HICON LoadStandardIcon(LPCTSTR lpszIconName) const { return ::LoadIconW(nullptr, lpszIconName); }
     HCURSOR LoadCursor(UINT nIDResource) const;
-    HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const { return ::LoadCursorW(nullptr, lpszCursorName); }
+    HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const { return AfxGetSystemCursor(lpszCursorName); }
 
 private:
     CString m_strSettingsKey;

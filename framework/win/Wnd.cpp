@@ -352,7 +352,7 @@ HWND CWnd::UnsubclassWindow()
 BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
     if (!cs.lpszClass)
-        cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW),
+        cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, AfxGetSystemCursor(IDC_ARROW),
                                            reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
     return TRUE;
 }
@@ -486,7 +486,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     if (message == WM_SETCURSOR && AfxGetWaitCursorCount() > 0)
     {
         // A command is running: every window shows the wait cursor.
-        ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+        ::SetCursor(AfxGetSystemCursor(IDC_WAIT));
         *pResult = TRUE;
         return TRUE;
     }

@@ -185,3 +185,15 @@ TEST(WinAppTest, ShellOpenAtomsNameTheProgramAndTheSystemTopicWhileTheAppLives)
     }
     EXPECT_EQ(0, ::GlobalFindAtomW(name));
 }
+
+TEST(WinAppTest, SystemCursorsAreTheSystemsSharedHandles)
+{
+    // The first and last of the system's ids, one between, and ids outside the range (passed on).
+    for (LPCWSTR id : {IDC_ARROW, IDC_IBEAM, IDC_HELP, MAKEINTRESOURCEW(32511), MAKEINTRESOURCEW(32652)})
+    {
+        const HCURSOR expected = ::LoadCursorW(nullptr, id);
+        EXPECT_EQ(expected, AfxGetSystemCursor(id)) << reinterpret_cast<ULONG_PTR>(id);
+        EXPECT_EQ(expected, AfxGetSystemCursor(id)) << reinterpret_cast<ULONG_PTR>(id);
+    }
+    EXPECT_NE(nullptr, AfxGetSystemCursor(IDC_ARROW));
+}

@@ -1,11 +1,14 @@
 // The document tabs: what they show, the clicks the frame hears, and the tab groups.
 #include "PanesTestSupport.h"
 
+#include "kit/KitDraw.h"
 #include "kit/res/DockingRes.h"
 
 #include "framework/res/FrameworkRes.h"
 
+#include "framework/base/Handle.h"
 #include "framework/docview/Document.h"
+#include "framework/gdi/Gdi.h"
 #include "framework/win/CmdUI.h"
 
 using kittest::MainShellTest;
@@ -230,4 +233,24 @@ TEST_F(MainShellTest, WithMoreTabsThanRoomTheActiveDocumentsTabStaysInView)
     CXTPTabManagerItem* first = Tabs().GetItem(0, 0);
     ASSERT_LE(first->GetRect().right, strip.left);
     EXPECT_EQ(nullptr, Tabs().HitTest(first->GetRect().CenterPoint()));
+}
+
+TEST(KitMeasureDC, MeasuresTextAsTheScreensDCDoes)
+{
+    LOGFONTW lf = XTPMessageFont(TRUE);
+    lf.lfHeight = -23;
+    CGdiHandle font(::CreateFontIndirectW(&lf));
+    const CString text(L"Find in Files (3)");
+    SIZE measured{}, onScreen{};
+    {
+        CXTPMeasureDC dc(static_cast<HFONT>(font.Get()));
+        ASSERT_NE(nullptr, dc.Get());
+        ::GetTextExtentPoint32W(dc.Get(), text, text.GetLength(), &measured);
+    }
+    CClientDCHandle screen(nullptr);
+    CSelectObject select(screen.Get(), font.Get());
+    ::GetTextExtentPoint32W(screen.Get(), text, text.GetLength(), &onScreen);
+    EXPECT_EQ(onScreen.cx, measured.cx);
+    EXPECT_EQ(onScreen.cy, measured.cy);
+    EXPECT_EQ(onScreen.cy, XTPFontHeight(static_cast<HFONT>(font.Get())));
 }
