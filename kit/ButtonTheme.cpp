@@ -1,6 +1,7 @@
 #include "kit/ButtonTheme.h"
 
 #include "kit/ImageManager.h"
+#include "kit/ThemeApi.h"
 
 #include "framework/base/Handle.h"
 #include "framework/gdi/Gdi.h"
@@ -10,41 +11,6 @@
 
 namespace
 {
-// The visual-style functions, looked up once: a Windows without them draws plainly.
-struct SThemeFunctions
-{
-    using OpenFn = HTHEME(WINAPI*)(HWND, LPCWSTR);
-    using CloseFn = HRESULT(WINAPI*)(HTHEME);
-    using DrawBackgroundFn = HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*, const RECT*);
-    using ContentRectFn = HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*, RECT*);
-    using ActiveFn = BOOL(WINAPI*)();
-
-    CModuleHandle module{::LoadLibraryW(L"uxtheme.dll")};
-    OpenFn open = Find<OpenFn>("OpenThemeData");
-    CloseFn close = Find<CloseFn>("CloseThemeData");
-    DrawBackgroundFn drawBackground = Find<DrawBackgroundFn>("DrawThemeBackground");
-    ContentRectFn contentRect = Find<ContentRectFn>("GetThemeBackgroundContentRect");
-    ActiveFn isActive = Find<ActiveFn>("IsThemeActive");
-    ActiveFn isAppThemed = Find<ActiveFn>("IsAppThemed");
-
-    template <typename Fn>
-    Fn Find(const char* name) const
-    {
-        return module ? reinterpret_cast<Fn>(::GetProcAddress(module.Get(), name)) : nullptr;
-    }
-    bool Usable() const
-    {
-        return open && close && drawBackground && contentRect && isActive && isAppThemed && isActive() &&
-               isAppThemed();
-    }
-};
-
-const SThemeFunctions& ThemeFunctions()
-{
-    static const SThemeFunctions functions;
-    return functions;
-}
-
 COLORREF Mix(COLORREF a, COLORREF b, int percentOfB)
 {
     auto channel = [&](int shift) {

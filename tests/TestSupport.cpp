@@ -4,6 +4,7 @@
 
 #include "framework/base/File.h"
 #include "framework/base/FileFind.h"
+#include "framework/gdi/Gdi.h"
 
 #include <shlobj.h>
 #include <winioctl.h>
@@ -245,5 +246,33 @@ HGLOBAL MakeDropFiles(const std::vector<CString>& names, bool wide)
     memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), bytes.data(), bytes.size());
     ::GlobalUnlock(memory);
     return memory;
+}
+
+std::vector<DWORD> ScrollBarPixels(HWND hWnd, LONG object)
+{
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof(bar);
+    RECT window{};
+    if (!::GetScrollBarInfo(hWnd, object, &bar) || !::GetWindowRect(hWnd, &window))
+        return {};
+    RECT rect = bar.rcScrollBar;
+    ::OffsetRect(&rect, -window.left, -window.top);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    const CClientDCHandle source(hWnd, DCX_WINDOW | DCX_CACHE);
+    CDC memory;
+    if (width <= 0 || height <= 0 || !source.Get() || !memory.CreateCompatibleDC(nullptr))
+        return {};
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(info.bmiHeader), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const CGdiHandle bitmap(::CreateDIBSection(source.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap)
+        return {};
+    const CSelectObject select(memory.m_hDC, bitmap.Get());
+    ::BitBlt(memory.m_hDC, 0, 0, width, height, source.Get(), rect.left, rect.top, SRCCOPY);
+    ::GdiFlush();
+    const DWORD* first = static_cast<const DWORD*>(bits);
+    return std::vector<DWORD>(first, first + static_cast<size_t>(width) * height);
 }
 }

@@ -34,6 +34,10 @@ HWND FocusWithin(HWND topLevel);
 // button's own font.
 int ButtonCaptionShortfall(HWND button, int iconWidth);
 
+// The pixels a window's own scroll bar (OBJID_VSCROLL or OBJID_HSCROLL) shows on screen, row
+// by row; empty when the bar cannot be read.
+std::vector<DWORD> ScrollBarPixels(HWND hWnd, LONG object);
+
 // The folder of test servers a ctest fixture started: its Unix path is in the environment
 // variable, the prefix sees it below Z:. Opens its "ports" file for reading; nullptr with why
 // set when the variable is not set (expected false: the servers run only under ctest) or the

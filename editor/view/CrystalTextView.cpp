@@ -6,6 +6,7 @@
 #include "editor/document/QuilvernDoc.h"
 #include "editor/view/BracketIndex.h"
 #include "editor/view/CrystalLineMarker.h"
+#include "kit/ScrollThumbPainter.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/CmdUI.h"
 #include "framework/win/WndMsgMap.h"
@@ -21,6 +22,7 @@ BEGIN_MESSAGE_MAP(CCrystalTextView, CView)
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
     ON_WM_SYSCOLORCHANGE()
+    ON_MESSAGE(WM_THEMECHANGED, OnThemeChanged)
     ON_WM_SETFOCUS()
     ON_WM_KILLFOCUS()
     ON_WM_SETCURSOR()
@@ -90,7 +92,7 @@ BEGIN_MESSAGE_MAP(CCrystalTextView, CView)
     ON_COMMAND(ID_FILE_PAGE_SETUP, OnFilePageSetup)
 END_MESSAGE_MAP()
 
-CCrystalTextView::CCrystalTextView()
+CCrystalTextView::CCrystalTextView() : m_pScrollThumbPainter(std::make_unique<CScrollThumbPainter>())
 {
     ResetViewState();
 }
@@ -273,6 +275,7 @@ void CCrystalTextView::OnDestroy()
     for (auto& font : m_apFontCache)
         font.reset();
     m_pOffscreenBitmap.reset();
+    m_pScrollThumbPainter->Reset();
 }
 
 BOOL CCrystalTextView::OnEraseBkgnd(CDC*)
@@ -300,6 +303,12 @@ void CCrystalTextView::OnSysColorChange()
 {
     CView::OnSysColorChange();
     Invalidate(FALSE);
+}
+
+LRESULT CCrystalTextView::OnThemeChanged(WPARAM, LPARAM)
+{
+    m_pScrollThumbPainter->Reset(); // the bars' parts are the new theme's
+    return Default();
 }
 
 void CCrystalTextView::OnUpdateToggleWordWrap(CCmdUI* pCmdUI)

@@ -52,6 +52,7 @@ class CBracketIndex;
 class CCrystalLineMarker;
 class CCrystalTextBuffer;
 class COleDataSource;
+class CScrollThumbPainter;
 
 class CCrystalTextView : public CView, public ITextBufferView, public ITextDocumentView
 {
@@ -590,6 +591,7 @@ protected:
     void OnPaint() override;
     void OnSize(UINT nType, int cx, int cy) override;
     void OnSysColorChange() override;
+    LRESULT OnThemeChanged(WPARAM, LPARAM);
     void OnSetFocus(CWnd* pOldWnd) override;
     void OnKillFocus(CWnd* pNewWnd) override;
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
@@ -768,6 +770,8 @@ protected:
     DWORD m_dwEditMarks = 1; // 0x1 show edit marks, 0x2 forget them when all is undone, 0x100 clear on save
     BOOL m_bCaretHidden = FALSE;
     std::unique_ptr<CBitmap> m_pOffscreenBitmap;
+    // Draws the scroll bars' thumbs as they move (the system's redraw is slow under Wine).
+    std::unique_ptr<CScrollThumbPainter> m_pScrollThumbPainter;
     int m_nBitmapRows = 0;
     int m_nBitmapWidth = 0; // in pixels, as the bitmap was made
     int m_nRowHeight = -1;

@@ -5,6 +5,7 @@
 #include "core/MouseWheel.h"
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "framework/docview/Splitter.h"
+#include "kit/ScrollThumbPainter.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,7 +27,7 @@ bool SameLook(const SCROLLBARINFO& a, const SCROLLBARINFO& b)
 // bar, and a typed letter would otherwise pay for two bars that did not change. The bar keeps
 // its page within its range and its position within what the page leaves, so the wanted
 // figures are compared the way the bar stores them.
-void SetScrollBarIfChanged(CWnd& wnd, int bar, SCROLLINFO& info)
+void SetScrollBarIfChanged(CWnd& wnd, int bar, SCROLLINFO& info, CScrollThumbPainter& thumbPainter)
 {
     SCROLLINFO current{};
     current.cbSize = sizeof(current);
@@ -51,7 +52,8 @@ void SetScrollBarIfChanged(CWnd& wnd, int bar, SCROLLINFO& info)
     }
     // New figures often leave the bar looking exactly as it did (one line more of a long
     // document moves the thumb by less than a pixel): the bar takes them without being
-    // drawn, and is drawn only when its thumb, arrows or size changed.
+    // drawn, and is drawn only when its thumb, arrows or size changed. A thumb that only
+    // moved is drawn by the view's painter, far cheaper than the system's whole redraw.
     const LONG object = bar == SB_VERT ? OBJID_VSCROLL : OBJID_HSCROLL;
     SCROLLBARINFO before{};
     before.cbSize = sizeof(before);
@@ -59,7 +61,9 @@ void SetScrollBarIfChanged(CWnd& wnd, int bar, SCROLLINFO& info)
     wnd.SetScrollInfo(bar, &info, FALSE);
     SCROLLBARINFO after{};
     after.cbSize = sizeof(after);
-    if (!known || !::GetScrollBarInfo(wnd.m_hWnd, object, &after) || !SameLook(before, after))
+    if (!known || !::GetScrollBarInfo(wnd.m_hWnd, object, &after))
+        wnd.SetScrollInfo(bar, &info, TRUE);
+    else if (!SameLook(before, after) && !thumbPainter.PaintMovedThumb(wnd.m_hWnd, bar, before, after))
         wnd.SetScrollInfo(bar, &info, TRUE);
 }
 
@@ -216,7 +220,7 @@ void CCrystalTextView::UpdateVertScrollBar(BOOL positionOnly)
     {
         info.fMask = SIF_POS;
         info.nPos = m_nTopRow;
-        SetScrollBarIfChanged(*this, SB_VERT, info);
+        SetScrollBarIfChanged(*this, SB_VERT, info, *m_pScrollThumbPainter);
         return;
     }
     if (m_bWrapOn)
@@ -247,7 +251,7 @@ void CCrystalTextView::UpdateVertScrollBar(BOOL positionOnly)
     info.nMax = std::max(0, rows - 1);
     info.nPage = static_cast<UINT>(std::max(0, lines));
     info.nPos = m_nTopRow;
-    SetScrollBarIfChanged(*this, SB_VERT, info);
+    SetScrollBarIfChanged(*this, SB_VERT, info, *m_pScrollThumbPainter);
 }
 
 void CCrystalTextView::UpdateHorzScrollBar(BOOL positionOnly)
@@ -260,7 +264,7 @@ void CCrystalTextView::UpdateHorzScrollBar(BOOL positionOnly)
     {
         info.fMask = SIF_POS;
         info.nPos = m_nFirstColumn;
-        SetScrollBarIfChanged(*this, SB_HORZ, info);
+        SetScrollBarIfChanged(*this, SB_HORZ, info, *m_pScrollThumbPainter);
         return;
     }
     const int columns = GetWindowColumnCount();
@@ -289,7 +293,7 @@ void CCrystalTextView::UpdateHorzScrollBar(BOOL positionOnly)
         info.nMax = wrapWidth - 1;
         info.nPage = static_cast<UINT>(wrapWidth);
     }
-    SetScrollBarIfChanged(*this, SB_HORZ, info);
+    SetScrollBarIfChanged(*this, SB_HORZ, info, *m_pScrollThumbPainter);
 }
 
 void CCrystalTextView::ScrollIntoView(const CPoint& pos, BOOL centre)

@@ -3,7 +3,11 @@
 #include "TextViewTestSupport.h"
 
 #include "framework/docview/Splitter.h"
+#include "TestSupport.h"
 #include "res/resource.h"
+
+#include <utility>
+#include <vector>
 
 using viewtest::ProbeView;
 using viewtest::TextViewTest;
@@ -316,4 +320,25 @@ TEST_F(TextViewTest, WordWrapShowsTheStartsOfLinesThatWereScrolledSideways)
     view->SetWordWrap(FALSE);
     view->GoToTextPos(1, 200);
     EXPECT_GT(view->GetFirstColumn(), 0);
+}
+
+TEST_F(TextViewTest, ScrollBarsLookAsTheSystemDrawsThemAfterTheCaretJumps)
+{
+    // The view draws a thumb that only moved itself: the bars must look as the system's own
+    // redraw of them, at the ends and in between, sideways too.
+    ShowLines(100000, 400, 20, std::wstring(300, L'x').c_str());
+    view->ShowWindow(SW_SHOWNOACTIVATE);
+    view->UpdateWindow();
+    ::SetCursorPos(5, 5); // over the text, not over a bar
+    const std::pair<int, int> places[] = {{50000, 0}, {10, 0}, {99999, 300}, {0, 0}, {99999, 150}, {12345, 0}};
+    for (const auto& [line, column] : places)
+    {
+        view->GoToTextPos(line, column);
+        const std::vector<DWORD> vertical = qvtest::ScrollBarPixels(view->m_hWnd, OBJID_VSCROLL);
+        const std::vector<DWORD> horizontal = qvtest::ScrollBarPixels(view->m_hWnd, OBJID_HSCROLL);
+        ASSERT_FALSE(vertical.empty());
+        view->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_TRUE(vertical == qvtest::ScrollBarPixels(view->m_hWnd, OBJID_VSCROLL)) << "line " << line;
+        EXPECT_TRUE(horizontal == qvtest::ScrollBarPixels(view->m_hWnd, OBJID_HSCROLL)) << "line " << line;
+    }
 }

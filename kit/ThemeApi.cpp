@@ -1,0 +1,7 @@
+#include "kit/ThemeApi.h"
+
+const SThemeFunctions& ThemeFunctions()
+{
+    static const SThemeFunctions functions;
+    return functions;
+}
