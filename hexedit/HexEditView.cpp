@@ -10,6 +10,7 @@
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/WndMsgMap.h"
 #include "kit/KitMessages.h"
+#include "kit/ScrollThumbPainter.h"
 #include "res/resource.h"
 #include "hexedit/BinaryBuffer.h"
 #include "hexedit/HexEditDoc.h"
@@ -22,6 +23,7 @@ IMPLEMENT_DYNCREATE(CHexEditView, CView)
 BEGIN_MESSAGE_MAP(CHexEditView, CView)
     ON_WM_DESTROY()
     ON_MESSAGE(WM_LOCALIZE_SELF, OnLocalizeSelf)
+    ON_MESSAGE(WM_THEMECHANGED, OnThemeChanged)
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
     ON_WM_GETDLGCODE()
@@ -120,7 +122,7 @@ int WheelScrollLines()
 }
 }
 
-CHexEditView::CHexEditView()
+CHexEditView::CHexEditView() : m_pThumbPainter(std::make_unique<CScrollThumbPainter>())
 {
     LoadSettings();
 }
@@ -670,7 +672,7 @@ namespace
 // many times a keystroke's repaint, and most keys and edits leave the bars as they are. What
 // the bar shows is what it was last set to (shown): reading it back costs calls too.
 template <class TShown>
-void SetBarIfChanged(CWnd& wnd, int bar, SCROLLINFO info, BOOL enabled, TShown& shown)
+void SetBarIfChanged(CWnd& wnd, int bar, SCROLLINFO info, BOOL enabled, TShown& shown, CScrollThumbPainter& painter)
 {
     enabled = enabled != FALSE;
     if (shown.known && shown.info.nMin == info.nMin && shown.info.nMax == info.nMax &&
@@ -679,7 +681,8 @@ void SetBarIfChanged(CWnd& wnd, int bar, SCROLLINFO info, BOOL enabled, TShown& 
     if (enabled)
     {
         wnd.EnableScrollBar(bar, ESB_ENABLE_BOTH);
-        wnd.SetScrollInfo(bar, &info, TRUE);
+        info.cbSize = sizeof(info);
+        painter.SetBarInfo(wnd.m_hWnd, bar, info);
     }
     else
     {
@@ -711,7 +714,7 @@ void CHexEditView::UpdateScrollBars()
             info.nMax = 1;
             info.nPage = 0;
             info.nPos = 0;
-            SetBarIfChanged(*this, SB_VERT, info, FALSE, m_barShown[SB_VERT]);
+            SetBarIfChanged(*this, SB_VERT, info, FALSE, m_barShown[SB_VERT], *m_pThumbPainter);
         }
         else
         {
@@ -722,7 +725,7 @@ void CHexEditView::UpdateScrollBars()
             info.nMax = bar.rangeMax;
             info.nPage = static_cast<UINT>(bar.page);
             info.nPos = HexBarPosOfRow(bar, maxTop, TopRow());
-            SetBarIfChanged(*this, SB_VERT, info, TRUE, m_barShown[SB_VERT]);
+            SetBarIfChanged(*this, SB_VERT, info, TRUE, m_barShown[SB_VERT], *m_pThumbPainter);
         }
     }
     if ((style & WS_HSCROLL) && m_layout.charWidth > 0)
@@ -742,7 +745,7 @@ void CHexEditView::UpdateScrollBars()
         info.nPage = static_cast<UINT>(std::min(visible, total) + 1);
         info.nPos = m_layout.horzScroll;
         SetBarIfChanged(*this, SB_HORZ, info, total * m_layout.charWidth >= m_layout.clientWidth,
-                        m_barShown[SB_HORZ]);
+                        m_barShown[SB_HORZ], *m_pThumbPainter);
     }
 }
 
@@ -840,11 +843,18 @@ void CHexEditView::OnInitialUpdate()
 void CHexEditView::OnDestroy()
 {
     m_barShown[SB_HORZ].known = m_barShown[SB_VERT].known = FALSE;
+    m_pThumbPainter->Reset();
     m_bClientSizeKnown = FALSE;
     m_bFocused = FALSE;
     DestroySystemCaret();
     AttachBuffer(nullptr);
     CView::OnDestroy();
+}
+
+LRESULT CHexEditView::OnThemeChanged(WPARAM, LPARAM)
+{
+    m_pThumbPainter->Reset(); // the bars' parts are the new theme's
+    return Default();
 }
 
 LRESULT CHexEditView::OnLocalizeSelf(WPARAM, LPARAM)

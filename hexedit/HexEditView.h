@@ -26,10 +26,12 @@
 #include "hexedit/HexLayout.h"
 #include "hexedit/HexViewSettings.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class CCmdUI;
+class CScrollThumbPainter;
 
 // The private clipboard format of copied bytes, "BinaryData" (registered at the first call).
 UINT BinaryClipboardFormat();
@@ -186,6 +188,7 @@ protected:
     void OnDestroy() override;
     // A new language: the status panes' texts are formatted again at the next update.
     LRESULT OnLocalizeSelf(WPARAM, LPARAM);
+    LRESULT OnThemeChanged(WPARAM, LPARAM);
     void OnSize(UINT nType, int cx, int cy) override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
     UINT OnGetDlgCode() override;
@@ -362,6 +365,8 @@ private:
         BOOL enabled = FALSE;
     };
     SBarShown m_barShown[2];
+    // Draws a bar's thumb that only moved (the system's redraw is slow under Wine).
+    std::unique_ptr<CScrollThumbPainter> m_pThumbPainter;
     // The status panes' texts, formatted again only when what they show changed.
     struct SPaneTexts
     {

@@ -18,6 +18,13 @@ constexpr DWORD kDcxUseStyle = 0x00010000;
 constexpr DWORD kBusyStates = STATE_SYSTEM_PRESSED | STATE_SYSTEM_HOTTRACKED;
 constexpr DWORD kHiddenStates = STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN | STATE_SYSTEM_UNAVAILABLE;
 
+bool SameLook(const SCROLLBARINFO& a, const SCROLLBARINFO& b)
+{
+    return ::EqualRect(&a.rcScrollBar, &b.rcScrollBar) && a.dxyLineButton == b.dxyLineButton &&
+           a.xyThumbTop == b.xyThumbTop && a.xyThumbBottom == b.xyThumbBottom &&
+           std::equal(std::begin(a.rgstate), std::end(a.rgstate), std::begin(b.rgstate));
+}
+
 // Only the thumb's place differs; the bar is shown, enabled, idle and has a thumb.
 bool OnlyTheThumbMoved(const SCROLLBARINFO& before, const SCROLLBARINFO& after)
 {
@@ -47,6 +54,21 @@ void CScrollThumbPainter::Reset()
     m_themeWindow = nullptr;
     m_bitmap.Reset();
     m_size = SIZE{0, 0};
+}
+
+void CScrollThumbPainter::SetBarInfo(HWND hWnd, int bar, const SCROLLINFO& info)
+{
+    const LONG object = bar == SB_VERT ? OBJID_VSCROLL : OBJID_HSCROLL;
+    SCROLLBARINFO before{};
+    before.cbSize = sizeof(before);
+    const BOOL known = ::GetScrollBarInfo(hWnd, object, &before);
+    ::SetScrollInfo(hWnd, bar, &info, FALSE);
+    SCROLLBARINFO after{};
+    after.cbSize = sizeof(after);
+    if (!known || !::GetScrollBarInfo(hWnd, object, &after))
+        ::SetScrollInfo(hWnd, bar, &info, TRUE);
+    else if (!SameLook(before, after) && !PaintMovedThumb(hWnd, bar, before, after))
+        ::SetScrollInfo(hWnd, bar, &info, TRUE);
 }
 
 bool CScrollThumbPainter::EnsureBitmap(HDC screen, int width, int height)

@@ -28,6 +28,10 @@ public:
     CScrollThumbPainter(const CScrollThumbPainter&) = delete;
     CScrollThumbPainter& operator=(const CScrollThumbPainter&) = delete;
 
+    // Gives a window's own bar (SB_VERT or SB_HORZ) new figures and draws only what changed:
+    // nothing when the bar looks as it did (in a long document one line more moves the thumb
+    // by less than a pixel), the thumb alone when only it moved, else the system redraws it.
+    void SetBarInfo(HWND hWnd, int bar, const SCROLLINFO& info);
     // bar is SB_VERT or SB_HORZ; before and after are GetScrollBarInfo's answers.
     [[nodiscard]] bool PaintMovedThumb(HWND hWnd, int bar, const SCROLLBARINFO& before, const SCROLLBARINFO& after);
     void Reset();

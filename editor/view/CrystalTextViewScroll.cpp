@@ -16,13 +16,6 @@ namespace
 // Lines per wheel notch, asked from the system once for every view; -2 until asked.
 int g_nWheelScrollLines = -2;
 
-bool SameLook(const SCROLLBARINFO& a, const SCROLLBARINFO& b)
-{
-    return ::EqualRect(&a.rcScrollBar, &b.rcScrollBar) && a.dxyLineButton == b.dxyLineButton &&
-           a.xyThumbTop == b.xyThumbTop && a.xyThumbBottom == b.xyThumbBottom &&
-           std::equal(std::begin(a.rgstate), std::end(a.rgstate), std::begin(b.rgstate));
-}
-
 // Sets a scroll bar unless it already shows exactly that: every SetScrollInfo repaints the
 // bar, and a typed letter would otherwise pay for two bars that did not change. The bar keeps
 // its page within its range and its position within what the page leaves, so the wanted
@@ -50,21 +43,7 @@ void SetScrollBarIfChanged(CWnd& wnd, int bar, SCROLLINFO& info, CScrollThumbPai
         if (same && shown == wantShown)
             return;
     }
-    // New figures often leave the bar looking exactly as it did (one line more of a long
-    // document moves the thumb by less than a pixel): the bar takes them without being
-    // drawn, and is drawn only when its thumb, arrows or size changed. A thumb that only
-    // moved is drawn by the view's painter, far cheaper than the system's whole redraw.
-    const LONG object = bar == SB_VERT ? OBJID_VSCROLL : OBJID_HSCROLL;
-    SCROLLBARINFO before{};
-    before.cbSize = sizeof(before);
-    const BOOL known = ::GetScrollBarInfo(wnd.m_hWnd, object, &before);
-    wnd.SetScrollInfo(bar, &info, FALSE);
-    SCROLLBARINFO after{};
-    after.cbSize = sizeof(after);
-    if (!known || !::GetScrollBarInfo(wnd.m_hWnd, object, &after))
-        wnd.SetScrollInfo(bar, &info, TRUE);
-    else if (!SameLook(before, after) && !thumbPainter.PaintMovedThumb(wnd.m_hWnd, bar, before, after))
-        wnd.SetScrollInfo(bar, &info, TRUE);
+    thumbPainter.SetBarInfo(wnd.m_hWnd, bar, info);
 }
 
 int WheelScrollLines()

@@ -511,4 +511,35 @@ TEST_F(HexViewRepaintTest, TheSystemCaretFollowsTheKeys)
     HoldKey(VK_SHIFT, false);
     HoldKey(VK_CONTROL, false);
 }
+
+TEST_F(HexViewRepaintTest, TheScrollBarLooksAsTheSystemDrawsItAfterKeysScroll)
+{
+    // A thumb that only moved is drawn by the view itself: the bar must look as the system's
+    // own redraw of it, at both ends and in between.
+    Open(100000);
+    ShownView shown(buffer);
+    CHexEditView* view = shown.view;
+    ASSERT_NE(nullptr, view);
+    ::SetCursorPos(5, 5); // over the bytes, not over the bar
+    const struct
+    {
+        BYTE modifier;
+        UINT vk;
+        int times;
+    } steps[] = {{0, VK_NEXT, 3}, {VK_CONTROL, VK_END, 1}, {0, VK_PRIOR, 1}, {VK_CONTROL, VK_HOME, 1}, {0, VK_DOWN, 40}};
+    for (const auto& step : steps)
+    {
+        if (step.modifier)
+            HoldKey(step.modifier, true);
+        for (int i = 0; i < step.times; ++i)
+            view->SendMessage(WM_KEYDOWN, step.vk);
+        if (step.modifier)
+            HoldKey(step.modifier, false);
+        view->UpdateWindow();
+        const std::vector<DWORD> bar = qvtest::ScrollBarPixels(view->m_hWnd, OBJID_VSCROLL);
+        ASSERT_FALSE(bar.empty());
+        view->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_TRUE(bar == qvtest::ScrollBarPixels(view->m_hWnd, OBJID_VSCROLL)) << "key " << step.vk;
+    }
+}
 }
