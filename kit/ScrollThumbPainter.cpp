@@ -25,11 +25,11 @@ bool SameLook(const SCROLLBARINFO& a, const SCROLLBARINFO& b)
            std::equal(std::begin(a.rgstate), std::end(a.rgstate), std::begin(b.rgstate));
 }
 
-// Only the thumb's place differs; the bar is shown, enabled, idle and has a thumb.
-bool OnlyTheThumbMoved(const SCROLLBARINFO& before, const SCROLLBARINFO& after)
+// Only the thumb differs, in place or size; the bar is shown, enabled, idle and has a thumb.
+bool OnlyTheThumbChanged(const SCROLLBARINFO& before, const SCROLLBARINFO& after)
 {
-    if (!::EqualRect(&before.rcScrollBar, &after.rcScrollBar) || before.dxyLineButton != after.dxyLineButton ||
-        after.xyThumbBottom <= after.xyThumbTop || (after.rgstate[0] & kHiddenStates))
+    if (!::EqualRect(&before.rcScrollBar, &after.rcScrollBar) || after.xyThumbBottom <= after.xyThumbTop ||
+        (after.rgstate[0] & kHiddenStates))
         return false;
     // The page areas (1-based 2 and 4) may empty or fill as the thumb reaches an end; the bar
     // and its arrows must be as they were.
@@ -96,7 +96,7 @@ bool CScrollThumbPainter::EnsureBitmap(HDC screen, int width, int height)
 bool CScrollThumbPainter::PaintMovedThumb(HWND hWnd, int bar, const SCROLLBARINFO& before, const SCROLLBARINFO& after)
 {
     const SThemeFunctions& ux = ThemeFunctions();
-    if ((bar != SB_VERT && bar != SB_HORZ) || !ux.NonClientStyled() || !OnlyTheThumbMoved(before, after) ||
+    if ((bar != SB_VERT && bar != SB_HORZ) || !ux.NonClientStyled() || !OnlyTheThumbChanged(before, after) ||
         !::IsWindowVisible(hWnd) || (::GetWindowLongW(hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL))
         return false;
     // Under the mouse the system shows the bar hot: left to it.

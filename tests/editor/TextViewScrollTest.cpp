@@ -322,10 +322,10 @@ TEST_F(TextViewTest, WordWrapShowsTheStartsOfLinesThatWereScrolledSideways)
     EXPECT_GT(view->GetFirstColumn(), 0);
 }
 
-TEST_F(TextViewTest, ScrollBarsLookAsTheSystemDrawsThemAfterTheCaretJumps)
+TEST_F(TextViewTest, ScrollBarsLookAsTheSystemDrawsThemAfterTheCaretJumpsAndALineGrows)
 {
-    // The view draws a thumb that only moved itself: the bars must look as the system's own
-    // redraw of them, at the ends and in between, sideways too.
+    // The view draws a thumb that only moved or changed its size itself: the bars must look
+    // as the system's own redraw of them, at the ends and in between, sideways too.
     ShowLines(100000, 400, 20, std::wstring(300, L'x').c_str());
     view->ShowWindow(SW_SHOWNOACTIVATE);
     view->UpdateWindow();
@@ -340,5 +340,16 @@ TEST_F(TextViewTest, ScrollBarsLookAsTheSystemDrawsThemAfterTheCaretJumps)
         view->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
         EXPECT_TRUE(vertical == qvtest::ScrollBarPixels(view->m_hWnd, OBJID_VSCROLL)) << "line " << line;
         EXPECT_TRUE(horizontal == qvtest::ScrollBarPixels(view->m_hWnd, OBJID_HSCROLL)) << "line " << line;
+    }
+    // Text added to the longest line shrinks the sideways thumb.
+    for (int round = 0; round < 3; ++round)
+    {
+        int endLine = 0;
+        int endChar = 0;
+        buffer.InsertText(nullptr, 99999, 0, std::wstring(40, L'y').c_str(), endLine, endChar, 4);
+        view->UpdateHorzScrollBar();
+        const std::vector<DWORD> horizontal = qvtest::ScrollBarPixels(view->m_hWnd, OBJID_HSCROLL);
+        view->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_TRUE(horizontal == qvtest::ScrollBarPixels(view->m_hWnd, OBJID_HSCROLL)) << "round " << round;
     }
 }

@@ -1,5 +1,5 @@
-// The scroll-bar thumb painter: a thumb that only moved is drawn pixel for pixel as the
-// system draws the bar, and anything else is left to the system.
+// The scroll-bar thumb painter: a thumb that only moved or changed its size is drawn pixel
+// for pixel as the system draws the bar, and anything else is left to the system.
 #include "kit/ScrollThumbPainter.h"
 
 #include "TestSupport.h"
@@ -64,25 +64,25 @@ TEST_F(ScrollThumbPainterTest, DrawsAMovedThumbAsTheSystemDrawsTheBar)
 {
     CScrollThumbPainter painter;
     // Both bars; a thumb at each end, one line in, and in the middle; a thumb too short for
-    // its gripper and a long one.
+    // its gripper and a long one; each from a thumb elsewhere of the same or another size.
     for (int bar : {SB_VERT, SB_HORZ})
         for (int page : {5, 400})
             for (int pos : {0, 1, 300, 999 - page, 1000 - page})
-            {
-                Set(bar, pos, page, TRUE);
-                const std::vector<DWORD> system = qvtest::ScrollBarPixels(hWnd, Object(bar));
-                Set(bar, (pos + 500) % (1000 - page), page, TRUE);
-                ASSERT_TRUE(PaintMove(painter, bar, pos, page)) << "bar " << bar << " page " << page << " pos " << pos;
-                EXPECT_TRUE(system == qvtest::ScrollBarPixels(hWnd, Object(bar))) << "bar " << bar << " page " << page << " pos " << pos;
-            }
+                for (int pageBefore : {page, 600 - page})
+                {
+                    Set(bar, pos, page, TRUE);
+                    const std::vector<DWORD> system = qvtest::ScrollBarPixels(hWnd, Object(bar));
+                    Set(bar, (pos + 500) % (1000 - pageBefore), pageBefore, TRUE);
+                    ASSERT_TRUE(PaintMove(painter, bar, pos, page))
+                        << "bar " << bar << " page " << page << " pos " << pos << " from page " << pageBefore;
+                    EXPECT_TRUE(system == qvtest::ScrollBarPixels(hWnd, Object(bar)))
+                        << "bar " << bar << " page " << page << " pos " << pos << " from page " << pageBefore;
+                }
 }
 
 TEST_F(ScrollThumbPainterTest, LeavesEverythingButAnIdleMovedThumbToTheSystem)
 {
     CScrollThumbPainter painter;
-    Set(SB_VERT, 100, 50, TRUE);
-    // A thumb of another size.
-    EXPECT_FALSE(PaintMove(painter, SB_VERT, 300, 80));
     Set(SB_VERT, 100, 50, TRUE);
 
     // The mouse over the bar shows it hot.
