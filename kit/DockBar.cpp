@@ -103,12 +103,16 @@ BOOL CXTPDockBar::InsertBand(CXTPToolBar* pBar, BOOL bNewRow, BOOL bVisible)
     info.cx = static_cast<UINT>(size.cx + kBandChrome);
     info.cxIdeal = static_cast<UINT>(size.cx);
     info.wID = m_nNextBandId++;
-    if (!SendMessage(RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&info)))
-        return FALSE;
+    m_pInserting = pBar;
+    const BOOL inserted = SendMessage(RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&info)) != 0;
     // The rebar shows the child of a band it takes in, hidden or not (RB_SHOWBAND hides it).
-    if (!bVisible)
+    if (inserted && !bVisible)
         pBar->ShowWindow(SW_HIDE);
-    return TRUE;
+    m_pInserting = nullptr;
+    // A bar that goes in shown makes the combo windows it waited with now.
+    if (inserted && bVisible)
+        pBar->PlaceWaitingCombos();
+    return inserted;
 }
 
 int CXTPDockBar::DeferredIndexOf(const CXTPToolBar* pBar) const

@@ -48,6 +48,9 @@ public:
     // A waiting band goes right after another waiting one, in its row.
     void DeferredDockAfter(CXTPToolBar* pBar, CXTPToolBar* pNeighbour);
     void InsertDeferredBands();
+    // The bar's band waits for InsertDeferredBands or is going in now (while the rebar takes
+    // it in, its toolbar is hidden and shown again whether the band is hidden or not).
+    BOOL IsBandWaiting(const CXTPToolBar* pBar) const { return pBar == m_pInserting || DeferredIndexOf(pBar) >= 0; }
     void RemoveBar(CXTPToolBar* pBar);
     void ShowBar(CXTPToolBar* pBar, BOOL bShow);
     BOOL IsBarShown(const CXTPToolBar* pBar) const;
@@ -80,4 +83,5 @@ private:
     BOOL m_bDeferring = FALSE;
     BOOL m_bInsertingDeferred = FALSE;
     std::vector<BandLayout> m_deferred;
+    const CXTPToolBar* m_pInserting = nullptr;
 };

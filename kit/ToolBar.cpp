@@ -62,6 +62,7 @@ BEGIN_MESSAGE_MAP(CXTPToolBar, CXTPCommandBar)
     ON_WM_LBUTTONUP()
     ON_WM_CAPTURECHANGED()
     ON_WM_DESTROY()
+    ON_WM_WINDOWPOSCHANGED()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
     ON_MESSAGE(WM_XTP_DELAYLAYOUT, OnDelayLayout)
     ON_MESSAGE(WM_LOCALIZE_SELF, OnLocalizeSelf)
@@ -389,8 +390,30 @@ void CXTPToolBar::SyncButtons()
     UpdateSize();
 }
 
+BOOL CXTPToolBar::IsShownForCombos() const
+{
+    if (!m_hWnd || !(GetStyle() & WS_VISIBLE))
+        return FALSE;
+    // A band waiting to go in is hidden or shown only once the rebar takes it.
+    return !m_pDockBar || !m_pDockBar->IsBandWaiting(this);
+}
+
+void CXTPToolBar::PlaceWaitingCombos()
+{
+    if (m_bCombosWaiting && !m_bSyncing && IsShownForCombos())
+        PlaceCombos();
+}
+
 void CXTPToolBar::PlaceCombos()
 {
+    // A combo box window (with its edit box) is costly to make: a bar that is not shown makes
+    // none, nor moves those it has; it places them when it shows (OnWindowPosChanged).
+    if (!IsShownForCombos())
+    {
+        m_bCombosWaiting = TRUE;
+        return;
+    }
+    m_bCombosWaiting = FALSE;
     for (size_t i = 0; i < m_buttons.size(); ++i)
     {
         auto* combo = dynamic_cast<CXTPControlComboBox*>(CXTPControl::FromSerial(m_buttons[i].nSerial));
@@ -772,6 +795,16 @@ LRESULT CXTPToolBar::OnLocalizeSelf(WPARAM, LPARAM)
     Localize();
     RecalcLayout();
     return 1;
+}
+
+void CXTPToolBar::OnWindowPosChanged(WINDOWPOS* lpwndpos)
+{
+    Default();
+    // Every way a bar shows ends here: ShowWindow (a standalone bar), the rebar's
+    // RB_SHOWBAND (a docked band from a menu, customising or a loaded layout) and
+    // SetWindowPos with SWP_SHOWWINDOW; WM_SHOWWINDOW would miss the last.
+    if (lpwndpos && (lpwndpos->flags & SWP_SHOWWINDOW))
+        PlaceWaitingCombos();
 }
 
 void CXTPToolBar::OnDestroy()

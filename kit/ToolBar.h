@@ -1,6 +1,7 @@
 // CXTPToolBar: a toolbar, shown as a native toolbar window (comctl32) built from its
 // controls: buttons with the image manager's icons and a disabled look, split buttons
-// (BTNS_DROPDOWN) and buttons that drop their bar down, real combo boxes over separators,
+// (BTNS_DROPDOWN) and buttons that drop their bar down, real combo boxes over separators
+// (made only while the bar is shown: a hidden bar makes them when it first shows),
 // tooltips with the command's shortcut, and the description of the hot button in the
 // status bar. The frame's toolbars live as bands of its dock bar (a rebar at the top: drag
 // a band to reorder or change rows); a pane's toolbar stands alone in its parent
@@ -70,6 +71,9 @@ public:
     CXTPControl* ControlFromButtonId(UINT nButtonId) const;
     // The native button id of a control, or 0 when it has no button.
     UINT ButtonIdOf(const CXTPControl* pControl) const;
+    // Makes and places the combo windows that wait for the bar to show, when it is shown
+    // now (the dock bar calls it for a waiting band that goes in shown).
+    void PlaceWaitingCombos();
 
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
@@ -81,6 +85,7 @@ protected:
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnCaptureChanged(CWnd* pWnd) override;
     void OnDestroy() override;
+    void OnWindowPosChanged(WINDOWPOS* lpwndpos) override;
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     LRESULT OnDelayLayout(WPARAM wParam, LPARAM lParam);
     LRESULT OnLocalizeSelf(WPARAM wParam, LPARAM lParam);
@@ -96,6 +101,8 @@ private:
     void SyncButtons();
     void FreeButtons();
     void PlaceCombos();
+    // The toolbar window is shown (its band, if any, is in the rebar and shown).
+    BOOL IsShownForCombos() const;
     void UpdateSize();
     BYTE StateOf(CXTPControl* pControl) const;
     CString SignatureOf() const;
@@ -118,6 +125,7 @@ private:
     CString m_strSignature;
     BOOL m_bSyncing = FALSE;
     BOOL m_bLayoutPosted = FALSE;
+    BOOL m_bCombosWaiting = FALSE; // laid out while hidden: the combos are placed on show
     // Customise drag
     CXTPControl* m_pDragControl = nullptr;
     CPoint m_ptDragStart;

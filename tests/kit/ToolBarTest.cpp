@@ -1,10 +1,11 @@
 // Toolbars on their own and the hooks the program's controls use: a pane's toolbar made
-// from an id list, hit testing, a control's own right click, copies of controls, idle
+// from an id list, hit testing, combo boxes that get their window when their bar shows, a control's own right click, copies of controls, idle
 // updates that redraw only what changed, and the kept theme number.
 #include "KitTestSupport.h"
 #include "KitShellRes.h"
 
 #include "kit/CommandBars.h"
+#include "kit/DockBar.h"
 #include "kit/PaintManager.h"
 #include "kit/PopupBar.h"
 
@@ -51,6 +52,15 @@ public:
 BOOL NeedsPaint(CWnd* pWnd)
 {
     return ::GetUpdateRect(pWnd->m_hWnd, nullptr, FALSE);
+}
+
+// The left edge of a child window in its toolbar's client coordinates.
+int LeftIn(CXTPToolBar* pBar, CWnd* pChild)
+{
+    CRect rect;
+    pChild->GetWindowRect(&rect);
+    pBar->ScreenToClient(&rect);
+    return rect.left;
 }
 
 bool IsLiveIcon(HICON icon)
@@ -106,6 +116,71 @@ TEST_F(KitShellTest, HitTestFindsButtonsAndCombosAndAControlsRightClickComesFirs
     search->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     EXPECT_EQ(1, own->m_nRightClicks);
     EXPECT_EQ(nullptr, CXTPPopupBar::GetTrackingBar());
+}
+
+TEST_F(KitShellTest, AHiddenBarsComboGetsItsWindowWhenTheBarShowsAndAnswersMeanwhile)
+{
+    // Made as the program makes its bars: the bands wait, and a hidden one is hidden before
+    // it goes in.
+    CXTPControlComboBox* const shellCombo = frame->m_pFindCombo;
+    CXTPDockBar* dock = Bars()->GetDockBar();
+    dock->DeferNewBands();
+    CXTPToolBar* shown = Bars()->Add(L"Shown", xtpBarTop);
+    CXTPToolBar* hidden = Bars()->Add(L"Hidden", xtpBarTop);
+    ASSERT_TRUE(shown && hidden);
+    ASSERT_TRUE(shown->LoadToolBar(IDR_KITSHELL_FORMAT) && hidden->LoadToolBar(IDR_KITSHELL_SEARCH));
+    frame->m_pFindCombo = shellCombo;
+    hidden->SetVisible(FALSE);
+    dock->InsertDeferredBands();
+    auto* zoom = dynamic_cast<CXTPControlComboBox*>(Find(shown, ID_KS_ZOOM));
+    auto* combo = dynamic_cast<CXTPControlComboBox*>(Find(hidden, ID_KS_FIND_COMBO));
+    ASSERT_TRUE(zoom && combo);
+    EXPECT_NE(nullptr, zoom->GetComboBoxCtrl()) << "a band that goes in shown has its box";
+    EXPECT_EQ(nullptr, combo->GetComboBoxCtrl());
+    EXPECT_EQ(nullptr, combo->GetEditCtrl());
+
+    // Without a window the control keeps its list, selection and text; a new layout of the
+    // hidden bar makes no window either.
+    combo->AddString(L"gamma");
+    combo->SetCurSel(1);
+    EXPECT_EQ(L"beta", combo->GetEditText());
+    combo->DeleteItem(0);
+    combo->SetEditText(L"typed");
+    EXPECT_EQ(0, combo->GetCurSel());
+    EXPECT_EQ(2, combo->GetCount());
+    EXPECT_EQ(1, combo->FindStringExact(-1, L"GAMMA"));
+    EXPECT_EQ(L"typed", combo->GetEditText());
+    hidden->GetControls()->Add(new CXTPControlButton, ID_KS_EXTRA1);
+    hidden->RecalcLayout();
+    Bars()->RecalcFrameLayout();
+    EXPECT_EQ(nullptr, combo->GetComboBoxCtrl());
+
+    // Shown from the bars' menu: the box is made in its place with what the control holds.
+    Bars()->ShowCommandBar(hidden, TRUE);
+    CComboBox* box = combo->GetComboBoxCtrl();
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(hidden->m_hWnd, ::GetParent(box->m_hWnd));
+    EXPECT_TRUE(box->GetStyle() & WS_VISIBLE);
+    EXPECT_NE(nullptr, combo->GetEditCtrl());
+    EXPECT_EQ(L"typed", box->GetWindowText());
+    EXPECT_EQ(2, box->GetCount());
+    EXPECT_EQ(0, box->GetCurSel());
+    EXPECT_EQ(hidden->GetControlRect(combo).left, LeftIn(hidden, box));
+
+    // Hidden again, a button before the box moves its place; the box follows when a loaded
+    // layout shows the band.
+    Bars()->ShowCommandBar(hidden, FALSE);
+    const int before = hidden->GetControlRect(combo).left;
+    hidden->GetControls()->Add(new CXTPControlButton, ID_KS_EXTRA2, nullptr, 0);
+    hidden->RecalcLayout();
+    ASSERT_GT(hidden->GetControlRect(combo).left, before);
+    std::vector<CXTPDockBar::BandLayout> layout = dock->GetLayout();
+    for (CXTPDockBar::BandLayout& band : layout)
+        band.bVisible = band.bVisible || band.pBar == hidden;
+    dock->ApplyLayout(layout);
+    EXPECT_EQ(box, combo->GetComboBoxCtrl());
+    EXPECT_EQ(hidden->GetControlRect(combo).left, LeftIn(hidden, box));
+    EXPECT_EQ(L"typed", combo->GetEditText());
 }
 
 TEST_F(KitShellTest, IdleUpdatesRedrawOnlyWhatChanged)
