@@ -11,9 +11,6 @@
 
 namespace
 {
-// GetDCEx's flag for "clip as the window's styles say".
-constexpr DWORD kDcxUseStyle = 0x00010000;
-
 // States the painter cannot draw: the system's own look for them differs from the normal one.
 constexpr DWORD kBusyStates = STATE_SYSTEM_PRESSED | STATE_SYSTEM_HOTTRACKED;
 constexpr DWORD kHiddenStates = STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN | STATE_SYSTEM_UNAVAILABLE;
@@ -127,7 +124,7 @@ bool CScrollThumbPainter::PaintMovedThumb(HWND hWnd, int bar, const SCROLLBARINF
     RECT window{};
     if (!::GetWindowRect(hWnd, &window))
         return false;
-    const CClientDCHandle target(hWnd, DCX_WINDOW | DCX_CACHE | kDcxUseStyle);
+    const CClientDCHandle target(hWnd, DCX_WINDOW | DCX_CACHE | DCX_USESTYLE);
     if (!target.Get() || !EnsureBitmap(target.Get(), vertical ? thickness : inside, vertical ? inside : thickness))
         return false;
     CDC memory;

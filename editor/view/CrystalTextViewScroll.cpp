@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 
 namespace
 {
@@ -52,9 +51,6 @@ int WheelScrollLines()
         g_nWheelScrollLines = GetMouseWheelScrollLines();
     return g_nWheelScrollLines;
 }
-
-// GetDCEx's flag for "clip as the window's styles say", which ScrollWindow's own DC uses.
-constexpr DWORD kDcxUseStyle = 0x00010000;
 }
 
 // --- moving rows
@@ -95,7 +91,7 @@ void CCrystalTextView::MoveBand(const CRect& band, int dy)
     if (hideCaret)
         ::HideCaret(m_hWnd);
     {
-        const CClientDCHandle dc(m_hWnd, DCX_CACHE | kDcxUseStyle);
+        const CClientDCHandle dc(m_hWnd, DCX_CACHE | DCX_USESTYLE);
         if (dc.Get())
             ::ScrollDC(dc.Get(), 0, dy, &band, &band, uncovered, nullptr);
     }

@@ -365,6 +365,12 @@ private:
     HGDIOBJ m_old = nullptr;
 };
 
+// GetDCEx's flag for "clip as the window's styles say" (the DC ScrollWindow and the system's
+// own drawing use), which the MinGW headers lack.
+#ifndef DCX_USESTYLE
+#define DCX_USESTYLE 0x00010000L
+#endif
+
 // GetDC of a window's client area (the screen's for a null window), or GetDCEx with the
 // given DCX_ flags, as a plain handle for a scope, ReleaseDC in the destructor. Get() is
 // null when Windows gave no DC; drawing and measuring on it then fail and change nothing.
