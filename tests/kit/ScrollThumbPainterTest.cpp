@@ -65,19 +65,26 @@ TEST_F(ScrollThumbPainterTest, DrawsAMovedThumbAsTheSystemDrawsTheBar)
     CScrollThumbPainter painter;
     // Both bars; a thumb at each end, one line in, and in the middle; a thumb too short for
     // its gripper and a long one; each from a thumb elsewhere of the same or another size.
-    for (int bar : {SB_VERT, SB_HORZ})
-        for (int page : {5, 400})
-            for (int pos : {0, 1, 300, 999 - page, 1000 - page})
-                for (int pageBefore : {page, 600 - page})
-                {
-                    Set(bar, pos, page, TRUE);
-                    const std::vector<DWORD> system = qvtest::ScrollBarPixels(hWnd, Object(bar));
-                    Set(bar, (pos + 500) % (1000 - pageBefore), pageBefore, TRUE);
-                    ASSERT_TRUE(PaintMove(painter, bar, pos, page))
-                        << "bar " << bar << " page " << page << " pos " << pos << " from page " << pageBefore;
-                    EXPECT_TRUE(system == qvtest::ScrollBarPixels(hWnd, Object(bar)))
-                        << "bar " << bar << " page " << page << " pos " << pos << " from page " << pageBefore;
-                }
+    // The painter keeps what it drew of a bar: the window then changes size, and its bars.
+    for (int height : {260, 190})
+    {
+        ::SetWindowPos(hWnd, nullptr, 0, 0, height + 60, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        for (int bar : {SB_VERT, SB_HORZ})
+            for (int page : {5, 400})
+                for (int pos : {0, 1, 300, 999 - page, 1000 - page})
+                    for (int pageBefore : {page, 600 - page})
+                    {
+                        Set(bar, pos, page, TRUE);
+                        const std::vector<DWORD> system = qvtest::ScrollBarPixels(hWnd, Object(bar));
+                        Set(bar, (pos + 500) % (1000 - pageBefore), pageBefore, TRUE);
+                        ASSERT_TRUE(PaintMove(painter, bar, pos, page))
+                            << "height " << height << " bar " << bar << " page " << page << " pos " << pos
+                            << " from page " << pageBefore;
+                        EXPECT_TRUE(system == qvtest::ScrollBarPixels(hWnd, Object(bar)))
+                            << "height " << height << " bar " << bar << " page " << page << " pos " << pos
+                            << " from page " << pageBefore;
+                    }
+    }
 }
 
 TEST_F(ScrollThumbPainterTest, LeavesEverythingButAnIdleMovedThumbToTheSystem)
