@@ -98,16 +98,20 @@ HWND FocusOf(HWND mainWindow)
     return ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
 }
 
-void Type(HWND mainWindow, const wchar_t* text)
+HWND FocusForInput(HWND mainWindow)
 {
-    // Another test program's window may have taken the activation, and with it the focus:
-    // the program's window is brought back to the front first, as a user would click it.
     HWND focus = FocusOf(mainWindow);
     if (!focus)
     {
         ::SetForegroundWindow(mainWindow);
         WaitFor([&] { return (focus = FocusOf(mainWindow)) != nullptr; }, 5000);
     }
+    return focus;
+}
+
+void Type(HWND mainWindow, const wchar_t* text)
+{
+    HWND focus = FocusForInput(mainWindow);
     ASSERT_NE(nullptr, focus);
     for (const wchar_t* p = text; *p; ++p)
         ::PostMessageW(focus, WM_CHAR, *p, 1);

@@ -40,7 +40,9 @@ void PostKeyTo(HWND window, UINT vk)
 // character posted after a key sent as input could overtake it.
 void PostKey(HWND main, UINT vk)
 {
-    PostKeyTo(qvtest::FocusOf(main), vk);
+    HWND focus = qvtest::FocusForInput(main);
+    ASSERT_NE(nullptr, focus);
+    PostKeyTo(focus, vk);
 }
 
 class TemplatesEndToEndTest : public testing::Test

@@ -145,7 +145,8 @@ TEST_F(ToolsEndToEndTest, MenuListsTheToolsTheHotKeyRunsOneAndConfigureAddsOne)
     EXPECT_EQ(CString(L"1"), report.Find(L"toolitem", L"caption", L"Echo")->Get(L"icon"));
 
     // The hot key runs Echo in Input/Output 1: the program got the path as it is.
-    HWND focus = qvtest::FocusOf(main);
+    HWND focus = qvtest::FocusForInput(main);
+    ASSERT_NE(nullptr, focus);
     ::PostMessageW(focus, WM_KEYDOWN, VK_F9, 1);
     ::PostMessageW(focus, WM_KEYUP, VK_F9, 0xC0000001);
     ASSERT_TRUE(qvtest::WaitFor([&] { return ::GetFileAttributesW(echoFile) != INVALID_FILE_ATTRIBUTES; }, 20000));
@@ -263,7 +264,8 @@ TEST_F(ToolsEndToEndTest, TheProjectVariablesReadThePanesActiveProject)
                Lists(r, L"Project F9");
     }));
 
-    HWND focus = qvtest::FocusOf(main);
+    HWND focus = qvtest::FocusForInput(main);
+    ASSERT_NE(nullptr, focus);
     ::PostMessageW(focus, WM_KEYDOWN, VK_F9, 1);
     ::PostMessageW(focus, WM_KEYUP, VK_F9, 0xC0000001);
     ASSERT_TRUE(qvtest::WaitFor([&] { return ::GetFileAttributesW(echoFile) != INVALID_FILE_ATTRIBUTES; }, 20000));
