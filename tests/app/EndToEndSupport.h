@@ -24,9 +24,10 @@ HWND FindDialogOf(DWORD processId, const wchar_t* caption);
 HWND WaitForDialogOf(DWORD processId, const wchar_t* caption, DWORD timeoutMs);
 // The window that has the keyboard focus in the program's user-interface thread.
 HWND FocusOf(HWND mainWindow);
-// The same, for a test about to post input there: another test program's window may have
-// taken the activation, and with it the focus, so the program's window is brought back to
-// the front first, as a user would click it. nullptr when it has no focus even then.
+// The same, for a test about to post input there or waiting for the focus to reach a
+// window: another test program's window may have taken the activation, and with it the
+// focus, so the program's window is brought back to the front first, as a user would click
+// it. nullptr when it has no focus even then.
 HWND FocusForInput(HWND mainWindow);
 // Types the text into the window that has the focus, as the keyboard would (WM_CHAR); a
 // program that lost the activation to another window is brought to the front first.

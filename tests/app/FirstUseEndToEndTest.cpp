@@ -89,12 +89,13 @@ TEST_F(FirstUseEndToEndTest, SaveKeySavesTheDocumentAfterFindAllOnceAClickTookTh
     ASSERT_TRUE(qvtest::WriteBytes(path, "alpha beta\r\nbeta gamma\r\n"));
     HWND window = Start(L"a.txt");
     ASSERT_NE(nullptr, window);
-    HWND view = qvtest::FocusOf(window);
+    HWND view = qvtest::FocusForInput(window);
+    ASSERT_NE(nullptr, view);
 
     PressKeys(window, {VK_CONTROL, 'F'});
     ASSERT_TRUE(WaitForFrame(program, L"focus", kFindPane));
     HWND findBox = FindDescendant(window, L"ComboBox", IDC_FIND_TEXT);
-    ASSERT_TRUE(WaitFor([&] { return ::IsChild(findBox, qvtest::FocusOf(window)) != FALSE; }));
+    ASSERT_TRUE(WaitFor([&] { return ::IsChild(findBox, qvtest::FocusForInput(window)) != FALSE; }));
     Type(window, L"beta");
     HWND findAll = FindDescendant(window, L"Button", IDC_FIND_ALL);
     ASSERT_NE(nullptr, findAll);

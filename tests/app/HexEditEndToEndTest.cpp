@@ -108,7 +108,7 @@ TEST_F(HexEditEndToEndTest, TypedBytesAreSavedAndFindAllListsTheirOffsets)
     PressKeys(window, {VK_CONTROL, 'F'});
     ASSERT_TRUE(WaitForFrame(program, L"focus", L"pane:33067"));
     HWND findText = FindDescendant(window, L"ComboBox", IDC_FIND_TEXT);
-    ASSERT_TRUE(WaitFor([&] { return ::IsChild(findText, qvtest::FocusOf(window)) != FALSE; }));
+    ASSERT_TRUE(WaitFor([&] { return ::IsChild(findText, qvtest::FocusForInput(window)) != FALSE; }));
     Type(window, L"ABC");
     HWND findAll = ::GetDlgItem(::GetParent(findText), IDC_FIND_ALL);
     ASSERT_NE(nullptr, findAll);

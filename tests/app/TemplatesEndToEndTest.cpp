@@ -92,12 +92,12 @@ TEST_F(TemplatesEndToEndTest, TabExpandsAShortcutAskingItsVariablesOnce)
     // Ticked without a click, which would take the focus from the grid.
     ::SendMessageW(::GetDlgItem(dialog, 1423), BM_SETCHECK, BST_CHECKED, 0);
     HWND grid = ::GetDlgItem(dialog, 1422);
-    ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::FocusOf(main) == grid; }));
+    ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::FocusForInput(main) == grid; }));
     qvtest::Type(main, L"A"); // opens the row's edit with the typed character
-    ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::FocusOf(main) != grid; }));
+    ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::FocusForInput(main) != grid; }));
     qvtest::Type(main, L"nn");
     PostKey(main, VK_RETURN); // the value taken, on to the next row
-    ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::FocusOf(main) == grid; }));
+    ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::FocusForInput(main) == grid; }));
     PostKey(main, VK_RETURN); // the last row keeps its default and confirms
     ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(dialog); }));
 
@@ -264,12 +264,12 @@ TEST_F(TemplatesPaneEndToEndTest, TabThePaneAndTheBarInsertAndALabelEditRenamesA
     ASSERT_TRUE(ShowPane(main));
     auto [tree, folder] = TreeItem(program.Probe(), L"Plain\\Folder");
     ASSERT_NE(nullptr, folder);
-    ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::FocusOf(main) == tree; })); // shown with the keyboard
+    ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::FocusForInput(main) == tree; })); // shown with the keyboard
     ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(folder));
     PostKeyTo(tree, VK_F2);
     HWND edit = nullptr;
     ASSERT_TRUE(qvtest::WaitFor([&] {
-        edit = qvtest::FocusOf(main);
+        edit = qvtest::FocusForInput(main);
         return edit && ::GetParent(edit) == tree;
     }));
     qvtest::Type(main, L"Snippets"); // replaces the label, which the edit shows selected
