@@ -39,14 +39,15 @@ HTREEITEM FindFolder(CFavoritesView* tree, const CString& keyPath)
     return keyPath.IsEmpty() ? tree->GetRootItem() : tree->FindItemByKeyPath(keyPath);
 }
 
-// One of the two fixed commands, from its prompt ("description\ncaption").
-CXTPControlFavoriteItem* MakeFixedItem(UINT nId, int kind, const CString& folderKeyPath)
+// One of the two fixed commands: its status text and tooltip from its prompt
+// ("description\ncaption"), the caption with its access key from a string of its own.
+CXTPControlFavoriteItem* MakeFixedItem(UINT nId, UINT nCaption, int kind, const CString& folderKeyPath)
 {
     auto* item = new CXTPControlFavoriteItem;
     const CLocString prompt = LoadStringById(nId);
     const int lineBreak = prompt.Find(L'\n');
-    item->SetCaption(lineBreak >= 0 ? prompt.Mid(lineBreak + 1) : prompt);
-    item->SetTooltip(item->GetCaption());
+    item->SetCaption(LoadStringById(nCaption));
+    item->SetTooltip(lineBreak >= 0 ? prompt.Mid(lineBreak + 1) : prompt);
     item->SetDescription(lineBreak >= 0 ? prompt.Left(lineBreak) : CString());
     item->SetIconId(static_cast<int>(nId));
     item->SetStyle(xtpButtonIcon);
@@ -147,9 +148,11 @@ std::vector<CXTPControl*> CXTPControlFavoriteList::MakeItems()
     const CString folderKeyPath = tree->GetItemKeyPath(folder);
     if (m_bFixedCommands)
     {
-        items.push_back(MakeFixedItem(ID_FAVORITES_ADD_FILE_HERE, CXTPControlFavoriteItem::AddFileHere, folderKeyPath));
+        items.push_back(MakeFixedItem(ID_FAVORITES_ADD_FILE_HERE, IDS_FAVORITES_ADD_FILE_HERE_ITEM,
+                                      CXTPControlFavoriteItem::AddFileHere, folderKeyPath));
         items.back()->SetBeginGroup(GetBeginGroup());
-        items.push_back(MakeFixedItem(ID_FAVORITES_OPEN_ALL, CXTPControlFavoriteItem::OpenAll, folderKeyPath));
+        items.push_back(MakeFixedItem(ID_FAVORITES_OPEN_ALL, IDS_FAVORITES_OPEN_ALL_ITEM, CXTPControlFavoriteItem::OpenAll,
+                                      folderKeyPath));
     }
     BOOL first = TRUE;
     for (HTREEITEM child = tree->GetChildItem(folder); child; child = tree->GetNextSiblingItem(child))

@@ -28,6 +28,10 @@
 #define IDS_FILE_NAME_INVALID 5977
 #define IDS_FILE_EXISTS 5978
 #define IDS_FAVORITE_NOT_STORED 5986
+// The captions of the two commands the favorites menus show before a folder's favorites, with
+// their access keys (their status texts and tooltips are the commands' own strings).
+#define IDS_FAVORITES_ADD_FILE_HERE_ITEM 5979
+#define IDS_FAVORITES_OPEN_ALL_ITEM 5980
 
 // Commands of the trees (the pane toolbar's are in DockingPanesRes.h).
 #define ID_FAVORITES_ADD_FILES 33034

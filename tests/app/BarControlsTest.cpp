@@ -194,7 +194,7 @@ TEST_F(BarControlsTest, NewFileListShowsTheTypesAndOnlyItsPlaceholderInCustomise
     ASSERT_EQ(17u, captions.size());
     EXPECT_EQ(CString(L"Text Files (*.txt) -> .txt"), captions.front());
     EXPECT_EQ(CString(L"XML Files (*.xml;*.xsl) -> .xsl"), captions[15]);
-    EXPECT_EQ(CString(L"Other file type..."), captions.back());
+    EXPECT_EQ(CString(L"&Other file type..."), captions.back());
     CXTPControl* other = dropDown->GetControl(dropDown->GetControlCount() - 1);
     EXPECT_TRUE(other->GetBeginGroup());
     EXPECT_TRUE(other->IsTemporary());

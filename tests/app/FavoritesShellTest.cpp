@@ -110,7 +110,12 @@ TEST_F(FavoritesShellTest, FavoritesListsStartWithTheFixedItemsAlsoInSubfolders)
 {
     CXTPPopupBar* bar = nullptr;
     std::vector<CXTPControl*> items = ListItems(new CXTPControlFavoriteList, bar);
-    EXPECT_EQ(std::vector<CString>({L"Add File Here", L"Open All Favorites"}), CaptionsOf(items));
+    // Their access keys are free in the Favorites menu; the tooltips on the Favorites Bar go
+    // without them.
+    EXPECT_EQ(std::vector<CString>({L"Add File &Here", L"O&pen All Favorites"}), CaptionsOf(items));
+    ASSERT_EQ(2u, items.size());
+    EXPECT_EQ(L"Add File Here", items[0]->GetTooltip());
+    EXPECT_EQ(L"Open All Favorites", items[1]->GetTooltip());
     bar->InternalRelease();
 
     Favorites().AddFolder(L"Sub", Favorites().GetRootItem(), TRUE);
