@@ -317,7 +317,7 @@ void CCrystalPageInfo::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_headerFont = std::make_unique<CFont>();
     LOGFONTW base = m_printFont;
     if (m_headerFont->CreateFontIndirect(&base))
-        pDC->SetMapMode(MM_TWIPS);
+        SetTwipsMapping(*pDC);
     else
         m_headerFont.reset();
 }
@@ -334,7 +334,7 @@ void CCrystalPageInfo::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
         const UINT logical = LogicalPage(physical, count, m_printWhich, m_bReverse != FALSE);
         pInfo->m_bContinuePrinting = logical >= 1 && logical <= count;
     }
-    pDC->SetMapMode(MM_TWIPS);
+    SetTwipsMapping(*pDC);
 }
 
 void CCrystalPageInfo::OnEndPrinting(CDC*, CPrintInfo*)
