@@ -230,7 +230,7 @@ private:
     CShellFindHost m_findHost{*this};
     CShellPanesHost m_panesHost{*this};
     CShellTemplatesHost m_templatesHost{*this};
-    CFtpServerLender m_ftpLender; // its records: the FTP pane's server tree, once it exists
+    CFtpServerLender m_ftpLender; // the run's FTP servers, shown by the FTP pane's tree once it exists
     BOOL m_bHostsInstalled = FALSE;
     std::vector<CString> m_arguments; // after the program name
     BOOL m_bCommandLineSet = FALSE;
