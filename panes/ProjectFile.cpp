@@ -96,26 +96,13 @@ CString DescriptionFromFile(CString text)
     return text;
 }
 
-// Whether the text survives the ANSI code page unchanged.
-bool FitsCodePage(const CString& text)
-{
-    if (text.IsEmpty())
-        return true;
-    BOOL usedDefault = FALSE;
-    const int length = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.GetString(), text.GetLength(),
-                                             nullptr, 0, nullptr, &usedDefault);
-    return length > 0 && !usedDefault;
-}
-
 struct SFolderWriter
 {
     CIniFile& ini;
-    bool fitsCodePage = true;
     int counter = 0;
 
     void Set(const CString& section, const CString& name, const CString& value)
     {
-        fitsCodePage = fitsCodePage && FitsCodePage(value);
         ini.SetValue(section, name, value, TRUE);
     }
     void Write(const SProjectFolder& folder, const CString& path)
@@ -136,7 +123,7 @@ struct SFolderWriter
     }
 };
 
-void FillIni(CIniFile& ini, const SProjectFile& project, bool& fitsCodePage)
+void FillIni(CIniFile& ini, const SProjectFile& project)
 {
     SFolderWriter writer{ini};
     writer.Set(kMain, L"ProjectName", project.name);
@@ -144,7 +131,6 @@ void FillIni(CIniFile& ini, const SProjectFile& project, bool& fitsCodePage)
     writer.Set(kMain, L"Author", project.author);
     writer.Set(kMain, L"Description", DescriptionToFile(project.description));
     writer.Write(project.top, CString());
-    fitsCodePage = writer.fitsCodePage;
 }
 }
 
@@ -173,16 +159,10 @@ ProjectReadResult ReadProjectFile(const CString& path, SProjectFile& project)
 
 BOOL WriteProjectFile(const CString& path, const SProjectFile& project)
 {
-    // Filled once to learn whether every text fits the ANSI code page, then in the encoding
-    // that keeps them all.
-    bool fitsCodePage = true;
-    {
-        CIniFile probe(path, TextEncodingAnsi);
-        FillIni(probe, project, fitsCodePage);
-    }
-    CIniFile ini(path, fitsCodePage ? TextEncodingAnsi : TextEncodingUtf8);
-    bool unused = true;
-    FillIni(ini, project, unused);
+    // In the ANSI code page where that reads back as written; the INI file takes UTF-8 with a
+    // byte-order mark for texts the code page cannot hold or whose bytes would pass for UTF-8.
+    CIniFile ini(path, TextEncodingAnsi);
+    FillIni(ini, project);
     return ini.Write();
 }
 
