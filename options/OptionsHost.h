@@ -10,6 +10,7 @@
 
 class CSyntaxList;
 class CView;
+struct SRegDataText;
 
 class IOptionsHost
 {
@@ -64,6 +65,9 @@ public:
     virtual void ApplyShellAssociations() {}
     // The main frame reads its keyboard shortcuts ("Accelerators") again.
     virtual void ReloadAccelerators() {}
+    // Whether a text value of an imported package may be stored (subKey below the settings
+    // key): a value that would change a command the program sends to a server may not.
+    virtual bool AcceptsImportedText(const SRegDataText& /*value*/) { return true; }
 
     // --- the code-template lists (the customise sheet's "Code Templates" page)
     // Whether the Code Templates Bar is hidden now only because it shows no template.
