@@ -33,8 +33,9 @@ bool IsShellOperator(wchar_t c)
     return c != L'\0' && wcschr(L"&|<>", c) != nullptr;
 }
 
-// Characters that make cmd.exe split or read an unquoted word: an argument holding one is
-// quoted on the way through cmd.exe, which then leaves them alone.
+// Characters at which cmd.exe splits words or which it reads specially: an argument holding
+// one is quoted on its way through cmd.exe, so that a batch file's %1 or a command's own
+// reading still takes it whole.
 bool WantsQuotesForShell(wchar_t c)
 {
     return c != L'\0' && wcschr(L",;=@^&|<>()!", c) != nullptr;
@@ -647,17 +648,41 @@ bool WriteThroughShells(const STemplate& t, ToolLineRoute route, wstring& out, S
     return ok;
 }
 
+// Without /s, cmd.exe keeps the quotes of a command that starts with one when the command
+// holds exactly two, with a blank and no special character between them, and an existing
+// program's name there; it is judged on the user's text with the values in their places.
+bool KeepsItsQuotes(const STemplate& t, int commandStart)
+{
+    wstring text;
+    for (int i = commandStart; i < t.Size(); ++i)
+        text += t.cells[i].value < 0 ? wstring(1, t.cells[i].ch) : t.values[t.cells[i].value].text;
+    const size_t close = text.find(L'"', 1);
+    if (close == wstring::npos || text.find(L'"', close + 1) != wstring::npos)
+        return false;
+    const wstring name = text.substr(1, close - 1);
+    if (name.find_first_of(L"&<>()@^|") != wstring::npos || name.find_first_of(L" \t") == wstring::npos)
+        return false;
+    for (const wchar_t* extension : {L"", L".exe", L".com", L".bat", L".cmd"})
+    {
+        const DWORD attributes = ::GetFileAttributesW((name + extension).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return true;
+    }
+    return false;
+}
+
 // cmd.exe as the tool's program: its switches up to /c or /k, then the command it runs.
 // The command's first double quote and the line's last one are taken away by cmd.exe when
-// the command starts with one (the rule of its /s switch, and what it does without it
-// unless the command is nothing but one program's quoted path): the command is read
-// without them, written anew and then put in quotes of its own whenever it starts with one.
+// the command starts with one (always with /s; without it unless the command is one
+// program's quoted path and more): the command is read as cmd.exe reads it, written anew, and
+// put in quotes of its own whenever it starts with one, which cmd.exe takes away again.
 bool WriteForUsersShell(const STemplate& t, const SToolLineSpec& spec, wstring& out, SRefused& refused)
 {
     const int size = t.Size();
     bool bDelayed = spec.bDelayedExpansion != FALSE;
     int start = -1;
     bool bKeepsRunning = false;
+    bool bStrips = false; // /s
     auto letterAt = [&t](int i) { return t.cells[i].value < 0 ? static_cast<wchar_t>(towlower(t.cells[i].ch)) : L'\0'; };
     for (int i = 0; i + 1 < size && start < 0; ++i)
     {
@@ -669,6 +694,8 @@ bool WriteForUsersShell(const STemplate& t, const SToolLineSpec& spec, wstring& 
             start = i + 2;
             bKeepsRunning = letter == L'k';
         }
+        else if (letter == L's')
+            bStrips = true;
         else if (letter == L'v') // /v and /v:on switch delayed expansion on, /v:off off
             bDelayed = !(i + 4 < size && t.IsChar(i + 2, L':') && letterAt(i + 3) == L'o' && letterAt(i + 4) == L'f');
     }
@@ -689,7 +716,7 @@ bool WriteForUsersShell(const STemplate& t, const SToolLineSpec& spec, wstring& 
     if (start < 0)
         return true;
 
-    const bool bStripped = t.IsChar(commandStart, L'"');
+    const bool bStripped = t.IsChar(commandStart, L'"') && (bStrips || !KeepsItsQuotes(t, commandStart));
     int lastQuote = -1;
     for (int i = commandStart; bStripped && i < size; ++i)
         if (t.IsChar(i, L'"'))

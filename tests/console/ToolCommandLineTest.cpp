@@ -102,6 +102,25 @@ TEST(ToolCommandLine, CommandOfCmdExeKeepsItsSwitchesAndTheQuotesCmdExeTakesAway
             spec, Values({{L"V", L"a & b.txt"}, {L"ComSpecOfTest", L"C:\\w\\cmd.exe"}}), line));
         EXPECT_EQ(line.commandLine, L"\"C:\\w\\cmd.exe\" " + CString(c.expected));
     }
+    // A command that is one existing program's quoted path and its arguments keeps its quotes
+    // without /s: they are kept in the command, which gets quotes of its own.
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    const CString program = CString(temp) + L"qv rule tool.exe";
+    ASSERT_TRUE(::CloseHandle(::CreateFileW(program, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr)));
+    SToolLineSpec spec;
+    spec.program = L"C:\\w\\cmd.exe";
+    spec.parameters = L"/c \"" + program + L"\" %V%";
+    spec.route = ToolLineRoute::UsersShell;
+    SToolLine line;
+    ASSERT_TRUE(BuildToolCommandLine(spec, Values({{L"V", L"a & b.txt"}}), line));
+    EXPECT_EQ(line.commandLine, L"\"C:\\w\\cmd.exe\" /c \"\"" + program + L"\" ^\"a ^& b.txt^\"\"");
+    spec.parameters = L"/s /c \"" + program + L"\" %V%";
+    ASSERT_TRUE(BuildToolCommandLine(spec, Values({{L"V", L"a & b.txt"}}), line));
+    // With /s they go like any others: the path is read as the user wrote it, unquoted.
+    EXPECT_EQ(line.commandLine, L"\"C:\\w\\cmd.exe\" /s /c \"" + program + L" ^\"a ^& b.txt^\"\"");
+    ::DeleteFileW(program);
+
     EXPECT_TRUE(IsCommandShell(L"C:\\Windows\\System32\\CMD.EXE"));
     EXPECT_TRUE(IsCommandShell(L"cmd"));
     EXPECT_FALSE(IsCommandShell(L"C:\\cmd.exe\\tool.exe"));
