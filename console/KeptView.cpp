@@ -51,6 +51,14 @@ bool RichEditShowsEnd(const CRichEditCtrl& control)
     return client.Height() <= 0 || RichEditPosFromChar(control, TextLengthOf(control)).y < client.bottom;
 }
 
+CPoint RichEditScrollPos(const CRichEditCtrl& control)
+{
+    CRect format;
+    control.SendMessage(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const CPoint first = RichEditPosFromChar(control, 0);
+    return CPoint(format.left - first.x, format.top - first.y);
+}
+
 CKeptView::CKeptView(CRichEditCtrl& control, long inputStart) : m_control(control)
 {
     m_bFollowing = RichEditShowsEnd(control);
@@ -61,7 +69,7 @@ CKeptView::CKeptView(CRichEditCtrl& control, long inputStart) : m_control(contro
     m_bUserSelection = m_selStart != m_selEnd || m_selStart < inputStart;
     m_anchor = control.LineIndex(static_cast<int>(control.SendMessage(EM_GETFIRSTVISIBLELINE)));
     m_anchorTop = RichEditPosFromChar(control, m_anchor).y;
-    control.SendMessage(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&m_scroll));
+    m_scrollX = RichEditScrollPos(control).x;
 }
 
 CKeptView::~CKeptView()
@@ -102,11 +110,6 @@ void CKeptView::AfterChange(long from, long to, long inserted)
     }
 }
 
-void CKeptView::ScrollTo(POINT position)
-{
-    m_control.SendMessage(EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&position));
-}
-
 void CKeptView::Restore(long caret)
 {
     const bool bKeepSelection = m_bUserSelection && !m_bSelectionLost;
@@ -124,8 +127,8 @@ void CKeptView::Restore(long caret)
     }
     // The first line shown goes back to where it was in the window; when it went, the
     // window shows the beginning.
-    POINT now{};
-    m_control.SendMessage(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&now));
-    const long top = m_bAnchorLost ? 0 : now.y + RichEditPosFromChar(m_control, m_anchor).y - m_anchorTop;
-    ScrollTo({m_scroll.x, top});
+    POINT position{m_scrollX, 0};
+    if (!m_bAnchorLost)
+        position.y = RichEditScrollPos(m_control).y + RichEditPosFromChar(m_control, m_anchor).y - m_anchorTop;
+    m_control.SendMessage(EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&position));
 }

@@ -18,6 +18,9 @@
 CPoint RichEditPosFromChar(const CRichEditCtrl& control, long index);
 // Whether the control's window shows its last line (a window without height counts as such).
 bool RichEditShowsEnd(const CRichEditCtrl& control);
+// Where the window's top left is in the text's own pixels: what EM_SETSCROLLPOS takes.
+// (EM_GETSCROLLPOS scales its answer down once the text is taller than 65,535 pixels.)
+CPoint RichEditScrollPos(const CRichEditCtrl& control);
 
 class CKeptView
 {
@@ -38,7 +41,6 @@ public:
 
 private:
     void StopDrawing();
-    void ScrollTo(POINT position);
 
     CRichEditCtrl& m_control;
     bool m_bFollowing = true;
@@ -49,6 +51,6 @@ private:
     long m_anchor = 0;    // the first character of the first line shown
     long m_anchorTop = 0; // its client y then
     bool m_bAnchorLost = false;
-    POINT m_scroll{};
+    long m_scrollX = 0;
     bool m_bQuiet = false;
 };

@@ -147,10 +147,11 @@ TEST_F(ConsoleEndToEndTest, OutputPastTheLimitKeepsTheWindowInPlaceAndMarksTheDr
     ASSERT_TRUE(console && ConsoleHas(report, L">"));
     HWND pane = reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wcstoui64(console->Get(L"window"), nullptr, 10)));
 
-    // 5,000 lines of 64 characters, well past what the pane keeps, a line at a time.
-    TypeInto(pane, ConsoleChild(L"count 1 5000") + L"\r");
-    report = WaitForMatchingReport(program, [](const ProbeReport& r) { return Finished(r, L"count 005000 "); }, 120000);
-    ASSERT_TRUE(Finished(report, L"count 005000 "));
+    // 20,000 short lines, past what the pane keeps, a line at a time: what is kept is far
+    // taller than a scroll position can say.
+    TypeInto(pane, ConsoleChild(L"count 1 20000") + L"\r");
+    report = WaitForMatchingReport(program, [](const ProbeReport& r) { return Finished(r, L"count 020000 "); }, 120000);
+    ASSERT_TRUE(Finished(report, L"count 020000 "));
     console = report.Find(L"console", L"id", kConsole1);
     EXPECT_EQ(console->Get(L"head"), CString(kDroppedMark));
     EXPECT_EQ(console->Get(L"end"), CString(L"1")) << "the window shows the newest lines";
@@ -164,10 +165,10 @@ TEST_F(ConsoleEndToEndTest, OutputPastTheLimitKeepsTheWindowInPlaceAndMarksTheDr
     ::PostMessageW(window, WM_COMMAND, ID_FILE_SAVE_AS, 0);
     const CString saved = dir / L"output.txt";
     ASSERT_TRUE(qvtest::AnswerFileDialog(program.ProcessId(), L"Save As", saved));
-    ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::ReadBytes(saved).find("count 005000") != std::string::npos; }));
+    ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::ReadBytes(saved).find("count 020000") != std::string::npos; }));
     const std::string bytes = qvtest::ReadBytes(saved);
     EXPECT_EQ(bytes.substr(0, wcslen(kDroppedMark) + 2), std::string(CStringA(kDroppedMark).GetString()) + "\r\n");
-    EXPECT_EQ(bytes.find("count 000001 "), std::string::npos);
+    EXPECT_EQ(bytes.find("count 000001\r\n"), std::string::npos);
 
     // The user scrolls up while a second command waits to write: its lines push the oldest
     // out, and the window keeps showing the lines the user scrolled to.
@@ -175,7 +176,7 @@ TEST_F(ConsoleEndToEndTest, OutputPastTheLimitKeepsTheWindowInPlaceAndMarksTheDr
     swprintf(event, 64, L"qv-count-go-%lu", ::GetCurrentProcessId());
     HANDLE go = ::CreateEventW(nullptr, TRUE, FALSE, event);
     ASSERT_NE(nullptr, go);
-    TypeInto(pane, ConsoleChild((L"count 5001 500 " + std::wstring(event)).c_str()) + L"\r");
+    TypeInto(pane, ConsoleChild((L"count 20001 500 " + std::wstring(event)).c_str()) + L"\r");
     ASSERT_TRUE(qvtest::WaitForReport(program, [](const ProbeReport& r) { return ConsoleHas(r, L"ready "); }, 30000));
     ::PostMessageW(pane, WM_VSCROLL, SB_PAGEUP, 0);
     ::PostMessageW(pane, WM_VSCROLL, SB_PAGEUP, 0);
@@ -188,9 +189,9 @@ TEST_F(ConsoleEndToEndTest, OutputPastTheLimitKeepsTheWindowInPlaceAndMarksTheDr
     const CString top = console->Get(L"top");
     ASSERT_EQ(top.Left(6), CString(L"count "));
     ::SetEvent(go);
-    report = WaitForMatchingReport(program, [](const ProbeReport& r) { return Finished(r, L"count 005500 "); }, 60000);
+    report = WaitForMatchingReport(program, [](const ProbeReport& r) { return Finished(r, L"count 020500 "); }, 60000);
     ::CloseHandle(go);
-    ASSERT_TRUE(Finished(report, L"count 005500 "));
+    ASSERT_TRUE(Finished(report, L"count 020500 "));
     console = report.Find(L"console", L"id", kConsole1);
     EXPECT_EQ(console->Get(L"top"), top) << "the lines under the user's eyes moved";
     EXPECT_EQ(console->Get(L"end"), CString(L"0"));

@@ -10,8 +10,8 @@
 //   bytes N            writes N bytes of 64-character lines, then exits
 //   count FROM N [EVENT]
 //                      with EVENT, writes "ready\n" and waits until the named event is set;
-//                      then writes the 64-character lines "count <FROM, six digits> ..." up
-//                      to FROM + N - 1, each line on its own, as a command's slow output
+//                      then writes the lines "count <FROM, six digits>" up to FROM + N - 1,
+//                      each on its own, as a command's slow output
 //   prompt             a shell-like loop: writes "C:\\>", reads a line, repeats it (as a
 //                      shell does) and answers "you said <line>\n", until "quit"
 #include <windows.h>
@@ -152,7 +152,7 @@ int main(int argc, char** argv)
         char line[80];
         for (unsigned long n = from; n < from + count; ++n)
         {
-            snprintf(line, sizeof(line), "count %06lu %s\n", n, std::string(50, '.').c_str());
+            snprintf(line, sizeof(line), "count %06lu\n", n);
             Out(line);
         }
         return 0;

@@ -1,7 +1,8 @@
 // Both kinds of pane at their limit (a small one), fed through the readers' path a line at a
 // time: the window stays on the newest lines while the oldest go, or on the lines the user
 // scrolled to; the dropped beginning is marked in the pane and in New Document With This
-// Content, and Clear All starts again without the mark.
+// Content, and Clear All starts again without the mark. At the full limit the text is taller
+// than a scroll position can say, and the window still stays on the user's lines.
 #include "ConsoleTestSupport.h"
 #include "TestSupport.h"
 
@@ -211,4 +212,43 @@ TYPED_TEST(PaneAtItsLimitTest, ScrolledUpTheUserKeepsTheLinesAndSelectionUnderTh
     this->Feed(420, 425);
     EXPECT_TRUE(pane.IsShowingEnd());
     EXPECT_EQ(this->Selected(), selected);
+}
+
+TEST(PaneAtFullSizeTest, ScrolledUpInATextTallerThanTheScrollRangeTheLinesStay)
+{
+    // At the full limit short lines make the text far taller than the 65,535 pixels a
+    // scroll position can say: the window must still come back to the user's lines.
+    CDocumentHost host;
+    CConsoleHost::Install(&host);
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, L"STATIC", L"pane host", WS_POPUP, 0, 0, 600, 400, nullptr, nullptr));
+    parent.ShowWindow(SW_SHOWNOACTIVATE);
+    CFedPane<COutputView> pane;
+    ASSERT_TRUE(pane.Create(&parent, 1, WS_CHILD | WS_VISIBLE));
+    pane.MoveWindow(0, 0, 600, 400);
+    auto shows = [&](const std::wstring& line) {
+        return PumpUntil([&] { return pane.GetPaneText().find(line) != std::wstring::npos; }, 60000);
+    };
+    std::wstring lines;
+    for (int n = 0; lines.size() < COutputView::kMaxChars + 1000; ++n)
+        lines += L"n " + std::to_wstring(100000 + n) + L"\n";
+    pane.OnProcessOutput(lines);
+    ASSERT_TRUE(shows(lines.substr(lines.size() - 9)));
+    const long lineHeight = pane.PosFromChar(pane.LineIndex(1)).y - pane.PosFromChar(0).y;
+    ASSERT_GT(pane.GetLineCount() * lineHeight, 65535);
+    pane.SendMessage(WM_VSCROLL, SB_PAGEUP);
+    pane.SendMessage(WM_VSCROLL, SB_PAGEUP);
+    const std::wstring top = pane.GetTopLineText();
+    ASSERT_EQ(top.compare(0, 2, L"n "), 0);
+    for (int n = 0; n < 5; ++n)
+    {
+        const std::wstring line = L"n " + std::to_wstring(900000 + n) + L"\n";
+        pane.OnProcessOutput(line);
+        ASSERT_TRUE(shows(line));
+        EXPECT_EQ(pane.GetTopLineText(), top);
+    }
+    EXPECT_FALSE(pane.IsShowingEnd());
+    pane.DestroyWindow();
+    parent.DestroyWindow();
+    CConsoleHost::Install(nullptr);
 }
