@@ -178,8 +178,10 @@ TEST_F(ConsoleEndToEndTest, OutputPastTheLimitKeepsTheWindowInPlaceAndMarksTheDr
     ASSERT_NE(nullptr, go);
     TypeInto(pane, ConsoleChild((L"count 20001 500 " + std::wstring(event)).c_str()) + L"\r");
     ASSERT_TRUE(qvtest::WaitForReport(program, [](const ProbeReport& r) { return ConsoleHas(r, L"ready "); }, 30000));
-    ::PostMessageW(pane, WM_VSCROLL, SB_PAGEUP, 0);
-    ::PostMessageW(pane, WM_VSCROLL, SB_PAGEUP, 0);
+    // Sent, not posted: the probe's request is handled before posted messages, and would
+    // find the window between the two pages.
+    ::SendMessageW(pane, WM_VSCROLL, SB_PAGEUP, 0);
+    ::SendMessageW(pane, WM_VSCROLL, SB_PAGEUP, 0);
     report = WaitForMatchingReport(program, [](const ProbeReport& r) {
         const ProbeRecord* c = r.Find(L"console", L"id", kConsole1);
         return c && c->Get(L"end") == L"0" && c->Get(L"top").Left(6) == L"count ";
