@@ -29,8 +29,8 @@ int IOptionsHost::GetLanguageId()
 
 IOptionsHost& OptionsHost()
 {
-    static IOptionsHost noHost;
-    return g_host ? *g_host : noHost;
+    static COptionsHostStandIn standIn;
+    return g_host ? *g_host : standIn;
 }
 
 COptionsHostScope::COptionsHostScope(IOptionsHost* host) : m_previous(g_host)
