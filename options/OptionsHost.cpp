@@ -21,10 +21,8 @@ CString IOptionsHost::GetSettingsKey()
 
 int IOptionsHost::GetLanguageId()
 {
-    // Without a pack the program speaks its own language, US English.
     auto* app = dynamic_cast<CLocWinApp*>(AfxGetApp());
-    const int language = app ? app->GetLangPack().GetLanguageID() : 0;
-    return language != 0 ? language : 1033;
+    return app ? app->GetLanguageId() : CLocWinApp::kBuiltInLanguageId;
 }
 
 IOptionsHost& OptionsHost()
