@@ -4,6 +4,8 @@
 #include "app/MainFrame.h"
 #include "app/QuilvernApp.h"
 
+#include "core/RegFile.h"
+#include "ftp/FtpServerStore.h"
 #include "kit/CommandBars.h"
 #include "kit/PaintManager.h"
 
@@ -138,6 +140,11 @@ void CFrameOptionsHost::ReloadAccelerators()
 {
     if (CMainFrame* main = MainFrameOf(m_frame))
         main->LoadUserShortcuts();
+}
+
+bool CFrameOptionsHost::AcceptsImportedText(const SRegDataText& value)
+{
+    return IsStorableFtpServerText(value.subKey, value.name, value.text);
 }
 
 BOOL CFrameOptionsHost::IsTemplatesBarAutoHidden()

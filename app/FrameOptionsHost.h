@@ -1,8 +1,9 @@
 // CFrameOptionsHost: the options pages' host over the main frame (options/OptionsHost.h):
 // always on top, the tray icon, the auto-save timers, the layout, the active view, the
 // themes, the syntax definitions, and for the settings package the layout, the command
-// bars' file, the registrations and the shortcuts; the code-template lists and their bar;
-// the recent files' limit, and the panes' settings read again after a settings import.
+// bars' file, the registrations, the shortcuts and the FTP servers' rule for imported texts;
+// the code-template lists and their bar; the recent files' limit, and the panes' settings
+// read again after a settings import.
 // RunOptionsSheet shows the options sheet, RunCustomizeSheet the customise sheet, modally
 // over the main window with this host installed. User-interface thread only.
 #pragma once
@@ -32,6 +33,7 @@ public:
     void RemoveShellAssociations() override;
     void ApplyShellAssociations() override;
     void ReloadAccelerators() override;
+    bool AcceptsImportedText(const SRegDataText& value) override;
     BOOL IsTemplatesBarAutoHidden() override;
     void ShowTemplatesBar() override;
     void RebuildTemplateLists() override;

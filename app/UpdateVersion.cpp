@@ -38,6 +38,21 @@ std::vector<ULONGLONG> VersionNumbers(const CString& text)
     return numbers;
 }
 
+// Where a version stands among those of its number: a beta ("b" in the text, any case) ranks
+// by the number after its "b" (none: 0), the release above every beta.
+ULONGLONG BetaRank(const CString& version)
+{
+    CString lower = version;
+    lower.MakeLower();
+    const int b = lower.Find(L'b');
+    if (b < 0)
+        return ~0ull;
+    ULONGLONG number = 0;
+    for (int i = b + 1; i < lower.GetLength() && lower[i] >= L'0' && lower[i] <= L'9'; ++i)
+        number = number > 1000000000000ull ? number : number * 10 + (lower[i] - L'0');
+    return number;
+}
+
 bool IsVersionCharacter(wchar_t c)
 {
     return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'.' ||
@@ -100,9 +115,9 @@ BOOL IsNewerVersion(const CString& latest, const CString& installed)
     old.resize(count, 0);
     if (newer != old)
         return newer > old;
-    CString lower = installed;
-    lower.MakeLower();
-    return lower.Find(L'b') >= 0;
+    // The same number: its betas come before the release, in the order of their numbers, so
+    // that no version is newer than itself.
+    return BetaRank(latest) > BetaRank(installed);
 }
 
 BOOL ParseVersionFile(const std::string& body, SVersionFile& file)

@@ -17,8 +17,9 @@ constexpr size_t kMaxVersionFileBytes = 4096;
 constexpr int kMaxVersionTextLength = 32;
 constexpr ULONGLONG kMaxSetupBytes = 256ull * 1024 * 1024;
 
-// Compares dot-separated numbers (each component's leading digits, missing ones 0); equal
-// numbers with an installed text holding a "b" (a beta) count as newer.
+// Compares dot-separated numbers (each component's leading digits, missing ones 0); among
+// equal numbers a text holding a "b" is a beta, older than the release and ordered by the
+// number after its "b". A version is never newer than itself.
 BOOL IsNewerVersion(const CString& latest, const CString& installed);
 
 struct SVersionFile

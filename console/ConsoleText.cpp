@@ -4,6 +4,12 @@
 
 COutputDecoder::COutputDecoder(unsigned codePage) : m_codePage(codePage)
 {
+    // The system lists no lead bytes for UTF-8: its sequences are told by their first byte.
+    if (codePage == CP_UTF8)
+    {
+        m_bUtf8 = true;
+        return;
+    }
     CPINFO info{};
     if (!::GetCPInfo(codePage, &info) || info.MaxCharSize < 2)
         return;
@@ -42,8 +48,49 @@ void COutputDecoder::Convert(const char* bytes, size_t count, std::wstring& text
     ::MultiByteToWideChar(m_codePage, 0, bytes, size, &text[at], length);
 }
 
+namespace
+{
+// The length of the UTF-8 sequence a byte starts: 1 for ASCII, 0 for a byte no sequence
+// starts with (a continuation byte or one UTF-8 never uses).
+size_t Utf8SequenceLength(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+bool IsUtf8Continuation(unsigned char byte)
+{
+    return byte >= 0x80 && byte <= 0xBF;
+}
+
+// Where the whole UTF-8 characters end: before a sequence that the end of the bytes cuts
+// short. Bytes that can never become a character are left to the conversion (U+FFFD).
+size_t WholeUtf8Characters(const char* bytes, size_t count)
+{
+    // A cut sequence starts at most three bytes from the end.
+    for (size_t back = 1; back <= 3 && back <= count; ++back)
+    {
+        const auto byte = static_cast<unsigned char>(bytes[count - back]);
+        if (IsUtf8Continuation(byte))
+            continue;
+        const size_t length = Utf8SequenceLength(byte);
+        return length > back ? count - back : count;
+    }
+    return count;
+}
+} // namespace
+
 size_t COutputDecoder::WholeCharacters(const char* bytes, size_t count) const
 {
+    if (m_bUtf8)
+        return WholeUtf8Characters(bytes, count);
     if (!m_bDoubleByte)
         return count;
     // Trail bytes may look like lead bytes: only a walk from the start tells them apart.

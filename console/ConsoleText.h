@@ -1,13 +1,14 @@
 // The text a child process writes, on its way to a pane: bytes of the OEM code page turned
-// into UTF-16 (a lead byte or a CR that ends one read waits for the next), line ends made
-// LF, and the child's repetition of the line just sent taken out. Pure functions and small
-// state machines; each object belongs to one thread.
+// into UTF-16 (the start of a character or a CR that ends one read waits for the next), line
+// ends made LF, and the child's repetition of the line just sent taken out. Pure functions
+// and small state machines; each object belongs to one thread.
 #pragma once
 
 #include <string>
 
-// Bytes of one stream to UTF-16 in one step. A double-byte character split between two
-// reads is joined; a CR that ends a read waits, so that a CR LF never splits.
+// Bytes of one stream to UTF-16 in one step. A character split between two reads (a UTF-8
+// sequence, or a double-byte character of an East Asian code page) is joined; a CR that
+// ends a read waits, so that a CR LF never splits.
 class COutputDecoder
 {
 public:
@@ -21,13 +22,14 @@ private:
     // Appends the bytes as UTF-16; a piece of plain ASCII (the usual flood) is widened
     // directly, anything else goes through the code page.
     void Convert(const char* bytes, size_t count, std::wstring& text) const;
-    // Where the whole characters end: before a lead byte that ends the bytes.
+    // Where the whole characters end: before a character the end of the bytes cuts short.
     size_t WholeCharacters(const char* bytes, size_t count) const;
 
     unsigned m_codePage;
+    bool m_bUtf8 = false;
     bool m_bDoubleByte = false;
     bool m_leadBytes[256] = {}; // read once: asking the system per byte made reads crawl
-    std::string m_pending;      // a lead byte that ended the last read
+    std::string m_pending;      // the start of a character that ended the last read
     bool m_bPendingCR = false;
 };
 

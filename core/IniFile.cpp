@@ -1,6 +1,7 @@
 #include "core/IniFile.h"
 
 #include "core/FileUtil.h"
+#include "core/TextConvert.h"
 #include "core/TextFileRead.h"
 #include "core/TextFileWrite.h"
 #include "framework/base/AtomicFileWriter.h"
@@ -132,30 +133,45 @@ int CIniFile::GetValueCount(const CString& section) const
     return s < 0 ? -1 : static_cast<int>(m_sections[static_cast<size_t>(s)].names.size());
 }
 
-void CIniFile::WriteContents(CTextFileWrite& file) const
+std::wstring CIniFile::Contents() const
 {
+    std::wstring text;
     for (size_t s = 0; s < m_sections.size(); ++s)
     {
         const key& entries = m_sections[s];
         if (entries.names.empty())
             continue;
-        file.WriteString(L"[" + m_sectionNames[s] + L"]");
-        file.WriteEndOfLine();
+        text += L"[" + m_sectionNames[s].Str() + L"]\r\n";
         for (size_t v = 0; v < entries.names.size(); ++v)
-        {
-            file.WriteString(entries.names[v] + L"=" + entries.values[v]);
-            file.WriteEndOfLine();
-        }
-        file.WriteEndOfLine();
+            text += entries.names[v].Str() + L"=" + entries.values[v].Str() + L"\r\n";
+        text += L"\r\n";
     }
+    return text;
+}
+
+TextEncoding CIniFile::EncodingToWrite(const std::wstring& text) const
+{
+    if (m_nEncoding != TextEncodingAnsi)
+        return m_nEncoding;
+    // In the code page the file must hold every character, and its bytes must not pass for
+    // UTF-8 (the reader, now or with its detection switched on later, would turn "\xEF\xBB\xBF" in
+    // a file name into U+FEFF); otherwise it goes in UTF-8 with a byte-order mark.
+    if (FindUnmappableChar(text.data(), text.size()) != std::wstring::npos)
+        return TextEncodingUtf8;
+    std::string bytes;
+    WideToAnsi(text.data(), text.size(), bytes);
+    return CTextFileRead::PassesUtf8Check(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size())
+               ? TextEncodingUtf8
+               : TextEncodingAnsi;
 }
 
 BOOL CIniFile::WriteTo(LPCTSTR path) const
 {
     try
     {
-        CTextFileWrite file(path, m_nEncoding, LineEndCrLf);
-        WriteContents(file);
+        const std::wstring text = Contents();
+        CTextFileWrite file(path, EncodingToWrite(text), LineEndCrLf);
+        file.WriteString(text);
         file.Close();
         return TRUE;
     }

@@ -1,6 +1,8 @@
 // CIniFile: an INI file held in memory as ordered sections of ordered name=value entries.
 // Read loads the whole file through CTextFileRead and remembers its encoding, so that Write
-// writes it back whole in that encoding (with its byte-order mark, CR LF line ends).
+// writes it back whole in that encoding (with its byte-order mark, CR LF line ends). What is
+// written is what Read gives back: contents in ANSI that the code page cannot hold, or whose
+// bytes would read as UTF-8, are written in UTF-8 with a byte-order mark instead.
 // Section and entry names are compared exactly, with case; nothing is trimmed. Sections and
 // the entries of each section are indexed by name, so a lookup costs the same however many
 // there are, and reading a file is linear in its size.
@@ -12,9 +14,8 @@
 #include "core/TextEncoding.h"
 #include "framework/base/String.h"
 
+#include <string>
 #include <vector>
-
-class CTextFileWrite;
 
 class CIniFile
 {
@@ -61,7 +62,9 @@ public:
 private:
     void AddLine(const CString& line, CString& currentSection);
     const CString* FindText(const CString& section, const CString& name) const;
-    void WriteContents(CTextFileWrite& file) const;
+    // The whole file's text, CR LF line ends.
+    std::wstring Contents() const;
+    TextEncoding EncodingToWrite(const std::wstring& text) const;
     BOOL WriteTo(LPCTSTR path) const;
 
     BOOL m_bChanged = FALSE;

@@ -70,6 +70,17 @@ BOOL ImportRegFileWithin(LPCWSTR filePath, const std::vector<SRegKeyScope>& allo
 // TRUE when the bytes are a well-formed registry file whose keys all lie within the tree and
 // which holds the tree's own key (a file that names nothing never empties the tree).
 BOOL CheckRegDataFor(const std::vector<BYTE>& bytes, const SRegKeyScope& tree);
+// A text value (REG_SZ or REG_EXPAND_SZ) of a registry file: the path of its key below the
+// tree's key ("" for that key itself), its name and its text, every unit but a terminating NUL.
+struct SRegDataText
+{
+    CString subKey;
+    CString name;
+    CString text;
+};
+// The text values of a file that CheckRegDataFor accepts for the tree, in file order; FALSE
+// (and none) for a file it refuses.
+BOOL ReadRegDataTexts(const std::vector<BYTE>& bytes, const SRegKeyScope& tree, std::vector<SRegDataText>& texts);
 // Replaces the tree by the file's content: the tree is deleted and the file imported as one
 // step; a file CheckRegDataFor refuses changes nothing, and when a write fails part-way the
 // old tree is put back. FALSE for a refused file or a failed write.

@@ -9,6 +9,7 @@
 #include "framework/base/Resources.h"
 #include "core/res/CoreRes.h"
 
+#include <cstring>
 #include <cwctype>
 
 namespace
@@ -440,6 +441,34 @@ BOOL CheckRegDataFor(const std::vector<BYTE>& bytes, const SRegKeyScope& tree)
         if (!key.remove && key.path.CompareNoCase(tree.path) == 0)
             return TRUE;
     return FALSE;
+}
+
+BOOL ReadRegDataTexts(const std::vector<BYTE>& bytes, const SRegKeyScope& tree, std::vector<SRegDataText>& texts)
+{
+    texts.clear();
+    std::vector<SParsedKey> keys;
+    if (!CheckRegDataFor(bytes, tree) || !ParseWithin(bytes, {tree}, keys))
+        return FALSE;
+    const int top = tree.path.GetLength(); // every key lies within it (ParseWithin)
+    for (const SParsedKey& key : keys)
+    {
+        if (key.remove)
+            continue;
+        const CString subKey = key.path.GetLength() > top ? key.path.Mid(top + 1) : CString();
+        for (const SParsedValue& value : key.values)
+        {
+            if (value.remove || (value.type != REG_SZ && value.type != REG_EXPAND_SZ))
+                continue;
+            // Every unit the value holds but a terminating NUL: what a reader of the registry
+            // may get.
+            std::wstring text(value.data.size() / sizeof(wchar_t), L'\0');
+            std::memcpy(text.data(), value.data.data(), text.size() * sizeof(wchar_t));
+            if (!text.empty() && text.back() == L'\0')
+                text.pop_back();
+            texts.push_back({subKey, value.name, CString(text)});
+        }
+    }
+    return TRUE;
 }
 
 BOOL ReplaceRegTreeWithData(const std::vector<BYTE>& bytes, const SRegKeyScope& tree)

@@ -192,6 +192,12 @@ private:
 };
 }
 
+bool CTextFileRead::PassesUtf8Check(const BYTE* bytes, size_t count)
+{
+    CUtf8Check check;
+    return check.Feed(bytes, count) && !check.InsideSequence() && check.SawMultiByte();
+}
+
 // Reads the file from its first byte, in large pieces, up to Utf8ScanLimit bytes: UTF-8 when
 // all of it is valid and holds a multi-byte sequence. A sequence cut by the limit counts as
 // valid, one cut by the end of the file does not.

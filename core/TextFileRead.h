@@ -66,6 +66,11 @@ public:
     // line handed out in part, or a non-ASCII UTF-8 character read ahead after a lone CR).
     bool GetNextLineOffset(ULONGLONG& offset) const;
 
+    // Whether bytes without a byte-order mark pass the check that makes a file UTF-8 (valid,
+    // holding a multi-byte sequence), whatever g_bAutoDetectUTF8 says: a writer of text in the
+    // code page learns whether a reader could take it for UTF-8.
+    static bool PassesUtf8Check(const BYTE* bytes, size_t count);
+
     // How many bytes of a file without byte-order mark the UTF-8 check reads at most. A
     // sequence cut by this limit counts as valid.
     static const ULONGLONG Utf8ScanLimit = 16ull << 20;

@@ -156,11 +156,8 @@ SFtpReply CFtpControl::ReadReply()
 
 SFtpReply CFtpControl::Command(const CString& command)
 {
-    for (int i = 0; i < command.GetLength(); ++i)
-    {
-        if (command[i] == L'\r' || command[i] == L'\n' || command[i] == L'\0')
-            AfxThrowInternetException(1, ERROR_INVALID_PARAMETER);
-    }
+    if (!IsProtocolText(command))
+        AfxThrowInternetException(1, ERROR_INVALID_PARAMETER);
     const std::string line = ToUtf8(command) + "\r\n";
     m_control.Send(line.data(), line.size(), m_receiveTimeoutMs);
     return ReadReply();

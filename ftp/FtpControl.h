@@ -49,7 +49,7 @@ public:
     FtpOwnListing List(const CString& path, std::vector<SFtpEntry>& entries, CString& error);
 
     // Sends one command and reads its answer. Throws on a dead connection; refuses a command
-    // holding a line end or NUL (it would smuggle a second command).
+    // holding a control character (a line end would smuggle a second command).
     SFtpReply Command(const CString& command);
     bool OffersMlsd() const { return m_bMlsd; }
     // The last failure was the connection going away (closed by the server, reset, "421"):

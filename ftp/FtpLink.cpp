@@ -1,13 +1,23 @@
 #include "ftp/FtpLink.h"
 
+#include "core/LocString.h"
 #include "framework/inet/Internet.h"
 #include "ftp/FtpControl.h"
 #include "ftp/FtpServerDlg.h"
+
+#include "res/FtpRes.h"
 
 namespace
 {
 // When the session names no time-out of its own.
 constexpr DWORD kDefaultTimeoutMs = 60000;
+
+// The texts of a login that go into commands (the user, the password, the folders below the
+// initial one): a line end in one would end its command and send another.
+bool IsPlainLogin(const SFtpLogin& login)
+{
+    return IsProtocolText(login.user) && IsProtocolText(login.password) && IsProtocolText(login.initFolder);
+}
 
 DWORD SessionTimeout(const CInternetSession& session, DWORD option)
 {
@@ -38,6 +48,11 @@ std::shared_ptr<CFtpLink> CFtpLink::Create(CString& error)
 
 BOOL CFtpLink::Login(const SFtpLogin& login, CString& error)
 {
+    if (!IsPlainLogin(login))
+    {
+        error = LoadStringById(IDS_FTP_CONTROL_CHARACTER);
+        return FALSE;
+    }
     try
     {
         std::unique_ptr<CFtpConnection> connection(

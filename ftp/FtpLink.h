@@ -45,7 +45,9 @@ public:
 
     // A link with its session open, not logged in yet; nullptr with the error's text.
     static std::shared_ptr<CFtpLink> Create(CString& error);
-    // Logs in and reads the login folder; FALSE with the error's text (also after Close).
+    // Logs in and reads the login folder; FALSE with the error's text (also after Close). A
+    // login whose user, password or initial folder holds a control character is refused
+    // before anything is sent.
     BOOL Login(const SFtpLogin& login, CString& error);
     // Create and Login.
     static std::shared_ptr<CFtpLink> Open(const SFtpLogin& login, CString& error);

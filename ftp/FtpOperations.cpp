@@ -114,13 +114,9 @@ bool IsSafeFtpName(const CString& name)
 {
     if (name.IsEmpty() || name == L"." || name == L".." || name.FindOneOf(L"/\\") >= 0)
         return false;
-    // Control characters: a line end in a name would end the command it is sent in.
-    for (int i = 0; i < name.GetLength(); ++i)
-    {
-        if (name[i] < L' ' || name[i] == 0x7F)
-            return false;
-    }
-    return true;
+    // Control characters, C1 ones too: a line end in a name would end the command it is sent
+    // in, and the others have no business in a name.
+    return IsProtocolText(name);
 }
 
 CString GetLastFtpResponse()

@@ -1,7 +1,7 @@
 // The work of the FTP operations, for RunFtpOperation's workers: they talk to the server
 // through the link only and give their results as values. Names a server lists are outside
-// input: entries that hold "/" or "\" or a control character, and "." and "..", are skipped, so that no name can
-// step out of the folder it was listed in.
+// input: entries that hold "/" or "\" or a control character (C0, DEL or C1), and "." and "..",
+// are skipped, so that no name can step out of the folder it was listed in or into a command.
 #pragma once
 
 #include "framework/base/String.h"

@@ -5,9 +5,12 @@
 #include "core/LocString.h"
 #include "core/RegKeyEx.h"
 #include "framework/dialogs/DataExchange.h"
+#include "framework/inet/Internet.h"
 #include "framework/win/WndMsgMap.h"
 
 #include "res/FtpRes.h"
+
+#include <utility>
 
 namespace
 {
@@ -115,6 +118,18 @@ void CFtpServerDlg::OnOK()
             m_strUserName.Empty();
         m_strPassword.Empty();
         m_bPromptPassword = FALSE;
+    }
+    // What goes into the login's commands: a line end would end one command and send another.
+    for (const auto& [id, text] : {std::pair<int, const CString*>{IDC_FTP_USER, &m_strUserName},
+                                   {IDC_FTP_PASSWORD, &m_strPassword},
+                                   {IDC_FTP_INIT_FOLDER, &m_strInitFolder}})
+    {
+        if (!IsProtocolText(*text))
+        {
+            LocMessageBox(IDS_FTP_CONTROL_CHARACTER, MB_OK | MB_ICONEXCLAMATION);
+            GotoDlgCtrl(GetDlgItem(id));
+            return;
+        }
     }
     // A stored password that could not be read is known again once the user types one.
     if (m_bPasswordUnknown && m_strPassword != before)

@@ -1,9 +1,24 @@
 #include "ftp/FtpServerStore.h"
 
 #include "core/RegKeyEx.h"
+#include "framework/inet/Internet.h"
 #include "ftp/FtpServerDlg.h"
+#include "ftp/FtpSettings.h"
 
 #include <algorithm>
+
+bool IsStorableFtpServerText(const CString& subKey, const CString& name, const CString& text)
+{
+    // Key and value names, as the registry matches them: without regard to case.
+    const int slash = subKey.Find(L'\\');
+    if (slash < 0 || subKey.Left(slash).CompareNoCase(kFtpServersKeyName) != 0 ||
+        subKey.Find(L'\\', slash + 1) >= 0)
+        return true;
+    if (name.CompareNoCase(FtpServerSettings::UserName.name) != 0 &&
+        name.CompareNoCase(FtpServerSettings::InitFolder.name) != 0)
+        return true;
+    return IsProtocolText(text);
+}
 
 CFtpServerStore::CFtpServerStore() = default;
 

@@ -10,10 +10,19 @@
 // defaults of a new record, as Load leaves them).
 #pragma once
 
+#include "framework/base/String.h"
+
 #include <memory>
 #include <vector>
 
 class CFtpServerDlg;
+
+// Whether a stored text may stand in a server record: subKey is the value's key below the
+// settings key ("FTP\<server>" for a record). The user name and the initial folder go into
+// the login's commands and may hold no control character; every other text may be anything.
+// For the settings import, which refuses a package holding a record that could send commands
+// of its own.
+bool IsStorableFtpServerText(const CString& subKey, const CString& name, const CString& text);
 
 class CFtpServerStore
 {

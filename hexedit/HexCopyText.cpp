@@ -89,7 +89,10 @@ std::string EditorDisplayText(const BYTE* bytes, UINT start, size_t count, const
     {
         out.append(static_cast<size_t>(layout.addressDigits + 2), ' ');
         for (int column = 0; column < layout.bytesPerRow; ++column)
-            out += Printf(layout.hexAddresses ? "%2X " : "%2d ", column);
+        {
+            out += CStringA(HexColumnLabel(column, layout.hexAddresses)).Str();
+            out += ' ';
+        }
         out += "\r\n\r\n";
     }
     for (ULONGLONG rowStart = start - start % perRow; rowStart < end; rowStart += perRow)

@@ -55,11 +55,22 @@ int HexTotalColumns(const SHexLayout& layout)
     return (layout.showAddress ? layout.addressDigits + 1 : 0) + 4 * layout.bytesPerRow;
 }
 
+CString HexColumnLabel(int column, BOOL hexAddresses)
+{
+    // A byte's cell is two characters wide: wider numbers show their last two digits.
+    CString label;
+    if (hexAddresses)
+        label.Format(column < 0x100 ? L"%2X" : L"%02X", column % 0x100);
+    else
+        label.Format(column < 100 ? L"%2d" : L"%02d", column % 100);
+    return label;
+}
+
 CString HexHeaderText(const SHexLayout& layout)
 {
     CString text(L' ', layout.addressDigits + 1);
     for (int column = 0; column < layout.bytesPerRow; ++column)
-        text.AppendFormat(layout.hexAddresses ? L"%2X " : L"%2d ", column);
+        text += HexColumnLabel(column, layout.hexAddresses) + L" ";
     return text;
 }
 

@@ -55,7 +55,11 @@ ULONGLONG HexPageStep(const SHexLayout& layout);
 // Columns of a whole row: the address and its blank, three per byte, one character per byte.
 int HexTotalColumns(const SHexLayout& layout);
 
-// The header line: (digits + 1) blanks, then "%2X " or "%2d " for each column number.
+// A column's number as the header shows it over the column's two-character cell: "%2X" or
+// "%2d", and from 0x100 or 100 on the last two digits ("00", "01"...), so that every label
+// fits its cell at any row width.
+CString HexColumnLabel(int column, BOOL hexAddresses);
+// The header line: (digits + 1) blanks, then each column's label and a blank.
 CString HexHeaderText(const SHexLayout& layout);
 // A row's address, zero-padded to the address digits, upper-case hexadecimal or decimal.
 CString HexAddressText(UINT offset, const SHexLayout& layout);

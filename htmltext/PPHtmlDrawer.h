@@ -191,6 +191,10 @@ private:
     PPHtmlLine m_line;            // the line being measured, or the record being drawn
     int m_remainingWidth = 0;     // draw pass: natural width left on the line
     int m_remainingSpaces = 0;
+    // Draw pass: the room the line leaves its percentage rules beside what it measured (each
+    // rule measured one pixel), and the percentages of the rules drawn on it so far.
+    long long m_ruleRoom = 0;
+    long long m_rulePercentDrawn = 0;
 
     // Layout records.
     std::vector<PPHtmlLine> m_lines;

@@ -19,6 +19,12 @@ int Sat(long long value)
     return Saturate(value, -HtmlBounds::kMaxCoordinate, HtmlBounds::kMaxCoordinate);
 }
 
+// The share of the width a line's percentage rules take together: never more than all of it.
+long long RulePercent(const PPHtmlLine& line)
+{
+    return std::min(line.nAddPercentWidth, 100);
+}
+
 int CountSpaces(const std::wstring& text)
 {
     return static_cast<int>(std::count(text.begin(), text.end(), L' '));
@@ -111,7 +117,7 @@ SIZE CPPHtmlDrawer::DrawHtmlString(std::wstring_view run, const CRect& rect)
     long long width = m_runWidest;
     for (int line = firstLine; line < m_nLine && line < static_cast<int>(m_lines.size()); ++line)
         if (m_lines[line].nAddPercentWidth)
-            width = std::max<long long>(width, m_lines[line].nWidth + width * m_lines[line].nAddPercentWidth / 100);
+            width = std::max<long long>(width, m_lines[line].nWidth + width * RulePercent(m_lines[line]) / 100);
     return SIZE{Sat(width), Sat(static_cast<long long>(m_y) - rect.top)};
 }
 
@@ -287,8 +293,12 @@ int CPPHtmlDrawer::InitNewLine(int x)
         m_line.nHeight = m_tm.tmHeight;
     }
     const long long available = m_rect.Width();
+    // The line's percentage rules share the room it leaves, at most all of it: what is drawn
+    // stays within the rectangle whenever what was measured does.
+    m_ruleRoom = std::max(0LL, available - m_line.nWidth);
+    m_rulePercentDrawn = 0;
     if (m_line.nAddPercentWidth)
-        m_line.nWidth = Sat(m_line.nWidth + available * m_line.nAddPercentWidth / 100);
+        m_line.nWidth = Sat(m_line.nWidth + m_ruleRoom * RulePercent(m_line) / 100);
     m_remainingWidth = m_line.nWidth;
     m_remainingSpaces = m_line.nSpaceChars;
     switch (m_line.nHorzAlign)
@@ -420,7 +430,15 @@ void CPPHtmlDrawer::DrawRule(std::wstring_view attributes)
     else
     {
         if (percent)
-            drawnWidth = Sat(static_cast<long long>(m_rect.Width()) * width / 100);
+        {
+            // Its one measured pixel and its share of the room; the shares of a line's rules
+            // add up to the room its width was aligned with.
+            const long long whole = std::max<long long>(m_line.nAddPercentWidth, 100);
+            const long long before = m_ruleRoom * m_rulePercentDrawn / whole;
+            m_rulePercentDrawn += width;
+            drawnWidth = Sat(1 + m_ruleRoom * std::min(m_rulePercentDrawn, whole) / whole - before);
+        }
+        m_remainingWidth -= drawnWidth;
         const int y = m_y + m_line.nHeight / 2;
         m_drawManager.DrawLine(m_hDC, m_x, y, m_x + drawnWidth, y, colour, CPPDrawManager::PenSolid, thickness);
         LogPiece(PPHtmlDrawLogEntry::Rule, L"hr", CRect(m_x, y - thickness / 2, m_x + drawnWidth, y - thickness / 2 + thickness),

@@ -12,6 +12,7 @@
 
 class CSyntaxList;
 class CView;
+struct SRegDataText;
 
 class IOptionsHost
 {
@@ -67,6 +68,9 @@ public:
     virtual void ApplyShellAssociations() = 0;
     // The main frame reads its keyboard shortcuts ("Accelerators") again.
     virtual void ReloadAccelerators() = 0;
+    // Whether a text value of an imported package may be stored (subKey below the settings
+    // key): a value that would change a command the program sends to a server may not.
+    virtual bool AcceptsImportedText(const SRegDataText& value) = 0;
 
     // --- the code-template lists (the customise sheet's "Code Templates" page)
     // Whether the Code Templates Bar is hidden now only because it shows no template.
@@ -98,6 +102,7 @@ public:
     void RemoveShellAssociations() override {}
     void ApplyShellAssociations() override {}
     void ReloadAccelerators() override {}
+    bool AcceptsImportedText(const SRegDataText&) override { return true; }
     BOOL IsTemplatesBarAutoHidden() override { return FALSE; }
     void ShowTemplatesBar() override {}
     void RebuildTemplateLists() override {}

@@ -169,7 +169,8 @@ BOOL CPageGeneral::ImportSettingsFrom(const CString& path)
         ReportFileError(error, IDS_PACKAGE_INVALID);
         return FALSE;
     }
-    if (!CheckSettingsPackage(bytes, key, package))
+    if (!CheckSettingsPackage(bytes, key, package,
+                              [&host](const SRegDataText& value) { return host.AcceptsImportedText(value); }))
     {
         LocMessageBox(IDS_PACKAGE_INVALID, MB_ICONEXCLAMATION);
         return FALSE;

@@ -20,6 +20,20 @@ int EntryIndex(const CString& name)
     return -1;
 }
 
+// Whether every text value of the registry file passes the check.
+bool TextsAccepted(const std::vector<BYTE>& bytes, const SRegKeyScope& tree, const SettingsTextCheck& acceptsText)
+{
+    if (!acceptsText)
+        return true;
+    std::vector<SRegDataText> texts;
+    if (!ReadRegDataTexts(bytes, tree, texts))
+        return false;
+    for (const SRegDataText& text : texts)
+        if (!acceptsText(text))
+            return false;
+    return true;
+}
+
 // The header's name when it ends within its 260 bytes; empty otherwise.
 CString HeaderName(const SettingsPackageEntry& header)
 {
@@ -76,7 +90,8 @@ BOOL ParseSettingsPackage(const BYTE* data, size_t size, std::vector<SPackageFil
     return !files.empty();
 }
 
-BOOL CheckSettingsPackage(const std::vector<BYTE>& bytes, const CString& settingsKey, SCheckedPackage& package)
+BOOL CheckSettingsPackage(const std::vector<BYTE>& bytes, const CString& settingsKey, SCheckedPackage& package,
+                          const SettingsTextCheck& acceptsText)
 {
     package = SCheckedPackage();
     std::vector<SPackageFile> files;
@@ -87,7 +102,8 @@ BOOL CheckSettingsPackage(const std::vector<BYTE>& bytes, const CString& setting
     {
         if (file.name == SettingsPackage::kUserSettings)
         {
-            if (!CheckRegDataFor(file.data, {HKEY_CURRENT_USER, settingsKey}))
+            if (!CheckRegDataFor(file.data, {HKEY_CURRENT_USER, settingsKey}) ||
+                !TextsAccepted(file.data, {HKEY_CURRENT_USER, settingsKey}, acceptsText))
                 return FALSE;
             hasUserSettings = true;
             package.userSettings = std::move(file.data);
@@ -104,6 +120,8 @@ BOOL CheckSettingsPackage(const std::vector<BYTE>& bytes, const CString& setting
                     return FALSE;
                 continue;
             }
+            if (!TextsAccepted(file.data, {HKEY_LOCAL_MACHINE, settingsKey}, acceptsText))
+                return FALSE;
             package.hasMachineSettings = true;
             package.machineSettings = std::move(file.data);
         }

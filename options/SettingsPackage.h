@@ -12,13 +12,16 @@
 // the data of every entry present. CheckSettingsPackage then checks the contents before
 // anything is changed: "Quilvern.reg" is required and may name only the settings key of
 // HKEY_CURRENT_USER, "QuilvernLM.reg" only the same key of HKEY_LOCAL_MACHINE, and
-// "CommandBars" must be a state file the command-bar kit reads. The attributes of a header
-// are ignored (nothing is written under the entry's name).
+// "CommandBars" must be a state file the command-bar kit reads; the caller may refuse text
+// values as well. The attributes of a header are ignored (nothing is written under the
+// entry's name).
 // Pure functions; no state; any thread.
 #pragma once
 
+#include "core/RegFile.h"
 #include "framework/base/String.h"
 
+#include <functional>
 #include <vector>
 
 #pragma pack(push, 1)
@@ -65,6 +68,11 @@ struct SCheckedPackage
     bool hasCommandBars = false;
     std::vector<BYTE> commandBars;
 };
+// Whether a text value of the package's settings may be stored; the areas that send stored
+// texts to servers refuse what would change their commands.
+using SettingsTextCheck = std::function<bool(const SRegDataText& value)>;
 // Parses the package and checks each entry's content for settingsKey (a path below
-// HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE); FALSE when anything is refused.
-BOOL CheckSettingsPackage(const std::vector<BYTE>& bytes, const CString& settingsKey, SCheckedPackage& package);
+// HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE), and every text value of both settings entries
+// with acceptsText when given; FALSE when anything is refused.
+BOOL CheckSettingsPackage(const std::vector<BYTE>& bytes, const CString& settingsKey, SCheckedPackage& package,
+                          const SettingsTextCheck& acceptsText = nullptr);

@@ -62,25 +62,12 @@ CString DescriptionFromFile(CString text)
     return text;
 }
 
-// Whether the text survives the ANSI code page unchanged.
-bool FitsCodePage(const CString& text)
-{
-    if (text.IsEmpty())
-        return true;
-    BOOL usedDefault = FALSE;
-    const int length = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.GetString(), text.GetLength(),
-                                             nullptr, 0, nullptr, &usedDefault);
-    return length > 0 && !usedDefault;
-}
-
 struct SFolderWriter
 {
     CIniFile& ini;
-    bool fitsCodePage = true;
 
     void Set(const CString& section, const CString& name, const CString& value)
     {
-        fitsCodePage = fitsCodePage && FitsCodePage(value);
         ini.SetValue(section, name, value, TRUE);
     }
     void WriteFolder(const SProjectFolder& folder, const CString& path, int number)
@@ -119,7 +106,7 @@ struct SFolderWriter
     }
 };
 
-void FillIni(CIniFile& ini, const SProjectFile& project, bool& fitsCodePage)
+void FillIni(CIniFile& ini, const SProjectFile& project)
 {
     SFolderWriter writer{ini};
     writer.Set(kMain, L"ProjectName", project.name);
@@ -127,7 +114,6 @@ void FillIni(CIniFile& ini, const SProjectFile& project, bool& fitsCodePage)
     writer.Set(kMain, L"Author", project.author);
     writer.Set(kMain, L"Description", DescriptionToFile(project.description));
     writer.WriteTree(project.top);
-    fitsCodePage = writer.fitsCodePage;
 }
 
 // The folder names of a "Path" value, or false when it nests deeper than a project may (told
@@ -241,16 +227,10 @@ ProjectReadResult ReadProjectFile(const CString& path, SProjectFile& project)
 
 BOOL WriteProjectFile(const CString& path, const SProjectFile& project)
 {
-    // Filled once to learn whether every text fits the ANSI code page, then in the encoding
-    // that keeps them all.
-    bool fitsCodePage = true;
-    {
-        CIniFile probe(path, TextEncodingAnsi);
-        FillIni(probe, project, fitsCodePage);
-    }
-    CIniFile ini(path, fitsCodePage ? TextEncodingAnsi : TextEncodingUtf8);
-    bool unused = true;
-    FillIni(ini, project, unused);
+    // In the ANSI code page where that reads back as written; the INI file takes UTF-8 with a
+    // byte-order mark for texts the code page cannot hold or whose bytes would pass for UTF-8.
+    CIniFile ini(path, TextEncodingAnsi);
+    FillIni(ini, project);
     return ini.Write();
 }
 

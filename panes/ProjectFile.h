@@ -15,9 +15,10 @@
 //     files, and writing walks the tree without recursion;
 //   - line breaks of the description (CR LF, lone CR, lone LF) are written as "|", and "|"
 //     reads back as CR LF;
-//   - the file is written in the ANSI code page when every text fits it, else in UTF-8 with a
-//     byte-order mark; it is always written whole, through the atomic writer, so a failed
-//     write leaves the old file as it was.
+//   - the file is written in the ANSI code page when that reads back as written (every text
+//     fits it and its bytes do not pass for UTF-8), else in UTF-8 with a byte-order mark; old
+//     files in the code page read as before; it is always written whole, through the atomic
+//     writer, so a failed write leaves the old file as it was.
 // Plain data and functions; no window, no message. Any thread, one project at a time.
 #pragma once
 

@@ -19,6 +19,7 @@
 #include "print/PrintDevice.h"
 #include "print/PrintSource.h"
 #include "print/PrintingDialogEx.h"
+#include "print/PrinterSettings.h"
 #include "print/TextViewPrintSource.h"
 #include "res/PageSetupRes.h"
 #include "res/PrintRes.h"
@@ -43,17 +44,6 @@ CString DevNamesString(HGLOBAL devNames, WORD DEVNAMES::*offset)
         ::GlobalUnlock(devNames);
     }
     return text;
-}
-
-bool DevModeIsLandscape(HGLOBAL devMode)
-{
-    bool landscape = false;
-    if (const auto* mode = devMode ? static_cast<const DEVMODEW*>(::GlobalLock(devMode)) : nullptr)
-    {
-        landscape = (mode->dmFields & DM_ORIENTATION) && mode->dmOrientation == DMORIENT_LANDSCAPE;
-        ::GlobalUnlock(devMode);
-    }
-    return landscape;
 }
 
 // The page of a device in twips: top 0, bottom negative.

@@ -37,13 +37,18 @@ HGLOBAL BlockOfBytes(const BYTE* bytes, size_t n)
     return block;
 }
 
+// The DEVMODE must reach at least to the end of its orientation, which the program reads;
+// the system's own records are all longer.
+constexpr size_t kMinDevModeSize = offsetof(DEVMODEW, dmOrientation) + sizeof(DEVMODEW::dmOrientation);
+
+// Its fields and the driver's data after them lie inside the block of n bytes.
 bool DevModeFits(const BYTE* block, size_t n)
 {
-    if (n < offsetof(DEVMODEW, dmFields))
+    if (n < kMinDevModeSize)
         return false;
     DEVMODEW head{};
-    std::memcpy(&head, block, offsetof(DEVMODEW, dmFields));
-    return head.dmSize >= offsetof(DEVMODEW, dmFields) && size_t{head.dmSize} + head.dmDriverExtra <= n;
+    std::memcpy(&head, block, kMinDevModeSize);
+    return head.dmSize >= kMinDevModeSize && size_t{head.dmSize} + head.dmDriverExtra <= n;
 }
 
 // Every offset inside the block and every string ending before the block does.
@@ -327,10 +332,21 @@ void CPrinterSettings::RestoreApp()
 
 BOOL CPrinterSettings::IsLandscape() const
 {
-    const auto* mode = m_devMode ? static_cast<const DEVMODEW*>(::GlobalLock(m_devMode.Get())) : nullptr;
-    if (!mode)
-        return FALSE;
-    const BOOL landscape = (mode->dmFields & DM_ORIENTATION) && mode->dmOrientation == DMORIENT_LANDSCAPE;
-    ::GlobalUnlock(m_devMode.Get());
+    return DevModeIsLandscape(m_devMode.Get());
+}
+
+bool DevModeIsLandscape(HGLOBAL devMode)
+{
+    const auto* bytes = devMode ? static_cast<const BYTE*>(::GlobalLock(devMode)) : nullptr;
+    if (!bytes)
+        return false;
+    bool landscape = false;
+    if (DevModeFits(bytes, ::GlobalSize(devMode)))
+    {
+        DEVMODEW head{};
+        std::memcpy(&head, bytes, kMinDevModeSize);
+        landscape = (head.dmFields & DM_ORIENTATION) && head.dmOrientation == DMORIENT_LANDSCAPE;
+    }
+    ::GlobalUnlock(devMode);
     return landscape;
 }

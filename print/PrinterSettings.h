@@ -3,9 +3,9 @@
 // blocks, each after its 32-bit little-endian size).
 //
 // The file is outside input: a block above its cap (DEVMODE 64 KB, DEVNAMES 4 KB), a file
-// shorter than its sizes, a DEVMODE whose dmSize + dmDriverExtra exceed its block, or a
-// DEVNAMES offset or string outside its block all mean the default printer, quietly. Saves go
-// through the atomic writer.
+// shorter than its sizes, a DEVMODE whose dmSize + dmDriverExtra exceed its block or whose
+// dmSize ends before dmOrientation, or a DEVNAMES offset or string outside its block all mean
+// the default printer, quietly. Saves go through the atomic writer.
 //
 // Ownership: the record owns its blocks. SelectIntoApp gives the application duplicates and
 // keeps duplicates of what the application held; destruction gives those back. So the
@@ -28,6 +28,9 @@ bool ParsePrinterSettingsFile(const std::vector<BYTE>& bytes, CGlobalHandle& dev
 std::vector<BYTE> PrinterSettingsFileBytes(HGLOBAL devMode, HGLOBAL devNames);
 // A new movable block with the same bytes; null for null.
 HGLOBAL DuplicateBlock(HGLOBAL block);
+// Whether the DEVMODE block asks for landscape; false for null or a block too short for its
+// fields.
+bool DevModeIsLandscape(HGLOBAL devMode);
 
 class CPrinterSettings
 {

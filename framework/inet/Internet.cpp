@@ -1,11 +1,49 @@
 #include "framework/inet/Internet.h"
 
+#include <initializer_list>
 #include <string>
 
 IMPLEMENT_DYNAMIC(CInternetException, CException)
 
+bool IsProtocolText(LPCWSTR text)
+{
+    for (; text && *text; ++text)
+        if (IsControlCharacter(*text))
+            return false;
+    return true;
+}
+
+bool IsProtocolText(const CString& text)
+{
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (IsControlCharacter(text[i]))
+            return false;
+    return true;
+}
+
 namespace
 {
+// Texts that go into a command of the protocol: each must be plain (IsProtocolText). A
+// refused one fails the call the way the system fails a bad parameter.
+bool RefuseCommandText(std::initializer_list<LPCWSTR> texts)
+{
+    for (LPCWSTR text : texts)
+    {
+        if (!IsProtocolText(text))
+        {
+            ::SetLastError(ERROR_INVALID_PARAMETER);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CheckCommandText(std::initializer_list<LPCWSTR> texts, DWORD_PTR context)
+{
+    if (RefuseCommandText(texts))
+        AfxThrowInternetException(context, ERROR_INVALID_PARAMETER);
+}
+
 HINTERNET CheckHandle(HINTERNET h, DWORD_PTR context)
 {
     if (!h)
@@ -194,6 +232,7 @@ CFtpConnection* CInternetSession::GetFtpConnection(LPCTSTR pstrServer, LPCTSTR p
 {
     const LPCWSTR user = pstrUserName && *pstrUserName ? pstrUserName : nullptr;
     const LPCWSTR password = user && pstrPassword ? pstrPassword : nullptr;
+    CheckCommandText({user, password}, m_dwContext);
     HINTERNET h = CheckHandle(::InternetConnectW(*this, pstrServer, nPort, user, password, INTERNET_SERVICE_FTP,
                                                  bPassive ? INTERNET_FLAG_PASSIVE : 0, m_dwContext),
                               m_dwContext);
@@ -221,6 +260,7 @@ CInternetConnection::CInternetConnection(CInternetSession& session, HINTERNET h,
 CHttpFile* CHttpConnection::OpenRequest(LPCTSTR pstrVerb, LPCTSTR pstrObjectName, DWORD dwFlags)
 {
     const DWORD_PTR context = m_session.GetContext();
+    CheckCommandText({pstrVerb, pstrObjectName}, context);
     HINTERNET h = CheckHandle(::HttpOpenRequestW(*this, pstrVerb ? pstrVerb : L"GET", pstrObjectName, nullptr, nullptr,
                                                  nullptr, dwFlags, context),
                               context);
@@ -230,6 +270,8 @@ CHttpFile* CHttpConnection::OpenRequest(LPCTSTR pstrVerb, LPCTSTR pstrObjectName
 
 BOOL CFtpConnection::SetCurrentDirectory(LPCTSTR pstrDirName)
 {
+    if (RefuseCommandText({pstrDirName}))
+        return FALSE;
     return ::FtpSetCurrentDirectoryW(*this, pstrDirName);
 }
 
@@ -244,32 +286,43 @@ BOOL CFtpConnection::GetCurrentDirectory(CString& strDirName)
 CInternetFile* CFtpConnection::OpenFile(LPCTSTR pstrFileName, DWORD dwAccess, DWORD dwFlags)
 {
     const DWORD_PTR context = m_session.GetContext();
+    CheckCommandText({pstrFileName}, context);
     HINTERNET h = CheckHandle(::FtpOpenFileW(*this, pstrFileName, dwAccess, dwFlags, context), context);
     return new CInternetFile(h, pstrFileName, context);
 }
 
 BOOL CFtpConnection::Rename(LPCTSTR pstrExisting, LPCTSTR pstrNew)
 {
+    if (RefuseCommandText({pstrExisting, pstrNew}))
+        return FALSE;
     return ::FtpRenameFileW(*this, pstrExisting, pstrNew);
 }
 
 BOOL CFtpConnection::Remove(LPCTSTR pstrFileName)
 {
+    if (RefuseCommandText({pstrFileName}))
+        return FALSE;
     return ::FtpDeleteFileW(*this, pstrFileName);
 }
 
 BOOL CFtpConnection::CreateDirectory(LPCTSTR pstrDirName)
 {
+    if (RefuseCommandText({pstrDirName}))
+        return FALSE;
     return ::FtpCreateDirectoryW(*this, pstrDirName);
 }
 
 BOOL CFtpConnection::RemoveDirectory(LPCTSTR pstrDirName)
 {
+    if (RefuseCommandText({pstrDirName}))
+        return FALSE;
     return ::FtpRemoveDirectoryW(*this, pstrDirName);
 }
 
 BOOL CFtpConnection::Command(LPCTSTR pstrCommand)
 {
+    if (RefuseCommandText({pstrCommand}))
+        return FALSE;
     HINTERNET data = nullptr;
     const BOOL ok = ::FtpCommandW(*this, FALSE, FTP_TRANSFER_TYPE_BINARY, pstrCommand, m_session.GetContext(), &data);
     if (data)
@@ -355,6 +408,8 @@ BOOL CFtpFileFind::FindFile(LPCTSTR pstrName, DWORD dwFlags)
 {
     Close();
     m_bHasNext = FALSE;
+    if (RefuseCommandText({pstrName}))
+        return FALSE;
     HINTERNET h = ::FtpFindFirstFileW(m_connection, pstrName, &m_next, dwFlags, m_connection.GetSession().GetContext());
     if (!h)
         return FALSE;

@@ -9,6 +9,11 @@
 // CInternetException. Closing a session closes every handle opened through it.
 //
 // Failures throw CInternetException (the WinINet error code and its text); nothing else throws.
+//
+// Every text that goes into a command of the protocol (a user name, a password, a folder or
+// file name, an http verb or object) must be IsProtocolText: one with a control character
+// fails its call with ERROR_INVALID_PARAMETER (thrown, or FALSE with that last error) before
+// anything is sent, since a line end in it would end the command and start another.
 #pragma once
 
 #include "framework/base/Exception.h"
@@ -31,6 +36,16 @@ public:
     DWORD_PTR m_dwContext;
     CString m_strServerText; // the server's answer to an ftp command that failed, if any
 };
+
+// A control character: C0 (U+0000-U+001F, CR and LF among them), DEL or C1 (U+0080-U+009F).
+constexpr bool IsControlCharacter(wchar_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+// Whether the text may go into a command of the protocol: it holds no control character.
+// Null and empty texts may. The counted form looks at every unit, a NUL being one of them.
+bool IsProtocolText(LPCWSTR text);
+bool IsProtocolText(const CString& text);
 
 // Throws CInternetException for dwError (0: GetLastError()).
 [[noreturn]] void AfxThrowInternetException(DWORD_PTR dwContext, DWORD dwError = 0);

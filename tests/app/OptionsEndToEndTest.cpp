@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <commctrl.h>
+#include <cstring>
 #include <richedit.h>
 #include <gtest/gtest.h>
 
@@ -487,6 +488,57 @@ TEST(OptionsEndToEnd, ExportThenImportThroughTheFileDialogsBringsTheExportedSett
         HWND box = qvtest::FindDescendant(opened.sheet, L"Button", kLineNumbersBox);
         ASSERT_NE(nullptr, box);
         EXPECT_EQ(BST_UNCHECKED, ::SendMessageW(box, BM_GETCHECK, 0, 0));
+
+        Press(opened.sheet, IDOK);
+        EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(opened.sheet); }, kWait));
+        program.Close();
+        EXPECT_EQ(0, program.WaitForExit(30000));
+    }
+    qvtest::ClearProgramState();
+}
+
+// A package whose FTP server record has a user name with line breaks (at the login it would
+// send "DELE index.html" of its own): Import Settings refuses it as not valid, and the
+// settings stay as they were.
+TEST(OptionsEndToEnd, ImportRefusesAPackageWhoseFtpServerWouldSendCommandsOfItsOwn)
+{
+    ASSERT_TRUE(StartWithoutUpdateCheck());
+    qvtest::ScratchDir dir;
+    const CString file = dir / L"main.c";
+    const CString package = dir / L"hostile.qvc";
+    ASSERT_TRUE(qvtest::WriteBytes(file, "int main(void);\r\n"));
+    const CString key = qvtest::kProgramSettingsKey;
+    const std::string reg = qvtest::AnsiBytes(
+        L"REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + key + L"]\r\n\"TabSize\"=dword:00000007\r\n\r\n"
+        L"[HKEY_CURRENT_USER\\" + key + L"\\FTP\\Home]\r\n\"Address\"=\"127.0.0.1\"\r\n"
+        L"\"UserName\"=hex(1):61,6e,6e,61,0d,0a,44,45,4c,45,20,69,6e,64,65,78,2e,68,74,6d,6c,00\r\n\r\n");
+    std::string bytes(272, '\0');
+    const DWORD magic = 0x9EA32F23, size = static_cast<DWORD>(reg.size()), attributes = FILE_ATTRIBUTE_ARCHIVE;
+    memcpy(&bytes[0], &magic, 4);
+    memcpy(&bytes[4], &size, 4);
+    memcpy(&bytes[8], &attributes, 4);
+    memcpy(&bytes[12], "Quilvern.reg", 12);
+    ASSERT_TRUE(qvtest::WriteBytes(package, bytes + reg));
+    {
+        qvtest::QuilvernProcess program;
+        SOptionsSheet opened;
+        ASSERT_NO_FATAL_FAILURE(OpenOptions(program, file, dir.Path(), opened));
+        const DWORD tabSize = StoredDword(L"TabSize");
+        ASSERT_TRUE(SelectPage(program, opened.tree, 0, L"General"));
+        ASSERT_NO_FATAL_FAILURE(ClickPageButton(opened.sheet, kImportButton));
+        ASSERT_TRUE(qvtest::AnswerFileDialog(opened.pid, L"Open", package));
+        HWND question = nullptr;
+        ASSERT_TRUE(MessageBoxShows(opened.pid, L"All current settings will be lost. Do you want to continue?", &question));
+        Press(question, IDYES);
+        HWND refusal = nullptr;
+        EXPECT_TRUE(MessageBoxShows(opened.pid, L"The file format is not valid.", &refusal));
+        if (refusal)
+            Press(refusal, IDOK);
+        EXPECT_EQ(tabSize, StoredDword(L"TabSize"));
+        HKEY server = nullptr;
+        EXPECT_NE(ERROR_SUCCESS, ::RegOpenKeyExW(HKEY_CURRENT_USER, key + L"\\FTP\\Home", 0, KEY_READ, &server));
+        if (server)
+            ::RegCloseKey(server);
 
         Press(opened.sheet, IDOK);
         EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(opened.sheet); }, kWait));

@@ -30,11 +30,24 @@ TEST(UpdateVersion, NewerByDottedNumbersKeepingTheBetaRule)
         {L"5.8b", L"5.8", TRUE},        {L"5.8b", L"5.7", FALSE},       {L"0.1.0.0", L"0.1.1.0", TRUE},
         {L"0.1.0.0", L"0.2", TRUE},     {L"0.1.0.0", L"0.1.0.0", FALSE}, {L"0.1.0.0", L"0.1", FALSE},
         {L"5.8", L" 5.9", TRUE},        {L"5.8", L"5.9-rc1", TRUE},      {L"5.8", L"html", FALSE},
-        {L"5.8", L"99999999999999999999", TRUE},
+        {L"5.8", L"99999999999999999999", TRUE}, {L"5.0b", L"5.0b", FALSE},   {L"5.0B", L"5.0b", FALSE},
+        {L"5.8b1", L"5.8b2", TRUE},     {L"5.8b2", L"5.8b1", FALSE},    {L"5.8", L"5.8b", FALSE},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.newer, IsNewerVersion(c.latest, c.installed))
             << CStringA(c.installed).GetString() << " -> " << CStringA(c.latest).GetString();
+}
+
+// Versions from oldest to newest: each is newer than every one before it and than no other,
+// itself included, so a check never offers the installed version or an older one.
+TEST(UpdateVersion, VersionsFormAStrictOrder)
+{
+    const wchar_t* const ordered[] = {L"0.1", L"5.7", L"5.8b", L"5.8b1", L"5.8b2", L"5.8b10",
+                                      L"5.8", L"5.8.1", L"5.9", L"5.10", L"6.0b", L"6"};
+    for (size_t later = 0; later < _countof(ordered); ++later)
+        for (size_t earlier = 0; earlier < _countof(ordered); ++earlier)
+            EXPECT_EQ(later > earlier, IsNewerVersion(ordered[later], ordered[earlier]) != FALSE)
+                << CStringA(ordered[earlier]).GetString() << " -> " << CStringA(ordered[later]).GetString();
 }
 
 TEST(UpdateVersion, TheVersionFileIsAShortVersionLineAndAnOptionalChecksum)

@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <cstring>
+#include <random>
+
 TEST(OutputDecoderTest, OemBoxCharacterBecomesItsUnicodeForm)
 {
     COutputDecoder decoder(437);
@@ -27,6 +30,69 @@ TEST(OutputDecoderTest, LeadByteEndingAReadWaitsForItsTrailByte)
     EXPECT_EQ(decoder.Decode("\x88\x9F", 2), L"\x4E9C");
     EXPECT_EQ(decoder.Decode("\x82", 1), L"");
     EXPECT_FALSE(decoder.Flush().empty()); // a lead byte at the very end still shows
+}
+
+TEST(OutputDecoderTest, Utf8SequenceSplitBetweenReadsIsJoined)
+{
+    const struct
+    {
+        const char* first;
+        const char* second;
+        const wchar_t* shown; // both reads together
+        const wchar_t* shownFirst;
+    } cases[] = {
+        {"caf\xC3", "\xA9", L"caf\xE9", L"caf"},
+        {"\xE2", "\x82\xAC!", L"\x20AC!", L""},
+        {"\xE2\x82", "\xAC", L"\x20AC", L""},
+        {"\xF0\x9F", "\x98\x80", L"\xD83D\xDE00", L""},
+        {"\xF0\x9F\x98", "\x80", L"\xD83D\xDE00", L""},
+        // Bytes that never start a character are not held: they show as U+FFFD at once.
+        {"a\x80", "b", L"a\xFFFD" L"b", L"a\xFFFD"},
+        {"a\xFF", "b", L"a\xFFFD" L"b", L"a\xFFFD"},
+    };
+    for (const auto& c : cases)
+    {
+        COutputDecoder decoder(CP_UTF8);
+        const std::wstring first = decoder.Decode(c.first, strlen(c.first));
+        EXPECT_EQ(c.shownFirst, first) << c.first;
+        const std::wstring second = decoder.Decode(c.second, strlen(c.second));
+        EXPECT_EQ(c.shown, first + second + decoder.Flush()) << c.first;
+    }
+    // A sequence the stream's end cuts short still shows.
+    COutputDecoder cut(CP_UTF8);
+    EXPECT_EQ(L"", cut.Decode("\xE2\x82", 2));
+    EXPECT_FALSE(cut.Flush().empty());
+}
+
+// Any cutting of a stream into reads shows what the whole stream shows in one read.
+TEST(OutputDecoderTest, ReadsCutAnywhereShowTheWholeText)
+{
+    const unsigned seed = 20240611;
+    std::mt19937 random(seed);
+    const std::wstring text = L"plain \xE9t\xE9 \x20AC \x3042\x4E9C \xD83D\xDE00 \x2500\r\nend";
+    for (unsigned codePage : {unsigned(CP_UTF8), 932u, 437u})
+    {
+        if (!IsValidCodePage(codePage))
+            continue;
+        const std::string bytes = EncodeInput(text, codePage);
+        COutputDecoder whole(codePage);
+        std::wstring expected = whole.Decode(bytes.data(), bytes.size());
+        expected += whole.Flush();
+        for (int round = 0; round < 200; ++round)
+        {
+            COutputDecoder decoder(codePage);
+            std::wstring shown;
+            size_t at = 0;
+            while (at < bytes.size())
+            {
+                const size_t count = std::min<size_t>(bytes.size() - at, 1 + random() % 4);
+                shown += decoder.Decode(bytes.data() + at, count);
+                at += count;
+            }
+            shown += decoder.Flush();
+            ASSERT_EQ(expected, shown) << "code page " << codePage << ", seed " << seed << ", round " << round;
+        }
+    }
 }
 
 TEST(OutputDecoderTest, CarriageReturnEndingAReadWaitsSoCrLfStaysWhole)

@@ -1,11 +1,13 @@
 #include "TestSupport.h"
 #include "core/IniFile.h"
 #include "core/NameIndex.h"
+#include "core/TextFileRead.h"
 #include "framework/base/FileFind.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 using qvtest::ScratchDir;
 
@@ -168,6 +170,56 @@ TEST(IniFileWrite, Utf16FileStaysUtf16)
     ini.SetValue(L"S", L"k", L"\u20ac", FALSE);
     ASSERT_TRUE(ini.Write());
     EXPECT_EQ(std::string("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0\xAC\x20\r\0\n\0\r\0\n\0", 26), qvtest::ReadBytes(path));
+}
+
+// What an object made for ANSI writes is what a reader gets back, with UTF-8 detection on
+// or off: ANSI while the code page holds the text and its bytes cannot pass for UTF-8, else
+// UTF-8 with a byte-order mark.
+TEST(IniFileWrite, AnsiFileReadsBackAsWritten)
+{
+    // Texts made of code-page bytes, so that the cases hold in any single-byte code page.
+    auto fromCodePage = [](const char* bytes) {
+        return AfxCodePageToWide(bytes, static_cast<int>(strlen(bytes)), CP_ACP);
+    };
+    const struct
+    {
+        const char* what;
+        CString value;
+        bool ansi;
+    } cases[] = {
+        {"plain", L"C:\\src\\a.txt", true},
+        {"a code-page letter", fromCodePage("C:\\caf\xE9.txt"), true},
+        {"bytes of a UTF-8 byte-order mark", fromCodePage("C:\\\xEF\xBB\xBF.txt"), false},
+        {"bytes of a UTF-8 letter", fromCodePage("C:\\\xC3\xA9t\xC3\xA9.txt"), false},
+        {"outside the code page", L"C:\\\x65E5\x672C.txt", false},
+    };
+    const BOOL detection = g_bAutoDetectUTF8;
+    for (const auto& c : cases)
+    {
+        ScratchDir dir;
+        const CString path = dir / L"p.ini";
+        CIniFile written(path, TextEncodingAnsi);
+        written.SetValue(L"Folder00", L"File00", c.value, TRUE);
+        ASSERT_TRUE(written.Write()) << c.what;
+        const std::string bytes = qvtest::ReadBytes(path);
+        EXPECT_EQ(c.ansi, bytes.compare(0, 3, "\xEF\xBB\xBF") != 0) << c.what;
+        for (BOOL detect : {TRUE, FALSE})
+        {
+            g_bAutoDetectUTF8 = detect;
+            CIniFile read(path, TextEncodingAnsi);
+            ASSERT_TRUE(read.Read()) << c.what;
+            EXPECT_EQ(c.value, read.GetValue(L"Folder00", L"File00", L"")) << c.what << ", detection " << detect;
+        }
+        g_bAutoDetectUTF8 = detection;
+    }
+    // A file of older versions in the code page reads as it always did.
+    ScratchDir dir;
+    const CString old = dir / L"old.ini";
+    ASSERT_TRUE(qvtest::WriteBytes(old, "[S]\r\nk=caf\xE9\r\n"));
+    CIniFile read(old, TextEncodingAnsi);
+    ASSERT_TRUE(read.Read());
+    EXPECT_EQ(fromCodePage("caf\xE9"), read.GetValue(L"S", L"k", L""));
+    EXPECT_EQ(TextEncodingAnsi, read.GetEncoding());
 }
 
 TEST(IniFileRead, MissingFileGivesFalseAndNoContents)

@@ -87,6 +87,10 @@ const SLineCase kLines[] = {
     {M, "type=dir; ../up", false, nullptr, false, 0, 0, 0, 0, 0, 0},
     {M, "type=file;size=1; a\x07" "bell", false, nullptr, false, 0, 0, 0, 0, 0, 0},
     {M, "type=file;size=1; a\rDELE x", false, nullptr, false, 0, 0, 0, 0, 0, 0},
+    // C1 control characters: byte 8F through the code page, U+0085 and U+009B in UTF-8.
+    {M, "type=file;size=1; a\x8f" "b", false, nullptr, false, 0, 0, 0, 0, 0, 0},
+    {L, "-rw-r--r-- 1 u g 1 Dec 16 08:00 next\xc2\x85line", false, nullptr, false, 0, 0, 0, 0, 0, 0},
+    {M, "type=file;size=1; \xc2\x9b" "2J", false, nullptr, false, 0, 0, 0, 0, 0, 0},
 };
 } // namespace
 

@@ -2,6 +2,7 @@
 // the anonymous and userless records, and that a rename leaves only the new key.
 #include "FtpTestSupport.h"
 
+#include "core/LocString.h"
 #include "core/RegKeyEx.h"
 #include "ftp/FtpServerDlg.h"
 
@@ -108,6 +109,45 @@ TEST_F(FtpServerDlgTest, OkRefusesAnEmptyNameABackslashAndAnotherServersName)
     CFtpServerDlg taken;
     taken.Load(L"Taken");
     EXPECT_EQ(L"pw", taken.GetPassword()) << "a refused name overwrote another server";
+}
+
+TEST_F(FtpServerDlgTest, OkRefusesControlCharactersInWhatGoesIntoTheLogin)
+{
+    CFtpServerDlg dialog;
+    int step = 0;
+    const INT_PTR result = Show(dialog, [this, &step](HWND dlg) {
+        const struct
+        {
+            int field;
+            const wchar_t* text;
+        } refused[] = {{IDC_FTP_USER, L"anna\r\nDELE index.html"},
+                       {IDC_FTP_PASSWORD, L"pw\r\nDELE index.html"},
+                       {IDC_FTP_INIT_FOLDER, L"/pub\r\nDELE index.html"},
+                       {IDC_FTP_INIT_FOLDER, L"/pub\x85"}};
+        for (const auto& r : refused)
+        {
+            app.prompts.clear();
+            Fill(dlg, L"Home", L"host", L"anna");
+            Type(dlg, IDC_FTP_PASSWORD, L"pw");
+            Type(dlg, IDC_FTP_INIT_FOLDER, L"/pub");
+            Type(dlg, r.field, r.text);
+            PressOk(dlg);
+            ASSERT_EQ(1u, app.prompts.size()) << r.field;
+            EXPECT_EQ(LoadStringById(IDS_FTP_CONTROL_CHARACTER), app.prompts[0]);
+            EXPECT_EQ(::GetDlgItem(dlg, r.field), ::GetFocus()) << r.field;
+            ++step;
+        }
+        app.prompts.clear();
+        Type(dlg, IDC_FTP_INIT_FOLDER, L"/pub");
+        PressOk(dlg);
+        EXPECT_TRUE(app.prompts.empty());
+    });
+    EXPECT_EQ(4, step);
+    EXPECT_EQ(IDOK, result);
+    CFtpServerDlg stored;
+    stored.Load(L"Home");
+    EXPECT_EQ(L"anna", stored.m_strUserName);
+    EXPECT_EQ(L"/pub", stored.m_strInitFolder);
 }
 
 TEST_F(FtpServerDlgTest, RenamingMovesTheRecordToTheNewKeyOnly)

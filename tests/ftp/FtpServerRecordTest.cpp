@@ -7,9 +7,16 @@
 #include "ftp/BlowFish.h"
 #include "ftp/FtpPasswordStore.h"
 #include "ftp/FtpServerDlg.h"
+#include "ftp/FtpServerStore.h"
 #include "ftp/FtpSettings.h"
+#include "core/LocString.h"
+#include "framework/inet/Internet.h"
+#include "res/FtpRes.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using ftptest::FtpSettingsTest;
 using ftptest::PasswordAnswers;
@@ -284,6 +291,110 @@ TEST_F(FtpServerRecordTest, ATypedPasswordReplacesAnUnreadableOneAfterTheLogin)
     again.Load(L"Old");
     EXPECT_EQ(L"secret", again.GetPassword());
     EXPECT_FALSE(again.NeedsPassword());
+}
+
+// A stored value with a line end would send commands of its own at the login ("USER user",
+// "PASS secret", "DELE ..."): the login is refused before anything is sent, and so is every
+// command of a logged-in connection built from such a text.
+TEST_F(FtpServerRecordTest, ValuesThatWouldSendCommandsOfTheirOwnAreRefused)
+{
+    REQUIRE_FTP_SERVERS();
+    const CString folder = ftptest::FreshServerFolder(L"inject");
+    const CString victim = folder + L"\\victim.txt";
+    ASSERT_TRUE(qvtest::WriteBytes(victim, "keep"));
+    const struct
+    {
+        const char* what;
+        const wchar_t* user;
+        const wchar_t* password;
+        const wchar_t* initFolder;
+    } cases[] = {
+        {"user name", L"user\r\nPASS secret\r\nDELE /inject/victim.txt\r\nUSER user", L"secret", L""},
+        {"password", L"user", L"secret\r\nDELE /inject/victim.txt", L""},
+        {"initial folder", L"user", L"secret", L"/inject\r\nDELE /inject/victim.txt"},
+        {"a C1 character in the user name", L"user\x85", L"secret", L""},
+    };
+    for (const auto& c : cases)
+    {
+        CFtpServerDlg record;
+        ftptest::LoginAs(record, L"user");
+        record.m_strUserName = c.user;
+        record.SetPassword(c.password);
+        record.m_strInitFolder = c.initFolder;
+        CString error;
+        EXPECT_FALSE(record.Connect(error)) << c.what;
+        EXPECT_EQ(LoadStringById(IDS_FTP_CONTROL_CHARACTER), error) << c.what;
+        EXPECT_EQ("keep", qvtest::ReadBytes(victim)) << c.what;
+    }
+
+    CFtpServerDlg record;
+    ftptest::LoginAs(record, L"user");
+    CString error;
+    ASSERT_TRUE(record.Connect(error)) << CStringA(error).GetString();
+    CFtpConnection& connection = *record.GetConnection();
+    const CString injected = L"/inject/none.txt\r\nDELE /inject/victim.txt";
+    const struct
+    {
+        const char* what;
+        std::function<BOOL()> call;
+    } commands[] = {
+        {"Remove", [&] { return connection.Remove(injected); }},
+        {"Rename", [&] { return connection.Rename(L"/inject/victim.txt", injected); }},
+        {"CreateDirectory", [&] { return connection.CreateDirectory(injected); }},
+        {"RemoveDirectory", [&] { return connection.RemoveDirectory(injected); }},
+        {"SetCurrentDirectory", [&] { return connection.SetCurrentDirectory(injected); }},
+        {"Command", [&] { return connection.Command(L"NOOP\r\nDELE /inject/victim.txt"); }},
+        {"FindFile", [&] {
+             CFtpFileFind find(connection);
+             return find.FindFile(injected);
+         }},
+        {"OpenFile", [&] {
+             try
+             {
+                 std::unique_ptr<CInternetFile> file(connection.OpenFile(injected));
+                 return TRUE;
+             }
+             catch (CInternetException& e)
+             {
+                 ::SetLastError(e.m_dwError);
+                 return FALSE;
+             }
+         }},
+    };
+    for (const auto& c : commands)
+    {
+        ::SetLastError(0);
+        EXPECT_FALSE(c.call()) << c.what;
+        EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), ::GetLastError()) << c.what;
+        EXPECT_EQ("keep", qvtest::ReadBytes(victim)) << c.what;
+    }
+    EXPECT_TRUE(connection.Command(L"NOOP")) << "the connection still works";
+}
+
+// What an imported settings package may put into a server record.
+TEST(FtpServerTexts, TextsThatGoIntoCommandsHoldNoControlCharacter)
+{
+    const struct
+    {
+        const wchar_t* subKey;
+        const wchar_t* name;
+        const wchar_t* text;
+        bool storable;
+    } cases[] = {
+        {L"FTP\\Home", L"UserName", L"anna", true},
+        {L"FTP\\Home", L"UserName", L"anna\r\nDELE index.html", false},
+        {L"ftp\\Home", L"username", L"anna\nDELE index.html", false},
+        {L"FTP\\Home", L"InitFolder", L"/pub\r\nDELE index.html", false},
+        {L"FTP\\Home", L"InitFolder", L"/pub\x85", false},
+        {L"FTP\\Home", L"InitFolder", L"/pub/caf\xE9", true},
+        {L"FTP\\Home", L"Address", L"ftp.example.org", true},
+        // Texts of other keys are no concern of the servers.
+        {L"", L"UserName", L"line one\r\nline two", true},
+        {L"Templates\\FTP", L"UserName", L"a\r\nb", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.storable, IsStorableFtpServerText(c.subKey, c.name, c.text))
+            << CStringA(c.subKey).GetString() << " " << CStringA(c.name).GetString();
 }
 
 TEST_F(FtpServerRecordTest, CurrentFolderJoinsTheLoginFolderAndTheInitialFolder)

@@ -54,9 +54,10 @@ protected:
 
 TEST_F(FtpThreadTest, NamesThatCouldLeaveTheFolderAreSkipped)
 {
-    for (const wchar_t* name : {L".", L"..", L"", L"a/b", L"a\\b", L"/", L"\\", L"../x", L"a\rDELE b", L"a\nb", L"a\x01", L"a\x7F"})
+    for (const wchar_t* name : {L".", L"..", L"", L"a/b", L"a\\b", L"/", L"\\", L"../x", L"a\rDELE b", L"a\nb", L"a\x01", L"a\x7F",
+                            L"a\x80", L"a\x85" L"b", L"\x8F", L"a\x9F"})
         EXPECT_FALSE(IsSafeFtpName(name)) << name;
-    for (const wchar_t* name : {L"a", L"...", L".hidden", L"a b", L"x..y"})
+    for (const wchar_t* name : {L"a", L"...", L".hidden", L"a b", L"x..y", L"caf\xE9", L"\xA0nbsp", L"\x20AC"})
         EXPECT_TRUE(IsSafeFtpName(name)) << name;
 }
 

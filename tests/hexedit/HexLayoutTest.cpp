@@ -1,6 +1,7 @@
 // The hexadecimal view's geometry as pure functions of its metrics record: address digits,
 // header and row texts, how far a page scrolls, and rows scaled into the scroll bar's range;
 // and the size answer of New Binary File.
+#include "hexedit/HexCopyText.h"
 #include "hexedit/HexEditDoc.h"
 #include "hexedit/HexLayout.h"
 
@@ -21,6 +22,37 @@ SHexLayout Layout(UINT length, int bytesPerRow, BOOL showAddress = TRUE, int pag
     ComputeHexLayout(layout);
     return layout;
 }
+}
+
+// Every column label lies over its byte's cell ("XX "), however wide the row; the header
+// is as wide as the address column and the hexadecimal pane, in the view and in a copy.
+TEST(HexLayoutTest, ColumnLabelsFitTheirCellsAtEveryRowWidth)
+{
+    for (BOOL hex : {FALSE, TRUE})
+    {
+        for (int bytesPerRow : {1, 16, 99, 100, 101, 255, 256, 257, 1000, 3947, 4096})
+        {
+            SHexLayout layout = Layout(100000, bytesPerRow);
+            layout.hexAddresses = hex;
+            const CString header = HexHeaderText(layout);
+            const int first = layout.addressDigits + 1;
+            ASSERT_EQ(first + 3 * bytesPerRow, header.GetLength()) << bytesPerRow << (hex ? " hex" : " dec");
+            for (int column = 0; column < bytesPerRow; ++column)
+                ASSERT_EQ(L' ', header[first + 3 * column + 2]) << column << (hex ? " hex" : " dec");
+            const std::string copy = EditorDisplayText(reinterpret_cast<const BYTE*>("x"), 0, 1, layout);
+            EXPECT_EQ(static_cast<size_t>(first + 1 + 3 * bytesPerRow), copy.find("\r\n")) << bytesPerRow;
+        }
+    }
+    const struct
+    {
+        int column;
+        BOOL hex;
+        const wchar_t* label;
+    } labels[] = {{0, FALSE, L" 0"}, {9, FALSE, L" 9"}, {99, FALSE, L"99"}, {100, FALSE, L"00"}, {105, FALSE, L"05"},
+                  {3946, FALSE, L"46"}, {0xF, TRUE, L" F"}, {0xFF, TRUE, L"FF"}, {0x100, TRUE, L"00"},
+                  {0xF6A, TRUE, L"6A"}};
+    for (const auto& c : labels)
+        EXPECT_EQ(CString(c.label), HexColumnLabel(c.column, c.hex)) << c.column;
 }
 
 TEST(HexLayoutTest, AddressDigitsGrowWithTheLength)

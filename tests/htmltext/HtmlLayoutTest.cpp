@@ -155,6 +155,37 @@ TEST_F(HtmlLayoutTest, APercentageRuleMeasuresOnePixelAndSpansTheDrawnWidth)
     EXPECT_EQ(50 + 1, Measure(L"<hr width=50>").cx);
 }
 
+// Drawn into the size it measured, a text stays inside it: percentage rules take the room the
+// rest of their line leaves, so neither what follows a rule nor an aligned line runs out.
+TEST_F(HtmlLayoutTest, WhatIsDrawnLiesWithinWhatWasMeasured)
+{
+    const wchar_t* const texts[] = {
+        L"<hr>h",
+        L"h<hr>",
+        L"abcdef<br><hr>h",
+        L"<hr width=60%>x<hr width=60%>y",
+        L"<right><hr><a href=\"https://example.com/\">link</a></right>",
+        L"<center><hr width=50%><a msg=m>link</a></center>",
+        L"<right>a wider line of text<br><hr width=100% size=3><a msg=m>after</a></right>",
+    };
+    for (const wchar_t* text : texts)
+    {
+        const SIZE size = Measure(text);
+        ClearCanvas();
+        const auto& log = Draw(text);
+        ASSERT_FALSE(log.empty()) << CStringA(text).GetString();
+        for (const PPHtmlDrawLogEntry& entry : log)
+        {
+            EXPECT_GE(entry.rcArea.left, 0) << CStringA(text).GetString() << ": " << CStringA(entry.strText).GetString();
+            EXPECT_LE(entry.rcArea.right, size.cx) << CStringA(text).GetString() << ": " << CStringA(entry.strText).GetString();
+        }
+    }
+    // A rule alone on its line still spans the whole rectangle it is drawn in.
+    const RECT area = {0, 0, 200, 60};
+    Draw(L"<hr>", &area);
+    EXPECT_EQ(200, drawer.GetDrawLog().back().rcArea.Width());
+}
+
 TEST_F(HtmlLayoutTest, PicturesTakeTheirScaledSizePlusTheShadowAndNothingWhenTheyCannotBeShown)
 {
     const SIZE strip = BitmapSize(IDR_MAINFRAME);

@@ -68,6 +68,8 @@ public:
     void RemoveShellAssociations() override { events.push_back(L"withdraw"); }
     void ApplyShellAssociations() override { events.push_back(L"register"); }
     void ReloadAccelerators() override { events.push_back(L"shortcuts"); }
+    // Stands in for the areas' rules: a text holding a line break is refused.
+    bool AcceptsImportedText(const SRegDataText& value) override { return value.text.FindOneOf(L"\r\n") < 0; }
 
     BOOL elevated = FALSE;
     std::vector<CString> events;
@@ -119,6 +121,10 @@ protected:
     int answer = IDYES;
 };
 }
+
+// A user name whose line breaks would send a command of its own at the login, in the form
+// an export writes a text with line breaks: "anna\r\nDELE index.html".
+const CString kInjectedUser = L"\"UserName\"=hex(1):61,6e,6e,61,0d,0a,44,45,4c,45,20,69,6e,64,65,78,2e,68,74,6d,6c,00\r\n";
 
 TEST(SettingsPackageFormat, EntriesAreAHeaderOf272BytesAndTheData)
 {
@@ -222,6 +228,30 @@ TEST_F(SettingsPackageTest, AFailedExportKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(1u, app.prompts.size());
 }
 
+// Every text value of both settings entries reaches the check, named below the settings key
+// and decoded; one refusal refuses the package.
+TEST(SettingsPackageCheck, EveryTextOfTheSettingsIsChecked)
+{
+    const CString key = L"Software\\Brasmoor\\Quilvern";
+    const std::vector<BYTE> user = RegFile(L"[HKEY_CURRENT_USER\\" + key + L"]\r\n\"Lang\"=\"x\"\r\n\"N\"=dword:00000001\r\n\r\n"
+                                           L"[HKEY_CURRENT_USER\\" + key + L"\\FTP\\Home]\r\n" + kInjectedUser);
+    const std::vector<BYTE> machine = RegFile(L"[HKEY_LOCAL_MACHINE\\" + key + L"]\r\n\"Url\"=\"https://x\"\r\n");
+    const std::vector<BYTE> bytes =
+        BuildSettingsPackage({{L"Quilvern.reg", 0x20, user}, {L"QuilvernLM.reg", 0x20, machine}});
+    std::vector<CString> offered;
+    SCheckedPackage package;
+    ASSERT_TRUE(CheckSettingsPackage(bytes, key, package, [&offered](const SRegDataText& value) {
+        offered.push_back(value.subKey + L"|" + value.name + L"|" + value.text);
+        return true;
+    }));
+    EXPECT_EQ((std::vector<CString>{L"|Lang|x", L"FTP\\Home|UserName|anna\r\nDELE index.html", L"|Url|https://x"}),
+              offered);
+    for (const CString& refused : {CString(L"x"), CString(L"https://x")})
+        EXPECT_FALSE(CheckSettingsPackage(bytes, key, package,
+                                          [&refused](const SRegDataText& value) { return value.text != refused; }))
+            << CStringA(refused).GetString();
+}
+
 TEST_F(SettingsPackageTest, ARefusedPackageChangesNothing)
 {
     SetDword(L"TabSize", 3);
@@ -241,6 +271,9 @@ TEST_F(SettingsPackageTest, ARefusedPackageChangesNothing)
         {"a machine part naming the user's key", {{L"Quilvern.reg", 0x20, good}, {L"QuilvernLM.reg", 0x20, good}}},
         {"a damaged CommandBars", {{L"Quilvern.reg", 0x20, good}, {L"CommandBars", 0x20, AsBytes("QVCB junk")}}},
         {"no entry at all", {}},
+        {"a text the host refuses",
+         {{L"Quilvern.reg", 0x20,
+           UserSettings(L"\r\n[HKEY_CURRENT_USER\\" + scratch.Path() + L"\\FTP\\Home]\r\n" + kInjectedUser)}}},
     };
     for (const auto& c : cases)
     {

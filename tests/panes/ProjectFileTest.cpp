@@ -122,22 +122,33 @@ TEST_F(ProjectFileTest, EmptyFoldersAndTheFilesOrderAreKept)
     EXPECT_EQ(Describe(project.top), Describe(ReadBack(Path()).top));
 }
 
-TEST_F(ProjectFileTest, TextsOutsideTheCodePageAreWrittenInUtf8WithByteOrderMark)
+// Written in the code page where that reads back as written, else in UTF-8 with a
+// byte-order mark: also texts whose code-page bytes happen to be valid UTF-8.
+TEST_F(ProjectFileTest, EveryTextReadsBackAsWritten)
 {
-    SProjectFile ansi = Tools();
-    ansi.author = L"Ren\u00E9";
-    ASSERT_TRUE(WriteProjectFile(Path(), ansi));
-    const std::string ansiBytes = qvtest::ReadBytes(Path());
-    EXPECT_EQ("[Main]", ansiBytes.substr(0, 6)) << "no byte-order mark";
-    EXPECT_NE(std::string::npos, ansiBytes.find("Author=Ren\xE9\r\n"));
-    EXPECT_EQ(CString(L"Ren\u00E9"), ReadBack(Path()).author);
-
-    SProjectFile wide = Tools();
-    wide.top.files = {L"C:\\\u65E5\u672C\\\u6587.txt"};
-    ASSERT_TRUE(WriteProjectFile(Path(), wide));
-    const std::string utf8 = qvtest::ReadBytes(Path());
-    EXPECT_EQ("\xEF\xBB\xBF[Main]", utf8.substr(0, 9));
-    EXPECT_EQ(Describe(wide.top), Describe(ReadBack(Path()).top));
+    const struct
+    {
+        const wchar_t* file;
+        const char* bytes; // how the file holds it
+        bool byteOrderMark;
+    } cases[] = {
+        {L"C:\\Ren\u00E9.txt", "File00=C:\\Ren\xE9.txt\r\n", false},
+        {L"C:\\\u65E5\u672C\\\u6587.txt", "File00=C:\\\xE6\x97\xA5\xE6\x9C\xAC\\\xE6\x96\x87.txt\r\n", true},
+        // The code page's bytes of these are UTF-8: in the code page they would read as U+FEFF
+        // and as "\u00E9".
+        {L"C:\\\u00EF\u00BB\u00BF.txt", "File00=C:\\\xC3\xAF\xC2\xBB\xC2\xBF.txt\r\n", true},
+        {L"C:\\\u00C3\u00A9.txt", "File00=C:\\\xC3\x83\xC2\xA9.txt\r\n", true},
+    };
+    for (const auto& c : cases)
+    {
+        SProjectFile project = Tools();
+        project.top.files = {c.file};
+        ASSERT_TRUE(WriteProjectFile(Path(), project));
+        const std::string bytes = qvtest::ReadBytes(Path());
+        EXPECT_EQ(c.byteOrderMark, bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) << CStringA(c.file).GetString();
+        EXPECT_NE(std::string::npos, bytes.find(c.bytes)) << CStringA(c.file).GetString();
+        EXPECT_EQ(Describe(project.top), Describe(ReadBack(Path()).top));
+    }
 }
 
 TEST_F(ProjectFileTest, AFileThatCannotBeWrittenIsReportedAndKept)

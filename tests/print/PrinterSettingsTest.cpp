@@ -29,6 +29,15 @@ std::vector<BYTE> DevModeBytes(WORD driverExtra = 8)
     return bytes;
 }
 
+// The first bytes of a landscape DEVMODE, with dmSize as given.
+std::vector<BYTE> ShortDevModeBytes(WORD size, size_t blockBytes)
+{
+    std::vector<BYTE> bytes = DevModeBytes(0);
+    reinterpret_cast<DEVMODEW*>(bytes.data())->dmSize = size;
+    bytes.resize(blockBytes);
+    return bytes;
+}
+
 std::vector<BYTE> DevNamesBytes(WORD deviceOffset = 0)
 {
     const std::wstring strings = std::wstring(L"winspool") + L'\0' + L"Office Printer" + L'\0' + L"LPT1:" + L'\0';
@@ -93,6 +102,10 @@ TEST(PrinterSettingsFile, MalformedFilesAreRefused)
         {"DEVMODE above 64 KB", hugeMode},
         {"DEVNAMES above 4 KB", hugeNames},
         {"driver extra beyond the block", FileBytes(DevModeBytes(100), DevNamesBytes())},
+        // The fields read of every DEVMODE (dmFields, dmOrientation) lie past such a dmSize.
+        {"dmSize 72 in a 72-byte block", FileBytes(ShortDevModeBytes(72, 72), DevNamesBytes())},
+        {"dmSize 72 in a longer block", FileBytes(ShortDevModeBytes(72, sizeof(DEVMODEW)), DevNamesBytes())},
+        {"dmSize ending inside dmOrientation", FileBytes(ShortDevModeBytes(77, 77), DevNamesBytes())},
         {"device name offset beyond the block", FileBytes(DevModeBytes(), DevNamesBytes(500))},
         {"no DEVMODE", FileBytes({}, DevNamesBytes())},
     };
@@ -102,6 +115,16 @@ TEST(PrinterSettingsFile, MalformedFilesAreRefused)
         EXPECT_FALSE(ParsePrinterSettingsFile(c.bytes, mode, names)) << c.what;
         EXPECT_FALSE(mode) << c.what;
         EXPECT_FALSE(names) << c.what;
+    }
+    // The shortest DEVMODE taken ends with its orientation.
+    {
+        qvtest::ScratchDir dir;
+        const CString path = dir / L"printset.dat";
+        const std::vector<BYTE> shortest = FileBytes(ShortDevModeBytes(78, 78), DevNamesBytes());
+        ASSERT_TRUE(qvtest::WriteBytes(path, std::string(shortest.begin(), shortest.end())));
+        CPrinterSettings settings;
+        ASSERT_EQ(0u, settings.Load(path));
+        EXPECT_TRUE(settings.IsLandscape());
     }
     // A string that runs to the end of the block without its terminator.
     std::vector<BYTE> unterminated = DevNamesBytes();
