@@ -89,21 +89,21 @@ TEST_F(StatusBarEndToEndTest, EveryPaneFollowsTheActiveWindowAtOnceWithoutInput)
         return ActiveTitle(r) == L"b.bin" && hex.size() == kPaneCount && !hex[kPosition].IsEmpty() &&
                !hex[kEncoding].IsEmpty();
     });
-    ASSERT_EQ(CString(L"b.bin"), ActiveTitle(report)) << Describe(hex);
-    EXPECT_EQ(CString(L""), hex[kLineEnds]) << Describe(hex);
+    ASSERT_EQ(CString(L"b.bin"), ActiveTitle(report)) << CStringA(Describe(hex)).GetString();
+    EXPECT_EQ(CString(L""), hex[kLineEnds]) << CStringA(Describe(hex)).GetString();
 
     // Each activation is a message sent to the program, so no input follows it.
     const struct
     {
         const wchar_t* name;
         std::function<void()> activate;
-        const wchar_t* title; // of the active document, null for a window of another kind
+        const wchar_t* title; // of the active window
         std::function<bool(const std::vector<CString>&)> shows;
     } steps[] = {
         {L"the text view", [&] { ::SendMessageW(client, WM_MDINEXT, 0, 0); }, L"a.txt",
          [](const std::vector<CString>& panes) {
-             return panes[kPosition].Find(L"Ln 1 / 3, Col 1") == 0 && panes[kEncoding] == L"ANSI/ASCII" &&
-                    panes[kLineEnds].Trim() == L"DOS" && panes[kElapsed] == L" 00:00" && !panes[kClock].IsEmpty();
+             return panes[kPosition].Find(L"Ln 1 / 2, Col 1") == 0 && panes[kEncoding] == L"ANSI/ASCII" &&
+                    CString(panes[kLineEnds]).Trim() == L"DOS" && panes[kElapsed] == L" 00:00" && !panes[kClock].IsEmpty();
          }},
         {L"the hexadecimal view", [&] { ::SendMessageW(client, WM_MDINEXT, 0, 0); }, L"b.bin",
          [&](const std::vector<CString>& panes) {
@@ -112,7 +112,7 @@ TEST_F(StatusBarEndToEndTest, EveryPaneFollowsTheActiveWindowAtOnceWithoutInput)
          }},
         // An empty comparison: whatever it shows, never the hexadecimal view's figures, and
         // the clock goes on.
-        {L"a comparison", [&] { ::SendMessageW(main, WM_COMMAND, ID_COMPARE_FILES, 0); }, nullptr,
+        {L"a comparison", [&] { ::SendMessageW(main, WM_COMMAND, ID_COMPARE_FILES, 0); }, L"Compare Files",
          [&](const std::vector<CString>& panes) {
              return panes[kPosition] != hex[kPosition] && panes[kEncoding] != hex[kEncoding] &&
                     !panes[kClock].IsEmpty();
@@ -137,8 +137,9 @@ TEST_F(StatusBarEndToEndTest, EveryPaneFollowsTheActiveWindowAtOnceWithoutInput)
                 return window && panes.size() == kPaneCount && step.shows(panes);
             },
             5000);
-        EXPECT_EQ(CString(step.title ? step.title : L""), ActiveTitle(report)) << step.name;
-        EXPECT_TRUE(panes.size() == kPaneCount && step.shows(panes)) << step.name << ": " << Describe(panes);
+        EXPECT_EQ(CString(step.title ? step.title : L""), ActiveTitle(report)) << CStringA(step.name).GetString();
+        EXPECT_TRUE(panes.size() == kPaneCount && step.shows(panes))
+            << CStringA(step.name).GetString() << ": " << CStringA(Describe(panes)).GetString();
     }
     program.Close();
     EXPECT_EQ(0, program.WaitForExit());

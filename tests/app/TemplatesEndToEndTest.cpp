@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "core/RegKeyEx.h"
+#include "framework/gdi/Types.h"
 #include "framework/res/FrameworkRes.h"
 
 #include <gtest/gtest.h>
