@@ -11,6 +11,7 @@
 #include "editor/document/QuilvernDoc.h"
 #include "editor/document/TextEditDoc.h"
 #include "editor/view/TextEditView.h"
+#include "editor/view/ViewCommon.h"
 #include "framework/docview/DocTemplate.h"
 #include "framework/win/IdleUpdate.h"
 #include "framework/win/WndMsgMap.h"
@@ -89,6 +90,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND(ID_COMPARE_CHANGES, OnCompareChanges)
     ON_UPDATE_COMMAND_UI(ID_COMPARE_CHANGES, OnUpdateCompareChanges)
     ON_UPDATE_COMMAND_UI(ID_VIEW_QUICK_VIEW, OnUpdateQuickView)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_CLOCK, OnUpdateClockPane)
     ON_COMMAND(ID_WINDOW_CLOSE, OnCloseWindow)
     ON_COMMAND(ID_VIEW_AUTO_HIDE_PANES, OnAutoHideAllPanes)
     ON_COMMAND(ID_WINDOW_NEW, OnNewWindow)
@@ -190,6 +192,13 @@ void CMainFrame::OnChildFrameActivated(CFrameWnd* pFrame)
     m_wndStatusBar.SetPaneTip(m_wndStatusBar.CommandToIndex(ID_INDICATOR_ENCODING), hex ? 0 : IDS_TIP_ENCODING);
     // The templates that fit the active document change with it.
     CXTPControlTemplateList::InvalidateAll(TRUE);
+}
+
+void CMainFrame::OnUpdateClockPane(CCmdUI* pCmdUI)
+{
+    // Reached only when the active view does not answer the pane itself (no document, a
+    // view without a clock): the time of day belongs to no document.
+    pCmdUI->SetText(ClockPaneText());
 }
 
 // --- the probe
@@ -294,13 +303,22 @@ void CMainFrame::AddBarsToProbe(CProbeReport& report)
                                 {L"window", window},
                                 {L"rects", rects}});
     }
-    CString panes;
+    CString panes, shown;
     panes.Format(L"%d", m_wndStatusBar.GetCount());
+    // What each pane shows (nothing while it is disabled), separated by '|'.
+    for (int i = 0; i < m_wndStatusBar.GetCount(); ++i)
+    {
+        if (i > 0)
+            shown += L"|";
+        if (m_wndStatusBar.IsPaneEnabled(i))
+            shown += m_wndStatusBar.GetPaneText(i);
+    }
     const int position = m_wndStatusBar.CommandToIndex(ID_INDICATOR_POSITION);
     report.AddLine(L"statusbar", {{L"visible", m_wndStatusBar.IsWindowVisible() ? L"1" : L"0"},
                                   {L"panes", panes},
                                   {L"text", m_wndStatusBar.GetCount() ? m_wndStatusBar.GetPaneText(0) : CString()},
-                                  {L"position", position >= 0 ? m_wndStatusBar.GetPaneText(position) : CString()}});
+                                  {L"position", position >= 0 ? m_wndStatusBar.GetPaneText(position) : CString()},
+                                  {L"shown", shown}});
     const BOOL topmost = (GetExStyle() & WS_EX_TOPMOST) != 0;
     report.AddLine(L"frame", {{L"topmost", topmost ? L"1" : L"0"},
                               {L"alwaysontop", m_nAlwaysOnTop ? L"1" : L"0"},

@@ -144,6 +144,8 @@ public:
     // A document window became active: the tips of the encoding and line-end panes go for a
     // hexadecimal view and come back for any other.
     void OnChildFrameActivated(CFrameWnd* pFrame);
+    // The clock pane shows the time whatever view is active, and with none.
+    void OnUpdateClockPane(CCmdUI* pCmdUI);
 
     // --- commands over many documents and windows (MainFrameDocumentCommands.cpp,
     // MainFrameOpenCommands.cpp, MainFrameWindowCommands.cpp, MainFrameBarControls.cpp)

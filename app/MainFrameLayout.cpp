@@ -78,7 +78,7 @@ void CMainFrame::SaveBarLayout()
     if (bars->GetShortcutManager()->GetAccelTable())
         bars->GetShortcutManager()->SaveShortcuts(L"", L"Accelerators");
     if (autoHidden)
-        autoHidden->SetVisible(FALSE);
+        bars->HideCommandBarKeepingPlace(autoHidden);
 }
 
 void CMainFrame::SaveLayout()

@@ -4,6 +4,7 @@
 
 #include "core/DpiScaler.h"
 #include "core/LocString.h"
+#include "framework/gdi/DrawnText.h"
 #include "framework/gdi/Gdi.h"
 
 #include <windowsx.h>
@@ -390,7 +391,9 @@ SIZE CPPMessageBoxTemplate::CreateControls()
     {
         m_controlsHeight += m_verticalSpacing + m_checkSize;
         const CString label = GetPPMessageBoxCheckText(m_params);
-        const SIZE text = TextExtent(hdc, label);
+        SIZE text = TextExtent(hdc, label);
+        // As wide as the label is drawn, which may pass its measure: its last letters stay.
+        text.cx = AfxDrawnTextWidth(font, label, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, 0);
         size.cx = std::max<LONG>(size.cx, text.cx + 20 + 2 * m_checkIndent);
         m_checkBox = ::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0,
                                        m_checkSize, m_checkSize, m_hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCheckBoxId)),

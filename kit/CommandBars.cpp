@@ -279,6 +279,14 @@ void CXTPCommandBars::ShowCommandBar(CXTPToolBar* pBar, BOOL bShow)
     RecalcFrameLayout();
 }
 
+void CXTPCommandBars::HideCommandBarKeepingPlace(CXTPToolBar* pBar)
+{
+    if (!pBar)
+        return;
+    pBar->HideKeepingPlace();
+    RecalcFrameLayout();
+}
+
 void CXTPCommandBars::RecalcFrameLayout()
 {
     if (m_pSite && m_pSite->m_hWnd && !m_bInFrameLayout)

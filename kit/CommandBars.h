@@ -81,6 +81,9 @@ public:
     BOOL DockCommandBar(CXTPToolBar* pBar, LPCRECT lpRect, CXTPDockBar* pDockBar = nullptr);
     // Shows or hides a toolbar and lays the frame out.
     void ShowCommandBar(CXTPToolBar* pBar, BOOL bShow);
+    // Hides a toolbar whose room stays, empty, in its dock bar (CXTPToolBar::HideKeepingPlace)
+    // and lays the frame out.
+    void HideCommandBarKeepingPlace(CXTPToolBar* pBar);
     void RecalcFrameLayout();
     // Gives the dock bar its place at the top of rcClient and takes it from the rectangle.
     void RepositionBars(CRect& rcClient);

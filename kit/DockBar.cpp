@@ -96,7 +96,8 @@ BOOL CXTPDockBar::InsertBand(CXTPToolBar* pBar, BOOL bNewRow, BOOL bVisible)
 {
     CSize size = pBar->CalcSize();
     REBARBANDINFOW info = BandInfo(RBBIM_STYLE | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_ID | RBBIM_IDEALSIZE);
-    info.fStyle = RBBS_CHILDEDGE | RBBS_GRIPPERALWAYS | (bNewRow ? RBBS_BREAK : 0) | (bVisible ? 0 : RBBS_HIDDEN);
+    info.fStyle = RBBS_CHILDEDGE | (pBar->IsPlaceKept() ? RBBS_NOGRIPPER : RBBS_GRIPPERALWAYS) |
+                  (bNewRow ? RBBS_BREAK : 0) | (bVisible ? 0 : RBBS_HIDDEN);
     info.hwndChild = pBar->m_hWnd;
     info.cxMinChild = static_cast<UINT>(size.cx);
     info.cyMinChild = static_cast<UINT>(size.cy);
@@ -209,10 +210,27 @@ bool CXTPDockBar::IsBandShown(int nIndex) const
     return !(info.fStyle & RBBS_HIDDEN);
 }
 
+void CXTPDockBar::KeepPlace(CXTPToolBar* pBar, BOOL bKeep)
+{
+    const int index = BandIndexOf(pBar);
+    if (index < 0)
+        return;
+    // An empty band offers no gripper to drag it by.
+    REBARBANDINFOW info = BandInfo(RBBIM_STYLE);
+    SendMessage(RB_GETBANDINFOW, index, reinterpret_cast<LPARAM>(&info));
+    const UINT style = bKeep ? (info.fStyle & ~RBBS_GRIPPERALWAYS) | RBBS_NOGRIPPER
+                             : (info.fStyle & ~RBBS_NOGRIPPER) | RBBS_GRIPPERALWAYS;
+    if (style != info.fStyle)
+    {
+        info.fStyle = style;
+        SendMessage(RB_SETBANDINFOW, index, reinterpret_cast<LPARAM>(&info));
+    }
+}
+
 void CXTPDockBar::UpdateBarSize(CXTPToolBar* pBar)
 {
     int index = BandIndexOf(pBar);
-    if (index < 0)
+    if (index < 0 || pBar->IsPlaceKept())
         return;
     CSize size = pBar->CalcSize();
     REBARBANDINFOW info = BandInfo(RBBIM_CHILDSIZE | RBBIM_IDEALSIZE | RBBIM_SIZE);

@@ -1,7 +1,8 @@
 // CXTPDockBar: the area at the top of a frame that holds its toolbars: a native rebar whose
 // bands are the toolbars. The user drags a band by its gripper to another place or row;
 // the program docks bars in rows (a new row, or a place in a row by rectangle, as the
-// main frame's DockRightOf does). Hidden toolbars keep their band, hidden.
+// main frame's DockRightOf does). Hidden toolbars keep their band, hidden; a toolbar hidden
+// keeping its place keeps its band shown and empty.
 //
 // The rebar's band order and row breaks are the layout (GetLayout/ApplyLayout), which the
 // command bars save and restore. A change of the rebar's height lays the frame out again.
@@ -54,7 +55,11 @@ public:
     void RemoveBar(CXTPToolBar* pBar);
     void ShowBar(CXTPToolBar* pBar, BOOL bShow);
     BOOL IsBarShown(const CXTPToolBar* pBar) const;
-    // The band follows the toolbar's size (buttons added or removed).
+    // With bKeep the bar's band stays shown, without a gripper, while its toolbar is hidden
+    // (CXTPToolBar::HideKeepingPlace); without, the band gets its gripper back.
+    void KeepPlace(CXTPToolBar* pBar, BOOL bKeep);
+    // The band follows the toolbar's size (buttons added or removed), unless its place is
+    // kept: then it keeps the size it had.
     void UpdateBarSize(CXTPToolBar* pBar);
     // Puts the bar into the row that the rectangle (screen coordinates) meets, after the
     // bands left of it; below every row a new row. FALSE when the bar has no band.

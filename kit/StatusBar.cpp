@@ -219,15 +219,22 @@ void CXTPStatusBar::OnUpdateCmdUI(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
         state.m_nID = m_panes[static_cast<size_t>(i)].nID;
         if (state.m_nID == 0)
             continue; // the message pane belongs to the frame's messages
-        state.DoUpdate(pTarget, bDisableIfNoHndler);
+        const BOOL answered = state.DoUpdate(pTarget, FALSE);
+        // A pane that the active view (or the frame) no longer answers must not go on
+        // showing another view's figures; one answered again shows its text again unless
+        // its handler disabled it.
+        if (!answered && bDisableIfNoHndler)
+            SetPaneEnabled(i, FALSE);
+        else if (answered && !state.m_bEnableChanged)
+            SetPaneEnabled(i, TRUE);
     }
 }
 
-LRESULT CXTPStatusBar::OnIdleUpdateCmdUI(WPARAM, LPARAM)
+LRESULT CXTPStatusBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
 {
     // The bar's own visibility counts: a frame brings its bar up to date before it shows.
     if (GetStyle() & WS_VISIBLE)
-        OnUpdateCmdUI(GetParentFrame(), FALSE);
+        OnUpdateCmdUI(GetParentFrame(), static_cast<BOOL>(wParam));
     return 0;
 }
 

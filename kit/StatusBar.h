@@ -6,6 +6,9 @@
 // Texts: the frame's messages (WM_SETMESSAGESTRING, the menus' descriptions, "Ready")
 // go to the message pane; at idle time the frame's update handlers (CCmdUI) set the other
 // panes: SetText gives a pane its text, a disabled pane shows nothing (its text is kept).
+// A pane that no handler answers is disabled (WM_IDLEUPDATECMDUI with wParam TRUE, as the
+// idle loop sends it), so that it never keeps the figures of a view that is gone; a pane
+// answered again is enabled unless its handler says otherwise.
 // Clicks on a pane reach the frame as WM_NOTIFY (NM_CLICK, NM_DBLCLK, NM_RCLICK) from the
 // bar's id, with the pane index in NMMOUSE::dwItemSpec.
 // Owned by the frame (a member or a heap object the frame deletes); the window is the
@@ -52,7 +55,8 @@ public:
 
     // The height the bar needs.
     int GetHeight() const;
-    // The update handlers of pTarget for every pane but the message pane.
+    // The update handlers of pTarget for every pane but the message pane; with
+    // bDisableIfNoHndler a pane that none answers shows nothing.
     virtual void OnUpdateCmdUI(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
     // The pane state a CCmdUI sets.
     void SetPaneEnabled(int nIndex, BOOL bEnabled);

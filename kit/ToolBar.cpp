@@ -62,6 +62,7 @@ BEGIN_MESSAGE_MAP(CXTPToolBar, CXTPCommandBar)
     ON_WM_LBUTTONUP()
     ON_WM_CAPTURECHANGED()
     ON_WM_DESTROY()
+    ON_WM_WINDOWPOSCHANGING()
     ON_WM_WINDOWPOSCHANGED()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
     ON_MESSAGE(WM_XTP_DELAYLAYOUT, OnDelayLayout)
@@ -173,10 +174,34 @@ BOOL CXTPToolBar::IsVisible() const
 void CXTPToolBar::SetVisible(BOOL bVisible)
 {
     m_bVisible = bVisible ? TRUE : FALSE;
+    const BOOL wasKept = m_bPlaceKept;
+    m_bPlaceKept = FALSE;
     if (m_pDockBar)
+    {
+        if (wasKept)
+            m_pDockBar->KeepPlace(this, FALSE);
         m_pDockBar->ShowBar(this, m_bVisible);
+        // The kept band was shown already: only its toolbar comes back.
+        if (wasKept && m_bVisible && m_hWnd)
+            ShowWindow(SW_SHOWNA);
+    }
     else if (m_hWnd)
         ShowWindow(m_bVisible ? SW_SHOWNA : SW_HIDE);
+}
+
+void CXTPToolBar::HideKeepingPlace()
+{
+    if (!m_pDockBar || (!m_bVisible && !m_bPlaceKept) || !m_pDockBar->IsBarShown(this))
+    {
+        // No room to keep: a bar hidden already, or outside a dock bar.
+        SetVisible(FALSE);
+        return;
+    }
+    m_bVisible = FALSE;
+    m_bPlaceKept = TRUE;
+    m_pDockBar->KeepPlace(this, TRUE);
+    if (m_hWnd)
+        ShowWindow(SW_HIDE);
 }
 
 void CXTPToolBar::DelayLayout()
@@ -795,6 +820,14 @@ LRESULT CXTPToolBar::OnLocalizeSelf(WPARAM, LPARAM)
     Localize();
     RecalcLayout();
     return 1;
+}
+
+void CXTPToolBar::OnWindowPosChanging(WINDOWPOS* lpwndpos)
+{
+    // A bar whose place is kept stays hidden whatever its rebar does with the band's child.
+    if (m_bPlaceKept && lpwndpos)
+        lpwndpos->flags &= ~SWP_SHOWWINDOW;
+    Default();
 }
 
 void CXTPToolBar::OnWindowPosChanged(WINDOWPOS* lpwndpos)

@@ -52,7 +52,13 @@ public:
     UINT GetResourceID() const { return m_nIDResource; }
 
     BOOL IsVisible() const override;
+    // Any show or hide ends a kept place: a hidden bar gives its room up.
     void SetVisible(BOOL bVisible) override;
+    // Hides the bar but leaves its room in the dock bar, empty and without a gripper, so
+    // that the bars beside it and the windows below do not move (a bar that hides and shows
+    // itself as the active document changes). A bar outside a dock bar just hides.
+    void HideKeepingPlace();
+    BOOL IsPlaceKept() const { return m_bPlaceKept; }
     CXTPDockBar* GetDockBar() const { return m_pDockBar; }
     void SetDockBar(CXTPDockBar* pDockBar) { m_pDockBar = pDockBar; }
 
@@ -85,6 +91,7 @@ protected:
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnCaptureChanged(CWnd* pWnd) override;
     void OnDestroy() override;
+    void OnWindowPosChanging(WINDOWPOS* lpwndpos) override;
     void OnWindowPosChanged(WINDOWPOS* lpwndpos) override;
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     LRESULT OnDelayLayout(WPARAM wParam, LPARAM lParam);
@@ -126,6 +133,7 @@ private:
     BOOL m_bSyncing = FALSE;
     BOOL m_bLayoutPosted = FALSE;
     BOOL m_bCombosWaiting = FALSE; // laid out while hidden: the combos are placed on show
+    BOOL m_bPlaceKept = FALSE;     // hidden with its band kept shown (HideKeepingPlace)
     // Customise drag
     CXTPControl* m_pDragControl = nullptr;
     CPoint m_ptDragStart;

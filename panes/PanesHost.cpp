@@ -3,6 +3,7 @@
 #include "controls/FolderDialog.h"
 #include "core/LocString.h"
 #include "editor/dialogs/InputDialog.h"
+#include "framework/win/SystemMessageBox.h"
 #include "framework/win/WinApp.h"
 #include "panes/ProjectDlg.h"
 #include "res/resource.h"
@@ -46,7 +47,7 @@ BOOL CPanesHost::AskText(const CString& prompt, CString& text)
 int CPanesHost::ShowMessageBox(const CString& text, const CString& caption, UINT type)
 {
     CWnd* owner = GetMainWindow();
-    return ::MessageBoxW(owner ? owner->m_hWnd : nullptr, text, caption, type);
+    return AfxSystemMessageBox(owner ? owner->m_hWnd : nullptr, text, caption, type);
 }
 
 BOOL CPanesHost::BrowseForFolder(CWnd* pOwner, CString& folder, UINT nIDTitle)

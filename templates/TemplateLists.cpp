@@ -274,8 +274,10 @@ void CXTPControlTemplateList::ApplyAutoHide()
     }
     else if (!hasItems && templatesBar->IsVisible())
     {
+        // Its row stays, empty: the bars, tabs and documents below keep their places as the
+        // active document changes, so a click aimed at them never lands on a template.
         g_bTemplatesBarAutoHidden = TRUE;
-        bars->ShowCommandBar(templatesBar, FALSE);
+        bars->HideCommandBarKeepingPlace(templatesBar);
     }
 }
 

@@ -23,7 +23,9 @@ class CXTPControlTemplateList;
 class CTemplatesView;
 
 extern std::vector<CXTPControlTemplateList*> g_templateListControls;
-// Set while the templates bar is hidden by its auto-hide rule.
+// Set while the templates bar is hidden by its auto-hide rule ("CodeTemplatesBar_AutoHide":
+// hidden while it lists no template). Such a hide keeps the bar's row, empty, so that
+// nothing below it moves as the active document changes.
 extern BOOL g_bTemplatesBarAutoHidden;
 
 class CXTPControlTemplateList : public CXTPControlPlaceholderList

@@ -327,6 +327,10 @@ void CMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd*)
         frame->OnUpdateFrameTitle(TRUE);
     else if (!pActivateWnd)
         frame->OnUpdateFrameTitle(FALSE);
+    // The frame's bars and status panes follow the new active child (or its absence) as
+    // soon as this activation is over, whether any input follows or not.
+    if (bActivate || !pActivateWnd)
+        frame->PostMessage(WM_KICKIDLE);
 }
 
 LRESULT CMDIChildWnd::HandleSetText(WPARAM, LPARAM)

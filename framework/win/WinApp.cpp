@@ -8,6 +8,7 @@
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/IdleUpdate.h"
+#include "framework/win/SystemMessageBox.h"
 
 #include <memory>
 
@@ -133,7 +134,7 @@ int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT)
         while (::GetWindowLongPtrW(owner, GWL_STYLE) & WS_CHILD)
             owner = ::GetParent(owner);
     }
-    return ::MessageBoxW(owner, lpszPrompt, title, nType);
+    return AfxSystemMessageBox(owner, lpszPrompt, title, nType);
 }
 
 void CWinApp::OnAppExit()
@@ -480,7 +481,7 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIdHelp)
     if (CWinApp* app = AfxGetApp())
         return app->DoMessageBox(lpszText, nType, nIdHelp);
     CString title(MAKEINTRESOURCEW(AFX_IDS_APP_TITLE));
-    return ::MessageBoxW(::GetActiveWindow(), lpszText, title, nType);
+    return AfxSystemMessageBox(::GetActiveWindow(), lpszText, title, nType);
 }
 
 int AfxMessageBox(UINT nIdPrompt, UINT nType, UINT nIdHelp)

@@ -8,6 +8,7 @@
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/CmdUI.h"
 #include "framework/win/FrameWnd.h"
+#include "framework/win/SystemMessageBox.h"
 #include "framework/win/WindowClass.h"
 #include "framework/win/WindowPos.h"
 #include "framework/win/WndMsgMap.h"
@@ -890,7 +891,7 @@ int CWnd::GetCheckedRadioButton(int nIDFirst, int nIDLast) const
 int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType)
 {
     CString title(lpszCaption ? CString(lpszCaption) : CString(MAKEINTRESOURCEW(AFX_IDS_APP_TITLE)));
-    return ::MessageBoxW(m_hWnd, lpszText, title, nType);
+    return AfxSystemMessageBox(m_hWnd, lpszText, title, nType);
 }
 
 BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags)

@@ -8,6 +8,8 @@
 #include "TestSupport.h"
 #include "app/AppDataFolder.h"
 #include "core/RegKeyEx.h"
+#include "framework/gdi/DrawnText.h"
+#include "framework/gdi/Types.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,32 @@ int CloseWithSaveAll(qvtest::QuilvernProcess& program)
     if (dialog)
         ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(1008, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, 1008)));
     return program.WaitForExit(30000);
+}
+
+// The static text control of a dialog of another process that shows text (the system box's
+// 0xFFFF, the HTML box's check box label): how wide it is and how far its text's ink reaches,
+// drawn in the message font the boxes use, as the control draws it.
+struct SShownText
+{
+    int width = 0;
+    int drawn = 0;
+};
+
+SShownText TextShownBy(HWND control, UINT format)
+{
+    SShownText shown;
+    wchar_t text[1024] = {};
+    if (!control || !::GetWindowTextW(control, text, 1024))
+        return shown;
+    CRect client;
+    ::GetClientRect(control, &client);
+    shown.width = client.Width();
+    NONCLIENTMETRICSW metrics{sizeof(metrics)};
+    ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    HFONT font = ::CreateFontIndirectW(&metrics.lfMessageFont);
+    shown.drawn = AfxDrawnTextWidth(font, text, format, shown.width);
+    ::DeleteObject(font);
+    return shown;
 }
 
 class LifecycleEndToEndTest : public testing::Test
@@ -107,4 +135,64 @@ TEST_F(LifecycleEndToEndTest, FileChangedByAnotherProgramIsOfferedAndATickedYesR
     ASSERT_TRUE(WaitForDocument(program, path, L"modified", L"1"));
     EXPECT_EQ(0, CloseWithSaveAll(program));
     EXPECT_EQ("Xsecond text\r\n", qvtest::ReadBytes(path));
+}
+
+TEST_F(LifecycleEndToEndTest, TheReloadQuestionsShowTheirTextsWhole)
+{
+    const CString path = dir / L"a file whose changes would be lost on reloading.txt";
+    ASSERT_TRUE(qvtest::WriteBytes(path, "first\r\n"));
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L"\"a file whose changes would be lost on reloading.txt\"", dir.Path()));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+    Type(window, L"X");
+    ASSERT_TRUE(WaitForDocument(program, path, L"modified", L"1"));
+    const DWORD pid = ::GetProcessId(program.Process());
+
+    // Changed on disk: the HTML box offers the reload (its check box label), Yes; then the
+    // system box warns that the changes will be lost (its text), No keeps them.
+    apptest::RewriteLater(path, "new text\r\n", 30);
+    const struct
+    {
+        const wchar_t* name;
+        int textId;
+        UINT format;
+        int answer;
+    } boxes[] = {
+        {L"reload offer", 0, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, IDYES},
+        {L"changes lost", 0xFFFF, DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK, IDNO},
+    };
+    for (const auto& box : boxes)
+    {
+        HWND dialog = nullptr;
+        HWND text = nullptr;
+        ASSERT_TRUE(qvtest::WaitFor([&] {
+            dialog = FindDialogOf(pid, L"Quilvern");
+            text = nullptr;
+            if (dialog && box.textId == 0)
+                ::EnumChildWindows(
+                    dialog,
+                    [](HWND child, LPARAM param) -> BOOL {
+                        wchar_t name[16] = {};
+                        ::GetClassNameW(child, name, 16);
+                        if (_wcsicmp(name, L"Static") == 0 && ::GetWindowTextLengthW(child) > 0)
+                            *reinterpret_cast<HWND*>(param) = child;
+                        return TRUE;
+                    },
+                    reinterpret_cast<LPARAM>(&text));
+            else if (dialog)
+                text = ::GetDlgItem(dialog, box.textId);
+            return text != nullptr;
+        })) << CStringA(box.name).GetString();
+        const SShownText shown = TextShownBy(text, box.format);
+        EXPECT_GT(shown.drawn, 0) << CStringA(box.name).GetString();
+        EXPECT_LE(shown.drawn, shown.width) << CStringA(box.name).GetString();
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(box.answer, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, box.answer)));
+        ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(dialog); })) << CStringA(box.name).GetString();
+    }
+    // No to losing the changes keeps them.
+    ASSERT_TRUE(WaitForDocument(program, path, L"modified", L"1"));
+    EXPECT_EQ(0, CloseWithSaveAll(program));
+    EXPECT_EQ("Xfirst\r\n", qvtest::ReadBytes(path));
 }

@@ -7,6 +7,7 @@
 #include "app/FrameThemes.h"
 #include "app/FrameTimers.h"
 #include "app/StatusBarEx.h"
+#include "compare/DiffDoc.h"
 #include "kit/CommandBars.h"
 #include "kit/DockBar.h"
 #include "kit/MenuBar.h"
@@ -411,6 +412,60 @@ TEST_F(MainFrameTest, TheClockTimerBringsTheStatusBarsTimesUpToDateWithoutInput)
     Frame()->SendMessage(WM_TIMER, CFrameTimers::kStatusClockTimer);
     EXPECT_EQ(ClockPaneText(), bar.GetPaneText(clock));
     EXPECT_EQ(CString(L" 00:00"), bar.GetPaneText(elapsed));
+}
+
+TEST_F(MainFrameTest, TheClockTicksAndNoPaneKeepsAnotherViewsFiguresWhateverIsActive)
+{
+    // What is active when the clock's timer ticks with no input: each case opens one more
+    // window, which becomes the active one.
+    enum class Active
+    {
+        None,
+        Text,
+        Hexadecimal,
+        Comparison,
+    };
+    const struct
+    {
+        Active active;
+        const wchar_t* name;
+    } cases[] = {{Active::None, L"no document"},
+                 {Active::Text, L"a text view"},
+                 {Active::Hexadecimal, L"a hexadecimal view"},
+                 {Active::Comparison, L"a comparison"}};
+    CStatusBarEx& bar = Frame()->GetStatusBar();
+    const UINT figures[] = {ID_INDICATOR_POSITION, ID_INDICATOR_ENCODING, ID_INDICATOR_LINEEND,
+                            ID_INDICATOR_ELAPSED, ID_INDICATOR_CLOCK};
+    for (const auto& c : cases)
+    {
+        switch (c.active)
+        {
+        case Active::None:
+            break;
+        case Active::Text:
+            ASSERT_NE(nullptr, app.OpenDocumentFile(nullptr));
+            break;
+        case Active::Hexadecimal:
+            ASSERT_NE(nullptr, app.OpenDocumentFileAsBinary(MakeFile(L"b.bin", std::string("\0\1\2", 3))));
+            break;
+        case Active::Comparison:
+            ASSERT_NE(nullptr, CDiffDoc::OpenNew(*app.m_pDiffDocTemplate));
+            break;
+        }
+        for (UINT id : figures)
+            bar.SetPaneText(bar.CommandToIndex(id), L"stale");
+        Frame()->SendMessage(WM_TIMER, CFrameTimers::kStatusClockTimer);
+        const int clock = bar.CommandToIndex(ID_INDICATOR_CLOCK);
+        EXPECT_TRUE(bar.IsPaneEnabled(clock)) << c.name;
+        EXPECT_EQ(ClockPaneText(), bar.GetPaneText(clock)) << c.name;
+        // Each pane shows the active view's figure or nothing, never the one before.
+        for (UINT id : figures)
+        {
+            const int pane = bar.CommandToIndex(id);
+            const CString shown = bar.IsPaneEnabled(pane) ? bar.GetPaneText(pane) : CString();
+            EXPECT_NE(CString(L"stale"), shown) << c.name << " pane " << pane;
+        }
+    }
 }
 
 TEST_F(MainFrameTest, KeysInAPaneGoToTheFrameTableAlone)

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "core/RegKeyEx.h"
+#include "framework/gdi/Types.h"
 #include "framework/res/FrameworkRes.h"
 
 #include <gtest/gtest.h>
@@ -342,6 +343,69 @@ TEST_F(TemplatesPaneEndToEndTest, FoldersExpandedBeforeARestartComeBackExpanded)
     EXPECT_EQ(CString(L"1"), Expanded(report, L"Plain\\Folder"));
     EXPECT_EQ(CString(L"0"), Expanded(report, L"Plain\\Folder\\Inner"));
     EXPECT_EQ(CString(L"0"), Expanded(report, L"Plain\\Other"));
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit());
+}
+
+TEST_F(TemplatesPaneEndToEndTest, TheTabsStayPutAsTheBarHidesForADocumentWithoutTemplates)
+{
+    qvtest::WriteBytes(dir / L"b.txt", "text");
+    ASSERT_TRUE(program.Start(L"a.cpp b.txt", dir.Path()));
+    HWND main = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, main);
+    // The tab of a document where the user sees it (screen coordinates).
+    auto tabRect = [](const qvtest::ProbeReport& report, const wchar_t* name) {
+        const qvtest::ProbeRecord* tab = report.Find(L"tab", L"text", name);
+        RECT rect{};
+        if (!tab || swscanf_s(tab->Get(L"rect"), L"%ld,%ld,%ld,%ld", &rect.left, &rect.top, &rect.right,
+                              &rect.bottom) != 4)
+            return CRect();
+        return CRect(rect);
+    };
+    auto isActive = [](const qvtest::ProbeReport& report, const wchar_t* name) {
+        const qvtest::ProbeRecord* tab = report.Find(L"tab", L"text", name);
+        return tab && tab->Get(L"active") == L"1";
+    };
+    auto barShown = [](const qvtest::ProbeReport& report) {
+        const qvtest::ProbeRecord* bar = report.Find(L"bar", L"id", L"5277");
+        return bar && bar->Get(L"visible") == L"1";
+    };
+    // b.txt, opened last, is active: no template fits it, so the bar hides itself.
+    qvtest::ProbeReport report = qvtest::WaitForMatchingReport(program, [&](const qvtest::ProbeReport& r) {
+        return isActive(r, L"b.txt") && !barShown(r) && !tabRect(r, L"a.cpp").IsRectEmpty();
+    });
+    ASSERT_TRUE(isActive(report, L"b.txt"));
+    EXPECT_FALSE(barShown(report));
+    const CRect aTab = tabRect(report, L"a.cpp");
+    const CRect bTab = tabRect(report, L"b.txt");
+    ASSERT_FALSE(bTab.IsRectEmpty());
+
+    // A click on a tab, then on the other one where the user saw it before the first click.
+    const struct
+    {
+        const wchar_t* tab;
+        CRect place;
+        bool barAfter;
+    } clicks[] = {{L"a.cpp", aTab, true}, {L"b.txt", bTab, false}, {L"a.cpp", aTab, true}};
+    for (const auto& click : clicks)
+    {
+        POINT centre = click.place.CenterPoint();
+        ::ScreenToClient(main, &centre);
+        qvtest::FocusForInput(main);
+        qvtest::ClickAt(main, centre);
+        report = qvtest::WaitForMatchingReport(program, [&](const qvtest::ProbeReport& r) {
+            return isActive(r, click.tab) && barShown(r) == click.barAfter;
+        });
+        EXPECT_TRUE(isActive(report, click.tab)) << CStringA(click.tab).GetString();
+        // The bar still shows or hides with the document, and nothing below it moves.
+        EXPECT_EQ(click.barAfter, barShown(report)) << CStringA(click.tab).GetString();
+        EXPECT_EQ(aTab, tabRect(report, L"a.cpp")) << CStringA(click.tab).GetString();
+        EXPECT_EQ(bTab, tabRect(report, L"b.txt")) << CStringA(click.tab).GetString();
+    }
+    // No click landed on a template button.
+    const qvtest::ProbeRecord* a = report.Find(L"document", L"path", dir / L"a.cpp");
+    ASSERT_NE(nullptr, a);
+    EXPECT_EQ(CString(L"0"), a->Get(L"modified"));
     program.Close();
     EXPECT_EQ(0, program.WaitForExit());
 }

@@ -104,3 +104,43 @@ TEST_F(KitShellTest, DeferredBandsGoInOnceInTheirRowsAndHiddenOnesShowInTheirPla
     EXPECT_EQ(rcSecond.top, rcHidden.top);
     EXPECT_GE(rcHidden.left, rcSecond.right);
 }
+
+TEST_F(KitShellTest, ABarHiddenKeepingItsPlaceMovesNothingUntilItIsShownOrHiddenForReal)
+{
+    CXTPToolBar* format = Bar(IDS_KS_FORMAT_BAR);
+    CXTPToolBar* extras = Bar(IDS_KS_EXTRAS_BAR); // in the same row, right of it
+    ASSERT_TRUE(format && extras);
+    CXTPDockBar* dock = Bars()->GetDockBar();
+    const int row = dock->GetBarRow(format);
+    ASSERT_EQ(row, dock->GetBarRow(extras));
+    const CRect client = RectInFrame(frame->m_hWndMDIClient);
+    const CRect place = RectInFrame(format->m_hWnd);
+    const CRect neighbour = RectInFrame(extras->m_hWnd);
+
+    Bars()->HideCommandBarKeepingPlace(format);
+    EXPECT_FALSE(format->IsVisible());
+    EXPECT_TRUE(format->IsPlaceKept());
+    EXPECT_FALSE(format->GetStyle() & WS_VISIBLE);
+    EXPECT_EQ(row, dock->GetBarRow(format));
+    EXPECT_EQ(client, RectInFrame(frame->m_hWndMDIClient));
+    EXPECT_EQ(neighbour, RectInFrame(extras->m_hWnd));
+    // The rebar's own layouts leave the bar hidden and the room kept.
+    frame->MoveWindow(0, 0, 700, 500);
+    frame->RecalcLayout();
+    EXPECT_FALSE(format->GetStyle() & WS_VISIBLE);
+    EXPECT_EQ(client.top, RectInFrame(frame->m_hWndMDIClient).top);
+
+    Bars()->ShowCommandBar(format, TRUE);
+    EXPECT_TRUE(format->IsVisible());
+    EXPECT_FALSE(format->IsPlaceKept());
+    EXPECT_TRUE(format->GetStyle() & WS_VISIBLE);
+    EXPECT_EQ(place.top, RectInFrame(format->m_hWnd).top);
+    EXPECT_EQ(client.top, RectInFrame(frame->m_hWndMDIClient).top);
+
+    // Hidden for real (the user's choice), even from a kept place, it gives its row up.
+    Bars()->HideCommandBarKeepingPlace(format);
+    Bars()->ShowCommandBar(format, FALSE);
+    EXPECT_FALSE(format->IsPlaceKept());
+    EXPECT_FALSE(dock->IsBarShown(format));
+    EXPECT_LT(RectInFrame(frame->m_hWndMDIClient).top, client.top);
+}

@@ -60,6 +60,29 @@ TEST_F(KitShellTest, IdleUpdatesSetPaneTextsAndDisabledPanesShowNothing)
     EXPECT_EQ(L"CAP", bar.GetPaneText(2));
 }
 
+TEST_F(KitShellTest, APaneNoLongerAnsweredShowsNothingUntilAViewAnswersItAgain)
+{
+    CXTPStatusBar& bar = frame->m_wndStatusBar;
+    kittest::IdleUpdate(frame);
+    ASSERT_EQ(L"Ln 0, Col 1", PaneShownText(&bar, 1));
+
+    // The last document goes: no view answers the position pane, which must not go on
+    // showing the figures of the view that is gone.
+    frame->MDIGetActive()->DestroyWindow();
+    kittest::Pump();
+    ASSERT_EQ(nullptr, frame->MDIGetActive());
+    kittest::IdleUpdate(frame);
+    EXPECT_EQ(L"", PaneShownText(&bar, 1));
+    EXPECT_FALSE(bar.IsPaneEnabled(1));
+
+    // A new document's view answers it again.
+    app->OnFileNew();
+    kittest::Pump();
+    kittest::IdleUpdate(frame);
+    EXPECT_TRUE(bar.IsPaneEnabled(1));
+    EXPECT_EQ(L"Ln 0, Col 1", PaneShownText(&bar, 1));
+}
+
 TEST_F(KitShellTest, PromptsAndMenuDescriptionsShowAndReadyComesBackAfterMenus)
 {
     CXTPStatusBar& bar = frame->m_wndStatusBar;
