@@ -58,9 +58,12 @@ void CDiffComboBox::ShowHint(const CString& hint)
 {
     m_hint = hint;
     m_bShowsHint = TRUE;
-    // A box with the focus is being typed into: the hint waits until it is left empty.
-    if (m_hWnd && !HasFocusWithin(m_hWnd))
-        SetWindowText(hint);
+    if (!m_hWnd)
+        return;
+    SetWindowText(hint);
+    // In a box with the focus the hint is selected: what the user types replaces it.
+    if (HasFocusWithin(m_hWnd))
+        SetEditSel(0, -1);
 }
 
 void CDiffComboBox::ShowPath(const CString& path)

@@ -5,8 +5,8 @@
 // with a key and the other Ctrl keys go on to the window.
 //
 // While its side has no path the box shows a hint ("File 1"), which goes when the box takes
-// the focus, so that what the user types is the path alone, and comes back when the box is
-// left empty. User-interface thread only.
+// the focus (or is selected while it has it), so that what the user types is the path alone,
+// and comes back when the box is left empty. User-interface thread only.
 #pragma once
 
 #include "controls/HistoryCombo.h"
@@ -24,7 +24,7 @@ public:
     void SetSideView(CDiffTextView* view) { m_pSideView = view; }
     CDiffTextView* GetSideView() const { return m_pSideView; }
 
-    // Shows the hint in place of a path; outside of the focus at once, else once it leaves.
+    // Shows the hint in place of a path; selected while the box has the focus.
     void ShowHint(const CString& hint);
     // Shows the path (the hint is gone).
     void ShowPath(const CString& path);

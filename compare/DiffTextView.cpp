@@ -111,8 +111,13 @@ void CDiffTextView::FollowSide()
 {
     // Rows of the two sides stay aligned only without word wrap; the hint is no row of a
     // comparison and fits the view whatever its width.
+    SetWordWrap(ShowsHint());
+}
+
+BOOL CDiffTextView::ShowsHint() const
+{
     CDiffTextDoc* side = GetSide();
-    SetWordWrap(side && side->GetPathName().IsEmpty());
+    return side && side->GetPathName().IsEmpty();
 }
 
 void CDiffTextView::ScrollToColumn(int column, BOOL noSmooth, BOOL trackScrollBar)
@@ -170,7 +175,7 @@ void CDiffTextView::OnSetFocus(CWnd* pOldWnd)
 
 void CDiffTextView::OnUpdateEncoding(CCmdUI* pCmdUI)
 {
-    if (GetSide() && GetSide()->GetPathName().IsEmpty())
+    if (ShowsHint())
         pCmdUI->SetText(L"");
     else
         OnUpdateIndicatorEncoding(pCmdUI);
@@ -178,7 +183,7 @@ void CDiffTextView::OnUpdateEncoding(CCmdUI* pCmdUI)
 
 void CDiffTextView::OnUpdateLineEnd(CCmdUI* pCmdUI)
 {
-    if (GetSide() && GetSide()->GetPathName().IsEmpty())
+    if (ShowsHint())
         pCmdUI->SetText(L"");
     else
         OnUpdateIndicatorLineEnd(pCmdUI);
@@ -187,7 +192,7 @@ void CDiffTextView::OnUpdateLineEnd(CCmdUI* pCmdUI)
 void CDiffTextView::OnUpdatePosition(CCmdUI* pCmdUI)
 {
     const CPoint caret = GetCaretTextPos();
-    if (!GetTextBuffer() || !GetSide() || GetSide()->GetPathName().IsEmpty() || caret.y < 0 || caret.y >= GetLineCount() || caret.x < 0 ||
+    if (!GetTextBuffer() || ShowsHint() || caret.y < 0 || caret.y >= GetLineCount() || caret.x < 0 ||
         caret.x > GetLineLength(caret.y))
     {
         pCmdUI->SetText(L"");

@@ -61,6 +61,8 @@ public:
     // The wrapping follows the side: the hint of a side without a path wraps to fit the view;
     // a text never wraps, so that the rows of the two sides stay aligned.
     void FollowSide();
+    // The side has no path: the view shows the hint, no text of the user's.
+    BOOL ShowsHint() const;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpcs) override;

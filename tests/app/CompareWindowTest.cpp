@@ -19,9 +19,8 @@
 #include "framework/gdi/Gdi.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/CmdUI.h"
-#include "kit/CommandBars.h"
 #include "kit/Control.h"
-#include "kit/MenuBar.h"
+#include "kit/PopupBar.h"
 #include "kit/res/DockingRes.h"
 #include "kit/KitMessages.h"
 #include "res/resource.h"
@@ -606,7 +605,7 @@ TEST_F(CompareWindowTest, NoEditingCommandIsOfferedOnASide)
     CDiffTextView* left = Side(doc, FALSE);
     static_cast<CMDIFrameWnd*>(Frame())->MDIActivate(left->GetParentFrame());
     left->SetFocus();
-    left->SetSelection(CPoint(0, 0), CPoint(3, 0));
+    left->SetSelectionRange(CPoint(0, 0), CPoint(3, 0));
     ASSERT_TRUE(left->IsSelection());
     ASSERT_TRUE(left->GetParentFrame()->GetActiveView() == left);
     // Something to paste, so that only the side's being read-only keeps Paste off.
@@ -625,7 +624,7 @@ TEST_F(CompareWindowTest, NoEditingCommandIsOfferedOnASide)
         ID_EDIT_TOGGLE_BOOKMARK, ID_EDIT_GOTO_NEXT_BOOKMARK, ID_EDIT_GOTO_PREV_BOOKMARK, ID_EDIT_CLEAR_BOOKMARKS,
         ID_EDIT_TOGGLE_EDITMARK, ID_EDIT_NEXT_EDITMARK,     ID_EDIT_PREV_EDITMARK,      ID_EDIT_CLEAR_EDITMARKS,
     };
-    for (UINT id = 32985; id <= 33004; ++id) // the numbered bookmarks
+    for (UINT id = ID_EDIT_TOGGLE_BOOKMARK0; id <= ID_EDIT_GO_BOOKMARK9; ++id) // the numbered bookmarks
         reading.insert(id);
     for (UINT id = ID_INTELLI_AUTO_CORRECT; id <= ID_INTELLI_SUGGEST_TEMPLATES; ++id)
         reading.insert(id);
@@ -653,8 +652,8 @@ TEST_F(CompareWindowTest, NoEditingCommandIsOfferedOnASide)
     ::CopyAcceleratorTableW(keys, entries.data(), static_cast<int>(entries.size()));
     for (const ACCEL& entry : entries)
         commands.emplace_back(entry.cmd, L"key");
-    for (UINT id : {ID_EDIT_TAB, ID_EDIT_UNTAB, ID_EDIT_DELETE_BACK, ID_HTML_COLOR_SELECTOR,
-                    static_cast<UINT>(XTP_ID_MORE_COLORS)})
+    for (UINT id : std::initializer_list<UINT>{ID_EDIT_TAB, ID_EDIT_UNTAB, ID_EDIT_DELETE_BACK, ID_HTML_COLOR_SELECTOR,
+                                              XTP_ID_MORE_COLORS})
         commands.emplace_back(id, L"text view");
 
     for (const auto& command : commands)
@@ -667,13 +666,9 @@ TEST_F(CompareWindowTest, NoEditingCommandIsOfferedOnASide)
         EXPECT_FALSE(state.m_bEnabled) << CStringA(command.second).GetString() << " " << command.first;
     }
 
-    // The menu bar's Edit menu as it opens: a submenu whose items are all off is off.
-    CXTPCommandBar* menuBar = Frame()->GetCommandBars() ? Frame()->GetCommandBars()->GetMenuBar() : nullptr;
-    ASSERT_NE(nullptr, menuBar);
-    CXTPControl* editControl = menuBar->GetControls()->GetAt(1);
-    ASSERT_NE(nullptr, editControl);
-    CXTPCommandBar* edit = editControl->GetCommandBar();
-    ASSERT_NE(nullptr, edit);
+    // The Edit menu as it opens: a submenu whose items are all off is off.
+    CXTPPopupBar* edit = CXTPPopupBar::CreatePopupBar(nullptr);
+    ASSERT_TRUE(edit->LoadMenu(CMenu::FromHandle(::GetSubMenu(textMenu.m_hMenu, 1))));
     edit->PrepareNativeMenu(Frame(), TRUE);
     std::map<CString, BOOL> popups;
     for (int i = 0; i < edit->GetControls()->GetCount(); ++i)
@@ -690,6 +685,7 @@ TEST_F(CompareWindowTest, NoEditingCommandIsOfferedOnASide)
     }
     EXPECT_TRUE(popups[L"Co&lumn"]);      // Column Mode and Copy Columns read the side
     EXPECT_TRUE(popups[L"IntelliSen&se"]); // the program's switches
+    edit->InternalRelease();
 }
 
 TEST_F(CompareWindowTest, LocalizePutsThePlaceholderAndTheBoxNamesBack)
