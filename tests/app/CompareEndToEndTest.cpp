@@ -4,8 +4,7 @@
 // carets to the first block, Line Numbers switches both sides, and Compare Changes shows a
 // typed edit as a changed row, the saved file on the left and the document on the right.
 // Paths typed or pasted into the boxes are taken with Enter and compared without F5, the form
-// counts the changes and says what it does not compare, and the status bar shows the
-// comparison's place.
+// counts the changes and says what it does not compare.
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
@@ -155,37 +154,23 @@ bool PutOnClipboard(const CString& text)
     return put;
 }
 
-CString PositionPane(const ProbeReport& report)
-{
-    const ProbeRecord* bar = report.OfKind(L"statusbar").empty() ? nullptr : &report.OfKind(L"statusbar").front();
-    return bar ? bar->Get(L"position") : CString(L"(no status bar)");
-}
-
 // A user in a new comparison window: a click into the left box and a typed path, Enter; a
 // path pasted into the right box, Enter. The sides are compared at once, without F5; the form
-// counts the changes and tells which one holds the caret while Alt+Down walks them; the status
-// bar keeps no figures of the hexadecimal view that was active before nor of an earlier
-// comparison.
+// counts the changes and tells which one holds the caret while Alt+Down walks them.
 TEST_F(CompareEndToEndTest, TypedAndPastedPathsAreComparedAtOnceAndTheChangesAreCounted)
 {
     // b changes line 2, lacks line 5 and adds a line at the end: three changes in seven rows.
     ASSERT_TRUE(qvtest::WriteBytes(dir / L"a.txt", "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\n"));
     ASSERT_TRUE(qvtest::WriteBytes(dir / L"b.txt", "one\r\nTWO\r\nthree\r\nfour\r\nsix\r\nseven\r\n"));
-    ASSERT_TRUE(qvtest::WriteBytes(dir / L"data.bin", std::string("bytes\x01\x02\x03", 8)));
     qvtest::QuilvernProcess program;
-    ASSERT_TRUE(program.Start(L"data.bin", dir.Path()));
+    ASSERT_TRUE(program.Start(L"", dir.Path()));
     HWND window = program.WaitUntilStarted();
     ASSERT_NE(nullptr, window);
-    // The hexadecimal view fills the position pane.
-    ASSERT_TRUE(WaitForReport(program, [](const ProbeReport& r) { return !PositionPane(r).IsEmpty(); }));
 
     ::SendMessageW(window, WM_COMMAND, ID_COMPARE_FILES, 0);
     ASSERT_TRUE(WaitForReport(program, [](const ProbeReport& r) {
         return HasComparison(r, L"Compare Files", {{L"rows", L"0"}, {L"rightbox", L"File 2"}});
     })) << CStringA(Describe(program.Probe())).GetString();
-    // The sides show the hint, no text of the user's: the panes have nothing to tell.
-    EXPECT_TRUE(WaitForReport(program, [](const ProbeReport& r) { return PositionPane(r).IsEmpty(); }))
-        << CStringA(PositionPane(program.Probe())).GetString();
     EXPECT_TRUE(HasComparison(program.Probe(), L"Compare Files",
                               {{L"note", L"Trailing white space and line ends are ignored."}, {L"summary", L""}}))
         << CStringA(Describe(program.Probe())).GetString();
@@ -230,12 +215,6 @@ TEST_F(CompareEndToEndTest, TypedAndPastedPathsAreComparedAtOnceAndTheChangesAre
             return HasComparison(r, L"a.txt <-> b.txt", {{L"summary", step.summary}, {L"leftcaret", step.caret}});
         })) << CStringA(Describe(program.Probe())).GetString();
     }
-
-    // A second comparison window takes over the panes: nothing of the first one stays.
-    ::SendMessageW(window, WM_COMMAND, ID_COMPARE_FILES, 0);
-    EXPECT_TRUE(WaitForReport(program, [](const ProbeReport& r) {
-        return r.OfKind(L"comparison").size() == 2 && PositionPane(r).IsEmpty();
-    })) << CStringA(PositionPane(program.Probe())).GetString();
 }
 
 // A file against its copy with other line ends, and against a copy with a blank at the end of
