@@ -173,6 +173,28 @@ TEST_F(CommandRoutingTest, PopupMenuFromResourceIsUpdatedByHandlers)
     EXPECT_EQ(MF_GRAYED, MenuState(popup, ID_TEST_DISABLED) & MF_GRAYED);
 }
 
+// A text of the user's own shows in a menu as it stands: "R&D.txt" is not "RD.txt" with an
+// underlined D, and a tab does not open the shortcut column.
+TEST(MenuTest, AnItemTextOfUserDataShowsItAsItStands)
+{
+    const struct
+    {
+        const wchar_t* text;
+        const wchar_t* item;
+    } cases[] = {
+        {L"", L""},
+        {L"plain.txt", L"plain.txt"},
+        {L"R&D.txt", L"R&&D.txt"},
+        {L"&&", L"&&&&"},
+        {L"a&", L"a&&"},
+        {L"name\tvalue", L"name value"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CString(c.item), CMenu::ItemTextOf(c.text)) << CStringA(c.text).GetString();
+    EXPECT_EQ(CString(), CMenu::ItemTextOf(nullptr));
+
+}
+
 TEST_F(CommandRoutingTest, TrackedPopupMenuGetsItsItemsFromUpdateHandlers)
 {
     CMenu menu;
