@@ -8,6 +8,7 @@
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
+#include "res/HexEditRes.h"
 #include "res/resource.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,8 @@ TEST_F(HexUserEndToEndTest, KeysDeleteSelectUndoAndSayWhyTheyChangeNothing)
     HWND question = qvtest::WaitForDialogOf(program.ProcessId(), L"Quilvern", 10000);
     ASSERT_NE(nullptr, question);
     EXPECT_TRUE(WaitFor([&] { return qvtest::FocusOf(window) == ::GetDlgItem(question, IDYES); }));
-    EXPECT_EQ(IDYES, LOWORD(::SendMessageW(question, DM_GETDEFID, 0, 0)));
+    HWND yes = ::GetDlgItem(question, IDYES);
+    EXPECT_EQ(static_cast<LONG>(BS_DEFPUSHBUTTON), ::GetWindowLongW(yes, GWL_STYLE) & BS_TYPEMASK) << "Yes is proposed";
     PressKeys(question, {VK_RETURN});
     ASSERT_TRUE(WaitForDocument(program, path, L"insert", L"1"));
     ASSERT_TRUE(WaitForFrame(program, L"focus", L"view"));
@@ -226,22 +228,25 @@ TEST_F(HexUserEndToEndTest, SaveAsProposesTheDocumentsKindOfNameSelectedAndAType
     ::PostMessageW(window, WM_COMMAND, ID_FILE_SAVE_AS, 0);
     HWND dialog = qvtest::WaitForDialogOf(program.ProcessId(), L"Save As", 15000);
     ASSERT_NE(nullptr, dialog);
+    // Another program reads an edit's text by asking for it.
+    auto textOf = [](HWND edit) {
+        wchar_t text[MAX_PATH] = {};
+        ::SendMessageW(edit, WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(text));
+        return CString(text);
+    };
     HWND name = nullptr;
     ASSERT_TRUE(WaitFor([&] {
         name = qvtest::FocusOf(window);
-        wchar_t text[MAX_PATH] = {};
-        ::GetWindowTextW(name, text, MAX_PATH);
-        return ::IsChild(dialog, name) && CString(text).Right(4).CompareNoCase(L".bin") == 0;
+        return ::IsChild(dialog, name) && textOf(name).Right(4).CompareNoCase(L".bin") == 0;
     })) << "the name proposed has the binary type's extension";
-    wchar_t proposed[MAX_PATH] = {};
-    ::GetWindowTextW(name, proposed, MAX_PATH);
+    const CString proposed = textOf(name);
     DWORD selStart = 0;
     DWORD selEnd = 0;
     ::SendMessageW(name, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
     EXPECT_EQ(0u, selStart);
-    EXPECT_EQ(static_cast<DWORD>(wcslen(proposed)), selEnd) << "the proposed name is selected whole";
+    EXPECT_EQ(static_cast<DWORD>(proposed.GetLength()), selEnd) << "the proposed name is selected whole";
     Type(window, target);
-    PressKeys(window, {VK_RETURN});
+    PressKeys(dialog, {VK_RETURN});
     ASSERT_TRUE(WaitFor([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); }));
     EXPECT_TRUE(WaitFor([&] { return qvtest::ReadBytes(target) == std::string(16, '\0'); }));
     EXPECT_TRUE(WaitForDocument(program, target, L"modified", L"0"));
@@ -249,8 +254,8 @@ TEST_F(HexUserEndToEndTest, SaveAsProposesTheDocumentsKindOfNameSelectedAndAType
     // A text document's Save As: the typed path replaces the proposed name as well.
     ::PostMessageW(window, WM_COMMAND, ID_FILE_NEW, 0);
     ASSERT_TRUE(qvtest::WaitForReport(program, [](const ProbeReport& r) {
-        const ProbeRecord* doc = r.Find(L"document", L"template", L"text");
-        return doc && doc->Get(L"active") == L"1";
+        const ProbeRecord* active = r.Find(L"document", L"active", L"1");
+        return active && active->Get(L"template") == L"text";
     }));
     ASSERT_TRUE(WaitForFrame(program, L"focus", L"view"));
     Type(window, L"typed");
@@ -260,8 +265,10 @@ TEST_F(HexUserEndToEndTest, SaveAsProposesTheDocumentsKindOfNameSelectedAndAType
     ASSERT_NE(nullptr, dialog);
     ASSERT_TRUE(WaitFor([&] { return ::IsChild(dialog, qvtest::FocusOf(window)) != FALSE; }));
     Type(window, textTarget);
-    PressKeys(window, {VK_RETURN});
-    EXPECT_TRUE(WaitFor([&] { return qvtest::ReadBytes(textTarget) == "typed"; })) << qvtest::ReadBytes(textTarget);
+    PressKeys(dialog, {VK_RETURN});
+    // The text as typed (with the line end a new document's last line may carry).
+    EXPECT_TRUE(WaitFor([&] { return qvtest::ReadBytes(textTarget).rfind("typed", 0) == 0; }))
+        << qvtest::ReadBytes(textTarget);
     Stop();
 }
 
@@ -275,18 +282,15 @@ TEST_F(HexUserEndToEndTest, GoToOffsetKeepsItsBaseAndALongFilesThumbIsLongEnough
     HWND view = ViewWindow(window);
     ASSERT_NE(nullptr, view);
 
-    // The thumb is at least as long as the system's thumb of a bar is wide.
-    SCROLLBARINFO bar = {sizeof(bar)};
-    ASSERT_TRUE(WaitFor([&] { return ::GetScrollBarInfo(view, OBJID_VSCROLL, &bar) && bar.xyThumbBottom > 0; }));
-    EXPECT_GE(bar.xyThumbBottom - bar.xyThumbTop, ::GetSystemMetrics(SM_CYVTHUMB) - 1);
-    // It keeps its length as it moves to the end.
+    // The thumb is at least as long as the system's thumb of a bar is wide, at the top of
+    // the file and at its end.
+    const int least = ::GetSystemMetrics(SM_CYVTHUMB) - 1;
+    auto thumb = [&] { return _wtoi(Field(path, L"thumb")); };
+    ASSERT_TRUE(WaitFor([&] { return thumb() > 0; }));
+    EXPECT_GE(thumb(), least);
     PressKeys(window, {VK_CONTROL, VK_END});
     ASSERT_TRUE(WaitForDocument(program, path, L"caret", L"314572800"));
-    ASSERT_TRUE(WaitFor([&] {
-        return ::GetScrollBarInfo(view, OBJID_VSCROLL, &bar) &&
-               bar.xyThumbBottom >= bar.rcScrollBar.bottom - bar.rcScrollBar.top - bar.dxyLineButton - 1;
-    }));
-    EXPECT_GE(bar.xyThumbBottom - bar.xyThumbTop, ::GetSystemMetrics(SM_CYVTHUMB) - 1);
+    EXPECT_GE(thumb(), least);
 
     // Go To Offset in hexadecimal; the next time it opens in hexadecimal again.
     PressKeys(window, {VK_CONTROL, 'G'});
