@@ -157,8 +157,8 @@ TEST(HexLayoutTest, TheThumbOfALongFileIsNeverShorterThanTheLeastLength)
         EXPECT_LT(bar.rangeMax, 0x7FFFFFFF - bar.page) << "the thumb's sums stay in range";
         EXPECT_EQ(c.maxTop, HexRowOfBarPos(bar, c.maxTop, bar.maxPos));
     }
-    // A short file keeps the page of its rows.
-    EXPECT_EQ(30, MakeHexScrollBar(1000, 30, 400, 17).page);
+    // A file whose thumb is long enough keeps the page of its rows.
+    EXPECT_EQ(30, MakeHexScrollBar(100, 30, 400, 17).page);
 }
 
 TEST(NewBinaryFileSizeTest, OnlyCountsFromOneToTheLargest32BitNumberAreSizes)
