@@ -8,6 +8,8 @@
 #define IDS_OUTPUT_TERMINATED 5267
 #define IDS_CONSOLE_NOT_RESTARTED 5268
 #define IDS_OUTPUT_NOT_STORED 5269
+// The first line of a pane whose oldest output was dropped.
+#define IDS_OUTPUT_EARLIER_DROPPED 5270
 // External tools.
 #define IDS_TOOL_PANE_BUSY 5114
 #define IDS_TOOL_ENTER_PARAMETERS 5147
