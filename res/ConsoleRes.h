@@ -21,6 +21,16 @@
 #define IDS_TOOL_REFUSED_QUOTE 5179
 #define IDS_TOOL_REFUSED_SWITCHES 5180
 #define IDS_TOOL_REFUSED_QUOTING 5181
+// Why OK or Use Input/Output View is disabled, or which program a bare name runs.
+#define IDS_TOOL_HINT_DESCRIPTION 5182
+#define IDS_TOOL_HINT_COMMAND 5183
+#define IDS_TOOL_HINT_NOT_FOUND 5184
+#define IDS_TOOL_HINT_NOT_PROGRAM 5186
+#define IDS_TOOL_HINT_WINDOWS_PROGRAM 5187
+#define IDS_TOOL_HINT_FOUND 5189
+// What the Example adds below the line: variables without a value now, and the pause.
+#define IDS_TOOL_EXAMPLE_UNSET 5193
+#define IDS_TOOL_EXAMPLE_PAUSE 5205
 
 #define ID_OUTPUT_OVERWRITE 33506
 #define ID_OUTPUT_TEXT_FONT 33038
@@ -59,6 +69,7 @@
 #define IDC_TOOL_END_LINE 1009
 #define IDC_TOOL_NEW_DOCUMENT 1011
 #define IDC_TOOL_ONE_INSTANCE 1010
+#define IDC_TOOL_HINT 1195
 
 #define IDC_PAGE_TOOLS_LIST 1187
 #define IDC_PAGE_TOOLS_ADD 1186
