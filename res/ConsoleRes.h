@@ -39,6 +39,10 @@
 #define ID_OUTPUT_INSERT_PATHS 33181
 #define ID_OUTPUT_INSERT_NAMES 33185
 #define ID_OUTPUT_IGNORED 33203
+// Ctrl+Break to the child's console (Ctrl+C does it too where nothing is selected).
+#define ID_PROCESS_INTERRUPT 33207
+// Ctrl+C: Copy over a selection, else the interrupt a console window's Ctrl+C gives.
+#define ID_OUTPUT_COPY_OR_INTERRUPT 33208
 // Sent by a pane to itself when a child whose output was captured ended.
 #define ID_OUTPUT_CAPTURE_TO_DOCUMENT 12
 
