@@ -145,6 +145,8 @@ BEGIN_MESSAGE_MAP(COutputView, CRichEditCtrl)
     ON_COMMAND(ID_EDIT_SELECT_ALL, OnEditSelectAll)
     ON_COMMAND(ID_OUTPUT_OVERWRITE, OnOverwrite)
     ON_COMMAND(ID_PROCESS_TERMINATE, OnTerminate)
+    ON_COMMAND(ID_PROCESS_INTERRUPT, OnInterrupt)
+    ON_COMMAND(ID_OUTPUT_COPY_OR_INTERRUPT, OnCopyOrInterrupt)
     ON_COMMAND(ID_FILE_SAVE, OnSave)
     ON_COMMAND(ID_OUTPUT_NEW_DOCUMENT, OnNewDocument)
     ON_COMMAND(ID_OUTPUT_CAPTURE_TO_DOCUMENT, OnCaptureToDocument)
@@ -158,6 +160,8 @@ BEGIN_MESSAGE_MAP(COutputView, CRichEditCtrl)
     ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateAlways)
     ON_UPDATE_COMMAND_UI(ID_OUTPUT_OVERWRITE, OnUpdateOverwrite)
     ON_UPDATE_COMMAND_UI(ID_PROCESS_TERMINATE, OnUpdateTerminate)
+    ON_UPDATE_COMMAND_UI(ID_PROCESS_INTERRUPT, OnUpdateTerminate)
+    ON_UPDATE_COMMAND_UI(ID_OUTPUT_COPY_OR_INTERRUPT, OnUpdateCopyOrInterrupt)
     ON_UPDATE_COMMAND_UI(ID_OUTPUT_NEW_DOCUMENT, OnUpdateHasText)
     ON_COMMAND(ID_OUTPUT_TEXT_FONT, OnTextFont)
     ON_COMMAND(ID_OUTPUT_BACKGROUND_COLOR, OnBackgroundColor)
@@ -393,7 +397,8 @@ void COutputView::OnProcessStopped()
 void COutputView::OnProcessStarted(LPCWSTR)
 {
     DropTyping();
-    ClearText();
+    if (ClearsOnStart())
+        ClearText();
     if (m_hWnd && !IsWindowVisible() && GetPaneId() <= ID_PANE_OUTPUT_2)
         CConsoleHost::Current().ShowPane(GetPaneId(), TRUE);
 }
@@ -544,6 +549,7 @@ void COutputView::ShowTurn()
     }
     if (!m_waiting.empty())
         return; // the show timer comes back for it
+    OnOutputShown();
     if (m_bEndWaiting)
         EndChild();
 }
@@ -568,6 +574,8 @@ void COutputView::FlushOutput()
         bMore = TakeQueue(MAXULONGLONG, taken);
         ShowWaiting(m_waiting.size(), MAXULONGLONG);
     }
+    if (!m_bEmptying)
+        OnOutputShown();
     if (m_bEndWaiting)
         EndChild();
 }
@@ -785,6 +793,13 @@ std::wstring COutputView::LastParagraph(long maxChars) const
     return lineEnd == std::wstring::npos ? text : text.substr(lineEnd + 1);
 }
 
+std::wstring COutputView::PromptBeforeInput() const
+{
+    std::wstring line = LastParagraph(MAX_PATH + static_cast<long>(m_inputShown));
+    line.erase(line.size() - std::min(line.size(), m_inputShown));
+    return line;
+}
+
 CPoint COutputView::PosFromChar(long index) const
 {
     return RichEditPosFromChar(*this, index);
@@ -949,7 +964,7 @@ void COutputView::SendInputLine()
     {
         // The line stays in the conversation as far as the pane would show it.
         m_afterClear += (m_bInputAfterClear ? m_input.GetLine() : std::wstring()) + L"\n";
-        WriteProcessInput(m_input.Send());
+        SendToChild(m_input.Send());
         return;
     }
     std::wstring sent = m_input.Send();
@@ -959,13 +974,18 @@ void COutputView::SendInputLine()
     m_inputShown = 0;
     const long end = TextLength();
     ReplaceRange(end, end, L"\n");
-    WriteProcessInput(sent);
+    SendToChild(sent);
     PlaceCaret();
+}
+
+void COutputView::SendToChild(const std::wstring& text)
+{
+    WriteProcessInput(text);
 }
 
 void COutputView::TypeText(const std::wstring& text)
 {
-    if (!IsProcessRunning())
+    if (!TakesInput())
         return;
     if (!m_typingLeft.empty())
     {
@@ -1028,7 +1048,7 @@ void COutputView::OnTimer(UINT_PTR nIDEvent)
     KillTimer(kTypingTimer);
     std::wstring left;
     left.swap(m_typingLeft);
-    if (IsProcessRunning())
+    if (TakesInput())
         TypeNow(left);
 }
 
@@ -1050,7 +1070,7 @@ BOOL COutputView::PreTranslateMessage(MSG* pMsg)
 void COutputView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     const bool bModifier = ::GetKeyState(VK_SHIFT) < 0 || ::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0;
-    if (!IsProcessRunning() || bModifier || nChar == VK_SHIFT || nChar == VK_CONTROL || nChar == VK_MENU)
+    if (!TakesInput() || bModifier || nChar == VK_SHIFT || nChar == VK_CONTROL || nChar == VK_MENU)
     {
         CRichEditCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
         return;
@@ -1064,7 +1084,7 @@ void COutputView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void COutputView::OnChar(UINT nChar, UINT, UINT)
 {
-    if (!IsProcessRunning())
+    if (!TakesInput())
         return;
     if (nChar == L'\r' || nChar == L'\n')
     {
@@ -1097,9 +1117,37 @@ void COutputView::OnEditCopy()
     Copy();
 }
 
+bool COutputView::HasSelection() const
+{
+    CHARRANGE range{};
+    GetSel(range);
+    return range.cpMin != range.cpMax;
+}
+
+void COutputView::OnCopyOrInterrupt()
+{
+    // Ctrl+C with nothing selected is what it is in a console window.
+    if (HasSelection())
+        Copy();
+    else
+        Interrupt(ConsoleSignal::CtrlC);
+}
+
+void COutputView::OnInterrupt()
+{
+    Interrupt(ConsoleSignal::CtrlBreak);
+}
+
+void COutputView::Interrupt(ConsoleSignal signal)
+{
+    // The child's own answer (an end, a prompt, a question) shows as its output.
+    if (!InterruptProcess(signal))
+        ::MessageBeep(MB_ICONEXCLAMATION);
+}
+
 void COutputView::OnEditPaste()
 {
-    if (!IsProcessRunning() || !::OpenClipboard(m_hWnd))
+    if (!TakesInput() || !::OpenClipboard(m_hWnd))
         return;
     std::wstring text;
     if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT))
@@ -1168,7 +1216,6 @@ void COutputView::FinishClear()
     // Output that came meanwhile shows in the turns as usual.
     m_bNoticePending = false;
     PostNotice();
-    OnEmptied();
 }
 
 void COutputView::DeleteRange(long from, long to)
@@ -1244,13 +1291,6 @@ void COutputView::ShowEndOfFlood()
     // its end comes with it.
     for (size_t taken = 0; TakeQueue(MAXULONGLONG, taken);)
         continue;
-    if (ClearsAfterEnd())
-    {
-        // The pane empties for the next child: the stopped child's rest is not shown first.
-        m_waiting.clear();
-        PostNotice();
-        return;
-    }
     if (m_waiting.size() > kFloodChars)
     {
         // Wine's rich edit takes seconds for a pane's worth of text; the user asked for the
@@ -1358,14 +1398,17 @@ void COutputView::OnInsertNames()
 
 void COutputView::OnUpdateCopy(CCmdUI* pCmdUI)
 {
-    CHARRANGE range{};
-    GetSel(range);
-    pCmdUI->Enable(range.cpMin != range.cpMax);
+    pCmdUI->Enable(HasSelection());
+}
+
+void COutputView::OnUpdateCopyOrInterrupt(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(HasSelection() || IsProcessRunning());
 }
 
 void COutputView::OnUpdatePaste(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(IsProcessRunning() && ::IsClipboardFormatAvailable(CF_UNICODETEXT));
+    pCmdUI->Enable(TakesInput() && ::IsClipboardFormatAvailable(CF_UNICODETEXT));
 }
 
 void COutputView::OnUpdateOverwrite(CCmdUI* pCmdUI)

@@ -339,6 +339,29 @@ TEST_F(OutputViewTest, AFloodIntoAShownPaneShowsItsNewestLinesAndThenTheWholeEnd
     EXPECT_GE(text.size(), COutputView::kMaxChars / 2);
 }
 
+TEST_F(OutputViewTest, CtrlCWithNothingSelectedAndCtrlBreakInterruptTheChild)
+{
+    // The keys a console window gives its program: it ends by its own handling of them
+    // (the pane's child, no Terminate Process), its output staying. Over a selection Ctrl+C
+    // copies and the child runs on.
+    for (UINT command : {ID_OUTPUT_COPY_OR_INTERRUPT, ID_PROCESS_INTERRUPT})
+    {
+        ASSERT_TRUE(pane.StartProcess(ChildCommand(L"ignore").c_str(), nullptr, FALSE));
+        ASSERT_TRUE(WaitForText(L"ready "));
+        if (command == ID_OUTPUT_COPY_OR_INTERRUPT)
+        {
+            pane.SetSel(0, 5);
+            pane.SendMessage(WM_COMMAND, ID_OUTPUT_COPY_OR_INTERRUPT);
+            EXPECT_FALSE(PumpUntil([&] { return !pane.IsProcessRunning(); }, 500)) << "a selection is copied";
+            pane.SetSel(-1, -1);
+        }
+        pane.SendMessage(WM_COMMAND, command);
+        EXPECT_TRUE(PumpUntil([&] { return !pane.IsProcessRunning() && pane.GetExitCode() != STILL_ACTIVE; })) << command;
+        EXPECT_NE(pane.GetExitCode(), 1u) << "ended by the signal, not by a stop";
+        EXPECT_NE(Text().find(L"ready "), std::wstring::npos);
+    }
+}
+
 TEST_F(OutputViewTest, TerminateDuringAFloodEndsWithItsNewestLinesAndCapturesAll)
 {
     // Terminate Process in the middle of a flood: the pane does not take the rest of the
