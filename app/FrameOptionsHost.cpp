@@ -49,6 +49,13 @@ void CFrameOptionsHost::ResetAutoSaveTimers()
         main->GetTimers().ResetAutoSaveTimers();
 }
 
+void CFrameOptionsHost::TrimRecentFiles(int /*nMax*/)
+{
+    // The tree reads the stored limit itself, which the page has just written.
+    if (CMainFrame* main = MainFrameOf(m_frame))
+        main->GetPanes().GetRecentFiles().TrimToMaxRecentFiles(nullptr);
+}
+
 void CFrameOptionsHost::LoadLayout()
 {
     if (CMainFrame* main = MainFrameOf(m_frame))

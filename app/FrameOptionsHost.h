@@ -1,8 +1,8 @@
 // CFrameOptionsHost: the options pages' host over the main frame (options/OptionsHost.h):
 // always on top, the tray icon, the auto-save timers, the layout, the active view, the
 // themes, the syntax definitions, and for the settings package the layout, the command
-// bars' file, the registrations and the shortcuts; the code-template lists and their bar.
-// After a settings import only the file browser of the panes reads its settings again so far.
+// bars' file, the registrations and the shortcuts; the code-template lists and their bar;
+// the recent files' limit, and the panes' settings read again after a settings import.
 // RunOptionsSheet shows the options sheet, RunCustomizeSheet the customise sheet, modally
 // over the main window with this host installed. User-interface thread only.
 #pragma once
@@ -19,6 +19,7 @@ public:
     void SetAlwaysOnTop(BOOL bOnTop) override;
     void ShowTrayIcon(BOOL bShow, UINT nIconId) override;
     void ResetAutoSaveTimers() override;
+    void TrimRecentFiles(int nMax) override;
     void LoadLayout() override;
     void ReloadPanes() override;
     CView* GetActiveChildView() override;

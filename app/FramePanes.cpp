@@ -46,8 +46,16 @@ CFramePanes::~CFramePanes()
 
 void CFramePanes::LoadPaneSettings()
 {
+    // A pane without its window reads its settings when the window is made.
     m_wndFileBrowser.LoadSettings();
     m_wndFtpBrowser.LoadSettings();
+    for (COutputView* view : {&m_wndOutput[0], &m_wndOutput[1], static_cast<COutputView*>(&m_wndConsole[0]),
+                              static_cast<COutputView*>(&m_wndConsole[1])})
+        if (view->m_hWnd)
+            view->LoadFontAndColors();
+    for (CSearchResultView& results : m_wndFindResults)
+        if (results.m_hWnd)
+            results.LoadFontSettings();
 }
 
 CWnd* CFramePanes::GetPaneWindow(UINT nID)
@@ -330,12 +338,25 @@ void CFramePanes::AddPanesToProbe(CProbeReport& report)
         if (text.size() > 200)
             text.erase(0, text.size() - 200);
         const std::wstring top = view->m_hWnd ? view->GetTopLineText() : std::wstring();
+        // The looks it shows: the font's face and height (twips), the background (a COLORREF
+        // in hexadecimal).
+        CString face, height, background;
+        if (view->m_hWnd)
+        {
+            const CHARFORMATW format = view->GetTextFont();
+            face = format.szFaceName;
+            height.Format(L"%ld", format.yHeight);
+            background.Format(L"%06X", static_cast<unsigned>(view->GetBackground()));
+        }
         report.AddLine(L"console", {{L"id", id},
                                     {L"window", hwnd},
                                     {L"running", view->IsProcessRunning() ? L"1" : L"0"},
                                     {L"pid", pid},
                                     {L"input", view->GetInputLine().GetLine().c_str()},
                                     {L"history", history},
+                                    {L"font", face},
+                                    {L"fontheight", height},
+                                    {L"background", background},
                                     {L"text", text.c_str()},
                                     {L"head", head.c_str()},
                                     {L"top", top.c_str()},

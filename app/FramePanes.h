@@ -64,7 +64,9 @@ public:
     // The file browser (its window is made on the pane's first show).
     CBrowserView& GetFileBrowserView() { return m_wndFileBrowser; }
     CFtpBrowserView& GetFtpBrowserView() { return m_wndFtpBrowser; }
-    // The pane windows that exist read their settings again (after a settings import).
+    // The pane windows that exist read their settings again (after a settings import): the
+    // file and FTP browsers' lists, the fonts and backgrounds of the input/output and console
+    // panes, the fonts and text colours of the find results.
     void LoadPaneSettings();
     // The window of the pane of the id (made or not yet); nullptr outside 33062 to 33077.
     CWnd* GetPaneWindow(UINT nID);

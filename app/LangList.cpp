@@ -11,7 +11,7 @@ void CXTPControlLangItem::OnExecute()
 {
     CXTPControlButton::OnExecute();
     CQuilvernApp* app = GetQuilvernApp();
-    if (!app || m_nLanguageId == app->GetLangPack().GetLanguageID())
+    if (!app || m_nLanguageId == app->GetLanguageId())
         return;
     RememberSetting(AppSettings::Lang, m_nLanguageId);
     app->SetLanguage(m_nLanguageId);
@@ -36,12 +36,12 @@ std::vector<CXTPControl*> CXTPControlLangList::MakeItems()
     CQuilvernApp* app = GetQuilvernApp();
     if (!app)
         return items;
-    const int current = app->GetLangPack().GetLanguageID();
-    for (const CLangPack& pack : app->GetLangPackList())
+    const int current = app->GetLanguageId();
+    for (const CLocWinApp::SLanguageChoice& choice : app->GetLanguageChoices())
     {
-        auto* item = new CXTPControlLangItem(pack.GetLanguageID());
-        item->SetCaption(pack.GetLanguageName());
-        item->SetChecked(pack.GetLanguageID() == current ? 1 : 0);
+        auto* item = new CXTPControlLangItem(choice.nLanguageId);
+        item->SetCaption(choice.strName);
+        item->SetChecked(choice.nLanguageId == current ? 1 : 0);
         items.push_back(item);
     }
     return items;

@@ -1,7 +1,9 @@
-// View > Language (33348): one item per installed language pack, in the order of the
-// language manager's list, the current language ticked. Choosing another language writes it
-// as "Lang" and applies it to the open interface at once; choosing the current one changes
-// nothing. User-interface thread only; nothing throws.
+// View > Language (33348): one item per language the user may choose (the program's own US
+// English, unless a pack stands for it, then the installed packs in the order of the
+// language manager's list: CLocWinApp::GetLanguageChoices), the current language ticked, also
+// when no pack is installed. Choosing another language writes it as "Lang" and applies it to
+// the open interface at once; choosing the current one changes nothing. User-interface
+// thread only; nothing throws.
 #pragma once
 
 #include "kit/PlaceholderList.h"

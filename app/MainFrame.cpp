@@ -353,8 +353,18 @@ void CMainFrame::AddFindResultsToProbe(CProbeReport& report)
         window.Format(L"%llu", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(pane.m_hWnd)));
         if (!groups.empty())
             caption = groups.front()->caption;
+        // The list's font face and text colour (a COLORREF in hexadecimal) once it has its window.
+        CString face, color;
+        if (pane.m_hWnd)
+        {
+            LOGFONTW font{};
+            if (HFONT listFont = reinterpret_cast<HFONT>(::SendMessageW(pane.m_hWnd, WM_GETFONT, 0, 0)))
+                ::GetObjectW(listFont, sizeof(font), &font);
+            face = font.lfFaceName;
+            color.Format(L"%06X", static_cast<unsigned>(ListView_GetTextColor(pane.m_hWnd)));
+        }
         report.AddLine(L"results", {{L"pane", number}, {L"groups", count}, {L"rows", rows}, {L"window", window},
-                                    {L"caption", caption}});
+                                    {L"caption", caption}, {L"font", face}, {L"textcolor", color}});
         // The first rows themselves, as the list shows them.
         const int shown = std::min(pane.GetModel().GetRowCount(), 100);
         for (int row = 0; row < shown; ++row)

@@ -254,8 +254,7 @@ protected:
     void OnToolCommand(UINT nID);
     void OnUpdateToolCommand(CCmdUI* pCmdUI);
     // Configure External Tools (ID_TOOLS_CONFIGURE): the options sheet with only its tools
-    // page. It joins the message map with the options sheet; until then the command is
-    // listed as not built.
+    // page.
     void OnConfigureTools();
     // --- hand-over by DDE (DdeHandOver.cpp)
     // Hands the command line to an instance that already runs; TRUE when it took it.
@@ -291,8 +290,8 @@ protected:
     void OnClearFindHistory();
     void OnClearSearchBarHistory();
     void OnClearFindInFilesHistory();
-    // Customize... (XTP_ID_CUSTOMIZE) joins the message map with the customise sheet of the
-    // options; until then the command is listed as not built.
+    // Customize... (XTP_ID_CUSTOMIZE): the customise sheet of the options over the command
+    // bars.
     void OnCustomize();
     void OnHomePage();
     // WM_BALLOON_LINK: wParam the link's name; "install" and "close" act, the rest is ignored.

@@ -8,6 +8,7 @@
 #include "core/ShellIconLists.h"
 #include "editor/dialogs/InputDialog.h"
 #include "editor/document/QuilvernDoc.h"
+#include "editor/document/TextEditDoc.h"
 #include "editor/syntax/SyntaxColoring.h"
 #include "res/resource.h"
 
@@ -130,6 +131,9 @@ std::vector<CXTPControl*> CXTPControlChangeTypeList::MakeItems()
     CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
     if (!frame)
         return items;
+    // The active document's language is ticked.
+    const auto* active = dynamic_cast<const CTextEditDoc*>(frame->GetActiveEditorDoc());
+    const CSyntaxColoring* current = active ? active->m_pSyntaxColoring : nullptr;
     const CSyntaxList& list = frame->m_syntaxList;
     for (int i = 0; i < list.GetCount(); ++i)
     {
@@ -140,6 +144,7 @@ std::vector<CXTPControl*> CXTPControlChangeTypeList::MakeItems()
             first = first.Left(comma);
         CXTPControl* item = MakeItem(L"." + first, CXTPControlNewFileItem::ChangeType, definition->m_strDescription);
         item->SetTooltip(definition->m_strDescription);
+        item->SetChecked(definition == current ? 1 : 0);
         items.push_back(item);
     }
     return items;

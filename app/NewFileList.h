@@ -3,7 +3,8 @@
 //                              one item per extension of the current language's file filters
 //                              (the program's file dialog list), then "Other file type...".
 //   CXTPControlChangeTypeList  File > Change Programming Language (34500): one item per syntax
-//                              definition, in the order of the frame's syntax list.
+//                              definition, in the order of the frame's syntax list; the
+//                              active document's definition is ticked.
 //   CXTPControlNewFileItem     one item of either list (6401 new file, 34501 change type): an
 //                              extension with its leading dot (empty: the user is asked for
 //                              one) and a mode (new file, or change the active document).

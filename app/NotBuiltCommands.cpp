@@ -1,20 +1,14 @@
 #include "app/NotBuiltCommands.h"
 
-#include "framework/res/FrameworkRes.h"
-#include "res/resource.h"
-
 #include <algorithm>
 
 namespace
 {
 std::vector<UINT> MakeList()
 {
-    std::vector<UINT> ids = {
-        // File
-        ID_NEW_FILE_LIST, ID_FILE_TYPES_LIST,
-        // View
-        ID_LANGUAGE_LIST,
-    };
+    // Every command of the menus and toolbars is carried out now. A command that shows before
+    // anything carries it out is listed here (and in the README) until something does.
+    std::vector<UINT> ids;
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;

@@ -1,8 +1,9 @@
-// The commands of the main menus and toolbars that no part of the program carries out yet.
-// The main frame shows them disabled (one update handler over this list) so that nothing
-// looks as if it worked; each part that brings a command takes its id out of the list.
-// Commands whose handler exists somewhere (in a view, a document, the frame or the
-// application) are never listed.
+// The commands of the main menus and toolbars that no part of the program carries out: none
+// today. The main frame shows a listed command disabled (one update handler over this list)
+// so that nothing looks as if it worked; whoever adds a command to the menus before its
+// handler lists it here, and takes it out again with the handler. Commands whose handler
+// exists somewhere (in a view, a document, the frame or the application) are never listed;
+// a test of the resources and one of the README hold both rules.
 #pragma once
 
 #include "framework/base/AfxBase.h"

@@ -37,12 +37,15 @@ BOOL COpenURLDlg::BuildUrl(BOOL bOpen, const CString& typed, const CString& user
         return TRUE;
     const LPCWSTR scheme = service == AFX_INET_SERVICE_FTP ? L"ftp" : L"http";
     const INTERNET_PORT standard = service == AFX_INET_SERVICE_FTP ? INTERNET_DEFAULT_FTP_PORT : INTERNET_DEFAULT_HTTP_PORT;
+    // Escaped, so that a "/", "@", ":" or "#" in them cannot move where the host or the path
+    // begins; the transfers read them back unescaped.
+    const CString login = EscapeUrlLogin(user) + L":" + EscapeUrlLogin(password);
     if (port == standard)
-        url.Format(L"%s://%s:%s@%s%s", scheme, static_cast<LPCWSTR>(user), static_cast<LPCWSTR>(password),
-                   static_cast<LPCWSTR>(server), static_cast<LPCWSTR>(object));
+        url.Format(L"%s://%s@%s%s", scheme, static_cast<LPCWSTR>(login), static_cast<LPCWSTR>(server),
+                   static_cast<LPCWSTR>(object));
     else
-        url.Format(L"%s://%s:%s@%s:%d%s", scheme, static_cast<LPCWSTR>(user), static_cast<LPCWSTR>(password),
-                   static_cast<LPCWSTR>(server), static_cast<int>(port), static_cast<LPCWSTR>(object));
+        url.Format(L"%s://%s@%s:%d%s", scheme, static_cast<LPCWSTR>(login), static_cast<LPCWSTR>(server),
+                   static_cast<int>(port), static_cast<LPCWSTR>(object));
     return TRUE;
 }
 

@@ -1,8 +1,8 @@
 // COpenURLDlg: asks for the URL of a document to open (http or ftp) or to save to (ftp
 // only), with a history of the URLs typed ("OpenUrlHistory", values "OpenUrl0"...) and boxes
 // for a user name and a password. With both boxes filled the URL the caller gets carries
-// them ("ftp://user:password@host/path", ports 21 and 80 left out); the history never holds
-// a password. An invalid URL is refused with a message and the dialog stays open.
+// them, escaped ("ftp://user:password@host/path", ports 21 and 80 left out, EscapeUrlLogin);
+// the history never holds a password. An invalid URL is refused with a message and the dialog stays open.
 // User-interface thread only; nothing throws out of it.
 #pragma once
 

@@ -81,11 +81,6 @@ void CShellPanesHost::AddFavorite(const CString& path)
         favorites.AddFile(path, nullptr, TRUE);
 }
 
-CString CShellPanesHost::GetFileFilters()
-{
-    return m_app.GetFileFilters();
-}
-
 CString CShellPanesHost::GetBrowserFolder()
 {
     CMainFrame* frame = m_app.GetMainFrame();

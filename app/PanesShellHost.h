@@ -23,7 +23,6 @@ public:
     CCrystalEditView* GetActiveTextView() override;
     BOOL InsertIntoHexView(const CString& text) override;
     void AddFavorite(const CString& path) override;
-    CString GetFileFilters() override;
     CString GetBrowserFolder() override;
     // The save-files dialog listing the modified projects.
     BOOL ChooseProjectsToSave(const std::vector<CProjectDlg*>& projects, std::vector<CProjectDlg*>& toSave) override;

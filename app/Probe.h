@@ -13,7 +13,8 @@
 //   frame	topmost=0	caption=Quilvern - [C:\a.txt]	focus=view
 //   tab	group=0	text=a.txt	tooltip=C:\a.txt	icon=1	active=1	rect=280,120,340,140
 //   pane	id=33064	title=Projects Manager	state=docked	visible=1	window=1	wrapped=1
-//   results	pane=1	groups=1	rows=2	window=655436	caption=Search of "x" (2)
+//   results	pane=1	groups=1	rows=2	window=655436	caption=Search of "x" (2)	font=Tahoma	textcolor=000000
+//   console	id=33074	window=655500	running=0	pid=0	input=	history=0	font=Courier New	fontheight=195	background=FFFFFF	text=
 //   clipboard	row=0	caption=Clipboard 1	selected=0	text=the stored text
 //   idle	walks=120	windows=13320	sent=9000	ms=1520.250
 // and a last line "end". The main frame writes whether start-up has finished, the

@@ -168,12 +168,8 @@ int CQuilvernApp::MessageBoxDontAskAgain(UINT textId, UINT captionId, UINT flags
 
 CString CQuilvernApp::GetFileFilters()
 {
-    // Without a pack the program speaks its own language, US English.
-    int language = GetLangPack().GetLanguageID();
-    if (language == 0)
-        language = 1033;
     CString entry;
-    entry.Format(L"%s%d", AppSettings::FiltersOfLanguage.name, language);
+    entry.Format(L"%s%d", AppSettings::FiltersOfLanguage.name, GetLanguageId());
     return ReadSettingTextNamed(AppSettings::FiltersOfLanguage, entry, LoadStringById(IDS_DOC_FILE_FILTERS));
 }
 

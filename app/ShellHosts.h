@@ -2,9 +2,10 @@
 // buffers (CBufferHost) call: the application's settings key and state folder, the main
 // frame's closing flag, tab-menu document, syntax list, auto-save ids and file browser, the
 // child frame's state icon and caption, the hexadecimal editor and the elevated save. The
-// URL kinds are the base host's (the program's one rule); what the shell does not offer yet
-// keeps the stand-alone behaviour of the base classes. The application owns both hosts and
-// installs them at start-up.
+// URL kinds are the base host's (the program's one rule), and so are the calls these hosts
+// do not override (the Save As dialog over the program's file filters, the buffers'
+// messages and file errors, the elevation check): the base classes' own work serves the
+// program as it is. The application owns both hosts and installs them at start-up.
 // User-interface thread only.
 #pragma once
 

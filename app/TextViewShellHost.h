@@ -1,11 +1,12 @@
 // CShellTextViewHost: the shell's side of what the text views need (CTextViewHost): the
 // active text view of the main frame, the ids of the status bar's panes, the docking panes
 // (the Find and Replace pane is shown on Ctrl+F), the find dialog of that pane, and the find
-// box on the Search bar (toolbar 136) when the bar holds a combo box for it. What the shell
-// does not offer yet keeps the stand-alone behaviour of the base class. The code templates are
-// the application's live collection. Each text view prints through a print engine of its own.
-// Owned by the application, which installs
-// it at start-up. User-interface thread only; nothing here throws.
+// box on the Search bar (toolbar 136) when the bar holds a combo box for it. The code
+// templates are the application's live collection, and each text view prints through a print
+// engine of its own. Window transparency and the IntelliSense settings are the base class's
+// own work, which serves the program as it is; the file filters of Insert File are the
+// document host's (the user's list). Owned by the application, which installs it at
+// start-up. User-interface thread only; nothing here throws.
 #pragma once
 
 #include "editor/view/TextViewHost.h"

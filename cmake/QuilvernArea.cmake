@@ -176,9 +176,9 @@ function(qv_area)
         list(FILTER sources EXCLUDE REGEX "^${ex}/")
     endforeach()
     if(NOT sources)
-        # An area that has only headers so far still links like the others.
+        # An area of headers only still links like the others.
         set(sources ${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}_empty.cpp)
-        file(WRITE ${sources} "// placeholder for an area without sources yet\n")
+        file(WRITE ${sources} "// the one source of an area of headers only\n")
     endif()
     add_library(${A_NAME} STATIC ${sources})
     target_link_libraries(${A_NAME} PUBLIC ${A_DEPS})

@@ -180,16 +180,11 @@ void CDiffTextDoc::OnCloseDocument()
     // Not the text document's close: that would store this side's (empty) bookmarks over
     // those of the file it shows; nor the editor document's, which would open a new document
     // while the comparison window is being taken down.
-    CDocumentHost::Current().KillAutoSaveTimer(m_nAutoSaveTimerId);
-    m_nAutoSaveTimerId = 0;
     CDocument::OnCloseDocument();
 }
 
 BOOL CDiffTextDoc::OnNewDocument()
 {
-    // Each (re)start takes a new auto-save timer: the old one goes first.
-    CDocumentHost::Current().KillAutoSaveTimer(m_nAutoSaveTimerId);
-    m_nAutoSaveTimerId = 0;
     if (!CTextEditDoc::OnNewDocument())
         return FALSE;
     SetCopyFrom(nullptr);
@@ -301,8 +296,6 @@ BOOL CDiffTextDoc::OpenSide(LPCTSTR lpszPathName)
         }
     }
     DeleteSource();
-    CDocumentHost::Current().KillAutoSaveTimer(m_nAutoSaveTimerId);
-    m_nAutoSaveTimerId = 0;
 
     // The colouring of the new path comes first, so that the views count the new text once,
     // when the load connects them.

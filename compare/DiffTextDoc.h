@@ -75,6 +75,8 @@ public:
 
 protected:
     BOOL AsksReadOnlyQuestion() const override { return FALSE; }
+    // Nothing saves a side, and it belongs to no template the timers look in.
+    BOOL IsAutoSaved() const override { return FALSE; }
     // The comparison reads the whole text at once.
     LoadPace GetLoadPace() const override { return LoadPace::Whole; }
     // The file read by PreloadFile when it is this path and read cleanly; else read here.

@@ -1,9 +1,13 @@
 #include "core/LocWinApp.h"
 
 #include "core/LocControls.h"
+#include "core/LocString.h"
+#include "core/res/CoreRes.h"
 #include "framework/docview/DocTemplate.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/FrameWnd.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CLocWinApp, CWinApp)
 
@@ -33,6 +37,25 @@ BOOL CLocWinApp::SetLanguage(int languageId)
     if (!helpPath.IsEmpty())
         SetHelpFilePath(helpPath);
     return TRUE;
+}
+
+int CLocWinApp::GetLanguageId() const
+{
+    const int id = GetLangPack().GetLanguageID();
+    return id != 0 ? id : kBuiltInLanguageId;
+}
+
+std::vector<CLocWinApp::SLanguageChoice> CLocWinApp::GetLanguageChoices() const
+{
+    std::vector<SLanguageChoice> choices;
+    const std::vector<CLangPack>& packs = GetLangPackList();
+    const bool ownPack = std::any_of(packs.begin(), packs.end(),
+                                     [](const CLangPack& pack) { return pack.GetLanguageID() == kBuiltInLanguageId; });
+    if (!ownPack)
+        choices.push_back({kBuiltInLanguageId, LoadStringById(IDS_BUILT_IN_LANGUAGE), nullptr});
+    for (const CLangPack& pack : packs)
+        choices.push_back({pack.GetLanguageID(), pack.GetLanguageName(), &pack});
+    return choices;
 }
 
 BOOL CLocWinApp::ApplyLanguage()

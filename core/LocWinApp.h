@@ -26,6 +26,22 @@ public:
     BOOL RescanLanguages() { return m_langManager.Rescan(); }
     const CLangPack& GetLangPack() const { return m_langManager.GetCurrentPack(); }
     const std::vector<CLangPack>& GetLangPackList() const { return m_langManager.GetPackList(); }
+
+    // The language of the program's own texts: US English.
+    static constexpr int kBuiltInLanguageId = 1033;
+    // The language the interface speaks: the current pack's id, or kBuiltInLanguageId while
+    // no pack is current.
+    int GetLanguageId() const;
+    struct SLanguageChoice
+    {
+        int nLanguageId = 0;
+        CLocString strName;
+        const CLangPack* pPack = nullptr; // nullptr: the program's own texts
+    };
+    // The languages the user may choose: the program's own US English first, unless a pack
+    // of 1033 stands for it, then every installed pack in the manager's order. The packs
+    // point into the list, valid until the next scan. SetLanguage of an id chooses it.
+    std::vector<SLanguageChoice> GetLanguageChoices() const;
     CLangManager& GetLangManager() { return m_langManager; }
 
     // Offers WM_LOCALIZE_SELF to every window below the main window, sets the idle text of a

@@ -287,10 +287,7 @@ CString CFtpServerDlg::GetUrl(const CString& path) const
     const CString escapedPath = EscapeUrlPath(path);
     CString user;
     if (!m_bAnonymous && !m_strUserName.IsEmpty())
-    {
-        user = m_strUserName;
-        user.Replace(L"@", L"%40");
-    }
+        user = EscapeUrlLogin(m_strUserName);
     URL_COMPONENTSW parts = {};
     parts.dwStructSize = sizeof(parts);
     parts.nScheme = INTERNET_SCHEME_FTP;

@@ -789,7 +789,7 @@ void CFtpTreeView::OnUploadHere()
         return;
     CFileDialogEx dialog(TRUE, nullptr, nullptr,
                        OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_LONGNAMES | OFN_ENABLESIZING,
-                       CPanesHost::Current().GetFileFilters(), CPanesHost::Current().GetMainWindow());
+                       CDocumentHost::Current().GetFileFilters(), CPanesHost::Current().GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return;
     UploadFiles(item, dialog.GetPathNames());

@@ -142,7 +142,8 @@ public:
 
     void SetPropertySort(XTPPropertyGridSortOrder sort);
     XTPPropertyGridSortOrder GetPropertySort() const { return m_sort; }
-    // The help panel and toolbar are not built: these keep the calls of dialogs that hide them.
+    // The grid has no help panel or toolbar: the dialogs that hide them call these, which
+    // have nothing to hide.
     void ShowHelp(BOOL) {}
     void ShowToolBar(BOOL) {}
 

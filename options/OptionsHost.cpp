@@ -21,16 +21,14 @@ CString IOptionsHost::GetSettingsKey()
 
 int IOptionsHost::GetLanguageId()
 {
-    // Without a pack the program speaks its own language, US English.
     auto* app = dynamic_cast<CLocWinApp*>(AfxGetApp());
-    const int language = app ? app->GetLangPack().GetLanguageID() : 0;
-    return language != 0 ? language : 1033;
+    return app ? app->GetLanguageId() : CLocWinApp::kBuiltInLanguageId;
 }
 
 IOptionsHost& OptionsHost()
 {
-    static IOptionsHost noHost;
-    return g_host ? *g_host : noHost;
+    static COptionsHostStandIn standIn;
+    return g_host ? *g_host : standIn;
 }
 
 COptionsHostScope::COptionsHostScope(IOptionsHost* host) : m_previous(g_host)

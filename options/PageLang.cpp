@@ -24,7 +24,7 @@ CLocWinApp* LocApp()
 int CurrentLanguage()
 {
     CLocWinApp* app = LocApp();
-    return app ? app->GetLangPack().GetLanguageID() : 0;
+    return app ? app->GetLanguageId() : CLocWinApp::kBuiltInLanguageId;
 }
 }
 
@@ -85,15 +85,18 @@ void CPageLang::FillList()
     m_list.DeleteAllItems();
     if (CLocWinApp* app = LocApp())
     {
-        for (const CLangPack& pack : app->GetLangPackList())
+        for (const CLocWinApp::SLanguageChoice& choice : app->GetLanguageChoices())
         {
-            const int row = m_list.InsertItem(m_list.GetItemCount(), pack.GetLanguageName());
-            m_list.SetItemText(row, 1, pack.GetVersion());
-            m_list.SetItemText(row, 2, pack.GetInfo(L"Author"));
-            const time_t updated = pack.GetLastUpdated();
-            m_list.SetItemText(row, 3, updated ? FormatTimeCodes(CTime(updated), L"%x") : CString());
-            m_list.SetItemData(row, static_cast<DWORD_PTR>(pack.GetLanguageID()));
-            if (pack.GetLanguageID() == m_nLanguageId)
+            const int row = m_list.InsertItem(m_list.GetItemCount(), choice.strName);
+            if (const CLangPack* pack = choice.pPack)
+            {
+                m_list.SetItemText(row, 1, pack->GetVersion());
+                m_list.SetItemText(row, 2, pack->GetInfo(L"Author"));
+                const time_t updated = pack->GetLastUpdated();
+                m_list.SetItemText(row, 3, updated ? FormatTimeCodes(CTime(updated), L"%x") : CString());
+            }
+            m_list.SetItemData(row, static_cast<DWORD_PTR>(choice.nLanguageId));
+            if (choice.nLanguageId == m_nLanguageId)
                 m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         }
     }

@@ -59,8 +59,6 @@ public:
     // with the string nIDTitle above its tree (0: none); FALSE on Cancel.
     virtual BOOL BrowseForFolder(CWnd* pOwner, CString& folder, UINT nIDTitle = 0);
 
-    // The program's file-type filter for open dialogs ("Text (*.txt)|*.txt|...||").
-    virtual CString GetFileFilters() { return L"*.*|*.*||"; }
     // The folder the file browser shows; empty without one.
     virtual CString GetBrowserFolder() { return CString(); }
     // Asks which of the projects to save before they close (the save-files dialog); FALSE

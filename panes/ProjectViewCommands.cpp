@@ -9,6 +9,7 @@
 #include "core/LangPack.h"
 #include "core/LocMenu.h"
 #include "core/LocString.h"
+#include "editor/document/DocumentHost.h"
 #include "framework/win/CmdUI.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
@@ -208,7 +209,7 @@ void CProjectView::OnAddFiles()
     if (kind != ProjectItemKind::Project && kind != ProjectItemKind::Folder)
         return;
     CFileDialogEx dialog(TRUE, nullptr, nullptr, kOpenFlags | OFN_NODEREFERENCELINKS,
-                         CPanesHost::Current().GetFileFilters(), nullptr);
+                         CDocumentHost::Current().GetFileFilters(), nullptr);
     const CString folder = CPanesHost::Current().GetBrowserFolder();
     if (!folder.IsEmpty())
         dialog.m_ofn.lpstrInitialDir = folder;

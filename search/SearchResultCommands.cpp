@@ -332,22 +332,30 @@ void CSearchResultView::OnMarkLines()
 
 void CSearchResultView::LoadFontSettings()
 {
-    if (!AfxGetApp())
+    if (!AfxGetApp() || !m_hWnd)
         return;
     static_assert(sizeof(LOGFONTW) == SearchSettings::ResultFont.nMaxLength, "the font value holds a LOGFONTW");
+    // What is not stored shows as the list's own font and the system's text colour: after a
+    // settings import that dropped them, the pane must not keep the looks it had.
     LOGFONTW font;
-    if (ReadSettingBytesNamed(SearchSettings::ResultFont, ProfileName() + SearchSettings::ResultFont.name, &font) != 0 &&
-        m_hWnd)
+    if (ReadSettingBytesNamed(SearchSettings::ResultFont, ProfileName() + SearchSettings::ResultFont.name, &font) != 0)
     {
         font.lfFaceName[LF_FACESIZE - 1] = 0;
-        m_font.DeleteObject();
-        if (m_font.CreateFontIndirect(&font))
-            SetFont(&m_font);
+        CFont chosen;
+        if (chosen.CreateFontIndirect(&font))
+        {
+            SetFont(&chosen);
+            m_font.DeleteObject();
+            m_font.Attach(chosen.Detach());
+        }
     }
-    if (!m_hWnd)
-        return;
-    const COLORREF current = m_textColor != CLR_INVALID ? m_textColor : ::GetSysColor(COLOR_WINDOWTEXT);
-    m_textColor = ReadSettingNamed(SearchSettings::ResultFontColor, ProfileName() + SearchSettings::ResultFontColor.name, static_cast<int>(current));
+    else if (m_font.GetSafeHandle())
+    {
+        SendMessage(WM_SETFONT, 0, TRUE);
+        m_font.DeleteObject();
+    }
+    m_textColor = ReadSettingNamed(SearchSettings::ResultFontColor, ProfileName() + SearchSettings::ResultFontColor.name,
+                                   static_cast<int>(::GetSysColor(COLOR_WINDOWTEXT)));
     SetTextColor(m_textColor);
     // Captions in the bold of the list's font.
     LOGFONTW caption{};

@@ -56,6 +56,8 @@ public:
     // Clears the find marks of every open document and this pane's bookmark bits, then with
     // mark puts the marks of this pane's rows back (whole lines with fullLines).
     void MarkMatches(BOOL mark, BOOL fullLines);
+    // Shows the stored font and text colour (none stored: the list's own font, the system's
+    // text colour); the window reads them when it is made.
     void LoadFontSettings();
 
     // --- results files

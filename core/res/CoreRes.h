@@ -35,3 +35,6 @@
 #define IDS_LANGDL_ZIP_UNSUPPORTED 5816
 #define IDS_LANGDL_ZIP_UNSAFE 5817
 #define IDS_LANGDL_BAD_DATE 5818
+
+// The program's own language in the lists of languages (core/res/Core.rc).
+#define IDS_BUILT_IN_LANGUAGE 5819

@@ -69,7 +69,9 @@ public:
     virtual CString GetBrowserFolder() { return CString(); }
     virtual void OpenFolderInBrowser(const CString& folder) {}
 
-    // The filters of the file dialogs (description and pattern pairs separated by "|").
+    // The filters of every open and save dialog of the program (description and pattern
+    // pairs separated by "|"): the program answers the user's list of the File Types page;
+    // the stand-in, the document filters of the string table.
     virtual CString GetFileFilters();
     // The Save As dialog: TRUE with the chosen path, FALSE on Cancel.
     virtual BOOL AskSaveAsPath(CDocument* doc, const CString& initialPath, CString& path);

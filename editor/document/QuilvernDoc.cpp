@@ -160,7 +160,7 @@ BOOL CQuilvernDoc::OnNewDocument()
 {
     if (!CDocument::OnNewDocument())
         return FALSE;
-    m_nAutoSaveTimerId = CDocumentHost::Current().AddAutoSaveTimer(IsBinaryDocument());
+    TakeAutoSaveTimer();
     m_timeOpened = CTime::GetCurrentTime().GetTime();
     if (!m_strTitle.IsEmpty())
         m_strDocType = GetPathExtension(m_strTitle);
@@ -195,11 +195,19 @@ BOOL CQuilvernDoc::OnOpenDocument(LPCTSTR lpszPathName)
                                                             MB_YESNO | MB_ICONWARNING, L"ReadOnlyDoc", 0) == IDYES)
             SetPathAttributes(lpszPathName, attributes & ~FILE_ATTRIBUTE_READONLY);
     }
-    m_nAutoSaveTimerId = CDocumentHost::Current().AddAutoSaveTimer(IsBinaryDocument());
+    TakeAutoSaveTimer();
     m_timeOpened = CTime::GetCurrentTime().GetTime();
     ReadFileWriteTime(lpszPathName);
     SetModified(FALSE);
     return TRUE;
+}
+
+void CQuilvernDoc::TakeAutoSaveTimer()
+{
+    // A document that opens again (the quick view showing the next file) keeps the id and
+    // the timer it has: a second one would run on with nothing to save.
+    if (m_nAutoSaveTimerId == 0 && IsAutoSaved())
+        m_nAutoSaveTimerId = CDocumentHost::Current().AddAutoSaveTimer(IsBinaryDocument());
 }
 
 void CQuilvernDoc::ReadFileWriteTime(LPCWSTR path)

@@ -103,6 +103,9 @@ protected:
     virtual BOOL IsQuickViewDocument() const { return FALSE; }
     // Quick view and comparison documents never ask about read-only files.
     virtual BOOL AsksReadOnlyQuestion() const { return !IsQuickViewDocument(); }
+    // Whether the document holds an auto-save timer: a comparison side, which nothing saves,
+    // holds none.
+    virtual BOOL IsAutoSaved() const { return TRUE; }
     // TRUE when path names this document's own file (the save goes over it).
     BOOL IsOwnPath(LPCWSTR path) const;
     // Reads the file's last-write time into m_timeFileWrite (unchanged when unreadable).
@@ -136,6 +139,10 @@ protected:
     void OnUpdateFileSendMail(CCmdUI* pCmdUI);
 
 private:
+    // The document's one auto-save timer, taken by its first new or open (only when
+    // IsAutoSaved); a document that starts again or shows another file keeps it.
+    void TakeAutoSaveTimer();
+
     static unsigned long long s_nNextSerial;
     const unsigned long long m_nSerial = ++s_nNextSerial;
     int m_nSaving = 0;

@@ -59,20 +59,27 @@ void CTextEditDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
     SelectSyntaxColoring();
 }
 
+namespace
+{
+// The lookup wants a file name; a type is an extension with or without its dot.
+CString NameOfType(const CString& type)
+{
+    return type.IsEmpty() || type[0] == L'.' ? type : L"." + type;
+}
+}
+
 void CTextEditDoc::SetDocType(LPCTSTR type)
 {
     CQuilvernDoc::SetDocType(type);
-    SelectSyntaxColoring();
+    // The chosen type decides, also for a document with a file of another extension (a
+    // ".txt" file shown as C).
+    m_pSyntaxColoring = CDocumentHost::Current().FindSyntaxColoring(NameOfType(m_strDocType));
+    NotifyViewsRecount();
 }
 
 void CTextEditDoc::SelectSyntaxColoring()
 {
-    CString name = m_strPathName;
-    if (name.IsEmpty() && !m_strDocType.IsEmpty())
-    {
-        // The type is an extension with or without its dot; the lookup wants a file name.
-        name = m_strDocType[0] == L'.' ? CString(m_strDocType) : L"." + m_strDocType;
-    }
+    const CString name = m_strPathName.IsEmpty() ? NameOfType(m_strDocType) : CString(m_strPathName);
     m_pSyntaxColoring = CDocumentHost::Current().FindSyntaxColoring(name);
     NotifyViewsRecount();
 }

@@ -47,6 +47,7 @@ public:
 
     BOOL Reload(BOOL askFirst) override;
     [[nodiscard]] BOOL Save() override;
+    // The type (an extension) and the syntax definition that claims it, whatever the path.
     void SetDocType(LPCTSTR type) override;
     void SetModified(BOOL modified) override;
     void SetReadOnly(BOOL readOnly) override;

@@ -5,6 +5,7 @@
 #include "controls/FileDialogEx.h"
 #include "core/TextFileRead.h"
 #include "editor/buffer/CrystalTextBuffer.h"
+#include "editor/document/DocumentHost.h"
 #include "editor/dialogs/ColorDialogEx.h"
 #include "editor/view/EditUndoGroup.h"
 #include "editor/view/TextViewHost.h"
@@ -39,7 +40,7 @@ void CTextEditView::OnCopyAll()
 BOOL CTextEditView::AskInsertFilePath(CString& path)
 {
     CFileDialogEx dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_LONGNAMES | OFN_ENABLESIZING,
-                         CTextViewHost::Current().GetFileFilters(), this);
+                         CDocumentHost::Current().GetFileFilters(), this);
     if (dialog.DoModal() != IDOK)
         return FALSE;
     path = dialog.GetPathName();

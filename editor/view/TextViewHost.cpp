@@ -124,8 +124,3 @@ std::unique_ptr<ICrystalPageInfo> CTextViewHost::CreateBinaryPageInfo(CView&)
 {
     return nullptr;
 }
-
-CString CTextViewHost::GetFileFilters()
-{
-    return LoadStringById(IDS_DOC_FILE_FILTERS);
-}

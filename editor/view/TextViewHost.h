@@ -90,9 +90,6 @@ public:
     virtual unsigned GetTemplatesGeneration() { return 0; }
 
     // --- editing commands
-    // The filters of the program's open dialogs ("name|patterns|...|"); the stand-in's are
-    // the document filters of the string table.
-    virtual CString GetFileFilters();
     // Pastes the next record of the multiple-clipboards pane into the view; the stand-in has
     // no pane and does nothing.
     virtual void PasteNextClipboard(CTextEditView& view) {}

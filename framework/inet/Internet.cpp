@@ -1,5 +1,7 @@
 #include "framework/inet/Internet.h"
 
+#include <string>
+
 IMPLEMENT_DYNAMIC(CInternetException, CException)
 
 namespace
@@ -38,6 +40,66 @@ bool HasScheme(const CString& url, LPCWSTR scheme)
     const int length = lstrlenW(scheme);
     return url.GetLength() > length && url.Left(length).CompareNoCase(scheme) == 0;
 }
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The %XX escapes of a URL's login part read back as UTF-8; a "%" without two hexadecimal
+// digits stays. Bytes that are no UTF-8 text give the part back as it was.
+CString UnescapeUrlLogin(const CString& text)
+{
+    if (text.Find(L'%') < 0)
+        return text;
+    const CStringA utf8 = AfxWideToCodePage(text.GetString(), text.GetLength(), CP_UTF8);
+    std::string bytes;
+    for (int i = 0; i < utf8.GetLength(); ++i)
+    {
+        if (utf8[i] == '%' && i + 2 < utf8.GetLength() && HexDigit(utf8[i + 1]) >= 0 && HexDigit(utf8[i + 2]) >= 0)
+        {
+            const char byte = static_cast<char>(HexDigit(utf8[i + 1]) * 16 + HexDigit(utf8[i + 2]));
+            if (byte == 0)
+                return text; // no login holds a null character
+            bytes += byte;
+            i += 2;
+        }
+        else
+            bytes += utf8[i];
+    }
+    const int chars = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
+                                            nullptr, 0);
+    if (chars <= 0)
+        return text;
+    CString decoded;
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
+                          decoded.GetBuffer(chars), chars);
+    decoded.ReleaseBuffer(chars);
+    return decoded;
+}
+}
+
+CString EscapeUrlLogin(const CString& text)
+{
+    const CStringA utf8 = AfxWideToCodePage(text.GetString(), text.GetLength(), CP_UTF8);
+    CString escaped;
+    for (int i = 0; i < utf8.GetLength(); ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~';
+        if (plain)
+            escaped += static_cast<wchar_t>(c);
+        else
+            escaped.AppendFormat(L"%%%02X", c);
+    }
+    return escaped;
 }
 
 // --- CInternetException
@@ -354,8 +416,9 @@ BOOL AfxParseURLEx(LPCTSTR pstrURL, DWORD& dwServiceType, CString& strServer, CS
     if (strObject.IsEmpty())
         strObject = L"/";
     nPort = parts.nPort;
-    strUsername = user;
-    strPassword = password;
+    const bool decoded = (dwFlags & ICU_DECODE) != 0;
+    strUsername = decoded ? user : UnescapeUrlLogin(user);
+    strPassword = decoded ? password : UnescapeUrlLogin(password);
     return TRUE;
 }
 

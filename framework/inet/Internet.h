@@ -198,5 +198,12 @@ enum : DWORD
 // handed to the parser) or a URL it refuses; the object is "/" when the URL names none.
 BOOL AfxParseURL(LPCTSTR pstrURL, DWORD& dwServiceType, CString& strServer, CString& strObject, INTERNET_PORT& nPort);
 // The same with the user name and password; dwFlags are InternetCrackUrl's (ICU_NO_ENCODE...).
+// The user name and password come back unescaped (EscapeUrlLogin's %XX of UTF-8 bytes read
+// back) unless the flags ask the system's parser to decode; an escape that gives no UTF-8
+// text leaves that part as it stands in the URL.
 BOOL AfxParseURLEx(LPCTSTR pstrURL, DWORD& dwServiceType, CString& strServer, CString& strObject, INTERNET_PORT& nPort,
                    CString& strUsername, CString& strPassword, DWORD dwFlags = 0);
+// A user name or password made fit for the login part of a URL ("ftp://user:password@host"):
+// every character but the letters and digits of ASCII and "-._~" goes as %XX of its UTF-8
+// bytes, so that "/", "@", ":", "#", "?" or "%" in it cannot end the login early.
+CString EscapeUrlLogin(const CString& text);

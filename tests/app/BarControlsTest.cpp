@@ -17,6 +17,7 @@
 #include "kit/CommandBars.h"
 #include "kit/ControlPopupColor.h"
 #include "kit/KitMessages.h"
+#include "kit/MenuBar.h"
 #include "kit/PopupBar.h"
 #include "kit/ToolBar.h"
 #include "kit/res/DockingRes.h"
@@ -326,7 +327,8 @@ TEST_F(BarControlsTest, LanguageItemsSwitchAtOnceAndTheCurrentOneWritesNothing)
     EXPECT_EQ(CString(L"\u00DCBR"), Frame()->GetStatusBar().GetPaneText(4));
     EXPECT_NE(overwrite, Frame()->GetStatusBar().GetPaneText(4));
 
-    // The list: the packs in the manager's order, the current one ticked.
+    // The list: the program's own language, then the packs in the manager's order, the
+    // current one ticked.
     XTP_COMMANDBARS_CREATECONTROL cs;
     cs.nID = ID_LANGUAGE_LIST;
     cs.pCommandBar = DropDownOf(ID_FILE_NEW_SPLIT);
@@ -335,15 +337,90 @@ TEST_F(BarControlsTest, LanguageItemsSwitchAtOnceAndTheCurrentOneWritesNothing)
     cs.pControl->InternalAddRef();
     bar->GetControls()->Add(cs.pControl, ID_LANGUAGE_LIST);
     bar->RecalcLayout();
-    ASSERT_EQ(static_cast<int>(app.GetLangPackList().size()) + 1, bar->GetControlCount());
-    for (size_t i = 0; i < app.GetLangPackList().size(); ++i)
+    std::vector<int> expected = {1033};
+    for (const CLangPack& pack : app.GetLangPackList())
+        expected.push_back(pack.GetLanguageID());
+    ASSERT_EQ(3u, expected.size());
+    ASSERT_EQ(static_cast<int>(expected.size()) + 1, bar->GetControlCount());
+    for (size_t i = 0; i < expected.size(); ++i)
     {
         auto* item = dynamic_cast<CXTPControlLangItem*>(bar->GetControl(static_cast<int>(i) + 1));
         ASSERT_NE(nullptr, item);
-        EXPECT_EQ(app.GetLangPackList()[i].GetLanguageID(), item->GetLanguageId());
+        EXPECT_EQ(expected[i], item->GetLanguageId());
         EXPECT_EQ(item->GetLanguageId() == 1031, item->GetChecked() != FALSE);
     }
     bar->InternalRelease();
+
+    // Back to the program's own texts.
+    CXTPControlLangItem(1033).OnExecute();
+    EXPECT_EQ(1033, ReadAppSetting(L"Lang", 0));
+    EXPECT_EQ(0, app.GetLangPack().GetLanguageID());
+    EXPECT_EQ(overwrite, Frame()->GetStatusBar().GetPaneText(4));
+}
+
+// The three lists as the menu bar shows them: Language lists the program's own language,
+// ticked, when no pack is installed; Change Programming Language ticks the active document's
+// language and gives a file with a path another one; New File of Type makes a document of
+// the chosen type.
+TEST_F(BarControlsTest, TheListsOfTheMenuBarDoWhatTheirItemsSay)
+{
+    auto* doc = dynamic_cast<CTextEditDoc*>(app.OpenDocumentFile(MakeFile(L"notes.txt", "text\r\n")));
+    ASSERT_NE(nullptr, doc);
+    // The menu of the active document's menu bar that holds the list, laid out as when it
+    // opens; its items.
+    auto itemsOf = [this](UINT listId, UINT itemId) {
+        std::vector<CXTPControl*> items;
+        CXTPControl* list = Bars()->GetActiveMenuBar()->GetControls()->FindControl(xtpControlError, listId, FALSE, TRUE);
+        EXPECT_NE(nullptr, list) << listId;
+        if (!list)
+            return items;
+        CXTPCommandBar* menu = list->GetParent();
+        menu->RecalcLayout();
+        for (int i = 0; i < menu->GetControlCount(); ++i)
+            if (menu->GetControl(i)->GetID() == itemId && menu->GetControl(i)->IsVisible())
+                items.push_back(menu->GetControl(i));
+        return items;
+    };
+    auto find = [](const std::vector<CXTPControl*>& items, const CString& caption) -> CXTPControl* {
+        for (CXTPControl* item : items)
+            if (item->GetCaption() == caption)
+                return item;
+        return nullptr;
+    };
+
+    ASSERT_TRUE(app.GetLangPackList().empty());
+    const std::vector<CXTPControl*> languages = itemsOf(ID_LANGUAGE_LIST, ID_LANGUAGE_ITEM);
+    ASSERT_EQ(1u, languages.size());
+    EXPECT_EQ(CString(L"English (United States)"), languages[0]->GetCaption());
+    EXPECT_TRUE(languages[0]->GetChecked());
+    languages[0]->OnExecute();
+    EXPECT_EQ(0, ReadAppSetting(L"Lang", 0)) << "the language shown already: nothing written";
+
+    std::vector<CXTPControl*> types = itemsOf(ID_FILE_TYPES_LIST, ID_CHANGE_TYPE_ITEM);
+    ASSERT_EQ(static_cast<size_t>(Frame()->m_syntaxList.GetCount()), types.size());
+    for (CXTPControl* item : types)
+        EXPECT_EQ(doc->m_pSyntaxColoring && item->GetCaption() == doc->m_pSyntaxColoring->m_strDescription,
+                  item->GetChecked() != FALSE)
+            << CStringA(item->GetCaption()).GetString();
+    CXTPControl* toC = find(types, L"C/C++");
+    ASSERT_NE(nullptr, toC);
+    toC->OnExecute();
+    ASSERT_NE(nullptr, doc->m_pSyntaxColoring);
+    EXPECT_EQ(CString(L"C/C++"), doc->m_pSyntaxColoring->m_strDescription) << "the file keeps its name, not its language";
+    EXPECT_EQ(CString(L"notes.txt"), doc->GetTitle());
+    types = itemsOf(ID_FILE_TYPES_LIST, ID_CHANGE_TYPE_ITEM);
+    ASSERT_NE(nullptr, find(types, L"C/C++"));
+    EXPECT_TRUE(find(types, L"C/C++")->GetChecked());
+
+    CXTPControl* html = find(itemsOf(ID_NEW_FILE_LIST, ID_NEW_FILE_ITEM), L"HTML Files (*.htm; *.html) -> .html");
+    ASSERT_NE(nullptr, html);
+    html->OnExecute();
+    CTextEditDoc* made = ActiveTextDoc();
+    ASSERT_NE(nullptr, made);
+    EXPECT_NE(doc, made);
+    EXPECT_EQ(CString(L"Untitled.html"), made->GetTitle());
+    ASSERT_NE(nullptr, made->m_pSyntaxColoring);
+    EXPECT_TRUE(made->m_pSyntaxColoring->HasExtension(L"a.html"));
 }
 
 TEST_F(BarControlsTest, AddressBoxOpensWhatIsTypedAndRemembersItWithoutAPassword)

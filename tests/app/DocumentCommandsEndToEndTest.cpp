@@ -1,6 +1,6 @@
 // The real program under Wine: Close All saves a typed untitled document under a free name in
 // the auto-save folder, never over the file of that name already there; Save All saves every
-// typed file without asking.
+// typed file without asking; Insert File offers the user's file types.
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
@@ -88,6 +88,43 @@ TEST_F(DocumentCommandsEndToEndTest, SaveAllSavesEveryTypedFileWithoutADialog)
     EXPECT_TRUE(WaitForDocument(program, b, L"modified", L"0"));
     EXPECT_EQ(nullptr, FindDialogOf(program.ProcessId(), kSaveFilesCaption));
 
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit(30000));
+}
+
+// Insert File offers the file types the user keeps on the File Types page, like the program's
+// other open dialogs, and the chosen file's lines go in at the caret.
+TEST_F(DocumentCommandsEndToEndTest, InsertFileOffersTheUsersFileTypesAndInsertsTheChosenFile)
+{
+    CRegKeyEx settings;
+    ASSERT_EQ(ERROR_SUCCESS, settings.Create(HKEY_CURRENT_USER, qvtest::kProgramSettingsKey));
+    ASSERT_EQ(ERROR_SUCCESS, settings.SetStringValue(L"Filters1033", L"Notes (*.note)|*.note|All Files (*.*)|*.*||"));
+    settings.Close();
+    const CString host = dir / L"host.txt";
+    ASSERT_TRUE(qvtest::WriteBytes(host, "host line\r\n"));
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"extra.note", "inserted line\r\n"));
+
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L"host.txt", dir.Path()));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(WaitForDocument(program, host, L"modified", L"0"));
+
+    ::PostMessageW(window, WM_COMMAND, ID_EDIT_INSERT_FILE, 0);
+    HWND dialog = WaitForDialogOf(program.ProcessId(), L"Open", 15000);
+    ASSERT_NE(nullptr, dialog);
+    constexpr int kFileTypeBox = 1136; // cmb1, the dialog's list of file types
+    HWND types = qvtest::FindDescendant(dialog, L"ComboBox", kFileTypeBox);
+    ASSERT_NE(nullptr, types);
+    wchar_t shown[128] = {};
+    ::SendMessageW(types, WM_GETTEXT, _countof(shown), reinterpret_cast<LPARAM>(shown));
+    EXPECT_EQ(CString(L"Notes (*.note)"), CString(shown));
+
+    ASSERT_TRUE(qvtest::AnswerFileDialog(program.ProcessId(), L"Open", dir / L"extra.note"));
+    ASSERT_TRUE(WaitForDocument(program, host, L"modified", L"1"));
+    ::PostMessageW(window, WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_TRUE(WaitForFileBytes(host, "inserted line\r\nhost line\r\n"));
+    ASSERT_TRUE(WaitForDocument(program, host, L"modified", L"0"));
     program.Close();
     EXPECT_EQ(0, program.WaitForExit(30000));
 }

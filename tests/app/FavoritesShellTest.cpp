@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 
 #include "app/FavoriteLists.h"
+#include "app/FrameOptionsHost.h"
 #include "core/RegKeyEx.h"
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/document/TextEditDoc.h"
@@ -14,9 +15,11 @@
 #include "kit/CommandBars.h"
 #include "kit/PopupBar.h"
 #include "kit/ToolBar.h"
+#include "options/ConfigPropertySheet.h"
 #include "panes/FavoritesView.h"
 #include "panes/QuickViewDoc.h"
 #include "panes/RecentsView.h"
+#include "res/OptionsRes.h"
 #include "res/resource.h"
 
 namespace apptest
@@ -158,6 +161,33 @@ TEST_F(FavoritesShellTest, AddToFavoritesAddsTheActiveDocumentAndUpdatesAVisible
     // The bar shows the new favorite at once.
     ASSERT_EQ(before + 1, favoritesBar->GetControlCount());
     EXPECT_EQ(L"fav.txt", favoritesBar->GetControl(before)->GetCaption());
+}
+
+TEST_F(FavoritesShellTest, ApplyOnTheGeneralPageTrimsTheRecentFilesToTheNewMaximum)
+{
+    for (const wchar_t* name : {L"1.txt", L"2.txt", L"3.txt", L"4.txt"})
+        ASSERT_NE(nullptr, app.OpenDocumentFile(MakeFile(name, "text\r\n")));
+    ASSERT_TRUE(Recents().CreateTree(Frame()));
+    ASSERT_EQ(4u, ValueNames(L"Recent").size());
+
+    // The options sheet over the program's own host, as Tools > Options runs it.
+    CFrameOptionsHost host(Frame());
+    COptionsHostScope scope(&host);
+    CConfigPropertySheet sheet(FALSE, Frame());
+    ASSERT_TRUE(sheet.Create());
+    ::SetDlgItemTextW(sheet.m_pageGeneral.m_hWnd, IDC_GEN_MAX_RECENT, L"2");
+    EXPECT_TRUE(sheet.SendMessage(PSM_APPLY));
+    sheet.DestroyWindow();
+
+    // The tree and its key keep the same two files (the tree shows the Binary Files folder
+    // first).
+    std::vector<CString> shown;
+    for (HTREEITEM item = Recents().GetChildItem(Recents().GetRootItem()); item; item = Recents().GetNextSiblingItem(item))
+        if (item != Recents().GetBinaryFolder())
+            shown.push_back(Recents().GetFavoriteData(item)->strPath);
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(2u, shown.size());
+    EXPECT_EQ(ValueNames(L"Recent"), shown);
 }
 
 TEST_F(FavoritesShellTest, TheQuickViewShowsAFileReadOnlyAndForgetsTheLastOne)

@@ -5,9 +5,12 @@
 #include "core/FileUtil.h"
 #include "core/LocString.h"
 #include "core/RegKeyEx.h"
+#include "compare/DiffDoc.h"
+#include "compare/DiffTextDoc.h"
 #include "editor/document/TextEditDoc.h"
 #include "framework/docview/DocTemplate.h"
 #include "hexedit/HexEditDoc.h"
+#include "panes/QuickViewDoc.h"
 #include "res/resource.h"
 
 #include <set>
@@ -269,5 +272,40 @@ TEST_F(FrameTimersTest, AutoSaveIdsStayInTheirRangeAcrossManyDocuments)
     }
     // Freed ids are used again: the ids stay small.
     EXPECT_LE(seen.size(), 2u);
+}
+
+TEST_F(FrameTimersTest, EachDocumentHoldsOneAutoSaveTimerWhateverItShowsAndComparisonSidesNone)
+{
+    SetSetting(L"AutoSaveFiles", 1);
+    const CString a = MakeFile(L"a.txt", "alpha\r\n");
+    const CString b = MakeFile(L"b.txt", "beta\r\n");
+    CTextEditDoc* doc = Open(MakeFile(L"kept.txt", "text\r\n"));
+    ASSERT_NE(nullptr, doc);
+
+    // The quick view shows one file after another, and then one that cannot be read.
+    auto* quickView = dynamic_cast<CQuickViewDoc*>(app.m_pQuickViewDocTemplate->OpenDocumentFile(nullptr));
+    ASSERT_NE(nullptr, quickView);
+    const UINT quickViewTimer = quickView->m_nAutoSaveTimerId;
+    for (const CString& path : {a, b, a, dir / L"missing.txt"})
+        quickView->ShowFile(path);
+    EXPECT_EQ(quickViewTimer, quickView->m_nAutoSaveTimerId);
+
+    // A comparison loads its sides, and loads them again.
+    CDiffDoc* comparison = CDiffDoc::OpenNew(*app.m_pDiffDocTemplate, FALSE);
+    ASSERT_NE(nullptr, comparison);
+    for (int round = 0; round < 2; ++round)
+    {
+        EXPECT_TRUE(comparison->GetLeft()->OnOpenDocument(a));
+        EXPECT_TRUE(comparison->GetRight()->OnOpenDocument(b));
+    }
+    EXPECT_EQ(0u, comparison->GetLeft()->m_nAutoSaveTimerId);
+    EXPECT_EQ(0u, comparison->GetRight()->m_nAutoSaveTimerId);
+
+    // The frame runs the two documents' timers and no other: a timer that runs can be killed.
+    std::set<UINT> running;
+    for (UINT id = 6; id < 1000; ++id)
+        if (::KillTimer(Frame()->m_hWnd, id))
+            running.insert(id);
+    EXPECT_EQ((std::set<UINT>{doc->m_nAutoSaveTimerId, quickViewTimer}), running);
 }
 }

@@ -166,11 +166,13 @@ TEST_F(ShellTest, ACommandIsEitherCarriedOutOrListedAsNotBuilt)
         }
     };
     collect();
-    // The favorites, recent-files and code templates lists are built: each of their items
-    // carries itself out when chosen, so the lists' own ids count as carried out.
-    handled.insert(ID_FAVORITES_LIST);
-    handled.insert(ID_RECENT_FILES_LIST);
-    handled.insert(ID_TEMPLATES_LIST);
+    // The lists of the menus (favorites, recent files, code templates, new file of a type,
+    // file types, languages) show items that carry themselves out when chosen; the list's own
+    // button shows only in customise mode and runs nothing, so the lists' ids count as
+    // carried out.
+    for (UINT list : {ID_FAVORITES_LIST, ID_RECENT_FILES_LIST, ID_TEMPLATES_LIST, ID_NEW_FILE_LIST, ID_FILE_TYPES_LIST,
+                      ID_LANGUAGE_LIST})
+        handled.insert(list);
     ASSERT_NE(nullptr, app.OpenDocumentFile(MakeFile(L"a.txt", "text\r\n")));
     collect();
     ASSERT_NE(nullptr, app.OpenDocumentFileAsBinary(MakeFile(L"b.bin", std::string("\0\1\2", 3))));

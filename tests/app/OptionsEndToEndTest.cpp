@@ -2,16 +2,20 @@
 // numbers in the open C file while the sheet stays, a refused tab size on the General page
 // (answered) keeping the sheet, OK with a good one, and both values holding after a restart;
 // the File Associations page in the user's classes; the settings package exported and
-// imported through the file dialogs; the folder fields and the icon picker of real pages.
+// imported through the file dialogs, and an import reaching the looks of the open panes; the
+// folder fields and the icon picker of real pages.
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
 
+#include "core/ScratchRegKey.h"
 #include "kit/ColorSelector.h"
+#include "options/SettingsPackage.h"
 #include "res/resource.h"
 
 #include <algorithm>
 #include <commctrl.h>
+#include <richedit.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -486,6 +490,117 @@ TEST(OptionsEndToEnd, ExportThenImportThroughTheFileDialogsBringsTheExportedSett
 
         Press(opened.sheet, IDOK);
         EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(opened.sheet); }, kWait));
+        program.Close();
+        EXPECT_EQ(0, program.WaitForExit(30000));
+    }
+    qvtest::ClearProgramState();
+}
+
+namespace
+{
+// The bytes as a REGEDIT4 "hex:" value.
+CString HexValue(const void* data, size_t size)
+{
+    CString text = L"hex:";
+    const auto* bytes = static_cast<const BYTE*>(data);
+    for (size_t i = 0; i < size; ++i)
+        text.AppendFormat(i ? L",%02x" : L"%02x", bytes[i]);
+    return text;
+}
+
+// A package of the settings that give every input/output, console and find-results pane an
+// Arial font, the output panes a red background and the result lists red text.
+CString WriteLooksPackage(const CString& path)
+{
+    CHARFORMATW format{};
+    format.cbSize = sizeof(format);
+    format.dwMask = CFM_SIZE | CFM_FACE | CFM_COLOR | CFM_BOLD;
+    format.dwEffects = CFE_AUTOCOLOR;
+    format.yHeight = 240;
+    wcscpy_s(format.szFaceName, L"Arial");
+    const COLORREF red = RGB(255, 0, 0);
+    LOGFONTW font{};
+    font.lfHeight = -13;
+    font.lfWeight = FW_NORMAL;
+    wcscpy_s(font.lfFaceName, L"Arial");
+    const CString key = CString(L"[HKEY_CURRENT_USER\\") + qvtest::kProgramSettingsKey;
+    CString reg = L"REGEDIT4\r\n\r\n" + key + L"]\r\n\"CheckUpdate\"=dword:00000000\r\n\r\n" + key + L"\\Output]\r\n";
+    for (const wchar_t* pane : {L"Output1", L"Output2", L"Console1", L"Console2"})
+        reg += CString(L"\"") + pane + L"_Font\"=" + HexValue(&format, sizeof(format)) + L"\r\n\"" + pane +
+               L"_BkColor\"=" + HexValue(&red, sizeof(red)) + L"\r\n";
+    reg += L"\r\n" + key + L"\\SearchResult]\r\n";
+    for (const wchar_t* pane : {L"SearchResult0", L"SearchResult1"})
+        reg += CString(L"\"") + pane + L"_Font\"=" + HexValue(&font, sizeof(font)) + L"\r\n\"" + pane +
+               L"_FontColor\"=dword:000000ff\r\n";
+    const std::string text = qvtest::AnsiBytes(reg);
+    const std::vector<BYTE> package =
+        BuildSettingsPackage({{L"Quilvern.reg", FILE_ATTRIBUTE_NORMAL, std::vector<BYTE>(text.begin(), text.end())}});
+    EXPECT_TRUE(qvtest::WriteBytes(path, std::string(package.begin(), package.end())));
+    return path;
+}
+
+// Every input/output, console and find-results pane has its window and shows the font; the
+// output panes with that background, the lists with that text colour (COLORREFs in hex).
+bool PanesShow(const qvtest::ProbeReport& report, const CString& face, const CString& background,
+               const CString& textColor, bool exactly)
+{
+    const std::vector<qvtest::ProbeRecord> consoles = report.OfKind(L"console");
+    const std::vector<qvtest::ProbeRecord> lists = report.OfKind(L"results");
+    if (consoles.size() != 4 || lists.size() != 2)
+        return false;
+    auto matches = [&](const CString& value, const CString& wanted) { return (value == wanted) == exactly; };
+    for (const qvtest::ProbeRecord& pane : consoles)
+        if (pane.Get(L"font").IsEmpty() || !matches(pane.Get(L"font"), face) ||
+            !matches(pane.Get(L"background"), background))
+            return false;
+    for (const qvtest::ProbeRecord& list : lists)
+        if (list.Get(L"font").IsEmpty() || !matches(list.Get(L"font"), face) ||
+            !matches(list.Get(L"textcolor"), textColor))
+            return false;
+    return true;
+}
+}
+
+// A settings import reaches the looks of the panes that are open: the two input/output panes,
+// the two consoles and the two find-results lists show the imported fonts and colours at
+// once, while the options sheet stays open.
+TEST(OptionsEndToEnd, ASettingsImportGivesTheOpenPanesTheImportedFontsAndColours)
+{
+    ASSERT_TRUE(StartWithoutUpdateCheck());
+    qvtest::ScratchDir dir;
+    const CString file = dir / L"notes.txt";
+    ASSERT_TRUE(qvtest::WriteBytes(file, "notes\r\n"));
+    const CString package = WriteLooksPackage(dir / L"looks.qvc");
+    {
+        qvtest::QuilvernProcess program;
+        ASSERT_TRUE(program.Start(L"notes.txt", dir.Path()));
+        HWND main = program.WaitUntilStarted();
+        ASSERT_NE(nullptr, main);
+        ASSERT_TRUE(qvtest::WaitForDocument(program, file, L"modified", L"0"));
+        for (UINT pane : {ID_PANE_OUTPUT_1, ID_PANE_OUTPUT_2, ID_PANE_CONSOLE_1, ID_PANE_CONSOLE_2,
+                          ID_PANE_FIND_RESULTS_1, ID_PANE_FIND_RESULTS_2})
+            ::PostMessageW(main, WM_COMMAND, pane, 0);
+        ASSERT_TRUE(qvtest::WaitForReport(
+            program, [](const qvtest::ProbeReport& r) { return PanesShow(r, L"Arial", L"0000FF", L"0000FF", false); },
+            kWait))
+            << "every pane has its window and none shows the imported looks yet";
+
+        const DWORD pid = program.ProcessId();
+        ::PostMessageW(main, WM_COMMAND, ID_TOOLS_OPTIONS, 0);
+        HWND sheet = qvtest::WaitForDialogOf(pid, L"Options", kWait);
+        ASSERT_NE(nullptr, sheet);
+        ASSERT_NO_FATAL_FAILURE(ClickPageButton(sheet, kImportButton));
+        ASSERT_TRUE(qvtest::AnswerFileDialog(pid, L"Open", package));
+        HWND question = nullptr;
+        ASSERT_TRUE(MessageBoxShows(pid, L"All current settings will be lost. Do you want to continue?", &question));
+        Press(question, IDYES);
+
+        EXPECT_TRUE(qvtest::WaitForReport(
+            program, [](const qvtest::ProbeReport& r) { return PanesShow(r, L"Arial", L"0000FF", L"0000FF", true); },
+            kWait));
+        EXPECT_TRUE(::IsWindow(sheet));
+        Press(sheet, IDOK);
+        EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }, kWait));
         program.Close();
         EXPECT_EQ(0, program.WaitForExit(30000));
     }

@@ -9,9 +9,11 @@
 #include "controls/ControlHistoryCombo.h"
 #include "controls/ProgressWnd.h"
 #include "core/RegKeyEx.h"
+#include "core/UrlParts.h"
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/document/TextEditDoc.h"
 #include "framework/docview/DocTemplate.h"
+#include "framework/inet/Internet.h"
 #include "res/OpenUrlRes.h"
 #include "res/resource.h"
 
@@ -167,6 +169,91 @@ TEST(OpenUrlDialogRules, AcceptsWhatEachModeCanUseAndPutsTheLoginIn)
         else
             EXPECT_EQ(c.message, message) << CStringA(c.typed).GetString();
     }
+}
+
+// Logins holding the characters that end a URL's parts: the URL the dialog builds puts them
+// in escaped, the parser the transfers use gives them back whole, the host, port and path
+// stay where they are, and the URL shown without its password keeps none of it.
+TEST(OpenUrlDialogRules, LoginsWithUrlCharactersGoThroughTheParserWhole)
+{
+    const struct
+    {
+        const wchar_t* user;
+        const wchar_t* password;
+    } logins[] = {
+        {L"me", L"pw"},
+        {L"me@corp", L"p/w"},
+        {L"a:b", L"c@d:e"},
+        {L"me", L"x#y?z"},
+        {L"me", L"100%"},
+        {L"me", L"%41%2F"},
+        {L"me", L"/@:#?&=+ ;"},
+        {L"\u00FCser", L"p\u00E4ss w\u00F6rd \u20AC"},
+    };
+    const struct
+    {
+        BOOL open;
+        const wchar_t* typed;
+        DWORD service;
+        INTERNET_PORT port;
+        const wchar_t* start; // what the URL begins with
+    } targets[] = {
+        {FALSE, L"ftp://host/dir/a.txt", AFX_INET_SERVICE_FTP, 21, L"ftp://"},
+        {TRUE, L"ftp://host:2121/dir/a.txt", AFX_INET_SERVICE_FTP, 2121, L"ftp://"},
+        {TRUE, L"http://host/dir/a.txt", AFX_INET_SERVICE_HTTP, 80, L"http://"},
+        {TRUE, L"http://host:8080/dir/a.txt", AFX_INET_SERVICE_HTTP, 8080, L"http://"},
+    };
+    for (const auto& target : targets)
+        for (const auto& login : logins)
+        {
+            SCOPED_TRACE(CStringA(CString(target.typed) + L" " + login.user + L" " + login.password).GetString());
+            CString url;
+            UINT message = 0;
+            ASSERT_TRUE(COpenURLDlg::BuildUrl(target.open, target.typed, login.user, login.password, url, message));
+            EXPECT_EQ(0, url.Find(target.start));
+            for (DWORD flags : {DWORD{0}, DWORD{ICU_NO_ENCODE}})
+            {
+                DWORD service = 0;
+                CString server, object, user, password;
+                INTERNET_PORT port = 0;
+                ASSERT_TRUE(AfxParseURLEx(url, service, server, object, port, user, password, flags)) << flags;
+                EXPECT_EQ(target.service, service);
+                EXPECT_EQ(CString(L"host"), server);
+                EXPECT_EQ(target.port, port);
+                EXPECT_EQ(CString(L"/dir/a.txt"), object);
+                EXPECT_EQ(CString(login.user), user);
+                EXPECT_EQ(CString(login.password), password);
+            }
+            const CString shown = RemoveUrlPassword(url);
+            EXPECT_EQ(-1, shown.Find(EscapeUrlLogin(login.password) + L"@"));
+            EXPECT_EQ(url.GetLength() - 1 - EscapeUrlLogin(login.password).GetLength(), shown.GetLength());
+        }
+}
+
+// The server's login gets the password as the user typed it, characters that end a URL's
+// parts included: over ftp, and over http's basic authentication.
+TEST_F(UrlTransferTest, ALoginWithUrlCharactersReachesTheServersWhole)
+{
+    REQUIRE_URL_SERVERS();
+    ServeFtp(L"login.txt", "by ftp\r\n");
+    ServeHttp(L"login.txt", "by http\r\n");
+    const struct
+    {
+        CString typed;
+        const wchar_t* text;
+    } cases[] = {{S().Ftp(L"", L"login.txt"), L"by ftp"}, {S().Http(L"private/login.txt"), L"by http"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(CStringA(c.typed).GetString());
+        CString url;
+        UINT message = 0;
+        ASSERT_TRUE(COpenURLDlg::BuildUrl(TRUE, c.typed, L"me@corp", L"p/w@x:y#z? %41", url, message));
+        auto* doc = dynamic_cast<CTextEditDoc*>(app.OpenDocumentFile(url));
+        ASSERT_NE(nullptr, doc) << (app.prompts.empty() ? "" : CStringA(app.prompts.back()).GetString());
+        EXPECT_EQ(CString(c.text), DocText(doc));
+        doc->OnCloseDocument();
+    }
+    EXPECT_TRUE(app.prompts.empty());
 }
 
 TEST_F(UrlTransferTest, SaveDialogGivesTheLoginUrlAndKeepsNoPasswordInItsHistory)

@@ -25,7 +25,7 @@ using tooltest::CAnsweringHost;
 
 namespace
 {
-class SettingsHost : public IOptionsHost
+class SettingsHost : public COptionsHostStandIn
 {
 public:
     CString GetSettingsKey() override { return key; }

@@ -15,7 +15,7 @@
 
 namespace optest
 {
-class RecordingHost : public IOptionsHost
+class RecordingHost : public COptionsHostStandIn
 {
 public:
     explicit RecordingHost(const CString& key) : m_key(key) {}

@@ -118,19 +118,23 @@ protected:
 TEST_F(PageLangTest, ListsThePacksAndSwitchesOnlyOnAChange)
 {
     OpenLanguagePage();
-    ASSERT_EQ(2, ListView_GetItemCount(List()));
-    EXPECT_EQ(CString(L"Deutsch"), Cell(0, 0));
-    EXPECT_EQ(CString(L"1.0"), Cell(0, 1));
-    EXPECT_EQ(CString(L"Anna"), Cell(0, 2));
-    EXPECT_EQ(FormatTimeCodes(CTime(2011, 5, 3, 0, 0, 0), L"%x"), Cell(0, 3));
-    EXPECT_EQ(CString(L"Francais"), Cell(1, 0));
+    // The program's own language first, chosen as it is the current one; then the packs.
+    ASSERT_EQ(3, ListView_GetItemCount(List()));
+    EXPECT_EQ(CString(L"English (United States)"), Cell(0, 0));
+    EXPECT_EQ(CString(), Cell(0, 1));
+    EXPECT_EQ(LVIS_SELECTED, ListView_GetItemState(List(), 0, LVIS_SELECTED));
+    EXPECT_EQ(CString(L"Deutsch"), Cell(1, 0));
+    EXPECT_EQ(CString(L"1.0"), Cell(1, 1));
+    EXPECT_EQ(CString(L"Anna"), Cell(1, 2));
+    EXPECT_EQ(FormatTimeCodes(CTime(2011, 5, 3, 0, 0, 0), L"%x"), Cell(1, 3));
+    EXPECT_EQ(CString(L"Francais"), Cell(2, 0));
 
-    // No row chosen: the current (built-in) language stays, nothing is written.
+    // The current (built-in) language chosen: it stays, nothing is written.
     EXPECT_TRUE(Apply());
     EXPECT_FALSE(HasLang());
     EXPECT_EQ(0, app.applied);
 
-    SelectRow(0);
+    SelectRow(1);
     EXPECT_TRUE(Apply());
     EXPECT_EQ(1031u, [&] {
         CRegKeyEx key;
@@ -164,7 +168,7 @@ TEST_F(PageLangTest, CheckForUpdateAnswersFromTheServersList)
         {nullptr, listFailed},
     };
     OpenLanguagePage();
-    SelectRow(0);
+    SelectRow(1);
     for (const auto& c : cases)
     {
         fetcher.bodies.clear();
@@ -184,18 +188,18 @@ TEST_F(PageLangTest, ANewerPackIsDownloadedOnYesAndListedAgain)
     fetcher.bodies[L"http://langs.test/lang/German.lng"] =
         "[INFO]\r\nLanguageID=1031\r\nLanguage=Deutsch\r\nVersion=2.0\r\nAuthor=Anna\r\nLastUpdated=2012-01-09\r\n";
     OpenLanguagePage();
-    SelectRow(0);
+    SelectRow(1);
 
     app.answer = IDNO;
     CheckForUpdate();
     ASSERT_EQ(1u, app.prompts.size());
     EXPECT_EQ(LoadStringById(IDS_LANGDL_NEWER_VERSION), app.prompts[0]);
-    EXPECT_EQ(CString(L"1.0"), Cell(0, 1));
+    EXPECT_EQ(CString(L"1.0"), Cell(1, 1));
     EXPECT_EQ(0, app.applied);
 
     app.answer = IDYES;
     CheckForUpdate();
-    EXPECT_EQ(CString(L"2.0"), Cell(0, 1));
+    EXPECT_EQ(CString(L"2.0"), Cell(1, 1));
     EXPECT_NE(std::string::npos, qvtest::ReadBytes(app.dir / L"German.lng").find("Version=2.0"));
     EXPECT_EQ(1, app.applied);
 }

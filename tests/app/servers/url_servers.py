@@ -10,13 +10,16 @@ http:   /files/NAME     the file with its Content-Length
         /nolength/NAME  the file without Content-Length (the end is the close)
         /slow/NAME      the file with its length, 4 KB every 50 ms
         /status/N       an answer with status N and a small page
+        /private/NAME   the file with its length, for the basic login "me@corp" with the
+                        password "p/w@x:y#z? %41" only (else 401)
         anything else   404
 https:  the http paths over TLS with a self-signed certificate made at start (openssl), which
         nothing trusts; 0 when openssl is missing.
 silent: accepts connections and never answers.
 ftp:    user "user" / "secret" (every right), "norename" / "secret" (no rename), "hold" /
         "secret" (reads as "user" does; an upload is never answered: the server holds it),
-        anonymous reading; slowftp: the same users over data connections limited to 64 KB/s.
+        "me@corp" / "p/w@x:y#z? %41" (reading), anonymous reading; slowftp: the same users over
+        data connections limited to 64 KB/s.
 """
 import os
 
@@ -25,6 +28,7 @@ import os
 # out). Nothing but stdin, stdout and stderr is kept.
 os.closerange(3, os.sysconf("SC_OPEN_MAX"))
 
+import base64
 import http.server
 import socket
 import socketserver
@@ -43,6 +47,9 @@ ROOT = os.path.abspath(sys.argv[1])
 PORTS_FILE = sys.argv[2]
 HTTP_ROOT = os.path.join(ROOT, "http")
 FTP_ROOT = os.path.join(ROOT, "ftp")
+# A login whose user name and password hold the characters that end a URL's parts.
+ODD_USER = "me@corp"
+ODD_PASSWORD = "p/w@x:y#z? %41"
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -80,6 +87,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def send_challenge(self):
+        body = b"<html><body>Log in</body></html>"
+        self.send_response(401)
+        self.send_header("WWW-Authenticate", 'Basic realm="test"')
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
     def do_GET(self):
         try:
             parts = self.path.split("/", 2)
@@ -93,6 +109,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send_file(rest, True, 0.05)
             elif kind == "status" and rest.isdigit():
                 self.send_status(int(rest))
+            elif kind == "private":
+                wanted = "Basic " + base64.b64encode((ODD_USER + ":" + ODD_PASSWORD).encode()).decode()
+                if self.headers.get("Authorization") == wanted:
+                    self.send_file(rest, True, 0)
+                else:
+                    self.send_challenge()
             else:
                 self.send_status(404)
         except (BrokenPipeError, ConnectionResetError):
@@ -148,6 +170,7 @@ def ftp_server(ioloop, throttled):
     authorizer.add_user("user", "secret", FTP_ROOT, perm="elradfmwMT")
     authorizer.add_user("norename", "secret", FTP_ROOT, perm="elradwM")
     authorizer.add_user("hold", "secret", FTP_ROOT, perm="elradfmwMT")
+    authorizer.add_user(ODD_USER, ODD_PASSWORD, FTP_ROOT, perm="elr")
     authorizer.add_anonymous(FTP_ROOT)
     handler = type("Handler", (FtpHandler,), {})
     handler.authorizer = authorizer
