@@ -278,11 +278,13 @@ TEST_F(HexEditingTest, UndoAndRedoBringTheChangedBytesIntoView)
     // Far below the change: Undo puts the caret at its start and scrolls there.
     view->GoToOffset(4000);
     ASSERT_GT(view->m_nTopOffset, 200u);
+    // Each typed byte is a step of its own.
     Command(view, ID_EDIT_UNDO);
-    EXPECT_EQ(4096u, m_doc->GetBuffer()->GetLength());
+    EXPECT_EQ(4097u, m_doc->GetBuffer()->GetLength());
     EXPECT_EQ(101u, view->m_nCaretOffset) << "the start of the last typed byte";
     EXPECT_LE(view->m_nTopOffset, 101u);
     Command(view, ID_EDIT_UNDO);
+    EXPECT_EQ(4096u, m_doc->GetBuffer()->GetLength());
     EXPECT_EQ(100u, view->m_nCaretOffset);
     // Redo from the top of the data: the caret after the bytes it puts back.
     view->GoToOffset(0);
