@@ -3,10 +3,13 @@
 #include <cstdio>
 
 #include "framework/base/File.h"
+#include "framework/base/Handle.h"
 #include "framework/base/FileFind.h"
 #include "framework/gdi/Gdi.h"
 
+#include <gtest/gtest.h>
 #include <shlobj.h>
+#include <tlhelp32.h>
 #include <winioctl.h>
 
 #include <atomic>
@@ -79,6 +82,41 @@ void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD) noexcept
 
 }
 
+DWORD Patient(DWORD ms)
+{
+    static const DWORD patience = [] {
+        wchar_t value[16] = {};
+        const DWORD length = ::GetEnvironmentVariableW(L"QV_TEST_PATIENCE", value, _countof(value));
+        const long read = length > 0 && length < _countof(value) ? wcstol(value, nullptr, 10) : 0;
+        return read > 0 ? static_cast<DWORD>(read) : 10u;
+    }();
+    const ULONGLONG scaled = static_cast<ULONGLONG>(ms) * patience;
+    return scaled >= INFINITE ? INFINITE - 1 : static_cast<DWORD>(scaled);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD ms, bool pump, DWORD pollMs)
+{
+    const ULONGLONG end = ::GetTickCount64() + Patient(ms);
+    while (!condition())
+    {
+        if (::GetTickCount64() >= end)
+            return condition();
+        if (!pump)
+        {
+            ::Sleep(pollMs);
+            continue;
+        }
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, pollMs, QS_ALLINPUT);
+    }
+    return true;
+}
+
 UINT_PTR After(UINT ms, std::function<void()> fn)
 {
     const UINT_PTR id = ::SetTimer(nullptr, 0, ms, &TimerProc);
@@ -90,6 +128,65 @@ void Cancel(UINT_PTR id)
 {
     ::KillTimer(nullptr, id);
     Timers().erase(id);
+}
+
+namespace
+{
+void LookFor(std::function<HWND()> find, std::function<void(HWND)> act, ULONGLONG end)
+{
+    if (HWND found = find())
+    {
+        act(found);
+        return;
+    }
+    if (::GetTickCount64() >= end)
+    {
+        ADD_FAILURE() << "the window the test waited for did not come";
+        return;
+    }
+    After(20, [find = std::move(find), act = std::move(act), end]() mutable { LookFor(std::move(find), std::move(act), end); });
+}
+}
+
+void WhenFound(std::function<HWND()> find, std::function<void(HWND)> act, DWORD ms)
+{
+    const ULONGLONG end = ::GetTickCount64() + Patient(ms);
+    After(0, [find = std::move(find), act = std::move(act), end]() mutable { LookFor(std::move(find), std::move(act), end); });
+}
+
+HWND ThreadWindowWith(int controlId)
+{
+    struct SFind
+    {
+        int id;
+        HWND found;
+    } search{controlId, nullptr};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND wnd, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<SFind*>(param);
+            if (::IsWindowVisible(wnd) && ::GetDlgItem(wnd, s->id))
+            {
+                s->found = wnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool AChildProgramRuns()
+{
+    const CFileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot)
+        return false;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    bool runs = false;
+    for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more && !runs; more = ::Process32NextW(snapshot.Get(), &entry))
+        runs = entry.th32ParentProcessID == ::GetCurrentProcessId();
+    return runs;
 }
 
 HWND FocusWithin(HWND topLevel)

@@ -65,10 +65,8 @@ HWND FindDialogOf(DWORD processId, const wchar_t* caption)
 
 HWND WaitForDialogOf(DWORD processId, const wchar_t* caption, DWORD timeoutMs)
 {
-    const DWORD end = ::GetTickCount() + timeoutMs;
     HWND found = nullptr;
-    while (!(found = FindDialogOf(processId, caption)) && ::GetTickCount() < end)
-        ::Sleep(100);
+    WaitUntil([&] { return (found = FindDialogOf(processId, caption)) != nullptr; }, timeoutMs, false, 50);
     return found;
 }
 
@@ -86,9 +84,17 @@ bool AnswerFileDialog(DWORD processId, const wchar_t* caption, const CString& te
     if (!name)
         return false;
     ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(text)));
-    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-    const bool gone = WaitFor([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); }, bCloses ? timeoutMs : 1000);
-    return gone == bCloses;
+    const LPARAM ok = reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK));
+    if (bCloses)
+    {
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), ok);
+        return WaitFor([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); }, timeoutMs);
+    }
+    // OK is handled before this returns: the dialog has gone to the folder, or closed, by then.
+    DWORD_PTR answer = 0;
+    if (!::SendMessageTimeoutW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), ok, SMTO_NORMAL, Patient(timeoutMs), &answer))
+        return false;
+    return ::IsWindow(dialog) && ::IsWindowVisible(dialog);
 }
 
 HWND FocusOf(HWND mainWindow)
@@ -207,16 +213,13 @@ void ActivateNextDocument(HWND mainWindow)
 bool WaitForDocument(QuilvernProcess& program, const CString& path, const wchar_t* field, const wchar_t* value,
                      DWORD timeoutMs)
 {
-    const DWORD end = ::GetTickCount() + timeoutMs;
-    do
-    {
-        const ProbeReport report = program.Probe();
-        const ProbeRecord* document = report.Find(L"document", L"path", path);
-        if (document && document->Get(field) == value)
-            return true;
-        ::Sleep(100);
-    } while (::GetTickCount() < end);
-    return false;
+    return WaitFor(
+        [&] {
+            const ProbeReport report = program.Probe();
+            const ProbeRecord* document = report.Find(L"document", L"path", path);
+            return document && document->Get(field) == value;
+        },
+        timeoutMs);
 }
 
 bool StartWithTwoTypedFiles(QuilvernProcess& program, const CString& folder)

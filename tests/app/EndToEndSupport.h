@@ -6,6 +6,7 @@
 #include "framework/base/String.h"
 
 #include "QuilvernProcess.h"
+#include "TestSupport.h"
 
 #include <windows.h>
 
@@ -57,24 +58,19 @@ bool WaitForDocument(QuilvernProcess& program, const CString& path, const wchar_
 // into b and "A:" into a, each seen modified by the probe; false (the failure reported)
 // when a step did not happen.
 bool StartWithTwoTypedFiles(QuilvernProcess& program, const CString& folder);
-// Waits until the condition holds; whether it did within the time.
+// Waits until the condition holds; whether it did within Patient(timeoutMs).
 template <typename F>
 bool WaitFor(F condition, DWORD timeoutMs = 10000)
 {
-    const DWORD end = ::GetTickCount() + timeoutMs;
-    while (!condition() && ::GetTickCount() < end)
-        ::Sleep(100);
-    return condition();
+    return WaitUntil([&] { return condition() ? true : false; }, timeoutMs, false, 50);
 }
-// The probe's report once it satisfies the condition, or the last one read when the time
-// ran out.
+// The probe's report once it satisfies the condition, or the last one read when
+// Patient(timeoutMs) ran out.
 template <typename F>
 ProbeReport WaitForMatchingReport(QuilvernProcess& program, F condition, DWORD timeoutMs = 10000)
 {
     ProbeReport report;
-    const DWORD end = ::GetTickCount() + timeoutMs;
-    while (!condition(report = program.Probe()) && ::GetTickCount() < end)
-        ::Sleep(100);
+    WaitUntil([&] { return condition(report = program.Probe()) ? true : false; }, timeoutMs, false, 50);
     return report;
 }
 // Waits until the probe's report satisfies the condition.

@@ -218,8 +218,9 @@ TEST_F(ToolsEndToEndTest, AddCommandClickedWithTheMouseKeepsTheSheetOpenAndStore
     ClickButton(properties, ok);
     ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(properties); }));
 
-    // The sheet is still up and takes input; the main window stays disabled under it.
-    ::Sleep(500);
+    // The sheet is still up and takes input; the main window stays disabled under it. The
+    // probe is answered once the program is back in the sheet's message loop.
+    ASSERT_TRUE(program.Probe().complete);
     ASSERT_TRUE(::IsWindow(sheet));
     EXPECT_TRUE(::IsWindowVisible(sheet));
     EXPECT_TRUE(::IsWindowEnabled(sheet));

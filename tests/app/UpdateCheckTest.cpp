@@ -194,12 +194,10 @@ TEST_F(UpdateTransferTest, AVerifiedSetupWaitsInAFreshTemporaryFolderAndRuns)
     ::SetEnvironmentVariableW(L"QV_SETUP_MARKER", marker);
     EXPECT_TRUE(transfer.RunSetup());
     ::SetEnvironmentVariableW(L"QV_SETUP_MARKER", nullptr);
-    for (int i = 0; i < 200 && !Exists(marker); ++i)
-        ::Sleep(50);
+    qvtest::WaitUntil([&] { return Exists(marker); }, 10000);
     EXPECT_TRUE(Exists(marker));
     // The setup's files are its own once it runs; the test clears them away.
-    for (int i = 0; i < 100 && !::DeleteFileW(path); ++i)
-        ::Sleep(50);
+    qvtest::WaitUntil([&] { return ::DeleteFileW(path); }, 5000);
     ::RemoveDirectoryW(path.Left(path.ReverseFind(L'\\')));
 }
 
@@ -325,8 +323,7 @@ TEST_F(UpdateTransferTest, CancelEndsACheckOnAServerThatNeverAnswers)
     ::Sleep(300);
     EXPECT_FALSE(done);
     transfer.Cancel();
-    for (int i = 0; i < 100 && !done; ++i)
-        ::Sleep(50);
+    qvtest::WaitUntil([&] { return done.load(); }, 5000);
     EXPECT_TRUE(done);
     worker.join();
     EXPECT_EQ(UpdateCheckResult::Failed, result);

@@ -245,7 +245,7 @@ TEST_F(ProgressWndTest, AWorkerFeedingTheWindowNeverBlocksTheUserInterfaceThread
     CObjectHandle thread(StartThread(&worker));
     ASSERT_TRUE(thread);
     // The window takes the worker's news while this thread pumps.
-    const DWORD end = ::GetTickCount() + 10000;
+    const DWORD end = ::GetTickCount() + qvtest::Patient(10000);
     while (TextOf(wnd.GetTextControl()).IsEmpty() && ::GetTickCount() < end)
         wnd.PumpPendingMessages(FALSE);
     EXPECT_EQ(0, TextOf(wnd.GetTextControl()).Find(L"Step "));
@@ -254,7 +254,7 @@ TEST_F(ProgressWndTest, AWorkerFeedingTheWindowNeverBlocksTheUserInterfaceThread
     wnd.SendMessage(WM_COMMAND, MAKEWPARAM(CProgressWnd::kCancelId, BN_CLICKED),
                     reinterpret_cast<LPARAM>(wnd.GetCancelButton().m_hWnd));
     EXPECT_TRUE(wnd.IsCancelled());
-    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(thread.Get(), 10000));
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(thread.Get(), qvtest::Patient(10000)));
     EXPECT_GT(steps.load(), 1);
     ctltest::Pump();
 }

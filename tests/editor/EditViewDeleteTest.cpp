@@ -34,11 +34,11 @@ public:
         m_thread = std::thread([this] {
             m_opened = ::OpenClipboard(nullptr) != FALSE;
             ::SetEvent(m_ready);
-            ::WaitForSingleObject(m_release, 10000);
+            ::WaitForSingleObject(m_release, qvtest::Patient(10000));
             if (m_opened)
                 ::CloseClipboard();
         });
-        ::WaitForSingleObject(m_ready, 10000);
+        ::WaitForSingleObject(m_ready, qvtest::Patient(10000));
     }
     ~ClipboardHolder()
     {

@@ -20,7 +20,7 @@ dump() {
     local before
     before=$(logged '^dump:client')
     probe command 31326 >/dev/null
-    for _ in $(seq 50); do [ "$(logged '^dump:client')" -gt "$before" ] && break; sleep 0.2; done
+    for _ in $(seq $((15 * patience))); do [ "$(logged '^dump:client')" -gt "$before" ] && break; sleep 0.2; done
 }
 pane() { grep "^dump:pane $1 " "$log" | tail -n1 | tr -d '\r' | cut -d' ' -f3-; } # state selected l t r b
 area() { grep "^dump:$1 " "$log" | tail -n1 | tr -d '\r' | cut -d' ' -f2-; }    # l t r b
