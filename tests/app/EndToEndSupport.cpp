@@ -106,12 +106,8 @@ HWND FocusOf(HWND mainWindow)
 
 HWND FocusForInput(HWND mainWindow)
 {
-    HWND focus = FocusOf(mainWindow);
-    if (!focus)
-    {
-        ::SetForegroundWindow(mainWindow);
-        WaitFor([&] { return (focus = FocusOf(mainWindow)) != nullptr; }, 5000);
-    }
+    HWND focus = nullptr;
+    WaitFor([&] { return (focus = FocusOf(mainWindow)) != nullptr; }, 5000);
     return focus;
 }
 
@@ -125,8 +121,8 @@ void Type(HWND mainWindow, const wchar_t* text)
 
 void PressKeys(HWND mainWindow, std::initializer_list<WORD> keys)
 {
-    // The system's input goes to the foreground window, which another test program's window
-    // may hold: the keys are pressed once the program's window has come to the front.
+    // The system's input goes to the foreground window: the keys are pressed once the
+    // program's window has come to the front.
     const DWORD thread = ::GetWindowThreadProcessId(mainWindow, nullptr);
     ::SetForegroundWindow(mainWindow);
     WaitFor([&] { return ::GetWindowThreadProcessId(::GetForegroundWindow(), nullptr) == thread; }, 5000);

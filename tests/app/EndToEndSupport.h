@@ -25,13 +25,12 @@ HWND FindDialogOf(DWORD processId, const wchar_t* caption);
 HWND WaitForDialogOf(DWORD processId, const wchar_t* caption, DWORD timeoutMs);
 // The window that has the keyboard focus in the program's user-interface thread.
 HWND FocusOf(HWND mainWindow);
-// The same, for a test about to post input there or waiting for the focus to reach a
-// window: another test program's window may have taken the activation, and with it the
-// focus, so the program's window is brought back to the front first, as a user would click
-// it. nullptr when it has no focus even then.
+// The same, for a test about to post input there: the wait for the program's thread to have
+// a focus (a window it just showed takes it a moment later). nullptr when it has none. The
+// program has its test prefix's desktop to itself, so no other program's window takes its
+// activation.
 HWND FocusForInput(HWND mainWindow);
-// Types the text into the window that has the focus, as the keyboard would (WM_CHAR); a
-// program that lost the activation to another window is brought to the front first.
+// Types the text into the window that has the focus, as the keyboard would (WM_CHAR).
 void Type(HWND mainWindow, const wchar_t* text);
 // Brings the program's window to the front and presses the keys together through the
 // system's input (virtual-key codes, modifiers first: {VK_CONTROL, 'S'}), then releases them.

@@ -101,18 +101,13 @@ protected:
     }
 
     // A click through the system's input on the button, once it is the window under its
-    // centre (the test programs share one desktop: another one's window may cover it).
+    // centre (a window just shown is drawn over the others a moment later).
     static void ClickButton(HWND topLevel, HWND button)
     {
         RECT rect{};
         ::GetWindowRect(button, &rect);
         const POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-        ASSERT_TRUE(qvtest::WaitFor([&] {
-            if (::WindowFromPoint(centre) == button)
-                return true;
-            ::SetForegroundWindow(topLevel);
-            return false;
-        }));
+        ASSERT_TRUE(qvtest::WaitFor([&] { return ::WindowFromPoint(centre) == button; })) << topLevel;
         qvtest::ClickAt(button, qvtest::ClientCentre(button));
     }
 
