@@ -34,6 +34,19 @@ void LoginAs(CFtpServerDlg& record, const wchar_t* user, int port = 0);
 // A folder of the servers' root, made afresh; its path on the server is "/" + name.
 CString FreshServerFolder(const wchar_t* name);
 
+// Holds the FTP watchdog's clock still while it lives: no time-out comes but the one the test
+// drives by moving the clock on.
+class StillClock
+{
+public:
+    StillClock();
+    ~StillClock();
+    StillClock(const StillClock&) = delete;
+    StillClock& operator=(const StillClock&) = delete;
+    // Moves the clock on by ms milliseconds.
+    static void Advance(ULONGLONG ms);
+};
+
 // Answers the password boxes of this thread in turn while it lives: a text typed and OK, or
 // (nullptr, and every box beyond the answers) Cancel. Counts the boxes that came.
 class PasswordAnswers
