@@ -118,7 +118,7 @@ TEST_F(ConsoleViewTest, TerminateDuringAFloodEmptiesThePaneAndKeepsTheTypedLine)
         const std::wstring text = Text();
         return console.GetProcessId() != 0 && text.size() > 4 && text.substr(text.size() - 4) == L">abc";
     })) << CStringA(Text().c_str()).GetString();
-    PumpUntil([] { return false; }, 500);
+    consoletest::PumpFor(500);
     const std::wstring text = Text();
     EXPECT_EQ(text.find(L"Directory of"), std::wstring::npos) << CStringA(text.c_str()).GetString();
     EXPECT_EQ(std::count(text.begin(), text.end(), L'>'), 1) << CStringA(text.c_str()).GetString();
