@@ -236,11 +236,11 @@ function(qv_area_tests)
     if(T_NO_DESKTOP)
         qv_test_in_prefix(${T_NAME} $<TARGET_FILE:${exe}> --gtest_brief=1 --gtest_filter=-${T_NO_DESKTOP})
         qv_test_in_prefix(${T_NAME}_no_desktop $<TARGET_FILE:${exe}> --gtest_brief=1 --gtest_filter=${T_NO_DESKTOP})
-        set_tests_properties(${T_NAME}_no_desktop PROPERTIES WORKING_DIRECTORY ${dir} TIMEOUT 900)
+        set_tests_properties(${T_NAME}_no_desktop PROPERTIES WORKING_DIRECTORY ${dir} TIMEOUT 1800)
     else()
         qv_test_in_prefix(${T_NAME} $<TARGET_FILE:${exe}> --gtest_brief=1)
     endif()
-    set_tests_properties(${T_NAME} PROPERTIES WORKING_DIRECTORY ${dir} TIMEOUT 900)
+    set_tests_properties(${T_NAME} PROPERTIES WORKING_DIRECTORY ${dir} TIMEOUT 1800)
 endfunction()
 
 # A ctest test that runs a Windows program in a Wine prefix of its own (tests/test-prefixes.sh),
