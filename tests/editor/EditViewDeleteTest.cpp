@@ -2,6 +2,7 @@
 // clipboard commands that change text (Cut, Cut (Append), Paste) and Undo and Redo with their
 // item texts.
 #include "EditViewTestSupport.h"
+#include "TestSupport.h"
 
 #include "editor/IntelliSenseOptions.h"
 #include "editor/document/TextEditDoc.h"
