@@ -7,7 +7,6 @@
 #include "framework/base/FileFind.h"
 #include "framework/gdi/Gdi.h"
 
-#include <gtest/gtest.h>
 #include <shlobj.h>
 #include <tlhelp32.h>
 #include <winioctl.h>
@@ -128,30 +127,6 @@ void Cancel(UINT_PTR id)
 {
     ::KillTimer(nullptr, id);
     Timers().erase(id);
-}
-
-namespace
-{
-void LookFor(std::function<HWND()> find, std::function<void(HWND)> act, ULONGLONG end)
-{
-    if (HWND found = find())
-    {
-        act(found);
-        return;
-    }
-    if (::GetTickCount64() >= end)
-    {
-        ADD_FAILURE() << "the window the test waited for did not come";
-        return;
-    }
-    After(20, [find = std::move(find), act = std::move(act), end]() mutable { LookFor(std::move(find), std::move(act), end); });
-}
-}
-
-void WhenFound(std::function<HWND()> find, std::function<void(HWND)> act, DWORD ms)
-{
-    const ULONGLONG end = ::GetTickCount64() + Patient(ms);
-    After(0, [find = std::move(find), act = std::move(act), end]() mutable { LookFor(std::move(find), std::move(act), end); });
 }
 
 HWND ThreadWindowWith(int controlId)
