@@ -541,7 +541,6 @@ TEST_F(FtpPaneTest, AKeepAliveDuringAnOperationIsSkippedAndTheCloseDoesNotWait)
     ftptest::FreshServerFolder(L"pane-hang");
     MakePane(L"hang", L"pane-hang");
     // The watchdog's clock stands still: only the close can end the wait.
-    const ftptest::StillClock clock;
     const UINT_PTR timer = reinterpret_cast<UINT_PTR>(&Record());
     bool running = false;
     int keepAlives = -1;
@@ -570,8 +569,16 @@ TEST_F(FtpPaneTest, AListingThatNeverAnswersEndsAtTheWatchdogAndTheServerShowsNo
     SetFtpWatchdogMs(1500);
     MakePane(L"hang", L"pane-hang2");
     app.prompts.clear();
+    // The watchdog's clock moves past its time every 300 ms until the wait has ended.
+    UINT_PTR pending = 0;
+    std::function<void()> late = [&] {
+        ftptest::StillClock::Advance(1500);
+        pending = qvtest::After(300, late);
+    };
+    pending = qvtest::After(300, late);
     Ctrl().SelectItem(Server());
     Ctrl().Expand(Server(), TVE_EXPAND);
+    qvtest::Cancel(pending);
     EXPECT_FALSE(Record().IsConnected());
     ASSERT_EQ(1u, app.prompts.size());
     EXPECT_NE(-1, app.prompts[0].Find(L"doesn't respond"));

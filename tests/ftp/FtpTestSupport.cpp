@@ -50,7 +50,8 @@ CString FreshServerFolder(const wchar_t* name)
 
 namespace
 {
-std::atomic<ULONGLONG> g_stillNow{0};
+std::atomic<ULONGLONG> g_stillNow{1000000};
+int g_stillClocks = 0; // user-interface thread only
 
 ULONGLONG StillNow()
 {
@@ -60,13 +61,14 @@ ULONGLONG StillNow()
 
 StillClock::StillClock()
 {
-    g_stillNow = 1000000;
-    SetFtpWatchdogClock(&StillNow);
+    if (g_stillClocks++ == 0)
+        SetFtpWatchdogClock(&StillNow);
 }
 
 StillClock::~StillClock()
 {
-    SetFtpWatchdogClock(nullptr);
+    if (--g_stillClocks == 0)
+        SetFtpWatchdogClock(nullptr);
 }
 
 void StillClock::Advance(ULONGLONG ms)

@@ -228,7 +228,6 @@ TEST_F(FtpThreadTest, AFailedLoginIsReportedAndLeavesTheRecordUnconnected)
 TEST_F(FtpThreadTest, AListingThatNeverAnswersEndsAtTheWatchdogWhileMessagesAreAnswered)
 {
     REQUIRE_FTP_SERVERS();
-    const ftptest::StillClock clock;
     SetFtpWatchdogMs(1500);
     CFtpServerDlg record;
     Login(record, L"hang");
@@ -270,7 +269,6 @@ TEST_F(FtpThreadTest, AListingThatNeverAnswersEndsAtTheWatchdogWhileMessagesAreA
 TEST_F(FtpThreadTest, AServerThatNeverGreetsEndsAtTheWatchdogAndItsWorkerEnds)
 {
     REQUIRE_FTP_SERVERS();
-    const ftptest::StillClock clock;
     SetFtpWatchdogMs(1500);
     CFtpServerDlg record;
     Login(record, L"user", ftptest::GetFtpTestServers().silent);

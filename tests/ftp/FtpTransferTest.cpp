@@ -50,8 +50,8 @@ protected:
 
 // Cancels the next transfer mid-way: after its first block the worker clicks Cancel of the
 // progress window of the test's thread and stays until the program has taken the cancel, so
-// that the cancel lands with blocks still to come, on a quiet machine as on a loaded one. The
-// watchdog's clock stands still meanwhile: the held worker moves nothing.
+// that the cancel lands with blocks still to come, on a quiet machine as on a loaded one (the
+// fixture holds the watchdog's clock still: the held worker moves nothing meanwhile).
 class CancelAfterFirstBlock
 {
 public:
@@ -80,7 +80,6 @@ public:
     bool LandedMidway() const { return m_clicked && m_taken && m_midway; }
 
 private:
-    ftptest::StillClock m_clock;
     std::atomic<bool> m_clicked{false};
     std::atomic<bool> m_taken{false};
     std::atomic<bool> m_midway{false};
