@@ -6,21 +6,13 @@
 #include <shellapi.h>
 
 #include <new>
-#include <vector>
 
 int CopyFileForElevatedSave(const CString& source, const CString& target)
 {
     try
     {
-        CFile in(source, CFile::modeRead | CFile::shareDenyWrite);
-        // Like every save: the bytes go into a new file beside the target, which takes the
-        // target's place only once complete; a copy that fails half way leaves the old file.
-        CAtomicFileWriter writer(target);
-        CFile& out = writer.GetFile();
-        std::vector<BYTE> chunk(0x10000);
-        for (UINT got; (got = in.Read(chunk.data(), static_cast<UINT>(chunk.size()))) > 0;)
-            out.Write(chunk.data(), got);
-        writer.Commit();
+        // Like every save: a copy that fails half way leaves the old file.
+        CopyFileAtomically(source, target);
         return 0;
     }
     catch (CFileException& e)

@@ -1,9 +1,12 @@
 #include "app/FindShellHost.h"
 
+#include "app/DocumentList.h"
 #include "app/MainFrame.h"
 #include "app/QuilvernApp.h"
 #include "editor/document/QuilvernDoc.h"
+#include "editor/document/TextEditDoc.h"
 #include "editor/view/TextViewHost.h"
+#include "framework/docview/DocTemplate.h"
 #include "framework/docview/View.h"
 #include "framework/res/FrameworkRes.h"
 #include "res/resource.h"
@@ -12,6 +15,22 @@ CDocument* CShellFindHost::GetActiveEditorDoc()
 {
     CMainFrame* frame = m_app.GetMainFrame();
     return frame && frame->m_hWnd ? frame->GetActiveEditorDoc() : nullptr;
+}
+
+std::vector<SOpenFileDocument> CShellFindHost::GetOpenFileDocuments()
+{
+    // The documents the user edits; the quick view only previews a file and holds no edits.
+    std::vector<SOpenFileDocument> docs;
+    for (CQuilvernDoc* doc : EditorDocumentsOf(m_app.m_pTextDocTemplate))
+        if (!doc->GetPathName().IsEmpty())
+        {
+            auto* text = dynamic_cast<CTextEditDoc*>(doc);
+            docs.push_back({doc->GetPathName(), text ? text->GetTextBuffer() : nullptr});
+        }
+    for (CQuilvernDoc* doc : EditorDocumentsOf(m_app.m_pHexDocTemplate))
+        if (!doc->GetPathName().IsEmpty())
+            docs.push_back({doc->GetPathName(), nullptr});
+    return docs;
 }
 
 CSearchResultView* CShellFindHost::GetResultList(int index)

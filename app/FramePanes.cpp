@@ -22,6 +22,7 @@
 #include "res/FileBrowserRes.h"
 #include "res/resource.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -323,16 +324,22 @@ void CFramePanes::AddPanesToProbe(CProbeReport& report)
         hwnd.Format(L"%llu", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(view->m_hWnd)));
         pid.Format(L"%lu", view->GetProcessId());
         history.Format(L"%u", static_cast<unsigned>(view->GetInputLine().GetHistory().size()));
+        // The end of the text, its first line, and what the window shows.
         std::wstring text = view->m_hWnd ? view->GetPaneText() : std::wstring();
+        std::wstring head = text.substr(0, std::min(text.find(L'\n'), static_cast<size_t>(200)));
         if (text.size() > 200)
             text.erase(0, text.size() - 200);
+        const std::wstring top = view->m_hWnd ? view->GetTopLineText() : std::wstring();
         report.AddLine(L"console", {{L"id", id},
                                     {L"window", hwnd},
                                     {L"running", view->IsProcessRunning() ? L"1" : L"0"},
                                     {L"pid", pid},
                                     {L"input", view->GetInputLine().GetLine().c_str()},
                                     {L"history", history},
-                                    {L"text", text.c_str()}});
+                                    {L"text", text.c_str()},
+                                    {L"head", head.c_str()},
+                                    {L"top", top.c_str()},
+                                    {L"end", view->m_hWnd && view->IsShowingEnd() ? L"1" : L"0"}});
     }
     // One "clipboard" line per stored text, oldest first (line breaks show as spaces).
     for (int index = 0; index < m_wndClipboards.GetRecordCount(); ++index)

@@ -248,6 +248,10 @@ void CMainFrame::AddDocumentsToProbe(CProbeReport& report)
             }
             fields.emplace_back(L"modified", doc->IsModified() ? L"1" : L"0");
             fields.emplace_back(L"active", doc == active ? L"1" : L"0");
+            CString views;
+            views.Format(L"%u", static_cast<unsigned>(doc->GetViews().size()));
+            fields.emplace_back(L"views", views);
+            fields.emplace_back(L"title", doc->GetTitle());
             report.AddLine(L"document", fields);
         }
     }

@@ -6,8 +6,8 @@
 // The report is one record a line: a kind, then tab-separated "name=value" fields, e.g.
 //   application	started=1
 //   startup	first=310.2	language=322.0	resources=351.7	bars=610.4	...	painted=1204.5
-//   document	template=text	path=C:\a.txt	line=11	column=0	syntax=	lines=40	loading=0	modified=0	active=1
-//   document	template=binary	path=C:\data.bin	length=8192	top=4096	caret=4096	readonly=0	modified=0	active=0
+//   document	template=text	path=C:\a.txt	line=11	column=0	syntax=	lines=40	loading=0	modified=0	active=1	views=1	title=a.txt
+//   document	template=binary	path=C:\data.bin	length=8192	top=4096	caret=4096	readonly=0	modified=0	active=0	views=2	title=data.bin
 //   bar	id=5254	title=Search Bar	visible=1	row=0	controls=57601:New|57603:Open	window=65620	rects=0,0,23,22|23,0,46,22
 //   statusbar	visible=1	panes=10	text=Ready
 //   frame	topmost=0	caption=Quilvern - [C:\a.txt]	focus=view
@@ -19,8 +19,9 @@
 // and a last line "end". The main frame writes whether start-up has finished, the
 // moments start-up has reached so far (app/StartupTrace.h), the
 // documents (one "document" line each; a text document's lines so far and whether a large
-// file is still arriving), its command bars, its status bar, whether it is
-// topmost, its caption and what has the keyboard focus (CMainFrame::DescribeFocus), the
+// file is still arriving; how many views show it, and its title), its command bars, its
+// status bar, whether it is topmost, its caption and what has the keyboard focus
+// (CMainFrame::DescribeFocus), the
 // document tabs (icon: the state picture shown, -1 for none; rect on the screen) and its
 // docking panes (state docked, collapsed, floating or closed; visible while it
 // shows; whether its window exists and whether it shows wrapped in a docking frame);

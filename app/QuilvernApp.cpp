@@ -135,6 +135,8 @@ void CQuilvernApp::UninstallHosts()
     CPanesHost::Install(nullptr);
     CTemplatesHost::Install(nullptr);
     SetFtpConnectionLender(nullptr);
+    // The server records go with the program's windows, not with the static objects.
+    m_ftpLender.GetStore().Forget();
     m_bHostsInstalled = FALSE;
 }
 

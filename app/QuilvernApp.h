@@ -52,13 +52,13 @@ public:
     // first. The document, or nullptr (a folder, or a failed open, which was reported).
     CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
     // The same with the hexadecimal editor whatever the file holds; nullptr without it.
-    // replaceUntitled FALSE leaves the active untitled document alone (a document switching
-    // itself to the hexadecimal editor closes itself afterwards).
-    CDocument* OpenDocumentFileAsBinary(LPCTSTR lpszFileName, BOOL replaceUntitled = TRUE);
-    // A new text document of the file whatever its bytes, beside every open document (a
-    // binary document switching to the text editor closes itself afterwards); nullptr when
-    // the open failed (reported).
+    CDocument* OpenDocumentFileAsBinary(LPCTSTR lpszFileName);
+    // A new text or binary document of the file whatever its bytes, beside every open
+    // document, even one of the same path: a document switching itself to the other editor
+    // closes itself afterwards, so it must get a document of its own, never itself back.
+    // nullptr when the open failed (reported) or there is no such template.
     CDocument* OpenDocumentFileAsText(LPCTSTR lpszFileName);
+    CDocument* OpenDocumentFileAsNewBinary(LPCTSTR lpszFileName);
     // Opens the paths of the command line (options skipped) and applies their positions.
     void OpenCommandLineFiles();
     // A new untitled text document when neither the text nor the binary template holds one.
@@ -230,7 +230,7 @@ private:
     CShellFindHost m_findHost{*this};
     CShellPanesHost m_panesHost{*this};
     CShellTemplatesHost m_templatesHost{*this};
-    CFtpServerLender m_ftpLender; // its records: the FTP pane's server tree, once it exists
+    CFtpServerLender m_ftpLender; // the run's FTP servers, shown by the FTP pane's tree once it exists
     BOOL m_bHostsInstalled = FALSE;
     std::vector<CString> m_arguments; // after the program name
     BOOL m_bCommandLineSet = FALSE;

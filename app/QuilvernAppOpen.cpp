@@ -139,7 +139,7 @@ CDocument* CQuilvernApp::OpenDocumentFile(LPCTSTR lpszFileName)
         m_pHexDocTemplate && !path.IsEmpty() && IsBinaryFile(path) ? m_pHexDocTemplate : m_pTextDocTemplate, path);
 }
 
-CDocument* CQuilvernApp::OpenDocumentFileAsBinary(LPCTSTR lpszFileName, BOOL replaceUntitled)
+CDocument* CQuilvernApp::OpenDocumentFileAsBinary(LPCTSTR lpszFileName)
 {
     if (!m_pHexDocTemplate)
         return nullptr;
@@ -160,8 +160,7 @@ CDocument* CQuilvernApp::OpenDocumentFileAsBinary(LPCTSTR lpszFileName, BOOL rep
         if (BrowseIfFolder(path))
             return nullptr;
     }
-    if (replaceUntitled)
-        CloseUntouchedUntitled(TRUE);
+    CloseUntouchedUntitled(TRUE);
     return OpenWithTemplate(m_pHexDocTemplate, path);
 }
 
@@ -170,6 +169,13 @@ CDocument* CQuilvernApp::OpenDocumentFileAsText(LPCTSTR lpszFileName)
     if (!m_pTextDocTemplate || !lpszFileName || !*lpszFileName)
         return nullptr;
     return m_pTextDocTemplate->OpenDocumentFile(lpszFileName, TRUE);
+}
+
+CDocument* CQuilvernApp::OpenDocumentFileAsNewBinary(LPCTSTR lpszFileName)
+{
+    if (!m_pHexDocTemplate || !lpszFileName || !*lpszFileName)
+        return nullptr;
+    return m_pHexDocTemplate->OpenDocumentFile(lpszFileName, TRUE);
 }
 
 void CQuilvernApp::OpenUntitledWhenNoneOpen()

@@ -139,9 +139,9 @@ BOOL CShellDocumentHost::CopyTextToClipboard(const CString& text)
 
 CDocument* CShellDocumentHost::OpenInHexEditor(const CString& path, BOOL temporary)
 {
-    // The document that switches closes itself afterwards: it must not be taken for an
-    // untouched untitled document and closed here first.
-    CDocument* doc = m_app.OpenDocumentFileAsBinary(path, FALSE);
+    // A new document even when the path is open: the one that switches is open under it,
+    // and closes itself once this returns.
+    CDocument* doc = m_app.OpenDocumentFileAsNewBinary(path);
     auto* hexDoc = dynamic_cast<CHexEditDoc*>(doc);
     if (temporary && hexDoc && hexDoc->GetBuffer())
         hexDoc->GetBuffer()->TakeOverBaseFile();

@@ -95,7 +95,10 @@ void CInputLine::Insert(const std::wstring& text)
 
 void CInputLine::InsertName(const std::wstring& name)
 {
-    std::wstring text = name.find(L' ') != std::wstring::npos ? L"\"" + name + L"\"" : name;
+    // Unquoted, a blank or a separator would split the name for the command interpreter, and
+    // an & or a caret would change the command when the line is sent.
+    const bool bQuote = name.find_first_of(L" &()^=;,") != std::wstring::npos;
+    std::wstring text = bQuote ? L"\"" + name + L"\"" : name;
     if (!m_line.empty() && m_cursor > 0 && !iswspace(m_line[m_cursor - 1]))
         text.insert(text.begin(), L' ');
     Insert(text);

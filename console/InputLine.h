@@ -25,8 +25,9 @@ public:
     std::wstring Send();
     // Text put in at the cursor as it stands (a pasted piece of a line, a name).
     void Insert(const std::wstring& text);
-    // A path or name put in by the insert commands: quoted when it holds a blank, and
-    // parted by a blank from a word that ends right before the cursor.
+    // A path or name put in by the insert commands: quoted when it holds a blank or a
+    // character the command interpreter reads specially, and parted by a blank from a word
+    // that ends right before the cursor.
     void InsertName(const std::wstring& name);
     void Clear();
     // The whole line at once (a choice from a list), the cursor within it.

@@ -3,6 +3,7 @@
 #include "console/ConsoleHost.h"
 #include "console/ConsoleSettings.h"
 #include "console/ConsoleText.h"
+#include "console/KeptView.h"
 
 #include "controls/ContextMenu.h"
 #include "controls/FolderDialog.h"
@@ -21,6 +22,7 @@
 #include <richedit.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace
 {
@@ -97,6 +99,34 @@ void KeepTail(std::wstring& text, size_t limit)
     text.erase(0, lineEnd == std::wstring::npos ? cut : lineEnd + 1);
 }
 } // namespace
+
+// Keeps what the user sees over a change of the output: the outermost scope takes the view,
+// the changes inside it report to it, and its end puts the view back (CKeptView).
+class COutputView::CViewScope
+{
+public:
+    explicit CViewScope(COutputView& pane) : m_pane(pane)
+    {
+        if (pane.m_pKept || !pane.m_hWnd || pane.m_bEmptying)
+            return;
+        m_kept.emplace(pane, pane.TextLength() - static_cast<long>(pane.m_inputShown));
+        pane.m_pKept = &*m_kept;
+    }
+    ~CViewScope()
+    {
+        if (!m_kept)
+            return;
+        m_pane.m_pKept = nullptr;
+        if (m_pane.m_hWnd && !m_pane.m_bEmptying)
+            m_kept->Restore(m_pane.InputCaret());
+    }
+    CViewScope(const CViewScope&) = delete;
+    CViewScope& operator=(const CViewScope&) = delete;
+
+private:
+    COutputView& m_pane;
+    std::optional<CKeptView> m_kept;
+};
 
 IMPLEMENT_DYNAMIC(COutputView, CRichEditCtrl)
 
@@ -190,6 +220,7 @@ int COutputView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     LimitText(static_cast<long>(2 * kMaxChars + kTurnChars));
     SendMessage(EM_SETTEXTMODE, TM_PLAINTEXT | TM_SINGLELEVELUNDO | TM_SINGLECODEPAGE);
     SendMessage(EM_SETUNDOLIMIT, 0);
+    m_mark = std::wstring(LoadStringById(IDS_OUTPUT_EARLIER_DROPPED)).substr(0, 200) + L"\n";
     LoadFontAndColors();
     SetReadOnly(TRUE);
     m_bNoticePending = false;
@@ -216,6 +247,9 @@ void COutputView::OnDestroy()
     DropTyping();
     CloseCapture();
     m_inputShown = 0;
+    m_markShown = 0;
+    m_bDropped = false;
+    m_bQueueDropped = false;
     CRichEditCtrl::OnDestroy();
     // The table came from the resources: the system frees it with the program.
     m_hAccel = nullptr;
@@ -382,14 +416,15 @@ void COutputView::Queue(SQueued item)
         std::lock_guard<std::mutex> lock(m_queueLock);
         m_queuedChars += item.text.size();
         m_queue.push_back(std::move(item));
-        // Without a capture file only the last kMaxChars characters can reach the pane: older
+        // Without a capture file only the last m_maxChars characters can reach the pane: older
         // pieces go here, so a flood faster than the interface never piles up in memory.
-        // More than kMaxChars stay, so the pane still starts at a whole line.
+        // More than m_maxChars stay, so the pane still starts at a whole line.
         while (!m_bCapturing && m_queue.size() > 1 && !m_queue.front().bEnd &&
-               m_queuedChars - m_queue.front().text.size() > kMaxChars)
+               m_queuedChars - m_queue.front().text.size() > m_maxChars)
         {
             m_queuedChars -= m_queue.front().text.size();
             m_queue.pop_front();
+            m_bQueueDropped = true;
         }
     }
     PostNotice();
@@ -415,6 +450,8 @@ bool COutputView::IsQueued()
 bool COutputView::TakeQueue(ULONGLONG deadline, size_t& taken)
 {
     taken = 0;
+    if (m_bQueueDropped.exchange(false))
+        m_bDropped = true;
     for (;;)
     {
         SQueued item;
@@ -438,11 +475,14 @@ bool COutputView::TakeQueue(ULONGLONG deadline, size_t& taken)
         std::wstring text = m_input.FilterOutput(std::move(item.text));
         WriteCapture(text);
         // What the pane would drop at once is never kept for the control.
-        if (text.size() >= kMaxChars)
+        if (text.size() >= OutputRoom())
+        {
+            m_bDropped = m_bDropped || !m_waiting.empty();
             m_waiting.swap(text);
+        }
         else
             m_waiting += text;
-        KeepTail(m_waiting, kMaxChars);
+        KeepOutputTail(m_waiting, OutputRoom());
     }
 }
 
@@ -481,7 +521,7 @@ void COutputView::ShowTurn()
     {
         if (!bFlood || start - m_lastShown >= kFloodShowMs)
         {
-            if (bFlood && m_waiting.size() >= kMaxChars)
+            if (bFlood && m_waiting.size() >= OutputRoom())
                 ShowPreview();
             else
                 ShowWaiting(kTurnChars, start + kTurnMs);
@@ -554,13 +594,18 @@ void COutputView::ReplaceOutput(const std::wstring& text)
 {
     if (m_bEmptying)
     {
+        m_bDropped = m_bDropped || !m_afterClear.empty();
         m_afterClear = text;
         return;
     }
     CQuietDrawing quiet(*this, true);
-    DeleteRange(0, TextLength() - static_cast<long>(m_inputShown));
-    SetSel(0, 0);
-    ReplaceSel(text.c_str());
+    CViewScope keep(*this);
+    const long outputEnd = TextLength() - static_cast<long>(m_inputShown);
+    m_bDropped = m_bDropped || outputEnd > static_cast<long>(m_markShown);
+    DeleteRange(0, outputEnd);
+    m_markShown = 0;
+    ReplaceRange(0, 0, text.c_str());
+    ShowMark();
     PlaceCaret();
 }
 
@@ -569,8 +614,8 @@ void COutputView::DropPreview()
     if (!m_previewShown || !m_hWnd)
         return;
     const long outputEnd = TextLength() - static_cast<long>(m_inputShown);
-    SetSel(std::max(0L, outputEnd - static_cast<long>(m_previewShown)), outputEnd);
-    ReplaceSel(L"");
+    ReplaceRange(std::max(static_cast<long>(m_markShown), outputEnd - static_cast<long>(m_previewShown)), outputEnd,
+                 L"");
     m_previewShown = 0;
 }
 
@@ -583,10 +628,11 @@ void COutputView::ShowWaiting(size_t maxChars, ULONGLONG deadline)
         // All of it, as a flush shows it: it goes before anything put in after it.
         m_afterClear += m_waiting;
         m_waiting.clear();
-        KeepTail(m_afterClear, kMaxChars);
+        KeepOutputTail(m_afterClear, OutputRoom());
         return;
     }
     CQuietDrawing quiet(*this, m_previewShown != 0 || m_waiting.size() > kFloodChars);
+    CViewScope keep(*this);
     DropPreview();
     size_t shown = 0;
     // What the pane drops once the waiting text is in goes first, while the least text
@@ -614,8 +660,18 @@ void COutputView::ShowWaiting(size_t maxChars, ULONGLONG deadline)
 void COutputView::InsertOutput(const std::wstring& text)
 {
     const long at = TextLength() - static_cast<long>(m_inputShown);
-    SetSel(at, at);
-    ReplaceSel(text.c_str());
+    ReplaceRange(at, at, text.c_str());
+}
+
+void COutputView::ReplaceRange(long from, long to, const wchar_t* text)
+{
+    const long before = m_pKept ? TextLength() : 0;
+    if (m_pKept)
+        m_pKept->BeforeChange(from);
+    SetSel(from, to);
+    ReplaceSel(text);
+    if (m_pKept)
+        m_pKept->AfterChange(from, to, TextLength() - before + (to - from));
 }
 
 void COutputView::AppendText(const std::wstring& text)
@@ -625,9 +681,10 @@ void COutputView::AppendText(const std::wstring& text)
     if (m_bEmptying)
     {
         m_afterClear += text;
-        KeepTail(m_afterClear, kMaxChars);
+        KeepOutputTail(m_afterClear, OutputRoom());
         return;
     }
+    CViewScope keep(*this);
     DropPreview();
     InsertOutput(text);
     TrimControl(0);
@@ -636,24 +693,64 @@ void COutputView::AppendText(const std::wstring& text)
 
 void COutputView::TrimControl(size_t incoming)
 {
+    const long limit = static_cast<long>(m_maxChars);
     const long length = TextLength();
-    const long total = length + static_cast<long>(incoming);
-    if (total <= static_cast<long>(kMaxChars))
-        return;
-    // Whole lines go, in one deletion; never the input line.
+    const long mark = static_cast<long>(m_markShown);
     const long outputEnd = length - static_cast<long>(m_inputShown);
-    const long excess = total - static_cast<long>(kMaxChars);
-    long cut = outputEnd;
-    if (excess < outputEnd)
+    long total = length + static_cast<long>(incoming);
+    // The mark takes its room as soon as anything goes.
+    if (!m_markShown && (m_bDropped || total > limit))
+        total += static_cast<long>(m_mark.size());
+    if (total > limit && outputEnd > mark)
     {
-        cut = LineIndex(static_cast<int>(LineFromChar(excess)) + 1);
-        if (cut <= 0 || cut > outputEnd)
-            cut = excess;
+        // Whole lines after the mark go, in one deletion; never the input line.
+        const long excess = total - limit;
+        const long cut = mark + excess < outputEnd ? PastLineEnd(mark + excess - 1, outputEnd) : outputEnd;
+        ReplaceRange(mark, cut, L"");
+        m_bDropped = true;
     }
-    if (cut <= 0)
+    ShowMark();
+}
+
+long COutputView::PastLineEnd(long from, long to) const
+{
+    // Lines are short: a few characters are read at a time.
+    const long kChunk = 1024;
+    std::wstring chunk;
+    for (long at = from; at < to; at += kChunk)
+    {
+        const long end = std::min(to, at + kChunk);
+        chunk.assign(static_cast<size_t>(end - at) + 1, L'\0');
+        TEXTRANGEW range{{at, end}, chunk.data()};
+        const long got = static_cast<long>(SendMessage(EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range)));
+        chunk.resize(static_cast<size_t>(std::max(got, 0L)));
+        const size_t lineEnd = chunk.find_first_of(L"\r\n");
+        if (lineEnd != std::wstring::npos)
+            return at + static_cast<long>(lineEnd) + 1;
+        if (got <= 0)
+            break;
+    }
+    return from + 1;
+}
+
+void COutputView::ShowMark()
+{
+    if (!m_bDropped || m_markShown || m_bEmptying || !m_hWnd)
         return;
-    SetSel(0, cut);
-    ReplaceSel(L"");
+    ReplaceRange(0, 0, m_mark.c_str());
+    m_markShown = m_mark.size();
+}
+
+size_t COutputView::OutputRoom() const
+{
+    return m_maxChars > 2 * m_mark.size() ? m_maxChars - m_mark.size() : m_maxChars / 2;
+}
+
+void COutputView::KeepOutputTail(std::wstring& text, size_t limit)
+{
+    const size_t before = text.size();
+    KeepTail(text, limit);
+    m_bDropped = m_bDropped || text.size() < before;
 }
 
 void COutputView::ClearText()
@@ -690,19 +787,35 @@ std::wstring COutputView::LastParagraph(long maxChars) const
 
 CPoint COutputView::PosFromChar(long index) const
 {
-    // Rich edit fills a point; an older control gives the coordinates packed in the result.
-    POINTL point{0x0FFFFFFF, 0x0FFFFFFF};
-    SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), index);
-    if (point.x != 0x0FFFFFFF || point.y != 0x0FFFFFFF)
-        return CPoint(point.x, point.y);
-    const LRESULT packed = SendMessage(EM_POSFROMCHAR, static_cast<WPARAM>(index));
-    return CPoint(static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed)));
+    return RichEditPosFromChar(*this, index);
+}
+
+std::wstring COutputView::GetTopLineText() const
+{
+    const int line = static_cast<int>(SendMessage(EM_GETFIRSTVISIBLELINE));
+    const long from = LineIndex(line);
+    long to = line + 1 < GetLineCount() ? LineIndex(line + 1) : TextLength();
+    if (from < 0 || to <= from)
+        return std::wstring();
+    std::wstring text(static_cast<size_t>(to - from) + 1, L'\0');
+    TEXTRANGEW range{{from, to}, text.data()};
+    const long got = static_cast<long>(SendMessage(EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range)));
+    text.resize(static_cast<size_t>(std::max(got, 0L)));
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n'))
+        text.pop_back();
+    return text;
+}
+
+BOOL COutputView::IsShowingEnd() const
+{
+    return RichEditShowsEnd(*this);
 }
 
 std::wstring COutputView::GetPaneText() const
 {
     if (m_bEmptying)
-        return m_afterClear + (m_bInputAfterClear ? m_input.GetLine() : std::wstring());
+        return (m_bDropped ? m_mark : std::wstring()) + m_afterClear +
+               (m_bInputAfterClear ? m_input.GetLine() : std::wstring());
     const long length = TextLength();
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     TEXTRANGEW range{{0, length}, text.data()};
@@ -803,11 +916,17 @@ void COutputView::OnCaptureToDocument()
 
 void COutputView::PlaceCaret()
 {
-    if (m_bEmptying)
-        return; // placed once the pane is empty
-    const long at = TextLength() - static_cast<long>(m_inputShown) + static_cast<long>(m_input.GetCursor());
+    // Placed once the pane is empty, or when a kept view goes back.
+    if (m_bEmptying || m_pKept)
+        return;
+    const long at = InputCaret();
     SetSel(at, at);
     SendMessage(EM_SCROLLCARET);
+}
+
+long COutputView::InputCaret() const
+{
+    return TextLength() - static_cast<long>(m_inputShown) + static_cast<long>(m_input.GetCursor());
 }
 
 void COutputView::MirrorInputLine(size_t oldLength)
@@ -819,8 +938,7 @@ void COutputView::MirrorInputLine(size_t oldLength)
         return;
     }
     const long end = TextLength();
-    SetSel(end - static_cast<long>(oldLength), end);
-    ReplaceSel(m_input.GetLine().c_str());
+    ReplaceRange(end - static_cast<long>(oldLength), end, m_input.GetLine().c_str());
     m_inputShown = m_input.GetLine().size();
     PlaceCaret();
 }
@@ -840,8 +958,7 @@ void COutputView::SendInputLine()
     // The typed line stays in the pane as part of the conversation.
     m_inputShown = 0;
     const long end = TextLength();
-    SetSel(end, end);
-    ReplaceSel(L"\n");
+    ReplaceRange(end, end, L"\n");
     WriteProcessInput(sent);
     PlaceCaret();
 }
@@ -1005,8 +1122,9 @@ void COutputView::ClearStepwise(bool bShowInput)
 {
     if (!m_hWnd)
         return;
-    // What was put in since the clear began goes with the rest.
+    // What was put in since the clear began goes with the rest, and a new beginning is whole.
     m_afterClear.clear();
+    m_bDropped = false;
     m_bInputAfterClear = bShowInput;
     if (m_bEmptying)
         return;
@@ -1044,7 +1162,7 @@ void COutputView::FinishClear()
     m_bEmptying = false;
     m_waiting.insert(0, m_afterClear);
     m_afterClear.clear();
-    KeepTail(m_waiting, kMaxChars);
+    KeepOutputTail(m_waiting, OutputRoom());
     if (m_bInputAfterClear && !m_input.GetLine().empty())
         MirrorInputLine(0);
     // Output that came meanwhile shows in the turns as usual.
@@ -1067,8 +1185,7 @@ long COutputView::DeleteLinesBefore(long from, long to, int lines)
     const int line = std::max(0, static_cast<int>(LineFromChar(to - 1)) - lines);
     const long lineStart = line > 0 ? static_cast<long>(LineIndex(line)) : 0;
     const long cut = std::min(to - 1, std::max(from, lineStart));
-    SetSel(cut, to);
-    ReplaceSel(L"");
+    ReplaceRange(cut, to, L"");
     return cut;
 }
 
@@ -1079,6 +1196,7 @@ BOOL COutputView::ClearTextFor(ULONGLONG deadline)
     // The input line's copy goes with the rest; the next start puts it back.
     m_inputShown = 0;
     m_previewShown = 0;
+    m_markShown = 0;
     long to = TextLength();
     if (to > 0 && !m_bClearing && IsWindowVisible())
     {
@@ -1137,7 +1255,7 @@ void COutputView::ShowEndOfFlood()
     {
         // Wine's rich edit takes seconds for a pane's worth of text; the user asked for the
         // end, so only the newest lines are shown, in place of all earlier output.
-        KeepTail(m_waiting, kPreviewChars);
+        KeepOutputTail(m_waiting, kPreviewChars);
         ReplaceOutput(m_waiting);
         m_waiting.clear();
         m_previewShown = 0;

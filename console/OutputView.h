@@ -7,9 +7,16 @@
 // text and post one notice when the queue was empty; the user-interface thread shows it in
 // turns of a few dozen milliseconds at most, so a key or any posted message waits little
 // behind it. A flood is shown a few times a second, only its newest lines, and whole once
-// it pauses. The pane keeps at most kMaxChars characters
-// (oldest lines go first); text it would drop is not queued (unless a capture file takes
-// it) and never reaches the control. Output goes before the input line, which stays last.
+// it pauses. The pane keeps at most kMaxChars characters (fewer when a test sets its limit):
+// the oldest lines go first, and once any went the pane's first line says so (a mark that
+// Save and New Document With This Content copy with the rest). Text it would drop is not
+// queued (unless a capture file takes it) and never reaches the control. Output goes before
+// the input line, which stays last.
+//
+// Output does not move what the user sees: a window on the end of the text stays on the
+// newest lines, one scrolled up stays on the same lines (until they go), and a selection of
+// the user's stays on its text (CKeptView). Typing and sending a line bring the input line
+// into view.
 // The child's end is queued behind its last output and handled on the user-interface
 // thread.
 //
@@ -27,12 +34,14 @@
 
 #include "framework/controls/CommonCtrls.h"
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
 
 class CCmdUI;
+class CKeptView;
 
 class COutputView : public CRichEditCtrl, public CRedirect
 {
@@ -48,6 +57,10 @@ public:
 
     COutputView();
     ~COutputView() override;
+
+    // The characters the pane keeps, at most kMaxChars; set before output arrives.
+    void SetOutputLimit(size_t chars) { m_maxChars = std::min(std::max<size_t>(chars, 256), kMaxChars); }
+    size_t GetOutputLimit() const { return m_maxChars; }
 
     // A child of pParent with an empty rectangle and control id nID.
     BOOL Create(CWnd* pParent, UINT nID, DWORD dwStyle);
@@ -107,6 +120,10 @@ public:
     void InsertPaths(const std::vector<CString>& paths, BOOL bNamesOnly);
     // The client position of a character (the end of the text included).
     CPoint PosFromChar(long index) const;
+    // What the user sees: the text of the first line in the window, and whether the last
+    // line is in it.
+    std::wstring GetTopLineText() const;
+    BOOL IsShowingEnd() const;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -150,7 +167,9 @@ protected:
     // length the control shows now.
     void MirrorInputLine(size_t oldLength);
     size_t InputShown() const { return m_inputShown; }
+    // The input line's caret: in the control, and where it is in the control's text.
     void PlaceCaret();
+    long InputCaret() const;
     void ShowLook(CHARFORMATW format, COLORREF background);
 
     LRESULT OnOutputNotice(WPARAM, LPARAM);
@@ -187,6 +206,7 @@ protected:
     CInputLine m_input;
 
 private:
+    class CViewScope;
     struct SQueued
     {
         std::wstring text;
@@ -233,19 +253,32 @@ private:
     long DeleteLinesBefore(long from, long to, int lines);
     // Text put before the input line, nothing else.
     void InsertOutput(const std::wstring& text);
-    // Drops the oldest lines the control holds so that it and incoming more characters stay
-    // within kMaxChars (all its output when incoming alone fills it).
+    // Every change of the control's text: [from, to) becomes text; a kept view hears of it.
+    void ReplaceRange(long from, long to, const wchar_t* text);
+    // Drops the oldest lines the control holds after the mark so that it and incoming more
+    // characters stay within the limit (all its output when incoming alone fills it); the
+    // mark comes in once anything went.
     void TrimControl(size_t incoming);
+    // The position after the first line end in [from, to); from + 1 when there is none.
+    long PastLineEnd(long from, long to) const;
+    // The mark's line at the start of the control, once the beginning was dropped.
+    void ShowMark();
+    // The characters output may take: the limit less the mark's line.
+    size_t OutputRoom() const;
+    // Keeps the last whole lines of text within limit; anything cut off marks the pane.
+    void KeepOutputTail(std::wstring& text, size_t limit);
     void WriteCapture(const std::wstring& text);
     // Types up to and including the first line end; the rest waits for the pause's timer.
     void TypeNow(const std::wstring& text);
     void DropTyping();
     void CloseCapture();
 
+    size_t m_maxChars = kMaxChars;
     std::mutex m_queueLock;
     std::deque<SQueued> m_queue;
     size_t m_queuedChars = 0;              // the text in m_queue
     std::atomic<bool> m_bCapturing{false}; // a capture file takes every character
+    std::atomic<bool> m_bQueueDropped{false}; // the queue let output go
     std::atomic<HWND> m_hNotify{nullptr};
     std::atomic<bool> m_bNoticePending{false};
     std::wstring m_waiting; // taken from the queue, not shown yet
@@ -258,6 +291,10 @@ private:
     ULONGLONG m_lastShown = 0; // when a turn last showed output
     size_t m_inputShown = 0; // characters of the input line the control shows
     size_t m_previewShown = 0; // characters of a flood's preview before the input line
+    bool m_bDropped = false;   // output went since the pane was last emptied
+    size_t m_markShown = 0;    // characters of the mark's line at the start of the control
+    std::wstring m_mark;       // the mark's line, ending in LF
+    CKeptView* m_pKept = nullptr; // the view kept over the change under way
     HACCEL m_hAccel = nullptr;
     int m_paneIndex = 0;
     CString m_section;

@@ -55,6 +55,38 @@ BOOL IsDosProgram(LPCWSTR command)
     return LOWORD(info) == 0x5A4D && HIWORD(info) == 0;
 }
 
+// cmd.exe's own default for delayed expansion (its switches /v:on and /v:off win): the
+// user's setting overrides the machine's.
+BOOL CommandShellDelaysExpansion()
+{
+    BOOL bOn = FALSE;
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+    {
+        DWORD value = 0;
+        DWORD size = sizeof(value);
+        if (::RegGetValueW(root, L"Software\\Microsoft\\Command Processor", L"DelayedExpansion", RRF_RT_REG_DWORD,
+                           nullptr, &value, &size) == ERROR_SUCCESS)
+            bOn = value == 1;
+    }
+    return bOn;
+}
+
+// Why a value was refused, for the message that names it.
+UINT RefusalText(ToolValueRefusal refusal)
+{
+    switch (refusal)
+    {
+    case ToolValueRefusal::LineBreak: return IDS_TOOL_REFUSED_LINE_BREAK;
+    case ToolValueRefusal::Percent: return IDS_TOOL_REFUSED_PERCENT;
+    case ToolValueRefusal::DelayedExpansion: return IDS_TOOL_REFUSED_DELAYED;
+    case ToolValueRefusal::QuoteInProgram: return IDS_TOOL_REFUSED_QUOTE;
+    case ToolValueRefusal::AmongSwitches: return IDS_TOOL_REFUSED_SWITCHES;
+    case ToolValueRefusal::Quoting:
+    case ToolValueRefusal::None: break;
+    }
+    return IDS_TOOL_REFUSED_QUOTING;
+}
+
 // The tool variables of the active document, view and project, in the order they are set.
 std::vector<std::pair<CString, CString>> GatherVariables()
 {
@@ -375,30 +407,37 @@ BOOL CToolDlg::MakeLaunch(const CString& parameters, SToolLaunch& launch)
     (void)env.SetVariable(L"FILERELDIR", RelativeFolder(folder, fileDir));
     (void)env.SetVariable(L"SFILERELDIR", RelativeFolder(ShortForm(folder), shortFileDir.IsEmpty() ? fileDir : shortFileDir));
 
-    // The route decides how values are escaped: only cmd.exe runs batch files and MS-DOS
-    // programs, and a console program outside a pane pauses in cmd.exe after it ends.
-    const int type = GetProgramType(m_strCommand);
-    const BOOL batch = IsBatchFile(m_strCommand);
-    const BOOL needsShell = batch || (type == 2 && IsDosProgram(m_strCommand));
+    // The route decides how values are written: only cmd.exe runs batch files and MS-DOS
+    // programs, a console program outside a pane pauses in cmd.exe after it ends, and a tool
+    // that is cmd.exe itself reads its command after /c or /k as cmd.exe does.
+    SToolLineSpec spec;
+    spec.program = m_strCommand;
+    spec.parameters = parameters;
+    const CString program = ExpandToolText(m_strCommand, LookUpEnvironmentVariable);
+    const int type = GetProgramType(program);
     launch.bInPane = type == 2 && m_bUseOutputWindow;
-    const BOOL pause = type == 2 && !m_bUseOutputWindow && !m_bCloseWindowOnExit;
-    const BOOL viaShell = needsShell || pause;
-    const ToolLineRoute route =
-        !viaShell ? ToolLineRoute::Direct : (batch ? ToolLineRoute::ShellBatch : ToolLineRoute::Shell);
+    spec.bPause = type == 2 && !m_bUseOutputWindow && !m_bCloseWindowOnExit;
+    if (IsBatchFile(program))
+        spec.route = ToolLineRoute::ShellBatch;
+    else if (IsCommandShell(program))
+    {
+        spec.route = ToolLineRoute::UsersShell;
+        spec.bDelayedExpansion = CommandShellDelaysExpansion();
+    }
+    else if (spec.bPause || (type == 2 && IsDosProgram(program)))
+        spec.route = ToolLineRoute::Shell;
+    spec.shell = CRedirect::FindCommandShell();
 
-    const CString line = L"\"" + m_strCommand + L"\" " + parameters;
-    CString expanded;
-    CString badVariable;
-    if (!ExpandToolCommandLine(line, route, LookUpEnvironmentVariable, expanded, badVariable))
+    SToolLine line;
+    if (!BuildToolCommandLine(spec, LookUpEnvironmentVariable, line))
     {
         CLocString message;
-        message.Format(IDS_TOOL_VALUE_REFUSED, badVariable.GetString());
+        message.Format(IDS_TOOL_VALUE_REFUSED, line.badVariable.GetString(),
+                       LoadStringById(RefusalText(line.refusal)).GetString());
         CToolHost::Current().ShowMessage(message, MB_OK | MB_ICONWARNING);
         return FALSE;
     }
-    if (pause)
-        expanded += L" & pause";
-    launch.commandLine = viaShell ? MakeShellCommandLine(CRedirect::FindCommandShell(), expanded) : expanded;
+    launch.commandLine = line.commandLine;
     return TRUE;
 }
 

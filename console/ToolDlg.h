@@ -13,10 +13,11 @@
 // programs. Whoever edits a tool that must stay as it was on Cancel edits a copy: Change
 // Icon takes the fields into the record at once.
 //
-// A tool's command line is expanded by the tool's own expander (ToolCommandLine.h): what a
-// variable inserts is plain text at its place on every route (the program itself, cmd.exe
-// for batch files and MS-DOS programs, the console that pauses after the program). A value
-// a route cannot carry refuses the run with a message naming the variable.
+// A tool's command line is built by one builder (ToolCommandLine.h) for the run, the pane and
+// the Example alike: what a variable inserts reaches the program as the text it holds, as one
+// argument, on every route (the program itself, cmd.exe for batch files and MS-DOS programs,
+// the console that pauses after the program, cmd.exe as the tool's own program). A value a
+// route cannot carry refuses the run with a message naming the variable.
 //
 // g_mapToolProcesses owns every handle in it: replacing or removing an entry closes the
 // handle it held, so whoever stores one hands over a handle of its own (an output pane that

@@ -322,7 +322,20 @@ void CToolDlg::OnVariableCommand(UINT nID)
                               [nID](const SVariableCommand& entry) { return entry.nID == nID; });
     if (found == std::end(kVariableCommands))
         return;
-    SendDlgItemMessage(found->nEdit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(found->text));
+    CString text = found->text;
+    if (found->nEdit == IDC_TOOL_ARGUMENTS)
+    {
+        // A value reaches the program as one argument whatever is written around it; the
+        // quotes say so where the user would write them.
+        CString arguments;
+        GetDlgItemText(IDC_TOOL_ARGUMENTS, arguments);
+        DWORD start = 0;
+        DWORD end = 0;
+        SendDlgItemMessage(IDC_TOOL_ARGUMENTS, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                           reinterpret_cast<LPARAM>(&end));
+        text = ReferenceToInsert(arguments.Left(static_cast<int>(start)), arguments.Mid(static_cast<int>(end)), text);
+    }
+    SendDlgItemMessage(found->nEdit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.GetString()));
 }
 
 void CToolDlg::OnChangeIcon()

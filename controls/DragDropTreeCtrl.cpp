@@ -2,6 +2,8 @@
 
 #include "framework/win/WndMsgMap.h"
 
+#include <vector>
+
 IMPLEMENT_DYNAMIC(CXTDragDropTreeCtrl, CXTTreeCtrl)
 
 BEGIN_MESSAGE_MAP(CXTDragDropTreeCtrl, CXTTreeCtrl)
@@ -165,7 +167,7 @@ void CXTDragDropTreeCtrl::EndDrag()
 
 // --- the copy
 
-void CXTDragDropTreeCtrl::CopyBranch(HTREEITEM hNewItem, HTREEITEM hSource)
+void CXTDragDropTreeCtrl::CopyItem(HTREEITEM hNewItem, HTREEITEM hSource)
 {
     SetItemText(hNewItem, GetItemText(hSource));
     TVITEMW item{};
@@ -178,8 +180,35 @@ void CXTDragDropTreeCtrl::CopyBranch(HTREEITEM hNewItem, HTREEITEM hSource)
         item.stateMask = static_cast<UINT>(-1);
         SetItem(&item);
     }
-    for (HTREEITEM child = GetChildItem(hSource); child; child = GetNextSiblingItem(child))
-        if (HTREEITEM copy = InsertItem(L"", hNewItem, TVI_LAST))
-            CopyBranch(copy, child);
-    OnItemCopied(hNewItem, hSource);
+}
+
+void CXTDragDropTreeCtrl::CopyBranch(HTREEITEM hNewItem, HTREEITEM hSource)
+{
+    // Depth first from a stack of its own (a branch may nest deeply): each level remembers
+    // the next child to copy, and an item is reported once its last child is done.
+    struct SLevel
+    {
+        HTREEITEM copy;
+        HTREEITEM source;
+        HTREEITEM nextChild;
+    };
+    CopyItem(hNewItem, hSource);
+    std::vector<SLevel> levels{{hNewItem, hSource, GetChildItem(hSource)}};
+    while (!levels.empty())
+    {
+        SLevel& level = levels.back();
+        if (HTREEITEM child = level.nextChild)
+        {
+            level.nextChild = GetNextSiblingItem(child);
+            if (HTREEITEM copy = InsertItem(L"", level.copy, TVI_LAST))
+            {
+                CopyItem(copy, child);
+                levels.push_back({copy, child, GetChildItem(child)});
+            }
+            continue;
+        }
+        const SLevel done = level;
+        levels.pop_back();
+        OnItemCopied(done.copy, done.source);
+    }
 }

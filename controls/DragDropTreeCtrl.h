@@ -56,7 +56,8 @@ public:
     BOOL m_bDroppedBeside = FALSE;
 
 protected:
-    // Gives hNewItem the caption, pictures, state and data of hSource and copies its children.
+    // Gives hNewItem the caption, pictures, state and data of hSource and copies its
+    // children, without recursing per level (a branch may nest deeply).
     void CopyBranch(HTREEITEM hNewItem, HTREEITEM hSource);
 
     void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
@@ -65,6 +66,8 @@ protected:
     void OnCaptureChanged(CWnd* pWnd) override;
 
 private:
+    // The caption, pictures, state and data of hSource, given to hNewItem.
+    void CopyItem(HTREEITEM hNewItem, HTREEITEM hSource);
     void EndDrag();
     void ClearFeedback();
 

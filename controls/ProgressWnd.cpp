@@ -147,15 +147,7 @@ BOOL CProgressWnd::BeginModal(LPCTSTR lpszTitle, BOOL bSmooth)
     if (!m_hWnd && !CreatePopup(main, lpszTitle, bSmooth))
         return FALSE;
     if (!m_bModal)
-    {
-        m_hWndPrevActive = ::GetActiveWindow();
-        m_hWndMain = main && main->m_hWnd != m_hWnd ? main->m_hWnd : nullptr;
-        // Enabled again at the end only if this disabled it: a modal dialog under us keeps
-        // its owner disabled.
-        m_bDisabledMain = m_hWndMain && ::IsWindowEnabled(m_hWndMain);
-        if (m_bDisabledMain)
-            ::EnableWindow(m_hWndMain, FALSE);
-    }
+        m_mainWindowLock.emplace(main && main->m_hWnd != m_hWnd ? main->m_hWnd : nullptr);
     EnableWindow(TRUE);
     m_bModal = TRUE;
     return TRUE;
@@ -164,16 +156,11 @@ BOOL CProgressWnd::BeginModal(LPCTSTR lpszTitle, BOOL bSmooth)
 void CProgressWnd::EndModalMode()
 {
     m_bModal = FALSE;
-    // The main window is enabled before this window goes, or the system activates another
-    // program's window; the activation goes back where it was.
-    if (m_bDisabledMain && ::IsWindow(m_hWndMain))
-        ::EnableWindow(m_hWndMain, TRUE);
-    m_bDisabledMain = FALSE;
-    HWND back = m_hWndPrevActive && m_hWndPrevActive != m_hWnd ? m_hWndPrevActive : m_hWndMain;
-    const HWND active = ::GetActiveWindow();
-    if ((!active || (m_hWnd && active == m_hWnd)) && back && ::IsWindow(back) && ::IsWindowEnabled(back))
-        ::SetActiveWindow(back);
-    m_hWndPrevActive = m_hWndMain = nullptr;
+    // While this window still shows: hidden or destroyed over the disabled main window, it
+    // would leave the program with no active window.
+    if (m_mainWindowLock)
+        m_mainWindowLock->Release(m_hWnd);
+    m_mainWindowLock.reset();
 }
 
 void CProgressWnd::SetRange(int nLower, int nUpper, int nStep)
@@ -319,10 +306,14 @@ void CProgressWnd::OnCancelButton()
     if (m_bPersistent)
         SavePosition();
     m_bCancelled = TRUE;
+    // Modal mode ends first: the main window takes the activation and the keyboard back while
+    // this window still has them to give.
+    const BOOL modal = m_bModal;
+    if (modal)
+        EndModalMode();
     Hide();
-    // The default handling of WM_CLOSE destroys the window; the main window stays disabled
-    // until this object's DestroyWindow runs.
-    if (m_bModal && m_hWnd)
+    // The default handling of WM_CLOSE destroys the window.
+    if (modal && m_hWnd)
         SendMessage(WM_CLOSE);
 }
 

@@ -3,10 +3,13 @@
 // caller keeps control: it creates the window, feeds it text and positions and, after each
 // step, asks IsCancelled. SetPos runs a short pump of the calling thread's messages, so the
 // interface stays alive while the caller works; Escape waiting in the queue cancels. In modal
-// mode (BeginModal) the main window is disabled until the window is destroyed (or the object
-// goes), and a button release over Cancel cancels even before the click arrives. At the end
-// the main window is enabled only if this disabled it (a modal dialog under the progress
-// window keeps its owner disabled), and the window active before gets the activation back.
+// mode (BeginModal) the main window is disabled until the user cancels or the window is
+// destroyed (or the object goes), and a button release over Cancel cancels even before the
+// click arrives. When modal mode ends, before the progress window goes, the main window is
+// enabled only if this disabled it (a modal dialog under the progress window keeps its owner
+// disabled), the window active before gets the activation back and the window that had the
+// keyboard focus the focus (CModalOwnerLock). A cancelled caller that still winds its work
+// down meanwhile finds the main window taking input again.
 //
 // The window remembers its place in the application profile ("Settings", "X" and "Y"):
 // restored at creation (a place off the primary screen centres it over its owner), saved when
@@ -29,6 +32,7 @@
 #include "controls/GradientProgressCtrl.h"
 
 #include "framework/controls/Controls.h"
+#include "framework/dialogs/Dialog.h"
 
 #include <atomic>
 #include <mutex>
@@ -109,10 +113,8 @@ private:
     CString m_strCancelLabel;
     CFont m_font;
 
-    // Modal mode: the main window, whether this disabled it, and the window active before.
-    HWND m_hWndMain = nullptr;
-    BOOL m_bDisabledMain = FALSE;
-    HWND m_hWndPrevActive = nullptr;
+    // Modal mode: the main window disabled, the activation and the focus to give back.
+    std::optional<CModalOwnerLock> m_mainWindowLock;
     std::atomic<HWND> m_hWndShared{nullptr}; // m_hWnd as other threads may read it
     DWORD m_dwThreadId = 0;
     std::mutex m_pendingLock;

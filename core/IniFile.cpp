@@ -56,21 +56,14 @@ void CIniFile::AddLine(const CString& line, CString& currentSection)
 
 int CIniFile::FindSection(const CString& section) const
 {
-    for (size_t i = 0; i < m_sectionNames.size(); ++i)
-        if (m_sectionNames[i] == section)
-            return static_cast<int>(i);
-    return -1;
+    return m_sectionIndex.Find(section);
 }
 
 int CIniFile::FindValue(int sectionIndex, const CString& name) const
 {
     if (sectionIndex < 0 || sectionIndex >= GetSectionCount())
         return -1;
-    const std::vector<CString>& names = m_sections[static_cast<size_t>(sectionIndex)].names;
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name)
-            return static_cast<int>(i);
-    return -1;
+    return m_entryIndexes[static_cast<size_t>(sectionIndex)].Find(name);
 }
 
 const CString* CIniFile::FindText(const CString& section, const CString& name) const
@@ -100,9 +93,11 @@ BOOL CIniFile::SetValue(const CString& section, const CString& name, const CStri
     {
         if (!create)
             return FALSE;
+        s = GetSectionCount();
         m_sectionNames.push_back(section);
         m_sections.emplace_back();
-        s = GetSectionCount() - 1;
+        m_entryIndexes.emplace_back();
+        m_sectionIndex.Add(section, s);
     }
     key& entries = m_sections[static_cast<size_t>(s)];
     int v = FindValue(s, name);
@@ -110,9 +105,10 @@ BOOL CIniFile::SetValue(const CString& section, const CString& name, const CStri
     {
         if (!create)
             return FALSE;
+        v = static_cast<int>(entries.names.size());
         entries.names.push_back(name);
         entries.values.emplace_back();
-        v = static_cast<int>(entries.names.size()) - 1;
+        m_entryIndexes[static_cast<size_t>(s)].Add(name, v);
     }
     CString& stored = entries.values[static_cast<size_t>(v)];
     if (stored != value)

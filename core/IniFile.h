@@ -1,11 +1,14 @@
 // CIniFile: an INI file held in memory as ordered sections of ordered name=value entries.
 // Read loads the whole file through CTextFileRead and remembers its encoding, so that Write
 // writes it back whole in that encoding (with its byte-order mark, CR LF line ends).
-// Section and entry names are compared exactly, with case; nothing is trimmed.
+// Section and entry names are compared exactly, with case; nothing is trimmed. Sections and
+// the entries of each section are indexed by name, so a lookup costs the same however many
+// there are, and reading a file is linear in its size.
 // Owns its contents; never touches the disk except in Read and Write. One thread at a time.
 // Nothing is shown to the user: Read and Write report failure through their results.
 #pragma once
 
+#include "core/NameIndex.h"
 #include "core/TextEncoding.h"
 #include "framework/base/String.h"
 
@@ -66,4 +69,8 @@ private:
     TextEncoding m_nEncoding;
     std::vector<key> m_sections;
     std::vector<CString> m_sectionNames;
+    // Where each section name stands in m_sectionNames, and per section where each entry
+    // name stands in its names.
+    CNameIndex m_sectionIndex;
+    std::vector<CNameIndex> m_entryIndexes;
 };

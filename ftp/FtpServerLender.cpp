@@ -45,7 +45,7 @@ CFtpServerDlg* FindServerByUrl(const std::vector<CFtpServerDlg*>& records, const
 FtpLoan CFtpServerLender::FindConnection(const CString& url)
 {
     FtpLoan loan;
-    CFtpServerDlg* record = m_records ? FindServerByUrl(m_records->GetServerRecords(), url) : nullptr;
+    CFtpServerDlg* record = FindServerByUrl(Records(), url);
     if (!record)
         return loan;
     if (record->IsConnected() && !record->IsBusy())
@@ -99,11 +99,21 @@ CString CFtpServerLender::GetSelectedFolderUrl()
     return m_records ? m_records->GetSelectedFolderUrl() : CString();
 }
 
-CFtpServerDlg* CFtpServerLender::RecordOf(const FtpLoan& loan) const
+std::vector<CFtpServerDlg*> CFtpServerLender::Records()
 {
-    if (!loan.server || !m_records)
+    if (m_records)
+        return m_records->GetServerRecords();
+    std::vector<CFtpServerDlg*> records;
+    for (const std::shared_ptr<CFtpServerDlg>& record : m_store.GetRecords())
+        records.push_back(record.get());
+    return records;
+}
+
+CFtpServerDlg* CFtpServerLender::RecordOf(const FtpLoan& loan)
+{
+    if (!loan.server)
         return nullptr;
-    const std::vector<CFtpServerDlg*> records = m_records->GetServerRecords();
+    const std::vector<CFtpServerDlg*> records = Records();
     const auto found = std::find(records.begin(), records.end(), loan.server);
     return found == records.end() ? nullptr : *found;
 }

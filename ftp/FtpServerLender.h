@@ -7,12 +7,15 @@
 // record: its URLs carry no user) and whose port is the record's. Both are read through the
 // system's URL parser, so that a user written with "%40" compares as the record writes it.
 //
-// The lender reaches the records through IFtpServerRecords (the server tree while it exists).
-// A lent record is busy until given back: no keep-alive, no operation of the browser and no
-// second loan meanwhile. User-interface thread only; nothing throws.
+// The lender reaches the records through IFtpServerRecords (the server tree while it exists)
+// and, without it, through its own store of the run's servers (FtpServerStore.h), which the
+// tree shows once it is made: a server's stored password serves a URL whether or not the
+// FTP pane was shown. A lent record is busy until given back: no keep-alive, no operation of
+// the browser and no second loan meanwhile. User-interface thread only; nothing throws.
 #pragma once
 
 #include "framework/inet/FtpConnectionLender.h"
+#include "ftp/FtpServerStore.h"
 
 #include <vector>
 
@@ -38,14 +41,19 @@ public:
     // The records to lend from (nullptr: none); they must outlive their setting.
     void SetRecords(IFtpServerRecords* records) { m_records = records; }
     IFtpServerRecords* GetRecords() const { return m_records; }
+    // The servers of the run, lent from while no records are set; the tree shows them.
+    CFtpServerStore& GetStore() { return m_store; }
 
     FtpLoan FindConnection(const CString& url) override;
     void GiveBack(FtpLoan& loan, FtpLoanEnd end) override;
     CString GetSelectedFolderUrl() override;
 
 private:
+    // The records set, else the store's.
+    std::vector<CFtpServerDlg*> Records();
     // The record a loan marks, when it is still one of the records.
-    CFtpServerDlg* RecordOf(const FtpLoan& loan) const;
+    CFtpServerDlg* RecordOf(const FtpLoan& loan);
 
     IFtpServerRecords* m_records = nullptr;
+    CFtpServerStore m_store;
 };

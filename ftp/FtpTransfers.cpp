@@ -3,6 +3,7 @@
 #include "controls/ProgressWnd.h"
 #include "core/LocString.h"
 #include "core/SystemErrorText.h"
+#include "framework/base/AtomicFileWriter.h"
 #include "framework/base/Handle.h"
 #include "framework/inet/Internet.h"
 #include "framework/win/WinApp.h"
@@ -90,6 +91,11 @@ void Tell(UINT textId, const CString& a, const CString& b = CString())
     CString text;
     text.Format(LoadStringById(textId), a.GetString(), b.GetString());
     LocMessageBoxString(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+DWORD ErrorOf(const CFileException& e)
+{
+    return e.m_lOsError > 0 ? static_cast<DWORD>(e.m_lOsError) : ERROR_GEN_FAILURE;
 }
 
 CString FileNameOf(const CString& path)
@@ -253,13 +259,19 @@ FtpRunResult DownloadFtpFile(CFtpServerDlg& record, const CString& remotePath, c
     target += name;
     if (::GetFileAttributesW(target) != INVALID_FILE_ATTRIBUTES && !Ask(IDS_FTP_OVERWRITE, target))
         return FtpRunResult::Cancelled;
-    wchar_t temporary[MAX_PATH + 1] = {};
-    if (!::GetTempFileNameW(folder, L"qvf", 0, temporary))
+    // A new version of the local file, put in its place as a save is: whole or not at all,
+    // and keeping what the old file carries besides its bytes.
+    std::unique_ptr<CAtomicFileWriter> writer;
+    try
     {
-        LocMessageBoxString(SystemErrorText(::GetLastError()), MB_OK | MB_ICONEXCLAMATION);
+        writer = std::make_unique<CAtomicFileWriter>(target, L"qvf");
+    }
+    catch (CFileException& e)
+    {
+        LocMessageBoxString(SystemErrorText(ErrorOf(e)), MB_OK | MB_ICONEXCLAMATION);
         return FtpRunResult::Failed;
     }
-    const CString temp = temporary;
+    const CString temp = writer->GetTempPath();
     auto progress = std::make_shared<SFtpProgress>();
     CTransferWindow window(IDS_URL_DOWNLOADING, IDS_URL_DOWNLOADING_FILE, remotePath);
     const FtpRunResult result = RunFtpOperation(
@@ -268,14 +280,25 @@ FtpRunResult DownloadFtpFile(CFtpServerDlg& record, const CString& remotePath, c
             return CopyDown(link, remotePath, temp, *progress, error);
         },
         nullptr, progress, window.Tick());
-    if (result == FtpRunResult::Succeeded && !::MoveFileExW(temp, target, MOVEFILE_REPLACE_EXISTING))
+    if (result == FtpRunResult::Succeeded)
     {
-        Tell(IDS_FTP_REPLACE_FAILED, target, SystemErrorText(::GetLastError()));
-        ::DeleteFileW(temp);
-        return FtpRunResult::Failed;
+        try
+        {
+            writer->Commit();
+        }
+        catch (CFileException& e)
+        {
+            Tell(IDS_FTP_REPLACE_FAILED, target, SystemErrorText(ErrorOf(e)));
+            return FtpRunResult::Failed;
+        }
     }
-    if (result == FtpRunResult::Failed || result == FtpRunResult::Cancelled || result == FtpRunResult::Busy)
-        ::DeleteFileW(temp); // a worker that ended removed it already; one that never started did not
+    else if (result == FtpRunResult::TimedOut || result == FtpRunResult::Closing)
+    {
+        // The abandoned worker may still write the file: it removes it when it fails, and it
+        // must not be taken from under it here. A worker that ended, or never started, has
+        // left it to the writer, which removes it.
+        static_cast<void>(writer->DetachTemp());
+    }
     return result;
 }
 

@@ -265,20 +265,19 @@ BOOL CFtpTreeView::IsSelectionConnected() const
 
 // --- servers
 
+CFtpServerStore& CFtpTreeView::Store()
+{
+    if (auto* lender = dynamic_cast<CFtpServerLender*>(GetFtpConnectionLender()))
+        return lender->GetStore();
+    return m_ownStore;
+}
+
 void CFtpTreeView::LoadServers()
 {
-    CRegKeyEx key;
-    if (key.Open(HKEY_CURRENT_USER, CFtpServerDlg::ServersKeyPath(), KEY_READ) == ERROR_SUCCESS)
-    {
-        std::vector<CString> names;
-        key.EnumSubKeys(names);
-        for (const CString& name : names)
-        {
-            auto record = std::make_shared<CFtpServerDlg>();
-            record->Load(name);
-            AddServerItem(record);
-        }
-    }
+    // The records the transfers may have read (or asked a password for) already.
+    const std::vector<std::shared_ptr<CFtpServerDlg>> records = Store().GetRecords();
+    for (const std::shared_ptr<CFtpServerDlg>& record : records)
+        AddServerItem(record);
     GetTreeCtrl().Expand(m_hRoot, TVE_EXPAND);
 }
 
@@ -593,6 +592,7 @@ void CFtpTreeView::OnAddServer()
     auto record = std::make_shared<CFtpServerDlg>();
     if (record->DoModal() != IDOK || !m_hWnd)
         return; // the dialog saved the record on OK
+    Store().Add(record);
     const HTREEITEM item = AddServerItem(record);
     if (item)
         GetTreeCtrl().SelectItem(item);
@@ -726,6 +726,7 @@ void CFtpTreeView::DeleteServer(HTREEITEM hItem)
     CRegKeyEx key;
     if (key.Open(HKEY_CURRENT_USER, CFtpServerDlg::ServersKeyPath()) == ERROR_SUCCESS)
         key.RecurseDeleteKey(keyName); // a key already gone is no matter: the item goes
+    Store().Remove(record);
     GetTreeCtrl().DeleteItem(hItem);
 }
 

@@ -1,6 +1,7 @@
 // CFtpTreeView: the server tree of the FTP pane: the root "FTP Servers", one item per stored
 // server below it and, below each server, its folders as far as they have been listed. It
-// owns the server records (item data), keeps each connected one alive every 30 s, lists
+// shows the run's server records (item data), taken from the store the transfers of ftp URLs
+// log in with (the lender's, FtpServerStore.h), keeps each connected one alive every 30 s, lists
 // folders (filling the file list for the selected one), and carries out the commands of the
 // root, server and folder menus: add, connect, disconnect, new folder, new file, rename,
 // delete, upload, copy URL, properties. Files dropped on a folder are uploaded into it.
@@ -66,7 +67,7 @@ public:
     int GetKeepAlivesSent() const { return m_nKeepAlivesSent; }
 
     // --- operations
-    // One server item per subkey of the "FTP" key, each record loaded.
+    // One server item per record of the store (read from the subkeys of the "FTP" key).
     void LoadServers();
     // Appends the server's item under the root and starts its keep-alive timer.
     HTREEITEM AddServerItem(std::shared_ptr<CFtpServerDlg> record);
@@ -162,6 +163,8 @@ private:
     void ShowContextMenu(HTREEITEM hItem);
     void DeleteServer(HTREEITEM hItem);
     void DeleteFolder(HTREEITEM hItem);
+    // The installed lender's store of the servers, else the tree's own.
+    CFtpServerStore& Store();
 
     class CDropTarget : public COleDropTarget
     {
@@ -180,7 +183,8 @@ private:
     CFtpListView* m_pFileList = nullptr;
     CDpiImageListPair m_images;
     HTREEITEM m_hRoot = nullptr;
-    std::vector<std::shared_ptr<CFtpServerDlg>> m_records;
+    std::vector<std::shared_ptr<CFtpServerDlg>> m_records; // those with an item
+    CFtpServerStore m_ownStore;
     // Lives as long as the window: a call that returns after it went away sees false.
     std::shared_ptr<bool> m_alive;
     int m_nKeepAlivesSent = 0;

@@ -300,6 +300,8 @@ void CHexEditDoc::OnSwitchToTextEditor()
     // The text document opens first: when it cannot, this document stays with its edits.
     host.EnableRecentFiles(FALSE);
     CDocument* textDoc = host.OpenInTextEditor(source);
+    if (textDoc == this)
+        textDoc = nullptr; // not a new document: closing this one would lose the data
     copy.Delete(); // the text editor has read it whole, or failed
     if (textDoc)
     {

@@ -311,9 +311,10 @@ void CXTPCommandBars::RepositionBars(CRect& rcClient)
 
 // --- customising
 
-void CXTPCommandBars::SetCustomizeMode(BOOL bMode)
+void CXTPCommandBars::SetCustomizeMode(BOOL bMode, HWND hWndCustomize)
 {
     bMode = bMode ? TRUE : FALSE;
+    m_hWndCustomize = bMode ? hWndCustomize : nullptr;
     if (bMode == m_bCustomizeMode)
         return;
     m_bCustomizeMode = bMode;
@@ -473,11 +474,37 @@ BOOL CXTPCommandBars::OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM lParam, 
         *pResult = 0;
         return TRUE;
     }
+    if (m_bCustomizeMode && OnCustomizeActivation(message, wParam, pResult))
+        return TRUE;
     CXTPMenuHost::Target target;
     target.pCmdTarget = m_pSite;
     target.bAutoMenuEnable = m_pSite->m_bAutoMenuEnable;
     target.pStatusFrame = m_pSite;
     return CXTPMenuHost::OnMessage(message, wParam, lParam, pResult, target);
+}
+
+BOOL CXTPCommandBars::OnCustomizeActivation(UINT message, WPARAM wParam, LRESULT* pResult)
+{
+    // The frame stays enabled for the drags, so nothing but this keeps the customising window
+    // in front with the keyboard: activated, the frame would take the keys, run none of them
+    // and refuse to close, with the sheet out of reach behind it.
+    if (!m_hWndCustomize || !::IsWindow(m_hWndCustomize))
+        return FALSE;
+    if (message == WM_MOUSEACTIVATE)
+    {
+        // The click itself still arrives: a toolbar's button can be dragged.
+        *pResult = MA_NOACTIVATE;
+        return TRUE;
+    }
+    if (message != WM_ACTIVATE || LOWORD(wParam) == WA_INACTIVE)
+        return FALSE;
+    const HWND popup = ::GetLastActivePopup(m_hWndCustomize);
+    const HWND target = popup && ::IsWindowVisible(popup) && ::IsWindowEnabled(popup) ? popup : m_hWndCustomize;
+    if (!::IsWindowVisible(target) || !::IsWindowEnabled(target))
+        return FALSE;
+    ::SetActiveWindow(target);
+    *pResult = 0;
+    return TRUE;
 }
 
 BOOL CXTPCommandBars::PreTranslateFrameMessage(MSG*)

@@ -108,8 +108,11 @@ public:
 
     // --- customising
     // While customise mode is on, the bars' buttons do not run, the frame runs no command
-    // and a control may be dragged from bar to bar.
-    void SetCustomizeMode(BOOL bMode);
+    // and a control may be dragged from bar to bar. The window that customises (the sheet,
+    // which the frame owns) keeps the activation: a click on the frame does not activate it,
+    // and the frame activated otherwise hands the activation on to the sheet, or to the
+    // window the sheet shows over itself (a question).
+    void SetCustomizeMode(BOOL bMode, HWND hWndCustomize = nullptr);
     BOOL IsCustomizeMode() const { return m_bCustomizeMode; }
     // Moves (or copies) a control to a bar before nBefore (-1: at the end), when the
     // control's drop test allows that bar. TRUE when it was dropped.
@@ -152,6 +155,8 @@ public:
 
 private:
     void ApplyMdiButtonFlags();
+    // Customise mode: keeps the activation with the customising window (SetCustomizeMode).
+    BOOL OnCustomizeActivation(UINT message, WPARAM wParam, LRESULT* pResult);
     std::vector<BYTE> SerializeState(LPCTSTR lpszProfileName) const;
     BOOL ApplyUserBars(const CXTPCommandBarsState& state);
 
@@ -165,6 +170,7 @@ private:
     CXTPCommandBarsOptions m_options;
     std::unique_ptr<CXTPShortcutManager> m_pShortcutManager;
     BOOL m_bCustomizeMode = FALSE;
+    HWND m_hWndCustomize = nullptr; // the window that customises, while customise mode is on
     BOOL m_bInFrameLayout = FALSE;
     CString m_strCustomizationFile;
     std::vector<UINT> m_userBarIds;

@@ -28,8 +28,18 @@ BOOL CXTPCustomizeSheet::OnInitDialog()
     return result;
 }
 
+BOOL CXTPCustomizeSheet::ContinueModal()
+{
+    if (CLocPropertySheet::ContinueModal())
+        return TRUE;
+    // The frame gets the activation back next, and must then keep it.
+    EndCustomizing();
+    return FALSE;
+}
+
 LRESULT CXTPCustomizeSheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // A sheet whose loop ended otherwise (the program's end) stops customising when it goes.
     if (message == WM_DESTROY)
         EndCustomizing();
     return CLocPropertySheet::WindowProc(message, wParam, lParam);
@@ -40,7 +50,7 @@ void CXTPCustomizeSheet::BeginCustomizing()
     if (m_bCustomizing || !m_pCommandBars)
         return;
     m_bCustomizing = TRUE;
-    m_pCommandBars->SetCustomizeMode(TRUE);
+    m_pCommandBars->SetCustomizeMode(TRUE, m_hWnd);
     CFrameWnd* frame = m_pCommandBars->GetSite();
     if (!frame || !frame->m_hWnd)
         return;

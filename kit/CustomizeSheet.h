@@ -5,8 +5,10 @@
 //
 // While the sheet shows, the bars are in customise mode: the frame stays enabled so that
 // buttons can be dragged between its toolbars and commands dropped on them, but its other
-// windows (documents, panes, status bar) are disabled and it runs no command (see
-// CXTPCommandBars::SetCustomizeMode). Closing gives the windows their state back.
+// windows (documents, panes, status bar) are disabled, it runs no command and it leaves the
+// activation with the sheet (see CXTPCommandBars::SetCustomizeMode). Customise mode ends with
+// the sheet's modal loop, before the frame gets the activation back: the windows get their
+// state back.
 // Owned by the caller, for one modal run. User-interface thread only.
 #pragma once
 
@@ -30,6 +32,7 @@ public:
     CXTPCustomizeCommandsPage* GetCommandsPage() { return &m_pageCommands; }
 
     BOOL OnInitDialog() override;
+    BOOL ContinueModal() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

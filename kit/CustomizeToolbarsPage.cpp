@@ -18,7 +18,7 @@ BEGIN_MESSAGE_MAP(CXTPCustomizeToolbarsPage, CLocPropertyPage)
     ON_BN_CLICKED(XTP_IDC_TOOLBAR_NEW, OnNew)
     ON_BN_CLICKED(XTP_IDC_TOOLBAR_RENAME, OnRename)
     ON_BN_CLICKED(XTP_IDC_TOOLBAR_DELETE, OnDelete)
-    ON_BN_CLICKED(XTP_IDC_TOOLBAR_RESET, OnReset)
+    ON_BN_CLICKED(XTP_IDC_TOOLBAR_RESET, OnResetToolBar)
     ON_NOTIFY(LVN_ITEMCHANGED, XTP_IDC_TOOLBAR_LIST, OnItemChanged)
 END_MESSAGE_MAP()
 
@@ -247,7 +247,7 @@ void CXTPCustomizeToolbarsPage::OnDelete()
     RefillList();
 }
 
-void CXTPCustomizeToolbarsPage::OnReset()
+void CXTPCustomizeToolbarsPage::OnResetToolBar()
 {
     CXTPCommandBars* bars = GetCommandBars();
     auto* bar = dynamic_cast<CXTPToolBar*>(GetSelectedBar());

@@ -39,7 +39,8 @@ protected:
     void OnNew();
     void OnRename();
     void OnDelete();
-    void OnReset();
+    // Not OnReset: that is the page's answer to the sheet's Cancel.
+    void OnResetToolBar();
     void OnItemChanged(NMHDR* pNotify, LRESULT* pResult);
 
 private:

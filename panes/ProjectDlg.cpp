@@ -40,39 +40,68 @@ HTREEITEM CProjectDlg::FindFolderItem(const CString& folderPath) const
     return m_pTree->FindFolderItem(folderPath, m_hProjectItem);
 }
 
-void CProjectDlg::FillBranch(const SProjectFolder& folder, HTREEITEM hItem)
+void CProjectDlg::FillBranch(const SProjectFolder& top, HTREEITEM hTop)
 {
-    // The file reader has already dropped a path seen twice in one folder.
-    for (const CString& path : folder.files)
-        m_pTree->AddFileItem(path, hItem, FALSE);
-    for (const SProjectFolder& child : folder.folders)
-        FillBranch(child, m_pTree->FindOrCreateFolderItem(child.name, hItem));
-    // Expanded once its children are there: an item without children keeps no state.
-    if (folder.expanded)
+    // Folder by folder from a stack of its own. The file reader has already dropped a path
+    // seen twice in one folder and a folder name seen twice in one parent, so items are
+    // added without looking for their like.
+    std::vector<std::pair<const SProjectFolder*, HTREEITEM>> pending{{&top, hTop}};
+    std::vector<HTREEITEM> expanded;
+    while (!pending.empty())
+    {
+        const auto [folder, hItem] = pending.back();
+        pending.pop_back();
+        for (const CString& path : folder->files)
+            m_pTree->InsertFileItem(path, hItem);
+        for (const SProjectFolder& child : folder->folders)
+            if (HTREEITEM hChild = m_pTree->InsertFolderItem(child.name, hItem))
+                pending.emplace_back(&child, hChild);
+        if (folder->expanded)
+            expanded.push_back(hItem);
+    }
+    // Expanded once their children are there: an item without children keeps no state.
+    for (HTREEITEM hItem : expanded)
         m_pTree->Expand(hItem, TVE_EXPAND);
 }
 
-void CProjectDlg::ReadBranch(HTREEITEM hItem, SProjectFolder& folder) const
+void CProjectDlg::ReadBranch(HTREEITEM hTop, SProjectFolder& top) const
 {
-    folder.expanded = (m_pTree->GetItemState(hItem, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
-    for (HTREEITEM child = m_pTree->GetChildItem(hItem); child; child = m_pTree->GetNextSiblingItem(child))
-        if (m_pTree->GetItemKind(child) == ProjectItemKind::File)
-            folder.files.push_back(m_pTree->GetItemFilePath(child));
-    for (HTREEITEM child = m_pTree->GetChildItem(hItem); child; child = m_pTree->GetNextSiblingItem(child))
-        if (m_pTree->GetItemKind(child) == ProjectItemKind::Folder)
+    // Folder by folder from a stack of its own; a folder's record is filled before its
+    // subfolders are, and the vectors holding them are not touched again once filled.
+    std::vector<std::pair<HTREEITEM, SProjectFolder*>> pending{{hTop, &top}};
+    while (!pending.empty())
+    {
+        const auto [hItem, folder] = pending.back();
+        pending.pop_back();
+        folder->expanded = (m_pTree->GetItemState(hItem, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+        std::vector<HTREEITEM> subfolders;
+        for (HTREEITEM child = m_pTree->GetChildItem(hItem); child; child = m_pTree->GetNextSiblingItem(child))
         {
-            folder.folders.push_back(SProjectFolder{m_pTree->GetItemText(child)});
-            ReadBranch(child, folder.folders.back());
+            const ProjectItemKind kind = m_pTree->GetItemKind(child);
+            if (kind == ProjectItemKind::File)
+                folder->files.push_back(m_pTree->GetItemFilePath(child));
+            else if (kind == ProjectItemKind::Folder)
+                subfolders.push_back(child);
         }
+        folder->folders.reserve(subfolders.size());
+        for (HTREEITEM child : subfolders)
+            folder->folders.push_back(SProjectFolder{m_pTree->GetItemText(child)});
+        for (size_t i = 0; i < subfolders.size(); ++i)
+            pending.emplace_back(subfolders[i], &folder->folders[i]);
+    }
 }
 
 BOOL CProjectDlg::LoadProject()
 {
     SProjectFile project;
-    if (ReadProjectFile(m_strFilePath, project) != ProjectReadResult::Read)
+    const ProjectReadResult result = ReadProjectFile(m_strFilePath, project);
+    if (result != ProjectReadResult::Read)
     {
         CLocString text;
-        text.Format(IDS_CANNOT_OPEN_FILE, m_strFilePath.GetString());
+        if (result == ProjectReadResult::TooDeep)
+            text.Format(IDS_PROJECT_TOO_DEEP, m_strFilePath.GetString(), kMaxProjectFolderDepth);
+        else
+            text.Format(IDS_CANNOT_OPEN_FILE, m_strFilePath.GetString());
         CPanesHost::Current().ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }

@@ -30,8 +30,9 @@ public:
     // pFilePath may be null (a project not yet given a file).
     CProjectDlg(CProjectView* pTree, HTREEITEM hProjectItem, LPCTSTR pFilePath, CWnd* pParent = nullptr);
 
-    // Reads the project file into the project's branch; FALSE after a message (5034) when
-    // the file cannot be read or has no name. The modified state is not touched.
+    // Reads the project file into the project's branch; FALSE after a message when the file
+    // cannot be read, has no name (5034) or nests its folders too deep. The modified state is
+    // not touched. Neither loading nor saving recurses per folder level.
     BOOL LoadProject();
     // Writes the whole branch to the project file and marks the project saved; FALSE after
     // a message when the file could not be written (the project stays modified and the old
@@ -65,8 +66,8 @@ protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 private:
-    void FillBranch(const SProjectFolder& folder, HTREEITEM hItem);
-    void ReadBranch(HTREEITEM hItem, SProjectFolder& folder) const;
+    void FillBranch(const SProjectFolder& top, HTREEITEM hTop);
+    void ReadBranch(HTREEITEM hTop, SProjectFolder& top) const;
 
     CProjectView* m_pTree;
     HTREEITEM m_hProjectItem;

@@ -1,6 +1,7 @@
 #include "panes/ProjectFile.h"
 
 #include "core/IniFile.h"
+#include "core/NameIndex.h"
 
 #include <windows.h>
 
@@ -42,41 +43,6 @@ std::vector<CString> NumberedNames(const std::vector<CString>& names, const wcha
     return result;
 }
 
-SProjectFolder& FindOrCreateFolder(SProjectFolder& top, const CString& path)
-{
-    SProjectFolder* folder = &top;
-    int start = 0;
-    while (start <= path.GetLength())
-    {
-        int end = path.Find(L'\\', start);
-        if (end < 0)
-            end = path.GetLength();
-        const CString name = path.Mid(start, end - start);
-        start = end + 1;
-        if (name.IsEmpty())
-            continue;
-        auto child = std::find_if(folder->folders.begin(), folder->folders.end(),
-                                  [&](const SProjectFolder& each) { return each.name == name; });
-        if (child == folder->folders.end())
-        {
-            folder->folders.push_back(SProjectFolder{name});
-            child = folder->folders.end() - 1;
-        }
-        folder = &*child;
-    }
-    return *folder;
-}
-
-void AddFile(SProjectFolder& folder, const CString& path)
-{
-    if (path.IsEmpty())
-        return;
-    for (const CString& file : folder.files)
-        if (file.CompareNoCase(path) == 0)
-            return;
-    folder.files.push_back(path);
-}
-
 CString DescriptionToFile(const CString& description)
 {
     CString text;
@@ -111,28 +77,45 @@ struct SFolderWriter
 {
     CIniFile& ini;
     bool fitsCodePage = true;
-    int counter = 0;
 
     void Set(const CString& section, const CString& name, const CString& value)
     {
         fitsCodePage = fitsCodePage && FitsCodePage(value);
         ini.SetValue(section, name, value, TRUE);
     }
-    void Write(const SProjectFolder& folder, const CString& path)
+    void WriteFolder(const SProjectFolder& folder, const CString& path, int number)
     {
         CString section;
-        section.Format(L"%s%02d", kFolderPrefix, counter++);
+        section.Format(L"%s%02d", kFolderPrefix, number);
         Set(section, L"Path", path);
         Set(section, L"Expanded", folder.expanded ? L"1" : L"0");
-        int number = 0;
-        for (const CString& file : folder.files)
+        int file = 0;
+        for (const CString& each : folder.files)
         {
             CString name;
-            name.Format(L"%s%02d", kFilePrefix, number++);
-            Set(section, name, file);
+            name.Format(L"%s%02d", kFilePrefix, file++);
+            Set(section, name, each);
         }
-        for (const SProjectFolder& child : folder.folders)
-            Write(child, path + L"\\" + child.name);
+    }
+    // Every folder in pre-order, from a stack of its own: a project may nest deeply.
+    void WriteTree(const SProjectFolder& top)
+    {
+        struct SPending
+        {
+            const SProjectFolder* folder;
+            CString path;
+        };
+        std::vector<SPending> pending{{&top, CString()}};
+        int number = 0;
+        while (!pending.empty())
+        {
+            SPending next = std::move(pending.back());
+            pending.pop_back();
+            WriteFolder(*next.folder, next.path, number++);
+            // Pushed last child first, so the first child comes out next.
+            for (auto child = next.folder->folders.rbegin(); child != next.folder->folders.rend(); ++child)
+                pending.push_back({&*child, next.path + L"\\" + child->name});
+        }
     }
 };
 
@@ -143,9 +126,88 @@ void FillIni(CIniFile& ini, const SProjectFile& project, bool& fitsCodePage)
     writer.Set(kMain, L"Organization", project.organization);
     writer.Set(kMain, L"Author", project.author);
     writer.Set(kMain, L"Description", DescriptionToFile(project.description));
-    writer.Write(project.top, CString());
+    writer.WriteTree(project.top);
     fitsCodePage = writer.fitsCodePage;
 }
+
+// The folder names of a "Path" value, or false when it nests deeper than a project may (told
+// without splitting the rest of a hostile path).
+bool SplitFolderPath(const CString& path, std::vector<CString>& names)
+{
+    names.clear();
+    int start = 0;
+    while (start <= path.GetLength())
+    {
+        int end = path.Find(L'\\', start);
+        if (end < 0)
+            end = path.GetLength();
+        if (end > start)
+        {
+            if (static_cast<int>(names.size()) == kMaxProjectFolderDepth)
+                return false;
+            names.push_back(path.Mid(start, end - start));
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+// The folders as they are read: each finds its subfolders by name and its files without
+// regard to case, so that a project of many folders or files reads in linear time.
+class CFolderBuilder
+{
+public:
+    CFolderBuilder() : m_nodes(1) {}
+
+    int FindOrCreate(const std::vector<CString>& names)
+    {
+        int node = 0;
+        for (const CString& name : names)
+        {
+            const int count = static_cast<int>(m_nodes.size());
+            const int child = m_nodes[static_cast<size_t>(node)].folderIndex.Add(name, count);
+            if (child == count)
+            {
+                m_nodes.emplace_back();
+                m_nodes.back().folder.name = name;
+                m_nodes[static_cast<size_t>(node)].children.push_back(child);
+            }
+            node = child;
+        }
+        return node;
+    }
+    void SetExpanded(int node) { m_nodes[static_cast<size_t>(node)].folder.expanded = true; }
+    void AddFile(int node, const CString& path)
+    {
+        SNode& folder = m_nodes[static_cast<size_t>(node)];
+        const int count = static_cast<int>(folder.folder.files.size());
+        if (!path.IsEmpty() && folder.fileIndex.Add(path, count) == count)
+            folder.folder.files.push_back(path);
+    }
+    // The tree, put together from the deepest folders up: a child is always made after its
+    // parent, so walking the folders backwards finishes every child before its parent.
+    SProjectFolder Build()
+    {
+        for (size_t node = m_nodes.size(); node-- > 0;)
+        {
+            SNode& each = m_nodes[node];
+            each.folder.folders.reserve(each.children.size());
+            for (int child : each.children)
+                each.folder.folders.push_back(std::move(m_nodes[static_cast<size_t>(child)].folder));
+        }
+        return std::move(m_nodes[0].folder);
+    }
+
+private:
+    struct SNode
+    {
+        SProjectFolder folder;
+        std::vector<int> children;
+        CNameIndex folderIndex{NameMatch::Exact};
+        CNameIndex fileIndex{NameMatch::NoCase};
+    };
+    std::vector<SNode> m_nodes;
+};
 }
 
 ProjectReadResult ReadProjectFile(const CString& path, SProjectFile& project)
@@ -160,13 +222,19 @@ ProjectReadResult ReadProjectFile(const CString& path, SProjectFile& project)
     read.organization = ini.GetValue(kMain, L"Organization", CString());
     read.author = ini.GetValue(kMain, L"Author", CString());
     read.description = DescriptionFromFile(ini.GetValue(kMain, L"Description", CString()));
+    CFolderBuilder folders;
+    std::vector<CString> names;
     for (const CString& section : NumberedNames(ini.GetSectionNames(), kFolderPrefix))
     {
-        SProjectFolder& folder = FindOrCreateFolder(read.top, ini.GetValue(section, L"Path", CString()));
-        folder.expanded = folder.expanded || ini.GetValueInt(section, L"Expanded", 0) != 0;
+        if (!SplitFolderPath(ini.GetValue(section, L"Path", CString()), names))
+            return ProjectReadResult::TooDeep;
+        const int folder = folders.FindOrCreate(names);
+        if (ini.GetValueInt(section, L"Expanded", 0) != 0)
+            folders.SetExpanded(folder);
         for (const CString& entry : NumberedNames(ini.GetValueNames(ini.FindSection(section)), kFilePrefix))
-            AddFile(folder, ini.GetValue(section, entry, CString()));
+            folders.AddFile(folder, ini.GetValue(section, entry, CString()));
     }
+    read.top = folders.Build();
     project = std::move(read);
     return ProjectReadResult::Read;
 }

@@ -10,6 +10,9 @@
 //     every "File" plus a number, in number order; other sections and entries are ignored, a
 //     missing "Expanded" reads as 0, gaps cost nothing; a path seen twice in one folder
 //     (without regard to case) and empty file entries are skipped;
+//   - a folder nested deeper than kMaxProjectFolderDepth refuses the whole file (TooDeep);
+//   - reading and writing take time linear in the file's size, however many folders and
+//     files, and writing walks the tree without recursion;
 //   - line breaks of the description (CR LF, lone CR, lone LF) are written as "|", and "|"
 //     reads back as CR LF;
 //   - the file is written in the ANSI code page when every text fits it, else in UTF-8 with a
@@ -21,6 +24,10 @@
 #include "framework/base/String.h"
 
 #include <vector>
+
+// The deepest a project's folder may lie below the project: the deepest folder a path within
+// the path limit of 260 characters can name ("C:\" and 128 one-letter folders fill it).
+constexpr int kMaxProjectFolderDepth = 128;
 
 struct SProjectFolder
 {
@@ -47,6 +54,7 @@ enum class ProjectReadResult
     Read,
     CannotRead, // the file cannot be opened or read
     NoName,     // the file has no or an empty "ProjectName"
+    TooDeep,    // a folder lies deeper than kMaxProjectFolderDepth
 };
 
 ProjectReadResult ReadProjectFile(const CString& path, SProjectFile& project);

@@ -8,6 +8,7 @@
 #include "panes/PanesHost.h"
 #include "panes/PanesSettings.h"
 #include "panes/ProjectDlg.h"
+#include "panes/ProjectFile.h"
 #include "res/FavoritesPaneRes.h"
 #include "res/LifecycleRes.h"
 #include "res/ProjectsPaneRes.h"
@@ -15,6 +16,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <iterator>
 
 IMPLEMENT_DYNAMIC(CProjectView, CXTDragDropTreeCtrl)
@@ -291,18 +293,73 @@ HTREEITEM CProjectView::WalkFolderPath(const CString& folderPath, HTREEITEM hSta
         while (child && !(GetItemKind(child) == ProjectItemKind::Folder && GetItemText(child) == name))
             child = GetNextSiblingItem(child);
         if (!child && bCreate)
-        {
-            child = InsertItem(name, kFolderImage, kOpenFolderImage, item, TVI_LAST);
-            if (!child)
-                return nullptr;
-            auto* data = new ProjectItemData;
-            data->kind = ProjectItemKind::Folder;
-            data->hItem = child;
-            SetItemData(child, reinterpret_cast<DWORD_PTR>(data));
-        }
+            child = InsertFolderItem(name, item);
         item = child;
     }
     return item;
+}
+
+HTREEITEM CProjectView::InsertFolderItem(const CString& name, HTREEITEM hParent)
+{
+    HTREEITEM item = InsertItem(name, kFolderImage, kOpenFolderImage, hParent, TVI_LAST);
+    if (!item)
+        return nullptr;
+    auto* data = new ProjectItemData;
+    data->kind = ProjectItemKind::Folder;
+    data->hItem = item;
+    SetItemData(item, reinterpret_cast<DWORD_PTR>(data));
+    return item;
+}
+
+int CProjectView::GetFolderDepth(HTREEITEM hItem) const
+{
+    int depth = 0;
+    for (HTREEITEM item = hItem; item && GetItemKind(item) == ProjectItemKind::Folder; item = GetParentItem(item))
+        ++depth;
+    return depth;
+}
+
+int CProjectView::GetBranchHeight(HTREEITEM hItem) const
+{
+    if (GetItemKind(hItem) != ProjectItemKind::Folder)
+        return 0;
+    // Depth first from a stack of its own.
+    int height = 1;
+    std::vector<std::pair<HTREEITEM, int>> pending{{hItem, 1}};
+    while (!pending.empty())
+    {
+        const auto [item, level] = pending.back();
+        pending.pop_back();
+        height = std::max(height, level);
+        for (HTREEITEM child = GetChildItem(item); child; child = GetNextSiblingItem(child))
+            if (GetItemKind(child) == ProjectItemKind::Folder)
+                pending.emplace_back(child, level + 1);
+    }
+    return height;
+}
+
+void CProjectView::ReportTooDeep()
+{
+    CLocString text;
+    text.Format(IDS_PROJECT_FOLDERS_TOO_DEEP, kMaxProjectFolderDepth);
+    CPanesHost::Current().ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CProjectView::IndexChildren(HTREEITEM hFolder, SChildIndex& index) const
+{
+    int position = 0;
+    for (HTREEITEM child = hFolder ? GetChildItem(hFolder) : nullptr; child; child = GetNextSiblingItem(child))
+    {
+        const ProjectItemKind kind = GetItemKind(child);
+        if (kind == ProjectItemKind::File)
+            index.files.Add(GetItemFilePath(child), position);
+        else if (kind == ProjectItemKind::Folder)
+            index.folders.Add(GetItemText(child), position);
+        else
+            continue;
+        index.items.push_back(child);
+        ++position;
+    }
 }
 
 HTREEITEM CProjectView::FindFileChild(HTREEITEM hFolder, const CString& path) const
@@ -323,6 +380,11 @@ HTREEITEM CProjectView::AddFileItem(const CString& path, HTREEITEM hFolder, BOOL
             ReportDuplicates(hFolder, {path});
         return existing;
     }
+    return InsertFileItem(path, hFolder);
+}
+
+HTREEITEM CProjectView::InsertFileItem(const CString& path, HTREEITEM hFolder)
+{
     const int image = GetFileIconIndex(path);
     HTREEITEM item = InsertItem(GetPathFileName(path), image, image, hFolder, TVI_LAST);
     if (!item)
@@ -382,59 +444,99 @@ void CProjectView::SortChildren(HTREEITEM hItem, BOOL bRecursive)
 {
     if (!hItem || hItem == m_hTopItem)
         return;
-    TVSORTCB sort{hItem, &CProjectView::CompareItems, reinterpret_cast<LPARAM>(this)};
-    SortChildrenCB(&sort);
-    if (bRecursive)
-        for (HTREEITEM child = GetChildItem(hItem); child; child = GetNextSiblingItem(child))
-            if (GetItemKind(child) == ProjectItemKind::Folder)
-                SortChildren(child, TRUE);
+    // A branch is sorted folder by folder from a stack of its own: folders may nest deeply.
+    std::vector<HTREEITEM> pending{hItem};
+    while (!pending.empty())
+    {
+        HTREEITEM item = pending.back();
+        pending.pop_back();
+        TVSORTCB sort{item, &CProjectView::CompareItems, reinterpret_cast<LPARAM>(this)};
+        SortChildrenCB(&sort);
+        if (bRecursive)
+            for (HTREEITEM child = GetChildItem(item); child; child = GetNextSiblingItem(child))
+                if (GetItemKind(child) == ProjectItemKind::Folder)
+                    pending.push_back(child);
+    }
 }
 
 // --- files and folders on disk
 
 void CProjectView::IncludeFolder(const CString& folder, HTREEITEM hItem, BOOL bSubfolders)
 {
-    std::set<std::pair<DWORD, ULONGLONG>> seen;
-    std::vector<CString> duplicates;
     CWaitCursor wait;
-    IncludeFolderFiles(folder, hItem, bSubfolders, seen, duplicates);
+    std::vector<CString> duplicates;
+    const bool cut = IncludeFolderFiles(folder, hItem, bSubfolders, duplicates);
     ReportDuplicates(hItem, duplicates);
+    if (cut)
+        ReportTooDeep();
 }
 
-void CProjectView::IncludeFolderFiles(const CString& folder, HTREEITEM hItem, BOOL bSubfolders,
-                                      std::set<std::pair<DWORD, ULONGLONG>>& seen, std::vector<CString>& duplicates)
+bool CProjectView::IncludeFolderFiles(const CString& top, HTREEITEM hTopItem, BOOL bSubfolders,
+                                      std::vector<CString>& duplicates)
 {
-    // A folder entered once is never entered again (a link back to a parent would loop).
-    std::pair<DWORD, ULONGLONG> identity;
-    if (GetFolderIdentity(folder, identity) && !seen.insert(identity).second)
-        return;
-    CString base = folder;
-    AddBackslash(base);
-    WIN32_FIND_DATAW found{};
-    HANDLE find = ::FindFirstFileW(base + L"*", &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return;
-    do
+    // Folder by folder from a stack of its own; each folder item's children are indexed once,
+    // so that a folder of many files or subfolders costs a lookup per name. A folder entered
+    // once is never entered again (a link back to a parent would loop), and none goes deeper
+    // than a project may nest.
+    std::set<std::pair<DWORD, ULONGLONG>> seen;
+    std::vector<std::pair<CString, HTREEITEM>> pending{{top, hTopItem}};
+    bool cut = false;
+    while (!pending.empty())
     {
-        const CString name = found.cFileName;
-        if (name == L"." || name == L"..")
+        const auto [folder, hItem] = pending.back();
+        pending.pop_back();
+        std::pair<DWORD, ULONGLONG> identity;
+        if (GetFolderIdentity(folder, identity) && !seen.insert(identity).second)
             continue;
-        const CString path = base + name;
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        CString base = folder;
+        AddBackslash(base);
+        WIN32_FIND_DATAW found{};
+        HANDLE find = ::FindFirstFileW(base + L"*", &found);
+        if (find == INVALID_HANDLE_VALUE)
+            continue;
+        SChildIndex children;
+        IndexChildren(hItem, children);
+        const bool deepest = GetFolderDepth(hItem) >= kMaxProjectFolderDepth;
+        do
         {
-            if (FindFileChild(hItem, path))
-                duplicates.push_back(path);
-            else
-                AddFileItem(path, hItem, FALSE);
-        }
-        else if (bSubfolders && !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        {
-            if (HTREEITEM sub = FindOrCreateFolderItem(name, hItem))
-                IncludeFolderFiles(path, sub, TRUE, seen, duplicates);
-        }
-    } while (::FindNextFileW(find, &found));
-    ::FindClose(find);
-    SortChildren(hItem, FALSE);
+            const CString name = found.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            const CString path = base + name;
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            {
+                if (children.files.Find(path) >= 0)
+                    duplicates.push_back(path);
+                else if (HTREEITEM item = InsertFileItem(path, hItem))
+                {
+                    children.files.Add(path, static_cast<int>(children.items.size()));
+                    children.items.push_back(item);
+                }
+            }
+            else if (bSubfolders && !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            {
+                if (deepest)
+                {
+                    cut = true;
+                    continue;
+                }
+                HTREEITEM sub = nullptr;
+                const int known = children.folders.Find(name);
+                if (known >= 0)
+                    sub = children.items[static_cast<size_t>(known)];
+                else if ((sub = InsertFolderItem(name, hItem)) != nullptr)
+                {
+                    children.folders.Add(name, static_cast<int>(children.items.size()));
+                    children.items.push_back(sub);
+                }
+                if (sub)
+                    pending.emplace_back(path, sub);
+            }
+        } while (::FindNextFileW(find, &found));
+        ::FindClose(find);
+        SortChildren(hItem, FALSE);
+    }
+    return cut;
 }
 
 BOOL CProjectView::RenameFileItem(HTREEITEM hItem, const CString& newName)
@@ -562,6 +664,9 @@ int CProjectView::GetDropMode(HTREEITEM hDragged, HTREEITEM hTarget)
     const ProjectItemKind kind = GetItemKind(hTarget);
     if (!hTarget || (kind != ProjectItemKind::Project && kind != ProjectItemKind::Folder))
         return 0;
+    // No folder may land deeper than a project nests.
+    if (GetFolderDepth(hTarget) + GetBranchHeight(hDragged) > kMaxProjectFolderDepth)
+        return 0;
     // A folder holds a file once.
     if (GetItemKind(hDragged) == ProjectItemKind::File && FindFileChild(hTarget, GetItemFilePath(hDragged)))
         return 0;
@@ -594,14 +699,20 @@ void CProjectView::FreeBranchData(HTREEITEM hItem)
 {
     if (!hItem || !m_hWnd)
         return;
-    for (HTREEITEM child = GetChildItem(hItem); child; child = GetNextSiblingItem(child))
-        FreeBranchData(child);
-    if (ProjectItemData* data = GetProjectData(hItem))
+    std::vector<HTREEITEM> pending{hItem};
+    while (!pending.empty())
     {
-        delete data->pProject;
-        delete data;
+        HTREEITEM item = pending.back();
+        pending.pop_back();
+        for (HTREEITEM child = GetChildItem(item); child; child = GetNextSiblingItem(child))
+            pending.push_back(child);
+        if (ProjectItemData* data = GetProjectData(item))
+        {
+            delete data->pProject;
+            delete data;
+        }
+        SetItemData(item, 0);
     }
-    SetItemData(hItem, 0);
 }
 
 void CProjectView::OnDestroy()

@@ -12,13 +12,17 @@
 // by Save, Save All, the close prompts and the program's close.
 //
 // Include Folder never enters a disk folder twice (by file identity) nor a reparse point,
-// and files already in the target are reported once. File renames take plain names only
+// and files already in the target are reported once. No folder lies deeper than a project
+// file may nest (kMaxProjectFolderDepth): New Folder, drops and Include Folder stop there
+// with a message. Walks over a branch never recurse, and loading and including index a
+// folder's children instead of searching them per name. File renames take plain names only
 // and never replace another file. User-interface thread only; nothing throws out of a
 // handler.
 #pragma once
 
 #include "controls/DpiImageListPair.h"
 #include "controls/DragDropTreeCtrl.h"
+#include "core/NameIndex.h"
 
 #include <set>
 #include <unordered_map>
@@ -88,6 +92,16 @@ public:
     // A path the folder holds already (any case) is reported (unless bReport is FALSE) and
     // its item returned.
     HTREEITEM AddFileItem(const CString& path, HTREEITEM hFolder, BOOL bReport = TRUE);
+    // A new folder or file item at the end of hParent's children, without looking for one
+    // of the same name (the caller knows there is none).
+    HTREEITEM InsertFolderItem(const CString& name, HTREEITEM hParent);
+    HTREEITEM InsertFileItem(const CString& path, HTREEITEM hFolder);
+    // The folders from the item up to its project (0 for a project, 1 for its folders...).
+    int GetFolderDepth(HTREEITEM hItem) const;
+    // The levels of folders of the branch of a folder item (1 without subfolders; 0 for a file).
+    int GetBranchHeight(HTREEITEM hItem) const;
+    // Says that folders may nest at most kMaxProjectFolderDepth levels.
+    void ReportTooDeep();
     void SortChildren(HTREEITEM hItem, BOOL bRecursive);
     // The file child of the folder with that path (any case); nullptr when none.
     HTREEITEM FindFileChild(HTREEITEM hFolder, const CString& path) const;
@@ -170,12 +184,21 @@ protected:
     void ReportDuplicates(HTREEITEM hFolder, const std::vector<CString>& paths);
 
 private:
+    // The file children of a folder item by path (any case) and its folder children by
+    // caption: items[position] is the item a name's position stands for.
+    struct SChildIndex
+    {
+        CNameIndex files{NameMatch::NoCase};
+        CNameIndex folders{NameMatch::Exact};
+        std::vector<HTREEITEM> items;
+    };
+    void IndexChildren(HTREEITEM hFolder, SChildIndex& index) const;
     HTREEITEM WalkFolderPath(const CString& folderPath, HTREEITEM hStart, BOOL bCreate);
     void ReopenProjects();
     void WriteProjectList();
     void FreeBranchData(HTREEITEM hItem);
-    void IncludeFolderFiles(const CString& folder, HTREEITEM hItem, BOOL bSubfolders,
-                            std::set<std::pair<DWORD, ULONGLONG>>& seen, std::vector<CString>& duplicates);
+    // TRUE when subfolders were left out for lying too deep.
+    bool IncludeFolderFiles(const CString& folder, HTREEITEM hItem, BOOL bSubfolders, std::vector<CString>& duplicates);
 
     HTREEITEM m_hTopItem = nullptr;
     CDpiImageListPair m_images;

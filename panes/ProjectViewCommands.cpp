@@ -14,6 +14,7 @@
 #include "framework/win/WndMsgMap.h"
 #include "panes/PanesHost.h"
 #include "panes/ProjectDlg.h"
+#include "panes/ProjectFile.h"
 #include "panes/QuickViewDoc.h"
 #include "res/FavoritesPaneRes.h"
 #include "res/FindInFilesRes.h"
@@ -173,6 +174,11 @@ void CProjectView::OnNewFolder()
     const ProjectItemKind kind = GetItemKind(target);
     if (kind != ProjectItemKind::Project && kind != ProjectItemKind::Folder)
         return;
+    if (GetFolderDepth(target) >= kMaxProjectFolderDepth)
+    {
+        ReportTooDeep();
+        return;
+    }
     const CLocString base = LoadStringById(IDS_NEW_FOLDER_NAME);
     CString name = base;
     for (int number = 2;; ++number)
@@ -248,6 +254,11 @@ void CProjectView::OnIncludeFolder()
         CPanesHost::Current().ShowMessage(LoadStringById(IDS_INCLUDE_SUBFOLDERS), MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL)
         return;
+    if (GetFolderDepth(target) >= kMaxProjectFolderDepth)
+    {
+        ReportTooDeep();
+        return;
+    }
     CString withoutSlash = folder;
     RemoveBackslash(withoutSlash);
     // A drive root has no last name: its files go into the selected item itself.

@@ -6,6 +6,7 @@
 #include "core/SystemErrorText.h"
 #include "framework/base/Exception.h"
 #include "framework/dialogs/CommonDialogs.h"
+#include "framework/dialogs/Dialog.h"
 #include "framework/dialogs/PrintDialog.h"
 #include "framework/docview/Document.h"
 #include "framework/docview/View.h"
@@ -63,27 +64,11 @@ CRect PageTwips(IPrintDevice& device)
     return CRect(0, 0, ::MulDiv(device.HorzRes(), 1440, dpiX), -::MulDiv(device.VertRes(), 1440, dpiY));
 }
 
-class CMainWindowEnabler
+HWND MainWindow()
 {
-public:
-    CMainWindowEnabler()
-    {
-        CWnd* main = AfxGetMainWnd();
-        m_main = main ? main->m_hWnd : nullptr;
-        if (m_main)
-            ::EnableWindow(m_main, FALSE);
-    }
-    ~CMainWindowEnabler() { Release(); }
-    void Release()
-    {
-        if (m_main)
-            ::EnableWindow(m_main, TRUE);
-        m_main = nullptr;
-    }
-
-private:
-    HWND m_main = nullptr;
-};
+    CWnd* main = AfxGetMainWnd();
+    return main ? main->m_hWnd : nullptr;
+}
 }
 
 BOOL CALLBACK PrintAbortProc(HDC, int) noexcept
@@ -317,7 +302,7 @@ void CCrystalPageInfo::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_headerFont = std::make_unique<CFont>();
     LOGFONTW base = m_printFont;
     if (m_headerFont->CreateFontIndirect(&base))
-        pDC->SetMapMode(MM_TWIPS);
+        SetTwipsMapping(*pDC);
     else
         m_headerFont.reset();
 }
@@ -334,7 +319,7 @@ void CCrystalPageInfo::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
         const UINT logical = LogicalPage(physical, count, m_printWhich, m_bReverse != FALSE);
         pInfo->m_bContinuePrinting = logical >= 1 && logical <= count;
     }
-    pDC->SetMapMode(MM_TWIPS);
+    SetTwipsMapping(*pDC);
 }
 
 void CCrystalPageInfo::OnEndPrinting(CDC*, CPrintInfo*)
@@ -431,7 +416,9 @@ BOOL CCrystalPageInfo::RunJob(IPrintDevice& device, CPrintInfo& info, const CStr
     dc.m_bPrinting = TRUE;
     OnBeginPrinting(&dc, &info);
     device.SetAbortProc(&PrintAbortProc);
-    CMainWindowEnabler mainWindow;
+    // The main window waits for the job; it gets the activation and the keyboard back before
+    // the progress dialog goes, which a Cancel has hidden already.
+    CModalOwnerLock mainWindow(MainWindow());
     m_progress = std::make_unique<CPrintingDialogEx>(m_view);
     g_bUserAbort = false;
     if (m_progress->Create(AFX_IDD_PRINTDLG, m_view))
@@ -443,7 +430,7 @@ BOOL CCrystalPageInfo::RunJob(IPrintDevice& device, CPrintInfo& info, const CStr
         m_progress->UpdateWindow();
     }
     auto finish = [&]() {
-        mainWindow.Release();
+        mainWindow.Release(m_progress ? m_progress->m_hWnd : nullptr);
         OnEndPrinting(&dc, &info);
         EndJobUi();
         dc.Detach();

@@ -83,7 +83,7 @@ void CCrystalPageInfo::Measure(CDC& dc)
     if (m_lineHeight > 0 && m_charWidth > 0)
         return;
     const int saved = dc.SaveDC();
-    dc.SetMapMode(MM_TWIPS);
+    SetTwipsMapping(dc);
     if (CFont* plain = GetPrintFont(dc, false, false))
         ::SelectObject(dc, plain->m_hObject);
     SIZE size{};
@@ -255,7 +255,7 @@ void CCrystalPageInfo::PrintPageOn(CDC& dc, CPrintInfo& info)
     if (m_pages.empty())
         Paginate(dc, info);
     const int saved = dc.SaveDC();
-    dc.SetMapMode(MM_TWIPS);
+    SetTwipsMapping(dc);
     if (m_headerFont)
         ::SelectObject(dc, m_headerFont->m_hObject);
     const SPageLayout layout = ComputePageLayout(info.m_rectDraw, m_settings);

@@ -18,6 +18,21 @@ void DiscardMetafile(HDC dc)
 }
 }
 
+void SetTwipsMapping(HDC dc)
+{
+    ::SetMapMode(dc, MM_TWIPS);
+    if (::GetObjectType(dc) != OBJ_ENHMETADC)
+        return;
+    // The mode's extents on the reference device, recorded as they are.
+    SIZE window{};
+    SIZE viewport{};
+    ::GetWindowExtEx(dc, &window);
+    ::GetViewportExtEx(dc, &viewport);
+    ::SetMapMode(dc, MM_ANISOTROPIC);
+    ::SetWindowExtEx(dc, window.cx, window.cy, nullptr);
+    ::SetViewportExtEx(dc, viewport.cx, viewport.cy, nullptr);
+}
+
 CPrinterDevice::~CPrinterDevice()
 {
     if (m_dc)

@@ -11,6 +11,14 @@
 #include <functional>
 #include <vector>
 
+// Puts a DC into the twips mapping pages are drawn in: 1440 units an inch, y growing upwards
+// (MM_TWIPS). A DC that records an enhanced metafile gets the same mapping as explicit
+// extents of its reference device (MM_ANISOTROPIC): a player may replay a recorded MM_TWIPS
+// with the metrics of the DC it plays on (Wine's does), so a page recorded against a 300 dpi
+// printer would show at 96/300 of its size on a 96 dpi screen; recorded extents replay as
+// they are.
+void SetTwipsMapping(HDC dc);
+
 class IPrintDevice
 {
 public:

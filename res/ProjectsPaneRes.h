@@ -31,6 +31,8 @@
 #define IDS_PROJECT_FILE_EXISTS 5089
 #define IDS_INCLUDE_SUBFOLDERS 5203
 #define IDS_PROJECT_NOT_SAVED 5988
+#define IDS_PROJECT_TOO_DEEP 5971
+#define IDS_PROJECT_FOLDERS_TOO_DEEP 5972
 
 // Commands of the tree (New Folder, Delete, Rename, Save and Close Project are the pane
 // toolbar's, in DockingPanesRes.h; the File menu's project commands in MainFrameRes.h).

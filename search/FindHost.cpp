@@ -1,6 +1,8 @@
 #include "search/FindHost.h"
 
 #include "core/LocString.h"
+#include "editor/document/TextEditDoc.h"
+#include "framework/docview/DocTemplate.h"
 #include "framework/docview/MDIFrame.h"
 #include "framework/docview/View.h"
 #include "framework/win/WinApp.h"
@@ -27,6 +29,23 @@ CDocument* CFindHost::GetActiveEditorDoc()
     auto* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
     CMDIChildWnd* child = frame && frame->m_hWnd ? frame->MDIGetActive() : nullptr;
     return child ? child->GetActiveDocument() : nullptr;
+}
+
+std::vector<SOpenFileDocument> CFindHost::GetOpenFileDocuments()
+{
+    // Every document with a path: a text document's text is changed, any other kind of
+    // document keeps its file as it is.
+    std::vector<SOpenFileDocument> docs;
+    CWinApp* app = AfxGetApp();
+    for (POSITION pos = app ? app->GetFirstDocTemplatePosition() : nullptr; pos;)
+        if (CDocTemplate* docTemplate = app->GetNextDocTemplate(pos))
+            for (CDocument* doc : docTemplate->GetDocuments())
+                if (!doc->GetPathName().IsEmpty())
+                {
+                    auto* text = dynamic_cast<CTextEditDoc*>(doc);
+                    docs.push_back({doc->GetPathName(), text ? text->GetTextBuffer() : nullptr});
+                }
+    return docs;
 }
 
 void CFindHost::ShowResultList(int index)

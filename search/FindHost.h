@@ -1,8 +1,9 @@
-// CFindHost: what the find pane needs of the program around it: the active editor document,
-// the two find-results lists, the toolbar's find box, the messages it shows and the pane it
-// lives in. The base class is the stand-alone behaviour (the framework's main window and
-// message boxes, no results lists); the shell installs one that reaches its main frame, and
-// tests install one that answers the messages and records them.
+// CFindHost: what the find panes need of the program around it: the active editor document,
+// the editor's documents open on files, the two find-results lists, the toolbar's find box,
+// the messages it shows and the pane it lives in. The base class is the stand-alone
+// behaviour (the framework's main window, documents and message boxes, no results lists);
+// the shell installs one that reaches its main frame, and tests install one that answers
+// the messages and records them.
 //
 // Not owned by the find pane; it must outlive it. User-interface thread only; nothing throws.
 #pragma once
@@ -11,9 +12,22 @@
 
 #include <windows.h>
 
+#include <vector>
+
+class CCrystalTextBuffer;
 class CDocument;
 class CSearchResultView;
 class CView;
+
+// A document of the editor open on a file: replace in files changes the file there, in the
+// text the user sees and can undo, and never writes the file under it.
+struct SOpenFileDocument
+{
+    CString path; // as the document holds it
+    // The document's text; null when it shows the file in a form replace cannot change
+    // (bytes): the file is then left as it is.
+    CCrystalTextBuffer* text = nullptr;
+};
 
 class CFindHost
 {
@@ -22,6 +36,9 @@ public:
 
     // The document of the active MDI child, or null.
     virtual CDocument* GetActiveEditorDoc();
+    // The editor's documents that are open on files (untitled ones left out). Valid until
+    // the next message runs: a caller asks again after letting messages run.
+    virtual std::vector<SOpenFileDocument> GetOpenFileDocuments();
     // The find-results list n (0 or 1), or null when there is none to record into.
     virtual CSearchResultView* GetResultList(int index) { return nullptr; }
     // Brings the find-results pane n to the front (posts its View command to the main window).

@@ -90,6 +90,19 @@ private:
     LARGE_INTEGER m_start;
 };
 
+// An undo group of a buffer, open while the scope lives; merge joins it to the last one.
+class CUndoGroupScope
+{
+public:
+    CUndoGroupScope(CCrystalTextBuffer& buffer, bool merge) : m_buffer(buffer) { m_buffer.OpenUndoGroup(merge); }
+    ~CUndoGroupScope() { m_buffer.CloseUndoGroup(nullptr); }
+    CUndoGroupScope(const CUndoGroupScope&) = delete;
+    CUndoGroupScope& operator=(const CUndoGroupScope&) = delete;
+
+private:
+    CCrystalTextBuffer& m_buffer;
+};
+
 // The volume a folder lies on; 0 when it cannot be asked.
 DWORD VolumeOf(HANDLE folder)
 {
@@ -238,6 +251,9 @@ void CFindInFilesRun::Visit(const CString& path, const SFolderEntry& entry, Find
         if (verdict == FileVerdict::Skip)
             return;
         ++m_nFiles;
+        // A file open in the editor is replaced in its document, whatever its bytes hold.
+        if (mode == FindInFilesMode::Replace && ReplaceInOpenDocument(file, entry))
+            return;
         if (verdict == FileVerdict::NoMatch)
             return;
         CStopwatch watch(m_times.matching);
@@ -516,6 +532,47 @@ void CFindInFilesRun::SearchFile(SFileBytes& file)
     }
 }
 
+bool CFindInFilesRun::ReplaceMatches(CCrystalTextBuffer& buffer, const CString& path, std::vector<SRow>& rows,
+                                     std::vector<SEdit>* edits, bool checkCancel)
+{
+    const bool expression = (m_request.flags & SearchRegExp) != 0;
+    POINT position{0, 0};
+    POINT start;
+    POINT end;
+    while (buffer.FindText(m_request.findText, position, position, EndOfText(buffer), m_request.flags, FALSE, &start,
+                           &end))
+    {
+        SRow row{start, start, LineOf(buffer, start.y), CString()};
+        CString replacement = m_request.replaceText;
+        if (expression)
+            GetTextRegExHelper().Format(replacement, m_request.replaceText);
+        // No undo records: the buffer lives only until its text is written or handed on.
+        if (!buffer.DeleteTextCore(nullptr, start.y, start.x, end.y, end.x))
+            return false; // a read-only file stays as it is
+        if (!replacement.IsEmpty())
+        {
+            int endLine = start.y;
+            int endChar = start.x;
+            buffer.InsertTextCore(nullptr, start.y, start.x, replacement, endLine, endChar);
+            row.end = POINT{endChar, endLine};
+        }
+        row.replacedLine = LineOf(buffer, start.y);
+        rows.push_back(row);
+        if (edits)
+            edits->push_back(SEdit{start, end, replacement});
+        position = row.end;
+        if (checkCancel)
+            CheckCancel();
+    }
+    if (IsRunaway())
+    {
+        // Part of the text was looked at: writing it would leave it half replaced.
+        m_runaway.push_back(path);
+        return false;
+    }
+    return true;
+}
+
 void CFindInFilesRun::ReplaceInFile(SFileBytes& file)
 {
     const CString& path = file.path;
@@ -525,40 +582,8 @@ void CFindInFilesRun::ReplaceInFile(SFileBytes& file)
         if (!Load(buffer, file))
             return;
         CheckCancel();
-        const bool expression = (m_request.flags & SearchRegExp) != 0;
         std::vector<SRow> rows;
-        POINT position{0, 0};
-        POINT start;
-        POINT end;
-        while (buffer.FindText(m_request.findText, position, position, EndOfText(buffer), m_request.flags, FALSE,
-                               &start, &end))
-        {
-            SRow row{start, start, LineOf(buffer, start.y), CString()};
-            CString replacement = m_request.replaceText;
-            if (expression)
-                GetTextRegExHelper().Format(replacement, m_request.replaceText);
-            // No undo records: the buffer lives only until the file is written.
-            if (!buffer.DeleteTextCore(nullptr, start.y, start.x, end.y, end.x))
-                return; // a read-only file stays as it is
-            if (!replacement.IsEmpty())
-            {
-                int endLine = start.y;
-                int endChar = start.x;
-                buffer.InsertTextCore(nullptr, start.y, start.x, replacement, endLine, endChar);
-                row.end = POINT{endChar, endLine};
-            }
-            row.replacedLine = LineOf(buffer, start.y);
-            rows.push_back(row);
-            position = row.end;
-            CheckCancel();
-        }
-        if (IsRunaway())
-        {
-            // Part of the file was looked at: writing it would leave it half replaced.
-            m_runaway.push_back(path);
-            return;
-        }
-        if (rows.empty())
+        if (!ReplaceMatches(buffer, path, rows, nullptr, true) || rows.empty())
             return;
         if (buffer.HasReplacedBytes())
         {
@@ -572,6 +597,73 @@ void CFindInFilesRun::ReplaceInFile(SFileBytes& file)
         }
         if (!buffer.SaveToFile(path))
             return;
+        for (const SRow& row : rows)
+            AddRow(path, row, true);
+    }
+    catch (CUserException&)
+    {
+        throw;
+    }
+    catch (CException&)
+    {
+    }
+    catch (const std::exception&)
+    {
+    }
+}
+
+bool CFindInFilesRun::ReplaceInOpenDocument(const SFileBytes& file, const SFolderEntry& entry)
+{
+    // Asked file by file: documents open and close while the run lets messages run.
+    const std::vector<SOpenFileDocument> docs = m_host.GetOpenFileDocuments();
+    if (docs.empty())
+        return false;
+    const std::vector<SOpenFileDocument> showing = m_openFiles.Find(docs, file.path, entry.id, entry.idKnown);
+    if (showing.empty())
+        return false;
+    CStopwatch watch(m_times.matching);
+    // Two documents on one file (or one in bytes) cannot both show the change: neither
+    // gets it, and the file stays as it is under them.
+    if (showing.size() == 1 && showing.front().text)
+        ReplaceInDocument(file.path, *showing.front().text);
+    else
+        m_openUnchanged.push_back(file.path);
+    return true;
+}
+
+void CFindInFilesRun::ReplaceInDocument(const CString& path, CCrystalTextBuffer& text)
+{
+    try
+    {
+        if (text.IsLoading())
+            static_cast<void>(text.FinishLoading()); // a failed read leaves the text read-only
+        if (text.IsReadOnly())
+        {
+            m_openUnchanged.push_back(path);
+            return;
+        }
+        // The matches are replaced in a copy first, without letting messages run (the user
+        // could change or close the document meanwhile): the document changes only when
+        // every match was replaced, and then the same way, as one undo step.
+        CCrystalTextBuffer copy;
+        copy.CopyFrom(text);
+        std::vector<SRow> rows;
+        std::vector<SEdit> edits;
+        if (!ReplaceMatches(copy, path, rows, &edits, false) || edits.empty())
+            return;
+        {
+            CCrystalTextBuffer::CEditRun run(text);
+            for (size_t i = 0; i < edits.size(); ++i)
+            {
+                const SEdit& edit = edits[i];
+                CUndoGroupScope group(text, i > 0);
+                int endLine = edit.start.y;
+                int endChar = edit.start.x;
+                if (!text.ReplaceText(nullptr, edit.start.y, edit.start.x, edit.end.y, edit.end.x, edit.text, endLine,
+                                      endChar, EditActionReplace))
+                    return;
+            }
+        }
         for (const SRow& row : rows)
             AddRow(path, row, true);
     }
@@ -627,6 +719,7 @@ void CFindInFilesRun::ReportProblems()
     AppendList(message, IDS_FIF_BACKUP_FAILED, m_backupFailed);
     AppendList(message, IDS_FIF_UNDECODABLE, m_undecodable);
     AppendList(message, IDS_FIF_RUNAWAY, m_runaway);
+    AppendList(message, IDS_FIF_OPEN_UNCHANGED, m_openUnchanged);
     if (!message.IsEmpty())
         m_host.ShowMessage(message, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -4,6 +4,10 @@
 // match becomes a row of a find-results group. A find of plain text in a file of ASCII bytes
 // looks at the bytes themselves (CByteTextSearch: the same rows, without a buffer). Replace writes each changed file back in its
 // own encoding and line ends, after an optional backup into the "Quilvern_bak" subfolder.
+// A file open in the editor is never written under its document: replace changes the
+// document's text instead (one undo step, left modified and unsaved, its rows listed), or,
+// where that cannot be done (a read-only document, one that shows the file's bytes), leaves
+// the file alone and names it at the end. The find host tells which documents are open.
 //
 // The walk never enters a link folder (a reparse point) nor a folder it has entered before
 // (volume and file id: the ids come with the parent's listing, the volume is asked only when
@@ -16,13 +20,14 @@
 // files, between matches, at every folder) whether to go on: it lets waiting messages run
 // and answers false on Cancel or when the program quits. Messages go through the find host:
 // an invalid expression once before anything is walked; files left unwritten (their backup
-// failed, or their text held undecodable bytes) and files where a runaway expression gave
-// up, in one message at the end. A file that cannot be opened or saved is reported by its
+// failed, or their text held undecodable bytes), files where a runaway expression gave up
+// and open files no document could take the change of, in one message at the end. A file that cannot be opened or saved is reported by its
 // buffer (CBufferHost). User-interface thread only; nothing throws out of Run.
 #pragma once
 
 #include "search/BytePrefilter.h"
 #include "search/ByteTextSearch.h"
+#include "search/OpenFileFinder.h"
 #include "framework/base/String.h"
 
 #include <windows.h>
@@ -98,6 +103,8 @@ public:
     const std::vector<CString>& GetBackupFailures() const { return m_backupFailed; }
     const std::vector<CString>& GetUndecodableFiles() const { return m_undecodable; }
     const std::vector<CString>& GetRunawayFiles() const { return m_runaway; }
+    // Files open in the editor that were left as they are, document and disk alike.
+    const std::vector<CString>& GetOpenUnchangedFiles() const { return m_openUnchanged; }
     // The folder the run started from, made absolute.
     const CString& GetFolder() const { return m_folder; }
     // Where the time of the run went, in seconds.
@@ -118,6 +125,14 @@ private:
         POINT end;
         CString line;
         CString replacedLine;
+    };
+    // One replacement as a text met it: the range it took, in the text the replacements
+    // before it left, and what was put there.
+    struct SEdit
+    {
+        POINT start;
+        POINT end;
+        CString text;
     };
 
     // One entry of a folder listing: what the walk needs of it, so that nothing is asked of
@@ -168,6 +183,15 @@ private:
     // false when the file is to be loaded.
     bool SearchBytes(const SFileBytes& file);
     void ReplaceInFile(SFileBytes& file);
+    // Replaces every match in the buffer without undo records, noting each row (and, given
+    // edits, each change); checkCancel asks the monitor between matches. false when the text
+    // must stay as it was: the buffer is read-only, or a runaway expression gave up (noted).
+    bool ReplaceMatches(CCrystalTextBuffer& buffer, const CString& path, std::vector<SRow>& rows,
+                        std::vector<SEdit>* edits, bool checkCancel);
+    // When a document of the editor shows the file: its text replaced there (or the file
+    // left alone), and true; false when none shows it.
+    bool ReplaceInOpenDocument(const SFileBytes& file, const SFolderEntry& entry);
+    void ReplaceInDocument(const CString& path, CCrystalTextBuffer& text);
     // Loads the file after a check, from its bytes when they were read; FALSE when it cannot
     // be read.
     BOOL Load(CCrystalTextBuffer& buffer, SFileBytes& file);
@@ -203,4 +227,6 @@ private:
     std::vector<CString> m_backupFailed;
     std::vector<CString> m_undecodable;
     std::vector<CString> m_runaway;
+    std::vector<CString> m_openUnchanged;
+    COpenFileFinder m_openFiles;
 };

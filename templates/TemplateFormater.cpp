@@ -1,5 +1,6 @@
 #include "templates/TemplateFormater.h"
 
+#include "core/LocString.h"
 #include "core/UrlParts.h"
 #include "editor/buffer/TextBufferTypes.h"
 #include "editor/view/TextEditView.h"
@@ -7,10 +8,12 @@
 #include "framework/res/FrameworkRes.h"
 #include "templates/Template.h"
 #include "templates/TemplatesHost.h"
+#include "res/TemplatesRes.h"
 
 #include <algorithm>
 #include <climits>
 #include <cwctype>
+#include <functional>
 #include <new>
 
 namespace
@@ -176,11 +179,12 @@ CString ApplyTemplateLower(const CString& text)
     return result;
 }
 
-CString ApplyTemplateWidth(const CString& text)
+int TemplateWidthOf(const CString& text, bool& cut)
 {
+    cut = false;
     const int blank = text.Find(L' ');
     if (blank < 0)
-        return CString();
+        return 0;
     // The number before the first blank, read as the C library reads an int, but with its
     // overflow caught: no width beyond kMaxTemplateWidth.
     const CString number = text.Left(blank);
@@ -194,9 +198,18 @@ CString ApplyTemplateWidth(const CString& text)
     while (i < number.GetLength() && number[i] >= L'0' && number[i] <= L'9' && width <= kMaxTemplateWidth)
         width = width * 10 + (number[i++] - L'0');
     if (negative || width <= 0)
+        return 0;
+    cut = width > kMaxTemplateWidth;
+    return static_cast<int>(std::min<long long>(width, kMaxTemplateWidth));
+}
+
+CString ApplyTemplateWidth(const CString& text)
+{
+    bool cut = false;
+    const int n = TemplateWidthOf(text, cut);
+    if (n <= 0)
         return CString();
-    const int n = static_cast<int>(std::min<long long>(width, kMaxTemplateWidth));
-    CString rest = text.Mid(blank + 1);
+    CString rest = text.Mid(text.Find(L' ') + 1);
     if (rest.GetLength() >= n)
         return rest.Left(n);
     return rest + CString(L' ', n - rest.GetLength());
@@ -214,47 +227,111 @@ CString ApplyTemplateIndent(const CString& text)
     return result;
 }
 
+// Replaces every copy of the token by the value, unless the text would grow too large.
+bool CTemplateFormater::ReplaceVariable(CString& text, const CString& token, const std::function<CString()>& value)
+{
+    m_nWork += text.GetLength();
+    int count = 0;
+    for (int at = text.Find(token); at >= 0; at = text.Find(token, at + token.GetLength()))
+        ++count;
+    if (count == 0)
+        return true;
+    const CString replacement = value();
+    const long long length =
+        text.GetLength() + static_cast<long long>(count) * (replacement.GetLength() - token.GetLength());
+    if (length > kMaxTemplateExpansion)
+        return false;
+    m_nWork += length;
+    text.Replace(token, replacement);
+    return true;
+}
+
+// One pass of a modifier letter: each expression from its opener to the first ">#" after it
+// is replaced by its result where the pass meets it, and the pass goes on behind it. An
+// opener without a ">#" ends the pass.
+bool CTemplateFormater::ApplyModifiers(CString& text, wchar_t letter, CString (*apply)(const CString&))
+{
+    const std::wstring opener = std::wstring(L"#<") + letter + L" ";
+    const std::wstring& source = text.Str();
+    m_nWork += static_cast<long long>(source.size());
+    size_t at = source.find(opener);
+    if (at == std::wstring::npos)
+        return true;
+    std::wstring result;
+    size_t done = 0; // what is copied or replaced so far
+    while (at != std::wstring::npos)
+    {
+        const size_t close = source.find(L">#", at + opener.size());
+        if (close == std::wstring::npos)
+            break;
+        const CString inner(source.c_str() + at + opener.size(), static_cast<int>(close - at - opener.size()));
+        if (letter == L'W')
+        {
+            bool cut = false;
+            TemplateWidthOf(inner, cut);
+            m_bWidthCut = m_bWidthCut || cut;
+        }
+        const CString replaced = apply(inner);
+        const size_t after = close + 2;
+        if (result.size() + (at - done) + static_cast<size_t>(replaced.GetLength()) + (source.size() - after) >
+            static_cast<size_t>(kMaxTemplateExpansion))
+            return false;
+        result.append(source, done, at - done);
+        result.append(replaced.Str());
+        done = after;
+        at = source.find(opener, done);
+    }
+    result.append(source, done, std::wstring::npos);
+    m_nWork += static_cast<long long>(result.size());
+    text = CString(std::move(result));
+    return true;
+}
+
 CString CTemplateFormater::Format()
 {
+    m_result = TemplateExpansion::Expanded;
     CString text = m_strText;
     for (const STemplateVariable& variable : g_templateVariables)
-    {
-        const CString token = CString(L"#%") + variable.name + L"%#";
-        if (text.Find(token) >= 0)
-            text.Replace(token, variable.value());
-    }
+        if (!ReplaceVariable(text, CString(L"#%") + variable.name + L"%#", variable.value))
+        {
+            m_result = TemplateExpansion::TooLarge;
+            return CString();
+        }
 
     std::vector<CString> declarations;
     CollectInputVariables(text, declarations);
     if (!declarations.empty())
     {
+        // Each declaration is replaced over the whole text in its turn (a value may hold a
+        // later one): bounded before the user is asked.
+        if (static_cast<long long>(declarations.size()) * text.GetLength() > kMaxTemplateWork)
+        {
+            m_result = TemplateExpansion::TooLarge;
+            return CString();
+        }
         std::vector<CString> values(declarations.size());
         if (CTemplatesHost::Current().AskTemplateVariables(m_pFile, m_strName, declarations, values) != IDOK)
+        {
+            m_result = TemplateExpansion::Cancelled;
             return CString();
+        }
         values.resize(declarations.size());
         for (size_t i = 0; i < declarations.size(); ++i)
-            text.Replace(L"#@" + declarations[i] + L"@#", values[i]);
+        {
+            if (!ReplaceVariable(text, L"#@" + declarations[i] + L"@#", [&] { return values[i]; }))
+            {
+                m_result = TemplateExpansion::TooLarge;
+                return CString();
+            }
+        }
     }
 
     for (const STemplateModifier& modifier : g_templateModifiers)
-    {
-        const CString opener = CString(L"#<") + modifier.letter + L" ";
-        int start = 0;
-        for (;;)
+        if (!ApplyModifiers(text, modifier.letter, modifier.apply))
         {
-            const int at = FindToken(text, opener, start);
-            if (at < 0)
-                break;
-            int end = -1;
-            CString inner;
-            if (!ExtractModifierText(text, opener, at, end, inner))
-                break;
-            const CString result = modifier.apply(inner);
-            const CString expression = text.Mid(at, end + 2 - at);
-            text.Replace(expression, result);
-            start = at + result.GetLength();
+            m_result = TemplateExpansion::TooLarge;
+            return CString();
         }
-    }
     return text;
 }
 
@@ -262,7 +339,16 @@ CString ExpandTemplate(const CTemplateFile* file, const CString& templateName, c
 {
     try
     {
-        return CTemplateFormater(text, templateName, file).Format();
+        CTemplateFormater formater(text, templateName, file);
+        CString expanded = formater.Format();
+        CLocString message;
+        if (formater.GetResult() == TemplateExpansion::TooLarge)
+            message.Format(IDS_TEMPLATE_TOO_LARGE, templateName.GetString(), kMaxTemplateExpansion);
+        else if (formater.GetResult() == TemplateExpansion::Expanded && formater.WidthWasCut())
+            message.Format(IDS_TEMPLATE_WIDTH_CUT, templateName.GetString(), kMaxTemplateWidth, kMaxTemplateWidth);
+        if (!message.IsEmpty())
+            CTemplatesHost::Current().ShowMessage(message, MB_OK | MB_ICONEXCLAMATION);
+        return expanded;
     }
     catch (std::bad_alloc&)
     {

@@ -6,19 +6,40 @@
 //   3. modifiers "#<X text>#" for U (upper case), L (lower case), W (width: "n rest") and I
 //      (indent), each letter in its turn; modifiers do not nest.
 // The caret mark "^$" is left for the insertion. Expansion only makes text: nothing is run
-// and no environment string is expanded. Running out of memory gives an empty expansion,
-// after telling the user. User-interface thread only.
+// and no environment string is expanded.
+//
+// Each modifier letter takes one pass over the text, which goes on after each result: an
+// expression is replaced where the pass meets it, so that a later copy of the same
+// expression gets the same result without the whole text being searched and rebuilt per
+// expression. A width beyond kMaxTemplateWidth is cut to it, and a template whose expansion
+// would grow beyond kMaxTemplateExpansion characters (or whose input variables would cost
+// more than kMaxTemplateWork characters of replacing) is refused before the text is made;
+// ExpandTemplate tells the user of both, and of running out of memory, and a refused
+// expansion is empty. User-interface thread only.
 #pragma once
 
 #include "framework/base/String.h"
 
+#include <functional>
 #include <vector>
 
 class CTemplateFile;
 class CTextEditView;
 
-// The widest a W modifier makes its text.
-constexpr int kMaxTemplateWidth = 65536;
+// The widest a W modifier makes its text: what a line sensibly holds.
+constexpr int kMaxTemplateWidth = 1024;
+// The most characters an expansion may have at any step.
+constexpr int kMaxTemplateExpansion = 16 * 1024 * 1024;
+// The most characters the input variables' replacing may pass over (their count times the
+// text's length).
+constexpr long long kMaxTemplateWork = 256ll * 1024 * 1024;
+
+enum class TemplateExpansion
+{
+    Expanded,
+    Cancelled, // the variables dialog was cancelled
+    TooLarge,  // the expansion would pass kMaxTemplateExpansion or kMaxTemplateWork
+};
 
 class CTemplateFormater
 {
@@ -29,15 +50,30 @@ public:
     }
     virtual ~CTemplateFormater() = default;
 
-    // The expanded text; "" when the variables dialog was cancelled.
+    // The expanded text; "" when the variables dialog was cancelled or the expansion is
+    // refused (GetResult tells which).
     CString Format();
+    TemplateExpansion GetResult() const { return m_result; }
+    // Whether a W modifier asked for more than kMaxTemplateWidth.
+    bool WidthWasCut() const { return m_bWidthCut; }
+    // The characters the passes have read and written: linear in the template and its
+    // expansion (tests pin it).
+    long long GetWork() const { return m_nWork; }
 
 private:
+    bool ReplaceVariable(CString& text, const CString& token, const std::function<CString()>& value);
+    bool ApplyModifiers(CString& text, wchar_t letter, CString (*apply)(const CString&));
+
     CString m_strText;
     CString m_strName;
     const CTemplateFile* m_pFile;
+    TemplateExpansion m_result = TemplateExpansion::Expanded;
+    bool m_bWidthCut = false;
+    long long m_nWork = 0;
 };
 
+// The expansion; "" after a message when it is refused (too large) or memory ran out, and
+// after a message the width it asked for was cut.
 CString ExpandTemplate(const CTemplateFile* file, const CString& templateName, const CString& text);
 // Inserts an expanded text at the view's caret as one Paste step (re-indented, the caret at
 // the first "^$") and focuses the view; an empty text inserts nothing.
@@ -52,4 +88,7 @@ BOOL ExtractModifierText(const CString& text, const CString& opener, int start, 
 CString ApplyTemplateUpper(const CString& text);
 CString ApplyTemplateLower(const CString& text);
 CString ApplyTemplateWidth(const CString& text);
+// The width a W modifier's text asks for ("n rest"), cut to kMaxTemplateWidth (cut then
+// tells so); 0 or less gives an empty result.
+int TemplateWidthOf(const CString& text, bool& cut);
 CString ApplyTemplateIndent(const CString& text);

@@ -5,6 +5,8 @@
 #include "controls/ContextMenu.h"
 #include "core/LocMenu.h"
 #include "core/LocString.h"
+#include "core/SystemErrorText.h"
+#include "framework/base/AtomicFileWriter.h"
 #include "framework/controls/Controls.h"
 #include "framework/win/CmdUI.h"
 #include "framework/win/WndMsgMap.h"
@@ -138,18 +140,19 @@ void CTemplatesView::OnSaveAs()
     CString path = file->GetPath();
     if (!CTemplatesHost::Current().AskSaveTemplateFileAs(path))
         return;
-    if (path.CompareNoCase(file->GetPath()) != 0 && !::CopyFileW(file->GetPath(), path, FALSE))
+    if (path.CompareNoCase(file->GetPath()) != 0)
     {
-        const DWORD error = ::GetLastError();
-        wchar_t* text = nullptr;
-        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                         nullptr, error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPWSTR>(&text), 0,
-                         nullptr);
-        CString message = text ? text : L"";
-        if (text)
-            ::LocalFree(text);
-        CTemplatesHost::Current().ShowMessage(message.Trim(), MB_OK | MB_ICONWARNING);
-        return;
+        try
+        {
+            // A file saved over keeps what any save keeps of it.
+            CopyFileAtomically(file->GetPath(), path);
+        }
+        catch (CFileException& e)
+        {
+            const DWORD error = e.m_lOsError > 0 ? static_cast<DWORD>(e.m_lOsError) : ERROR_GEN_FAILURE;
+            CTemplatesHost::Current().ShowMessage(SystemErrorText(error), MB_OK | MB_ICONWARNING);
+            return;
+        }
     }
     file->SetPath(path);
     // The copy is where the edits go from now on: the next start must load it too.

@@ -5,6 +5,7 @@
 #include "framework/base/File.h"
 #include "framework/base/Handle.h"
 #include "framework/base/FileFind.h"
+#include "framework/base/Handle.h"
 #include "framework/gdi/Gdi.h"
 
 #include <shlobj.h>
@@ -169,6 +170,82 @@ HWND FocusWithin(HWND topLevel)
     if (::GetActiveWindow() != topLevel)
         ::SetActiveWindow(topLevel);
     return ::GetFocus();
+}
+
+namespace
+{
+// The Unix path of a Windows path under Wine; empty elsewhere.
+std::string UnixPathOf(const wchar_t* path)
+{
+    using ToUnix = char*(__cdecl*)(LPCWSTR);
+    const auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* unixPath = toUnix ? toUnix(path) : nullptr;
+    if (!unixPath)
+        return std::string();
+    std::string text(unixPath);
+    ::HeapFree(::GetProcessHeap(), 0, unixPath);
+    return text;
+}
+
+// The text as one word of the shell, in single quotes.
+std::string ShellWord(const std::string& text)
+{
+    std::string word = "'";
+    for (char c : text)
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
+// Runs the command with the shell on the Linux side and returns what it wrote, once it
+// ended: Wine starts a Linux program apart from this process, so its output goes to a file
+// that is renamed into place when complete, and the wait is for that file. false when there
+// is no such shell or it did not finish in time.
+bool RunLinuxCommand(const std::string& command, std::string& output)
+{
+    static std::atomic<int> counter{0};
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    CString result;
+    result.Format(L"%sqvtest-sh-%lu-%d.out", temp, ::GetCurrentProcessId(), ++counter);
+    const std::string unixResult = UnixPathOf(result);
+    if (unixResult.empty() || command.find('"') != std::string::npos)
+        return false;
+    const std::string script =
+        command + " > " + ShellWord(unixResult + ".part") + " && mv " + ShellWord(unixResult + ".part") + " " +
+        ShellWord(unixResult);
+    std::wstring line = L"/bin/sh -c \"" + std::wstring(script.begin(), script.end()) + L"\"";
+    STARTUPINFOW startup = {sizeof(startup)};
+    PROCESS_INFORMATION process = {};
+    if (!::CreateProcessW(L"Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &process))
+        return false;
+    const CObjectHandle thread(process.hThread), shell(process.hProcess);
+    if (!WaitUntil([&] { return ::GetFileAttributesW(result) != INVALID_FILE_ATTRIBUTES; }, 20000))
+        return false;
+    output = ReadBytes(result);
+    ::DeleteFileW(result);
+    return true;
+}
+}
+
+std::string UnixMode(const wchar_t* path)
+{
+    const std::string unixPath = UnixPathOf(path);
+    std::string output;
+    if (unixPath.empty() || !RunLinuxCommand("stat -c %a " + ShellWord(unixPath), output))
+        return std::string();
+    while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
+        output.pop_back();
+    return output;
+}
+
+bool SetUnixMode(const wchar_t* path, const char* mode)
+{
+    const std::string unixPath = UnixPathOf(path);
+    std::string output;
+    return !unixPath.empty() && RunLinuxCommand("chmod " + std::string(mode) + " " + ShellWord(unixPath), output) &&
+           UnixMode(path) == mode;
 }
 
 ScratchDir::ScratchDir()

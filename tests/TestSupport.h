@@ -88,6 +88,12 @@ std::string ReadBytes(const wchar_t* path);
 bool MakeSparseFile(const wchar_t* path, ULONGLONG length);
 // Removes a folder tree (files first). Does not follow reparse points.
 void RemoveTree(const wchar_t* path);
+// The permission bits of the file's Unix mode in octal ("755"), read with stat(1) from the
+// Linux side under Wine, where no Windows function shows the execute bits; empty when not
+// under Wine or the shell did not answer in time. SetUnixMode sets them with chmod(1); false
+// in the same cases or when chmod failed.
+std::string UnixMode(const wchar_t* path);
+bool SetUnixMode(const wchar_t* path, const char* mode);
 // A CF_HDROP block (a DROPFILES header, the names, an empty name), wide or narrow, as
 // another program offers dropped files; the caller owns it.
 HGLOBAL MakeDropFiles(const std::vector<CString>& names, bool wide = true);

@@ -75,13 +75,13 @@ public:
     virtual BOOL AskSaveAsPath(CDocument* doc, const CString& initialPath, CString& path);
     // The URL dialog in save mode, starting with the FTP browser's selected folder.
     virtual BOOL AskFtpUrl(CString& url) { return FALSE; }
-    // Opens a file in the hexadecimal editor; the new document or nullptr. With temporary
-    // the file is a temporary copy that the new document takes over: it is deleted once no
-    // longer read (the first save, a reload or the close); when the open fails it stays the
-    // caller's.
+    // Opens a file in a new document of the hexadecimal editor, beside the documents already
+    // open, even one of the same path (the document that switches is one); the new document
+    // or nullptr. With temporary the file is a temporary copy that the new document takes
+    // over: it is deleted once no longer read (the first save, a reload or the close); when
+    // the open fails it stays the caller's.
     virtual CDocument* OpenInHexEditor(const CString& path, BOOL temporary) { return nullptr; }
-    // Opens a file in the text editor (whatever its bytes look like), beside the documents
-    // already open; the new document or nullptr.
+    // The same with the text editor (whatever the file's bytes look like), without temporary.
     virtual CDocument* OpenInTextEditor(const CString& path) { return nullptr; }
 
     static CDocumentHost& Current();

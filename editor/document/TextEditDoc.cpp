@@ -388,6 +388,8 @@ void CTextEditDoc::OnSwitchToHexEditor()
     // stays here instead of being lost.
     host.EnableRecentFiles(FALSE);
     CDocument* hexDoc = host.OpenInHexEditor(fileToOpen, !tempCopy.IsEmpty());
+    if (hexDoc == this)
+        hexDoc = nullptr; // not a new document: closing this one would lose the text
     if (!hexDoc && !tempCopy.IsEmpty())
         ::DeleteFileW(tempCopy);
     if (hexDoc)

@@ -3,6 +3,8 @@
 #include "core/FileUtil.h"
 #include "core/LocString.h"
 #include "core/WordCharacters.h"
+#include "framework/win/FrameWnd.h"
+#include "framework/win/WinApp.h"
 
 #include "editor/IntelliSenseOptions.h"
 #include "editor/syntax/SyntaxFolder.h"
@@ -66,6 +68,7 @@ void CSyntaxColoring::RebuildWordChars()
 
 void CSyntaxColoring::ReportPatternsGaveUp(ISyntaxTextSource* pView)
 {
+    m_bPatternsGaveUp = TRUE;
     if (m_bPatternsGaveUpReported || !pView)
         return;
     m_bPatternsGaveUpReported = TRUE; // before the report: drawing may run again meanwhile
@@ -74,10 +77,14 @@ void CSyntaxColoring::ReportPatternsGaveUp(ISyntaxTextSource* pView)
 
 void ISyntaxTextSource::ReportPatternsGaveUp(CSyntaxColoring& definition)
 {
+    // Said in the status bar: this runs while a view draws, where a message box would stop
+    // the drawing and come back with the next paint.
     CLocString text;
     text.Format(IDS_SYNTAX_PATTERN_GAVE_UP, definition.m_strDescription.GetString());
-    LocMessageBoxString(text, MB_ICONWARNING);
+    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()); frame && frame->m_hWnd)
+        frame->SetMessageText(text);
 }
+
 
 void CSyntaxColoring::DropExpressions()
 {
@@ -86,6 +93,8 @@ void CSyntaxColoring::DropExpressions()
     m_expPreprocessor = CSyntaxPattern();
     m_bExpressionsCompiled = FALSE;
     m_bPatternsGaveUpReported = FALSE;
+    m_bPatternsGaveUp = FALSE;
+    m_nPatternSteps = 0;
 }
 
 void CSyntaxColoring::CompileExpressions()

@@ -22,6 +22,8 @@
 // memory calls RebuildDerivedData before it parses.
 #pragma once
 
+#include <cstddef>
+
 #include "controls/XButton.h"
 #include "core/LocDialogs.h"
 #include "core/WordCharacters.h"
@@ -128,6 +130,14 @@ public:
     void CompileExpressions();
     // Tells the view, the first time since loading, that a pattern gave up on a line.
     void ReportPatternsGaveUp(ISyntaxTextSource* pView);
+    // The engine steps the patterns of one parse may take. A line has the budget of one
+    // search over it, and a row of a wrapped line its share of its line's budget, so that the
+    // rows of a line take no more together than the line. Once a pattern has given up since
+    // loading, a parse keeps only the steps earned per character (no up-front part): every
+    // further runaway line gives up within a few steps per character, and drawing stays quick.
+    std::ptrdiff_t GetPatternBudget(int nTextLength, int nLineLength) const;
+    // The engine steps the patterns have taken since loading (tests pin the work of a line).
+    long long GetPatternSteps() const { return m_nPatternSteps; }
 
     // Rebuilds the extra word characters and the keyword lookup from the keyword groups and
     // drops the compiled patterns (they are compiled again when next needed).
@@ -188,4 +198,6 @@ private:
     CParseCharClasses m_parseChars; // follows the delimiters; dropped when the word characters change
     BOOL m_bExpressionsCompiled = FALSE;
     BOOL m_bPatternsGaveUpReported = FALSE;
+    BOOL m_bPatternsGaveUp = FALSE; // since loading
+    long long m_nPatternSteps = 0;
 };

@@ -569,12 +569,15 @@ LineParseState CSyntaxColoring::ParseLine(LineParseState state, int nLine, int n
         if (lineText && lineText + rowStart == text)
             context = lineText;
     }
-    // The patterns of one line share the work limit of one search over it.
+    // The patterns of one line share the work limit of one search over it; a row takes its
+    // share of its line's.
     std::optional<CRegExBudget> budget;
     if (m_bRegExp && pRuns && pnCount)
-        budget.emplace(RegExSearchBudget(length));
+        budget.emplace(GetPatternBudget(length, wholeLine ? length : pView->GetLineLength(nLine)));
     CLineParser parser(*this, pView, nLine, rowStart, context, text, length, pRuns, pnCount);
     state = parser.Run(state);
+    if (budget)
+        m_nPatternSteps += budget->Spent();
 
     // At the end of a line only multi-line comments carry over, unless a backslash continues
     // the line; between the rows of one line everything carries over.
@@ -582,6 +585,17 @@ LineParseState CSyntaxColoring::ParseLine(LineParseState state, int nLine, int n
     if (lineEnds && (length == 0 || text[length - 1] != L'\\'))
         state &= ParseStateKeptAtLineEnd;
     return state;
+}
+
+std::ptrdiff_t CSyntaxColoring::GetPatternBudget(int nTextLength, int nLineLength) const
+{
+    const long long line = std::max(nLineLength, nTextLength);
+    if (m_bPatternsGaveUp)
+        return kRegExStepsPerChar * static_cast<std::ptrdiff_t>(nTextLength) + kRegExStepsPerChar * 1024;
+    if (line <= 0)
+        return RegExSearchBudget(0);
+    const double share = static_cast<double>(nTextLength) / static_cast<double>(line);
+    return static_cast<std::ptrdiff_t>(static_cast<double>(RegExSearchBudget(line)) * share) + kRegExStepsPerChar;
 }
 
 BOOL CSyntaxColoring::CanParseFromMarks() const

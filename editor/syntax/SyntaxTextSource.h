@@ -30,7 +30,6 @@ public:
     virtual void OverwriteText(int nLine, int nStart, LPCTSTR pszText, int nLength) = 0;
 
     // A pattern of the definition gave up on a line (once per definition until it is loaded
-    // again). The default shows the user a warning that names the definition; a view that
-    // must not show a message box while it draws overrides it and reports later.
+    // again). The default names the definition in the main window's status bar.
     virtual void ReportPatternsGaveUp(CSyntaxColoring& definition);
 };

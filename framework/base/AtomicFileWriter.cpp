@@ -65,6 +65,51 @@ CString CreateTempBeside(const CString& target, LPCWSTR prefix)
     return temp;
 }
 
+// Wine's ReplaceFileW renames the new file into the target's place, so the target gets the
+// new file's Unix mode (the default one) and owner instead of the old file's; and the security
+// Wine shows for a file is made from the mode without its execute bits, so there is nothing
+// to copy across either. Windows' replace keeps the old file's security itself.
+bool ReplaceDropsUnixMode()
+{
+    static const bool wine =
+        ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
+// After a replace under Wine: the old file, stepped aside as `aside`, still has the target's
+// mode and owner. The new bytes are copied into it and it takes the target's name back, so
+// the target is the old file with the new content. The target holds the whole new content
+// at every step: when one fails it stays the new file (the mode lost, the save done), and the
+// caller removes whatever is left at `aside`. An old file with other hard links is left
+// alone: those names keep the old bytes, as the replace promised them.
+void MoveNewBytesIntoOldFile(const CString& aside, const CString& target)
+{
+    {
+        CFileHandle old(::CreateFileW(aside, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        BY_HANDLE_FILE_INFORMATION info = {};
+        if (!old || !::GetFileInformationByHandle(old.Get(), &info) || info.nNumberOfLinks != 1)
+            return;
+        CFileHandle fresh(::CreateFileW(target, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (!fresh)
+            return;
+        std::vector<BYTE> chunk(0x10000);
+        for (;;)
+        {
+            DWORD got = 0, written = 0;
+            if (!::ReadFile(fresh.Get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr))
+                return;
+            if (got == 0)
+                break;
+            if (!::WriteFile(old.Get(), chunk.data(), got, &written, nullptr) || written != got)
+                return;
+        }
+        if (!::SetEndOfFile(old.Get()) || !::FlushFileBuffers(old.Get()))
+            return;
+    }
+    ::MoveFileExW(aside, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
 // Files whose name starts with prefix in folder: ReplaceFileW of some systems leaves a file of
 // its own behind when it fails, which must not stay.
 std::vector<CString> ListNames(const CString& folder, LPCWSTR prefix)
@@ -204,6 +249,8 @@ void CAtomicFileWriter::ReplaceTarget()
             const std::vector<CString> before = ListNames(folder, L"rf");
             if (::ReplaceFileW(m_target, GetTempPath(), backup, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
             {
+                if (ReplaceDropsUnixMode())
+                    MoveNewBytesIntoOldFile(backup, m_target);
                 ::SetFileAttributesW(backup, FILE_ATTRIBUTE_NORMAL);
                 ::DeleteFileW(backup);
                 // Not every system carries the attributes over (hidden, system, archive).
@@ -228,4 +275,15 @@ void CAtomicFileWriter::ReplaceTarget()
             ThrowError(error, m_target);
         ::Sleep(g_sharingDelayMs);
     }
+}
+
+void CopyFileAtomically(LPCWSTR source, LPCWSTR target, LPCWSTR prefix)
+{
+    CFile in(source, CFile::modeRead | CFile::shareDenyWrite);
+    CAtomicFileWriter writer(target, prefix);
+    CFile& out = writer.GetFile();
+    std::vector<BYTE> chunk(0x10000);
+    for (UINT got; (got = in.Read(chunk.data(), static_cast<UINT>(chunk.size()))) > 0;)
+        out.Write(chunk.data(), got);
+    writer.Commit();
 }

@@ -8,6 +8,10 @@
 // replace that meets a sharing violation is tried again for a moment. Until Commit has
 // succeeded the temporary file is removed on every path (the destructor sees to it), and
 // the target is left exactly as it was.
+// Under Wine the replace is a rename that would give the target the new file's Unix mode
+// and owner: there the new bytes are then also copied into the old file, which takes the
+// target's name back (the data is written twice), so the target keeps its permissions, its
+// execute bits among them. Should that copy fail, the target is the new file all the same.
 // A target that is a folder or carries the read-only attribute is refused as access denied,
 // as writing it in place would be.
 //
@@ -88,3 +92,9 @@ private:
     std::unique_ptr<CFile> m_file;
     bool m_committed = false;
 };
+
+// Puts a copy of source's bytes in target's place through a CAtomicFileWriter (prefix names
+// its temporary file): target keeps its old content when anything fails and, once replaced,
+// what every save keeps of it. Throws CFileException (naming source when it cannot be read,
+// else target).
+void CopyFileAtomically(LPCWSTR source, LPCWSTR target, LPCWSTR prefix = L"qv");

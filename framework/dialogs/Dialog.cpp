@@ -167,7 +167,39 @@ HWND AfxGetModalOwner(CWnd* pParentWnd)
     return TopLevelOf(hWnd ? hWnd : DefaultModalOwner());
 }
 
-CModalOwnerLock::CModalOwnerLock(HWND hWndOwner) : m_hWndOwner(hWndOwner)
+namespace
+{
+bool CanBeActivated(HWND hWnd)
+{
+    return hWnd && ::IsWindow(hWnd) && ::IsWindowVisible(hWnd) && ::IsWindowEnabled(hWnd);
+}
+
+// Whether the focus can go back to the window inside the top-level window: it is there, shown
+// and enabled with all its parents, and no document window that holds it has stopped being
+// the active one (the modal window may have activated another document).
+bool CanTakeFocusBack(HWND hWndFocus, HWND hWndTop)
+{
+    if (!hWndFocus || !::IsWindow(hWndFocus) || !::IsWindowVisible(hWndFocus))
+        return false;
+    if (hWndFocus != hWndTop && !::IsChild(hWndTop, hWndFocus))
+        return false;
+    for (HWND hWnd = hWndFocus; hWnd && hWnd != hWndTop; hWnd = ::GetParent(hWnd))
+    {
+        if (!::IsWindowEnabled(hWnd))
+            return false;
+        if (::GetWindowLongPtrW(hWnd, GWL_EXSTYLE) & WS_EX_MDICHILD)
+        {
+            const HWND active = reinterpret_cast<HWND>(::SendMessageW(::GetParent(hWnd), WM_MDIGETACTIVE, 0, 0));
+            if (active != hWnd)
+                return false;
+        }
+    }
+    return true;
+}
+}
+
+CModalOwnerLock::CModalOwnerLock(HWND hWndOwner)
+    : m_hWndOwner(hWndOwner), m_hWndActive(::GetActiveWindow()), m_hWndFocus(::GetFocus())
 {
     if (hWndOwner && hWndOwner != ::GetDesktopWindow() && ::IsWindowEnabled(hWndOwner))
     {
@@ -178,13 +210,26 @@ CModalOwnerLock::CModalOwnerLock(HWND hWndOwner) : m_hWndOwner(hWndOwner)
 
 void CModalOwnerLock::Release(HWND hWndModal)
 {
-    // The owner must be enabled before the modal window goes, or the system activates
-    // another program's window.
+    if (m_released)
+        return;
+    m_released = true;
     if (m_disabled)
         ::EnableWindow(m_hWndOwner, TRUE);
     m_disabled = false;
-    if (m_hWndOwner && hWndModal && ::GetActiveWindow() == hWndModal)
-        ::SetActiveWindow(m_hWndOwner);
+    if (!hWndModal)
+        return;
+    const HWND back = m_hWndActive != hWndModal && CanBeActivated(m_hWndActive) ? m_hWndActive : m_hWndOwner;
+    if (!CanBeActivated(back))
+        return;
+    // The system may have activated the owner already (the end of a dialog), or nothing (the
+    // active window was hidden over its disabled owner).
+    const HWND active = ::GetActiveWindow();
+    if (active && active != hWndModal && active != back)
+        return;
+    if (active != back)
+        ::SetActiveWindow(back);
+    if (::GetActiveWindow() == back && ::GetFocus() != m_hWndFocus && CanTakeFocusBack(m_hWndFocus, back))
+        ::SetFocus(m_hWndFocus);
 }
 
 HWND CDialog::PreModal()

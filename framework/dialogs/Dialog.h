@@ -70,8 +70,17 @@ protected:
 // page belongs to the sheet), else the main window, else the active window.
 HWND AfxGetModalOwner(CWnd* pParentWnd);
 
-// Disables the owner of a modal window for the length of its loop. Release (before the
-// modal window is destroyed) enables it again and hands it the activation.
+// Disables the owner of a modal window (a dialog, a sheet, a progress window) for the length
+// of its loop, and notes which window was active and which had the keyboard focus.
+// Release(modal window), called while the modal window still shows, enables the owner again
+// (only if this disabled it), gives the activation back to the window that was active (else
+// the owner) and the focus back to the window that had it. The order matters: a modal window
+// hidden or destroyed while active over a disabled owner takes the activation with it, and
+// the program is left with no active window, whose keys go nowhere. The activation stays
+// where it is when the modal window's work activated another window of the program. The
+// focus goes back only to a window that can still take it: shown and enabled, inside the
+// window activated again, and not in a document window that is no longer the active one.
+// Release(nullptr) (the destructor) only enables the owner. User-interface thread only.
 class CModalOwnerLock
 {
 public:
@@ -83,7 +92,10 @@ public:
 
 private:
     HWND m_hWndOwner;
+    HWND m_hWndActive; // active when the lock was taken
+    HWND m_hWndFocus;  // had the focus then
     bool m_disabled = false;
+    bool m_released = false;
 };
 
 // The dialog procedure of every CDialog: it runs OnInitDialog; everything else goes through

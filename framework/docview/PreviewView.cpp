@@ -282,6 +282,13 @@ CRect CPreviewView::GetPageRect(int index) const
     return m_pageRects[index];
 }
 
+CRect CPreviewView::PaperOfPage(const CRect& pageRect)
+{
+    CRect paper(pageRect.left, pageRect.top, pageRect.right - kShadow, pageRect.bottom - kShadow);
+    paper.DeflateRect(2, 2);
+    return paper;
+}
+
 void CPreviewView::SetCurrentPage(UINT page)
 {
     const UINT last = IsLastPageKnown() ? std::max<UINT>(1, GetLastPage()) : 0xFFFF;
@@ -420,8 +427,7 @@ void CPreviewView::OnDraw(CDC* pDC)
         FillSolid(dc, CRect(rect.left + kShadow, rect.bottom - kShadow, rect.right, rect.bottom), shadow);
         const CRect frame(rect.left, rect.top, rect.right - kShadow, rect.bottom - kShadow);
         FillSolid(dc, frame, ::GetSysColor(COLOR_WINDOWFRAME));
-        CRect paper = frame;
-        paper.DeflateRect(2, 2);
+        const CRect paper = PaperOfPage(rect);
         FillSolid(dc, paper, RGB(255, 255, 255));
         const int saved = ::SaveDC(dc.m_hDC);
         ::IntersectClipRect(dc.m_hDC, paper.left, paper.top, paper.right, paper.bottom);

@@ -87,6 +87,8 @@ public:
     // The page rectangle of a shown page (client coordinates, frame included); empty when
     // that page is not shown.
     CRect GetPageRect(int index) const;
+    // The white paper inside a page rectangle (without its frame and shadow).
+    static CRect PaperOfPage(const CRect& pageRect);
     // The zoom ratio of a state: a page's size on screen over its unscaled size.
     virtual double ZoomRatio(int state) const;
 

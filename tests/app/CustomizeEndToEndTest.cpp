@@ -1,7 +1,10 @@
 // Tools > Customize... in the real program: a shortcut assigned on the Keyboard page, a
 // toolbar of the user made on the Toolbars page, the templates bar's folder rule changed on
 // the Code Templates page, then "Close"; all of it shows at once and holds after a restart,
-// where the new key runs its command through the frame's table.
+// where the new key runs its command through the frame's table. With real clicks and keys:
+// a click in the document leaves the sheet in front with the keyboard, so Esc closes it; a
+// toolbar's Reset... asks once, and the sheet's Close asks nothing; the document has the
+// keyboard back afterwards.
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
@@ -26,6 +29,7 @@ constexpr int kKeyCommands = 9381;
 constexpr int kKeyBox = 9383;
 constexpr int kAssign = 9386;
 constexpr int kBarOnlyDocument = 1424;
+constexpr int kResetToolbar = 9311;
 
 HWND ShowPage(HWND sheet, int index)
 {
@@ -121,4 +125,107 @@ TEST(CustomizeEndToEnd, ShortcutToolbarAndTemplatesRuleHoldAfterARestart)
         EXPECT_EQ(0, program.WaitForExit(30000));
     }
     qvtest::ClearProgramState();
+}
+
+namespace
+{
+// A point of the document view's client area that the sheet does not cover.
+POINT UncoveredPointOf(HWND view, HWND sheet)
+{
+    RECT client{}, covered{};
+    ::GetClientRect(view, &client);
+    ::GetWindowRect(sheet, &covered);
+    for (int y = client.bottom - 10; y > client.top; y -= 20)
+        for (int x = client.right - 30; x > client.left; x -= 20)
+        {
+            POINT screen{x, y};
+            ::ClientToScreen(view, &screen);
+            if (!::PtInRect(&covered, screen))
+                return POINT{x, y};
+        }
+    ADD_FAILURE() << "the sheet covers the whole document";
+    return POINT{};
+}
+
+class CustomizeKeysEndToEndTest : public testing::Test
+{
+protected:
+    CustomizeKeysEndToEndTest() { qvtest::ClearProgramState(); }
+    ~CustomizeKeysEndToEndTest() override { qvtest::ClearProgramState(); }
+
+    // Starts the program on a document and opens the sheet; the sheet, or nullptr.
+    HWND OpenSheet()
+    {
+        if (!qvtest::WriteBytes(path, "text\r\n") || !program.Start(L"a.txt", dir.Path()))
+            return nullptr;
+        main = program.WaitUntilStarted();
+        if (!main || !qvtest::WaitForFrame(program, L"focus", L"view"))
+            return nullptr;
+        view = qvtest::FocusForInput(main);
+        ::PostMessageW(main, WM_COMMAND, kCustomize, 0);
+        HWND sheet = qvtest::WaitForDialogOf(program.ProcessId(), L"Customize", kWait);
+        if (sheet && !qvtest::WaitFor([&] { return qvtest::ActiveOf(main) == sheet; }, kWait))
+            ADD_FAILURE() << "the sheet did not take the activation";
+        return sheet;
+    }
+    // The document has the keyboard: a key typed goes into it, and Ctrl+S saves it.
+    void ExpectTheDocumentTakesTheKeys()
+    {
+        EXPECT_TRUE(qvtest::WaitForFrame(program, L"focus", L"view", kWait));
+        EXPECT_EQ(main, qvtest::ActiveOf(main));
+        qvtest::PressKeysWhereTheyGo(main, {'X'});
+        qvtest::PressKeysWhereTheyGo(main, {VK_CONTROL, 'S'});
+        EXPECT_TRUE(qvtest::WaitFor([&] { return qvtest::ReadBytes(path) == "xtext\r\n"; }, kWait))
+            << qvtest::ReadBytes(path);
+        program.Close();
+        EXPECT_EQ(0, program.WaitForExit(30000));
+    }
+
+    qvtest::ScratchDir dir;
+    const CString path = dir / L"a.txt";
+    qvtest::QuilvernProcess program;
+    HWND main = nullptr;
+    HWND view = nullptr;
+};
+}
+
+TEST_F(CustomizeKeysEndToEndTest, AClickInTheDocumentLeavesTheSheetInFrontAndEscClosesIt)
+{
+    HWND sheet = OpenSheet();
+    ASSERT_NE(nullptr, sheet);
+    EXPECT_EQ(main, ::GetWindow(sheet, GW_OWNER));
+    qvtest::ClickAt(view, UncoveredPointOf(view, sheet));
+    // The click and the key go through the one input queue: Esc is taken after the click.
+    qvtest::PressKeysWhereTheyGo(main, {VK_ESCAPE});
+    EXPECT_TRUE(qvtest::IsAbove(sheet, main));
+    EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }, kWait)) << "Esc did not reach the sheet";
+    ExpectTheDocumentTakesTheKeys();
+}
+
+TEST_F(CustomizeKeysEndToEndTest, ResetAsksOnceEvenAfterAClickInTheDocumentAndCloseAsksNothing)
+{
+    HWND sheet = OpenSheet();
+    ASSERT_NE(nullptr, sheet);
+    HWND page = ShowPage(sheet, kToolbarsPage);
+    HWND reset = ::GetDlgItem(page, kResetToolbar);
+    ASSERT_NE(nullptr, reset);
+    // The menu bar is listed first and cannot be reset; the standard toolbar below it can.
+    qvtest::PressKeysWhereTheyGo(main, {VK_DOWN});
+    ASSERT_TRUE(qvtest::WaitFor([&] { return ::IsWindowEnabled(reset) != FALSE; }, kWait));
+    qvtest::ClickAt(reset, qvtest::ClientCentre(reset));
+    HWND question = qvtest::WaitForDialogOf(program.ProcessId(), L"Quilvern", kWait);
+    ASSERT_NE(nullptr, question);
+    EXPECT_EQ(sheet, ::GetWindow(question, GW_OWNER));
+    qvtest::ClickAt(view, UncoveredPointOf(view, sheet));
+    qvtest::PressKeysWhereTheyGo(main, {VK_RETURN});
+    EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(question); }, kWait)) << "Enter did not reach the question";
+    ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::ActiveOf(main) == sheet; }, kWait));
+
+    ShowPage(sheet, kKeyboardPage);
+    HWND close = ::GetDlgItem(sheet, IDCANCEL);
+    ASSERT_NE(nullptr, close);
+    qvtest::ClickAt(close, qvtest::ClientCentre(close));
+    EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }, kWait));
+    EXPECT_EQ(nullptr, qvtest::FindDialogOf(program.ProcessId(), L"Quilvern")) << "Close asked again";
+    ExpectTheDocumentTakesTheKeys();
 }

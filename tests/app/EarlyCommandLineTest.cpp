@@ -171,6 +171,15 @@ TEST(ElevatedSaveCopy, ReplacesTheTargetWholeOrNotAtAll)
     EXPECT_NE(0u, ::GetFileAttributesW(target) & FILE_ATTRIBUTE_HIDDEN);
     EXPECT_EQ(bothFiles, filesInFolder());
 
+    // So is a target with execute bits in its Unix mode (its permissions under Wine).
+    ASSERT_TRUE(::SetFileAttributesW(target, FILE_ATTRIBUTE_NORMAL));
+    ASSERT_TRUE(qvtest::SetUnixMode(target, "751"));
+    ASSERT_TRUE(qvtest::WriteBytes(source, "new mode"));
+    EXPECT_EQ(0, CopyFileForElevatedSave(source, target));
+    EXPECT_TRUE(qvtest::ReadBytes(target) == "new mode");
+    EXPECT_EQ("751", qvtest::UnixMode(target));
+    EXPECT_EQ(bothFiles, filesInFolder());
+
     // A read-only target is refused and keeps its content.
     const CString readOnly = dir / L"read-only.txt";
     ASSERT_TRUE(qvtest::WriteBytes(readOnly, "kept"));

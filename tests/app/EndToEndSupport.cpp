@@ -36,13 +36,13 @@ struct SFoundWindow
 {
     DWORD processId;
     const wchar_t* caption;
+    bool anyClass;
     HWND found;
 };
-}
 
-HWND FindDialogOf(DWORD processId, const wchar_t* caption)
+HWND FindWindowOf(DWORD processId, const wchar_t* caption, bool anyClass)
 {
-    SFoundWindow search{processId, caption, nullptr};
+    SFoundWindow search{processId, caption, anyClass, nullptr};
     ::EnumWindows(
         [](HWND window, LPARAM param) -> BOOL {
             auto* s = reinterpret_cast<SFoundWindow*>(param);
@@ -51,8 +51,8 @@ HWND FindDialogOf(DWORD processId, const wchar_t* caption)
             wchar_t className[32] = {}, text[256] = {};
             ::GetClassNameW(window, className, _countof(className));
             ::GetWindowTextW(window, text, _countof(text));
-            if (owner == s->processId && ::IsWindowVisible(window) && wcscmp(className, L"#32770") == 0 &&
-                wcscmp(text, s->caption) == 0)
+            if (owner == s->processId && ::IsWindowVisible(window) &&
+                (s->anyClass || wcscmp(className, L"#32770") == 0) && wcscmp(text, s->caption) == 0)
             {
                 s->found = window;
                 return FALSE;
@@ -63,11 +63,27 @@ HWND FindDialogOf(DWORD processId, const wchar_t* caption)
     return search.found;
 }
 
-HWND WaitForDialogOf(DWORD processId, const wchar_t* caption, DWORD timeoutMs)
+HWND WaitForWindowOf(DWORD processId, const wchar_t* caption, bool anyClass, DWORD timeoutMs)
 {
     HWND found = nullptr;
-    WaitUntil([&] { return (found = FindDialogOf(processId, caption)) != nullptr; }, timeoutMs, false, 50);
+    WaitUntil([&] { return (found = FindWindowOf(processId, caption, anyClass)) != nullptr; }, timeoutMs, false, 50);
     return found;
+}
+}
+
+HWND FindDialogOf(DWORD processId, const wchar_t* caption)
+{
+    return FindWindowOf(processId, caption, false);
+}
+
+HWND WaitForDialogOf(DWORD processId, const wchar_t* caption, DWORD timeoutMs)
+{
+    return WaitForWindowOf(processId, caption, false, timeoutMs);
+}
+
+HWND WaitForWindowOf(DWORD processId, const wchar_t* caption, DWORD timeoutMs)
+{
+    return WaitForWindowOf(processId, caption, true, timeoutMs);
 }
 
 bool AnswerFileDialog(DWORD processId, const wchar_t* caption, const CString& text, bool bCloses, DWORD timeoutMs)
@@ -119,13 +135,10 @@ void Type(HWND mainWindow, const wchar_t* text)
         ::PostMessageW(focus, WM_CHAR, *p, 1);
 }
 
-void PressKeys(HWND mainWindow, std::initializer_list<WORD> keys)
+namespace
 {
-    // The system's input goes to the foreground window: the keys are pressed once the
-    // program's window has come to the front.
-    const DWORD thread = ::GetWindowThreadProcessId(mainWindow, nullptr);
-    ::SetForegroundWindow(mainWindow);
-    WaitFor([&] { return ::GetWindowThreadProcessId(::GetForegroundWindow(), nullptr) == thread; }, 5000);
+void SendKeys(std::initializer_list<WORD> keys)
+{
     std::vector<INPUT> inputs;
     for (WORD key : keys)
     {
@@ -143,6 +156,49 @@ void PressKeys(HWND mainWindow, std::initializer_list<WORD> keys)
         inputs.push_back(input);
     }
     ASSERT_EQ(inputs.size(), ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)));
+}
+
+// Brings the window to the front and waits until its thread holds the foreground.
+void BringToFront(HWND window)
+{
+    const DWORD thread = ::GetWindowThreadProcessId(window, nullptr);
+    ::SetForegroundWindow(window);
+    WaitFor([&] { return ::GetWindowThreadProcessId(::GetForegroundWindow(), nullptr) == thread; }, 5000);
+}
+}
+
+void PressKeys(HWND mainWindow, std::initializer_list<WORD> keys)
+{
+    // The system's input goes to the foreground window: the keys are pressed once the
+    // program's window has come to the front.
+    BringToFront(mainWindow);
+    SendKeys(keys);
+}
+
+HWND ActiveOf(HWND mainWindow)
+{
+    GUITHREADINFO info = {sizeof(info)};
+    const DWORD thread = ::GetWindowThreadProcessId(mainWindow, nullptr);
+    return ::GetGUIThreadInfo(thread, &info) ? info.hwndActive : nullptr;
+}
+
+void PressKeysWhereTheyGo(HWND mainWindow, std::initializer_list<WORD> keys)
+{
+    DWORD foregroundProcess = 0, process = 0;
+    ::GetWindowThreadProcessId(::GetForegroundWindow(), &foregroundProcess);
+    ::GetWindowThreadProcessId(mainWindow, &process);
+    if (foregroundProcess != process)
+        if (HWND active = ActiveOf(mainWindow))
+            BringToFront(active);
+    SendKeys(keys);
+}
+
+bool IsAbove(HWND upper, HWND lower)
+{
+    for (HWND next = ::GetWindow(upper, GW_HWNDNEXT); next; next = ::GetWindow(next, GW_HWNDNEXT))
+        if (next == lower)
+            return true;
+    return false;
 }
 
 void ClickAt(HWND window, POINT client)

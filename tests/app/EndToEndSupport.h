@@ -23,6 +23,8 @@ std::string NumberedLines(int count);
 // A visible dialog of the process with that caption, else nullptr; the wait for one.
 HWND FindDialogOf(DWORD processId, const wchar_t* caption);
 HWND WaitForDialogOf(DWORD processId, const wchar_t* caption, DWORD timeoutMs);
+// The same for a visible top-level window of any class (a progress window).
+HWND WaitForWindowOf(DWORD processId, const wchar_t* caption, DWORD timeoutMs);
 // The window that has the keyboard focus in the program's user-interface thread.
 HWND FocusOf(HWND mainWindow);
 // The same, for a test about to post input there: the wait for the program's thread to have
@@ -35,6 +37,16 @@ void Type(HWND mainWindow, const wchar_t* text);
 // Brings the program's window to the front and presses the keys together through the
 // system's input (virtual-key codes, modifiers first: {VK_CONTROL, 'S'}), then releases them.
 void PressKeys(HWND mainWindow, std::initializer_list<WORD> keys);
+// The window of the program's user-interface thread that is active now (it takes the keys);
+// nullptr when the program has none.
+HWND ActiveOf(HWND mainWindow);
+// Presses the keys through the system's input into whatever window of the program is active,
+// as a user goes on typing: no window is activated for them, so keys that the program does not
+// take show it. Only a window of another program that took the foreground while the program
+// still had an active window gives it back first.
+void PressKeysWhereTheyGo(HWND mainWindow, std::initializer_list<WORD> keys);
+// Whether upper lies above lower among the top-level windows.
+bool IsAbove(HWND upper, HWND lower);
 // A click of the left mouse button at a point of the window's client area, through the
 // system's input, as the user's click (the window's program activates it as such).
 void ClickAt(HWND window, POINT client);

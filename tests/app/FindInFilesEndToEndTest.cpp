@@ -1,5 +1,6 @@
 // Find and Replace in Files in the real program: the pane filled and Replace pressed on a
-// small tree lists its rows in Find Results 1 and writes the files; a close during a run on a
+// small tree lists its rows in Find Results 1 and writes the files; files open in the editor
+// are replaced in their documents, never on disk under them; a close during a run on a
 // large tree ends the program normally with every file whole and the pane's settings kept.
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
@@ -17,6 +18,13 @@
 
 namespace
 {
+FILETIME WriteTimeOf(const CString& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ::GetFileAttributesExW(path, GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
 class FindInFilesEndToEndTest : public testing::Test
 {
 protected:
@@ -88,6 +96,78 @@ TEST_F(FindInFilesEndToEndTest, ReplaceOnASmallTreeListsTheRowsAndWritesTheFiles
     EXPECT_EQ(std::string("beta\r\n"), qvtest::ReadBytes(tree + L"\\c.log"));
     program.Close();
     EXPECT_EQ(0, program.WaitForExit());
+}
+
+// A file open with typed, unsaved text keeps that text and gets the replacements in its
+// document, as one undo step; so does a file open unchanged. Neither is written under its
+// document, so the program has nothing to ask about files changed behind it.
+TEST_F(FindInFilesEndToEndTest, ReplaceChangesOpenFilesInTheirDocumentsNotOnDisk)
+{
+    const CString tree = dir / L"tree";
+    ::CreateDirectoryW(tree, nullptr);
+    const CString typed = tree + L"\\pthread.h";
+    const CString untouched = tree + L"\\sched.h";
+    const CString closed = tree + L"\\semaphore.h";
+    const std::string typedBytes = "#define beta 1\r\nint beta;\r\n";
+    ASSERT_TRUE(qvtest::WriteBytes(typed, typedBytes));
+    ASSERT_TRUE(qvtest::WriteBytes(untouched, "beta\r\n"));
+    ASSERT_TRUE(qvtest::WriteBytes(closed, "beta\r\n"));
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L"tree\\sched.h tree\\pthread.h", dir.Path()));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(qvtest::WaitForDocument(program, typed, L"active", L"1"));
+    qvtest::Type(window, L"/*UNSAVED*/");
+    ASSERT_TRUE(qvtest::WaitForDocument(program, typed, L"modified", L"1"));
+    const FILETIME typedTime = WriteTimeOf(typed);
+    const FILETIME untouchedTime = WriteTimeOf(untouched);
+
+    HWND dialog = ShowPane(program, window);
+    ASSERT_TRUE(::IsWindow(dialog));
+    Fill(dialog, L"beta", L"gamma", tree, L"*.h");
+    Press(dialog, IDC_FIF_REPLACE);
+    const qvtest::ProbeReport report = qvtest::WaitForMatchingReport(program, [](const qvtest::ProbeReport& r) {
+        const qvtest::ProbeRecord* results = r.Find(L"results", L"pane", L"1");
+        return results && results->Get(L"rows") == L"4" && Busy(r) == L"0";
+    });
+    ASSERT_EQ(CString(L"0"), Busy(report)) << "the run ended";
+    const qvtest::ProbeRecord* results = report.Find(L"results", L"pane", L"1");
+    ASSERT_NE(nullptr, results);
+    EXPECT_NE(-1, results->Get(L"caption").Find(L"(4)")) << "the group counts the documents' rows";
+    std::vector<CString> rows;
+    for (const qvtest::ProbeRecord& row : report.OfKind(L"result"))
+        if (row.Get(L"pane") == L"1")
+            rows.push_back(row.Get(L"path") + L"|" + row.Get(L"replaced"));
+    std::sort(rows.begin(), rows.end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
+    EXPECT_EQ((std::vector<CString>{typed + L"|/*UNSAVED*/#define gamma 1", typed + L"|int gamma;",
+                                    untouched + L"|gamma", closed + L"|gamma"}),
+              rows);
+    ASSERT_EQ(typedBytes, qvtest::ReadBytes(typed)) << "a file open in the editor is not written under it";
+    EXPECT_EQ(std::string("beta\r\n"), qvtest::ReadBytes(untouched));
+    EXPECT_EQ(std::string("gamma\r\n"), qvtest::ReadBytes(closed));
+    const FILETIME typedTimeAfter = WriteTimeOf(typed);
+    const FILETIME untouchedTimeAfter = WriteTimeOf(untouched);
+    EXPECT_EQ(0, ::CompareFileTime(&typedTime, &typedTimeAfter));
+    EXPECT_EQ(0, ::CompareFileTime(&untouchedTime, &untouchedTimeAfter));
+    const qvtest::ProbeRecord* typedDoc = report.Find(L"document", L"path", typed);
+    const qvtest::ProbeRecord* untouchedDoc = report.Find(L"document", L"path", untouched);
+    ASSERT_TRUE(typedDoc && untouchedDoc);
+    EXPECT_EQ(CString(L"1"), typedDoc->Get(L"modified"));
+    EXPECT_EQ(CString(L"1"), untouchedDoc->Get(L"modified")) << "the replaced text waits for its save";
+
+    // Esc leaves the pane for the document: its text is saved, then one undo takes the
+    // replacements back and leaves the typing.
+    qvtest::PressKeys(window, {VK_ESCAPE});
+    ASSERT_TRUE(qvtest::WaitForFrame(program, L"focus", L"view"));
+    qvtest::PressKeys(window, {VK_CONTROL, 'S'});
+    ASSERT_TRUE(qvtest::WaitForDocument(program, typed, L"modified", L"0"));
+    EXPECT_EQ(std::string("/*UNSAVED*/#define gamma 1\r\nint gamma;\r\n"), qvtest::ReadBytes(typed));
+    qvtest::PressKeys(window, {VK_CONTROL, 'Z'});
+    ASSERT_TRUE(qvtest::WaitForDocument(program, typed, L"modified", L"1"));
+    qvtest::PressKeys(window, {VK_CONTROL, 'S'});
+    ASSERT_TRUE(qvtest::WaitForDocument(program, typed, L"modified", L"0"));
+    EXPECT_EQ("/*UNSAVED*/" + typedBytes, qvtest::ReadBytes(typed));
+    EXPECT_TRUE(::IsWindowEnabled(window)) << "no question holds the main window";
 }
 
 TEST_F(FindInFilesEndToEndTest, ClosingDuringARunEndsTheProgramWithEveryFileWhole)

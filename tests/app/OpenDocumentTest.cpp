@@ -10,6 +10,7 @@
 #include "framework/docview/DocTemplate.h"
 #include "hexedit/HexEditDoc.h"
 #include "hexedit/HexEditView.h"
+#include "framework/res/FrameworkRes.h"
 #include "panes/QuickViewDoc.h"
 #include "res/resource.h"
 
@@ -156,6 +157,34 @@ TEST_F(ShellTest, UntitledDocumentSwitchesToTheHexadecimalEditor)
     EXPECT_TRUE(DocumentsOf(app.m_pTextDocTemplate).empty());
     ASSERT_EQ(1u, DocumentsOf(app.m_pHexDocTemplate).size());
     EXPECT_NE(nullptr, Frame()->GetActiveHexView());
+}
+
+TEST_F(ShellTest, SavedDocumentInTwoWindowsSwitchesToANewDocumentOfEachEditor)
+{
+    // Its own path is open as it switches: the switch must get a document of the other
+    // editor, not find itself under that path and close itself twice.
+    const CString path = MakeFile(L"a.txt", kText);
+    CDocument* other = app.OpenDocumentFile(MakeFile(L"b.txt", kText));
+    auto* text = dynamic_cast<CTextEditDoc*>(app.OpenDocumentFile(path));
+    ASSERT_NE(nullptr, text);
+    Frame()->SendMessage(WM_COMMAND, ID_WINDOW_NEW);
+    ASSERT_EQ(2u, text->GetViews().size());
+
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SWITCH_TO_HEX);
+    EXPECT_EQ(std::vector<CDocument*>{other}, DocumentsOf(app.m_pTextDocTemplate));
+    const std::vector<CDocument*> binary = DocumentsOf(app.m_pHexDocTemplate);
+    ASSERT_EQ(1u, binary.size());
+    EXPECT_EQ(path, binary[0]->GetPathName());
+    EXPECT_FALSE(binary[0]->IsModified());
+    EXPECT_EQ(binary[0], Frame()->GetActiveEditorDoc());
+
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SWITCH_TO_TEXT);
+    EXPECT_TRUE(DocumentsOf(app.m_pHexDocTemplate).empty());
+    ASSERT_EQ(2u, DocumentsOf(app.m_pTextDocTemplate).size());
+    CDocument* back = Frame()->GetActiveEditorDoc();
+    ASSERT_NE(nullptr, dynamic_cast<CTextEditDoc*>(back));
+    EXPECT_EQ(path, back->GetPathName());
+    EXPECT_FALSE(back->IsModified());
 }
 
 TEST_F(ShellTest, DocumentsReachTheSettingsKeyAndTheSyntaxListThroughTheHosts)

@@ -1,11 +1,19 @@
 // The real program printing to a real printer: a PDF queue of a cupsd that tests/app/
 // print-rig.sh starts, Wine's default printer there. The tests open a file, print it with
 // Print Direct or answer the real print dialog, and read the pages back from the text the rig
-// makes of each finished PDF (pages end with a form feed). Outside the rig they are skipped.
+// makes of each finished PDF (pages end with a form feed) and from its picture of the first
+// page, which the print preview's picture is held against. Outside the rig they are skipped.
 #include "EndToEndSupport.h"
+#include "PagePicture.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
+#include "app/AppDataFolder.h"
+#include "framework/base/Handle.h"
+#include "framework/res/FrameworkPrintRes.h"
 #include "framework/res/FrameworkRes.h"
+#include "print/PrinterSettings.h"
+
+#include <commdlg.h>
 
 #include <gtest/gtest.h>
 
@@ -62,7 +70,11 @@ protected:
         ::RegSetValueExW(key, L"Options", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&options), sizeof(options));
         ::RegCloseKey(key);
     }
-    void TearDown() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey); }
+    void TearDown() override
+    {
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
+        ::DeleteFileW(GetPrinterSettingsPath(GetAppDataFolderOfUser(nullptr)));
+    }
 
     void ClearOutput()
     {
@@ -78,9 +90,9 @@ protected:
         ::FindClose(find);
     }
 
-    // The pages of the next printed document, read from the rig's text of its PDF; empty
-    // when none arrived in time.
-    std::vector<std::wstring> WaitForPrintedPages(DWORD timeoutMs = 120000)
+    // The rig's text of the next printed document's PDF (its picture of the first page has
+    // the same name ending in ".pgm"); empty when none arrived in time.
+    CString WaitForPrintedText(DWORD timeoutMs = 120000)
     {
         CString textFile;
         qvtest::WaitFor(
@@ -94,6 +106,14 @@ protected:
                 return true;
             },
             timeoutMs);
+        return textFile;
+    }
+
+    // The pages of the next printed document, read from the rig's text of its PDF; empty
+    // when none arrived in time.
+    std::vector<std::wstring> WaitForPrintedPages(DWORD timeoutMs = 120000)
+    {
+        const CString textFile = WaitForPrintedText(timeoutMs);
         std::vector<std::wstring> pages;
         if (textFile.IsEmpty())
             return pages;
@@ -330,5 +350,136 @@ TEST_F(RealPrinterTest, PreviewShowsTwoPagesOfTheJobAndAMiddleClickOnTheTabEndsI
     MiddleClickAtScreen(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
     ASSERT_TRUE(WaitForPreview(m_program, L"shown", L"0"));
     EXPECT_EQ(1u, m_program.Probe().OfKind(L"document").size()) << "the document stays open";
+}
+}
+
+namespace
+{
+// What the preview shows at a zoom: its client area as painted, the paper of its first page
+// set as the picture's page.
+struct PreviewShot
+{
+    int zoom = 0;
+    qvtest::PagePicture picture;
+};
+
+// Draws the preview as the screen shows it now; false when no picture came.
+bool TakePreviewShot(qvtest::QuilvernProcess& program, PreviewShot& shot)
+{
+    const CString file = program.ProbeFile() + L"-preview.pgm";
+    ::DeleteFileW(file);
+    static const UINT shotMessage = ::RegisterWindowMessageW(L"QuilvernProbePreviewShot");
+    if (::SendMessageW(program.MainWindow(), shotMessage, 0, 0) != 1 ||
+        !qvtest::WaitFor([&] { return ::GetFileAttributesW(file) != INVALID_FILE_ATTRIBUTES; }, 30000) ||
+        !shot.picture.Read(file))
+        return false;
+    const qvtest::ProbeReport report = program.Probe();
+    const qvtest::ProbeRecord* preview = report.Find(L"preview", L"shown", L"1");
+    CRect paper;
+    if (!preview || swscanf(preview->Get(L"paper").GetString(), L"%ld,%ld,%ld,%ld", &paper.left, &paper.top,
+                            &paper.right, &paper.bottom) != 4 || paper.IsRectEmpty())
+        return false;
+    shot.zoom = _wtoi(preview->Get(L"zoom"));
+    shot.picture.SetPage(paper);
+    return true;
+}
+
+// The default printer of the prefix in landscape, stored as the program's printer.
+bool StoreLandscapePrinter()
+{
+    PRINTDLGW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.Flags = PD_RETURNDEFAULT;
+    if (!::PrintDlgW(&dialog) || !dialog.hDevMode || !dialog.hDevNames)
+        return false;
+    CGlobalHandle mode(dialog.hDevMode);
+    CGlobalHandle names(dialog.hDevNames);
+    auto* devMode = static_cast<DEVMODEW*>(::GlobalLock(mode.Get()));
+    if (!devMode)
+        return false;
+    devMode->dmFields |= DM_ORIENTATION;
+    devMode->dmOrientation = DMORIENT_LANDSCAPE;
+    ::GlobalUnlock(mode.Get());
+    const std::vector<BYTE> bytes = PrinterSettingsFileBytes(mode.Get(), names.Get());
+    return qvtest::WriteBytes(GetPrinterSettingsPath(GetAppDataFolderOfUser(nullptr)),
+                              std::string(bytes.begin(), bytes.end()));
+}
+
+// "00 01 02 ..." bytes with control characters: the program opens the file as binary.
+std::string BinaryBytes(size_t count)
+{
+    std::string data;
+    for (size_t i = 0; i < count; ++i)
+        data += static_cast<char>(i % 251);
+    return data;
+}
+
+TEST_F(RealPrinterTest, PreviewShowsThePageAsItPrintsAtEveryZoom)
+{
+    struct Case
+    {
+        const wchar_t* file;
+        std::string content;
+        DWORD options;
+        bool landscape;
+    };
+    const Case cases[] = {
+        {L"report.txt", AccentedLines(150), 0x4 | 0x100, false},
+        {L"data.bin", BinaryBytes(4000), 0x4, false},
+        // Two pages on each landscape sheet.
+        {L"wide.txt", AccentedLines(150), 0x4 | 0x100 | 0x2, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(CStringA(c.file).GetString());
+        ClearOutput();
+        HKEY key = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, CString(kSettingsKey) + L"\\PrintSettings", 0,
+                                                   nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr));
+        ::RegSetValueExW(key, L"Options", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&c.options), sizeof(c.options));
+        ::RegCloseKey(key);
+        ::DeleteFileW(GetPrinterSettingsPath(GetAppDataFolderOfUser(nullptr)));
+        if (c.landscape)
+        {
+            ASSERT_TRUE(StoreLandscapePrinter());
+        }
+        ASSERT_TRUE(qvtest::WriteBytes(m_dir / c.file, c.content));
+        qvtest::QuilvernProcess program;
+        ASSERT_TRUE(program.Start(CString(L"\"") + c.file + L"\"", m_dir.Path()));
+        HWND main = program.WaitUntilStarted();
+        ASSERT_NE(nullptr, main);
+
+        // The preview at the whole page, at 1:1 and at 4:1, each with the pages' contents.
+        ::PostMessageW(main, WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+        ASSERT_TRUE(WaitForPreview(program, L"shown", L"1"));
+        std::vector<PreviewShot> shots;
+        int reached = 0;
+        for (int zoom : {0, 2, 5})
+        {
+            for (; reached < zoom; ++reached)
+                ::PostMessageW(main, WM_COMMAND, AFX_ID_PREVIEW_ZOOMIN, 0);
+            ASSERT_TRUE(WaitForPreview(program, L"zoom", std::to_wstring(zoom).c_str()));
+            ASSERT_TRUE(WaitForPreview(program, L"pending", L"0"));
+            shots.emplace_back();
+            ASSERT_TRUE(TakePreviewShot(program, shots.back()));
+            ASSERT_EQ(zoom, shots.back().zoom);
+        }
+        ::PostMessageW(main, WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+        ASSERT_TRUE(WaitForPreview(program, L"shown", L"0"));
+
+        // The same page on paper.
+        ::PostMessageW(main, WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
+        CString printed = WaitForPrintedText();
+        ASSERT_FALSE(printed.IsEmpty());
+        printed = printed.Left(printed.GetLength() - 4) + L".pgm";
+        qvtest::PagePicture paper;
+        ASSERT_TRUE(paper.Read(printed));
+        EXPECT_EQ(c.landscape, paper.Width() > paper.Height()) << "the paper's orientation";
+
+        for (const PreviewShot& shot : shots)
+            EXPECT_TRUE(qvtest::ShowsLikePaper(shot.picture, paper)) << "zoom " << shot.zoom;
+        program.Close();
+        EXPECT_EQ(0, program.WaitForExit());
+    }
 }
 }

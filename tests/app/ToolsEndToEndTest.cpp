@@ -4,7 +4,8 @@
 // document; Configure External Tools, driven by the test, adds a tool that is stored and
 // listed; the same with the mouse clicking Add Command and OK through the system's input
 // keeps the sheet in front of the disabled main window; a tool's project variables read the
-// Projects pane's active project.
+// Projects pane's active project; a tool that is cmd.exe itself takes a file name that holds
+// commands as one name.
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
@@ -270,6 +271,49 @@ TEST_F(ToolsEndToEndTest, TheProjectVariablesReadThePanesActiveProject)
     EXPECT_EQ(L"Tools", arguments[0]);
     EXPECT_EQ(0, project.CompareNoCase(arguments[1].c_str())) << CStringA(arguments[1].c_str()).GetString();
     EXPECT_EQ(L"Ann", arguments[2]);
+
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit());
+}
+
+// The command interpreter as the tool, its parameters "/c type" and the file's path written
+// bare, as the variables menu used to insert it: a file whose name holds commands is typed
+// into the pane, and none of those commands runs.
+TEST_F(ToolsEndToEndTest, AFileNameThatHoldsCommandsIsOneNameToTheCommandInterpreter)
+{
+    StoreTool(0, L"Type", L"", VK_F9);
+    {
+        wchar_t system[MAX_PATH] = {};
+        ::GetSystemDirectoryW(system, MAX_PATH);
+        CRegKeyEx key;
+        ASSERT_EQ(ERROR_SUCCESS, key.Open(HKEY_CURRENT_USER, CString(qvtest::kProgramSettingsKey) + L"\\Tools\\0"));
+        ASSERT_EQ(ERROR_SUCCESS, key.SetStringValue(L"Command", CString(system) + L"\\cmd.exe"));
+        ASSERT_EQ(ERROR_SUCCESS, key.SetStringValue(L"Arguments", L"/c type %FILEPATH%"));
+        ASSERT_EQ(ERROR_SUCCESS, key.SetStringValue(L"InitialFolder", dir.Path()));
+        ASSERT_EQ(ERROR_SUCCESS, key.SetDWORDValue(L"OutputToNewDocument", 0));
+    }
+    const wchar_t name[] = L"x & md INJECTED & y^z.txt";
+    ASSERT_TRUE(qvtest::WriteBytes(dir / name, "hostile text\r\n"));
+    ASSERT_TRUE(program.Start(L"\"" + CString(name) + L"\"", dir.Path()));
+    HWND main = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, main);
+    ASSERT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& r) { return Lists(r, L"Type F9"); }));
+
+    HWND focus = qvtest::FocusForInput(main);
+    ASSERT_NE(nullptr, focus);
+    ::PostMessageW(focus, WM_KEYDOWN, VK_F9, 1);
+    ::PostMessageW(focus, WM_KEYUP, VK_F9, 0xC0000001);
+    const CString injected = dir / L"INJECTED";
+    const auto typed = [](const qvtest::ProbeReport& r) {
+        for (const qvtest::ProbeRecord& record : r.OfKind(L"console"))
+            if (record.Get(L"text").Find(L"hostile text") >= 0)
+                return true;
+        return false;
+    };
+    const qvtest::ProbeReport report = qvtest::WaitForMatchingReport(
+        program, [&](const qvtest::ProbeReport& r) { return typed(r) || ::GetFileAttributesW(injected) != INVALID_FILE_ATTRIBUTES; }, 20000);
+    EXPECT_TRUE(typed(report)) << "the file's text in Input/Output 1";
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(injected)) << "the command in the file name ran";
 
     program.Close();
     EXPECT_EQ(0, program.WaitForExit());

@@ -2,7 +2,8 @@
 // login on the command line opens and Ctrl+S sends it back; File > Open From Web Server or
 // FTP opens an http file through its dialog; Save In FTP Server creates a new remote file; an
 // https URL opens over TLS once the prefix trusts the server's certificate.
-// The password shows nowhere: not in the caption, a tab or the probe.
+// The password shows nowhere: not in the caption, a tab or the probe. Cancel on an upload the
+// server holds gives the keyboard back to the document, with real clicks and keys.
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
@@ -108,4 +109,38 @@ TEST_F(UrlEndToEndTest, AnHttpsUrlWithATrustedCertificateOpens)
     ASSERT_TRUE(program.Start(L"\"" + url + L"\"", dir.Path()));
     ASSERT_NE(nullptr, program.WaitUntilStarted());
     EXPECT_TRUE(qvtest::WaitForDocument(program, url, L"active", L"1", 30000));
+}
+
+// The server never answers the upload: the user clicks Cancel on "Uploading" and goes on
+// typing without a click in the window first.
+TEST_F(UrlEndToEndTest, CancelOfAnUploadTheServerHoldsGivesTheKeyboardBackToTheDocument)
+{
+    REQUIRE_URL_SERVERS();
+    constexpr int kCancelButton = 10;
+    const CString remote = S().ftpRoot + L"\\held.txt";
+    ASSERT_TRUE(qvtest::WriteBytes(remote, "remote text\r\n"));
+    const CString shown = S().Ftp(L"hold", L"held.txt");
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L"\"" + S().Ftp(L"hold:secret", L"held.txt") + L"\"", dir.Path()));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(qvtest::WaitForDocument(program, shown, L"modified", L"0", 30000));
+    ASSERT_TRUE(qvtest::WaitForFrame(program, L"focus", L"view"));
+    qvtest::PressKeys(window, {'Q'});
+    ASSERT_TRUE(qvtest::WaitForDocument(program, shown, L"column", L"1"));
+
+    qvtest::PressKeysWhereTheyGo(window, {VK_CONTROL, 'S'});
+    HWND progress = qvtest::WaitForWindowOf(program.ProcessId(), L"Uploading", 30000);
+    ASSERT_NE(nullptr, progress);
+    HWND cancel = ::GetDlgItem(progress, kCancelButton);
+    ASSERT_NE(nullptr, cancel);
+    qvtest::ClickAt(cancel, qvtest::ClientCentre(cancel));
+    EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(progress); }, 15000));
+
+    EXPECT_TRUE(qvtest::WaitForFrame(program, L"focus", L"view"));
+    EXPECT_EQ(window, qvtest::ActiveOf(window));
+    qvtest::PressKeysWhereTheyGo(window, {'W'});
+    EXPECT_TRUE(qvtest::WaitForDocument(program, shown, L"column", L"2"));
+    EXPECT_TRUE(qvtest::WaitForDocument(program, shown, L"modified", L"1"));
+    EXPECT_EQ("remote text\r\n", qvtest::ReadBytes(remote));
 }

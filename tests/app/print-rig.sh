@@ -3,8 +3,9 @@
 # program) against a printer of their own: a cupsd whose configuration, spool, logs and socket
 # lie in the build folder, with a cups-pdf queue that writes its PDF files into the build
 # folder and is the default printer of a Wine prefix kept for these tests. While the tests
-# run, every finished PDF gets a text file beside it (pdftotext, pages split by form feeds)
-# for the tests to read. The cupsd started here is stopped by its process id at the end.
+# run, every finished PDF gets a picture of its first page in grey at 100 dpi (pdftoppm, a
+# binary PGM) and then a text file beside it (pdftotext, pages split by form feeds) for the
+# tests to read. The cupsd started here is stopped by its process id at the end.
 #   print-rig.sh BUILD_DIR TEST_PROGRAM
 # Exits 77 (skipped) when this machine cannot run the rig: the cups-pdf backend only runs as
 # root and reads its queue's configuration from /etc/cups. Any other failure to start the
@@ -19,7 +20,7 @@ fail() { echo "print_rig failed: $*" >&2; exit 1; }
 
 [ "$(id -u)" = 0 ] ||
     skip "the cups-pdf backend runs only as root and reads its queue settings from /etc/cups (run as root)"
-for tool in /usr/sbin/cupsd lpadmin pdftotext pdfinfo; do
+for tool in /usr/sbin/cupsd lpadmin pdftotext pdftoppm pdfinfo; do
     command -v "$tool" >/dev/null || fail "$tool is missing (tools/setup.sh installs cups and poppler-utils)"
 done
 [ -x /usr/lib/cups/backend/cups-pdf ] || fail "the cups-pdf backend is missing (printer-driver-cups-pdf)"
@@ -99,15 +100,20 @@ lpadmin -p "$queue" -E -v "cups-pdf:/$instance" -P /usr/share/ppd/cups-pdf/CUPS-
     fail "lpadmin could not add the PDF queue"
 lpadmin -d "$queue" || fail "lpadmin could not make the PDF queue the default"
 
-# Every finished PDF gets "<name>.txt"; a PDF still being written has no trailer yet, so
-# pdfinfo refuses it until it is complete.
+# Every finished PDF gets "<name>.pgm" and then "<name>.txt", so a test that sees the text
+# finds the picture; a PDF still being written has no trailer yet, so pdfinfo refuses it
+# until it is complete.
 convert_finished_pdfs() {
     while :; do
         for pdf in "$rig"/out/*.pdf; do
             [ -e "$pdf" ] || continue
             text=${pdf%.pdf}.txt
             [ -e "$text" ] && continue
-            if pdfinfo "$pdf" >/dev/null 2>&1 && pdftotext -layout -enc UTF-8 "$pdf" "$text.part" 2>/dev/null; then
+            base=${pdf%.pdf}
+            if pdfinfo "$pdf" >/dev/null 2>&1 &&
+                pdftoppm -gray -r 100 -f 1 -l 1 -singlefile "$pdf" "$base.part" 2>/dev/null &&
+                pdftotext -layout -enc UTF-8 "$pdf" "$text.part" 2>/dev/null; then
+                mv "$base.part.pgm" "$base.pgm"
                 mv "$text.part" "$text"
             fi
         done

@@ -8,6 +8,10 @@
 //                      "grandchild <pid>\n", then waits forever like ignore
 //   flood EVENT        writes numbered lines until the named event is set, then "last\n"
 //   bytes N            writes N bytes of 64-character lines, then exits
+//   count FROM N [EVENT]
+//                      with EVENT, writes "ready\n" and waits until the named event is set;
+//                      then writes the lines "count <FROM, six digits>" up to FROM + N - 1,
+//                      each on its own, as a command's slow output
 //   prompt             a shell-like loop: writes "C:\\>", reads a line, repeats it (as a
 //                      shell does) and answers "you said <line>\n", until "quit"
 #include <windows.h>
@@ -130,6 +134,26 @@ int main(int argc, char** argv)
             size_t n = left < block.size() ? static_cast<size_t>(left) : block.size();
             Out(block.substr(0, n));
             left -= n;
+        }
+        return 0;
+    }
+    if (mode == "count" && argc > 3)
+    {
+        if (argc > 4)
+        {
+            HANDLE event = OpenEventA(SYNCHRONIZE, FALSE, argv[4]);
+            if (!event)
+                return 2;
+            Out("ready\n");
+            WaitForSingleObject(event, INFINITE);
+        }
+        const unsigned long from = std::strtoul(argv[2], nullptr, 10);
+        const unsigned long count = std::strtoul(argv[3], nullptr, 10);
+        char line[80];
+        for (unsigned long n = from; n < from + count; ++n)
+        {
+            snprintf(line, sizeof(line), "count %06lu\n", n);
+            Out(line);
         }
         return 0;
     }

@@ -112,12 +112,13 @@ TEST(InputLineTest, TheSentLinesEchoIsTakenOutOfTheOutput)
     EXPECT_EQ(line.FilterOutput(L"r\nvolume\n"), L"volume\n");
 }
 
-TEST(InputLineTest, InsertedNamesAreQuotedWhenTheyHoldABlankAndPartedFromAWord)
+TEST(InputLineTest, InsertedNamesAreQuotedWhenTheyHoldABlankOrACommandCharacterAndPartedFromAWord)
 {
     CInputLine line;
     line.InsertName(L"FIRST~1.TXT");
     line.InsertName(L"MY FILE.TXT");
-    EXPECT_EQ(line.GetLine(), L"FIRST~1.TXT \"MY FILE.TXT\"");
+    line.InsertName(L"A&CALC~1.TXT");
+    EXPECT_EQ(line.GetLine(), L"FIRST~1.TXT \"MY FILE.TXT\" \"A&CALC~1.TXT\"");
     CInputLine afterBlank;
     Play(afterBlank, L"type ");
     afterBlank.InsertName(L"A.TXT");

@@ -308,15 +308,19 @@ TEST_F(OutputViewTest, ABurstIntoAHiddenPaneKeepsWholeLastLinesAndLeavesItHidden
 {
     // A burst far over the pane's limit, shown turn by turn while the pane is hidden (a
     // docked pane on another tab): the control is quiet while it appends, and must not come
-    // back marked visible; it keeps whole lines, ending with the last one.
+    // back marked visible; it keeps whole lines, ending with the last one, after a first line
+    // that says the beginning was dropped.
     pane.ShowWindow(SW_HIDE);
     const unsigned long long bytes = 16 * COutputView::kMaxChars;
     ASSERT_TRUE(pane.StartProcess(ChildCommand((L"bytes " + std::to_wstring(bytes)).c_str()).c_str(), nullptr, FALSE));
     ASSERT_TRUE(PumpUntil([&] { return pane.GetProcessId() == 0; }, 60000));
     EXPECT_EQ(pane.GetStyle() & WS_VISIBLE, 0u);
-    const std::wstring text = pane.GetPaneText();
+    std::wstring text = pane.GetPaneText();
     EXPECT_LE(text.size(), COutputView::kMaxChars);
     EXPECT_GE(text.size(), COutputView::kMaxChars / 2);
+    const std::wstring mark = L"[... earlier output dropped ...]\n";
+    ASSERT_EQ(text.substr(0, mark.size()), mark);
+    text.erase(0, mark.size());
     const std::wstring line = std::wstring(63, L'x') + L"\n";
     EXPECT_EQ(text.size() % line.size(), 0u);
     EXPECT_EQ(text.find_first_not_of(line), std::wstring::npos);

@@ -170,7 +170,8 @@ TEST_F(ToolDlgTest, VariablesMenuInsertsIntoItsFieldAndBrowseReplacesTheFolder)
                   browsed = Text(window, IDC_TOOL_FOLDER);
                   ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
               }));
-    EXPECT_EQ(CString(L"-a %SFILEPATH%%PROJECT_ORG% -b"), arguments);
+    // Quoted where the user would quote it; right after a quote, as it stands.
+    EXPECT_EQ(CString(L"-a \"%SFILEPATH%\"%PROJECT_ORG% -b"), arguments);
     EXPECT_EQ(CString(L"%FILEDIR%"), folder);
     EXPECT_EQ(folder, cancelled);
     EXPECT_EQ(CString(L"D:\\chosen folder"), browsed);

@@ -151,9 +151,9 @@ TEST_F(ToolRecordTest, VariablesOfTheActiveDocumentViewAndProject)
     host.hasProject = TRUE;
     host.project = {L"C:\\proj\\web.qvp", L"Web", L"Site", L"Org", L"Ann"};
 
-    // Values are never quoted: outside the user's quotes a blank still separates.
-    EXPECT_EQ(Expand(L"%FILEPATH%"), L"D:\\a b\\x.txt");
-    EXPECT_EQ(Expand(L"%FILEDIR%|%FILENAME%|%FILEEXT%"), L"D:\\a b|x|txt");
+    // A value is one argument: quoted when it holds a blank.
+    EXPECT_EQ(Expand(L"%FILEPATH%"), L"\"D:\\a b\\x.txt\"");
+    EXPECT_EQ(Expand(L"%FILEDIR%|%FILENAME%|%FILEEXT%"), L"\"D:\\a b|x|txt\"");
     EXPECT_EQ(Expand(L"%LINE%,%COLUMN%,%SELTEXT%"), L"1,1,sel");
     host.caretLine = 9;
     host.caretColumn = 4;

@@ -1,7 +1,7 @@
 // Running external tools for real: hostile file names, selections and project names through
 // qv_argecho.exe on every route (the program itself, an input/output pane, a batch file in a
-// pane, the console that pauses afterwards), one instance, failed starts, a failed save and
-// a cancelled prompt.
+// pane, the console that pauses afterwards, cmd.exe as the tool told to run the program), one
+// instance, failed starts, a failed save and a cancelled prompt.
 #include "ConsoleTestSupport.h"
 #include "TestSupport.h"
 #include "ToolTestSupport.h"
@@ -20,10 +20,11 @@ namespace
 {
 enum class Route
 {
-    Direct,    // the program itself (CloseWindowOnExit, no pane)
-    Pane,      // the program in an input/output pane
-    BatchPane, // a batch file passing %* on, in a pane
-    Pause      // cmd.exe that pauses after the program
+    Direct,     // the program itself (CloseWindowOnExit, no pane)
+    Pane,       // the program in an input/output pane
+    BatchPane,  // a batch file passing %* on, in a pane
+    Pause,      // cmd.exe that pauses after the program
+    UsersShell  // the tool's program is cmd.exe, told to run the program after its /c
 };
 
 const wchar_t* RouteName(Route route)
@@ -34,6 +35,7 @@ const wchar_t* RouteName(Route route)
     case Route::Pane: return L"pane";
     case Route::BatchPane: return L"batch in pane";
     case Route::Pause: return L"pause console";
+    case Route::UsersShell: return L"cmd.exe as the tool";
     }
     return L"";
 }
@@ -55,6 +57,13 @@ public:
     std::vector<std::string> documents;
     std::vector<UINT> closed;
 };
+
+std::wstring SystemProgram(const wchar_t* name)
+{
+    wchar_t system[MAX_PATH] = {};
+    ::GetSystemDirectoryW(system, MAX_PATH);
+    return std::wstring(system) + L"\\" + name;
+}
 
 class ToolRunTest : public testing::Test
 {
@@ -109,9 +118,15 @@ protected:
         tool.m_strDescription = L"echo";
         tool.m_strCommand = route == Route::BatchPane ? batch.c_str() : tooltest::ArgEchoPath().c_str();
         tool.m_strArguments = arguments;
+        if (route == Route::UsersShell)
+        {
+            // As cmd.exe's help says to write it: the whole command in quotes of its own.
+            tool.m_strCommand = SystemProgram(L"cmd.exe").c_str();
+            tool.m_strArguments = (L"/s /c \"\"" + tooltest::ArgEchoPath() + L"\" " + arguments + L"\"").c_str();
+        }
         tool.m_strInitialFolder = folder.c_str();
         tool.m_bSaveFile = FALSE;
-        tool.m_bUseOutputWindow = route == Route::Pane || route == Route::BatchPane;
+        tool.m_bUseOutputWindow = route == Route::Pane || route == Route::BatchPane || route == Route::UsersShell;
         tool.m_bCloseWindowOnExit = route == Route::Direct;
         tool.m_bOneInstanceOnly = TRUE; // its process is kept: the test waits for it
         tool.m_nOutputPane = 1;
@@ -138,6 +153,20 @@ protected:
         return read;
     }
 
+    // Something a value smuggled in ran: the marker file, or the folder "md" made.
+    bool InjectedCommandRan() const
+    {
+        bool ran = false;
+        for (const wchar_t* name : {L"\\marker", L"\\INJECTED"})
+        {
+            const std::wstring path = folder + name;
+            ran = ran || ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+            ::RemoveDirectoryW(path.c_str());
+            ::DeleteFileW(path.c_str());
+        }
+        return ran;
+    }
+
     CAnsweringHost host;
     CPaneHost paneHost;
     CWnd parent;
@@ -150,7 +179,7 @@ protected:
 struct SHostileCase
 {
     const wchar_t* what;
-    const wchar_t* fileName;  // in C:\qv dir\, the active document
+    const wchar_t* document;  // the active document's path
     const wchar_t* selection; // the selected text
     const wchar_t* project;   // the project's name
     const wchar_t* arguments;
@@ -159,41 +188,57 @@ struct SHostileCase
     const wchar_t* refusedOnBatch;
 };
 
+// Whatever the user writes around a variable, its value reaches the program as exactly the
+// text it holds, inside the argument the user meant.
 const SHostileCase kHostile[] = {
-    {L"blank", L"a b.txt", L"", L"", L"\"%FILEPATH%\" %FILEPATH%",
-     {L"C:\\qv dir\\a b.txt", L"C:\\qv", L"dir\\a", L"b.txt"}, nullptr, nullptr},
-    {L"ampersand", L"a&b.txt", L"", L"", L"\"%FILEPATH%\" %FILEPATH% %FILENAME%",
-     {L"C:\\qv dir\\a&b.txt", L"C:\\qv", L"dir\\a&b.txt", L"a&b"}, nullptr, nullptr},
-    {L"caret", L"x^y.txt", L"", L"", L"\"%FILEPATH%\" %FILENAME%", {L"C:\\qv dir\\x^y.txt", L"x^y"}, nullptr, nullptr},
-    {L"percent", L"100%PATH%.txt", L"", L"", L"\"%FILEPATH%\" %FILENAME%",
-     {L"C:\\qv dir\\100%PATH%.txt", L"100%PATH%"}, nullptr, L"FILEPATH"},
-    {L"brackets", L"(1)!x!.txt", L"", L"", L"\"%FILEPATH%\" %FILENAME%",
+    {L"blank", L"C:\\qv dir\\a b.txt", L"", L"", L"\"%FILEPATH%\" %FILEPATH%",
+     {L"C:\\qv dir\\a b.txt", L"C:\\qv dir\\a b.txt"}, nullptr, nullptr},
+    {L"commands in a name", L"C:\\qv dir\\x & md INJECTED & y^z.txt", L"", L"", L"%FILEPATH% \"%FILENAME%\"",
+     {L"C:\\qv dir\\x & md INJECTED & y^z.txt", L"x & md INJECTED & y^z"}, nullptr, nullptr},
+    {L"percent", L"C:\\qv dir\\100%PATH%.txt", L"", L"", L"%FILEPATH% \"%FILENAME%\" %FILENAME%x",
+     {L"C:\\qv dir\\100%PATH%.txt", L"100%PATH%", L"100%PATH%x"}, nullptr, L"FILEPATH"},
+    {L"brackets and bangs", L"C:\\qv dir\\(1)!x!.txt", L"", L"", L"%FILEPATH% \"%FILENAME%\"",
      {L"C:\\qv dir\\(1)!x!.txt", L"(1)!x!"}, nullptr, nullptr},
-    {L"separators", L"a,b;c=d.txt", L"", L"", L"%FILENAME%.%FILEEXT%", {L"a,b;c=d.txt"}, nullptr, nullptr},
-    {L"quoted command", L"f.txt", L"\" & echo pwned > marker & \"", L"", L"\"%SELTEXT%\"",
-     {L"\" & echo pwned > marker & \""}, L"SELTEXT", L"SELTEXT"},
-    {L"unquoted command", L"f.txt", L"\" & echo pwned > marker & \"", L"", L"%SELTEXT%",
-     {L"\"", L"&", L"echo", L"pwned", L">", L"marker", L"&", L"\""}, L"SELTEXT", L"SELTEXT"},
-    {L"command without quotes", L"f.txt", L"x & echo pwned > marker", L"", L"%SELTEXT% \"%SELTEXT%\"",
-     {L"x", L"&", L"echo", L"pwned", L">", L"marker", L"x & echo pwned > marker"}, nullptr, nullptr},
-    {L"trailing backslash", L"f.txt", L"C:\\dir\\", L"", L"\"%SELTEXT%\" next", {L"C:\\dir\\", L"next"}, nullptr, nullptr},
-    {L"line break", L"f.txt", L"one\r\ntwo", L"", L"\"%SELTEXT%\"", {L"one\r\ntwo"}, L"SELTEXT", L"SELTEXT"},
-    {L"project quotes", L"f.txt", L"", L"My \"Best\" Project", L"\"%PROJECT_NAME%\"", {L"My \"Best\" Project"},
-     L"PROJECT_NAME", L"PROJECT_NAME"},
-    {L"users own redirection", L"f.txt", L"", L"", L"%FILEEXT% > out.txt", {L"txt"}, nullptr, nullptr},
+    {L"separators", L"C:\\qv dir\\a,b;c=d.txt", L"", L"", L"%FILENAME%.%FILEEXT%", {L"a,b;c=d.txt"}, nullptr, nullptr},
+    {L"unicode", L"C:\\qv dir\\\u00fcn\u00ef \u2603 \u03a9.txt", L"", L"", L"%FILENAME%", {L"\u00fcn\u00ef \u2603 \u03a9"},
+     nullptr, nullptr},
+    {L"escaped quotes in the user's quotes", L"C:\\f.txt", L"x & echo pwned > marker & y", L"",
+     L"-m \"say \\\"%SELTEXT%\\\"\"", {L"-m", L"say \"x & echo pwned > marker & y\""}, nullptr, nullptr},
+    {L"a path in escaped quotes in the user's quotes", L"C:\\docs\\a&md INJECTED&.txt", L"", L"",
+     L"\"\\\"%FILEPATH%\\\"\"", {L"\"C:\\docs\\a&md INJECTED&.txt\""}, nullptr, nullptr},
+    {L"a path in escaped quotes", L"C:\\a(1).txt", L"", L"", L"\\\"%FILEPATH%\\\"", {L"\"C:\\a(1).txt\""}, nullptr,
+     nullptr},
+    {L"a value's quote after the user's backslash", L"C:\\f.txt", L"\"x", L"", L"\\%SELTEXT% y z",
+     {L"\\\"x", L"y", L"z"}, nullptr, nullptr},
+    {L"a value's backslash before the user's escaped quote", L"C:\\f.txt", L"C:\\", L"", L"--x=%SELTEXT%\\\" next",
+     {L"--x=C:\\\"", L"next"}, nullptr, nullptr},
+    {L"a value's percent before the user's quote", L"C:\\f.txt", L",%", L"", L"%SELTEXT%\" \\", {L",% \\"}, nullptr,
+     L"SELTEXT"},
+    {L"percents in quotes", L"C:\\f.txt", L"50% %PATH% %%", L"", L"\"%SELTEXT%\"", {L"50% %PATH% %%"}, nullptr,
+     L"SELTEXT"},
+    {L"quoted command", L"C:\\f.txt", L"\" & echo pwned > marker & \"", L"", L"\"%SELTEXT%\"",
+     {L"\" & echo pwned > marker & \""}, nullptr, nullptr},
+    {L"unquoted command", L"C:\\f.txt", L"\" & echo pwned > marker & \"", L"", L"%SELTEXT%",
+     {L"\" & echo pwned > marker & \""}, nullptr, nullptr},
+    {L"trailing backslash", L"C:\\f.txt", L"C:\\dir\\", L"", L"\"%SELTEXT%\" next %SELTEXT%",
+     {L"C:\\dir\\", L"next", L"C:\\dir\\"}, nullptr, nullptr},
+    {L"line break", L"C:\\f.txt", L"one\r\ntwo", L"", L"\"%SELTEXT%\"", {L"one\r\ntwo"}, L"SELTEXT", L"SELTEXT"},
+    {L"project quotes", L"C:\\f.txt", L"", L"My \"Best\" Project", L"\"%PROJECT_NAME%\" %PROJECT_NAME%",
+     {L"My \"Best\" Project", L"My \"Best\" Project"}, nullptr, nullptr},
+    {L"users own redirection", L"C:\\f.txt", L"", L"", L"%FILEEXT% > out.txt", {L"txt"}, nullptr, nullptr},
 };
 } // namespace
 
 TEST_F(ToolRunTest, HostileValuesReachTheProgramAsPlainTextOnEveryRoute)
 {
-    for (Route route : {Route::Direct, Route::Pane, Route::BatchPane, Route::Pause})
+    for (Route route : {Route::Direct, Route::Pane, Route::BatchPane, Route::Pause, Route::UsersShell})
     {
         for (const SHostileCase& c : kHostile)
         {
             SCOPED_TRACE(testing::Message() << CStringA(RouteName(route)).GetString() << ": "
                                             << CStringA(c.what).GetString());
             host.hasDocument = TRUE;
-            host.documentPath = CString(L"C:\\qv dir\\") + c.fileName;
+            host.documentPath = c.document;
             host.hasView = TRUE;
             host.selectedText = c.selection;
             host.hasProject = *c.project != 0;
@@ -201,11 +246,11 @@ TEST_F(ToolRunTest, HostileValuesReachTheProgramAsPlainTextOnEveryRoute)
             host.messages.clear();
             CToolDlg tool = MakeTool(route, c.arguments);
             // A program in a pane starts as directly as one outside it.
-            const bool shell = route == Route::BatchPane || route == Route::Pause;
+            const bool shell = route == Route::BatchPane || route == Route::Pause || route == Route::UsersShell;
             const wchar_t* refused = !shell ? nullptr : route == Route::BatchPane ? c.refusedOnBatch : c.refusedOnShell;
             SEcho echo;
             const bool ran = RunAndRead(tool, echo);
-            EXPECT_EQ(::GetFileAttributesW((folder + L"\\marker").c_str()), INVALID_FILE_ATTRIBUTES);
+            EXPECT_FALSE(InjectedCommandRan());
             // The user's own "> out.txt" still redirects on the cmd.exe routes; the program
             // itself takes it as arguments.
             const bool redirected = ::GetFileAttributesW((folder + L"\\out.txt").c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -127,8 +127,12 @@ TEST_F(ProgressWndTest, EscapeWaitingInTheQueueCancelsOnSetPosModalOrNot)
     EXPECT_TRUE(main.IsWindowEnabled());
 }
 
-TEST_F(ProgressWndTest, AModalButtonReleaseOverCancelCancelsAndTheMainWindowWaitsForTheObject)
+TEST_F(ProgressWndTest, AModalButtonReleaseOverCancelCancelsAndGivesTheMainWindowTheKeyboardBackAtOnce)
 {
+    CWnd edit;
+    ASSERT_TRUE(edit.CreateEx(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, main.m_hWnd, nullptr));
+    main.SetActiveWindow();
+    edit.SetFocus();
     auto wnd = std::make_unique<CProgressWnd>(&main, L"Working", FALSE);
     ASSERT_TRUE(wnd->BeginModal(L"Ignored"));
     EXPECT_EQ(CString(L"Working"), TextOf(*wnd)); // the title of the creation stays
@@ -136,14 +140,18 @@ TEST_F(ProgressWndTest, AModalButtonReleaseOverCancelCancelsAndTheMainWindowWait
     wnd->SetRange(0, 50, 1);
     wnd->SetPos(7);
     wnd->SetText(L"Step %d", 7);
+    EXPECT_EQ(wnd->m_hWnd, ::GetActiveWindow());
     const CPoint place = WindowRect(*wnd).TopLeft();
 
+    // The caller may still wind its work down: the main window takes input again meanwhile.
     ::PostMessageW(wnd->GetCancelButton().m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
     wnd->SetPos(8);
     EXPECT_TRUE(wnd->IsCancelled());
     EXPECT_FALSE(wnd->IsWindow());
     EXPECT_EQ(place, StoredPosition());
-    EXPECT_FALSE(main.IsWindowEnabled());
+    EXPECT_TRUE(main.IsWindowEnabled());
+    EXPECT_EQ(main.m_hWnd, ::GetActiveWindow());
+    EXPECT_EQ(edit.m_hWnd, ::GetFocus());
     // Without a window: the last position given, and nothing else.
     EXPECT_EQ(8, wnd->SetPos(9));
     wnd->SetText(L"gone");
@@ -244,9 +252,11 @@ TEST_F(ProgressWndTest, AWorkerFeedingTheWindowNeverBlocksTheUserInterfaceThread
     };
     CObjectHandle thread(StartThread(&worker));
     ASSERT_TRUE(thread);
-    // The window takes the worker's news while this thread pumps.
+    // The window takes the worker's news while this thread pumps, and the worker goes on past
+    // its first step (on a busy machine it may not have reached its second when the first
+    // news arrives).
     const DWORD end = ::GetTickCount() + qvtest::Patient(10000);
-    while (TextOf(wnd.GetTextControl()).IsEmpty() && ::GetTickCount() < end)
+    while ((TextOf(wnd.GetTextControl()).IsEmpty() || steps.load() < 2) && ::GetTickCount() < end)
         wnd.PumpPendingMessages(FALSE);
     EXPECT_EQ(0, TextOf(wnd.GetTextControl()).Find(L"Step "));
 

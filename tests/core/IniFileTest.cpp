@@ -1,8 +1,11 @@
 #include "TestSupport.h"
 #include "core/IniFile.h"
+#include "core/NameIndex.h"
 #include "framework/base/FileFind.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using qvtest::ScratchDir;
 
@@ -202,4 +205,70 @@ TEST(IniFileWrite, FailedWriteIsReportedAndOldFileKept)
     EXPECT_TRUE(locked.Write());
     EXPECT_EQ("[S]\r\nk=new\r\n\r\n", qvtest::ReadBytes(path));
     EXPECT_EQ(1, CountFiles(dir.Path()));
+}
+
+// Large files read in time linear in their size: a lookup compares a few names however many
+// sections or entries there are (counted, not timed), and order, a header written twice and
+// a name written twice keep their meaning.
+TEST(IniFileRead, LookupsCompareAFewNamesHoweverLargeTheFile)
+{
+    const int n = 20000;
+    std::string sections, entries, repeated;
+    for (int i = 0; i < n; ++i)
+    {
+        const std::string number = std::to_string(i);
+        sections += "[Folder" + number + "]\r\nPath=\\f" + number + "\r\nExpanded=0\r\n\r\n";
+        entries += "File" + number + "=C:\\f" + number + "\r\n";
+        // Every header twice: the second continues the section, a repeated name keeps its place.
+        repeated += "[S" + std::to_string(i % 100) + "]\r\nk" + number + "=a\r\nk" + number + "=b\r\n";
+    }
+    struct SCase
+    {
+        const char* what;
+        std::string text;
+        int sections;
+        const wchar_t* lastSection;
+        const wchar_t* lastName;
+        const wchar_t* lastValue;
+    };
+    const SCase cases[] = {
+        {"20,000 sections", sections, n, L"Folder19999", L"Path", L"\\f19999"},
+        {"20,000 entries in one section", "[Folder00]\r\n" + entries, 1, L"Folder00", L"File19999", L"C:\\f19999"},
+        {"100 sections written 200 times", repeated, 100, L"S99", L"k19999", L"b"},
+    };
+    for (const SCase& test : cases)
+    {
+        ScratchDir dir;
+        const CString path = dir / L"large.ini";
+        ASSERT_TRUE(qvtest::WriteBytes(path, test.text));
+        CIniFile ini(path, TextEncodingAnsi);
+        const size_t before = NameIndexComparisons();
+        ASSERT_TRUE(ini.Read()) << test.what;
+        EXPECT_EQ(test.lastValue, ini.GetValue(test.lastSection, test.lastName, L"-")) << test.what;
+        const size_t compared = NameIndexComparisons() - before;
+        const size_t lines = static_cast<size_t>(std::count(test.text.begin(), test.text.end(), '\n'));
+        EXPECT_LE(compared, 2 * lines) << test.what;
+        ASSERT_EQ(test.sections, ini.GetSectionCount()) << test.what;
+        EXPECT_EQ(test.lastSection, ini.GetSectionNames().back()) << test.what;
+        EXPECT_EQ(ini.GetSectionCount() - 1, ini.FindSection(test.lastSection)) << test.what;
+    }
+
+    // Written back whole, in the order read, in linear work too.
+    ScratchDir dir;
+    const CString path = dir / L"repeated.ini";
+    ASSERT_TRUE(qvtest::WriteBytes(path, repeated));
+    CIniFile ini(path, TextEncodingAnsi);
+    ASSERT_TRUE(ini.Read());
+    EXPECT_EQ(200, ini.GetValueCount(L"S0"));
+    const std::vector<CString> names = ini.GetValueNames(0);
+    EXPECT_EQ((std::vector<CString>{L"k0", L"k100"}), std::vector<CString>(names.begin(), names.begin() + 2));
+    const size_t before = NameIndexComparisons();
+    for (int i = 0; i < n; ++i)
+        ini.SetValue(L"S" + CString(std::to_wstring(i % 100).c_str()), L"k" + CString(std::to_wstring(i).c_str()),
+                     L"c", FALSE);
+    EXPECT_LE(NameIndexComparisons() - before, static_cast<size_t>(4 * n));
+    ASSERT_TRUE(ini.Write());
+    const std::string written = qvtest::ReadBytes(path);
+    EXPECT_EQ("[S0]\r\nk0=c\r\nk100=c\r\n", written.substr(0, 20));
+    EXPECT_EQ(std::string::npos, written.find("=b"));
 }

@@ -1,3 +1,5 @@
+#include "editor/search/RegExWorkLimit.h"
+
 #include "SyntaxTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -415,4 +417,41 @@ TEST_F(RegExpParser, RunawayPatternGivesUpForTheRestOfTheLineAndIsReportedOnce)
     m_def.RebuildDerivedData();
     Parse(m_def, source, 0);
     EXPECT_EQ(2, source.GetGiveUpReports()) << "reported again after loading";
+}
+
+// A mutated C/C++ definition in pattern mode: one keyword became a runaway pattern. On a
+// long line drawn as many rows of a wrapped view, the rows share their line's work limit
+// (before, each row had a whole line's and one line took seconds); once the definition has
+// given up, a further runaway line gets only the steps it earns per character, and lines the
+// patterns can colour keep their colours. Counted in engine steps, not time.
+TEST(HostilePatterns, AWrappedLongLineTakesNoMoreThanOneLinesWorkLimit)
+{
+    CSyntaxColoring definition;
+    MakeCLike(definition);
+    definition.m_bRegExp = TRUE;
+    definition.m_aKeywords[0] = {L"(int)", L"((.|.)*z)"};
+    definition.m_aKeywords[1] = {};
+    definition.RebuildDerivedData();
+    CString line;
+    while (line.GetLength() < 13707)
+        line += L"for (int i = 0; i < count; ++i) { total += value[i] * 3; } ";
+    line = line.Left(13707);
+    CSyntaxLinesSource source({line, line, L"int x"});
+    std::vector<int> rowStarts;
+    for (int start = 100; start < line.GetLength(); start += 100)
+        rowStarts.push_back(start);
+    source.SetRowStarts(0, rowStarts);
+
+    const int rows = static_cast<int>(rowStarts.size()) + 1;
+    LineParseState state = 0;
+    for (int row = 0; row < rows; ++row)
+        state = Parse(definition, source, 0, state, row).endState;
+    EXPECT_LE(definition.GetPatternSteps(), RegExSearchBudget(line.GetLength()) + 2 * kRegExStepsPerChar * 1024);
+    EXPECT_EQ(1, source.GetGiveUpReports());
+
+    const long long before = definition.GetPatternSteps();
+    Parse(definition, source, 1);
+    EXPECT_LE(definition.GetPatternSteps() - before, kRegExStepsPerChar * (line.GetLength() + 1024) + kRegExStepsPerChar);
+    EXPECT_EQ(1, source.GetGiveUpReports()) << "named once";
+    EXPECT_EQ("AAA..", Parse(definition, source, 2).mask) << "ordinary lines keep their colours";
 }

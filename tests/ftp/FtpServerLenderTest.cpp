@@ -200,3 +200,49 @@ TEST_F(FtpServerLenderTest, AnUnconnectedRecordLendsItsLoginAskingItsPasswordOnc
     EXPECT_EQ(L"given", loan.password);
     EXPECT_EQ(2, answers.Asked());
 }
+
+// Without the server tree (the FTP pane not shown in this run) the servers come from the
+// registry: the stored protected password is lent, a prompting server asks once for the run,
+// and a server added or deleted in the run is found or not as the tree shows it.
+TEST_F(FtpServerLenderTest, WithoutTheTreeTheStoredServersLendTheirLogins)
+{
+    {
+        CFtpServerDlg stored, prompting;
+        Account(stored, L"127.0.0.1", L"user", 2100);
+        stored.m_strName = L"stored";
+        stored.SetPassword(L"secret");
+        ASSERT_TRUE(stored.Save());
+        Account(prompting, L"127.0.0.1", L"asker", 2100);
+        prompting.m_strName = L"prompting";
+        prompting.m_bPromptPassword = TRUE;
+        ASSERT_TRUE(prompting.Save());
+    }
+    lender.SetRecords(nullptr);
+    PasswordAnswers answers({L"typed"});
+    FtpLoan loan = lender.FindConnection(L"ftp://user@127.0.0.1:2100/pub/a.txt");
+    ASSERT_EQ(FtpLoan::State::Login, loan.state);
+    EXPECT_EQ(L"user", loan.user);
+    EXPECT_EQ(L"secret", loan.password);
+    lender.GiveBack(loan, FtpLoanEnd::Done);
+    for (int i = 0; i < 2; ++i)
+    {
+        loan = lender.FindConnection(L"ftp://asker@127.0.0.1:2100/b.txt");
+        ASSERT_EQ(FtpLoan::State::Login, loan.state);
+        EXPECT_EQ(L"typed", loan.password);
+        lender.GiveBack(loan, FtpLoanEnd::Done);
+    }
+    EXPECT_EQ(1, answers.Asked());
+
+    auto added = std::make_shared<CFtpServerDlg>();
+    Account(*added, L"127.0.0.1", L"new", 2100);
+    added->m_strName = L"added";
+    added->SetPassword(L"fresh");
+    ASSERT_TRUE(added->Save());
+    lender.GetStore().Add(added);
+    loan = lender.FindConnection(L"ftp://new@127.0.0.1:2100/c.txt");
+    EXPECT_EQ(L"fresh", loan.password);
+    lender.GiveBack(loan, FtpLoanEnd::Done);
+    EXPECT_EQ(3u, lender.GetStore().GetRecords().size());
+    lender.GetStore().Remove(added.get());
+    EXPECT_EQ(FtpLoan::State::Unknown, lender.FindConnection(L"ftp://new@127.0.0.1:2100/c.txt").state);
+}

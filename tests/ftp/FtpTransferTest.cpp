@@ -134,6 +134,27 @@ TEST_F(FtpTransferTest, DownloadReplacesTheTargetOnlyWhenWhole)
     EXPECT_EQ(1, CountFiles(dir.Path()));
 }
 
+// A file downloaded over a local one is a new version of it: it keeps the old one's
+// attributes and Unix mode (its permissions under Wine), as a save does.
+TEST_F(FtpTransferTest, DownloadOverAFileKeepsItsAttributesAndMode)
+{
+    REQUIRE_FTP_SERVERS();
+    const CString folder = ServerFolder(L"keep");
+    ASSERT_TRUE(qvtest::WriteBytes(folder + L"\\run.sh", "echo new\n"));
+    const CString target = dir / L"run.sh";
+    ASSERT_TRUE(qvtest::WriteBytes(target, "echo old\n"));
+    ASSERT_TRUE(qvtest::SetUnixMode(target, "751"));
+    ASSERT_TRUE(::SetFileAttributesW(target, FILE_ATTRIBUTE_HIDDEN));
+    CFtpServerDlg record;
+    Login(record);
+    ASSERT_EQ(FtpRunResult::Succeeded, DownloadFtpFile(record, L"/keep/run.sh", dir.Path()));
+    EXPECT_EQ("echo new\n", qvtest::ReadBytes(target));
+    EXPECT_EQ("751", qvtest::UnixMode(target));
+    EXPECT_NE(0u, ::GetFileAttributesW(target) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(1, CountFiles(dir.Path())) << "a temporary file was left";
+    ::SetFileAttributesW(target, FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(FtpTransferTest, ACancelledDownloadKeepsTheOldFileAndLeavesNoTemporary)
 {
     REQUIRE_FTP_SERVERS();

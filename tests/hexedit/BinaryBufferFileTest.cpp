@@ -15,13 +15,14 @@ namespace
 class BinaryBufferSave : public BufferOverFileTest
 {
 protected:
-    // The file's identity: a save in place keeps it, a replace makes a new one.
-    static ULONGLONG FileId(const CString& file)
+    // A second name of the document's file, which tells the roads apart: a save in place
+    // writes the file both names share, a replace puts a new file under the document's name
+    // and leaves the other on the old bytes. (The file's identity does not tell them apart:
+    // under Wine a replace ends with the new bytes in the old file, to keep its Unix mode.)
+    CString SecondName()
     {
-        CFile f(file, CFile::modeRead | CFile::shareDenyNone);
-        BY_HANDLE_FILE_INFORMATION info = {};
-        ::GetFileInformationByHandle(f.m_hFile, &info);
-        return (static_cast<ULONGLONG>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+        const CString link = dir / L"second-name.bin";
+        return ::CreateHardLinkW(link, path, nullptr) ? link : CString();
     }
     // Files left in the scratch folder besides the document (temporary copies).
     int StrayFiles() const
@@ -41,7 +42,8 @@ protected:
 TEST_F(BinaryBufferSave, OverwritesAreSavedInPlaceBlockByBlock)
 {
     Open(1 << 20);
-    ULONGLONG id = FileId(path);
+    const CString second = SecondName();
+    ASSERT_FALSE(second.IsEmpty());
     ASSERT_TRUE(buffer.OverwriteData(5000, Bytes("Q"), 1));
     ASSERT_TRUE(buffer.OverwriteData(1048575, Bytes("Z"), 1));
     EXPECT_EQ(0u, buffer.GetEditFlags(0, 0) & (CBinaryBuffer::UndoInsert | CBinaryBuffer::UndoDelete));
@@ -51,7 +53,7 @@ TEST_F(BinaryBufferSave, OverwritesAreSavedInPlaceBlockByBlock)
     expected[5000] = 'Q';
     expected[1048575] = 'Z';
     EXPECT_TRUE(SameBytes(expected, qvtest::ReadBytes(path)));
-    EXPECT_EQ(id, FileId(path));
+    EXPECT_TRUE(SameBytes(expected, qvtest::ReadBytes(second)));
     EXPECT_FALSE(buffer.IsModified());
     EXPECT_EQ(0u, buffer.GetEditFlags(0, 0));
     EXPECT_TRUE(buffer.GetUndoLog().GetRecord(buffer.GetUndoLog().GetCount() - 1).written);
@@ -61,7 +63,8 @@ TEST_F(BinaryBufferSave, OverwritesAreSavedInPlaceBlockByBlock)
 TEST_F(BinaryBufferSave, InsertsAndDeletesGoThroughATemporaryFile)
 {
     Open(300000);
-    ULONGLONG id = FileId(path);
+    const CString second = SecondName();
+    ASSERT_FALSE(second.IsEmpty());
     std::string expected = original;
     ASSERT_TRUE(buffer.InsertData(4090, Bytes("insert"), 6));
     expected.insert(4090, "insert");
@@ -74,7 +77,7 @@ TEST_F(BinaryBufferSave, InsertsAndDeletesGoThroughATemporaryFile)
 
     ASSERT_TRUE(buffer.SaveToFile(path));
     EXPECT_TRUE(SameBytes(expected, qvtest::ReadBytes(path)));
-    EXPECT_NE(id, FileId(path));
+    EXPECT_TRUE(SameBytes(original, qvtest::ReadBytes(second)));
     EXPECT_EQ(0u, buffer.GetEditFlags(0, 0)); // nothing pending: the new file is the base
     EXPECT_TRUE(SameBytes(expected, ReadAll(buffer)));
     EXPECT_EQ(0, StrayFiles());

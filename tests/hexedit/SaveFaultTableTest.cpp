@@ -271,6 +271,28 @@ TEST_F(SaveFaultTable, HiddenTargetStaysHiddenAfterASave)
     }
 }
 
+// Under Wine a file's Unix mode is its permissions (the execute bits among them) and hidden
+// and system are kept beside it: a replaced target must keep all of them, as a file written
+// in place does.
+TEST_F(SaveFaultTable, TargetKeepsItsUnixModeAndAttributesAfterASave)
+{
+    for (const SWriter& writer : Writers())
+    {
+        ::SetFileAttributesW(target, FILE_ATTRIBUTE_NORMAL);
+        ASSERT_TRUE(qvtest::WriteBytes(target, kOld));
+        ASSERT_TRUE(qvtest::SetUnixMode(target, "751"));
+        ASSERT_TRUE(::SetFileAttributesW(target, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+        const auto before = FileNames(dir.Path());
+        bool reported = false;
+        const bool saved = writer.save(target, reported);
+        ExpectCleanSuccess(writer, saved, before);
+        EXPECT_EQ("751", qvtest::UnixMode(target)) << writer.name;
+        EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+                  ::GetFileAttributesW(target) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
+            << writer.name;
+    }
+}
+
 TEST_F(SaveFaultTable, SecondHardLinkKeepsTheOldBytesIntact)
 {
     const CString link = dir / L"link.dat";

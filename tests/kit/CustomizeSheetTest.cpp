@@ -155,6 +155,26 @@ TEST_F(KitCustomizeSheetTest, TheBarsAreCustomisedWhileTheSheetShowsAndTheFrameR
     EXPECT_FALSE(kitshell::Events().empty());
 }
 
+// The frame stays enabled for drags, yet the sheet keeps the keyboard: a click on the frame
+// does not activate it, and the frame activated anyway hands the activation on. A reset asks
+// once; closing the sheet is not a reset and asks nothing. The frame is active again after.
+TEST_F(KitCustomizeSheetTest, TheSheetKeepsTheActivationAndCloseAfterAResetAsksNothing)
+{
+    CXTPToolBar* standard = Bar(IDS_KS_STANDARD_BAR);
+    app->prompts.clear();
+    RunSheet(0, [&](CXTPCustomizeSheet& sheet, CPropertyPage* page) {
+        EXPECT_EQ(MA_NOACTIVATE, frame->SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(frame->m_hWnd),
+                                                    MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)));
+        frame->SetActiveWindow();
+        EXPECT_EQ(sheet.m_hWnd, ::GetActiveWindow());
+        sheet.GetToolbarsPage()->SelectBar(standard);
+        Click(page, XTP_IDC_TOOLBAR_RESET);
+        EXPECT_EQ(1u, app->prompts.size());
+    });
+    EXPECT_EQ(1u, app->prompts.size());
+    EXPECT_EQ(frame->m_hWnd, ::GetActiveWindow());
+}
+
 TEST_F(KitCustomizeSheetTest, ToolbarsPageShowsHidesMakesRenamesDeletesAndResets)
 {
     CXTPToolBar* format = Bar(IDS_KS_FORMAT_BAR);

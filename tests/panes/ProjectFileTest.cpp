@@ -2,10 +2,12 @@
 // breaks, reading by name (extra sections, gaps, missing "Expanded", other entries), an empty
 // name refused, empty folders kept, ANSI and UTF-8, and a target that cannot be written.
 #include "TestSupport.h"
+#include "core/NameIndex.h"
 #include "panes/ProjectFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -151,6 +153,77 @@ TEST_F(ProjectFileTest, AFileThatCannotBeWrittenIsReportedAndKept)
     // A folder where the file should be.
     ASSERT_TRUE(::CreateDirectoryW(Path(L"folder.qvp"), nullptr));
     EXPECT_FALSE(WriteProjectFile(Path(L"folder.qvp"), changed));
+}
+
+// Hostile shapes: many sibling folders or files read and write in work linear in the file
+// (names compared, not time), and a folder nested deeper than the limit refuses the file at
+// once, before any folder is made.
+TEST_F(ProjectFileTest, LargeAndDeepProjectsReadInLinearWorkOrAreRefused)
+{
+    const std::string head = "[Main]\r\nProjectName=P\r\nOrganization=\r\nAuthor=\r\nDescription=\r\n\r\n";
+    const int n = 20000;
+    std::string siblings = head + "[Folder00]\r\nPath=\r\nExpanded=1\r\n\r\n";
+    std::string files = head + "[Folder00]\r\nPath=\r\nExpanded=1\r\n";
+    for (int i = 0; i < n; ++i)
+    {
+        char number[16];
+        std::snprintf(number, sizeof(number), "%02d", i + 1);
+        siblings += "[Folder" + std::string(number) + "]\r\nPath=\\f" + std::to_string(i) + "\r\nExpanded=0\r\n\r\n";
+        std::snprintf(number, sizeof(number), "%02d", i);
+        files += "File" + std::string(number) + "=C:\\f" + std::to_string(i) + ".c\r\n";
+    }
+    files += "File" + std::to_string(n) + "=c:\\F0.C\r\n\r\n"; // the first file again, in other case
+    auto nested = [&](int levels) {
+        std::string path;
+        for (int i = 0; i < levels; ++i)
+            path += "\\a";
+        return head + "[Folder00]\r\nPath=" + path + "\r\nExpanded=0\r\n\r\n";
+    };
+    struct SCase
+    {
+        const char* what;
+        std::string text;
+        ProjectReadResult result;
+        size_t folders; // of the top (the depth for a chain of one folder)
+        size_t files;
+    };
+    const SCase cases[] = {
+        {"20,000 sibling folders", siblings, ProjectReadResult::Read, static_cast<size_t>(n), 0},
+        {"20,000 files in one folder and one twice", files, ProjectReadResult::Read, 0, static_cast<size_t>(n)},
+        {"a folder at the deepest place", nested(kMaxProjectFolderDepth), ProjectReadResult::Read,
+         static_cast<size_t>(kMaxProjectFolderDepth), 0},
+        {"a folder one level deeper", nested(kMaxProjectFolderDepth + 1), ProjectReadResult::TooDeep, 0, 0},
+        {"4,500 levels", nested(4500), ProjectReadResult::TooDeep, 0, 0},
+        {"100,000 levels", nested(100000), ProjectReadResult::TooDeep, 0, 0},
+    };
+    for (const SCase& test : cases)
+    {
+        ASSERT_TRUE(qvtest::WriteBytes(Path(), test.text));
+        const size_t lines = static_cast<size_t>(std::count(test.text.begin(), test.text.end(), '\n'));
+        size_t before = NameIndexComparisons();
+        SProjectFile project;
+        ASSERT_EQ(test.result, ReadProjectFile(Path(), project)) << test.what;
+        EXPECT_LE(NameIndexComparisons() - before, 4 * lines) << test.what;
+        if (test.result != ProjectReadResult::Read)
+            continue;
+        size_t depth = 0;
+        for (const SProjectFolder* folder = &project.top; !folder->folders.empty(); folder = &folder->folders[0])
+            ++depth;
+        EXPECT_EQ(test.folders, test.folders == static_cast<size_t>(n) ? project.top.folders.size() : depth)
+            << test.what;
+        EXPECT_EQ(test.files, project.top.files.size()) << test.what;
+
+        // Written back in work linear in what is read and written; the siblings byte for byte.
+        before = NameIndexComparisons();
+        ASSERT_TRUE(WriteProjectFile(Path(L"back.qvp"), project)) << test.what;
+        const std::string written = qvtest::ReadBytes(Path(L"back.qvp"));
+        const size_t writtenLines = static_cast<size_t>(std::count(written.begin(), written.end(), '\n'));
+        EXPECT_LE(NameIndexComparisons() - before, 4 * (lines + writtenLines)) << test.what;
+        if (test.folders == static_cast<size_t>(n))
+        {
+            EXPECT_EQ(test.text, written) << test.what;
+        }
+    }
 }
 
 TEST(ProjectNamesTest, FolderNamesAndTheProjectExtension)

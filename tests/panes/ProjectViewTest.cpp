@@ -232,6 +232,39 @@ TEST_F(ProjectViewTest, IncludeFolderTakesEveryFileOnceAndNeverLoops)
     EXPECT_NE(-1, host.messages[0].Find(L"b.c"));
 }
 
+// No way of the pane makes a folder deeper than a project file may nest: New Folder and a
+// drop refuse, Include Folder leaves deeper subfolders out, each with a message.
+TEST_F(ProjectViewTest, NoFolderLandsDeeperThanAProjectMayNest)
+{
+    const CString root = MakeSourceFolder();
+    HTREEITEM item = tree.AddProject(WriteProject(L"p.qvp", L"P"));
+    ASSERT_NE(nullptr, item);
+    CString path;
+    for (int level = 0; level < kMaxProjectFolderDepth; ++level)
+        path += L"\\a";
+    HTREEITEM deepest = tree.FindOrCreateFolderItem(path, item);
+    ASSERT_NE(nullptr, deepest);
+    EXPECT_EQ(kMaxProjectFolderDepth, tree.GetFolderDepth(deepest));
+    HTREEITEM other = tree.FindOrCreateFolderItem(L"other", item);
+    tree.FindOrCreateFolderItem(L"inner", other);
+
+    tree.SelectItem(deepest);
+    tree.OnNewFolder();
+    EXPECT_TRUE(Captions(tree, deepest).empty());
+    ASSERT_EQ(1u, host.messages.size());
+    EXPECT_NE(-1, host.messages[0].Find(L"128"));
+
+    EXPECT_EQ(0, tree.GetDropMode(other, deepest));
+    EXPECT_EQ(0, tree.GetDropMode(other, tree.GetParentItem(deepest))) << "a branch of two levels";
+    EXPECT_EQ(CXTDragDropTreeCtrl::DropOnto, tree.GetDropMode(other, tree.GetParentItem(tree.GetParentItem(deepest))));
+
+    host.messages.clear();
+    tree.IncludeFolder(root, deepest, TRUE);
+    EXPECT_EQ(std::vector<CString>({L"a.c"}), Captions(tree, deepest)) << "the files, not the subfolder";
+    ASSERT_EQ(1u, host.messages.size());
+    EXPECT_NE(-1, host.messages[0].Find(L"128"));
+}
+
 // A right click on a project: its menu; the fourth entry, Include Folder, asks for a folder
 // under the title "Select folder:", then whether to take the subfolders (No here).
 TEST_F(ProjectViewTest, TheProjectsContextMenuIncludesAFolderThroughTheTitledPicker)

@@ -45,6 +45,12 @@ protected:
 
 TEST_F(PrintJobTest, CancelDuringAPageAbortsTheDocumentAndTheNextJobPrints)
 {
+    // The keyboard goes back where it was once the job ends.
+    main.ShowWindow(SW_SHOW);
+    CWnd edit;
+    ASSERT_TRUE(edit.CreateEx(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 20), &main, 0));
+    main.SetActiveWindow();
+    edit.SetFocus();
     engine.Use(Pages(10));
     CRecordingPrintDevice device;
     bool mainDisabledDuringJob = false;
@@ -62,6 +68,8 @@ TEST_F(PrintJobTest, CancelDuringAPageAbortsTheDocumentAndTheNextJobPrints)
     EXPECT_EQ(0, Count(device.m_calls, L"EndDoc"));
     EXPECT_TRUE(::IsWindowEnabled(main.m_hWnd));
     EXPECT_EQ(nullptr, engine.GetProgressDialog());
+    EXPECT_EQ(main.m_hWnd, ::GetActiveWindow());
+    EXPECT_EQ(edit.m_hWnd, ::GetFocus());
 
     CRecordingPrintDevice next;
     EXPECT_TRUE(engine.Print(next));

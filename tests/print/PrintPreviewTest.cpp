@@ -1,6 +1,8 @@
 // The print preview of a view inside its frame, on the fixed-metrics preview device: pages
-// counted and drawn into a memory DC, the page list, paging, zoom steps, the wheel, Print and
-// Close, and a document or the settings changing while the preview shows.
+// counted and drawn into a memory DC and held against the same page printed on one, the page
+// list, paging, zoom steps, the wheel, Print and Close, and a document or the settings
+// changing while the preview shows.
+#include "PagePicture.h"
 #include "PrintTestSupport.h"
 #include "core/ScratchRegKey.h"
 #include "editor/view/PageInfo.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using printtest::ReadPage;
 using printtest::TestEngine;
@@ -189,6 +192,75 @@ TEST_F(PrintPreviewTest, AChosenPageShowsItsFrameFirstThenTheTextTheJobPrintsOnI
         ::DeleteEnhMetaFile(shown);
     }
     EXPECT_EQ(nullptr, engine.RecordPreviewPage(*preview->GetPrintInfo(), 21));
+}
+
+// Draws into a white top-down 32-bit picture of that size and takes it in grey.
+template <class Draw>
+qvtest::PagePicture DrawPicture(int width, int height, Draw draw)
+{
+    CDC dc;
+    CBitmap bitmap;
+    void* bits = nullptr;
+    EXPECT_TRUE(dc.CreateCompatibleDC(nullptr));
+    EXPECT_TRUE(bitmap.CreateDIBSection32(width, height, &bits));
+    qvtest::PagePicture picture;
+    if (!bits)
+        return picture;
+    {
+        CSelectObject selected(dc, bitmap);
+        dc.FillSolidRect(CRect(0, 0, width, height), RGB(255, 255, 255));
+        draw(dc);
+        ::GdiFlush();
+    }
+    picture.Assign(width, height, bits);
+    return picture;
+}
+
+TEST_F(PrintPreviewTest, EveryZoomShowsThePageAsItPrints)
+{
+    // A4 at the screen's 96 dots an inch, as the fixed device's page in twips.
+    const CRect pageTwips(0, 0, ::MulDiv(4961, 1440, 600), -::MulDiv(7016, 1440, 600));
+    struct Case
+    {
+        const char* name;
+        DWORD options;
+    };
+    for (const Case& c :
+         {Case{"numbered", PrintLineNumbers}, Case{"two pages a sheet", PrintLineNumbers | PrintTwoUpPortrait}})
+    {
+        SCOPED_TRACE(c.name);
+        engine.m_settings.Options = c.options;
+        const int lines = LinesForPages(engine, 3);
+        // Page 1 printed on a memory DC: no metafile between the engine and the pixels.
+        PreviewEngine job{key.Path()};
+        job.m_settings = engine.m_settings;
+        job.Use(printtest::NumberedLines(lines));
+        const qvtest::PagePicture paper = DrawPicture(::MulDiv(4961, 96, 600), ::MulDiv(7016, 96, 600), [&](CDC& dc) {
+            CPrintInfo info;
+            job.OnBeginPrinting(&dc, &info);
+            info.m_nCurPage = 1;
+            job.OnPrepareDC(&dc, &info);
+            info.m_rectDraw = pageTwips;
+            job.PrintPageOn(dc, info);
+            job.OnEndPrinting(&dc, &info);
+        });
+
+        CCrystalPreviewViewEx* preview = Open(lines);
+        ASSERT_NE(nullptr, preview);
+        for (int zoom : {0, 2, 5})
+        {
+            SCOPED_TRACE("zoom " + std::to_string(zoom));
+            while (preview->GetZoomState() < zoom)
+                Command(*preview, AFX_ID_PREVIEW_ZOOMIN);
+            CRect client;
+            preview->GetClientRect(&client);
+            qvtest::PagePicture shown =
+                DrawPicture(client.Width(), client.Height(), [&](CDC& dc) { preview->OnDraw(&dc); });
+            shown.SetPage(CPreviewView::PaperOfPage(preview->GetPageRect(0)));
+            EXPECT_TRUE(qvtest::ShowsLikePaper(shown, paper));
+        }
+        Command(*preview, AFX_ID_PREVIEW_CLOSE);
+    }
 }
 
 TEST_F(PrintPreviewTest, ZoomStepsReachFourToOneAndAClickThereGivesTheWholePageBack)

@@ -28,6 +28,14 @@ public:
     CString findBox;
 
     CDocument* GetActiveEditorDoc() override { return active; }
+    // Documents of other kinds open on files, after the editor template's own.
+    std::vector<SOpenFileDocument> otherDocuments;
+    std::vector<SOpenFileDocument> GetOpenFileDocuments() override
+    {
+        std::vector<SOpenFileDocument> docs = CFindHost::GetOpenFileDocuments();
+        docs.insert(docs.end(), otherDocuments.begin(), otherDocuments.end());
+        return docs;
+    }
     CSearchResultView* GetResultList(int) override { return list; }
     void ShowResultList(int) override { ++shownLists; }
     void PutIntoFindBox(const CString& text) override { findBox = text; }

@@ -79,8 +79,11 @@ TEST_F(TemplateFormaterTest, DatesFollowTheLocaleAndEdgeValuesStaySafe)
     host.now.wHour = 0;
     EXPECT_EQ(CString(L"12:07:09 AM"), Expand(L"#%TIME%#"));
 
-    // A width beyond what any line needs is capped, never overflowed.
+    // A width beyond what any line needs is capped, never overflowed, and the user told.
     EXPECT_EQ(kMaxTemplateWidth, Expand(L"#<W 99999999999 x>#").GetLength());
+    ASSERT_EQ(1u, host.messages.size());
+    EXPECT_NE(-1, host.messages[0].Find(L"'t'"));
+    host.messages.clear();
     EXPECT_EQ(CString(L""), Expand(L"#<W -99999999999 x>#"));
     // A URL's password never reaches the text.
     host.documentPath = L"ftp://user:secret@host/dir/a.cpp";
@@ -89,4 +92,72 @@ TEST_F(TemplateFormaterTest, DatesFollowTheLocaleAndEdgeValuesStaySafe)
     // Cancel makes the whole expansion empty.
     cancel = TRUE;
     EXPECT_EQ(CString(L""), Expand(L"a #@x@# b"));
+}
+
+// Hostile templates: many wide modifiers expand in one pass each, in work linear in the
+// template and its expansion (characters read and written, not time); a template whose
+// expansion would pass the limit is refused with a message before the text is made.
+TEST_F(TemplateFormaterTest, HostileTemplatesExpandInLinearWorkOrAreRefused)
+{
+    auto repeat = [](const CString& piece, int times, bool numbered) {
+        CString text;
+        for (int i = 0; i < times; ++i)
+        {
+            CString each = piece;
+            if (numbered)
+                each.Replace(L"n", CString(std::to_wstring(i).c_str()));
+            text += each;
+        }
+        return text;
+    };
+    host.documentPath = CString(L'x', 100000);
+    struct SCase
+    {
+        const char* what;
+        CString text;
+        TemplateExpansion result;
+        int length;     // of the expansion
+        int widthCuts;  // messages about a cut width
+        int refusals;   // messages about a refused template
+        bool asked;     // the variables dialog was shown
+    };
+    const int line = kMaxTemplateWidth + 2;
+    const SCase cases[] = {
+        {"300 different wide modifiers", repeat(L"#<W 65536 n>#\r\n", 300, true), TemplateExpansion::Expanded,
+         300 * line, 1, 0, false},
+        {"5,000 identical wide modifiers", repeat(L"#<W 65536 n>#\r\n", 5000, false), TemplateExpansion::Expanded,
+         5000 * line, 1, 0, false},
+        {"20,000 widest modifiers", repeat(L"#<W 1024 n>#\r\n", 20000, true), TemplateExpansion::TooLarge, 0, 0, 1,
+         false},
+        {"a long path 200 times", repeat(L"#%FILEPATH%#", 200, false), TemplateExpansion::TooLarge, 0, 0, 1, false},
+        {"20,000 input variables", repeat(L"#@vn@#", 20000, true) + CString(L' ', 20000),
+         TemplateExpansion::TooLarge, 0, 0, 1, false},
+        {"upper case of everything", repeat(L"#<U ab>##<L CD>#", 100000, false), TemplateExpansion::Expanded, 400000,
+         0, 0, false},
+    };
+    for (const SCase& test : cases)
+    {
+        host.messages.clear();
+        host.askedVariables.clear();
+        CTemplateFormater formater(test.text, L"t", &file);
+        const CString expanded = formater.Format();
+        EXPECT_EQ(test.result, formater.GetResult()) << test.what;
+        EXPECT_EQ(test.length, expanded.GetLength()) << test.what;
+        EXPECT_LE(formater.GetWork(), 30ll * (test.text.GetLength() + expanded.GetLength())) << test.what;
+        EXPECT_EQ(test.asked, !host.askedVariables.empty()) << test.what;
+
+        EXPECT_EQ(expanded, Expand(test.text)) << test.what;
+        int cuts = 0, refusals = 0;
+        for (const CString& message : host.messages)
+        {
+            cuts += message.Find(L"width") >= 0 ? 1 : 0;
+            refusals += message.Find(L"not inserted") >= 0 ? 1 : 0;
+        }
+        EXPECT_EQ(test.widthCuts, cuts) << test.what;
+        EXPECT_EQ(test.refusals, refusals) << test.what;
+    }
+    // One pass per letter: a later copy of an expression that stands inside an open one
+    // belongs to the open one.
+    EXPECT_EQ(CString(L"A B #<U A"), Expand(L"#<U a># #<U b #<U a>#"));
+    EXPECT_EQ(CString(L"AA<U a>#"), Expand(L"#<U a>##<U a>#<U a>#"));
 }

@@ -345,6 +345,27 @@ TEST_F(TemplatesViewTest, SaveAsGoesOnInTheCopyAndListsItAtOnce)
     EXPECT_EQ(copy, tree.GetItemFile(Item(L"A"))->GetPath());
 }
 
+// Saved over a file that is there, the copy is a save like any other: the file keeps its
+// attributes and its Unix mode (its permissions under Wine).
+TEST_F(TemplatesViewTest, SaveAsOverAFileKeepsItsAttributesAndMode)
+{
+    const CString path = dir / L"templates\\a.qvm";
+    const CString target = dir / L"b.qvm";
+    WriteFile(path, FileText("A", {{"x", "1"}}));
+    ASSERT_TRUE(qvtest::WriteBytes(target, "old\r\n"));
+    ASSERT_TRUE(qvtest::SetUnixMode(target, "751"));
+    ASSERT_TRUE(::SetFileAttributesW(target, FILE_ATTRIBUTE_HIDDEN));
+    Open();
+    tree.SelectItem(Item(L"A\\x"));
+    host.saveAsPath = target;
+    tree.OnSaveAs();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(qvtest::ReadBytes(path), qvtest::ReadBytes(target));
+    EXPECT_EQ("751", qvtest::UnixMode(target));
+    EXPECT_NE(0u, ::GetFileAttributesW(target) & FILE_ATTRIBUTE_HIDDEN);
+    ::SetFileAttributesW(target, FILE_ATTRIBUTE_NORMAL);
+}
+
 namespace
 {
 struct SDropCase

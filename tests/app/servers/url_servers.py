@@ -14,8 +14,9 @@ http:   /files/NAME     the file with its Content-Length
 https:  the http paths over TLS with a self-signed certificate made at start (openssl), which
         nothing trusts; 0 when openssl is missing.
 silent: accepts connections and never answers.
-ftp:    user "user" / "secret" (every right), "norename" / "secret" (no rename), anonymous
-        reading; slowftp: the same users over data connections limited to 64 KB/s.
+ftp:    user "user" / "secret" (every right), "norename" / "secret" (no rename), "hold" /
+        "secret" (reads as "user" does; an upload is never answered: the server holds it),
+        anonymous reading; slowftp: the same users over data connections limited to 64 KB/s.
 """
 import os
 
@@ -134,12 +135,21 @@ def https_server():
     return secure.server_address[1]
 
 
+class FtpHandler(FTPHandler):
+    """Uploads of the user "hold" get no answer at all: the transfer waits for ever."""
+
+    def ftp_STOR(self, file, mode="w"):
+        if self.username != "hold":
+            return FTPHandler.ftp_STOR(self, file, mode)
+
+
 def ftp_server(ioloop, throttled):
     authorizer = DummyAuthorizer()
     authorizer.add_user("user", "secret", FTP_ROOT, perm="elradfmwMT")
     authorizer.add_user("norename", "secret", FTP_ROOT, perm="elradwM")
+    authorizer.add_user("hold", "secret", FTP_ROOT, perm="elradfmwMT")
     authorizer.add_anonymous(FTP_ROOT)
-    handler = type("Handler", (FTPHandler,), {})
+    handler = type("Handler", (FtpHandler,), {})
     handler.authorizer = authorizer
     if throttled:
         dtp = type("Dtp", (ThrottledDTPHandler,), {})
