@@ -5,7 +5,6 @@
 #include "framework/base/File.h"
 #include "framework/base/Handle.h"
 #include "framework/base/FileFind.h"
-#include "framework/base/Handle.h"
 #include "framework/gdi/Gdi.h"
 
 #include <shlobj.h>
@@ -152,16 +151,37 @@ HWND ThreadWindowWith(int controlId)
     return search.found;
 }
 
+namespace
+{
+// When the process was created; 0 when it cannot be asked (it has ended).
+ULONGLONG CreationTime(HANDLE process)
+{
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!process || !::GetProcessTimes(process, &created, &exited, &kernel, &user))
+        return 0;
+    return (ULONGLONG(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+}
+
 bool AChildProgramRuns()
 {
     const CFileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot)
         return false;
+    // A process names its parent by number, and a number is used again once its process
+    // ended: a program older than this one (a service the prefix's first program started)
+    // may name a parent whose number this one now has.
+    const ULONGLONG born = CreationTime(::GetCurrentProcess());
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof(entry);
     bool runs = false;
     for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more && !runs; more = ::Process32NextW(snapshot.Get(), &entry))
-        runs = entry.th32ParentProcessID == ::GetCurrentProcessId();
+    {
+        if (entry.th32ParentProcessID != ::GetCurrentProcessId())
+            continue;
+        const CObjectHandle child(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
+        runs = CreationTime(child.Get()) >= born;
+    }
     return runs;
 }
 
