@@ -103,18 +103,13 @@ protected:
     }
 
     // A click through the system's input on the button, once it is the window under its
-    // centre (the test programs share one desktop: another one's window may cover it).
+    // centre (a window just shown is drawn over the others a moment later).
     static void ClickButton(HWND topLevel, HWND button)
     {
         RECT rect{};
         ::GetWindowRect(button, &rect);
         const POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-        ASSERT_TRUE(qvtest::WaitFor([&] {
-            if (::WindowFromPoint(centre) == button)
-                return true;
-            ::SetForegroundWindow(topLevel);
-            return false;
-        }));
+        ASSERT_TRUE(qvtest::WaitFor([&] { return ::WindowFromPoint(centre) == button; })) << topLevel;
         qvtest::ClickAt(button, qvtest::ClientCentre(button));
     }
 
@@ -220,8 +215,9 @@ TEST_F(ToolsEndToEndTest, AddCommandClickedWithTheMouseKeepsTheSheetOpenAndStore
     ClickButton(properties, ok);
     ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(properties); }));
 
-    // The sheet is still up and takes input; the main window stays disabled under it.
-    ::Sleep(500);
+    // The sheet is still up and takes input; the main window stays disabled under it. The
+    // probe is answered once the program is back in the sheet's message loop.
+    ASSERT_TRUE(program.Probe().complete);
     ASSERT_TRUE(::IsWindow(sheet));
     EXPECT_TRUE(::IsWindowVisible(sheet));
     EXPECT_TRUE(::IsWindowEnabled(sheet));

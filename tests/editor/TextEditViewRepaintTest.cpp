@@ -309,7 +309,7 @@ TEST_F(TextEditViewTest, AFileArrivingInPiecesIsColouredAsAWholeTextIs)
         GTEST_SKIP() << "the file was read whole before the first paint";
     // Lines that had arrived when the view painted the end of what it had.
     std::vector<int> arrived;
-    const ULONGLONG deadline = ::GetTickCount64() + 120000;
+    const ULONGLONG deadline = ::GetTickCount64() + qvtest::Patient(120000);
     while (buffer->IsLoading() && ::GetTickCount64() < deadline)
     {
         const int count = buffer->GetLineCount();

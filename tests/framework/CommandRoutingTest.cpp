@@ -1,6 +1,7 @@
 // Commands through the routing chain (view, frame, application), update handlers, ranges,
 // menus updated from handlers, and notifications reflected to the control that sent them.
 #include "WindowTestRes.h"
+#include "TestSupport.h"
 #include "WindowTestSupport.h"
 
 #include "framework/controls/Controls.h"
@@ -374,11 +375,7 @@ TEST(WndTest, FirstMessagesReachTheObjectAndHandlesMapBack)
     EXPECT_EQ(&w, CWnd::FromHandle(w.m_hWnd));
 
     w.SetTimer(7, 10);
-    for (int i = 0; i < 100 && w.seen.back() != WM_TIMER; i++)
-    {
-        ::Sleep(10);
-        qvtest::PumpPending();
-    }
+    qvtest::WaitUntil([&] { return w.seen.back() == WM_TIMER; }, 1000, true, 10);
     EXPECT_EQ(static_cast<UINT>(WM_TIMER), w.seen.back());
 
     HWND h = w.m_hWnd;

@@ -35,7 +35,7 @@ protected:
     INT_PTR RunPageSetup(CCrystalPageSetup& sheet) override
     {
         qvtest::After(0, [&] { act(sheet); });
-        const UINT_PTR fallback = qvtest::After(10000, [&] {
+        const UINT_PTR fallback = qvtest::After(qvtest::Patient(10000), [&] {
             if (sheet.m_hWnd && ::IsWindow(sheet.m_hWnd))
                 PropSheet_PressButton(sheet.m_hWnd, PSBTN_CANCEL);
         });
