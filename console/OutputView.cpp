@@ -456,7 +456,7 @@ bool COutputView::TakeQueue(ULONGLONG deadline, size_t& taken)
 {
     taken = 0;
     if (m_bQueueDropped.exchange(false))
-        m_bDropped = true;
+        m_bDropped = m_bGapBeforeWaiting = true;
     for (;;)
     {
         SQueued item;
@@ -480,14 +480,14 @@ bool COutputView::TakeQueue(ULONGLONG deadline, size_t& taken)
         std::wstring text = m_input.FilterOutput(std::move(item.text));
         WriteCapture(text);
         // What the pane would drop at once is never kept for the control.
+        const size_t before = m_waiting.size() + text.size();
         if (text.size() >= OutputRoom())
-        {
-            m_bDropped = m_bDropped || !m_waiting.empty();
             m_waiting.swap(text);
-        }
         else
             m_waiting += text;
         KeepOutputTail(m_waiting, OutputRoom());
+        if (m_waiting.size() < before)
+            m_bDropped = m_bGapBeforeWaiting = true;
     }
 }
 
@@ -611,6 +611,7 @@ void COutputView::ReplaceOutput(const std::wstring& text)
     const long outputEnd = TextLength() - static_cast<long>(m_inputShown);
     m_bDropped = m_bDropped || outputEnd > static_cast<long>(m_markShown);
     DeleteRange(0, outputEnd);
+    m_bGapBeforeWaiting = false;
     m_markShown = 0;
     ReplaceRange(0, 0, text.c_str());
     ShowMark();
@@ -646,7 +647,9 @@ void COutputView::ShowWaiting(size_t maxChars, ULONGLONG deadline)
     // What the pane drops once the waiting text is in goes first, while the least text
     // stands behind it: Wine's rich edit deletes the oldest lines at a cost that grows
     // with the text after them. When the waiting text fills the pane, that is all of it.
-    TrimControl(m_waiting.size());
+    // After a gap nothing shown so far may stay: it is older than what went.
+    TrimControl(m_bGapBeforeWaiting ? m_maxChars : m_waiting.size());
+    m_bGapBeforeWaiting = false;
     // Pieces of whole lines where there are any, until the turn's time or share is used.
     do
     {

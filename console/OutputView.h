@@ -305,6 +305,9 @@ private:
     size_t m_inputShown = 0; // characters of the input line the control shows
     size_t m_previewShown = 0; // characters of a flood's preview before the input line
     bool m_bDropped = false;   // output went since the pane was last emptied
+    // Output between what the pane shows and m_waiting went: what it shows must go too,
+    // or the pane would show a gap in the middle under a mark that names only its beginning.
+    bool m_bGapBeforeWaiting = false;
     size_t m_markShown = 0;    // characters of the mark's line at the start of the control
     std::wstring m_mark;       // the mark's line, ending in LF
     CKeptView* m_pKept = nullptr; // the view kept over the change under way

@@ -370,7 +370,8 @@ TEST_F(OutputViewTest, AFloodIntoAShownPaneShowsItsNewestLinesAndThenTheWholeEnd
     ASSERT_TRUE(PumpUntil([&] { return FloodLineNumbers(pane.GetPaneText()).back() > first; }, 15000));
     const std::wstring during = pane.GetPaneText();
     const std::vector<unsigned long> shown = FloodLineNumbers(during);
-    EXPECT_TRUE(Consecutive(shown));
+    EXPECT_TRUE(Consecutive(shown)) << CStringA(during.substr(0, 300).c_str()).GetString() << "\n...\n"
+                                    << CStringA(during.substr(during.size() - std::min<size_t>(during.size(), 300)).c_str()).GetString();
     EXPECT_LE(during.size(), COutputView::kMaxChars);
     Type(L"typed meanwhile\n");
     consoletest::PumpFor(500);
