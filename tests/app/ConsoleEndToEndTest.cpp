@@ -158,7 +158,8 @@ HWND OpenConsoleWithFocus(qvtest::QuilvernProcess& program, HWND window)
     return qvtest::FocusOf(window) == pane ? pane : nullptr;
 }
 
-// The console's text: its end, and its first line (what the pane held from the start).
+// The console's text: its end, and its first line (what the pane held from the start). The
+// probe shows line breaks as blanks.
 CString ConsoleText(const ProbeReport& report, const wchar_t* field = L"text")
 {
     const ProbeRecord* console = report.Find(L"console", L"id", kConsole1);
@@ -172,8 +173,8 @@ CString LastReady(const ProbeReport& report)
     int last = -1;
     for (int at = text.Find(L"ready "); at >= 0; at = text.Find(L"ready ", at + 1))
         last = at;
-    const CString line = last < 0 ? CString() : text.Mid(last).SpanExcluding(L"\n");
-    return line.GetLength() > 6 && text.Find(L'\n', last) > last ? line : CString();
+    const int end = last < 0 ? -1 : text.Find(L' ', last + 6); // the line break after the number
+    return end > last + 6 ? text.Mid(last, end - last) : CString();
 }
 } // namespace
 
@@ -245,8 +246,8 @@ TEST_F(ConsoleEndToEndTest, F7ListsTheSentLinesAndUpAndDownMoveFromTheHighlighte
         qvtest::Type(window, CString(line) + L"\r");
         ASSERT_TRUE(qvtest::WaitForReport(program, [&](const ProbeReport& r) {
             const CString text = ConsoleText(r).TrimRight();
-            return text.Right(1) == L">" && text.Find(CString(line).Mid(5) + L"\n") >= 0;
-        })) << CStringA(line).GetString();
+            return text.Right(1) == L">" && text.Find(CString(line) + L" " + CString(line).Mid(5) + L" ") >= 0;
+        })) << CStringA(line).GetString() << "\n" << CStringA(ConsoleText(program.Probe())).GetString();
     }
     // The list holds the lines oldest first; "echo t" picks "echo two".
     qvtest::Type(window, L"echo t");
@@ -258,12 +259,17 @@ TEST_F(ConsoleEndToEndTest, F7ListsTheSentLinesAndUpAndDownMoveFromTheHighlighte
     }));
     auto selected = [&] { return static_cast<int>(::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)); };
     EXPECT_EQ(1, selected());
-    qvtest::PressKeys(window, {VK_UP});
+    // The list's keys go to the list itself, which has the keyboard.
+    auto press = [&](WORD key) {
+        ::PostMessageW(list, WM_KEYDOWN, key, 1);
+        ::PostMessageW(list, WM_KEYUP, key, 0xC0000001);
+    };
+    press(VK_UP);
     EXPECT_TRUE(qvtest::WaitFor([&] { return selected() == 0; })) << selected();
-    qvtest::PressKeys(window, {VK_DOWN});
-    qvtest::PressKeys(window, {VK_DOWN});
+    press(VK_DOWN);
+    press(VK_DOWN);
     EXPECT_TRUE(qvtest::WaitFor([&] { return selected() == 2; })) << selected();
-    qvtest::PressKeys(window, {VK_RETURN});
+    press(VK_RETURN);
     EXPECT_TRUE(qvtest::WaitForReport(program, [](const ProbeReport& r) { return ConsoleText(r, L"input") == L"echo three"; }))
         << CStringA(ConsoleText(program.Probe(), L"input")).GetString();
 
