@@ -252,6 +252,11 @@ void CMainFrame::AddDocumentsToProbe(CProbeReport& report)
                                      static_cast<UINT>(std::max(hexView->m_nSelAnchor, hexView->m_nSelEnd)));
                 fields.emplace_back(L"selection", selection);
                 fields.emplace_back(L"insert", hexView->m_bInsertMode ? L"1" : L"0");
+                // The vertical scroll bar's thumb length in pixels as the system draws it (0: no bar).
+                SCROLLBARINFO bar = {sizeof(bar)};
+                const bool hasBar = hexView->m_hWnd && ::GetScrollBarInfo(hexView->m_hWnd, OBJID_VSCROLL, &bar) &&
+                                    !(bar.rgstate[0] & STATE_SYSTEM_INVISIBLE);
+                fields.emplace_back(L"thumb", number(hasBar ? static_cast<UINT>(bar.xyThumbBottom - bar.xyThumbTop) : 0));
                 auto* quilvernDoc = dynamic_cast<CQuilvernDoc*>(doc);
                 fields.emplace_back(L"readonly", quilvernDoc && quilvernDoc->IsReadOnly() ? L"1" : L"0");
             }

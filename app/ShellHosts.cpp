@@ -5,12 +5,15 @@
 #include "app/OpenUrlDlg.h"
 #include "app/QuilvernApp.h"
 #include "app/UrlTransfer.h"
+#include "core/BufferHost.h"
 #include "core/FileUtil.h"
 #include "editor/document/QuilvernDoc.h"
 #include "editor/frame/ChildFrame.h"
 #include "framework/docview/View.h"
 #include "hexedit/HexEditDoc.h"
 #include "templates/TemplateLists.h"
+
+#include <shlobj.h>
 
 CString CShellDocumentHost::GetSettingsKey()
 {
@@ -81,8 +84,14 @@ CDocument* CShellDocumentHost::GetTabMenuDocument()
 
 void CShellDocumentHost::AddRecentFile(const CString& path, BOOL binary)
 {
-    if (CMainFrame* frame = m_app.GetMainFrame())
-        frame->GetPanes().GetRecentFiles().AddRecentFile(path, binary);
+    CMainFrame* frame = m_app.GetMainFrame();
+    if (!frame)
+        return;
+    CRecentsView& recents = frame->GetPanes().GetRecentFiles();
+    // A temporary copy that moves a document between the editors is no folder of the user's.
+    if (recents.IsAddingEnabled() && CBufferHost::Current().GetUrlServiceType(path) == PathLocal)
+        m_strLastFileFolder = GetPathFolder(path);
+    recents.AddRecentFile(path, binary);
 }
 
 void CShellDocumentHost::EnableRecentFiles(BOOL enable)
@@ -123,6 +132,18 @@ CString CShellDocumentHost::GetBrowserFolder()
 {
     CMainFrame* frame = m_app.GetMainFrame();
     return frame ? frame->GetFileBrowser().GetCurrentFolder() : CString();
+}
+
+CString CShellDocumentHost::GetSaveAsFolder()
+{
+    CString folder = GetBrowserFolder();
+    CString desktop = GetSpecialFolder(CSIDL_DESKTOPDIRECTORY, FALSE);
+    RemoveBackslash(desktop);
+    CString shown = folder;
+    RemoveBackslash(shown);
+    if (!m_strLastFileFolder.IsEmpty() && (shown.IsEmpty() || shown.CompareNoCase(desktop) == 0))
+        return m_strLastFileFolder;
+    return folder;
 }
 
 void CShellDocumentHost::OpenFolderInBrowser(const CString& folder)

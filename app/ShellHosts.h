@@ -37,6 +37,9 @@ public:
     void EnableRecentFiles(BOOL enable) override;
     CSyntaxColoring* FindSyntaxColoring(const CString& name) override;
     CString GetBrowserFolder() override;
+    // The folder the user chose in the file browser; while it shows only its root, the
+    // desktop a new run starts on, the folder of the last file opened or saved in this run.
+    CString GetSaveAsFolder() override;
     void OpenFolderInBrowser(const CString& folder) override;
     [[nodiscard]] BOOL CopyTextToClipboard(const CString& text) override;
     CDocument* OpenInHexEditor(const CString& path, BOOL temporary) override;
@@ -45,6 +48,7 @@ public:
 
 private:
     CQuilvernApp& m_app;
+    CString m_strLastFileFolder; // of the last local file a document was opened from or saved to
 };
 
 class CShellBufferHost : public CBufferHost

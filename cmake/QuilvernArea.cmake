@@ -216,8 +216,8 @@ endfunction()
 
 # One test program per area: every *.cpp (and *.rc) below tests/<area>, run once by ctest.
 #   qv_area_tests(NAME <area> DEPS <targets...> [NO_DESKTOP <gtest filter>])
-# NO_DESKTOP names tests of a program that shares the desktop (see tests/CMakeLists.txt) which
-# need none themselves: they run as a second ctest test, <area>_no_desktop, beside the others.
+# NO_DESKTOP names tests of a long program which need no desktop: they run as a second ctest
+# test, <area>_no_desktop, in a prefix of their own beside the others.
 function(qv_area_tests)
     cmake_parse_arguments(T "" "NAME;NO_DESKTOP" "DEPS" ${ARGN})
     set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${T_NAME})
@@ -234,13 +234,24 @@ function(qv_area_tests)
         target_precompile_headers(${exe} REUSE_FROM qv_pch_tests)
     endif()
     if(T_NO_DESKTOP)
-        add_test(NAME ${T_NAME} COMMAND ${exe} --gtest_brief=1 --gtest_filter=-${T_NO_DESKTOP})
-        add_test(NAME ${T_NAME}_no_desktop COMMAND ${exe} --gtest_brief=1 --gtest_filter=${T_NO_DESKTOP})
-        set_tests_properties(${T_NAME}_no_desktop PROPERTIES WORKING_DIRECTORY ${dir} TIMEOUT 900)
+        qv_test_in_prefix(${T_NAME} $<TARGET_FILE:${exe}> --gtest_brief=1 --gtest_filter=-${T_NO_DESKTOP})
+        qv_test_in_prefix(${T_NAME}_no_desktop $<TARGET_FILE:${exe}> --gtest_brief=1 --gtest_filter=${T_NO_DESKTOP})
+        set_tests_properties(${T_NAME}_no_desktop PROPERTIES WORKING_DIRECTORY ${dir} TIMEOUT 1800)
     else()
-        add_test(NAME ${T_NAME} COMMAND ${exe} --gtest_brief=1)
+        qv_test_in_prefix(${T_NAME} $<TARGET_FILE:${exe}> --gtest_brief=1)
     endif()
-    set_tests_properties(${T_NAME} PROPERTIES WORKING_DIRECTORY ${dir} TIMEOUT 900)
+    set_tests_properties(${T_NAME} PROPERTIES WORKING_DIRECTORY ${dir} TIMEOUT 1800)
+endfunction()
+
+# A ctest test that runs a Windows program in a Wine prefix of its own (tests/test-prefixes.sh),
+# a copy of the build's template prefix made by the test "test_prefixes" before it starts:
+# its own wineserver, desktop, clipboard and activation, so that it runs beside the others.
+#   qv_test_in_prefix(<name> <program> [<args>...])
+function(qv_test_in_prefix name)
+    add_test(NAME ${name} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/test-prefixes.sh run ${QV_TEST_PREFIXES}/${name}
+             $<TARGET_FILE:qv_desktop_keeper> ${ARGN})
+    set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED test_prefixes)
+    set_property(GLOBAL APPEND PROPERTY QV_TEST_PREFIX_NAMES ${name})
 endfunction()
 
 # Every area library that exists, highest layer first (the order the static linker needs).

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program in one of the build's own Wine prefixes, never the user's.
 #   wine-run.sh PREFIX_DIR [--desktop | --virtual-desktop] PROGRAM [ARGS...]
+#   wine-run.sh PREFIX_DIR --prepare       only makes the prefix (when missing) and returns
 # Without --desktop the prefix uses Wine's headless ("null") display driver, so windows,
 # timers and message loops work with no X server. With --desktop it uses the X display
 # in $DISPLAY; --virtual-desktop also puts the program on a Wine desktop window of its own,
@@ -11,7 +12,9 @@ set -euo pipefail
 prefix=$(realpath -m "$1"); shift
 desktop=0
 virtual=0
-if [ "${1:-}" = "--desktop" ]; then desktop=1; shift
+prepare=0
+if [ "${1:-}" = "--prepare" ]; then prepare=1; shift
+elif [ "${1:-}" = "--desktop" ]; then desktop=1; shift
 elif [ "${1:-}" = "--virtual-desktop" ]; then desktop=1; virtual=1; shift; fi
 
 export WINEPREFIX="$prefix"
@@ -52,6 +55,7 @@ fonts_dir="$prefix/drive_c/windows/Fonts"
 if [ -d /usr/share/wine/fonts ] && [ -d "$fonts_dir" ] && [ ! -f "$fonts_dir/marlett.ttf" ]; then
     cp -n /usr/share/wine/fonts/marlett.ttf "$fonts_dir/" 2>/dev/null || true
 fi
+[ $prepare = 0 ] || exit 0
 if [ $virtual = 1 ]; then
     exec wine explorer "/desktop=quilvern,${QV_DESKTOP_SIZE:-1280x800}" "$@"
 fi

@@ -147,6 +147,7 @@ CDiffDoc::CompareResult CDiffDoc::Compare()
     CWaitCursor wait;
     m_nFirstBlockEnd = -1;
     m_nLastBlockStart = -1;
+    m_changeStarts.clear();
     if (!m_pLeft || !m_pRight || !m_pLeft->GetTextBuffer() || !m_pRight->GetTextBuffer())
         return CompareResult::NotCompared;
     // Two folders are compared by their paths; texts only when both sides hold one (not the
@@ -176,6 +177,7 @@ CDiffDoc::CompareResult CDiffDoc::Compare()
     else
         RewriteTexts();
     FindBlocks();
+    FindChangeStarts();
     m_pLeft->FinishRewrite();
     m_pRight->FinishRewrite();
     return CompareResult::Different;
@@ -269,4 +271,31 @@ void CDiffDoc::FindBlocks()
     }
     if (m_nFirstBlockEnd < 0 && candidate >= 0)
         m_nFirstBlockEnd = candidate;
+}
+
+void CDiffDoc::FindChangeStarts()
+{
+    const CFilePartition& left = *m_pLeft->m_pResult;
+    const CFilePartition& right = *m_pRight->m_pResult;
+    const int rows = std::min(left.GetLineCount(), right.GetLineCount());
+    DiffLineStatus above[2] = {DiffSame, DiffSame};
+    for (int row = 0; row < rows; ++row)
+    {
+        const DiffLineStatus here[2] = {left.GetStatus(row), right.GetStatus(row)};
+        if ((here[0] != DiffSame && here[0] != above[0]) || (here[1] != DiffSame && here[1] != above[1]))
+            m_changeStarts.push_back(row);
+        above[0] = here[0];
+        above[1] = here[1];
+    }
+}
+
+int CDiffDoc::FindChangeAt(int row) const
+{
+    const CFilePartition* left = m_pLeft ? m_pLeft->m_pResult : nullptr;
+    const CFilePartition* right = m_pRight ? m_pRight->m_pResult : nullptr;
+    if (!left || !right || (left->GetStatus(row) == DiffSame && right->GetStatus(row) == DiffSame))
+        return -1;
+    // A run of changed rows begins with a change: the last one at or above the row holds it.
+    const auto after = std::upper_bound(m_changeStarts.begin(), m_changeStarts.end(), row);
+    return after == m_changeStarts.begin() ? -1 : static_cast<int>(after - m_changeStarts.begin()) - 1;
 }

@@ -68,11 +68,21 @@ public:
     int m_nFirstBlockEnd = -1;
     int m_nLastBlockStart = -1;
 
+    // The changes of the latest comparison: the first row of each, in order. A change starts
+    // where the left or the right status turns to another one that is not "same": the rows
+    // Next Change stops at. Empty before a comparison and for identical sides.
+    const std::vector<int>& GetChangeStarts() const { return m_changeStarts; }
+    // The index of the change that holds row; -1 for a row both sides have alike.
+    int FindChangeAt(int row) const;
+
 private:
     void RewriteTexts();
     void RewriteFolders();
     // The block values from both results.
     void FindBlocks();
+    void FindChangeStarts();
+
+    std::vector<int> m_changeStarts;
 
     CDiffTextDoc* m_pLeft = nullptr;
     CDiffTextDoc* m_pRight = nullptr;

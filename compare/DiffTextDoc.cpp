@@ -165,8 +165,11 @@ void CDiffTextDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
         TellViewsAll();
     for (CView* view : m_viewList)
         if (auto* side = dynamic_cast<CDiffTextView*>(view))
+        {
+            side->FollowSide();
             if (CDiffView* form = side->GetForm())
                 form->OnSidePathChanged(side);
+        }
 }
 
 void CDiffTextDoc::DeleteContents()

@@ -21,6 +21,8 @@ BEGIN_MESSAGE_MAP(CDiffTextView, CTextEditView)
     ON_WM_DROPFILES()
     ON_WM_SETFOCUS()
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_POSITION, OnUpdatePosition)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_ENCODING, OnUpdateEncoding)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_LINEEND, OnUpdateLineEnd)
     ON_COMMAND(ID_VIEW_WORD_WRAP, OnDisabledCommand)
     ON_UPDATE_COMMAND_UI(ID_VIEW_WORD_WRAP, OnUpdateDisabled)
 END_MESSAGE_MAP()
@@ -101,9 +103,21 @@ void CDiffTextView::OnInitialUpdate()
 {
     CTextEditView::OnInitialUpdate();
     DragAcceptFiles(TRUE);
-    // Rows of the two sides stay aligned only without word wrap.
     SetMarkCurrentLine(FALSE);
-    SetWordWrap(FALSE);
+    FollowSide();
+}
+
+void CDiffTextView::FollowSide()
+{
+    // Rows of the two sides stay aligned only without word wrap; the hint is no row of a
+    // comparison and fits the view whatever its width.
+    SetWordWrap(ShowsHint());
+}
+
+BOOL CDiffTextView::ShowsHint() const
+{
+    CDiffTextDoc* side = GetSide();
+    return side && side->GetPathName().IsEmpty();
 }
 
 void CDiffTextView::ScrollToColumn(int column, BOOL noSmooth, BOOL trackScrollBar)
@@ -159,10 +173,26 @@ void CDiffTextView::OnSetFocus(CWnd* pOldWnd)
         frame->SetActiveView(this, FALSE);
 }
 
+void CDiffTextView::OnUpdateEncoding(CCmdUI* pCmdUI)
+{
+    if (ShowsHint())
+        pCmdUI->SetText(L"");
+    else
+        OnUpdateIndicatorEncoding(pCmdUI);
+}
+
+void CDiffTextView::OnUpdateLineEnd(CCmdUI* pCmdUI)
+{
+    if (ShowsHint())
+        pCmdUI->SetText(L"");
+    else
+        OnUpdateIndicatorLineEnd(pCmdUI);
+}
+
 void CDiffTextView::OnUpdatePosition(CCmdUI* pCmdUI)
 {
     const CPoint caret = GetCaretTextPos();
-    if (!GetTextBuffer() || caret.y < 0 || caret.y >= GetLineCount() || caret.x < 0 ||
+    if (!GetTextBuffer() || ShowsHint() || caret.y < 0 || caret.y >= GetLineCount() || caret.x < 0 ||
         caret.x > GetLineLength(caret.y))
     {
         pCmdUI->SetText(L"");
@@ -209,7 +239,9 @@ void CDiffTextView::OpenDroppedPath(const CString& path)
     const bool reloadTwin = twinSide && !twinSide->GetPathName().IsEmpty();
     if (reloadTwin)
         twinSide->PreloadFile(twinSide->GetPathName());
-    side->OnOpenDocument(path);
+    const BOOL opened = side->OnOpenDocument(path);
     if (reloadTwin)
         twinSide->OnOpenDocument(twinSide->GetPathName());
+    if (CDiffView* form = GetForm(); form && opened)
+        form->CompareWhenBothSet();
 }

@@ -55,8 +55,14 @@ public:
     void GetLineColourSet(int line, COLORREF& background, COLORREF& text, BOOL& drawWhitespace) override;
     void DrawLineNumber(CDC* pDC, const CRect& rect, int line) override;
 
-    // A dropped path: the side loads it (no longer a copy), the twin reloads its own path.
+    // A dropped path: the side loads it (no longer a copy), the twin reloads its own path;
+    // with both sides set they are compared.
     void OpenDroppedPath(const CString& path);
+    // The wrapping follows the side: the hint of a side without a path wraps to fit the view;
+    // a text never wraps, so that the rows of the two sides stay aligned.
+    void FollowSide();
+    // The side has no path: the view shows the hint, no text of the user's.
+    BOOL ShowsHint() const;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpcs) override;
@@ -64,7 +70,11 @@ protected:
     void OnDestroy() override;
     void OnDropFiles(HDROP hDropInfo) override;
     void OnSetFocus(CWnd* pOldWnd) override;
+    // The position, encoding and line-end panes; empty for the hint, which is no text of the
+    // user's.
     void OnUpdatePosition(CCmdUI* pCmdUI);
+    void OnUpdateEncoding(CCmdUI* pCmdUI);
+    void OnUpdateLineEnd(CCmdUI* pCmdUI);
     void OnUpdateDisabled(CCmdUI* pCmdUI);
     void OnDisabledCommand() {}
 

@@ -16,6 +16,7 @@
 #include "framework/win/WndMsgMap.h"
 #include "framework/win/WinApp.h"
 #include "kit/KitMessages.h"
+#include "kit/StatusBar.h"
 #include "res/resource.h"
 
 #include <shlwapi.h>
@@ -37,6 +38,8 @@ BEGIN_MESSAGE_MAP(CDiffView, CLocFormView)
     ON_BN_CLICKED(IDC_COMPARE_RIGHT_BROWSE, OnRightBrowse)
     ON_CBN_SELCHANGE(IDC_COMPARE_LEFT_BOX, OnLeftBoxSelChange)
     ON_CBN_SELCHANGE(IDC_COMPARE_RIGHT_BOX, OnRightBoxSelChange)
+    ON_CBN_SELENDOK(IDC_COMPARE_LEFT_BOX, OnLeftBoxSelEndOk)
+    ON_CBN_SELENDOK(IDC_COMPARE_RIGHT_BOX, OnRightBoxSelEndOk)
     ON_COMMAND(ID_COMPARE_NOW, OnCompare)
     ON_COMMAND(ID_COMPARE_NEXT_CHANGE, OnNextChange)
     ON_COMMAND(ID_COMPARE_PREV_CHANGE, OnPrevChange)
@@ -94,6 +97,24 @@ void CDiffView::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_COMPARE_RIGHT_BOX, m_rightBox);
 }
 
+BOOL CDiffView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CLocFormView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    // With the focus in a box the form is the window's active view, which has no caret of its
+    // own: the panes show the side it follows instead of keeping another window's figures.
+    // The side's own routing is asked, not its override, which would ask the form again.
+    if (nCode != static_cast<int>(CN_UPDATE_COMMAND_UI) || !pExtra || pHandlerInfo)
+        return FALSE;
+    if (!dynamic_cast<CXTPStatusBar*>(static_cast<CCmdUI*>(pExtra)->m_pOther))
+        return FALSE;
+    CFrameWnd* frame = GetParentFrame();
+    CDiffTextView* side = GetCaretView();
+    if (!frame || frame->GetActiveView() != this || !side || !side->m_hWnd)
+        return FALSE;
+    return side->CTextEditView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 BOOL CDiffView::PreTranslateMessage(MSG* pMsg)
 {
     if (m_tooltip.m_hWnd)
@@ -148,6 +169,9 @@ void CDiffView::OnInitialUpdate()
     AddAnchor(IDC_COMPARE_RIGHT_BOX, TOP_CENTER, TOP_RIGHT);
     AddAnchor(IDC_COMPARE_LEFT_BROWSE, TOP_CENTER);
     AddAnchor(IDC_COMPARE_RIGHT_BROWSE, TOP_RIGHT);
+    AddAnchor(IDC_COMPARE_NOTE, TOP_LEFT, TOP_RIGHT);
+    AddAnchor(IDC_COMPARE_LEFT_LABEL, TOP_LEFT, TOP_CENTER);
+    AddAnchor(IDC_COMPARE_RIGHT_LABEL, TOP_CENTER, TOP_RIGHT);
     if (m_pLeftView)
         AddAnchor(m_pLeftView->m_hWnd, TOP_LEFT, BOTTOM_CENTER);
     if (m_pRightView)
@@ -193,17 +217,17 @@ void CDiffView::OnInitialUpdate()
     {
         CDiffTextDoc* side = SideOf(right);
         if (side && !side->GetPathName().IsEmpty())
-            GetBox(right).SetWindowText(side->GetPathName());
+            GetBox(right).ShowPath(side->GetPathName());
         else
             ShowUnnamedSide(right);
     }
+    SetItemText(IDC_COMPARE_NOTE, LoadStringById(IDS_COMPARE_NOTE));
     UpdateButtons();
 }
 
 void CDiffView::ShowUnnamedSide(BOOL right)
 {
-    if (GetBox(right).m_hWnd)
-        GetBox(right).SetWindowText(LoadStringById(right ? IDS_COMPARE_FILE2 : IDS_COMPARE_FILE1));
+    GetBox(right).ShowHint(LoadStringById(right ? IDS_COMPARE_FILE2 : IDS_COMPARE_FILE1));
 }
 
 BOOL CDiffView::Localize()
@@ -217,6 +241,8 @@ BOOL CDiffView::Localize()
         ShowUnnamedSide(right);
         side->ShowPlaceholder();
     }
+    SetItemText(IDC_COMPARE_NOTE, LoadStringById(IDS_COMPARE_NOTE));
+    UpdateTexts();
     return done;
 }
 
@@ -231,10 +257,70 @@ void CDiffView::OnSidePathChanged(CDiffTextView* view)
         if (side->GetPathName().IsEmpty())
             ShowUnnamedSide(right);
         else
-            GetBox(right).SetWindowText(side->GetPathName());
+            GetBox(right).ShowPath(side->GetPathName());
     }
     if (CDiffDoc* doc = GetDiffDoc())
         doc->UpdateTitle();
+    UpdateTexts();
+}
+
+CDiffTextView* CDiffView::GetCaretView() const
+{
+    return m_pRightView && m_pRightView->m_hWnd && ::GetFocus() == m_pRightView->m_hWnd ? m_pRightView
+                                                                                          : m_pLeftView;
+}
+
+CString CDiffView::DescribeChanges()
+{
+    CDiffDoc* doc = GetDiffDoc();
+    CDiffTextDoc* left = SideOf(FALSE);
+    CDiffTextDoc* right = SideOf(TRUE);
+    if (!doc || !left || !right || !left->m_pResult || !right->m_pResult)
+        return CString();
+    const int count = static_cast<int>(doc->GetChangeStarts().size());
+    if (count == 0)
+        return LoadStringById(IDS_COMPARE_IDENTICAL);
+    CDiffTextView* view = GetCaretView();
+    const int current = view ? doc->FindChangeAt(static_cast<int>(view->GetCaretTextPos().y)) : -1;
+    CString text;
+    if (current >= 0)
+        text.Format(LoadStringById(IDS_COMPARE_CHANGE_OF), current + 1, count);
+    else if (count == 1)
+        text = LoadStringById(IDS_COMPARE_ONE_CHANGE);
+    else
+        text.Format(LoadStringById(IDS_COMPARE_CHANGES), count);
+    return text;
+}
+
+CString CDiffView::DescribeSide(BOOL right)
+{
+    CDiffTextDoc* side = SideOf(right);
+    if (!side || side->GetPathName().IsEmpty())
+        return CString();
+    if (side->GetCopyFrom())
+        return LoadStringById(IDS_COMPARE_SIDE_DOCUMENT);
+    if (IsFolder(side->GetPathName()))
+        return LoadStringById(IDS_COMPARE_SIDE_FOLDER);
+    // A copy of an untitled document that has gone keeps its text, which no file holds.
+    return PathExists(side->GetPathName()) == 1 ? LoadStringById(IDS_COMPARE_SIDE_FILE) : CString();
+}
+
+void CDiffView::SetItemText(UINT nID, const CString& text)
+{
+    CWnd* item = GetDlgItem(nID);
+    if (!item)
+        return;
+    CString shown;
+    item->GetWindowText(shown);
+    if (shown != text) // unchanged texts are not painted again at every tick
+        item->SetWindowText(text);
+}
+
+void CDiffView::UpdateTexts()
+{
+    SetItemText(IDC_COMPARE_SUMMARY, DescribeChanges());
+    SetItemText(IDC_COMPARE_LEFT_LABEL, DescribeSide(FALSE));
+    SetItemText(IDC_COMPARE_RIGHT_LABEL, DescribeSide(TRUE));
 }
 
 std::vector<std::pair<CString, CString>> CDiffView::DescribeForProbe()
@@ -269,6 +355,23 @@ std::vector<std::pair<CString, CString>> CDiffView::DescribeForProbe()
         {L"firstblockend", number(doc ? doc->m_nFirstBlockEnd : -1)},
         {L"lastblockstart", number(doc ? doc->m_nLastBlockStart : -1)},
     };
+    const auto itemText = [this](UINT id) {
+        CString text;
+        if (CWnd* item = GetDlgItem(id))
+            item->GetWindowText(text);
+        return text;
+    };
+    fields.emplace_back(L"summary", itemText(IDC_COMPARE_SUMMARY));
+    fields.emplace_back(L"note", itemText(IDC_COMPARE_NOTE));
+    for (BOOL right : {FALSE, TRUE})
+    {
+        const CString side = right ? L"right" : L"left";
+        fields.emplace_back(side + L"label", itemText(right ? IDC_COMPARE_RIGHT_LABEL : IDC_COMPARE_LEFT_LABEL));
+        CString box;
+        if (GetBox(right).m_hWnd)
+            GetBox(right).GetWindowText(box);
+        fields.emplace_back(side + L"box", box);
+    }
     for (CDiffTextView* view : {m_pLeftView, m_pRightView})
     {
         const CString side = view == m_pLeftView ? L"left" : L"right";
@@ -300,11 +403,7 @@ std::vector<CTextEditDoc*> CDiffView::GetOpenTextDocuments()
 
 BOOL CDiffView::BoxNamesSide(BOOL right)
 {
-    CDiffComboBox& box = GetBox(right);
-    if (!box.m_hWnd)
-        return FALSE;
-    CString text;
-    box.GetWindowText(text);
+    const CString text = GetBox(right).GetPath();
     if (text.IsEmpty())
         return FALSE;
     if (PathExists(text) != 0)
@@ -319,10 +418,8 @@ void CDiffView::OnCompare()
     UpdateButtons();
     if (!m_btnCompare.m_hWnd || !m_btnCompare.IsWindowEnabled())
         return;
-    CString left;
-    CString right;
-    m_leftBox.GetWindowText(left);
-    m_rightBox.GetWindowText(right);
+    const CString left = m_leftBox.GetPath();
+    const CString right = m_rightBox.GetPath();
     CDiffDoc* doc = GetDiffDoc();
     if (!doc || !doc->OpenSides(left, right))
         return;
@@ -331,10 +428,31 @@ void CDiffView::OnCompare()
         box->AddString(left);
         box->AddString(right);
     }
-    m_leftBox.SetWindowText(left);
-    m_rightBox.SetWindowText(right);
+    m_leftBox.ShowPath(left);
+    m_rightBox.ShowPath(right);
     doc->Compare();
     UpdateButtons();
+}
+
+void CDiffView::CompareWhenBothSet()
+{
+    UpdateButtons();
+    if (BoxNamesSide(FALSE) && BoxNamesSide(TRUE))
+        OnCompare();
+}
+
+void CDiffView::TakeBoxPath(BOOL right)
+{
+    const CString path = GetBox(right).GetPath();
+    if (path.IsEmpty())
+        return;
+    if (!OpenIntoSide(right, path))
+    {
+        // The load said why; the typed text stays to be mended.
+        GetBox(right).SetWindowText(path);
+        return;
+    }
+    CompareWhenBothSet();
 }
 
 void CDiffView::UpdateButtons()
@@ -348,10 +466,11 @@ void CDiffView::UpdateButtons()
     CDiffTextDoc* left = SideOf(FALSE);
     CDiffTextDoc* right = SideOf(TRUE);
     const BOOL results = doc && left && right && left->m_pResult && right->m_pResult;
-    CDiffTextView* caretView = m_pRightView && ::GetFocus() == m_pRightView->m_hWnd ? m_pRightView : m_pLeftView;
+    CDiffTextView* caretView = GetCaretView();
     const int row = caretView ? static_cast<int>(caretView->GetCaretTextPos().y) : 0;
     enable(m_btnNext, results && doc->m_nLastBlockStart >= 0 && row < doc->m_nLastBlockStart);
     enable(m_btnPrev, results && doc->m_nFirstBlockEnd >= 0 && row > doc->m_nFirstBlockEnd);
+    UpdateTexts();
 }
 
 void CDiffView::GoToChange(BOOL forward)
@@ -417,14 +536,17 @@ void CDiffView::ShowBrowseMenu(BOOL right)
         const UINT first = right ? ID_COMPARE_RIGHT_OPEN_FIRST : ID_COMPARE_LEFT_OPEN_FIRST;
         const std::vector<CTextEditDoc*> documents = GetOpenTextDocuments();
         for (size_t i = 0; i < documents.size() && i < COMPARE_OPEN_DOCUMENTS_MAX; ++i)
-            ::AppendMenuW(openFiles->m_hMenu, MF_STRING, first + static_cast<UINT>(i), documents[i]->GetTitle());
+            openFiles->AppendMenu(MF_STRING, first + static_cast<UINT>(i), CMenu::ItemTextOf(documents[i]->GetTitle()));
     }
     CRect button;
     ::GetWindowRect(::GetDlgItem(m_hWnd, right ? IDC_COMPARE_RIGHT_BROWSE : IDC_COMPARE_LEFT_BROWSE), &button);
     const UINT command = TrackBrowseMenu(popup, CPoint(button.right, button.top));
     const UINT firstOpen = right ? ID_COMPARE_RIGHT_OPEN_FIRST : ID_COMPARE_LEFT_OPEN_FIRST;
     if (command >= firstOpen && command < firstOpen + COMPARE_OPEN_DOCUMENTS_MAX)
+    {
         OpenDocumentIntoSide(right, static_cast<int>(command - firstOpen));
+        CompareWhenBothSet();
+    }
     else if (command)
         OnBrowseCommand(command);
 }
@@ -453,17 +575,17 @@ void CDiffView::OnBrowseCommand(UINT nID)
     const BOOL right = nID == ID_COMPARE_RIGHT_BROWSE_FILE || nID == ID_COMPARE_RIGHT_BROWSE_FOLDER;
     const BOOL folder = nID == ID_COMPARE_LEFT_BROWSE_FOLDER || nID == ID_COMPARE_RIGHT_BROWSE_FOLDER;
     CString path;
-    if (folder ? AskFolderPath(path) : AskFilePath(path))
-        OpenIntoSide(right, path);
+    if ((folder ? AskFolderPath(path) : AskFilePath(path)) && OpenIntoSide(right, path))
+        CompareWhenBothSet();
 }
 
-void CDiffView::OpenIntoSide(BOOL right, const CString& path)
+BOOL CDiffView::OpenIntoSide(BOOL right, const CString& path)
 {
-    if (CDiffTextDoc* side = SideOf(right))
-    {
-        side->SetCopyFrom(nullptr);
-        side->OnOpenDocument(path);
-    }
+    CDiffTextDoc* side = SideOf(right);
+    if (!side)
+        return FALSE;
+    side->SetCopyFrom(nullptr);
+    return side->OnOpenDocument(path);
 }
 
 void CDiffView::OpenDocumentIntoSide(BOOL right, int index)
@@ -479,13 +601,25 @@ void CDiffView::OpenDocumentIntoSide(BOOL right, int index)
 
 void CDiffView::OnBoxSelChange(BOOL right)
 {
+    // While the list is open the user is still choosing: the choice comes with its closing.
+    if (GetBox(right).GetDroppedState())
+        return;
+    TakeBoxSelection(right);
+}
+
+void CDiffView::TakeBoxSelection(BOOL right)
+{
     CDiffComboBox& box = GetBox(right);
+    CDiffTextDoc* side = SideOf(right);
     const int selected = box.GetCurSel();
-    if (selected < 0)
+    if (selected < 0 || !side)
         return;
     CString text;
     box.GetLBText(selected, text);
-    OpenIntoSide(right, text);
+    if (text.CompareNoCase(side->GetPathName()) == 0 && !side->GetCopyFrom())
+        return; // the side shows it already
+    if (OpenIntoSide(right, text))
+        CompareWhenBothSet();
 }
 
 // --- window messages

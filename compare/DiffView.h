@@ -2,8 +2,15 @@
 // previous change, the colour legend), one file box with a browse button per side, and the
 // two side views below them, half the width each. It turns the user's actions into
 // operations of the comparison document and its sides: a path typed, picked from the
-// history or the browse menu (a file, a folder, an open document) or dropped; F5 compares;
-// Alt+Down and Alt+Up move both carets to the next or previous change block.
+// history or the browse menu (a file, a folder, an open document) or dropped, after which
+// the sides are compared as soon as both are set; F5 compares again; Alt+Down and Alt+Up
+// move both carets to the next or previous change block.
+//
+// It says what it shows: beside the legend the count of changes and the place of the
+// caret's one ("Change 3 of 24"), and that trailing white space and line ends are not
+// compared; under each box what the side holds (the saved file, a folder, or the text of a
+// document in the editor). While the form itself is the window's active view (the focus in
+// a box), the status bar's panes show the side whose caret it follows.
 //
 // Owns its buttons, boxes, tooltips and swatch brushes; the side views are child windows
 // that delete themselves. User-interface thread only; failures of a side's load are shown
@@ -42,6 +49,9 @@ public:
 
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The form's commands; then, while the form is the active view, the status bar's panes
+    // from the side view it follows.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void OnInitialUpdate() override;
     // The form's texts in the current language; sides without a path show the placeholder
     // and "File 1" / "File 2" again.
@@ -49,12 +59,26 @@ public:
 
     // A side's path changed: its box shows it and the window's title follows.
     void OnSidePathChanged(CDiffTextView* view);
+    // Enter in a box: the typed path into that side, then the comparison once both are set.
+    void TakeBoxPath(BOOL right);
+    // The user set a side (a path, an open document, a dropped file): with both sides set
+    // they are compared, as F5 would.
+    void CompareWhenBothSet();
+    // The side view whose caret the form follows: the right one while it has the focus,
+    // else the left one (both carets stay on one row).
+    CDiffTextView* GetCaretView() const;
+    // The count of changes of the latest comparison with the caret's place among them
+    // ("Change 3 of 24", "24 changes", "Files are identical."); empty before a comparison.
+    CString DescribeChanges();
+    // What a side holds: "Saved file", "Folder", "Document in the editor"; empty for the hint.
+    CString DescribeSide(BOOL right);
 
     // The commands of the form.
     void OnCompare();
     void OnNextChange() { GoToChange(TRUE); }
     void OnPrevChange() { GoToChange(FALSE); }
-    // The buttons' states from the boxes, the results and the caret (the timer's work).
+    // The buttons' states from the boxes, the results and the caret, and the texts that
+    // describe them (the timer's work).
     void UpdateButtons();
     // Loads the open document with that index of the text template into a side, as a copy.
     void OpenDocumentIntoSide(BOOL right, int index);
@@ -82,6 +106,8 @@ protected:
     void OnBrowseCommand(UINT nID);
     void OnLeftBoxSelChange() { OnBoxSelChange(FALSE); }
     void OnRightBoxSelChange() { OnBoxSelChange(TRUE); }
+    void OnLeftBoxSelEndOk() { TakeBoxSelection(FALSE); }
+    void OnRightBoxSelEndOk() { TakeBoxSelection(TRUE); }
     void OnUpdateDisabled(CCmdUI* pCmdUI);
     void OnDisabledCommand(UINT) {}
 
@@ -89,8 +115,13 @@ private:
     CDiffTextDoc* SideOf(BOOL right) const;
     void ShowBrowseMenu(BOOL right);
     void OnBoxSelChange(BOOL right);
-    // Loads path into a side, no longer as a copy.
-    void OpenIntoSide(BOOL right, const CString& path);
+    // The item chosen in a box's list into its side, unless the side shows it already.
+    void TakeBoxSelection(BOOL right);
+    // Loads path into a side, no longer as a copy; FALSE when it could not be read (told).
+    BOOL OpenIntoSide(BOOL right, const CString& path);
+    // The summary, the note and the sides' labels from the current state.
+    void UpdateTexts();
+    void SetItemText(UINT nID, const CString& text);
     // TRUE when the box names something to compare: an existing file or folder, or the open
     // document the side copies.
     BOOL BoxNamesSide(BOOL right);

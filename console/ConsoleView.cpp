@@ -2,9 +2,11 @@
 
 #include "console/ConsoleHost.h"
 #include "console/NameCompletion.h"
+#include "console/ToolCommandLine.h"
 
 #include "controls/FolderDialog.h"
 
+#include "core/FileUtil.h"
 #include "core/LocString.h"
 #include "framework/controls/ImageList.h"
 #include "framework/gdi/Gdi.h"
@@ -28,6 +30,7 @@ struct CConsoleView::SLauncher
 {
     HWND hWnd;
     std::wstring commandLine;
+    std::wstring folder;
 };
 
 IMPLEMENT_DYNAMIC(CConsoleView, COutputView)
@@ -91,38 +94,49 @@ void CConsoleView::GetDefaultLook(CHARFORMATW& format, COLORREF& background) con
     background = RGB(0, 0, 0);
 }
 
-CString CConsoleView::NextShell()
+CString CConsoleView::NextShell(CString& folder)
 {
     CString command = m_shellCommand.IsEmpty() ? FindCommandShell() : m_shellCommand;
-    if (!command.IsEmpty())
+    folder.Empty();
+    if (command.IsEmpty())
+        return command;
+    if (m_starts > 0)
     {
-        m_startTick = ::GetTickCount64();
-        ++m_starts;
+        // Started again, the shell goes on where the last one was, without its banner (the
+        // pane still shows it).
+        if (!m_promptFolder.IsEmpty() && IsAccessibleFolder(m_promptFolder))
+            folder = m_promptFolder;
+        if (m_shellCommand.IsEmpty() && IsCommandShell(command))
+            command = L"\"" + command + L"\" /k";
     }
+    m_startTick = ::GetTickCount64();
+    ++m_starts;
     return command;
 }
 
 void CConsoleView::StartShell()
 {
-    CString command = NextShell();
-    if (!command.IsEmpty())
-        StartProcess(command, nullptr, FALSE);
+    CString folder;
+    CString command = NextShell(folder);
+    m_bShellExpected = !command.IsEmpty() && StartProcess(command, folder.IsEmpty() ? nullptr : folder.GetString(), FALSE);
 }
 
 void CConsoleView::LaunchShell()
 {
     if (m_launcher || !m_hWnd)
         return;
-    CString command = NextShell();
+    CString folder;
+    CString command = NextShell(folder);
+    m_bShellExpected = !command.IsEmpty();
     if (command.IsEmpty())
         return;
-    auto* launcher = new SLauncher{m_hWnd, command.GetString()};
+    auto* launcher = new SLauncher{m_hWnd, command.GetString(), folder.GetString()};
     m_launcher.Reset(::CreateThread(nullptr, 0, LauncherMain, launcher, 0, nullptr));
     if (m_launcher)
         return;
     // Without a thread the shell is made here, as at the pane's creation.
     delete launcher;
-    StartProcess(command, nullptr, FALSE);
+    m_bShellExpected = StartProcess(command, folder.IsEmpty() ? nullptr : folder.GetString(), FALSE);
 }
 
 DWORD WINAPI CConsoleView::LauncherMain(LPVOID param)
@@ -131,7 +145,7 @@ DWORD WINAPI CConsoleView::LauncherMain(LPVOID param)
     // Nothing may leave a thread's entry; a launch the pane does not take ends its process.
     try
     {
-        LaunchPtr launch = Launch(launcher->commandLine.c_str(), nullptr, FALSE);
+        LaunchPtr launch = Launch(launcher->commandLine.c_str(), launcher->folder.c_str(), FALSE);
         if (::PostMessageW(launcher->hWnd, WM_SHELL_LAUNCHED, 0, reinterpret_cast<LPARAM>(launch.get())))
             launch.release();
     }
@@ -148,8 +162,7 @@ LRESULT CConsoleView::OnShellLaunched(WPARAM, LPARAM lParam)
     if (m_launcher)
         ::WaitForSingleObject(m_launcher.Get(), INFINITE);
     m_launcher.Reset();
-    if (!CConsoleHost::Current().IsClosing())
-        StartLaunched(std::move(launch));
+    m_bShellExpected = !CConsoleHost::Current().IsClosing() && StartLaunched(std::move(launch));
     return 0;
 }
 
@@ -167,7 +180,8 @@ void CConsoleView::EndLauncher()
 void CConsoleView::OnDestroy()
 {
     EndLauncher();
-    m_bRestarting = false;
+    m_typedAhead.clear();
+    m_bShellExpected = false;
     COutputView::OnDestroy();
 }
 
@@ -176,16 +190,44 @@ bool CConsoleView::IsRestartedAfter(ULONGLONG ranMs) const
     return ranMs >= kQuickEndMs || m_quickEnds + 1 < kMaxQuickEnds;
 }
 
-bool CConsoleView::ClearsAfterEnd() const
+bool CConsoleView::TakesInput() const
 {
-    return !CConsoleHost::Current().IsClosing() && GetLastRunTime() && IsRestartedAfter(GetLastRunTime());
+    // Typing goes on from the shell's end, through its restart: what is typed waits for it.
+    return IsProcessRunning() || (m_bShellExpected && !CConsoleHost::Current().IsClosing());
+}
+
+void CConsoleView::SendToChild(const std::wstring& text)
+{
+    if (IsProcessRunning())
+        WriteProcessInput(text);
+    else
+        m_typedAhead += text; // the next shell reads it after its prompt
+}
+
+void CConsoleView::OnProcessStarted(LPCWSTR commandLine)
+{
+    COutputView::OnProcessStarted(commandLine);
+    if (!m_typedAhead.empty())
+        WriteProcessInput(m_typedAhead);
+    m_typedAhead.clear();
+}
+
+void CConsoleView::OnOutputShown()
+{
+    // The folder of the prompt the shell waits at: a restart goes on there.
+    const std::wstring prompt = PromptBeforeInput();
+    if (!prompt.empty() && prompt.back() == L'>')
+        m_promptFolder = PromptFolder(prompt).c_str();
 }
 
 void CConsoleView::OnChildEnded()
 {
     COutputView::OnChildEnded();
     if (!m_hWnd || CConsoleHost::Current().IsClosing())
+    {
+        m_bShellExpected = false;
         return;
+    }
     // The shell's own run time where the system tells it: on a busy computer the start of a
     // process alone can take longer than the limit.
     const ULONGLONG ran = GetLastRunTime() ? GetLastRunTime() : ::GetTickCount64() - m_startTick;
@@ -194,23 +236,13 @@ void CConsoleView::OnChildEnded()
     if (!bRestart)
     {
         m_bGivenUp = TRUE;
+        m_bShellExpected = false;
+        m_typedAhead.clear();
         AppendText(L"\n" + std::wstring(LoadStringById(IDS_CONSOLE_NOT_RESTARTED)) + L"\n");
         return;
     }
-    // The emptying comes first: Wine makes a process by copying this one, after which each
-    // page the control writes costs it a fault, and a full pane would take many times longer.
-    m_bRestarting = true;
-    ClearStepwise(false);
-}
-
-void CConsoleView::OnEmptied()
-{
-    if (!m_bRestarting)
-        return;
-    m_bRestarting = false;
-    // A child started meanwhile, or the frame closing, takes the restart's place.
-    if (m_hWnd && !CConsoleHost::Current().IsClosing() && !IsProcessRunning())
-        LaunchShell();
+    // The pane keeps its text: the new shell's prompt follows what the last one showed.
+    LaunchShell();
 }
 
 void CConsoleView::SendInputLine()

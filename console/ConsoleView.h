@@ -4,12 +4,17 @@
 // pane) and exit (sent as an empty line, so the shell keeps running) are handled here.
 // White on black.
 //
+// Interrupt (Ctrl+Break, and Ctrl+C with nothing selected) signals the shell's console as a
+// console window's keys do; Terminate Process ends the shell and whatever it runs.
+//
 // A shell that ends within a second of its start three times in a row is not started again;
 // the pane says so, and Terminate Process starts it once more. Restarts run on the
-// user-interface thread, never while the main frame closes: the pane empties first, over
-// turns of the message loop, then a thread of its own waits for the system to make the new
-// shell's process and posts it back to the pane, which starts it (a launch that comes when
-// the pane or the frame is closing is dropped and its process ended).
+// user-interface thread, never while the main frame closes: a thread of its own waits for
+// the system to make the new shell's process and posts it back to the pane, which starts it
+// (a launch that comes when the pane or the frame is closing is dropped and its process
+// ended). The pane keeps its text, its input line and history over a restart; the new shell
+// starts in the folder of the last prompt, without its banner. What is typed meanwhile goes
+// into the input line, and lines sent meanwhile reach the new shell once it runs.
 #pragma once
 
 #include "console/OutputView.h"
@@ -39,8 +44,11 @@ public:
     // TRUE after the shell ended too quickly too often.
     BOOL HasGivenUp() const { return m_bGivenUp; }
     int GetStartCount() const { return m_starts; }
-    // TRUE while a restart empties the pane or waits for the system to make the shell.
-    BOOL IsRestarting() const { return m_bRestarting || m_launcher.IsValid(); }
+    // TRUE while a restart waits for the system to make the shell.
+    BOOL IsRestarting() const { return m_launcher.IsValid(); }
+    bool TakesInput() const override;
+    // Lines sent while the shell was started again, waiting for it.
+    const std::wstring& GetTypedAhead() const { return m_typedAhead; }
 
     // Tab: the name before the cursor completed in place when one file or folder matches
     // (TRUE), the list of matches opened when several do.
@@ -53,9 +61,10 @@ protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnDestroy() override;
     void OnChildEnded() override;
-    bool ClearsAfterEnd() const override;
-    // The restart's shell starts once the pane is empty.
-    void OnEmptied() override;
+    bool ClearsOnStart() const override { return false; }
+    void SendToChild(const std::wstring& text) override;
+    void OnProcessStarted(LPCWSTR commandLine) override;
+    void OnOutputShown() override;
     void GetDefaultLook(CHARFORMATW& format, COLORREF& background) const override;
     int GetMenuIndex() const override { return 1; }
     void OnTerminateOrRestart();
@@ -75,8 +84,8 @@ protected:
 private:
     struct SLauncher;
     static DWORD WINAPI LauncherMain(LPVOID param);
-    // The shell's command line; the start counted.
-    CString NextShell();
+    // The shell's command line and folder (empty: the program's); the start counted.
+    CString NextShell(CString& folder);
     void StartShell();
     // The restart's start: a launcher thread makes the shell's process and posts it back.
     void LaunchShell();
@@ -96,5 +105,7 @@ private:
     int m_quickEnds = 0;
     int m_starts = 0;
     BOOL m_bGivenUp = FALSE;
-    bool m_bRestarting = false;
+    CString m_promptFolder;   // the folder of the last prompt shown
+    std::wstring m_typedAhead; // sent while no shell ran
+    bool m_bShellExpected = false; // a shell runs, or is started again after its end
 };

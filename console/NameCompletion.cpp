@@ -26,10 +26,9 @@ SNameCompletion CompleteName(const std::wstring& line, size_t cursor, const std:
     }
     else
     {
-        const size_t promptEnd = promptLine.find(L'>');
-        if (promptEnd == std::wstring::npos || promptEnd == 0)
+        folder = PromptFolder(promptLine).c_str();
+        if (folder.IsEmpty())
             return result;
-        folder = promptLine.substr(0, promptEnd).c_str();
     }
     AddBackslash(folder);
     const CString pattern = folder + word.c_str() + L"*";
@@ -58,6 +57,12 @@ SNameCompletion CompleteName(const std::wstring& line, size_t cursor, const std:
     if (bQuoted && (result.insertAt >= result.baseLine.size() || result.baseLine[result.insertAt] != L'"'))
         result.baseLine.insert(result.insertAt, 1, L'"');
     return result;
+}
+
+std::wstring PromptFolder(const std::wstring& promptLine)
+{
+    const size_t promptEnd = promptLine.find(L'>');
+    return promptEnd == std::wstring::npos ? std::wstring() : promptLine.substr(0, promptEnd);
 }
 
 std::wstring ChangeFolderCommands(const std::wstring& folder)

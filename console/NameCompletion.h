@@ -35,5 +35,9 @@ struct SNameCompletion
 // as "C:\Work>", followed by the input line).
 SNameCompletion CompleteName(const std::wstring& line, size_t cursor, const std::wstring& promptLine);
 
+// The folder a prompt line such as "C:\Work>" shows (the text before its first '>'), with
+// anything typed after the prompt; empty when the line has no prompt.
+std::wstring PromptFolder(const std::wstring& promptLine);
+
 // What Change Current Folder types: the drive and the cd command as two lines.
 std::wstring ChangeFolderCommands(const std::wstring& folder);

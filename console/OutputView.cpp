@@ -145,6 +145,8 @@ BEGIN_MESSAGE_MAP(COutputView, CRichEditCtrl)
     ON_COMMAND(ID_EDIT_SELECT_ALL, OnEditSelectAll)
     ON_COMMAND(ID_OUTPUT_OVERWRITE, OnOverwrite)
     ON_COMMAND(ID_PROCESS_TERMINATE, OnTerminate)
+    ON_COMMAND(ID_PROCESS_INTERRUPT, OnInterrupt)
+    ON_COMMAND(ID_OUTPUT_COPY_OR_INTERRUPT, OnCopyOrInterrupt)
     ON_COMMAND(ID_FILE_SAVE, OnSave)
     ON_COMMAND(ID_OUTPUT_NEW_DOCUMENT, OnNewDocument)
     ON_COMMAND(ID_OUTPUT_CAPTURE_TO_DOCUMENT, OnCaptureToDocument)
@@ -158,6 +160,8 @@ BEGIN_MESSAGE_MAP(COutputView, CRichEditCtrl)
     ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateAlways)
     ON_UPDATE_COMMAND_UI(ID_OUTPUT_OVERWRITE, OnUpdateOverwrite)
     ON_UPDATE_COMMAND_UI(ID_PROCESS_TERMINATE, OnUpdateTerminate)
+    ON_UPDATE_COMMAND_UI(ID_PROCESS_INTERRUPT, OnUpdateTerminate)
+    ON_UPDATE_COMMAND_UI(ID_OUTPUT_COPY_OR_INTERRUPT, OnUpdateCopyOrInterrupt)
     ON_UPDATE_COMMAND_UI(ID_OUTPUT_NEW_DOCUMENT, OnUpdateHasText)
     ON_COMMAND(ID_OUTPUT_TEXT_FONT, OnTextFont)
     ON_COMMAND(ID_OUTPUT_BACKGROUND_COLOR, OnBackgroundColor)
@@ -393,7 +397,8 @@ void COutputView::OnProcessStopped()
 void COutputView::OnProcessStarted(LPCWSTR)
 {
     DropTyping();
-    ClearText();
+    if (ClearsOnStart())
+        ClearText();
     if (m_hWnd && !IsWindowVisible() && GetPaneId() <= ID_PANE_OUTPUT_2)
         CConsoleHost::Current().ShowPane(GetPaneId(), TRUE);
 }
@@ -451,7 +456,7 @@ bool COutputView::TakeQueue(ULONGLONG deadline, size_t& taken)
 {
     taken = 0;
     if (m_bQueueDropped.exchange(false))
-        m_bDropped = true;
+        m_bDropped = m_bGapBeforeWaiting = true;
     for (;;)
     {
         SQueued item;
@@ -475,14 +480,14 @@ bool COutputView::TakeQueue(ULONGLONG deadline, size_t& taken)
         std::wstring text = m_input.FilterOutput(std::move(item.text));
         WriteCapture(text);
         // What the pane would drop at once is never kept for the control.
+        const size_t before = m_waiting.size() + text.size();
         if (text.size() >= OutputRoom())
-        {
-            m_bDropped = m_bDropped || !m_waiting.empty();
             m_waiting.swap(text);
-        }
         else
             m_waiting += text;
         KeepOutputTail(m_waiting, OutputRoom());
+        if (m_waiting.size() < before)
+            m_bDropped = m_bGapBeforeWaiting = true;
     }
 }
 
@@ -544,6 +549,7 @@ void COutputView::ShowTurn()
     }
     if (!m_waiting.empty())
         return; // the show timer comes back for it
+    OnOutputShown();
     if (m_bEndWaiting)
         EndChild();
 }
@@ -568,6 +574,8 @@ void COutputView::FlushOutput()
         bMore = TakeQueue(MAXULONGLONG, taken);
         ShowWaiting(m_waiting.size(), MAXULONGLONG);
     }
+    if (!m_bEmptying)
+        OnOutputShown();
     if (m_bEndWaiting)
         EndChild();
 }
@@ -603,6 +611,7 @@ void COutputView::ReplaceOutput(const std::wstring& text)
     const long outputEnd = TextLength() - static_cast<long>(m_inputShown);
     m_bDropped = m_bDropped || outputEnd > static_cast<long>(m_markShown);
     DeleteRange(0, outputEnd);
+    m_bGapBeforeWaiting = false;
     m_markShown = 0;
     ReplaceRange(0, 0, text.c_str());
     ShowMark();
@@ -638,7 +647,9 @@ void COutputView::ShowWaiting(size_t maxChars, ULONGLONG deadline)
     // What the pane drops once the waiting text is in goes first, while the least text
     // stands behind it: Wine's rich edit deletes the oldest lines at a cost that grows
     // with the text after them. When the waiting text fills the pane, that is all of it.
-    TrimControl(m_waiting.size());
+    // After a gap nothing shown so far may stay: it is older than what went.
+    TrimControl(m_bGapBeforeWaiting ? m_maxChars : m_waiting.size());
+    m_bGapBeforeWaiting = false;
     // Pieces of whole lines where there are any, until the turn's time or share is used.
     do
     {
@@ -783,6 +794,13 @@ std::wstring COutputView::LastParagraph(long maxChars) const
     }
     const size_t lineEnd = text.find_last_of(L"\r\n");
     return lineEnd == std::wstring::npos ? text : text.substr(lineEnd + 1);
+}
+
+std::wstring COutputView::PromptBeforeInput() const
+{
+    std::wstring line = LastParagraph(MAX_PATH + static_cast<long>(m_inputShown));
+    line.erase(line.size() - std::min(line.size(), m_inputShown));
+    return line;
 }
 
 CPoint COutputView::PosFromChar(long index) const
@@ -949,7 +967,7 @@ void COutputView::SendInputLine()
     {
         // The line stays in the conversation as far as the pane would show it.
         m_afterClear += (m_bInputAfterClear ? m_input.GetLine() : std::wstring()) + L"\n";
-        WriteProcessInput(m_input.Send());
+        SendToChild(m_input.Send());
         return;
     }
     std::wstring sent = m_input.Send();
@@ -959,13 +977,18 @@ void COutputView::SendInputLine()
     m_inputShown = 0;
     const long end = TextLength();
     ReplaceRange(end, end, L"\n");
-    WriteProcessInput(sent);
+    SendToChild(sent);
     PlaceCaret();
+}
+
+void COutputView::SendToChild(const std::wstring& text)
+{
+    WriteProcessInput(text);
 }
 
 void COutputView::TypeText(const std::wstring& text)
 {
-    if (!IsProcessRunning())
+    if (!TakesInput())
         return;
     if (!m_typingLeft.empty())
     {
@@ -1028,7 +1051,7 @@ void COutputView::OnTimer(UINT_PTR nIDEvent)
     KillTimer(kTypingTimer);
     std::wstring left;
     left.swap(m_typingLeft);
-    if (IsProcessRunning())
+    if (TakesInput())
         TypeNow(left);
 }
 
@@ -1050,7 +1073,7 @@ BOOL COutputView::PreTranslateMessage(MSG* pMsg)
 void COutputView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     const bool bModifier = ::GetKeyState(VK_SHIFT) < 0 || ::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0;
-    if (!IsProcessRunning() || bModifier || nChar == VK_SHIFT || nChar == VK_CONTROL || nChar == VK_MENU)
+    if (!TakesInput() || bModifier || nChar == VK_SHIFT || nChar == VK_CONTROL || nChar == VK_MENU)
     {
         CRichEditCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
         return;
@@ -1064,7 +1087,7 @@ void COutputView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void COutputView::OnChar(UINT nChar, UINT, UINT)
 {
-    if (!IsProcessRunning())
+    if (!TakesInput())
         return;
     if (nChar == L'\r' || nChar == L'\n')
     {
@@ -1097,9 +1120,37 @@ void COutputView::OnEditCopy()
     Copy();
 }
 
+bool COutputView::HasSelection() const
+{
+    CHARRANGE range{};
+    GetSel(range);
+    return range.cpMin != range.cpMax;
+}
+
+void COutputView::OnCopyOrInterrupt()
+{
+    // Ctrl+C with nothing selected is what it is in a console window.
+    if (HasSelection())
+        Copy();
+    else
+        Interrupt(ConsoleSignal::CtrlC);
+}
+
+void COutputView::OnInterrupt()
+{
+    Interrupt(ConsoleSignal::CtrlBreak);
+}
+
+void COutputView::Interrupt(ConsoleSignal signal)
+{
+    // The child's own answer (an end, a prompt, a question) shows as its output.
+    if (!InterruptProcess(signal))
+        ::MessageBeep(MB_ICONEXCLAMATION);
+}
+
 void COutputView::OnEditPaste()
 {
-    if (!IsProcessRunning() || !::OpenClipboard(m_hWnd))
+    if (!TakesInput() || !::OpenClipboard(m_hWnd))
         return;
     std::wstring text;
     if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT))
@@ -1168,7 +1219,6 @@ void COutputView::FinishClear()
     // Output that came meanwhile shows in the turns as usual.
     m_bNoticePending = false;
     PostNotice();
-    OnEmptied();
 }
 
 void COutputView::DeleteRange(long from, long to)
@@ -1244,13 +1294,6 @@ void COutputView::ShowEndOfFlood()
     // its end comes with it.
     for (size_t taken = 0; TakeQueue(MAXULONGLONG, taken);)
         continue;
-    if (ClearsAfterEnd())
-    {
-        // The pane empties for the next child: the stopped child's rest is not shown first.
-        m_waiting.clear();
-        PostNotice();
-        return;
-    }
     if (m_waiting.size() > kFloodChars)
     {
         // Wine's rich edit takes seconds for a pane's worth of text; the user asked for the
@@ -1358,14 +1401,17 @@ void COutputView::OnInsertNames()
 
 void COutputView::OnUpdateCopy(CCmdUI* pCmdUI)
 {
-    CHARRANGE range{};
-    GetSel(range);
-    pCmdUI->Enable(range.cpMin != range.cpMax);
+    pCmdUI->Enable(HasSelection());
+}
+
+void COutputView::OnUpdateCopyOrInterrupt(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(HasSelection() || IsProcessRunning());
 }
 
 void COutputView::OnUpdatePaste(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(IsProcessRunning() && ::IsClipboardFormatAvailable(CF_UNICODETEXT));
+    pCmdUI->Enable(TakesInput() && ::IsClipboardFormatAvailable(CF_UNICODETEXT));
 }
 
 void COutputView::OnUpdateOverwrite(CCmdUI* pCmdUI)

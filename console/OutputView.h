@@ -91,6 +91,9 @@ public:
     const std::wstring& GetTypingLeft() const { return m_typingLeft; }
     // Enter: the input line goes to the child.
     virtual void SendInputLine();
+    // TRUE while typed keys edit the input line: a child runs (the console: or is started
+    // again).
+    virtual bool TakesInput() const { return IsProcessRunning() != FALSE; }
     // Shows every queued output now (tests, and before the window goes); while the pane
     // empties it is taken, and the child's end handled, but it shows once the pane is empty.
     void FlushOutput();
@@ -155,11 +158,15 @@ protected:
     // goes on. bShowInput: the input line shows again once it is empty (Clear All: only when
     // it is edited meanwhile).
     void ClearStepwise(bool bShowInput);
-    // Called once a stepwise clear has emptied the pane.
-    virtual void OnEmptied() {}
-    // TRUE when the pane empties after the child's end (a console starting its shell again):
-    // Terminate Process then shows nothing more of the stopped child.
-    virtual bool ClearsAfterEnd() const { return false; }
+    // Called when every piece of output that came is shown (the pane not emptying).
+    virtual void OnOutputShown() {}
+    // The text before the input line in the last paragraph: a prompt when the child waits.
+    std::wstring PromptBeforeInput() const;
+    // TRUE when a new child's start empties the pane (a tool's run); a console keeps its text
+    // over a restart of its shell.
+    virtual bool ClearsOnStart() const { return true; }
+    // A sent line (CR LF included) on its way to the child's input.
+    virtual void SendToChild(const std::wstring& text);
     long TextLength() const;
     // The last paragraph of the text (the prompt and the input line), at most maxChars of it.
     std::wstring LastParagraph(long maxChars) const;
@@ -183,6 +190,11 @@ protected:
     void OnEditSelectAll();
     void OnOverwrite();
     void OnTerminate();
+    // Ctrl+Break (the command), and Ctrl+C where nothing is selected.
+    void OnInterrupt();
+    void OnCopyOrInterrupt();
+    bool HasSelection() const;
+    void Interrupt(ConsoleSignal signal);
     void OnSave();
     void OnNewDocument();
     void OnCaptureToDocument();
@@ -196,6 +208,7 @@ protected:
     void OnUpdateWordWrap(CCmdUI* pCmdUI);
     void OnIgnored() {}
     void OnUpdateCopy(CCmdUI* pCmdUI);
+    void OnUpdateCopyOrInterrupt(CCmdUI* pCmdUI);
     void OnUpdatePaste(CCmdUI* pCmdUI);
     void OnUpdateOverwrite(CCmdUI* pCmdUI);
     void OnUpdateTerminate(CCmdUI* pCmdUI);
@@ -292,6 +305,9 @@ private:
     size_t m_inputShown = 0; // characters of the input line the control shows
     size_t m_previewShown = 0; // characters of a flood's preview before the input line
     bool m_bDropped = false;   // output went since the pane was last emptied
+    // Output between what the pane shows and m_waiting went: what it shows must go too,
+    // or the pane would show a gap in the middle under a mark that names only its beginning.
+    bool m_bGapBeforeWaiting = false;
     size_t m_markShown = 0;    // characters of the mark's line at the start of the control
     std::wstring m_mark;       // the mark's line, ending in LF
     CKeptView* m_pKept = nullptr; // the view kept over the change under way

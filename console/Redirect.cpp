@@ -484,6 +484,11 @@ void CRedirect::WriteProcessInput(const std::wstring& text)
     ::SetEvent(m_inputReady.Get());
 }
 
+BOOL CRedirect::InterruptProcess(ConsoleSignal signal)
+{
+    return IsProcessRunning() && SendConsoleSignal(m_processId, signal);
+}
+
 BOOL CRedirect::IsProcessRunning() const
 {
     DWORD code = 0;

@@ -21,6 +21,8 @@
 // class stops the child in its own destructor, before its callbacks are gone.
 #pragma once
 
+#include "console/ConsoleSignal.h"
+
 #include "framework/base/Handle.h"
 #include "framework/base/String.h"
 
@@ -65,6 +67,10 @@ public:
     // Terminate Process: as StopProcess, but the whole tree ends at once, without the second
     // a child gets to end by itself (a busy one would not, and the caller waits meanwhile).
     void StopProcessAtOnce();
+    // Ctrl+C or Ctrl+Break to the child's console, as a console window's keys give it: the
+    // command the child runs stops, or handles it. FALSE when no child runs or the signal
+    // could not be sent.
+    BOOL InterruptProcess(ConsoleSignal signal);
     // Queues the text, in the OEM code page, for the child's standard input; no line end is
     // added. Never waits for the child: the writer thread writes the queue in order.
     void WriteProcessInput(const std::wstring& text);

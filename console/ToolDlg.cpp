@@ -341,16 +341,25 @@ HICON CToolDlg::GetToolIcon(ToolIconSize size)
         if (!m_strIconFile.IsEmpty())
             icon.LoadFromFile(m_strIconFile, m_nIconIndex, bSmall);
         if (!icon.GetHandle())
-            icon.LoadShellIcon(m_strCommand, bSmall, FILE_ATTRIBUTE_NORMAL);
+            icon.LoadShellIcon(ProgramFileOrCommand(m_strCommand), bSmall, FILE_ATTRIBUTE_NORMAL);
     }
     return icon.GetHandle();
 }
 
+CString CToolDlg::ProgramFileOrCommand(const CString& command)
+{
+    const CString found = FindProgramFile(ExpandToolText(command, LookUpEnvironmentVariable));
+    return found.IsEmpty() ? command : found;
+}
+
 int CToolDlg::GetProgramType(LPCWSTR command)
 {
+    const CString program = FindProgramFile(command);
+    if (program.IsEmpty())
+        return 0;
     // The system calls a batch file no program at all (Wine) or a Windows one (Windows);
     // either way it is a console program that only cmd.exe runs.
-    return IsBatchFile(command) ? 2 : GetExeType(command);
+    return IsBatchFile(program) ? 2 : GetExeType(program);
 }
 
 void CToolDlg::SetRunner(Runner runner)
@@ -366,23 +375,61 @@ BOOL CToolDlg::AskParameters(CString& parameters)
     return !m_bPromptArguments || CToolHost::Current().PromptParameters(parameters);
 }
 
-BOOL CToolDlg::PrepareLaunch(SToolLaunch& launch)
+BOOL CToolDlg::PrepareLaunch(ToolLineUse use, SToolLaunch& launch)
 {
     CString parameters;
-    return AskParameters(parameters) && MakeLaunch(parameters, launch);
+    return AskParameters(parameters) && MakeLaunch(parameters, use, launch);
 }
 
 BOOL CToolDlg::ExpandVariables(CString& commandLine, CString& folder)
 {
     SToolLaunch launch;
-    if (!PrepareLaunch(launch))
+    if (!PrepareLaunch(ToolLineUse::Run, launch))
         return FALSE;
     commandLine = launch.commandLine;
     folder = launch.folder;
     return TRUE;
 }
 
-BOOL CToolDlg::MakeLaunch(const CString& parameters, SToolLaunch& launch)
+BOOL CToolDlg::MakeExample(CString& text)
+{
+    CString parameters;
+    SToolLaunch launch;
+    if (!AskParameters(parameters) || !MakeLaunch(parameters, ToolLineUse::Example, launch))
+        return FALSE;
+    CLocString example;
+    example.Format(IDS_TOOL_EXAMPLE, launch.commandLine.GetString(), launch.folder.GetString());
+    text = example;
+    // A reference to a variable without a value stays as written: the user is told why.
+    std::vector<CString> names = {L"FILERELDIR", L"SFILERELDIR"};
+    for (const auto& [name, value] : GatherVariables())
+        names.insert(names.end() - 2, name);
+    CString unset;
+    for (const CString& name : names)
+    {
+        CString value;
+        if (LookUpEnvironmentVariable(name, value))
+            continue;
+        const CString reference = L"%" + name + L"%";
+        for (CString field : {m_strCommand, parameters, m_strInitialFolder})
+            if (field.MakeUpper().Find(reference) >= 0)
+            {
+                unset += (unset.IsEmpty() ? L"" : L", ") + reference;
+                break;
+            }
+    }
+    if (!unset.IsEmpty())
+    {
+        CLocString note;
+        note.Format(IDS_TOOL_EXAMPLE_UNSET, unset.GetString());
+        text += note;
+    }
+    if (launch.bPauses)
+        text += LoadStringById(IDS_TOOL_EXAMPLE_PAUSE);
+    return TRUE;
+}
+
+BOOL CToolDlg::MakeLaunch(const CString& parameters, ToolLineUse use, SToolLaunch& launch)
 {
     // The variables stay in the program's environment: later child processes see them too.
     CEnv env;
@@ -410,13 +457,17 @@ BOOL CToolDlg::MakeLaunch(const CString& parameters, SToolLaunch& launch)
     // The route decides how values are written: only cmd.exe runs batch files and MS-DOS
     // programs, a console program outside a pane pauses in cmd.exe after it ends, and a tool
     // that is cmd.exe itself reads its command after /c or /k as cmd.exe does.
+    // A program named without a folder is judged by the file the system will find for it.
     SToolLineSpec spec;
     spec.program = m_strCommand;
     spec.parameters = parameters;
-    const CString program = ExpandToolText(m_strCommand, LookUpEnvironmentVariable);
+    const CString program = ProgramFileOrCommand(m_strCommand);
     const int type = GetProgramType(program);
     launch.bInPane = type == 2 && m_bUseOutputWindow;
-    spec.bPause = type == 2 && !m_bUseOutputWindow && !m_bCloseWindowOnExit;
+    launch.bPauses = type == 2 && !m_bUseOutputWindow && !m_bCloseWindowOnExit;
+    // The example shows the line the program itself gets: the console that waits for a key
+    // afterwards is the run's own addition.
+    spec.bPause = launch.bPauses && use == ToolLineUse::Run;
     if (IsBatchFile(program))
         spec.route = ToolLineRoute::ShellBatch;
     else if (IsCommandShell(program))
@@ -451,7 +502,7 @@ BOOL CToolDlg::Run()
     if (Runner& runner = InstalledRunner())
         return runner(*this);
     SToolLaunch launch;
-    if (!PrepareLaunch(launch))
+    if (!PrepareLaunch(ToolLineUse::Run, launch))
         return FALSE;
     return launch.bInPane ? RunInPane(launch) : RunProcess(launch);
 }

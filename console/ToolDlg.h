@@ -80,6 +80,15 @@ struct SToolLaunch
     CString commandLine;
     CString folder;       // empty: the program's current folder
     BOOL bInPane = FALSE; // in an input/output pane, with its output captured
+    BOOL bPauses = FALSE; // in a console window of its own that waits for a key afterwards
+};
+
+// What a tool's command line is made for: a run, or the Example, which shows the line the
+// program itself gets (without the console that waits for a key afterwards).
+enum class ToolLineUse
+{
+    Run,
+    Example
 };
 
 class CToolDlg : public CLocDialog
@@ -106,6 +115,10 @@ public:
     // run them now. FALSE when the prompt was cancelled or a value cannot be carried (the
     // user was told which).
     BOOL ExpandVariables(CString& commandLine, CString& folder);
+    // The Example's text: the line the program gets and its working folder, the tool
+    // variables used that have no value now, and the console that waits after the program.
+    // FALSE as ExpandVariables.
+    BOOL MakeExample(CString& text);
     // Runs the tool, after saving the active document when the tool asks for that; FALSE
     // when nothing was started, also when that save failed or its Save As was cancelled.
     BOOL Run();
@@ -121,8 +134,12 @@ public:
     BOOL KeepsProcess() const { return m_bOneInstanceOnly || m_bLoadFileAfterRunning; }
     BOOL IsSeparator() const { return m_strDescription == L"-"; }
 
-    // 2 console and MS-DOS programs and batch files, 1 Windows programs, 0 anything else.
+    // The program the command names, found as the system finds it (FindProgramFile): 2 console
+    // and MS-DOS programs and batch files, 1 Windows programs, 0 anything else or nothing.
     static int GetProgramType(LPCWSTR command);
+    // The file the command runs (its variables expanded, found as the system finds it); the
+    // command itself when there is none.
+    static CString ProgramFileOrCommand(const CString& command);
 
     using Runner = std::function<BOOL(CToolDlg&)>;
     // Replaces Run's own start (nullptr restores it); the save before it still happens.
@@ -178,11 +195,11 @@ private:
 
     // The launch of this run (the parameters already asked for); FALSE when a value was
     // refused (told).
-    BOOL MakeLaunch(const CString& parameters, SToolLaunch& launch);
+    BOOL MakeLaunch(const CString& parameters, ToolLineUse use, SToolLaunch& launch);
     BOOL AskParameters(CString& parameters);
     // The parameters asked (when the tool asks) and the launch made of them; FALSE when the
     // user cancelled or a value was refused.
-    BOOL PrepareLaunch(SToolLaunch& launch);
+    BOOL PrepareLaunch(ToolLineUse use, SToolLaunch& launch);
     BOOL RunInPane(const SToolLaunch& launch);
     BOOL RunProcess(const SToolLaunch& launch);
     void KeepProcess(HANDLE process);

@@ -231,8 +231,12 @@ void CToolDlg::UpdateControls()
     CString command;
     GetDlgItemText(IDC_TOOL_DESCRIPTION, description);
     GetDlgItemText(IDC_TOOL_COMMAND, command);
-    const int type = command.IsEmpty() ? 0 : GetProgramType(command);
-    const BOOL bOk = !description.IsEmpty() && PathExists(command) != 0 && type != 0;
+    // The program a run starts: the environment's variables expanded, and a name without a
+    // folder sought as the system seeks it.
+    const CString expanded = ExpandToolText(command, LookUpEnvironmentVariable);
+    const CString program = command.IsEmpty() ? CString() : FindProgramFile(expanded);
+    const int type = program.IsEmpty() ? 0 : GetProgramType(program);
+    const BOOL bOk = !description.IsEmpty() && type != 0;
     const BOOL bConsole = type == 2;
     const BOOL bInPane = bConsole && IsDlgButtonChecked(IDC_TOOL_USE_OUTPUT) == BST_CHECKED;
     ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), bOk);
@@ -241,6 +245,23 @@ void CToolDlg::UpdateControls()
         ::EnableWindow(::GetDlgItem(m_hWnd, nID), bInPane);
     if (focus && ::IsWindowEnabled(focus))
         ::SetFocus(focus);
+
+    // What keeps OK or the pane options disabled, field by field; else which file a name
+    // without a folder runs.
+    CLocString hint;
+    if (description.IsEmpty())
+        hint = LoadStringById(IDS_TOOL_HINT_DESCRIPTION);
+    else if (command.IsEmpty())
+        hint = LoadStringById(IDS_TOOL_HINT_COMMAND);
+    else if (program.IsEmpty())
+        hint.Format(IDS_TOOL_HINT_NOT_FOUND, command.GetString());
+    else if (type == 0)
+        hint.Format(IDS_TOOL_HINT_NOT_PROGRAM, program.GetString());
+    else if (type == 1)
+        hint.Format(IDS_TOOL_HINT_WINDOWS_PROGRAM, program.GetString());
+    else if (GetPathFolder(expanded).IsEmpty())
+        hint.Format(IDS_TOOL_HINT_FOUND, program.GetString());
+    SetDlgItemText(IDC_TOOL_HINT, hint);
 }
 
 void CToolDlg::OnCommandChanged()
@@ -262,7 +283,7 @@ void CToolDlg::ShowIcon(const CString& command)
     if (!m_strIconFile.IsEmpty())
         m_shownIcon.LoadFromFile(m_strIconFile, m_nIconIndex, FALSE);
     if (!m_shownIcon.GetHandle() && !command.IsEmpty())
-        m_shownIcon.LoadShellIcon(command, FALSE, FILE_ATTRIBUTE_NORMAL);
+        m_shownIcon.LoadShellIcon(ProgramFileOrCommand(command), FALSE, FILE_ATTRIBUTE_NORMAL);
     SendDlgItemMessage(IDC_TOOL_ICON, STM_SETICON, reinterpret_cast<WPARAM>(m_shownIcon.GetHandle()));
 }
 
@@ -360,20 +381,22 @@ void CToolDlg::OnExample()
     const CString arguments = m_strArguments;
     const CString folder = m_strInitialFolder;
     const BOOL bPrompt = m_bPromptArguments;
+    const BOOL bUseOutput = m_bUseOutputWindow;
+    const BOOL bCloseOnExit = m_bCloseWindowOnExit;
     GetDlgItemText(IDC_TOOL_COMMAND, m_strCommand);
     GetDlgItemText(IDC_TOOL_ARGUMENTS, m_strArguments);
     GetDlgItemText(IDC_TOOL_FOLDER, m_strInitialFolder);
     m_bPromptArguments = IsDlgButtonChecked(IDC_TOOL_PROMPT) == BST_CHECKED;
-    CString line;
-    CString workingFolder;
-    const BOOL bExpanded = ExpandVariables(line, workingFolder);
+    m_bUseOutputWindow = IsDlgButtonChecked(IDC_TOOL_USE_OUTPUT) == BST_CHECKED;
+    m_bCloseWindowOnExit = IsDlgButtonChecked(IDC_TOOL_CLOSE_ON_EXIT) == BST_CHECKED;
+    CString text;
+    const BOOL bMade = MakeExample(text);
     m_strCommand = command;
     m_strArguments = arguments;
     m_strInitialFolder = folder;
     m_bPromptArguments = bPrompt;
-    if (!bExpanded)
-        return;
-    CLocString text;
-    text.Format(IDS_TOOL_EXAMPLE, line.GetString(), workingFolder.GetString());
-    CToolHost::Current().ShowMessage(text, MB_OK | MB_ICONINFORMATION);
+    m_bUseOutputWindow = bUseOutput;
+    m_bCloseWindowOnExit = bCloseOnExit;
+    if (bMade)
+        CToolHost::Current().ShowMessage(text, MB_OK | MB_ICONINFORMATION);
 }

@@ -13,6 +13,24 @@ IMPLEMENT_DYNAMIC(CFileDialogEx, CFileDialog)
 namespace
 {
 const UINT_PTR kOkGuardId = 0x51564644; // the subclass of the dialog window that watches OK
+// The file-name field of the explorer-style dialog: a combo box with an edit, or an edit.
+constexpr int kFileNameBox = 1148;   // cmb13
+constexpr int kFileNameField = 1152; // edt1
+
+// The first edit control among the window's descendants, else nullptr.
+HWND FindEditBelow(HWND parent)
+{
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    {
+        wchar_t className[16] = {};
+        ::GetClassNameW(child, className, 16);
+        if (_wcsicmp(className, L"Edit") == 0)
+            return child;
+        if (HWND inner = FindEditBelow(child))
+            return inner;
+    }
+    return nullptr;
+}
 
 // Characters the dialog's text of a message needs, with its terminating NUL (0 on failure).
 size_t AskedLength(HWND hWnd, UINT message)
@@ -65,6 +83,27 @@ void CFileDialogEx::MakeRoomForSelection()
     if (needed > m_ofn.nMaxFile)
         GrowBuffer(std::min<size_t>(std::max<size_t>(needed, static_cast<size_t>(m_ofn.nMaxFile) * 2),
                                     kLargestBufferChars));
+}
+
+HWND CFileDialogEx::GetFileNameEdit() const
+{
+    if (!m_hWndExplorer)
+        return nullptr;
+    // The combo box where there is one (its edit may sit in a combo box inside it); a
+    // dialog may keep a hidden edit of the other id.
+    if (HWND box = ::GetDlgItem(m_hWndExplorer, kFileNameBox))
+        if (HWND edit = FindEditBelow(box))
+            return edit;
+    return ::GetDlgItem(m_hWndExplorer, kFileNameField);
+}
+
+void CFileDialogEx::ProposeFileName(const CString& name)
+{
+    HWND edit = GetFileNameEdit();
+    if (!edit)
+        return;
+    ::SetWindowTextW(edit, name);
+    ::SendMessageW(edit, EM_SETSEL, 0, -1);
 }
 
 void CFileDialogEx::OnInitDone()

@@ -37,6 +37,14 @@ public:
     // The buffer never grows beyond this many characters.
     static constexpr DWORD kLargestBufferChars = 16 * 1024 * 1024;
 
+    // The edit field of the file-name box (an edit, or the edit of a combo box), while the
+    // dialog is shown; nullptr otherwise.
+    HWND GetFileNameEdit() const;
+    // Puts a name into the file-name box selected whole, as the dialog shows the name it
+    // opens with: what the user types then replaces it. Setting a box's text alone leaves
+    // the caret before it, and a typed name would go in front of the proposed one.
+    void ProposeFileName(const CString& name);
+
 protected:
     void OnInitDone() override;
     void OnFileNameChange() override;

@@ -7,6 +7,7 @@
 #include <shlobj.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -258,6 +259,58 @@ int GetExeType(LPCWSTR path)
     if ((magic == 0x4550 && subsystemVersion == 0) || magic == 0x5A4D)
         return 2;
     return 0;
+}
+
+CString FindProgramFile(LPCWSTR command)
+{
+    CString name = command;
+    name.Trim();
+    name.Remove(L'"');
+    if (name.IsEmpty())
+        return CString();
+    auto existingFile = [](const CString& path) {
+        const DWORD attributes = ::GetFileAttributesW(path);
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return CString();
+        wchar_t full[MAX_PATH * 4] = {};
+        const DWORD got = ::GetFullPathNameW(path, static_cast<DWORD>(std::size(full)), full, nullptr);
+        return got && got < std::size(full) ? CString(full) : CString();
+    };
+    if (name.FindOneOf(L"\\/:") >= 0)
+        return existingFile(name);
+    // The order the system seeks a program started by a command line in.
+    if (GetPathExtension(name).IsEmpty() && name[name.GetLength() - 1] != L'.')
+        name += L".exe";
+    std::vector<CString> folders = {GetModuleFolder(), GetCurrentFolder(), GetSystemFolder(), GetWindowsFolder()};
+    const DWORD needed = ::GetEnvironmentVariableW(L"PATH", nullptr, 0);
+    if (needed > 0)
+    {
+        std::vector<wchar_t> path(needed + 1);
+        const DWORD got = ::GetEnvironmentVariableW(L"PATH", path.data(), needed + 1);
+        const CString list(path.data(), got <= needed ? static_cast<int>(got) : 0);
+        for (int start = 0; start <= list.GetLength();)
+        {
+            int end = list.Find(L';', start);
+            if (end < 0)
+                end = list.GetLength();
+            CString folder = list.Mid(start, end - start);
+            folder.Remove(L'"');
+            folder.Trim();
+            if (!folder.IsEmpty())
+                folders.push_back(folder);
+            start = end + 1;
+        }
+    }
+    for (CString folder : folders)
+    {
+        if (folder.IsEmpty())
+            continue;
+        AddBackslash(folder);
+        const CString found = existingFile(folder + name);
+        if (!found.IsEmpty())
+            return found;
+    }
+    return CString();
 }
 
 BOOL CreateFolderTree(LPCWSTR path)

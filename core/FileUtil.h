@@ -34,6 +34,12 @@ ULONGLONG GetPathFileSize(LPCWSTR path); // the first match; 0 when none
 int GetExeBinaryType(LPCWSTR path);      // GetBinaryTypeW's number, -1 for no executable
 // 1 a Windows program, 2 a console or MS-DOS program, 0 anything else.
 int GetExeType(LPCWSTR path);
+// The file the system starts for a program named at the start of a command line (quotes
+// around it allowed): a name with a folder or drive as it stands (relative to the current
+// folder); a bare name, ".exe" added when it has no extension, in the program's folder, the
+// current folder, the system folder, the Windows folder and then each folder of PATH.
+// The full path of the first existing file; empty when there is none.
+CString FindProgramFile(LPCWSTR command);
 // Creates the folder and every missing one above it; TRUE when it exists afterwards.
 BOOL CreateFolderTree(LPCWSTR path);
 // A new empty file with a unique name from the prefix (its first three characters) in the

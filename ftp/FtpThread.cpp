@@ -18,6 +18,13 @@
 namespace
 {
 std::atomic<unsigned> g_watchdogMs{kFtpWatchdogMs};
+std::atomic<FtpClock> g_watchdogClock{nullptr};
+
+ULONGLONG WatchdogNow()
+{
+    const FtpClock clock = g_watchdogClock.load();
+    return clock ? clock() : ::GetTickCount64();
+}
 std::atomic<int> g_liveWorkers{0};
 // Counts AbandonFtpOperations calls: a wait that sees it change since its start ends.
 unsigned g_abandonCount = 0;
@@ -205,6 +212,11 @@ void SetFtpWatchdogMs(unsigned ms)
     g_watchdogMs = ms ? ms : kFtpWatchdogMs;
 }
 
+void SetFtpWatchdogClock(FtpClock clock)
+{
+    g_watchdogClock = clock;
+}
+
 int GetLiveFtpWorkers()
 {
     return g_liveWorkers.load();
@@ -233,7 +245,7 @@ FtpRunResult RunFtpOperation(CFtpServerDlg& record, FtpWork work, CString* pErro
     const HCURSOR before = ::SetCursor(AfxGetSystemCursor(IDC_APPSTARTING));
     const unsigned watchdogMs = g_watchdogMs.load();
     const UINT_PTR watchdog = ::SetTimer(nullptr, 0, std::min(kTickMs, watchdogMs), &OnWatchdog);
-    DWORD lastMove = ::GetTickCount();
+    ULONGLONG lastMove = WatchdogNow();
     ULONGLONG lastDone = progress ? progress->done.load() : 0;
     bool ended = false;
     bool closing = false;
@@ -263,12 +275,12 @@ FtpRunResult RunFtpOperation(CFtpServerDlg& record, FtpWork work, CString* pErro
             if (done != lastDone)
             {
                 lastDone = done;
-                lastMove = ::GetTickCount();
+                lastMove = WatchdogNow();
             }
             if (tick && !progress->cancel.load() && !tick(*progress))
                 progress->cancel = true;
         }
-        timedOut = ::GetTickCount() - lastMove >= watchdogMs;
+        timedOut = WatchdogNow() - lastMove >= watchdogMs;
     }
     ::KillTimer(nullptr, watchdog);
     WatchdogTicks().erase(watchdog);

@@ -57,6 +57,10 @@ enum class FtpRunResult
 
 constexpr unsigned kFtpWatchdogMs = 60000;
 void SetFtpWatchdogMs(unsigned ms);
+// The clock the watchdog reads, in milliseconds: GetTickCount64 unless a test sets one of
+// its own (nullptr gives it back), which it then moves on to drive a time-out.
+using FtpClock = ULONGLONG (*)();
+void SetFtpWatchdogClock(FtpClock clock);
 
 // Shows failures itself (the error text, or 5202 on time-out) unless pError is given, which
 // then receives the text instead. With a progress, the watchdog counts the time since the

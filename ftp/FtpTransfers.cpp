@@ -15,12 +15,28 @@
 #include "res/OpenUrlRes.h"
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace
 {
 constexpr UINT kBlockBytes = 8192;
 constexpr int kBarEnd = 100;
+
+std::mutex g_blockHookLock;
+FtpBlockHook g_blockHook;
+
+// After each block a worker moved.
+void BlockMoved(const SFtpProgress& progress)
+{
+    FtpBlockHook hook;
+    {
+        std::lock_guard<std::mutex> guard(g_blockHookLock);
+        hook = g_blockHook;
+    }
+    if (hook)
+        hook(progress);
+}
 
 // The progress window of one transfer, fed from the watchdog's ticks.
 class CTransferWindow
@@ -120,6 +136,7 @@ BOOL CopyDown(CFtpLink& link, const CString& remote, const CString& temporary, S
                     break;
                 }
                 progress.done += read;
+                BlockMoved(progress);
             }
         }
         catch (CInternetException& e)
@@ -170,6 +187,7 @@ BOOL CopyUp(CFtpLink& link, const CString& local, const CString& temporary, cons
             }
             out->Write(block.data(), read);
             progress.done += read;
+            BlockMoved(progress);
         }
         out.reset(); // the server has the file once the transfer is closed
     }
@@ -325,4 +343,10 @@ FtpRunResult NewFtpFile(CFtpServerDlg& record, const CString& remoteFolder, cons
     return RunFtpOperation(record, [remote](CFtpLink& link, CString& error) {
         return CreateEmptyFtpFile(link, remote, error);
     });
+}
+
+void SetFtpBlockHook(FtpBlockHook hook)
+{
+    std::lock_guard<std::mutex> guard(g_blockHookLock);
+    g_blockHook = std::move(hook);
 }

@@ -15,6 +15,8 @@
 
 #include "framework/base/String.h"
 
+#include <functional>
+
 class CFtpServerDlg;
 
 // Whether Windows takes the name for a file.
@@ -26,3 +28,8 @@ FtpRunResult DownloadFtpFile(CFtpServerDlg& record, const CString& remotePath, c
 FtpRunResult UploadFtpFile(CFtpServerDlg& record, const CString& localPath, const CString& remoteFolder);
 // name: as typed; one that holds "/" or "\", or is "." or "..", is refused with a message.
 FtpRunResult NewFtpFile(CFtpServerDlg& record, const CString& remoteFolder, const CString& name);
+
+// Tests: called on a transfer's worker after each block it moved, with the transfer's
+// progress (nullptr: none), so that a test can hold the worker mid-way while it cancels.
+using FtpBlockHook = std::function<void(const SFtpProgress& progress)>;
+void SetFtpBlockHook(FtpBlockHook hook);

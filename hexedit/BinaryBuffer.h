@@ -132,8 +132,11 @@ public:
     void CloseUndoGroup(BOOL close);
     BOOL CanUndo() const { return m_undo.CanUndo(); }
     BOOL CanRedo() const { return m_undo.CanRedo(); }
-    void Undo();
-    void Redo();
+    // One group each. The answer is where the caret belongs afterwards, as the text buffer
+    // puts it: Undo at the start of the group's first edit, Redo after its last one (at a
+    // delete's offset); kNone when there was nothing to do.
+    UINT Undo();
+    UINT Redo();
     int GetUndoLimit() const { return m_undo.GetLimit(); }
     const CUndo& GetUndoLog() const { return m_undo; }
     int GetUndoPosition() const { return m_undo.GetUndoPosition(); }

@@ -75,8 +75,9 @@ CByteRuns CBinaryBuffer::RestoredRuns(const SUndoRecord& record, BYTE attribute)
     return {MakeMemoryRun(std::make_shared<const std::vector<BYTE>>(record.oldBytes), attribute)};
 }
 
-void CBinaryBuffer::Undo()
+UINT CBinaryBuffer::Undo()
 {
+    UINT caret = kNone;
     int position = m_undo.GetUndoPosition();
     while (position > 0)
     {
@@ -99,14 +100,17 @@ void CBinaryBuffer::Undo()
         record.written = FALSE;
         InvalidateWindow();
         NotifyViews(record.offset, record.length);
+        caret = record.offset;
         if (record.StartsGroup())
             break;
     }
     UpdateModifiedFromPositions();
+    return caret;
 }
 
-void CBinaryBuffer::Redo()
+UINT CBinaryBuffer::Redo()
 {
+    UINT caret = kNone;
     int position = m_undo.GetUndoPosition();
     while (position < m_undo.GetCount())
     {
@@ -136,11 +140,13 @@ void CBinaryBuffer::Redo()
         record.written = FALSE;
         InvalidateWindow();
         NotifyViews(record.offset, record.length);
+        caret = record.flags & UndoDelete ? record.offset : record.offset + record.length;
         m_undo.SetUndoPosition(++position);
         if (position < m_undo.GetCount() && m_undo.GetRecord(position).StartsGroup())
             break;
     }
     UpdateModifiedFromPositions();
+    return caret;
 }
 
 void CBinaryBuffer::UpdateModifiedFromPositions()

@@ -60,9 +60,9 @@ BEGIN_MESSAGE_MAP(CHexEditView, CView)
     ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
     ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
     ON_COMMAND(ID_EDIT_CLEAR, OnEditDelete)
-    ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, OnUpdateSelectionWritable)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, OnUpdateEditDelete)
     ON_COMMAND(ID_EDIT_DELETE, OnEditDelete)
-    ON_UPDATE_COMMAND_UI(ID_EDIT_DELETE, OnUpdateSelectionWritable)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_DELETE, OnUpdateEditDelete)
     ON_COMMAND(ID_EDIT_SELECT_ALL, OnEditSelectAll)
     ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateSelectAll)
     ON_COMMAND(ID_HEX_INSERT_MODE, OnInsertModeCommand)
@@ -638,7 +638,7 @@ void CHexEditView::ScrollRows(UINT code, BOOL moveCaret)
             SCROLLINFO info = {sizeof(info)};
             GetScrollInfo(SB_VERT, &info, SIF_TRACKPOS | SIF_POS);
             m_barShown[SB_VERT].info.nPos = info.nPos;
-            row = HexRowOfBarPos(MakeHexScrollBar(maxTop, step), maxTop, info.nTrackPos);
+            row = HexRowOfBarPos(MakeVertBar(maxTop), maxTop, info.nTrackPos);
         }
         break;
     case SB_TOP:
@@ -720,7 +720,7 @@ void CHexEditView::UpdateScrollBars()
         {
             if (TopRow() > maxTop)
                 SetTopRow(maxTop);
-            const SHexScrollBar bar = MakeHexScrollBar(maxTop, HexPageStep(m_layout));
+            const SHexScrollBar bar = MakeVertBar(maxTop);
             info.nMin = 0;
             info.nMax = bar.rangeMax;
             info.nPage = static_cast<UINT>(bar.page);
@@ -747,6 +747,14 @@ void CHexEditView::UpdateScrollBars()
         SetBarIfChanged(*this, SB_HORZ, info, total * m_layout.charWidth >= m_layout.clientWidth,
                         m_barShown[SB_HORZ], *m_pThumbPainter);
     }
+}
+
+SHexScrollBar CHexEditView::MakeVertBar(ULONGLONG maxTopRow) const
+{
+    // The bar runs along the client area's height, less its two arrows; its thumb is never
+    // shorter than the system's own thumb of a bar is wide.
+    const int track = m_layout.clientHeight - 2 * ::GetSystemMetrics(SM_CYVSCROLL);
+    return MakeHexScrollBar(maxTopRow, HexPageStep(m_layout), track, ::GetSystemMetrics(SM_CYVTHUMB));
 }
 
 void CHexEditView::OnVScroll(UINT nSBCode, UINT, CScrollBar*)

@@ -96,6 +96,13 @@ public:
     void DeleteRange(UINT start, UINT end);
     // Insert mode only: deletes the selection, the caret at its start.
     void DeleteSelection();
+    // The Delete key and command: the selection, else the byte at the caret; insert mode
+    // only (the data may change size only there). Where nothing can go, the status bar says
+    // why.
+    void DeleteForward();
+    // Whether DeleteForward removes anything: insert mode, writable, a selection or a byte
+    // at the caret.
+    BOOL CanDeleteForward() const;
     // Caret moves by dx bytes or nibbles and dy rows, within 0 and the length, scrolling a row
     // when it leaves the page; then placed.
     void MoveCaret(int dx, int dy);
@@ -110,6 +117,9 @@ public:
     // The insert-mode switch; switching on with ask puts the question first (string 5241).
     void SetInsertMode(BOOL insert, BOOL ask);
     BOOL IsWritable() const;
+    // The text (string id) the status bar shows of why the last key changed nothing; 0 once
+    // a key did something again.
+    UINT GetRefusal() const { return m_nRefusal; }
     // The cell of a client point; FALSE off the panes (HexLayout.h).
     BOOL HitTest(CPoint point, SHexHit& hit);
     // --- find (HexEditViewCommands.cpp, through hexedit/ByteSearch.h)
@@ -183,6 +193,8 @@ public:
     LOGFONTW m_logFont{};
     CFont m_font;
 
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnDestroy() override;
@@ -209,6 +221,9 @@ protected:
     // Commands (HexEditViewCommands.cpp).
     void OnEditUndo();
     void OnEditRedo();
+    // After an undo or redo: the caret at the place the buffer answered (kNone: where it
+    // was), the selection cleared, the place scrolled into view.
+    void ShowUndoneChange(UINT caret);
     void OnUpdateEditUndo(CCmdUI* pCmdUI);
     void OnUpdateEditRedo(CCmdUI* pCmdUI);
     void OnEditCopy();
@@ -219,6 +234,7 @@ protected:
     void OnSpecialCopy(UINT id);
     void OnUpdateHasSelection(CCmdUI* pCmdUI);
     void OnUpdateSelectionWritable(CCmdUI* pCmdUI);
+    void OnUpdateEditDelete(CCmdUI* pCmdUI);
     void OnUpdateEditPaste(CCmdUI* pCmdUI);
     void OnUpdateSelectAll(CCmdUI* pCmdUI);
     void OnInsertModeCommand();
@@ -270,6 +286,8 @@ private:
     CRect ClientArea() const;
     ULONGLONG TopRow() const { return m_nTopOffset / static_cast<ULONGLONG>(m_layout.bytesPerRow); }
     void SetTopRow(ULONGLONG row);
+    // The vertical bar's figures for the current layout, its thumb at least a thumb long.
+    SHexScrollBar MakeVertBar(ULONGLONG maxTopRow) const;
     // Places the system caret at the caret offset (only with the focus; hidden in the address
     // column, under a selection and where it does not lie wholly in the client area). While a
     // key's repaint is held (CHeldRepaint) only notes that the caret moved: the key's end
@@ -280,8 +298,20 @@ private:
     void PlaceCaret();
     void HideSystemCaret();
     void DestroySystemCaret();
+    // The characters typed into the view that wait in the queue, taken out of it.
+    std::vector<MSG> TakeTypedAhead();
     // Types one character (WM_CHAR without the checks).
     void TypeChar(UINT nChar);
+    // The caret moves by whole bytes, within 0 and the length; with moved, a caret that left
+    // the page scrolls it by a row. Then placed.
+    void StepCaret(LONGLONG bytes, BOOL moved);
+    // A key that changes nothing says why in the status bar (and beeps); the next key that
+    // does something takes the text away.
+    void ShowRefusal(UINT textId);
+    void ClearRefusal();
+    // Why Delete (forward) or Backspace would remove nothing here, as a text id; 0 when it
+    // removes something.
+    UINT DeleteRefusal(BOOL forward) const;
     // The selected bytes [start, start + count) copied out; FALSE when they cannot be read
     // or do not fit in memory (said to the user).
     BOOL ReadSelection(UINT& start, std::vector<BYTE>& bytes);
@@ -387,6 +417,7 @@ private:
     CRect m_heldRows;            // rows invalid while a repaint is held, not yet told
     // The byte whose high nibble was typed last (-1 none) and the undo position after it.
     LONGLONG m_nTypedByteOffset = -1;
+    UINT m_nRefusal = 0; // the text the status bar shows of the last refused key
     int m_nTypedUndoPosition = -1;
     CPageInfoSlot m_pageInfo;
 };

@@ -3,6 +3,7 @@
 // blocks, find, the context menu and the status panes.
 #include "hexedit/HexEditView.h"
 
+#include "editor/document/DocumentHost.h"
 #include "editor/document/QuilvernDoc.h"
 #include "editor/search/SearchFlag.h"
 #include "editor/view/TextViewHost.h"
@@ -151,18 +152,25 @@ BOOL CHexEditView::FindInRange(const void* text, UINT count, UINT from, UINT ran
 void CHexEditView::OnEditUndo()
 {
     if (m_pBuffer && m_pBuffer->CanUndo())
-        m_pBuffer->Undo();
-    m_nCaretOffset = std::min(m_nCaretOffset, GetDataLength());
-    NormalizeSelection();
-    RepaintNow();
+        ShowUndoneChange(m_pBuffer->Undo());
 }
 
 void CHexEditView::OnEditRedo()
 {
     if (m_pBuffer && m_pBuffer->CanRedo())
-        m_pBuffer->Redo();
+        ShowUndoneChange(m_pBuffer->Redo());
+}
+
+void CHexEditView::ShowUndoneChange(UINT caret)
+{
+    // The caret goes where the bytes changed and the page follows it, wherever the view was.
+    SetSelection(-1, -1);
+    if (caret != CBinaryBuffer::kNone)
+        m_nCaretOffset = caret;
     m_nCaretOffset = std::min(m_nCaretOffset, GetDataLength());
-    NormalizeSelection();
+    if (m_nCaretPane == PaneAddress || m_nCaretPane == PaneLowNibble)
+        m_nCaretPane = PaneHighNibble;
+    ScrollIntoView(m_nCaretOffset);
     RepaintNow();
 }
 
@@ -331,7 +339,7 @@ void CHexEditView::OnSpecialCopy(UINT id)
 
 void CHexEditView::OnEditDelete()
 {
-    DeleteSelection();
+    DeleteForward();
     RepaintNow();
 }
 
@@ -352,6 +360,11 @@ void CHexEditView::OnUpdateHasSelection(CCmdUI* pCmdUI)
 void CHexEditView::OnUpdateSelectionWritable(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(HasSelection() && m_bInsertMode && IsWritable());
+}
+
+void CHexEditView::OnUpdateEditDelete(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CanDeleteForward());
 }
 
 void CHexEditView::OnUpdateEditPaste(CCmdUI* pCmdUI)
@@ -533,11 +546,15 @@ void CHexEditView::OnFindBoxExecute(NMHDR*, LRESULT* pResult)
 
 BOOL CHexEditView::AskGoToOffset(UINT current, UINT total, UINT& offset)
 {
+    // The dialog opens in the base it was last used in.
+    const CString settingsRoot = CDocumentHost::Current().GetSettingsKey();
     CGoToPos dialog(this);
     dialog.m_nCurrent = current;
     dialog.m_nTotal = total;
+    dialog.m_bHex = ReadSetting(HexEditSettings::GoToHexadecimal, settingsRoot);
     if (dialog.DoModal() != IDOK)
         return FALSE;
+    static_cast<void>(WriteSetting(HexEditSettings::GoToHexadecimal, dialog.m_bHex ? 1 : 0, settingsRoot));
     offset = dialog.m_nResult;
     return TRUE;
 }

@@ -3,13 +3,18 @@
 // switch, mouse selection with edge scrolling and the focus.
 #include "hexedit/HexEditView.h"
 
+#include "core/LocString.h"
 #include "framework/base/Exception.h"
+#include "framework/res/FrameworkRes.h"
+#include "framework/win/FrameWnd.h"
+#include "framework/win/WinApp.h"
 #include "hexedit/BinaryBuffer.h"
 #include "res/HexEditRes.h"
 #include "res/resource.h"
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 // --- the system caret
 
@@ -97,33 +102,77 @@ void CHexEditView::MoveCaret(int dx, int dy)
     if (m_nCaretPane == PaneAddress)
         return;
     const LONGLONG perRow = m_layout.bytesPerRow;
-    LONGLONG caret = m_nCaretOffset;
+    LONGLONG step = static_cast<LONGLONG>(dy) * perRow;
     if (m_nCaretPane == PaneChars)
-        caret += dx + static_cast<LONGLONG>(dy) * perRow;
-    else
+        step += dx;
+    else if (dx != 0)
     {
-        if (dx != 0)
-        {
-            const BOOL high = m_nCaretPane == PaneHighNibble;
-            m_nCaretPane = high ? PaneLowNibble : PaneHighNibble;
-            if (high && dx < 0)
-                caret = caret > 0 ? caret - 1 : 0;
-            else if (!high && dx > 0)
-                ++caret;
-        }
-        caret += static_cast<LONGLONG>(dy) * perRow;
+        const BOOL high = m_nCaretPane == PaneHighNibble;
+        m_nCaretPane = high ? PaneLowNibble : PaneHighNibble;
+        if (high && dx < 0)
+            step -= m_nCaretOffset > 0 ? 1 : 0;
+        else if (!high && dx > 0)
+            ++step;
     }
-    m_nCaretOffset = static_cast<UINT>(std::clamp<LONGLONG>(caret, 0, GetDataLength()));
-    if (dx != 0 || dy != 0)
+    StepCaret(step, dx != 0 || dy != 0);
+}
+
+void CHexEditView::StepCaret(LONGLONG bytes, BOOL moved)
+{
+    m_nCaretOffset = static_cast<UINT>(std::clamp<LONGLONG>(m_nCaretOffset + bytes, 0, GetDataLength()));
+    if (moved)
     {
         EnsureMetrics();
-        const ULONGLONG pageBytes = static_cast<ULONGLONG>(HexDataRowsOnPage(m_layout)) * perRow;
+        const ULONGLONG pageBytes = static_cast<ULONGLONG>(HexDataRowsOnPage(m_layout)) * m_layout.bytesPerRow;
         if (m_nCaretOffset < m_nTopOffset)
             ScrollRows(SB_LINEUP, FALSE);
         else if (m_nCaretOffset >= m_nTopOffset + pageBytes)
             ScrollRows(SB_LINEDOWN, FALSE);
     }
     UpdateCaret();
+}
+
+// --- why a key did nothing
+
+void CHexEditView::ShowRefusal(UINT textId)
+{
+    m_nRefusal = textId;
+    ::MessageBeep(MB_OK);
+    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()); frame && frame->m_hWnd)
+        frame->SetMessageText(LoadStringById(textId));
+}
+
+void CHexEditView::ClearRefusal()
+{
+    if (m_nRefusal == 0)
+        return;
+    m_nRefusal = 0;
+    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()); frame && frame->m_hWnd)
+        frame->SetMessageText(LoadStringById(AFX_IDS_IDLEMESSAGE));
+}
+
+UINT CHexEditView::DeleteRefusal(BOOL forward) const
+{
+    if (!IsWritable())
+        return IDS_HEX_READ_ONLY;
+    if (!m_bInsertMode)
+        return IDS_HEX_DELETE_NEEDS_INSERT;
+    if (HasSelection())
+        return 0;
+    return (forward ? m_nCaretOffset < GetDataLength() : m_nCaretOffset > 0) ? 0 : IDS_HEX_NOTHING_TO_DELETE;
+}
+
+BOOL CHexEditView::PreTranslateMessage(MSG* pMsg)
+{
+    // The Delete key reaches the Delete command, which is disabled where it can remove
+    // nothing: the status bar says why, and the key goes on as before.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_DELETE && m_pBuffer && ::GetKeyState(VK_SHIFT) >= 0 &&
+        ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_MENU) >= 0)
+    {
+        if (const UINT refusal = DeleteRefusal(TRUE))
+            ShowRefusal(refusal);
+    }
+    return CView::PreTranslateMessage(pMsg);
 }
 
 // --- editing
@@ -165,13 +214,62 @@ void CHexEditView::DeleteSelection()
     UpdateCaret();
 }
 
+BOOL CHexEditView::CanDeleteForward() const
+{
+    return (!m_hWnd || IsWindowEnabled()) && DeleteRefusal(TRUE) == 0;
+}
+
+void CHexEditView::DeleteForward()
+{
+    if (m_hWnd && !IsWindowEnabled())
+        return;
+    if (const UINT refusal = DeleteRefusal(TRUE))
+    {
+        ShowRefusal(refusal);
+        return;
+    }
+    ClearRefusal();
+    CHeldRepaint repaint(*this);
+    if (HasSelection())
+        DeleteSelection();
+    else
+        DeleteRange(m_nCaretOffset, m_nCaretOffset + 1);
+}
+
 void CHexEditView::SetInsertMode(BOOL insert, BOOL ask)
 {
-    if (insert && !m_bInsertMode && ask && AfxMessageBox(IDS_HEX_INSERT_MODE_PROMPT, MB_YESNO | MB_ICONQUESTION) != IDYES)
-        insert = FALSE;
+    if (insert && !m_bInsertMode && ask)
+    {
+        // Characters typed after Insert, before its question came, were meant for the data:
+        // they neither answer the question nor get lost. They are taken out of the queue
+        // first, so that the question has the keyboard before any key counts, and typed once
+        // the answer is Yes (the default: the switch was asked for); a No drops them.
+        const std::vector<MSG> typedAhead = TakeTypedAhead();
+        if (AfxMessageBox(IDS_HEX_INSERT_MODE_PROMPT, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1) != IDYES)
+            insert = FALSE;
+        else if (m_hWnd)
+            for (const MSG& msg : typedAhead)
+                ::PostMessageW(m_hWnd, WM_CHAR, msg.wParam, msg.lParam);
+    }
     m_bInsertMode = insert;
     if (m_hWnd && ::IsWindowVisible(m_hWnd))
         SetFocus();
+}
+
+std::vector<MSG> CHexEditView::TakeTypedAhead()
+{
+    std::vector<MSG> chars;
+    if (!m_hWnd)
+        return chars;
+    MSG msg;
+    while (::PeekMessageW(&msg, m_hWnd, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+    {
+        if (msg.message == WM_KEYDOWN)
+            ::TranslateMessage(&msg); // its character comes next in the queue
+        else if (msg.message == WM_CHAR)
+            chars.push_back(msg);
+    }
+    return chars;
 }
 
 // --- keys
@@ -197,16 +295,7 @@ void CHexEditView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         RepaintNow();
         return;
     case VK_DELETE:
-        if (m_bInsertMode && IsWritable())
-        {
-            CHeldRepaint repaint(*this);
-            if (HasSelection())
-                DeleteSelection();
-            else if (m_nCaretOffset < length)
-                DeleteRange(m_nCaretOffset, m_nCaretOffset + 1);
-            else
-                ::MessageBeep(MB_OK);
-        }
+        DeleteForward();
         return;
     default:
         CView::OnKeyDown(nChar, nRepCnt, nFlags);
@@ -215,6 +304,7 @@ void CHexEditView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
     // Only the rows the caret, the selection or a scroll changed are repainted, at the end.
     CHeldRepaint repaint(*this);
+    ClearRefusal();
 
     if (!shift)
         SetSelection(-1, -1);
@@ -222,7 +312,11 @@ void CHexEditView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         m_nSelAnchor = m_nSelEnd = m_nCaretOffset;
     if ((nChar == VK_HOME || nChar == VK_END) && m_nCaretPane == PaneLowNibble)
         m_nCaretPane = PaneHighNibble;
-    const BOOL inHex = m_nCaretPane == PaneHighNibble || m_nCaretPane == PaneLowNibble;
+    // Selecting goes by whole bytes in both panes: in the hexadecimal pane the caret keeps to
+    // the high nibble, and the selection ends where the caret stands, as in the character pane.
+    const BOOL byBytes = shift && (m_nCaretPane == PaneHighNibble || m_nCaretPane == PaneLowNibble);
+    if (byBytes)
+        m_nCaretPane = PaneHighNibble;
     LONGLONG end = -1;
     switch (nChar)
     {
@@ -254,7 +348,10 @@ void CHexEditView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         end = m_nCaretOffset;
         break;
     case VK_LEFT:
-        MoveCaret(-1, 0);
+        if (byBytes)
+            StepCaret(-1, TRUE);
+        else
+            MoveCaret(-1, 0);
         ScrollIntoView(m_nCaretOffset);
         end = m_nCaretOffset;
         break;
@@ -263,15 +360,16 @@ void CHexEditView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         end = m_nCaretOffset;
         break;
     case VK_RIGHT:
-    case VK_DOWN:
-        if (nChar == VK_RIGHT)
-        {
-            MoveCaret(1, 0);
-            ScrollIntoView(m_nCaretOffset);
-        }
+        if (byBytes)
+            StepCaret(1, TRUE);
         else
-            MoveCaret(0, 1);
-        end = std::min<LONGLONG>(m_nCaretOffset + (inHex ? 1 : 0), length);
+            MoveCaret(1, 0);
+        ScrollIntoView(m_nCaretOffset);
+        end = m_nCaretOffset;
+        break;
+    case VK_DOWN:
+        MoveCaret(0, 1);
+        end = m_nCaretOffset;
         break;
     }
     if (shift)
@@ -282,9 +380,15 @@ void CHexEditView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CHexEditView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    if ((m_hWnd && !IsWindowEnabled()) || !IsWritable())
-        return;
     (void)nRepCnt, (void)nFlags;
+    if ((m_hWnd && !IsWindowEnabled()) || !m_pBuffer)
+        return;
+    if (!IsWritable())
+    {
+        if (nChar == L'\b' || nChar >= L' ')
+            ShowRefusal(IDS_HEX_READ_ONLY);
+        return;
+    }
     TypeChar(nChar);
 }
 
@@ -297,29 +401,33 @@ void CHexEditView::TypeChar(UINT nChar)
     CHeldRepaint repaint(*this);
     if (nChar == L'\b')
     {
-        if (!m_bInsertMode)
+        if (const UINT refusal = DeleteRefusal(FALSE))
+        {
+            ShowRefusal(refusal);
             return;
+        }
+        ClearRefusal();
         if (HasSelection())
             DeleteSelection();
-        else if (m_nCaretOffset > 0)
+        else
         {
             --m_nCaretOffset;
             DeleteRange(m_nCaretOffset, m_nCaretOffset + 1);
             ScrollIntoView(m_nCaretOffset);
         }
-        else
-            ::MessageBeep(MB_OK);
         return;
     }
     const UINT length = GetDataLength();
-    if (!(m_nCaretOffset < length || (m_nCaretOffset == length && m_bInsertMode)))
+    if (m_nCaretPane == PaneAddress)
     {
-        ::MessageBeep(MB_OK);
+        ShowRefusal(IDS_HEX_ADDRESS_COLUMN);
         return;
     }
-    SetSelection(-1, -1);
-    if (m_nCaretPane == PaneAddress)
+    if (!(m_nCaretOffset < length || (m_nCaretOffset == length && m_bInsertMode)))
+    {
+        ShowRefusal(IDS_HEX_END_NEEDS_INSERT);
         return;
+    }
     const UINT at = m_nCaretOffset;
     BYTE value = static_cast<BYTE>(nChar & 0xFF);
     BOOL insert = m_bInsertMode;
@@ -334,7 +442,7 @@ void CHexEditView::TypeChar(UINT nChar)
             digit = static_cast<int>(nChar - L'A' + 10);
         if (digit < 0)
         {
-            ::MessageBeep(MB_OK);
+            ShowRefusal(IDS_HEX_NOT_A_DIGIT);
             return;
         }
         const BYTE old = at < length ? m_pBuffer->GetByte(at) : 0;
@@ -346,6 +454,8 @@ void CHexEditView::TypeChar(UINT nChar)
             insert = FALSE; // the low nibble completes the byte the high one began
         }
     }
+    ClearRefusal();
+    SetSelection(-1, -1);
     // The low nibble typed right after the high one finishes the same byte: one undo step.
     const BOOL sameByte = m_nCaretPane == PaneLowNibble && m_nTypedByteOffset == static_cast<LONGLONG>(at) &&
                           m_nTypedUndoPosition == m_pBuffer->GetUndoPosition();

@@ -167,13 +167,21 @@ namespace
 constexpr ULONGLONG kBarLimit = 1ull << 30;
 }
 
-SHexScrollBar MakeHexScrollBar(ULONGLONG maxTopRow, ULONGLONG pageRows)
+SHexScrollBar MakeHexScrollBar(ULONGLONG maxTopRow, ULONGLONG pageRows, int trackPixels, int minThumbPixels)
 {
     SHexScrollBar bar;
     pageRows = std::max<ULONGLONG>(1, pageRows);
     bar.factor = maxTopRow / kBarLimit + 1;
     bar.maxPos = static_cast<int>((maxTopRow + bar.factor - 1) / bar.factor);
-    bar.page = static_cast<int>(std::max<ULONGLONG>(1, pageRows / bar.factor));
+    ULONGLONG page = std::max<ULONGLONG>(1, pageRows / bar.factor);
+    if (minThumbPixels > 0 && trackPixels > minThumbPixels)
+    {
+        // The system draws a thumb of track x page / (maxPos + page) pixels.
+        const ULONGLONG room = static_cast<ULONGLONG>(trackPixels - minThumbPixels);
+        const ULONGLONG least = (static_cast<ULONGLONG>(minThumbPixels) * bar.maxPos + room - 1) / room;
+        page = std::min(std::max(page, least), kBarLimit / 2 - 1);
+    }
+    bar.page = static_cast<int>(page);
     bar.rangeMax = bar.maxPos + bar.page - 1;
     return bar;
 }

@@ -86,6 +86,9 @@ BOOL HexHitTest(const SHexLayout& layout, UINT topOffset, int x, int y, SHexHit&
 // The vertical scroll bar of a view whose top row may go from 0 to maxTopRow, a page being
 // pageRows rows. Row counts beyond the bar's signed range are scaled into it: each bar unit
 // then stands for `factor` rows, and the bar's last position stands for maxTopRow exactly.
+// Given the bar's track (the pixels between its arrows) and a least thumb length, the page
+// in bar units grows until the system draws the thumb at least that long: in a long file a
+// page of rows would make a thumb too thin to see or grip. Positions keep their rows.
 struct SHexScrollBar
 {
     ULONGLONG factor = 1; // rows per bar unit
@@ -93,6 +96,7 @@ struct SHexScrollBar
     int page = 1;         // bar units of a page
     int rangeMax = 0;     // the bar's range is 0..rangeMax (maxPos + page - 1)
 };
-SHexScrollBar MakeHexScrollBar(ULONGLONG maxTopRow, ULONGLONG pageRows);
+SHexScrollBar MakeHexScrollBar(ULONGLONG maxTopRow, ULONGLONG pageRows, int trackPixels = 0,
+                               int minThumbPixels = 0);
 int HexBarPosOfRow(const SHexScrollBar& bar, ULONGLONG maxTopRow, ULONGLONG row);
 ULONGLONG HexRowOfBarPos(const SHexScrollBar& bar, ULONGLONG maxTopRow, int pos);

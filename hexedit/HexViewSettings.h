@@ -53,6 +53,8 @@ inline constexpr SSetting BytePerRow = IntSetting(kHexSettingsSection, L"BytePer
 inline constexpr SSetting ShowAddress = BoolSetting(kHexSettingsSection, L"ShowAddress", true);
 inline constexpr SSetting ShowHexAddress = BoolSetting(kHexSettingsSection, L"ShowHexAddress", false);
 inline constexpr SSetting Font = BinarySetting(kHexSettingsSection, L"Font", sizeof(LOGFONTW));
+// The base the Go To Offset dialog was last used in: 1 hexadecimal, 0 decimal.
+inline constexpr SSetting GoToHexadecimal = BoolSetting(kHexSettingsSection, L"GoToHexadecimal", false);
 }
 
 SHexColors DefaultHexColors();

@@ -4,6 +4,7 @@
 
 #include "core/DpiScaler.h"
 #include "core/LocString.h"
+#include "core/ProgramHelp.h"
 #include "framework/gdi/DrawnText.h"
 #include "framework/gdi/Gdi.h"
 
@@ -654,20 +655,8 @@ void CPPMessageBoxTemplate::OnCommand(int id)
     switch (id)
     {
     case IDHELP:
-    {
-        wchar_t path[MAX_PATH] = {};
-        ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-        CString helpFile = path;
-        const int dot = helpFile.ReverseFind(L'.');
-        if (dot > helpFile.ReverseFind(L'\\'))
-            helpFile = helpFile.Left(dot);
-        helpFile += L".hlp";
-        if (m_params.helpContext != 0)
-            ::WinHelpW(m_hwnd, helpFile, HELP_CONTEXT, m_params.helpContext);
-        else
-            ::WinHelpW(m_hwnd, helpFile, HELP_PARTIALKEY, reinterpret_cast<ULONG_PTR>(L""));
+        ShowProgramHelp(m_hwnd, m_params.helpContext);
         return;
-    }
     case IDREPORT:
         if (m_params.reportMessage != 0 && m_params.owner)
             ::SendMessageW(m_params.owner, m_params.reportMessage, 0, 0);

@@ -5,6 +5,8 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstdarg>
+#include <vector>
 
 namespace
 {
@@ -242,6 +244,16 @@ void CPPToolTip::OnRelayedMouseMove(const MSG& message)
     if (m_parent)
         ::ScreenToClient(m_parent, &client);
 
+    if (m_debugMode)
+    {
+        // The tip describes the window under the mouse instead of a tool's text.
+        PPToolTipInfo info;
+        info.text = DebugInformationAt(client);
+        m_displayed.window = nullptr;
+        m_displayed.info = PPToolTipInfo();
+        RequestShow(m_hWnd, info, 0, true);
+        return;
+    }
     if (!IsOverTip(screen) || (m_displayed.info.behaviour & PPTOOLTIP_TRACKING_MOUSE))
     {
         HWND window = nullptr;
@@ -281,6 +293,24 @@ void CPPToolTip::OnRelayedMouseMove(const MSG& message)
         StartHiding();
 }
 
+HWND CPPToolTip::WindowAt(POINT screen) const
+{
+    HWND under = windowFromPoint(screen);
+    if (!under)
+        return nullptr;
+    HWND parent = ::GetParent(under);
+    wchar_t name[32] = {};
+    if (parent)
+        ::GetClassNameW(parent, name, 32);
+    // The edit box of a drop-down combo box stands for its combo box.
+    if (_wcsicmp(name, L"combobox") == 0 && (::GetWindowLongW(parent, GWL_STYLE) & 0x0F) == CBS_DROPDOWN)
+        return parent;
+    CPoint inside = screen;
+    ::ScreenToClient(under, &inside);
+    HWND child = ::ChildWindowFromPoint(under, inside);
+    return child ? child : under;
+}
+
 bool CPPToolTip::FindTool(POINT clientOfParent, HWND& window, PPToolTipInfo& info) const
 {
     CPoint screen = clientOfParent;
@@ -289,21 +319,8 @@ bool CPPToolTip::FindTool(POINT clientOfParent, HWND& window, PPToolTipInfo& inf
     HWND under = windowFromPoint(screen);
     if (!under || !::GetParent(under))
         return false;
-    HWND tool = under;
-    HWND parent = ::GetParent(under);
-    wchar_t name[32] = {};
-    ::GetClassNameW(parent, name, 32);
-    if (_wcsicmp(name, L"combobox") == 0 && (::GetWindowLongW(parent, GWL_STYLE) & 0x0F) == CBS_DROPDOWN)
-        tool = parent;
-    else
-    {
-        CPoint inside = screen;
-        ::ScreenToClient(under, &inside);
-        HWND child = ::ChildWindowFromPoint(under, inside);
-        if (child)
-            tool = child;
-    }
-    if (!::IsWindowEnabled(tool))
+    HWND tool = WindowAt(screen);
+    if (!tool || !::IsWindowEnabled(tool))
         return false;
     auto found = m_tools.find(tool);
     if (found == m_tools.end() || found->second.empty())
@@ -325,6 +342,87 @@ bool CPPToolTip::FindTool(POINT clientOfParent, HWND& window, PPToolTipInfo& inf
             return true;
         }
     return false;
+}
+
+// --- debug information
+
+namespace
+{
+// One row of the information tables; the value cannot open a tag and is kept short.
+void AppendDebugRow(CString& html, LPCWSTR name, CString value)
+{
+    value.Replace(L'<', L'?');
+    if (value.GetLength() > 25)
+        value = value.Left(21) + L" ...";
+    CString row;
+    row.Format(L"<tr><td width=70 bgcolor=buttonface>%s</td><td width=130 bgcolor=window>%s</td></tr>", name,
+               static_cast<LPCWSTR>(value));
+    html += row;
+}
+
+CString ClassNameOf(HWND window)
+{
+    wchar_t name[256] = {};
+    ::GetClassNameW(window, name, 256);
+    return name;
+}
+
+CString TitleOf(HWND window)
+{
+    const int length = ::GetWindowTextLengthW(window);
+    std::vector<wchar_t> title(static_cast<size_t>(std::max(length, 0)) + 1, L'\0');
+    ::GetWindowTextW(window, title.data(), static_cast<int>(title.size()));
+    return title.data();
+}
+
+CString Formatted(LPCWSTR format, ...)
+{
+    CString text;
+    va_list args;
+    va_start(args, format);
+    text.FormatV(format, args);
+    va_end(args);
+    return text;
+}
+
+CString HandleText(HWND window)
+{
+    // Window handles carry 32 significant bits.
+    return Formatted(L"0x%08X", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(window)));
+}
+}
+
+CString CPPToolTip::DebugInformationAt(POINT clientOfParent) const
+{
+    CPoint screen = clientOfParent;
+    if (m_parent)
+        ::ClientToScreen(m_parent, &screen);
+    HWND window = WindowAt(screen);
+    if (!window)
+        return CString(); // nothing under the mouse: nothing to show
+    CRect rect;
+    ::GetWindowRect(window, &rect);
+    CString html = L"<table><tr><td><font color=darkblue>Window</font><table border=1>";
+    AppendDebugRow(html, L"Class name", ClassNameOf(window));
+    AppendDebugRow(html, L"Title", TitleOf(window));
+    AppendDebugRow(html, L"Handle", HandleText(window));
+    AppendDebugRow(html, L"Control ID", Formatted(L"%d", ::GetDlgCtrlID(window)));
+    AppendDebugRow(html, L"Styles", Formatted(L"0x%08X", static_cast<unsigned>(::GetWindowLongW(window, GWL_STYLE))));
+    AppendDebugRow(html, L"RECT", Formatted(L"(%d, %d)-(%d, %d)", rect.left, rect.top, rect.right, rect.bottom));
+    AppendDebugRow(html, L"Width", Formatted(L"%d", rect.Width()));
+    AppendDebugRow(html, L"Height", Formatted(L"%d", rect.Height()));
+    const auto tools = m_tools.find(window);
+    AppendDebugRow(html, L"Has Tooltip", tools != m_tools.end() && !tools->second.empty() ? L"Yes" : L"No");
+    html += L"</table></td><td><font color=darkblue>Window Owner</font><table border=1>";
+    HWND parent = ::GetParent(window);
+    AppendDebugRow(html, L"Class name", parent ? ClassNameOf(parent) : CString(L"N/A"));
+    AppendDebugRow(html, L"Title", parent ? TitleOf(parent) : CString(L"N/A"));
+    AppendDebugRow(html, L"Handle", HandleText(parent));
+    html += L"</table><br><font color=darkblue>Mouse Cursor</font><table border=1>";
+    AppendDebugRow(html, L"X", Formatted(L"%d", static_cast<int>(clientOfParent.x)));
+    AppendDebugRow(html, L"Y", Formatted(L"%d", static_cast<int>(clientOfParent.y)));
+    html += L"</table></td></tr></table>";
+    return html;
 }
 
 void CPPToolTip::ShowTipAtPoint(POINT point, const CString& text, HICON icon)

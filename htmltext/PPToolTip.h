@@ -125,6 +125,13 @@ public:
     void SetShadow(int dx, int dy, int darkness, BOOL blurred, int blurX, int blurY);
     void SetNotify(BOOL on);
     void SetRepaintOnRequest(BOOL on) { m_repaintOnRequest = on; }
+    // In debug mode every relayed mouse move asks, after the initial delay, for a tip that
+    // describes the window under the mouse (class, title, handle, id, styles, rectangle,
+    // whether it has tools, its parent and the mouse position) instead of a tool's text.
+    void SetDebugMode(BOOL on) { m_debugMode = on; }
+    // The page debug mode shows for a point in the parent's client coordinates; empty when no
+    // window lies under it.
+    CString DebugInformationAt(POINT clientOfParent) const;
 
     // --- the machine, for tests and the probe
     void OnTimer(UINT_PTR id) override;
@@ -132,6 +139,9 @@ public:
     int GetTransparency() const { return m_transparency; }
     const PPToolTipPlacement& GetPlacement() const { return m_placement; }
     const CPPHtmlDrawer& GetDrawer() const { return m_drawer; }
+    // The tip waiting to show, or showing: its tool window and text.
+    HWND GetPendingWindow() const { return m_pending.window; }
+    const CString& GetPendingText() const { return m_pending.info.text; }
     // The window's region (the balloon, with its shadow copy when there is one).
     HRGN GetRegion() const { return static_cast<HRGN>(m_windowRegion.Get()); }
     CRect GetBalloonBounds() const;
@@ -156,6 +166,8 @@ private:
     };
     void OnRelayedMouseMove(const MSG& message);
     bool IsOverTip(POINT screen) const;
+    // The window a tool would belong to under a screen point (disabled ones too), or null.
+    HWND WindowAt(POINT screen) const;
     bool FindTool(POINT clientOfParent, HWND& window, PPToolTipInfo& info) const;
     void RequestShow(HWND window, const PPToolTipInfo& info, int mode, bool withDelay);
     void StartHiding();
@@ -186,6 +198,7 @@ private:
     int m_blurX = 7;
     int m_blurY = 7;
     BOOL m_repaintOnRequest = TRUE;
+    BOOL m_debugMode = FALSE;
     HWND m_notifyWindow = nullptr;
 
     PendingTip m_pending;

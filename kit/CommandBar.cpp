@@ -444,8 +444,37 @@ void CXTPCommandBar::BuildNativeMenu()
 void CXTPCommandBar::PrepareNativeMenu(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
 {
     RecalcLayout();
-    OnUpdateCmdUI(pTarget ? pTarget : GetSite(), bDisableIfNoHndler);
+    CCmdTarget* target = pTarget ? pTarget : GetSite();
+    OnUpdateCmdUI(target, bDisableIfNoHndler);
+    UpdateSubmenus(target, bDisableIfNoHndler);
     BuildNativeMenu();
+}
+
+CXTPCommandBar::ItemsState CXTPCommandBar::UpdateSubmenus(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
+{
+    ItemsState state = ItemsState::None;
+    for (int i = 0; i < m_pControls->GetCount(); ++i)
+    {
+        CXTPControl* control = m_pControls->GetAt(i);
+        if (!control->IsVisible() || control->GetType() == xtpControlLabel)
+            continue;
+        CXTPCommandBar* child = control->GetCommandBar();
+        if (pTarget && child && control->GetType() == xtpControlPopup && !(control->GetFlags() & xtpFlagManualUpdate))
+        {
+            // What the submenu shows when it opens: its lists filled, its items updated.
+            child->RecalcLayout();
+            child->OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
+            const ItemsState items = child->UpdateSubmenus(pTarget, bDisableIfNoHndler);
+            // A submenu filled only as it opens keeps its state.
+            if (items != ItemsState::None)
+                control->SetEnabled(items == ItemsState::On);
+        }
+        if (control->GetEnabled())
+            state = ItemsState::On;
+        else if (state == ItemsState::None)
+            state = ItemsState::Off;
+    }
+    return state;
 }
 
 // --- CCmdUI of controls

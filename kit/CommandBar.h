@@ -111,7 +111,8 @@ public:
     // The control of an item of the native menu (by position), or null.
     CXTPControl* GetNativeItem(int nPos) const;
     // Runs the dynamic sizes, the update handlers of the target and rebuilds the menu: what
-    // a menu does each time it opens.
+    // a menu does each time it opens. A submenu is offered only while one of its items is:
+    // the items of the submenus are brought up to date too.
     void PrepareNativeMenu(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
 
     // A control for nID made as the command bars' site asks (WM_CREATE_BAR_CONTROL), else
@@ -121,6 +122,16 @@ public:
                                     LPCTSTR lpszCaption);
 
 protected:
+    enum class ItemsState
+    {
+        None, // no item that does something
+        Off,
+        On,
+    };
+    // Brings the submenus of the bar up to date (theirs first) and switches each off when all
+    // of its items are; whether any item of the bar is on.
+    ItemsState UpdateSubmenus(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
+
     // The window that receives the kit's requests (the command bars' site or the main window).
     CWnd* GetRequestSite() const;
     void DestroyNativeMenu();

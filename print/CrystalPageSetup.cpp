@@ -1,6 +1,8 @@
 #include "print/CrystalPageSetup.h"
 
 #include "core/LocMenu.h"
+#include "core/ProgramHelp.h"
+#include "editor/dialogs/DialogButtons.h"
 #include "editor/dialogs/InsertDateDlg.h"
 #include "framework/dialogs/CommonDialogs.h"
 #include "framework/dialogs/DataExchange.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <tuple>
 
 namespace
 {
@@ -69,6 +72,10 @@ COLORREF ActiveCaptionColour()
 {
     return ::GetSysColor(COLOR_ACTIVECAPTION);
 }
+
+// The message that asks a page for its help, and where the help ids of resources begin.
+constexpr UINT kCommandHelpMessage = 0x0365;
+constexpr DWORD kResourceHelpBase = 0x20000;
 }
 
 // --- CMarginEdit
@@ -104,9 +111,34 @@ void CCrystalPagePreview::DrawItem(LPDRAWITEMSTRUCT item)
     dc.Detach();
 }
 
+// --- what the pages share
+
+BEGIN_MESSAGE_MAP(CCrystalPageSetupPage, CLocPropertyPage)
+    ON_MESSAGE(kCommandHelpMessage, OnCommandHelp)
+END_MESSAGE_MAP()
+
 int CCrystalPageSetupPage::Say(UINT idPrompt)
 {
     return m_pSheet ? m_pSheet->m_owner.Say(idPrompt) : AfxMessageBox(idPrompt);
+}
+
+DWORD CCrystalPageSetupPage::GetHelpContext() const
+{
+    return kResourceHelpBase + m_nIDHelp;
+}
+
+LRESULT CCrystalPageSetupPage::OnCommandHelp(WPARAM, LPARAM)
+{
+    ShowProgramHelp(m_hWnd, GetHelpContext());
+    return TRUE;
+}
+
+void CCrystalPageSetupPage::SetUpButton(CXButton& button, CWnd* page, int id, int picture)
+{
+    if (button.m_hWnd || !button.SubclassDlgItem(id, page))
+        return;
+    if (picture >= 0)
+        button.SetIconByIndex(picture);
 }
 
 // --- Layout
@@ -145,6 +177,7 @@ BOOL CCrystalPageLayout::OnInitDialog()
     for (int i = 0; i < 9; ++i)
         m_edits[i].SubclassDlgItem(kMarginFields[i], this);
     m_picture.SubclassDlgItem(IDC_LAYOUT_PICTURE, this);
+    SetUpButton(m_printerButton, this, IDC_LAYOUT_PRINTER);
     CCrystalPageSetupPage::OnInitDialog();
     if (m_pPrinter)
         SetDlgItemText(IDC_LAYOUT_PRINTER_NAME, m_pPrinter->GetPrinterName());
@@ -284,6 +317,13 @@ END_MESSAGE_MAP()
 
 CCrystalPageContents::CCrystalPageContents() : CCrystalPageSetupPage(IDD_PAGE_CONTENTS) {}
 
+BOOL CCrystalPageContents::OnInitDialog()
+{
+    SetUpButton(m_fontButtons[0], this, IDC_CONTENT_PORTRAIT_FONT);
+    SetUpButton(m_fontButtons[1], this, IDC_CONTENT_LANDSCAPE_FONT);
+    return CCrystalPageSetupPage::OnInitDialog();
+}
+
 void CCrystalPageContents::DoDataExchange(CDataExchange* pDX)
 {
     for (const SOptionCheck& check : kContentChecks)
@@ -323,6 +363,22 @@ CCrystalPageHeadFoot::CCrystalPageHeadFoot(DWORD disableBit, DWORD separatorBit)
 
 BOOL CCrystalPageHeadFoot::OnInitDialog()
 {
+    // The code menus show the menu picture instead of a text.
+    const struct
+    {
+        int id;
+        int picture;
+    } buttons[9] = {{IDC_HF_DEFAULTS, -1},
+                    {IDC_HF_CODES_LEFT, CDialogButtons::kMenuPicture},
+                    {IDC_HF_CODES_CENTRE, CDialogButtons::kMenuPicture},
+                    {IDC_HF_CODES_RIGHT, CDialogButtons::kMenuPicture},
+                    {IDC_HF_TIME_CODES, CDialogButtons::kMenuPicture},
+                    {IDC_HF_DATE_CODES, CDialogButtons::kMenuPicture},
+                    {IDC_HF_FONT_LEFT, -1},
+                    {IDC_HF_FONT_CENTRE, -1},
+                    {IDC_HF_FONT_RIGHT, -1}};
+    for (int i = 0; i < 9; ++i)
+        SetUpButton(m_buttons[i], this, buttons[i].id, buttons[i].picture);
     CCrystalPageSetupPage::OnInitDialog();
     CheckDlgButton(IDC_HF_DISABLE, (m_pInfo->m_settings.Options & m_disableBit) ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_HF_DISABLE_SEPARATOR, (m_pInfo->m_settings.Options & m_separatorBit) ? BST_CHECKED : BST_UNCHECKED);
@@ -528,6 +584,11 @@ BOOL ChoosePartFont(HeaderFooterPart& part, CWnd* owner)
 
 // --- the sheet
 
+BEGIN_MESSAGE_MAP(CCrystalPageSetup, CLocPropertySheet)
+    ON_COMMAND(kPageSetupHelpCommand, OnHelp)
+    ON_MESSAGE(WM_HELP, OnHelpKey)
+END_MESSAGE_MAP()
+
 CCrystalPageSetup::CCrystalPageSetup(CCrystalPageInfo& owner, CWnd* parent)
     : CLocPropertySheet(IDS_PAGE_SETUP, parent), m_owner(owner), m_info(std::make_unique<CCrystalPageInfo>(nullptr, nullptr))
 {
@@ -562,4 +623,27 @@ void CCrystalPageSetup::TakeLines(SPrintSettings& settings) const
     CopyLine(settings.HeaderLine2, m_header.m_line[1]);
     CopyLine(settings.FooterLine1, m_footer.m_line[0]);
     CopyLine(settings.FooterLine2, m_footer.m_line[1]);
+}
+
+BOOL CCrystalPageSetup::OnInitDialog()
+{
+    const BOOL result = CLocPropertySheet::OnInitDialog();
+    for (auto [button, id, picture] : {std::tuple<CXButton*, int, int>{&m_okButton, IDOK, CDialogButtons::kOkPicture},
+                                       {&m_cancelButton, IDCANCEL, CDialogButtons::kCancelPicture}})
+        if (!button->m_hWnd && ::GetDlgItem(m_hWnd, id) && button->SubclassDlgItem(id, this))
+            button->SetIconByIndex(picture);
+    return result;
+}
+
+void CCrystalPageSetup::OnHelp()
+{
+    if (CPropertyPage* page = CPropertySheet::GetActivePage(); page && page->m_hWnd)
+        page->SendMessage(kCommandHelpMessage);
+}
+
+LRESULT CCrystalPageSetup::OnHelpKey(WPARAM, LPARAM)
+{
+    // F1 anywhere in the sheet is its Help command.
+    SendMessage(WM_COMMAND, kPageSetupHelpCommand);
+    return TRUE;
 }

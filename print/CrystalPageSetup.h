@@ -2,10 +2,12 @@
 // lengths, the printer, a small picture of the page), Content (fonts and options), Header
 // Text and Footer Text (the two lines of each band, edited as three aligned parts with their
 // fonts). The pages edit the sheet's own copies of the engine and its printer; the engine
-// takes them back only on OK (CCrystalPageInfo::PageSetup). User-interface thread only; a
-// length that does not parse keeps the sheet open on its field with a message.
+// takes them back only on OK (CCrystalPageInfo::PageSetup). Every push button is a themed
+// one; Help (the command or F1) opens the program's help at the active page. User-interface
+// thread only; a length that does not parse keeps the sheet open on its field with a message.
 #pragma once
 
+#include "controls/XButton.h"
 #include "core/LocDialogs.h"
 #include "framework/controls/Controls.h"
 #include "print/HeaderFooterLine.h"
@@ -41,15 +43,23 @@ class CCrystalPageSetup;
 // What every page of the sheet shares: the sheet's engine copy and printer.
 class CCrystalPageSetupPage : public CLocPropertyPage
 {
+    DECLARE_MESSAGE_MAP()
 public:
     using CLocPropertyPage::CLocPropertyPage;
     CCrystalPageInfo* m_pInfo = nullptr;
     CPrinterSettings* m_pPrinter = nullptr;
     CCrystalPageSetup* m_pSheet = nullptr;
 
+    // The help context of the page: its template's resource help id.
+    DWORD GetHelpContext() const;
+
 protected:
     // A message through the engine that opened the sheet.
     int Say(UINT idPrompt);
+    // The sheet's help command reaches the active page: it opens the program's help there.
+    LRESULT OnCommandHelp(WPARAM, LPARAM);
+    // Themes a push button of the page, with picture n of the shared strip (-1: none).
+    static void SetUpButton(CXButton& button, CWnd* page, int id, int picture = -1);
 };
 
 class CCrystalPageLayout : public CCrystalPageSetupPage
@@ -75,6 +85,7 @@ protected:
 
     CMarginEdit m_edits[9];
     CCrystalPagePreview m_picture;
+    CXButton m_printerButton;
 };
 
 class CCrystalPageContents : public CCrystalPageSetupPage
@@ -84,8 +95,11 @@ public:
     CCrystalPageContents();
 
 protected:
+    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnFont(UINT id);
+
+    CXButton m_fontButtons[2];
 };
 
 class CCrystalPageHeadFoot : public CCrystalPageSetupPage
@@ -122,6 +136,8 @@ protected:
 
     DWORD m_disableBit;
     DWORD m_separatorBit;
+    // Defaults, the five code menus and the three part fonts.
+    CXButton m_buttons[9];
 };
 
 class CCrystalPageHeader : public CCrystalPageHeadFoot
@@ -142,8 +158,12 @@ public:
 // Chooses a part's font in the font dialog; FALSE when cancelled.
 BOOL ChoosePartFont(HeaderFooterPart& part, CWnd* owner);
 
+// The Help command (also F1) of the sheet.
+constexpr UINT kPageSetupHelpCommand = 57670;
+
 class CCrystalPageSetup : public CLocPropertySheet
 {
+    DECLARE_MESSAGE_MAP()
 public:
     // Pages on copies of owner and its printer.
     explicit CCrystalPageSetup(CCrystalPageInfo& owner, CWnd* parent);
@@ -159,4 +179,14 @@ public:
 
     // The pages' header and footer lines into settings.
     void TakeLines(SPrintSettings& settings) const;
+
+    BOOL OnInitDialog() override;
+
+    CXButton m_okButton;
+    CXButton m_cancelButton;
+
+protected:
+    // Help goes to the active page, which knows what it is about.
+    void OnHelp();
+    LRESULT OnHelpKey(WPARAM, LPARAM);
 };

@@ -21,6 +21,16 @@
 #define IDS_TOOL_REFUSED_QUOTE 5179
 #define IDS_TOOL_REFUSED_SWITCHES 5180
 #define IDS_TOOL_REFUSED_QUOTING 5181
+// Why OK or Use Input/Output View is disabled, or which program a bare name runs.
+#define IDS_TOOL_HINT_DESCRIPTION 5182
+#define IDS_TOOL_HINT_COMMAND 5183
+#define IDS_TOOL_HINT_NOT_FOUND 5184
+#define IDS_TOOL_HINT_NOT_PROGRAM 5186
+#define IDS_TOOL_HINT_WINDOWS_PROGRAM 5187
+#define IDS_TOOL_HINT_FOUND 5189
+// What the Example adds below the line: variables without a value now, and the pause.
+#define IDS_TOOL_EXAMPLE_UNSET 5193
+#define IDS_TOOL_EXAMPLE_PAUSE 5205
 
 #define ID_OUTPUT_OVERWRITE 33506
 #define ID_OUTPUT_TEXT_FONT 33038
@@ -29,6 +39,10 @@
 #define ID_OUTPUT_INSERT_PATHS 33181
 #define ID_OUTPUT_INSERT_NAMES 33185
 #define ID_OUTPUT_IGNORED 33203
+// Ctrl+Break to the child's console (Ctrl+C does it too where nothing is selected).
+#define ID_PROCESS_INTERRUPT 33207
+// Ctrl+C: Copy over a selection, else the interrupt a console window's Ctrl+C gives.
+#define ID_OUTPUT_COPY_OR_INTERRUPT 33208
 // Sent by a pane to itself when a child whose output was captured ended.
 #define ID_OUTPUT_CAPTURE_TO_DOCUMENT 12
 
@@ -59,6 +73,7 @@
 #define IDC_TOOL_END_LINE 1009
 #define IDC_TOOL_NEW_DOCUMENT 1011
 #define IDC_TOOL_ONE_INSTANCE 1010
+#define IDC_TOOL_HINT 1195
 
 #define IDC_PAGE_TOOLS_LIST 1187
 #define IDC_PAGE_TOOLS_ADD 1186

@@ -6,9 +6,11 @@
 #include "search/FindTarget.h"
 
 #include "core/LocMenu.h"
+#include "core/LocString.h"
 #include "framework/base/AfxBase.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
+#include "hexedit/ByteValues.h"
 #include "kit/FocusOwner.h"
 #include "res/resource.h"
 
@@ -343,8 +345,10 @@ void CFindDialog::UpdateControls()
     BOOL readOnly = FALSE;
     BOOL atLastMatch = FALSE;
     CView* view = m_search.GetTargetView(nullptr);
+    bool readsByteValues = false;
     if (std::unique_ptr<CFindTarget> target = MakeFindTarget(view))
     {
+        readsByteValues = target->ReadsByteValues();
         const BOOL selection = target->HasSelection();
         if (!selection && scope == ScopeSelection)
         {
@@ -368,8 +372,35 @@ void CFindDialog::UpdateControls()
     EnableControl(this, IDC_FIND_REPLACE_ALL, hasText && !readOnly);
     EnableControl(this, IDC_FIND_REPLACE, hasText && find.Str() == m_search.m_cycle.text.Str() && atLastMatch &&
                                               scope != ScopeSelection && !readOnly);
+    ShowHowTextsRead(readsByteValues);
     if (focus && ::GetFocus() != focus && ::IsWindow(focus))
         ::SetFocus(focus);
+}
+
+void CFindDialog::ShowHowTextsRead(bool readsByteValues)
+{
+    // Where a list of byte values stands for the bytes, the labels say that it does.
+    readsByteValues = readsByteValues && !(m_pOptions && m_pOptions->IsChecked(IDC_FIND_REGEXP));
+    const struct
+    {
+        CHistoryCombo& box;
+        UINT label;
+        UINT textLabel;
+        UINT bytesLabel;
+    } boxes[] = {{m_findCombo, IDC_FIND_TEXT_LABEL, IDS_FIND_LABEL_TEXT, IDS_FIND_LABEL_BYTES},
+                 {m_replaceCombo, IDC_FIND_REPLACE_LABEL, IDS_FIND_REPLACE_LABEL_TEXT, IDS_FIND_REPLACE_LABEL_BYTES}};
+    for (const auto& entry : boxes)
+    {
+        CString text;
+        entry.box.GetWindowText(text);
+        std::vector<BYTE> values;
+        const bool bytes = readsByteValues && ParseByteValues(text, values);
+        const CString wanted = LoadStringById(bytes ? entry.bytesLabel : entry.textLabel);
+        CString shown;
+        GetDlgItemText(entry.label, shown);
+        if (shown != wanted)
+            SetDlgItemText(entry.label, wanted);
+    }
 }
 
 // --- the boxes

@@ -79,6 +79,9 @@ protected:
 
 private:
     void ShowExpressionMenu(UINT nButton);
+    // The labels of the find and replace boxes: "Find (bytes):" and "Replace With (bytes):"
+    // while the box lists byte values that the target reads as bytes, else the plain ones.
+    void ShowHowTextsRead(bool readsByteValues);
     BOOL IsChecked(CWnd* pDialog, UINT nID) const;
 
     CFindSearch m_search;

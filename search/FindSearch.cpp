@@ -16,6 +16,7 @@
 #include "framework/docview/Document.h"
 #include "framework/docview/View.h"
 #include "framework/win/WinApp.h"
+#include "hexedit/ByteValues.h"
 #include "res/resource.h"
 
 #include <algorithm>
@@ -240,9 +241,23 @@ void CFindSearch::FlushPendingRow()
 void CFindSearch::ReportNothingFound()
 {
     if (m_bStopped)
+    {
         ReportStopped();
-    else
-        Host().ShowMessage(LoadStringById(IDS_CANNOT_FIND_STRING), MB_OK);
+        return;
+    }
+    // In a binary document a list of byte values was searched as the bytes: the message
+    // names them, so that a text search is not mistaken for it.
+    std::vector<BYTE> values;
+    const std::unique_ptr<CFindTarget> target = MakeFindTarget(GetTargetView(nullptr));
+    if (target && target->ReadsByteValues() && !(m_request.flags & SearchRegExp) &&
+        ParseByteValues(m_request.findText, values))
+    {
+        CLocString message;
+        message.Format(IDS_FIND_CANNOT_FIND_BYTES, FormatByteValues(values).GetString());
+        Host().ShowMessage(message, MB_OK);
+        return;
+    }
+    Host().ShowMessage(LoadStringById(IDS_CANNOT_FIND_STRING), MB_OK);
 }
 
 void CFindSearch::ReportStopped()

@@ -90,6 +90,9 @@ public:
     // Why the last Search found nothing: 0 none (nothing there), 1 invalid expression,
     // 2 the expression was too complex and the search stopped.
     virtual int GetLastSearchFailure() const { return 0; }
+    // Whether plain find and replace texts that list byte values ("DE AD BE EF") stand for
+    // those bytes here (hexedit/ByteValues.h), as in a binary document.
+    virtual bool ReadsByteValues() const { return false; }
 };
 
 using FindTargetFactory = std::function<std::unique_ptr<CFindTarget>(CView&)>;

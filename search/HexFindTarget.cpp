@@ -4,6 +4,7 @@
 #include "editor/search/SearchFlag.h"
 #include "hexedit/BinaryBuffer.h"
 #include "hexedit/ByteSearch.h"
+#include "hexedit/ByteValues.h"
 #include "hexedit/HexCopyText.h"
 #include "hexedit/HexEditView.h"
 #include "search/FindTarget.h"
@@ -58,7 +59,7 @@ public:
                                        HexOffsetOf(blockStart), HexOffsetOf(blockEnd), flags, wrap, start, length);
         else
         {
-            const std::vector<BYTE> bytes = BytesOfText(what);
+            const std::vector<BYTE> bytes = SearchBytesOfText(what);
             found = m_view.FindInRange(bytes.data(), static_cast<UINT>(bytes.size()), HexOffsetOf(from),
                                        HexOffsetOf(blockStart), HexOffsetOf(blockEnd), flags, wrap, start, length);
         }
@@ -121,7 +122,11 @@ public:
     }
     CString FormatReplacement(const CString& replaceText, DWORD flags) const override
     {
-        return flags & SearchRegExp ? GetByteRegexSearch()->FormatReplacement(replaceText) : replaceText;
+        if (flags & SearchRegExp)
+            return GetByteRegexSearch()->FormatReplacement(replaceText);
+        // A list of byte values goes on as the text of those bytes, which Replace writes.
+        std::vector<BYTE> values;
+        return ParseByteValues(replaceText, values) ? TextOfBytes(values) : replaceText;
     }
     BOOL ReplaceSelection(const CString& text) override
     {
@@ -132,6 +137,7 @@ public:
         return TRUE;
     }
     int GetLastSearchFailure() const override { return m_failure; }
+    bool ReadsByteValues() const override { return true; }
 
 private:
     CHexEditView& m_view;

@@ -266,11 +266,9 @@ CMenu* CPageTemplate::PrepareMarkupMenu(CLocMenu& menu)
             key.QueryString(name, value);
             CString text;
             text.Format(L"%s = %s", name.GetString(), value.GetString());
-            // A '&' of a value would underline the next character.
-            text.Replace(L"&", L"&&");
             if (m_globalNames.empty())
                 globals->DeleteMenu(ID_MARKUP_GLOBAL_EMPTY, MF_BYCOMMAND);
-            globals->AppendMenu(MF_STRING, ID_MARKUP_GLOBAL_FIRST + m_globalNames.size(), text);
+            globals->AppendMenu(MF_STRING, ID_MARKUP_GLOBAL_FIRST + m_globalNames.size(), CMenu::ItemTextOf(text));
             m_globalNames.push_back(name);
         }
     }

@@ -103,7 +103,7 @@ QuilvernProcess::~QuilvernProcess()
     if (m_process && ::WaitForSingleObject(m_process.Get(), 0) == WAIT_TIMEOUT)
     {
         ::TerminateProcess(m_process.Get(), 1);
-        ::WaitForSingleObject(m_process.Get(), 10000);
+        ::WaitForSingleObject(m_process.Get(), qvtest::Patient(10000));
     }
     ::DeleteFileW(m_probeFile);
 }
@@ -168,23 +168,21 @@ HWND QuilvernProcess::FindMainWindow() const
 
 HWND QuilvernProcess::WaitUntilStarted(DWORD timeoutMs, DWORD pollMs)
 {
-    const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
-    while (::GetTickCount64() < deadline)
-    {
-        if (!m_process || ::WaitForSingleObject(m_process.Get(), 0) != WAIT_TIMEOUT)
-            return nullptr;
-        if (!m_mainWindow)
-            m_mainWindow = FindMainWindow();
-        if (m_mainWindow)
-        {
+    bool ended = false;
+    const bool started = WaitUntil(
+        [&] {
+            if (!m_process || ::WaitForSingleObject(m_process.Get(), 0) != WAIT_TIMEOUT)
+                return ended = true;
+            if (!m_mainWindow)
+                m_mainWindow = FindMainWindow();
+            if (!m_mainWindow)
+                return false;
             const ProbeReport report = Probe();
             const auto application = report.OfKind(L"application");
-            if (report.complete && !application.empty() && application.front().Get(L"started") == L"1")
-                return m_mainWindow;
-        }
-        ::Sleep(pollMs);
-    }
-    return nullptr;
+            return report.complete && !application.empty() && application.front().Get(L"started") == L"1";
+        },
+        timeoutMs, false, pollMs);
+    return started && !ended ? m_mainWindow : nullptr;
 }
 
 ProbeReport QuilvernProcess::Probe()
@@ -194,7 +192,7 @@ ProbeReport QuilvernProcess::Probe()
     ::DeleteFileW(m_probeFile);
     DWORD_PTR answer = 0;
     const UINT message = ::RegisterWindowMessageW(kProbeMessage);
-    if (!::SendMessageTimeoutW(m_mainWindow, message, 0, 0, SMTO_ABORTIFHUNG, 20000, &answer) || answer != 1)
+    if (!::SendMessageTimeoutW(m_mainWindow, message, 0, 0, SMTO_ABORTIFHUNG, Patient(20000), &answer) || answer != 1)
         return ProbeReport();
     return ParseProbeReport(Utf8ToWide(ReadBytes(m_probeFile)));
 }
@@ -209,10 +207,10 @@ int QuilvernProcess::WaitForExit(DWORD timeoutMs)
 {
     if (!m_process)
         return -1;
-    if (::WaitForSingleObject(m_process.Get(), timeoutMs) != WAIT_OBJECT_0)
+    if (::WaitForSingleObject(m_process.Get(), Patient(timeoutMs)) != WAIT_OBJECT_0)
     {
         ::TerminateProcess(m_process.Get(), 1);
-        ::WaitForSingleObject(m_process.Get(), 10000);
+        ::WaitForSingleObject(m_process.Get(), qvtest::Patient(10000));
         return -1;
     }
     DWORD code = 0;

@@ -53,14 +53,14 @@ public:
     // a period.
     bool Start(const CString& arguments, const CString& folder = CString());
     // The program's main window once start-up has finished (the probe says so, asked every
-    // pollMs); nullptr when that did not happen within the time or the program ended.
+    // pollMs); nullptr when that did not happen within Patient(timeoutMs) or the program ended.
     HWND WaitUntilStarted(DWORD timeoutMs = 60000, DWORD pollMs = 100);
     // The probe's report now; an incomplete, empty one when the program did not answer.
     ProbeReport Probe();
     // Posts WM_CLOSE to the main window.
     void Close();
-    // The exit code once the program ended; -1 when it did not end in time (it is then
-    // ended by force).
+    // The exit code once the program ended; -1 when it did not end within Patient(timeoutMs)
+    // (it is then ended by force).
     int WaitForExit(DWORD timeoutMs = 60000);
 
     HANDLE Process() const { return m_process.Get(); }
@@ -79,6 +79,7 @@ private:
     CString m_program;
 };
 
-// Runs the program with the argument text to its end; its exit code (-1 after the time).
+// Runs the program with the argument text to its end; its exit code (-1 after
+// Patient(timeoutMs)).
 int RunQuilvern(const CString& arguments, const CString& folder = CString(), DWORD timeoutMs = 60000);
 }

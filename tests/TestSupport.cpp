@@ -3,11 +3,12 @@
 #include <cstdio>
 
 #include "framework/base/File.h"
-#include "framework/base/FileFind.h"
 #include "framework/base/Handle.h"
+#include "framework/base/FileFind.h"
 #include "framework/gdi/Gdi.h"
 
 #include <shlobj.h>
+#include <tlhelp32.h>
 #include <winioctl.h>
 
 #include <atomic>
@@ -80,6 +81,41 @@ void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD) noexcept
 
 }
 
+DWORD Patient(DWORD ms)
+{
+    static const DWORD patience = [] {
+        wchar_t value[16] = {};
+        const DWORD length = ::GetEnvironmentVariableW(L"QV_TEST_PATIENCE", value, _countof(value));
+        const long read = length > 0 && length < _countof(value) ? wcstol(value, nullptr, 10) : 0;
+        return read > 0 ? static_cast<DWORD>(read) : 10u;
+    }();
+    const ULONGLONG scaled = static_cast<ULONGLONG>(ms) * patience;
+    return scaled >= INFINITE ? INFINITE - 1 : static_cast<DWORD>(scaled);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD ms, bool pump, DWORD pollMs)
+{
+    const ULONGLONG end = ::GetTickCount64() + Patient(ms);
+    while (!condition())
+    {
+        if (::GetTickCount64() >= end)
+            return condition();
+        if (!pump)
+        {
+            ::Sleep(pollMs);
+            continue;
+        }
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, pollMs, QS_ALLINPUT);
+    }
+    return true;
+}
+
 UINT_PTR After(UINT ms, std::function<void()> fn)
 {
     const UINT_PTR id = ::SetTimer(nullptr, 0, ms, &TimerProc);
@@ -91,6 +127,62 @@ void Cancel(UINT_PTR id)
 {
     ::KillTimer(nullptr, id);
     Timers().erase(id);
+}
+
+HWND ThreadWindowWith(int controlId)
+{
+    struct SFind
+    {
+        int id;
+        HWND found;
+    } search{controlId, nullptr};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND wnd, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<SFind*>(param);
+            if (::IsWindowVisible(wnd) && ::GetDlgItem(wnd, s->id))
+            {
+                s->found = wnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+namespace
+{
+// When the process was created; 0 when it cannot be asked (it has ended).
+ULONGLONG CreationTime(HANDLE process)
+{
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!process || !::GetProcessTimes(process, &created, &exited, &kernel, &user))
+        return 0;
+    return (ULONGLONG(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+}
+
+bool AChildProgramRuns()
+{
+    const CFileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot)
+        return false;
+    // A process names its parent by number, and a number is used again once its process
+    // ended: a program older than this one (a service the prefix's first program started)
+    // may name a parent whose number this one now has.
+    const ULONGLONG born = CreationTime(::GetCurrentProcess());
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    bool runs = false;
+    for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more && !runs; more = ::Process32NextW(snapshot.Get(), &entry))
+    {
+        if (entry.th32ParentProcessID != ::GetCurrentProcessId())
+            continue;
+        const CObjectHandle child(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
+        runs = CreationTime(child.Get()) >= born;
+    }
+    return runs;
 }
 
 HWND FocusWithin(HWND topLevel)
@@ -149,10 +241,7 @@ bool RunLinuxCommand(const std::string& command, std::string& output)
                           &process))
         return false;
     const CObjectHandle thread(process.hThread), shell(process.hProcess);
-    const DWORD end = ::GetTickCount() + 20000;
-    while (::GetFileAttributesW(result) == INVALID_FILE_ATTRIBUTES && ::GetTickCount() < end)
-        ::Sleep(20);
-    if (::GetFileAttributesW(result) == INVALID_FILE_ATTRIBUTES)
+    if (!WaitUntil([&] { return ::GetFileAttributesW(result) != INVALID_FILE_ATTRIBUTES; }, 20000))
         return false;
     output = ReadBytes(result);
     ::DeleteFileW(result);

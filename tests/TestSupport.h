@@ -18,14 +18,32 @@ inline void PrintTo(const CString& text, std::ostream* os)
 
 namespace qvtest
 {
+// A test waits for a condition, never for a time; the deadline of such a wait only bounds a
+// failure, and a loaded machine (a user's slow one) must never reach it. Tests name the time a
+// quiet machine needs at most: Patient gives what every wait allows instead, that time times
+// the patience, the environment variable QV_TEST_PATIENCE (10 unless set).
+DWORD Patient(DWORD ms);
+// Waits until the condition holds, looking every pollMs; whether it held within Patient(ms).
+// With pump, this thread's messages are answered meanwhile (timers, posted work).
+bool WaitUntil(const std::function<bool()>& condition, DWORD ms = 10000, bool pump = false, DWORD pollMs = 20);
+
 // Runs fn from a thread timer after ms milliseconds (once), also inside a modal loop or a
 // menu; the timers of one test run in the order they were set. Returns the timer's id.
 UINT_PTR After(UINT ms, std::function<void()> fn);
 // Forgets a timer that has not run yet.
 void Cancel(UINT_PTR id);
-// The keyboard focus of this thread's window topLevel. Test programs run side by side on one
-// desktop: when another one's window is activated this thread loses its focus, so topLevel is
-// made active again first and the dialog manager gives back the focus it kept.
+// Runs act with the window find gives, once it gives one: find is asked every 20 ms from a
+// thread timer (so also inside a modal loop or a menu). A window that has not come within
+// Patient(ms) fails the test, and act does not run.
+void WhenFound(std::function<HWND()> find, std::function<void(HWND)> act, DWORD ms = 10000);
+// A visible top-level window of this thread that has a child of that control id; nullptr if none.
+HWND ThreadWindowWith(int controlId);
+// Whether a program this test program started still runs. A check that nothing started a
+// program (which would have left a trace before it ended) waits until none runs.
+bool AChildProgramRuns();
+// The keyboard focus of this thread's window topLevel, made the active window first (a test
+// that showed another window of its own meanwhile took the activation; the dialog manager
+// gives back the focus it kept).
 HWND FocusWithin(HWND topLevel);
 
 // The pixels a button lacks to show its caption beside a picture iconWidth pixels wide (0 when

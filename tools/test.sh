@@ -6,28 +6,17 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QV_BUILD_DIR:-$root/build}
 "$root/tools/setup.sh"
 started=$SECONDS
-# The test prefix is made once, before ctest starts several programs at a time; Wine makes it
-# while the build runs, as it mostly waits.
-"$root/cmake/wine-run.sh" "$build/wineprefix" cmd /c exit 0 &
+# The template of the test programs' prefixes is made once, before ctest copies it for each
+# program; Wine makes it while the build runs, as it mostly waits.
+"$root/cmake/wine-run.sh" "$build/wineprefix-template" --prepare &
 prefix_made=$!
 QV_BUILD_DIR=$build "$root/tools/build.sh" || { wait $prefix_made || true; exit 1; }
 built=$SECONDS
 wait $prefix_made
-# The first Wine program of a run starts the prefix's desktop and services, which keep that
-# program's output open while they live: a small keeper with its output going nowhere is that
-# first program, and holds them for the whole run.
-ready="$build/desktop-keeper.ready"
-rm -f "$ready"
-"$root/cmake/wine-run.sh" "$build/wineprefix" "$build/tests/qv_desktop_keeper.exe" "Z:${ready//\//\\}" \
-    </dev/null >/dev/null 2>&1 &
-keeper=$!
-trap 'kill $keeper 2>/dev/null || true' EXIT
-for _ in $(seq 120); do [ -f "$ready" ] && break; sleep 0.5; done
 status=0
-# The test programs share one Wine desktop, where a window of one can take the activation from
-# another's at any moment; a program that fails is run once more before the run counts as
-# failed (its first failure stays in the log above the second run).
-ctest --test-dir "$build" --output-on-failure --repeat until-pass:2 --parallel "${QV_JOBS:-$(nproc)}" |
+# Every test program runs once, in a Wine prefix of its own (tests/test-prefixes.sh): a test
+# that fails fails the run.
+ctest --test-dir "$build" --output-on-failure --parallel "${QV_JOBS:-$(nproc)}" |
     tee "$build/ctest.log" ||
     status=$?
 tested=$SECONDS

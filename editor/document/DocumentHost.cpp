@@ -2,6 +2,8 @@
 
 #include "core/FileUtil.h"
 #include "core/LocString.h"
+#include "framework/docview/DocTemplate.h"
+#include "framework/docview/Document.h"
 #include "framework/ole/Ole.h"
 #include "editor/document/SaveAsDialog.h"
 #include "res/resource.h"
@@ -73,9 +75,17 @@ CString CDocumentHost::GetFileFilters()
     return LoadStringById(IDS_DOC_FILE_FILTERS);
 }
 
-BOOL CDocumentHost::AskSaveAsPath(CDocument*, const CString& initialPath, CString& path)
+BOOL CDocumentHost::AskSaveAsPath(CDocument* doc, const CString& initialPath, CString& path)
 {
-    CSaveAsDialog dialog(initialPath, GetFileFilters());
+    // A document of a file type of its own (a binary one) is offered as that type.
+    CString typeDescription;
+    CString typeExtension;
+    CString typePattern;
+    CDocTemplate* docTemplate = doc ? doc->GetDocTemplate() : nullptr;
+    if (docTemplate && docTemplate->GetDocString(typeDescription, CDocTemplate::filterName) &&
+        docTemplate->GetDocString(typeExtension, CDocTemplate::filterExt) && typeExtension.Left(1) == L".")
+        typePattern = L"*" + typeExtension;
+    CSaveAsDialog dialog(initialPath, GetFileFilters(), typeDescription, typePattern);
     if (dialog.DoModal() != IDOK)
         return FALSE;
     path = dialog.GetPathName();

@@ -68,6 +68,9 @@ public:
     // The folder the file browser shows (empty when there is none) and going to a folder there.
     virtual CString GetBrowserFolder() { return CString(); }
     virtual void OpenFolderInBrowser(const CString& folder) {}
+    // Where Save As proposes a document without a local path: the file browser's folder
+    // here; the program's host may know a better one (the last folder the user worked in).
+    virtual CString GetSaveAsFolder() { return GetBrowserFolder(); }
 
     // The filters of every open and save dialog of the program (description and pattern
     // pairs separated by "|"): the program answers the user's list of the File Types page;

@@ -288,7 +288,7 @@ BOOL CQuilvernDoc::SaveAs()
         initial = m_strPathName;
     else
     {
-        initial = host.GetBrowserFolder();
+        initial = host.GetSaveAsFolder();
         if (!initial.IsEmpty())
             AddBackslash(initial);
         initial += m_strTitle;

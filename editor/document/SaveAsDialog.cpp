@@ -4,16 +4,45 @@
 
 #include <commdlg.h>
 
-namespace
+CSaveAsDialog::CSaveAsDialog(const CString& initialPath, const CString& filters, const CString& typeDescription,
+                             const CString& typePattern)
+    : CFileDialogEx(FALSE, L"txt", initialPath,
+                    OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLESIZING | OFN_ENABLEHOOK,
+                    FiltersWithType(filters, typeDescription, typePattern))
 {
-// The file-name box of the explorer-style dialog.
-constexpr int kFileNameBox = 1148;
+    if (!typePattern.IsEmpty())
+        m_ofn.nFilterIndex = FilterIndexOf(FiltersWithType(filters, typeDescription, typePattern), typePattern);
 }
 
-CSaveAsDialog::CSaveAsDialog(const CString& initialPath, const CString& filters)
-    : CFileDialogEx(FALSE, L"txt", initialPath,
-                    OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLESIZING | OFN_ENABLEHOOK, filters)
+DWORD CSaveAsDialog::FilterIndexOf(const CString& filters, const CString& pattern)
 {
+    // The list is description and pattern pairs: every second item is a pattern.
+    DWORD index = 0;
+    int start = 0;
+    for (int item = 0; start <= filters.GetLength(); ++item)
+    {
+        const int bar = filters.Find(L'|', start);
+        const CString text = filters.Mid(start, (bar < 0 ? filters.GetLength() : bar) - start);
+        if (item % 2 == 1)
+        {
+            if (text.IsEmpty())
+                break;
+            ++index;
+            if (text.CompareNoCase(pattern) == 0)
+                return index;
+        }
+        if (bar < 0)
+            break;
+        start = bar + 1;
+    }
+    return 0;
+}
+
+CString CSaveAsDialog::FiltersWithType(const CString& filters, const CString& description, const CString& pattern)
+{
+    if (pattern.IsEmpty() || FilterIndexOf(filters, pattern) != 0)
+        return filters;
+    return description + L"|" + pattern + L"|" + filters;
 }
 
 CString CSaveAsDialog::ExtensionOfPattern(const CString& pattern)
@@ -47,9 +76,9 @@ void CSaveAsDialog::ApplyFilterExtension()
     CString ext = ExtensionOfPattern(pattern);
     ::SendMessageW(m_hWndExplorer, CDM_SETDEFEXT, 0, reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(ext)));
 
+    HWND edit = GetFileNameEdit();
     wchar_t name[257] = {};
-    ::GetDlgItemTextW(m_hWndExplorer, kFileNameBox, name, 256);
-    if (!name[0])
+    if (!edit || !::GetWindowTextW(edit, name, 256))
         return;
     CString path = name;
     int dot = path.ReverseFind(L'.');
@@ -58,5 +87,5 @@ void CSaveAsDialog::ApplyFilterExtension()
         path = path.Left(dot);
     path += L".";
     path += ext;
-    ::SetDlgItemTextW(m_hWndExplorer, kFileNameBox, path);
+    ProposeFileName(path);
 }

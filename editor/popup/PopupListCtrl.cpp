@@ -168,7 +168,9 @@ void CPopupListCtrl::SelectBestMatch(LPCTSTR lpszPrefix)
     }
     if (count == 0)
         return;
-    SetItemState(best, LVIS_SELECTED, LVIS_SELECTED);
+    // The list moves Up and Down from its focused item, not from the selected one: both go to
+    // the match, or the first Up would start from nowhere and the first Down from the top.
+    SetItemState(best, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     EnsureVisible(best, FALSE);
 }
 

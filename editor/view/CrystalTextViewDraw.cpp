@@ -330,7 +330,9 @@ void CCrystalTextView::PaintTextLine(CDC* pDC, const CRect& rect, int line)
         }
         else
         {
-            state = 0;
+            // A row without characters has no runs, but the state goes on through it: an
+            // empty line inside a block comment leaves the comment open for the lines below.
+            state = ColourRow(state, line, row, nullptr, nullptr);
         }
         if (row == rows - 1 && ended)
             SetLineEndState(line, state);

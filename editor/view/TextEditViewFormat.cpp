@@ -62,7 +62,8 @@ void CTextEditView::OnEncoding(UINT id)
 void CTextEditView::OnUpdateEncoding(CCmdUI* pCmdUI)
 {
     CCrystalTextBuffer* buffer = GetTextBuffer();
-    pCmdUI->Enable(TRUE);
+    // Another encoding is a change of the document, to be saved: not of a read-only one.
+    pCmdUI->Enable(CanEdit());
     pCmdUI->SetRadio(buffer && EncodingOfCommand(pCmdUI->m_nID) == buffer->GetEncoding());
 }
 

@@ -189,12 +189,18 @@ void CTextEditView::OnListTemplates()
 
 void CTextEditView::OnUpdateListKeywords(CCmdUI* pCmdUI)
 {
+    // The lists insert what is chosen.
     CSyntaxColoring* syntax = GetSyntaxColoring();
-    pCmdUI->Enable(syntax && (!syntax->m_aKeywords[0].empty() || !syntax->m_aKeywords[1].empty()));
+    pCmdUI->Enable(CanEdit() && syntax && (!syntax->m_aKeywords[0].empty() || !syntax->m_aKeywords[1].empty()));
 }
 
 void CTextEditView::OnUpdateListTemplates(CCmdUI* pCmdUI)
 {
+    if (!CanEdit())
+    {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
     CTextViewHost& host = CTextViewHost::Current();
     host.EnsureTemplatesLoaded();
     const CString path = GetDocument() ? GetDocument()->GetPathName() : CString();

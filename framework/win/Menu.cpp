@@ -55,6 +55,14 @@ CMenu* CMenu::FromHandle(HMENU hMenu)
         hMenu, [](CMenu* p, HMENU h) { p->m_hMenu = h; p->m_owned = false; }, [](CMenu* p) { p->Detach(); });
 }
 
+CString CMenu::ItemTextOf(LPCTSTR text)
+{
+    CString item = text ? text : L"";
+    item.Replace(L"&", L"&&");
+    item.Replace(L'\t', L' ');
+    return item;
+}
+
 int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const
 {
     int n = ::GetMenuStringW(m_hMenu, nIDItem, nullptr, 0, nFlags);

@@ -32,6 +32,10 @@ public:
     HMENU Detach();
     BOOL DestroyMenu();
     static CMenu* FromHandle(HMENU hMenu);
+    // The item text that shows text as it stands, for user data (a document's title, a stored
+    // value): each '&' doubled, so that no letter is underlined and no ampersand lost, and each
+    // tab a blank, so that nothing moves into the shortcut column.
+    static CString ItemTextOf(LPCTSTR text);
 
     // --- items
     UINT GetMenuItemCount() const { return static_cast<UINT>(::GetMenuItemCount(m_hMenu)); }

@@ -66,7 +66,7 @@ void WhenDialogShows(const wchar_t* caption, std::function<void(HWND)> action, U
 {
     g_dialogWait.caption = caption;
     g_dialogWait.action = std::move(action);
-    g_dialogWait.deadline = ::GetTickCount() + timeoutMs;
+    g_dialogWait.deadline = ::GetTickCount() + qvtest::Patient(timeoutMs);
     ::SetTimer(nullptr, 0, 20, &PollForDialog);
 }
 

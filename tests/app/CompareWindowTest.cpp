@@ -1,8 +1,9 @@
 // The comparison window on the program's real template, in hidden frames: comparisons of
 // small file and folder pairs (results, fillers, numbers, colours painted into a memory
-// bitmap, block values), the navigation between change blocks, the sides' loads (copies of
-// open documents, drops, the placeholder) and the side views' scrolling, carets, margins,
-// commands and tab texts.
+// bitmap, block values), the navigation between change blocks and the count of changes, the
+// sides' loads (copies of open documents, drops, the placeholder, the browse menu) and the
+// side views' scrolling, carets, margins, commands (no editing command on a side) and tab
+// texts.
 #include "AppTestSupport.h"
 #include "SaveFilesDialogSupport.h"
 
@@ -18,12 +19,18 @@
 #include "framework/gdi/Gdi.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/CmdUI.h"
+#include "kit/Control.h"
+#include "kit/PopupBar.h"
+#include "kit/res/DockingRes.h"
 #include "kit/KitMessages.h"
 #include "res/resource.h"
 
 #include <shlobj.h>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace apptest
 {
@@ -307,21 +314,23 @@ TEST_F(CompareWindowTest, NextAndPreviousChangeMoveBothCaretsBetweenBlocks)
     CDiffView* form = FormOf(doc);
     CDiffTextView* left = Side(doc, FALSE);
     CDiffTextView* right = Side(doc, TRUE);
+    // Each stop of the navigation is one change; the form names the one the caret is in.
     const struct
     {
         int from;
         BOOL forward;
         int to;
+        const wchar_t* summary;
     } cases[] = {
-        {0, TRUE, 1},  // into the first block
-        {1, TRUE, 4},  // inside a block, the rest of it is skipped
-        {2, TRUE, 4},
-        {4, TRUE, 6},  // from the left side's block to the right side's
-        {6, TRUE, 6},  // no block below: nothing moves
-        {6, FALSE, 4}, // the last row of the block above
-        {5, FALSE, 4},
-        {4, FALSE, 2},
-        {2, FALSE, 2}, // inside the first block: nothing above it
+        {0, TRUE, 1, L"Change 1 of 3"},  // into the first block
+        {1, TRUE, 4, L"Change 2 of 3"},  // inside a block, the rest of it is skipped
+        {2, TRUE, 4, L"Change 2 of 3"},
+        {4, TRUE, 6, L"Change 3 of 3"},  // from the left side's block to the right side's
+        {6, TRUE, 6, L"Change 3 of 3"},  // no block below: nothing moves
+        {6, FALSE, 4, L"Change 2 of 3"}, // the last row of the block above
+        {5, FALSE, 4, L"Change 2 of 3"},
+        {4, FALSE, 2, L"Change 1 of 3"},
+        {2, FALSE, 2, L"Change 1 of 3"}, // inside the first block: nothing above it
     };
     for (const auto& c : cases)
     {
@@ -330,7 +339,13 @@ TEST_F(CompareWindowTest, NextAndPreviousChangeMoveBothCaretsBetweenBlocks)
         form->SendMessage(WM_COMMAND, c.forward ? ID_COMPARE_NEXT_CHANGE : ID_COMPARE_PREV_CHANGE);
         EXPECT_EQ(c.to, left->GetCaretTextPos().y) << c.from << (c.forward ? " down" : " up");
         EXPECT_EQ(c.to, right->GetCaretTextPos().y) << c.from << (c.forward ? " down" : " up");
+        EXPECT_EQ(CString(c.summary), form->DescribeChanges()) << c.from << (c.forward ? " down" : " up");
     }
+    // Between changes the form tells how many there are.
+    left->SetCaretTextPos(CPoint(0, 3));
+    right->SetCaretTextPos(CPoint(0, 3));
+    left->SetFocus();
+    EXPECT_EQ(CString(L"3 changes"), form->DescribeChanges());
 }
 
 TEST_F(CompareWindowTest, TheButtonsFollowTheBoxesTheResultsAndTheCaret)
@@ -456,11 +471,221 @@ TEST_F(CompareWindowTest, ADroppedFileLoadsIntoItsSideAndTheTwinShowsItsOwnTextA
     ::GlobalUnlock(drop);
     Side(doc, FALSE)->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop));
 
+    // The twin read its file again, without the fillers of the old comparison, and the new
+    // pair was compared at once.
     EXPECT_EQ(path, doc->GetLeft()->GetPathName());
-    EXPECT_EQ(CString(L"dropped"), Text(doc->GetLeft()));
-    EXPECT_EQ(CString(L"a|X|b"), Text(doc->GetRight())); // fillers gone
-    EXPECT_EQ(nullptr, doc->GetRight()->m_pResult);
-    EXPECT_FALSE(Side(doc, TRUE)->ShowsComparison());
+    EXPECT_EQ(CString(L"dropped||"), Text(doc->GetLeft()));
+    EXPECT_EQ(CString(L"a|X|b"), Text(doc->GetRight()));
+    EXPECT_EQ("100", Statuses(doc->GetLeft()->m_pResult));
+    EXPECT_EQ("122", Statuses(doc->GetRight()->m_pResult));
+}
+
+// The user sets the sides one by one, by a typed path and Enter, by the box's list or by the
+// browse menu's file: once both are set they are compared, without F5. A path that cannot be
+// read is said so and stays in the box to be mended.
+TEST_F(CompareWindowTest, TheSidesAreComparedOnceTheUserHasSetBoth)
+{
+    const CString a = MakeFile(L"a.txt", "x\r\ny\r\n");
+    const CString b = MakeFile(L"b.txt", "x\r\nY\r\n");
+    const auto enter = [](CDiffComboBox& box, const CString& text) {
+        box.SetWindowText(text);
+        MSG msg{box.m_hWnd, WM_KEYDOWN, VK_RETURN, 0};
+        return box.PreTranslateMessage(&msg);
+    };
+    {
+        CDiffDoc* doc = NewComparison();
+        CDiffView* form = FormOf(doc);
+        ASSERT_NE(nullptr, form);
+        EXPECT_TRUE(enter(form->GetBox(FALSE), a));
+        EXPECT_EQ(a, doc->GetLeft()->GetPathName());
+        EXPECT_EQ(nullptr, doc->GetLeft()->m_pResult);
+        EXPECT_EQ(CString(L"Saved file"), form->DescribeSide(FALSE));
+        EXPECT_EQ(CString(), form->DescribeSide(TRUE));
+        app.answers.push_back(IDOK);
+        EXPECT_TRUE(enter(form->GetBox(TRUE), dir / L"missing.txt"));
+        EXPECT_EQ(1u, app.prompts.size());
+        EXPECT_EQ(dir / L"missing.txt", form->GetBox(TRUE).GetPath());
+        EXPECT_EQ(nullptr, doc->GetLeft()->m_pResult);
+        EXPECT_TRUE(enter(form->GetBox(TRUE), b));
+        EXPECT_EQ("01", Statuses(doc->GetRight()->m_pResult));
+        EXPECT_EQ(CString(L"1 change"), form->DescribeChanges());
+    }
+    {
+        // Chosen from the boxes' lists.
+        CDiffDoc* doc = NewComparison();
+        CDiffView* form = FormOf(doc);
+        ASSERT_NE(nullptr, form);
+        const auto choose = [form](BOOL right, const CString& path) {
+            CDiffComboBox& box = form->GetBox(right);
+            box.AddString(path);
+            box.SetCurSel(box.FindStringExact(-1, path));
+            form->SendMessage(WM_COMMAND, MAKEWPARAM(right ? IDC_COMPARE_RIGHT_BOX : IDC_COMPARE_LEFT_BOX, CBN_SELENDOK),
+                              reinterpret_cast<LPARAM>(box.m_hWnd));
+        };
+        choose(FALSE, a);
+        EXPECT_EQ(a, doc->GetLeft()->GetPathName());
+        EXPECT_EQ(nullptr, doc->GetLeft()->m_pResult);
+        choose(TRUE, b);
+        EXPECT_EQ("01", Statuses(doc->GetRight()->m_pResult));
+    }
+}
+
+// A side without a path shows the hint, wrapped to the view's width: no part of it lies beyond
+// the view's right edge. A loaded text does not wrap: the rows of both sides stay aligned.
+TEST_F(CompareWindowTest, ThePlaceholderFitsItsViewAndATextDoesNotWrap)
+{
+    CDiffDoc* doc = NewComparison();
+    CDiffView* form = FormOf(doc);
+    ASSERT_NE(nullptr, form);
+    form->GetParentFrame()->MoveWindow(0, 0, 500, 400);
+    for (BOOL right : {FALSE, TRUE})
+    {
+        CDiffTextView* view = Side(doc, right);
+        CRect client;
+        view->GetClientRect(&client);
+        ASSERT_GT(client.Width(), 0);
+        // Nothing to scroll sideways: every row is as wide as the view shows at most.
+        SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE};
+        view->GetScrollInfo(SB_HORZ, &info);
+        EXPECT_LE(info.nMax - info.nMin + 1, static_cast<int>(info.nPage)) << right;
+    }
+    doc->GetLeft()->OnOpenDocument(MakeFile(L"long.txt", std::string(300, 'x') + "\r\n"));
+    EXPECT_FALSE(Side(doc, FALSE)->GetWordWrap());
+    SCROLLINFO info{sizeof(info), SIF_RANGE};
+    Side(doc, FALSE)->GetScrollInfo(SB_HORZ, &info);
+    EXPECT_EQ(299, info.nMax);
+    // Back to the hint, which wraps again.
+    doc->GetLeft()->OnNewDocument();
+    doc->GetLeft()->SetPathName(L"", FALSE);
+    EXPECT_TRUE(Side(doc, FALSE)->GetWordWrap());
+}
+
+// The browse menu lists the open documents by their titles as they stand: "R&D.txt" is not
+// shown as "RD.txt" with an underlined D.
+TEST_F(CompareWindowTest, TheBrowseMenuShowsADocumentTitleWithAnAmpersandAsItStands)
+{
+    ASSERT_NE(nullptr, app.OpenDocumentFile(MakeFile(L"R&D.txt", "r\r\n")));
+    CDiffDoc* doc = NewComparison();
+    CDiffView* form = FormOf(doc);
+    ASSERT_NE(nullptr, form);
+    // The menu is read while it is open, then closed without a choice.
+    static CString item;
+    item.Empty();
+    struct Reader
+    {
+        static void CALLBACK Tick(HWND hWnd, UINT, UINT_PTR id, DWORD)
+        {
+            HWND menu = ::FindWindowW(L"#32768", nullptr);
+            if (!menu)
+                return;
+            ::KillTimer(hWnd, id);
+            HMENU popup = reinterpret_cast<HMENU>(::SendMessageW(menu, MN_GETHMENU, 0, 0));
+            HMENU open = popup ? ::GetSubMenu(popup, 3) : nullptr;
+            wchar_t text[64] = {};
+            if (open)
+                ::GetMenuStringW(open, ID_COMPARE_LEFT_OPEN_FIRST, text, 64, MF_BYCOMMAND);
+            item = text;
+            ::EndMenu();
+        }
+    };
+    form->SetTimer(77, 50, &Reader::Tick);
+    form->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COMPARE_LEFT_BROWSE, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(form->m_hWnd, IDC_COMPARE_LEFT_BROWSE)));
+    EXPECT_EQ(CString(L"R&&D.txt"), item);
+    EXPECT_EQ(nullptr, doc->GetLeft()->m_pSource);
+}
+
+// A side is read-only: no command of the Edit menu, of the text view's menu or of the text
+// editor's keys that would change its text or its file's form is offered there, while the
+// commands that read it are. A submenu with nothing to offer is offered no more than its items.
+TEST_F(CompareWindowTest, NoEditingCommandIsOfferedOnASide)
+{
+    CDiffDoc* doc = CompareTexts("int a;\r\nint b;\r\n", "int a;\r\nint c;\r\n");
+    ASSERT_NE(nullptr, doc);
+    CDiffTextView* left = Side(doc, FALSE);
+    static_cast<CMDIFrameWnd*>(Frame())->MDIActivate(left->GetParentFrame());
+    left->SetFocus();
+    left->SetSelectionRange(CPoint(0, 0), CPoint(3, 0));
+    ASSERT_TRUE(left->IsSelection());
+    ASSERT_TRUE(left->GetParentFrame()->GetActiveView() == left);
+    // Something to paste, so that only the side's being read-only keeps Paste off.
+    left->SendMessage(WM_COMMAND, ID_EDIT_COPY);
+
+    // Commands that read the side, move in it, mark or select it, or set the program's
+    // options (the IntelliSense switches); every other one would change the side.
+    std::set<UINT> reading = {
+        ID_EDIT_COPY,           ID_EDIT_COPY_APPEND,        ID_EDIT_COPY_ALL,           ID_EDIT_SELECT_ALL,
+        ID_COLUMN_MODE,         ID_COLUMN_COPY,             ID_EDIT_STATISTICS,         ID_EDIT_STATISTICS_SELECTION,
+        ID_FILE_COPY_NAME,      ID_FILE_COPY_PATH,          ID_FILE_PRINT,              ID_FILE_PRINT_PREVIEW,
+        ID_FILE_CLOSE,          ID_FAVORITES_ADD,           ID_FILE_PROPERTIES,         ID_EDIT_OVERWRITE,
+        ID_EDIT_ROW_HOME,       ID_EDIT_ROW_END,            ID_EDIT_HOME,               ID_EDIT_LINE_END,
+        ID_EDIT_TEXT_BEGIN,     ID_EDIT_TEXT_END,           ID_EDIT_SCROLL_UP,          ID_EDIT_SCROLL_DOWN,
+        ID_EDIT_GOTO_LINE,      ID_EDIT_GOTO_LAST_CHANGE,   ID_FIND_SELECTED_NEXT,      ID_FIND_SELECTED_PREVIOUS,
+        ID_EDIT_TOGGLE_BOOKMARK, ID_EDIT_GOTO_NEXT_BOOKMARK, ID_EDIT_GOTO_PREV_BOOKMARK, ID_EDIT_CLEAR_BOOKMARKS,
+        ID_EDIT_TOGGLE_EDITMARK, ID_EDIT_NEXT_EDITMARK,     ID_EDIT_PREV_EDITMARK,      ID_EDIT_CLEAR_EDITMARKS,
+    };
+    for (UINT id = ID_EDIT_TOGGLE_BOOKMARK0; id <= ID_EDIT_GO_BOOKMARK9; ++id) // the numbered bookmarks
+        reading.insert(id);
+    for (UINT id = ID_INTELLI_AUTO_CORRECT; id <= ID_INTELLI_SUGGEST_TEMPLATES; ++id)
+        reading.insert(id);
+    std::vector<std::pair<UINT, CString>> commands;
+    std::function<void(HMENU, const CString&)> collect = [&](HMENU menu, const CString& path) {
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
+        {
+            wchar_t text[128] = {};
+            ::GetMenuStringW(menu, i, text, 128, MF_BYPOSITION);
+            if (HMENU sub = ::GetSubMenu(menu, i))
+                collect(sub, path + L" > " + text);
+            else if (const UINT id = ::GetMenuItemID(menu, i); id != 0 && id != static_cast<UINT>(-1))
+                commands.emplace_back(id, path + L" > " + text);
+        }
+    };
+    CMenu textMenu;
+    ASSERT_TRUE(textMenu.LoadMenu(IDR_TEXT_DOC));
+    collect(::GetSubMenu(textMenu.m_hMenu, 1), L"Edit");
+    CMenu contextMenu;
+    ASSERT_TRUE(contextMenu.LoadMenu(IDR_TEXT_VIEW_CONTEXT));
+    collect(::GetSubMenu(contextMenu.m_hMenu, 0), L"Context");
+    ASSERT_GT(commands.size(), 60u);
+    HACCEL keys = ::LoadAcceleratorsW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_TEXT_DOC));
+    std::vector<ACCEL> entries(static_cast<size_t>(::CopyAcceleratorTableW(keys, nullptr, 0)));
+    ::CopyAcceleratorTableW(keys, entries.data(), static_cast<int>(entries.size()));
+    for (const ACCEL& entry : entries)
+        commands.emplace_back(entry.cmd, L"key");
+    for (UINT id : std::initializer_list<UINT>{ID_EDIT_TAB, ID_EDIT_UNTAB, ID_EDIT_DELETE_BACK, ID_HTML_COLOR_SELECTOR,
+                                              XTP_ID_MORE_COLORS})
+        commands.emplace_back(id, L"text view");
+
+    for (const auto& command : commands)
+    {
+        if (reading.count(command.first))
+            continue;
+        CTestCmdUI state;
+        state.m_nID = command.first;
+        state.DoUpdate(Frame(), TRUE);
+        EXPECT_FALSE(state.m_bEnabled) << CStringA(command.second).GetString() << " " << command.first;
+    }
+
+    // The Edit menu as it opens: a submenu whose items are all off is off.
+    CXTPPopupBar* edit = CXTPPopupBar::CreatePopupBar(nullptr);
+    ASSERT_TRUE(edit->LoadMenu(CMenu::FromHandle(::GetSubMenu(textMenu.m_hMenu, 1))));
+    edit->PrepareNativeMenu(Frame(), TRUE);
+    std::map<CString, BOOL> popups;
+    for (int i = 0; i < edit->GetControls()->GetCount(); ++i)
+    {
+        CXTPControl* control = edit->GetControls()->GetAt(i);
+        if (control->GetType() == xtpControlPopup)
+            popups[control->GetCaption()] = control->GetEnabled();
+    }
+    for (const wchar_t* off : {L"Delet&e", L"&Insert", L"Case", L"I&ndent", L"Ta&bs and Spaces", L"Ad&just Lines",
+                               L"Text &Wrap", L"File Encodin&g", L"New Line &Format"})
+    {
+        ASSERT_EQ(1u, popups.count(off)) << CStringA(off).GetString();
+        EXPECT_FALSE(popups[off]) << CStringA(off).GetString();
+    }
+    EXPECT_TRUE(popups[L"Co&lumn"]);      // Column Mode and Copy Columns read the side
+    EXPECT_TRUE(popups[L"IntelliSen&se"]); // the program's switches
+    edit->InternalRelease();
 }
 
 TEST_F(CompareWindowTest, LocalizePutsThePlaceholderAndTheBoxNamesBack)

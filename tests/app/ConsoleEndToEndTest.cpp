@@ -1,8 +1,11 @@
 // The real program under Wine with Console 1: the shell's prompt shows, a typed command's
 // output follows, exit keeps the shell and Terminate Process starts a new one; after the
-// program closed, no shell it started is left. A command whose output passes the pane's
-// limit leaves the window on its newest lines, or on the lines the user scrolled to, and
-// the dropped beginning is marked in the pane and in New Document With This Content.
+// program closed, no shell it started is left. The keys of a console: Ctrl+C stops the
+// command, Ctrl+F4 (Terminate Process) brings a prompt back with the pane's text and the
+// typed line kept, F7 lists the sent lines and Up and Down move from the highlighted one. A
+// command whose output passes the pane's limit leaves the window on its newest lines, or on
+// the lines the user scrolled to, and the dropped beginning is marked in the pane and in New
+// Document With This Content.
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
@@ -10,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
 #include <tlhelp32.h>
 
 namespace
@@ -133,6 +137,145 @@ TEST_F(ConsoleEndToEndTest, TheShellAnswersSurvivesExitRestartsOnTerminateAndEnd
     EXPECT_TRUE(qvtest::WaitFor([&] { return !ProcessExists(shell); }, 10000));
 }
 } // namespace
+
+namespace
+{
+// Console 1 open with its first prompt and the keyboard focus, as after a click into it.
+HWND OpenConsoleWithFocus(qvtest::QuilvernProcess& program, HWND window)
+{
+    ::SendMessageW(window, WM_COMMAND, ID_PANE_CONSOLE_1, 0);
+    const ProbeReport report = WaitForMatchingReport(program, [](const ProbeReport& r) { return ConsoleHas(r, L">"); });
+    const ProbeRecord* console = report.Find(L"console", L"id", kConsole1);
+    if (!console || !ConsoleHas(report, L">"))
+        return nullptr;
+    HWND pane = reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wcstoui64(console->Get(L"window"), nullptr, 10)));
+    qvtest::WaitFor([&] {
+        if (qvtest::FocusOf(window) == pane)
+            return true;
+        qvtest::ClickAt(pane, qvtest::ClientCentre(pane));
+        return false;
+    });
+    return qvtest::FocusOf(window) == pane ? pane : nullptr;
+}
+
+// The console's text: its end, and its first line (what the pane held from the start). The
+// probe shows line breaks as blanks.
+CString ConsoleText(const ProbeReport& report, const wchar_t* field = L"text")
+{
+    const ProbeRecord* console = report.Find(L"console", L"id", kConsole1);
+    return console ? console->Get(field) : CString();
+}
+
+// The last "ready <pid>" line the test child wrote in the console, empty when none.
+CString LastReady(const ProbeReport& report)
+{
+    const CString text = ConsoleText(report);
+    int last = -1;
+    for (int at = text.Find(L"ready "); at >= 0; at = text.Find(L"ready ", at + 1))
+        last = at;
+    const int end = last < 0 ? -1 : text.Find(L' ', last + 6); // the line break after the number
+    return end > last + 6 ? text.Mid(last, end - last) : CString();
+}
+} // namespace
+
+TEST_F(ConsoleEndToEndTest, CtrlCStopsTheCommandAndTerminateBringsAPromptBackKeepingTheTextAndTheTypedLine)
+{
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L""));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+    HWND pane = OpenConsoleWithFocus(program, window);
+    ASSERT_NE(nullptr, pane);
+    const CString head = ConsoleText(program.Probe(), L"head");
+
+    // Ctrl+C with nothing selected: the command ends and the shell's prompt follows it.
+    qvtest::Type(window, ConsoleChild(L"ignore") + L"\r");
+    ProbeReport report = WaitForMatchingReport(program, [](const ProbeReport& r) { return !LastReady(r).IsEmpty(); }, 30000);
+    const CString firstReady = LastReady(report);
+    ASSERT_FALSE(firstReady.IsEmpty());
+    const CString shellBefore = report.Find(L"console", L"id", kConsole1)->Get(L"pid");
+    qvtest::PressKeys(window, {VK_CONTROL, 'C'});
+    auto promptAfter = [](const ProbeReport& r, const CString& ready) {
+        const CString text = ConsoleText(r).TrimRight();
+        const int at = text.Find(ready);
+        return at >= 0 && text.Find(L'>', at) > at && text.Right(1) == L">";
+    };
+    report = WaitForMatchingReport(program, [&](const ProbeReport& r) { return promptAfter(r, firstReady); }, 30000);
+    ASSERT_TRUE(promptAfter(report, firstReady)) << CStringA(ConsoleText(report)).GetString();
+    // A shell that does not handle the signal itself ends with its command, and the pane
+    // starts it again: the next line goes to that one.
+    report = WaitForMatchingReport(program, [&](const ProbeReport& r) {
+        const ProbeRecord* c = r.Find(L"console", L"id", kConsole1);
+        return c && c->Get(L"running") == L"1" && c->Get(L"pid") != shellBefore;
+    }, 3000);
+
+    // Ctrl+F4 while a command runs, after typing abc, then d while the shell starts again.
+    const CString shell = report.Find(L"console", L"id", kConsole1)->Get(L"pid");
+    qvtest::Type(window, ConsoleChild(L"ignore") + L"\r");
+    report = WaitForMatchingReport(program, [&](const ProbeReport& r) { return LastReady(r) != firstReady && !LastReady(r).IsEmpty(); }, 30000);
+    const CString secondReady = LastReady(report);
+    ASSERT_NE(secondReady, firstReady);
+    qvtest::Type(window, L"abc");
+    ASSERT_TRUE(qvtest::WaitForReport(program, [](const ProbeReport& r) { return ConsoleText(r, L"input") == L"abc"; }));
+    qvtest::PressKeys(window, {VK_CONTROL, VK_F4});
+    qvtest::Type(window, L"d");
+    report = WaitForMatchingReport(program, [&](const ProbeReport& r) {
+        const ProbeRecord* c = r.Find(L"console", L"id", kConsole1);
+        return c && c->Get(L"running") == L"1" && c->Get(L"pid") != shell && c->Get(L"text").Right(5) == L">abcd";
+    }, 30000);
+    const CString text = ConsoleText(report);
+    EXPECT_EQ(text.Right(5), CString(L">abcd")) << CStringA(text).GetString();
+    EXPECT_GE(text.Find(secondReady), 0) << "the stopped command's output stays";
+    EXPECT_EQ(ConsoleText(report, L"head"), head) << "the pane keeps its beginning";
+    EXPECT_EQ(ConsoleText(report, L"input"), CString(L"abcd"));
+
+    program.Close();
+    EXPECT_EQ(program.WaitForExit(), 0);
+}
+
+TEST_F(ConsoleEndToEndTest, F7ListsTheSentLinesAndUpAndDownMoveFromTheHighlightedOne)
+{
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L""));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+    HWND pane = OpenConsoleWithFocus(program, window);
+    ASSERT_NE(nullptr, pane);
+    for (const wchar_t* line : {L"echo one", L"echo two", L"echo three"})
+    {
+        qvtest::Type(window, CString(line) + L"\r");
+        ASSERT_TRUE(qvtest::WaitForReport(program, [&](const ProbeReport& r) {
+            const CString text = ConsoleText(r).TrimRight();
+            return text.Right(1) == L">" && text.Find(CString(line) + L" " + CString(line).Mid(5) + L" ") >= 0;
+        })) << CStringA(line).GetString() << "\n" << CStringA(ConsoleText(program.Probe())).GetString();
+    }
+    // The list holds the lines oldest first; "echo t" picks "echo two".
+    qvtest::Type(window, L"echo t");
+    qvtest::PressKeys(window, {VK_F7});
+    HWND list = nullptr;
+    ASSERT_TRUE(qvtest::WaitFor([&] {
+        list = qvtest::FocusOf(window);
+        return list && list != pane && ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 3;
+    }));
+    auto selected = [&] { return static_cast<int>(::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)); };
+    EXPECT_EQ(1, selected());
+    // The list's keys go to the list itself, which has the keyboard.
+    auto press = [&](WORD key) {
+        ::PostMessageW(list, WM_KEYDOWN, key, 1);
+        ::PostMessageW(list, WM_KEYUP, key, 0xC0000001);
+    };
+    press(VK_UP);
+    EXPECT_TRUE(qvtest::WaitFor([&] { return selected() == 0; })) << selected();
+    press(VK_DOWN);
+    press(VK_DOWN);
+    EXPECT_TRUE(qvtest::WaitFor([&] { return selected() == 2; })) << selected();
+    press(VK_RETURN);
+    EXPECT_TRUE(qvtest::WaitForReport(program, [](const ProbeReport& r) { return ConsoleText(r, L"input") == L"echo three"; }))
+        << CStringA(ConsoleText(program.Probe(), L"input")).GetString();
+
+    program.Close();
+    EXPECT_EQ(program.WaitForExit(), 0);
+}
 
 TEST_F(ConsoleEndToEndTest, OutputPastTheLimitKeepsTheWindowInPlaceAndMarksTheDroppedBeginning)
 {

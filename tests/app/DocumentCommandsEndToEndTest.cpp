@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 namespace
 {
 using qvtest::FindDialogOf;
@@ -20,7 +22,7 @@ const wchar_t kSaveFilesCaption[] = L"Documents not saved";
 
 bool WaitForFileBytes(const CString& path, const std::string& bytes, DWORD timeoutMs = 10000)
 {
-    const DWORD end = ::GetTickCount() + timeoutMs;
+    const DWORD end = ::GetTickCount() + qvtest::Patient(timeoutMs);
     while (qvtest::ReadBytes(path) != bytes)
     {
         if (::GetTickCount() >= end)
@@ -62,7 +64,8 @@ TEST_F(DocumentCommandsEndToEndTest, CloseAllSavesATypedUntitledDocumentBesideTh
     HWND dialog = WaitForDialogOf(program.ProcessId(), kSaveFilesCaption, 15000);
     ASSERT_NE(nullptr, dialog);
     // The dialog ticks its documents on its first timer tick.
-    ::Sleep(500);
+    HWND tree = ::GetDlgItem(dialog, IDC_SAVE_FILES_TREE);
+    ASSERT_TRUE(qvtest::WaitFor([&] { return TreeView_GetCheckState(tree, TreeView_GetRoot(tree)) == 1; }));
     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_SAVE_FILES_OK, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_SAVE_FILES_OK)));
 

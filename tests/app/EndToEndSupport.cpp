@@ -65,10 +65,8 @@ HWND FindWindowOf(DWORD processId, const wchar_t* caption, bool anyClass)
 
 HWND WaitForWindowOf(DWORD processId, const wchar_t* caption, bool anyClass, DWORD timeoutMs)
 {
-    const DWORD end = ::GetTickCount() + timeoutMs;
     HWND found = nullptr;
-    while (!(found = FindWindowOf(processId, caption, anyClass)) && ::GetTickCount() < end)
-        ::Sleep(100);
+    WaitUntil([&] { return (found = FindWindowOf(processId, caption, anyClass)) != nullptr; }, timeoutMs, false, 50);
     return found;
 }
 }
@@ -102,9 +100,17 @@ bool AnswerFileDialog(DWORD processId, const wchar_t* caption, const CString& te
     if (!name)
         return false;
     ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(text)));
-    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-    const bool gone = WaitFor([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); }, bCloses ? timeoutMs : 1000);
-    return gone == bCloses;
+    const LPARAM ok = reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK));
+    if (bCloses)
+    {
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), ok);
+        return WaitFor([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); }, timeoutMs);
+    }
+    // OK is handled before this returns: the dialog has gone to the folder, or closed, by then.
+    DWORD_PTR answer = 0;
+    if (!::SendMessageTimeoutW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), ok, SMTO_NORMAL, Patient(timeoutMs), &answer))
+        return false;
+    return ::IsWindow(dialog) && ::IsWindowVisible(dialog);
 }
 
 HWND FocusOf(HWND mainWindow)
@@ -116,12 +122,8 @@ HWND FocusOf(HWND mainWindow)
 
 HWND FocusForInput(HWND mainWindow)
 {
-    HWND focus = FocusOf(mainWindow);
-    if (!focus)
-    {
-        ::SetForegroundWindow(mainWindow);
-        WaitFor([&] { return (focus = FocusOf(mainWindow)) != nullptr; }, 5000);
-    }
+    HWND focus = nullptr;
+    WaitFor([&] { return (focus = FocusOf(mainWindow)) != nullptr; }, 5000);
     return focus;
 }
 
@@ -167,8 +169,8 @@ void BringToFront(HWND window)
 
 void PressKeys(HWND mainWindow, std::initializer_list<WORD> keys)
 {
-    // The system's input goes to the foreground window, which another test program's window
-    // may hold: the keys are pressed once the program's window has come to the front.
+    // The system's input goes to the foreground window: the keys are pressed once the
+    // program's window has come to the front.
     BringToFront(mainWindow);
     SendKeys(keys);
 }
@@ -263,16 +265,13 @@ void ActivateNextDocument(HWND mainWindow)
 bool WaitForDocument(QuilvernProcess& program, const CString& path, const wchar_t* field, const wchar_t* value,
                      DWORD timeoutMs)
 {
-    const DWORD end = ::GetTickCount() + timeoutMs;
-    do
-    {
-        const ProbeReport report = program.Probe();
-        const ProbeRecord* document = report.Find(L"document", L"path", path);
-        if (document && document->Get(field) == value)
-            return true;
-        ::Sleep(100);
-    } while (::GetTickCount() < end);
-    return false;
+    return WaitFor(
+        [&] {
+            const ProbeReport report = program.Probe();
+            const ProbeRecord* document = report.Find(L"document", L"path", path);
+            return document && document->Get(field) == value;
+        },
+        timeoutMs);
 }
 
 bool StartWithTwoTypedFiles(QuilvernProcess& program, const CString& folder)

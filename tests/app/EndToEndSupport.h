@@ -6,6 +6,7 @@
 #include "framework/base/String.h"
 
 #include "QuilvernProcess.h"
+#include "TestSupport.h"
 
 #include <windows.h>
 
@@ -26,13 +27,12 @@ HWND WaitForDialogOf(DWORD processId, const wchar_t* caption, DWORD timeoutMs);
 HWND WaitForWindowOf(DWORD processId, const wchar_t* caption, DWORD timeoutMs);
 // The window that has the keyboard focus in the program's user-interface thread.
 HWND FocusOf(HWND mainWindow);
-// The same, for a test about to post input there or waiting for the focus to reach a
-// window: another test program's window may have taken the activation, and with it the
-// focus, so the program's window is brought back to the front first, as a user would click
-// it. nullptr when it has no focus even then.
+// The same, for a test about to post input there: the wait for the program's thread to have
+// a focus (a window it just showed takes it a moment later). nullptr when it has none. The
+// program has its test prefix's desktop to itself, so no other program's window takes its
+// activation.
 HWND FocusForInput(HWND mainWindow);
-// Types the text into the window that has the focus, as the keyboard would (WM_CHAR); a
-// program that lost the activation to another window is brought to the front first.
+// Types the text into the window that has the focus, as the keyboard would (WM_CHAR).
 void Type(HWND mainWindow, const wchar_t* text);
 // Brings the program's window to the front and presses the keys together through the
 // system's input (virtual-key codes, modifiers first: {VK_CONTROL, 'S'}), then releases them.
@@ -69,24 +69,19 @@ bool WaitForDocument(QuilvernProcess& program, const CString& path, const wchar_
 // into b and "A:" into a, each seen modified by the probe; false (the failure reported)
 // when a step did not happen.
 bool StartWithTwoTypedFiles(QuilvernProcess& program, const CString& folder);
-// Waits until the condition holds; whether it did within the time.
+// Waits until the condition holds; whether it did within Patient(timeoutMs).
 template <typename F>
 bool WaitFor(F condition, DWORD timeoutMs = 10000)
 {
-    const DWORD end = ::GetTickCount() + timeoutMs;
-    while (!condition() && ::GetTickCount() < end)
-        ::Sleep(100);
-    return condition();
+    return WaitUntil([&] { return condition() ? true : false; }, timeoutMs, false, 50);
 }
-// The probe's report once it satisfies the condition, or the last one read when the time
-// ran out.
+// The probe's report once it satisfies the condition, or the last one read when
+// Patient(timeoutMs) ran out.
 template <typename F>
 ProbeReport WaitForMatchingReport(QuilvernProcess& program, F condition, DWORD timeoutMs = 10000)
 {
     ProbeReport report;
-    const DWORD end = ::GetTickCount() + timeoutMs;
-    while (!condition(report = program.Probe()) && ::GetTickCount() < end)
-        ::Sleep(100);
+    WaitUntil([&] { return condition(report = program.Probe()) ? true : false; }, timeoutMs, false, 50);
     return report;
 }
 // Waits until the probe's report satisfies the condition.

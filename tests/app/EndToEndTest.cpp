@@ -27,7 +27,7 @@ qvtest::ProbeRecord WaitForPane(qvtest::QuilvernProcess& program, const wchar_t*
                                 const std::function<bool(const qvtest::ProbeRecord&)>& ready)
 {
     qvtest::ProbeRecord last;
-    for (int i = 0; i < 100; ++i, ::Sleep(100))
+    for (const ULONGLONG end = ::GetTickCount64() + qvtest::Patient(10000); ::GetTickCount64() < end; ::Sleep(100))
     {
         const qvtest::ProbeReport report = program.Probe();
         if (const qvtest::ProbeRecord* pane = report.Find(L"pane", L"id", id))
@@ -108,7 +108,7 @@ TEST_F(EndToEndTest, StartsWithOneUntitledDocument)
     EXPECT_EQ(CString(L"1"), documents.front().Get(L"active"));
     // By default the status bar shows, saying "Ready" once start-up's message arrived.
     qvtest::ProbeReport report;
-    for (int i = 0; i < 100 && !report.Find(L"statusbar", L"text", L"Ready"); ++i, ::Sleep(100))
+    for (const ULONGLONG end = ::GetTickCount64() + qvtest::Patient(10000); !report.Find(L"statusbar", L"text", L"Ready") && ::GetTickCount64() < end; ::Sleep(100))
         report = program.Probe();
     const qvtest::ProbeRecord* statusBar = report.Find(L"statusbar", L"text", L"Ready");
     ASSERT_NE(nullptr, statusBar);
@@ -117,7 +117,7 @@ TEST_F(EndToEndTest, StartsWithOneUntitledDocument)
     // The start-up trace names every stage in the order start-up passes them, up to the first
     // moment nothing was left to paint.
     qvtest::ProbeRecord trace;
-    for (int i = 0; i < 100 && trace.Get(L"painted").IsEmpty(); ++i, ::Sleep(100))
+    for (const ULONGLONG end = ::GetTickCount64() + qvtest::Patient(10000); trace.Get(L"painted").IsEmpty() && ::GetTickCount64() < end; ::Sleep(100))
     {
         const auto traces = program.Probe().OfKind(L"startup");
         if (!traces.empty())
@@ -405,7 +405,7 @@ TEST_F(EndToEndTest, TypesUndoesSavesAndFinds)
 // The program's message box of the process, once it shows; nullptr after the time.
 HWND WaitForMessageBox(DWORD processId)
 {
-    for (int i = 0; i < 100; ++i, ::Sleep(100))
+    for (const ULONGLONG end = ::GetTickCount64() + qvtest::Patient(10000); ::GetTickCount64() < end; ::Sleep(100))
     {
         HWND found = nullptr;
         for (HWND w = ::FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w && !found;
@@ -443,8 +443,7 @@ CString MessageBoxText(HWND box)
 void AnswerMessageBox(HWND box)
 {
     ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-    for (int i = 0; i < 50 && ::IsWindow(box); ++i)
-        ::Sleep(100);
+    qvtest::WaitUntil([&] { return !::IsWindow(box); }, 5000);
 }
 
 TEST_F(EndToEndTest, ReplacesTabsAndUncommentsThenSaves)
@@ -570,8 +569,7 @@ HWND MessageBoxOf(DWORD processId)
 CString ClipboardText()
 {
     CString text;
-    for (int i = 0; i < 20 && !::OpenClipboard(nullptr); ++i)
-        ::Sleep(50);
+    qvtest::WaitUntil([&] { return ::OpenClipboard(nullptr); }, 1000);
     if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT))
     {
         text = static_cast<const wchar_t*>(::GlobalLock(data));
@@ -617,13 +615,13 @@ TEST_F(EndToEndTest, AResultsFileFillsFindResultsAndShowsItsMatch)
     qvtest::QuilvernProcess second;
     ASSERT_TRUE(second.Start(L"bad.qvr", dir.Path()));
     HWND box = nullptr;
-    for (int i = 0; i < 300 && !box; ++i, ::Sleep(100))
+    for (const ULONGLONG end = ::GetTickCount64() + qvtest::Patient(30000); !box && ::GetTickCount64() < end; ::Sleep(100))
         box = MessageBoxOf(again.ProcessId());
     ASSERT_NE(nullptr, box);
     ::PostMessageW(box, WM_COMMAND, IDOK, 0);
     second.WaitForExit();
     qvtest::ProbeReport after;
-    for (int i = 0; i < 100; ++i, ::Sleep(100))
+    for (const ULONGLONG end = ::GetTickCount64() + qvtest::Patient(10000); ::GetTickCount64() < end; ::Sleep(100))
     {
         after = again.Probe();
         if (after.Find(L"document", L"path", dir / L"bad.qvr"))

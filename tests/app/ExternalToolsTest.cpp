@@ -118,19 +118,11 @@ protected:
         state.DoUpdate(Frame(), FALSE);
         return state.m_bEnabled;
     }
-    // Pumps messages until the condition holds or the time is up.
+    // Pumps messages until the condition holds or Patient(timeoutMs) is up.
     template <typename F>
     bool PumpUntil(F condition, DWORD timeoutMs = 15000)
     {
-        const DWORD end = ::GetTickCount() + timeoutMs;
-        while (!condition() && ::GetTickCount() < end)
-        {
-            MSG msg;
-            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-                ::DispatchMessageW(&msg);
-            ::Sleep(20);
-        }
-        return condition();
+        return qvtest::WaitUntil([&] { return condition() ? true : false; }, timeoutMs, true);
     }
 
     CXTPPopupBar* m_bar = nullptr;
@@ -196,7 +188,7 @@ TEST_F(ExternalToolsTest, RunningOneInstanceToolIsDisabledUntilItEnds)
     ASSERT_NE(nullptr, started);
     EXPECT_FALSE(IsToolEnabled(0));
     ::TerminateProcess(started, 0);
-    ::WaitForSingleObject(started, 5000);
+    ::WaitForSingleObject(started, qvtest::Patient(5000));
     EXPECT_TRUE(IsToolEnabled(0));
 }
 
@@ -271,7 +263,7 @@ TEST_F(ExternalToolsTest, ToolThatRewritesTheActiveFileReloadsItWhenItEnds)
             CObjectHandle thread(::OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID));
             ::ResumeThread(thread.Get());
         }
-    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(watch.Get(), 15000));
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(watch.Get(), qvtest::Patient(15000)));
 
     // About a second later the document holds the new text, without a question, and the
     // tool's handle has left the map (closed with it).

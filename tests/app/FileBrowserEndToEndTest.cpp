@@ -31,13 +31,7 @@ protected:
     static ProbeReport ProbeUntil(qvtest::QuilvernProcess& program, const std::function<bool(const ProbeReport&)>& check)
     {
         ProbeReport report;
-        for (int i = 0; i < 150; ++i)
-        {
-            report = program.Probe();
-            if (report.complete && check(report))
-                break;
-            ::Sleep(200);
-        }
+        qvtest::WaitUntil([&] { return (report = program.Probe()).complete && check(report); }, 30000, false, 200);
         return report;
     }
 

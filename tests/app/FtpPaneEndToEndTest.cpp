@@ -134,7 +134,7 @@ CString MessageBoxText(DWORD processId)
 bool WaitForDocumentOrMessage(qvtest::QuilvernProcess& program, const CString& path, const wchar_t* field,
                               const wchar_t* value, CString& why, DWORD timeoutMs = 30000)
 {
-    const DWORD end = ::GetTickCount() + timeoutMs;
+    const DWORD end = ::GetTickCount() + qvtest::Patient(timeoutMs);
     for (;;)
     {
         if (qvtest::WaitForDocument(program, path, field, value, 200))

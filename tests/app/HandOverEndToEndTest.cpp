@@ -72,7 +72,7 @@ BOOL CALLBACK FindVisible(HWND window, LPARAM param) noexcept
 bool EndsUnseen(qvtest::QuilvernProcess& program, DWORD timeoutMs, bool& seen)
 {
     seen = false;
-    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    const ULONGLONG end = ::GetTickCount64() + qvtest::Patient(timeoutMs);
     while (::GetTickCount64() < end)
     {
         if (::WaitForSingleObject(program.Process(), 0) == WAIT_OBJECT_0)
@@ -90,7 +90,7 @@ template <typename Check>
 qvtest::ProbeReport ProbeUntil(qvtest::QuilvernProcess& program, Check check, DWORD timeoutMs = 20000)
 {
     qvtest::ProbeReport report;
-    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    const ULONGLONG end = ::GetTickCount64() + qvtest::Patient(timeoutMs);
     do
     {
         report = program.Probe();
@@ -196,16 +196,14 @@ TEST_F(HandOverTest, ASecondStartWithoutArgumentsRestoresTheMinimisedFirst)
     HWND window = StartFirst();
     ASSERT_NE(nullptr, window);
     ::ShowWindow(window, SW_MINIMIZE);
-    for (int i = 0; i < 50 && !::IsIconic(window); ++i)
-        ::Sleep(100);
+    qvtest::WaitUntil([&] { return ::IsIconic(window); }, 5000);
     ASSERT_TRUE(::IsIconic(window));
 
     qvtest::QuilvernProcess second;
     ASSERT_TRUE(second.Start(CString(), dir.Path()));
     bool seen = false;
     ASSERT_TRUE(EndsUnseen(second, 20000, seen));
-    for (int i = 0; i < 50 && ::IsIconic(window); ++i)
-        ::Sleep(100);
+    qvtest::WaitUntil([&] { return !::IsIconic(window); }, 5000);
     EXPECT_FALSE(::IsIconic(window));
     EXPECT_EQ(1u, first.Probe().OfKind(L"document").size());
     first.Close();
@@ -292,7 +290,7 @@ TEST_F(HandOverTest, AServerThatNeverAcknowledgesIsLeftAfterFiveSeconds)
     const ULONGLONG start = ::GetTickCount64();
     ASSERT_TRUE(second.Start(L"a.txt", dir.Path()));
     HWND window = nullptr;
-    while (!window && ::GetTickCount64() - start < 60000)
+    while (!window && ::GetTickCount64() - start < qvtest::Patient(60000))
     {
         PumpFor(100);
         window = second.WaitUntilStarted(50);
@@ -355,8 +353,7 @@ TEST_F(HandOverTest, AfterACrashTheUnsavedEditsComeBack)
     ASSERT_EQ(1, ::SendMessageW(window, ::RegisterWindowMessageW(L"QuilvernProbeType"), L'x',
                                 reinterpret_cast<LPARAM>(view)));
     ::PostMessageW(child, WM_TIMER, 1, 0);
-    for (int i = 0; i < 100 && RecoveryCopies().empty(); ++i)
-        ::Sleep(100);
+    qvtest::WaitUntil([&] { return !RecoveryCopies().empty(); }, 10000);
     ASSERT_EQ(1u, RecoveryCopies().size());
     const CString copy = RecoveryCopies().front();
     ::TerminateProcess(first.Process(), 3);
@@ -365,7 +362,7 @@ TEST_F(HandOverTest, AfterACrashTheUnsavedEditsComeBack)
     qvtest::QuilvernProcess again;
     ASSERT_TRUE(again.Start(CString(), dir.Path()));
     HWND question = nullptr;
-    for (int i = 0; i < 600 && !question; ++i, ::Sleep(100))
+    for (const ULONGLONG end = ::GetTickCount64() + qvtest::Patient(60000); !question && ::GetTickCount64() < end; ::Sleep(100))
         question = FindMessageBoxOf(again.ProcessId());
     ASSERT_NE(nullptr, question);
     EXPECT_NE(-1, WindowText(question).Find(L"terminated suddenly")) << CStringA(WindowText(question)).GetString();

@@ -107,16 +107,39 @@ TEST_F(HexEditingTest, ArrowsMoveByNibbleAndShiftSelectsWholeBytes)
     EXPECT_EQ(0u, view->m_nCaretOffset) << "never below 0";
     EXPECT_EQ(CHexEditView::PaneLowNibble, view->m_nCaretPane);
 
-    // Shift+Right three times from the high nibble of byte 0 selects bytes 0 and 1.
-    view->m_nCaretPane = CHexEditView::PaneHighNibble;
+    // Selecting goes by whole bytes in both panes: n presses of Shift+Right select n bytes,
+    // from either nibble; Shift+Down a row of them.
+    const struct
+    {
+        int pane;
+        UINT key;
+        int presses;
+        LONGLONG end;
+    } selections[] = {
+        {CHexEditView::PaneHighNibble, VK_RIGHT, 3, 3}, {CHexEditView::PaneLowNibble, VK_RIGHT, 4, 4},
+        {CHexEditView::PaneChars, VK_RIGHT, 4, 4},      {CHexEditView::PaneHighNibble, VK_DOWN, 1, 16},
+        {CHexEditView::PaneChars, VK_DOWN, 1, 16},
+    };
+    for (const auto& c : selections)
+    {
+        SCOPED_TRACE(testing::Message() << "pane " << c.pane << " key " << c.key);
+        view->SetSelection(-1, -1);
+        view->m_nCaretOffset = 0;
+        view->m_nCaretPane = c.pane;
+        PressShift(true);
+        Key(view, c.key, c.presses);
+        PressShift(false);
+        EXPECT_EQ(0, std::min(view->m_nSelAnchor, view->m_nSelEnd));
+        EXPECT_EQ(c.end, std::max(view->m_nSelAnchor, view->m_nSelEnd));
+        EXPECT_EQ(static_cast<UINT>(c.end), view->m_nCaretOffset);
+    }
     PressShift(true);
-    Key(view, VK_RIGHT, 3);
+    Key(view, VK_LEFT);
     PressShift(false);
-    EXPECT_EQ(0, std::min(view->m_nSelAnchor, view->m_nSelEnd));
-    EXPECT_EQ(2, std::max(view->m_nSelAnchor, view->m_nSelEnd));
+    EXPECT_EQ(15, view->m_nSelEnd) << "Shift+Left gives back a whole byte";
     Key(view, VK_DOWN);
     EXPECT_FALSE(view->HasSelection()) << "a key without Shift clears it";
-    EXPECT_EQ(17u, view->m_nCaretOffset);
+    EXPECT_EQ(31u, view->m_nCaretOffset);
 
     // Page Up at the top puts the caret on 0; End and Ctrl+End.
     Key(view, VK_PRIOR);
@@ -140,12 +163,17 @@ TEST_F(HexEditingTest, TypingByNibbleOverwritesOrInsertsOneUndoStepPerByte)
     EXPECT_EQ(CHexEditView::PaneHighNibble, view->m_nCaretPane);
     Type(view, "g");
     EXPECT_EQ(std::string("\x41\xFF\x12\x34", 4), Data()) << "no hexadecimal digit";
+    EXPECT_EQ(static_cast<UINT>(IDS_HEX_NOT_A_DIGIT), view->GetRefusal());
     Type(view, "2");
     Type(view, "b");
     EXPECT_EQ(std::string("\x41\x2B\x12\x34", 4), Data());
-    // Backspace and Delete do nothing in overwrite mode.
+    EXPECT_EQ(0u, view->GetRefusal()) << "a typed byte takes the explanation away";
+    // Backspace and Delete do nothing in overwrite mode, and say why.
     Type(view, "\b");
+    EXPECT_EQ(static_cast<UINT>(IDS_HEX_DELETE_NEEDS_INSERT), view->GetRefusal());
     Key(view, VK_DELETE);
+    EXPECT_EQ(static_cast<UINT>(IDS_HEX_DELETE_NEEDS_INSERT), view->GetRefusal());
+    EXPECT_FALSE(State(view, ID_EDIT_DELETE).m_bEnabled);
     EXPECT_EQ(4u, buffer->GetLength());
 
     // One Undo step per byte: the second byte comes back whole, then the first.
@@ -154,10 +182,11 @@ TEST_F(HexEditingTest, TypingByNibbleOverwritesOrInsertsOneUndoStepPerByte)
     Command(view, ID_EDIT_UNDO);
     EXPECT_EQ(std::string("\xFF\xFF\x12\x34", 4), Data());
 
-    // Typing at the end beeps in overwrite mode and appends in insert mode.
+    // Typing at the end changes nothing in overwrite mode, and says why; insert mode appends.
     view->m_nCaretOffset = 4;
     Type(view, "7");
     EXPECT_EQ(4u, buffer->GetLength());
+    EXPECT_EQ(static_cast<UINT>(IDS_HEX_END_NEEDS_INSERT), view->GetRefusal());
 
     // Insert mode: "4" before 0x12 inserts 0x42, then "1" makes it 0x41.
     view->SetInsertMode(TRUE, FALSE);
@@ -172,15 +201,21 @@ TEST_F(HexEditingTest, TypingByNibbleOverwritesOrInsertsOneUndoStepPerByte)
     Type(view, "Z");
     EXPECT_EQ(std::string("\xFF\xFF\x41\x12\x34Z", 6), Data());
 
-    // Backspace deletes before the caret, Delete at it, Delete at the end only beeps.
+    // Backspace deletes before the caret; Delete, the key or the command, at it without a
+    // selection; at the end there is nothing to delete.
     Type(view, "\b");
     EXPECT_EQ(std::string("\xFF\xFF\x41\x12\x34", 5), Data());
     view->m_nCaretOffset = 0;
     Key(view, VK_DELETE);
     EXPECT_EQ(std::string("\xFF\x41\x12\x34", 4), Data());
-    view->m_nCaretOffset = 4;
+    EXPECT_TRUE(State(view, ID_EDIT_DELETE).m_bEnabled) << "a byte at the caret";
+    Command(view, ID_EDIT_DELETE);
+    EXPECT_EQ(std::string("\x41\x12\x34", 3), Data());
+    view->m_nCaretOffset = 3;
+    EXPECT_FALSE(State(view, ID_EDIT_DELETE).m_bEnabled) << "nothing at the end";
     Key(view, VK_DELETE);
-    EXPECT_EQ(4u, buffer->GetLength());
+    EXPECT_EQ(3u, buffer->GetLength());
+    EXPECT_EQ(static_cast<UINT>(IDS_HEX_NOTHING_TO_DELETE), view->GetRefusal());
 }
 
 TEST_F(HexEditingTest, InsertModeIsAskedForOnlyWhenSwitchingOn)
@@ -202,6 +237,63 @@ TEST_F(HexEditingTest, InsertModeIsAskedForOnlyWhenSwitchingOn)
     Command(view, ID_EDIT_OVERWRITE); // switches without asking
     EXPECT_TRUE(view->m_bInsertMode);
     EXPECT_EQ(2u, app.prompts.size());
+}
+
+TEST_F(HexEditingTest, CharactersTypedAheadOfTheInsertQuestionAreTypedOnlyAfterYes)
+{
+    // "41" typed right after Insert, before its question came: not the question's answer.
+    const struct
+    {
+        int answer;
+        std::string data;
+    } cases[] = {{IDYES, std::string("\x41\x12\x34", 3)}, {IDNO, std::string("\x12\x34", 2)}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.answer);
+        CHexEditView* view = Open(std::string("\x12\x34", 2));
+        ASSERT_NE(nullptr, view);
+        view->m_nCaretPane = CHexEditView::PaneHighNibble;
+        app.answers = {c.answer};
+        view->PostMessage(WM_CHAR, '4', 0);
+        view->PostMessage(WM_CHAR, '1', 0);
+        Key(view, VK_INSERT);
+        EXPECT_EQ(c.answer == IDYES, view->m_bInsertMode != FALSE);
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageW(&msg);
+        EXPECT_EQ(c.data, Data());
+        m_doc->SetModifiedFlag(FALSE);
+        m_doc->OnCloseDocument();
+    }
+}
+
+TEST_F(HexEditingTest, UndoAndRedoBringTheChangedBytesIntoView)
+{
+    CHexEditView* view = Open(std::string(4096, 'x'));
+    ASSERT_NE(nullptr, view);
+    view->SetInsertMode(TRUE, FALSE);
+    view->m_nCaretOffset = 100;
+    view->m_nCaretPane = CHexEditView::PaneChars;
+    Type(view, "AB");
+    // Far below the change: Undo puts the caret at its start and scrolls there.
+    view->GoToOffset(4000);
+    ASSERT_GT(view->m_nTopOffset, 200u);
+    // Each typed byte is a step of its own.
+    Command(view, ID_EDIT_UNDO);
+    EXPECT_EQ(4097u, m_doc->GetBuffer()->GetLength());
+    EXPECT_EQ(101u, view->m_nCaretOffset) << "the start of the last typed byte";
+    EXPECT_LE(view->m_nTopOffset, 101u);
+    Command(view, ID_EDIT_UNDO);
+    EXPECT_EQ(4096u, m_doc->GetBuffer()->GetLength());
+    EXPECT_EQ(100u, view->m_nCaretOffset);
+    // Redo from the top of the data: the caret after the bytes it puts back.
+    view->GoToOffset(0);
+    view->GoToOffset(4096);
+    ASSERT_GT(view->m_nTopOffset, 200u);
+    Command(view, ID_EDIT_REDO);
+    EXPECT_EQ(101u, view->m_nCaretOffset);
+    EXPECT_LE(view->m_nTopOffset, 101u);
+    EXPECT_FALSE(view->HasSelection());
 }
 
 TEST_F(HexEditingTest, ClicksPlaceTheCaretAndTheAddressColumnSwitchesTheBase)

@@ -120,21 +120,30 @@ TEST_F(LifecycleEndToEndTest, FileChangedByAnotherProgramIsOfferedAndATickedYesR
     ::SendMessageW(check, BM_SETCHECK, BST_CHECKED, 0);
     ::PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(question, IDYES)));
-    for (int i = 0; i < 50 && FindDialogOf(::GetProcessId(program.Process()), L"Quilvern"); ++i)
-        ::Sleep(100);
+    qvtest::WaitUntil([&] { return !FindDialogOf(::GetProcessId(program.Process()), L"Quilvern"); }, 5000);
     ASSERT_TRUE(WaitForDocument(program, path, L"modified", L"0"));
     CString valueName = path;
     valueName.Replace(L'\\', L'/');
     EXPECT_EQ(IDYES, ReadRegDword(HKEY_CURRENT_USER, CString(kSettingsKey) + L"\\PPMessageBox", valueName + L"1850", 0));
 
-    // The next change is reloaded without a question (the check runs every 5 seconds).
-    apptest::RewriteLater(path, "second text\r\n", 60);
-    EXPECT_EQ(nullptr, WaitForDialogOf(::GetProcessId(program.Process()), L"Quilvern", 7000));
+    // The next change is reloaded without a question (the check runs every 5 seconds): the
+    // document takes its second line, and no question came meanwhile.
+    const qvtest::ProbeReport first = program.Probe();
+    const qvtest::ProbeRecord* before = first.Find(L"document", L"path", path);
+    ASSERT_NE(nullptr, before);
+    const CString linesBefore = before->Get(L"lines");
+    apptest::RewriteLater(path, "second text\r\nthird\r\n", 60);
+    const DWORD pid = ::GetProcessId(program.Process());
+    ASSERT_TRUE(qvtest::WaitForReport(program, [&](const qvtest::ProbeReport& report) {
+        const qvtest::ProbeRecord* document = report.Find(L"document", L"path", path);
+        return FindDialogOf(pid, L"Quilvern") || (document && document->Get(L"lines") != linesBefore);
+    }));
+    EXPECT_EQ(nullptr, FindDialogOf(pid, L"Quilvern"));
 
     Type(window, L"X");
     ASSERT_TRUE(WaitForDocument(program, path, L"modified", L"1"));
     EXPECT_EQ(0, CloseWithSaveAll(program));
-    EXPECT_EQ("Xsecond text\r\n", qvtest::ReadBytes(path));
+    EXPECT_EQ("Xsecond text\r\nthird\r\n", qvtest::ReadBytes(path));
 }
 
 TEST_F(LifecycleEndToEndTest, TheReloadQuestionsShowTheirTextsWhole)

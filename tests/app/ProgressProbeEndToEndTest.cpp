@@ -17,7 +17,7 @@ namespace
 template <typename F>
 qvtest::ProbeRecord WaitForProgress(qvtest::QuilvernProcess& program, F condition, DWORD timeoutMs = 20000)
 {
-    const DWORD end = ::GetTickCount() + timeoutMs;
+    const DWORD end = ::GetTickCount() + qvtest::Patient(timeoutMs);
     do
     {
         const qvtest::ProbeReport report = program.Probe();

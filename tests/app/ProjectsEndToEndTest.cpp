@@ -211,7 +211,8 @@ TEST_F(ProjectsEndToEndTest, TheProgramsCloseListsAModifiedProjectAndStopsWhenIt
     ASSERT_NE(nullptr, message);
     ::PostMessageW(message, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(message, IDOK)));
     EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(message); }));
-    ::Sleep(500);
+    // The program answers the probe once the close has returned to its message loop.
+    EXPECT_TRUE(program.Probe().complete) << "the close stopped";
     EXPECT_TRUE(::IsWindow(window)) << "the close stopped";
     EXPECT_EQ(before, qvtest::ReadBytes(projectFile));
     projects = program.Probe().OfKind(L"project");

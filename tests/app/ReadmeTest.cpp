@@ -214,7 +214,9 @@ TEST(Readme, WhatItNamesInBackticksIsThere)
     const std::map<CString, CString> sources = ProgramSources();
     ASSERT_FALSE(sources.empty());
     CString tools = CheckoutText(L"CMakeLists.txt") + CheckoutText(L"cmake\\QuilvernArea.cmake");
-    for (const wchar_t* script : {L"tools\\build.sh", L"tools\\test.sh", L"tools\\run.sh"})
+    // The tests' own settings are read by their support and their scripts.
+    for (const wchar_t* script : {L"tools\\build.sh", L"tools\\test.sh", L"tools\\run.sh", L"tests\\TestSupport.cpp",
+                                  L"tests\\test-prefixes.sh"})
         tools += CheckoutText(script);
     std::vector<CString> folders;
     ListFolders(CString(kCheckout) + L"*", folders, FALSE);

@@ -42,13 +42,7 @@ CString DescribeTree(HWND dialog)
 void WaitForTicks(HWND dialog)
 {
     HWND tree = ::GetDlgItem(dialog, IDC_SAVE_FILES_TREE);
-    for (int i = 0; i < 100 && TreeView_GetCheckState(tree, TreeView_GetRoot(tree)) != 1; ++i)
-    {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::DispatchMessageW(&msg);
-        ::Sleep(10);
-    }
+    qvtest::WaitUntil([&] { return TreeView_GetCheckState(tree, TreeView_GetRoot(tree)) == 1; }, 1000, true, 10);
 }
 
 HTREEITEM FindChild(HWND tree, const wchar_t* text)

@@ -85,6 +85,8 @@ TEST_F(TemplatesEndToEndTest, TabExpandsAShortcutAskingItsVariablesOnce)
     HWND main = program.WaitUntilStarted();
     ASSERT_NE(nullptr, main);
     const DWORD pid = program.ProcessId();
+    const HWND view = qvtest::FocusForInput(main);
+    ASSERT_NE(nullptr, view);
     TypeShortcutAndTab(main);
 
     HWND dialog = qvtest::WaitForDialogOf(pid, L"Code Template Variables", 15000);
@@ -102,6 +104,8 @@ TEST_F(TemplatesEndToEndTest, TabExpandsAShortcutAskingItsVariablesOnce)
     PostKey(main, VK_RETURN); // the last row keeps its default and confirms
     ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(dialog); }));
 
+    // The keyboard goes back to the document once the dialog has gone.
+    ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::FocusForInput(main) == view; }));
     qvtest::Type(main, L"X");
     ASSERT_TRUE(qvtest::WaitForReport(program, [&](const qvtest::ProbeReport& report) {
         return Line(report, L"column") == L"14";

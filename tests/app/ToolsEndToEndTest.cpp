@@ -5,7 +5,8 @@
 // listed; the same with the mouse clicking Add Command and OK through the system's input
 // keeps the sheet in front of the disabled main window; a tool's project variables read the
 // Projects pane's active project; a tool that is cmd.exe itself takes a file name that holds
-// commands as one name.
+// commands as one name; the properties dialog finds cmd.exe typed without a folder and its
+// Example says which variables have no value yet, without the console's own additions.
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
@@ -102,18 +103,13 @@ protected:
     }
 
     // A click through the system's input on the button, once it is the window under its
-    // centre (the test programs share one desktop: another one's window may cover it).
+    // centre (a window just shown is drawn over the others a moment later).
     static void ClickButton(HWND topLevel, HWND button)
     {
         RECT rect{};
         ::GetWindowRect(button, &rect);
         const POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-        ASSERT_TRUE(qvtest::WaitFor([&] {
-            if (::WindowFromPoint(centre) == button)
-                return true;
-            ::SetForegroundWindow(topLevel);
-            return false;
-        }));
+        ASSERT_TRUE(qvtest::WaitFor([&] { return ::WindowFromPoint(centre) == button; })) << topLevel;
         qvtest::ClickAt(button, qvtest::ClientCentre(button));
     }
 
@@ -219,8 +215,9 @@ TEST_F(ToolsEndToEndTest, AddCommandClickedWithTheMouseKeepsTheSheetOpenAndStore
     ClickButton(properties, ok);
     ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(properties); }));
 
-    // The sheet is still up and takes input; the main window stays disabled under it.
-    ::Sleep(500);
+    // The sheet is still up and takes input; the main window stays disabled under it. The
+    // probe is answered once the program is back in the sheet's message loop.
+    ASSERT_TRUE(program.Probe().complete);
     ASSERT_TRUE(::IsWindow(sheet));
     EXPECT_TRUE(::IsWindowVisible(sheet));
     EXPECT_TRUE(::IsWindowEnabled(sheet));
@@ -232,6 +229,74 @@ TEST_F(ToolsEndToEndTest, AddCommandClickedWithTheMouseKeepsTheSheetOpenAndStore
     EXPECT_EQ(CString(L"Clicked"), StoredDescription(0));
     EXPECT_EQ(CString(L"Echo"), StoredDescription(1));
     EXPECT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& r) { return r.Find(L"toolitem", L"caption", L"Clicked") != nullptr; }));
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit());
+}
+
+// A new user's tool: the command cmd.exe without a folder, its parameters naming the
+// active document, which is still untitled. The dialog finds the program where it will run
+// from and says so; the Example shows the line the program gets and why %FILEPATH% stays.
+TEST_F(ToolsEndToEndTest, ThePropertiesFindCmdExeWithoutAFolderAndTheExampleSaysWhatHasNoValue)
+{
+    ASSERT_TRUE(program.Start(L"", dir.Path()));
+    HWND main = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, main);
+    const DWORD pid = program.ProcessId();
+    ::PostMessageW(main, WM_COMMAND, 33084, 0);
+    HWND sheet = qvtest::WaitForDialogOf(pid, L"Options", 15000);
+    ASSERT_NE(nullptr, sheet);
+    HWND add = qvtest::FindDescendant(sheet, L"Button", 1186);
+    ASSERT_NE(nullptr, add);
+    ::PostMessageW(::GetParent(add), WM_COMMAND, MAKEWPARAM(1186, BN_CLICKED), reinterpret_cast<LPARAM>(add));
+    HWND properties = qvtest::WaitForDialogOf(pid, L"External Tool Properties", 15000);
+    ASSERT_NE(nullptr, properties);
+
+    ::SetDlgItemTextW(properties, 1142, L"Show file");
+    ::SetDlgItemTextW(properties, 1048, L"cmd.exe");
+    ::SetDlgItemTextW(properties, 1059, L"/c type \"%FILEPATH%\"");
+    wchar_t system[MAX_PATH] = {};
+    ::GetSystemDirectoryW(system, MAX_PATH);
+    auto hint = [&] {
+        wchar_t text[1024] = {};
+        ::GetDlgItemTextW(properties, 1195, text, 1024);
+        return CString(text);
+    };
+    ASSERT_TRUE(qvtest::WaitFor([&] { return ::IsWindowEnabled(::GetDlgItem(properties, IDOK)) != FALSE; }))
+        << CStringA(hint()).GetString();
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(properties, 1191))) << "Use Input/Output View";
+    EXPECT_EQ(0, hint().CompareNoCase(L"Runs " + CString(system) + L"\\cmd.exe.")) << CStringA(hint()).GetString();
+
+    ::PostMessageW(properties, WM_COMMAND, MAKEWPARAM(1291, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(properties, 1291)));
+    HWND box = nullptr;
+    ASSERT_TRUE(qvtest::WaitFor([&] {
+        for (HWND w = ::FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w && !box; w = ::FindWindowExW(nullptr, w, L"#32770", nullptr))
+            if (::GetWindow(w, GW_OWNER) == properties && ::IsWindowVisible(w))
+                box = w;
+        return box != nullptr;
+    }, 15000));
+    wchar_t text[4096] = {};
+    ::EnumChildWindows(
+        box,
+        [](HWND child, LPARAM out) {
+            wchar_t className[32] = {};
+            ::GetClassNameW(child, className, 32);
+            if (::lstrcmpiW(className, L"Static") == 0 && ::GetWindowTextLengthW(child) > 0)
+                ::GetWindowTextW(child, reinterpret_cast<wchar_t*>(out), 4096);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(text));
+    const CString example = text;
+    EXPECT_EQ(0, example.Find(L"Command:\n\"cmd.exe\" /c type \"%FILEPATH%\"\n")) << CStringA(example).GetString();
+    EXPECT_EQ(-1, example.Find(L"pause")) << CStringA(example).GetString();
+    EXPECT_GT(example.Find(L"no value now and stay as written: %FILEPATH%."), 0) << CStringA(example).GetString();
+    EXPECT_GT(example.Find(L"waits for a key"), 0) << CStringA(example).GetString();
+
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(box); }));
+    ::PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(properties); }));
+    ::PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }));
     program.Close();
     EXPECT_EQ(0, program.WaitForExit());
 }

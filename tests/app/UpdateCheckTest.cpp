@@ -5,10 +5,13 @@
 #include "UrlTestServers.h"
 #include "app/UpdateTransfer.h"
 #include "core/FileUtil.h"
+#include "framework/inet/Socket.h"
 
 #include <gtest/gtest.h>
+#include <winsock2.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 using apptest::CountSetupFolders;
@@ -207,12 +210,10 @@ TEST_F(UpdateTransferTest, AVerifiedSetupWaitsInAFreshTemporaryFolderAndRuns)
     ::SetEnvironmentVariableW(L"QV_SETUP_MARKER", marker);
     EXPECT_TRUE(transfer.RunSetup());
     ::SetEnvironmentVariableW(L"QV_SETUP_MARKER", nullptr);
-    for (int i = 0; i < 200 && !Exists(marker); ++i)
-        ::Sleep(50);
+    qvtest::WaitUntil([&] { return Exists(marker); }, 10000);
     EXPECT_TRUE(Exists(marker));
     // The setup's files are its own once it runs; the test clears them away.
-    for (int i = 0; i < 100 && !::DeleteFileW(path); ++i)
-        ::Sleep(50);
+    qvtest::WaitUntil([&] { return ::DeleteFileW(path); }, 5000);
     ::RemoveDirectoryW(path.Left(path.ReverseFind(L'\\')));
 }
 
@@ -320,13 +321,74 @@ TEST_F(UpdateTransferTest, FailedChecksTellWhy)
     }
 }
 
+// A server that never answers: it takes one connection and reads the request, which is
+// when the check waits for the answer.
+class SilentServer
+{
+public:
+    SilentServer()
+    {
+        // Winsock is started once for the process, as the program's own sockets do.
+        static const bool started = [] {
+            WSADATA data{};
+            return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+        }();
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        int size = sizeof(address);
+        if (!started)
+            return;
+        m_listener.Reset(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+        if (!m_listener || ::bind(m_listener.Get(), reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(m_listener.Get(), 1) != 0 ||
+            ::getsockname(m_listener.Get(), reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+    }
+    int Port() const { return m_port; }
+    // Whether a request came in whole (up to its empty line) within the patience.
+    bool WaitForRequest()
+    {
+        if (!Readable(m_listener))
+            return false;
+        m_connection.Reset(::accept(m_listener.Get(), nullptr, nullptr));
+        std::string request;
+        char block[512];
+        while (m_connection && request.find("\r\n\r\n") == std::string::npos && Readable(m_connection))
+        {
+            const int read = ::recv(m_connection.Get(), block, sizeof(block), 0);
+            if (read <= 0)
+                return false;
+            request.append(block, static_cast<size_t>(read));
+        }
+        return request.find("\r\n\r\n") != std::string::npos;
+    }
+
+private:
+    static bool Readable(const CSocketHandle& socket)
+    {
+        fd_set set;
+        FD_ZERO(&set);
+        FD_SET(socket.Get(), &set);
+        const DWORD ms = qvtest::Patient(10000);
+        timeval wait{static_cast<long>(ms / 1000), static_cast<long>(ms % 1000 * 1000)};
+        return ::select(0, &set, nullptr, nullptr, &wait) == 1;
+    }
+    CSocketHandle m_listener;
+    CSocketHandle m_connection; // held open, never answered
+    int m_port = 0;
+};
+
 // The system may not end a request blocked on a silent server when its handles close (Wine
 // does not): the check returns at once all the same, its network thread ends at its time-out.
+// The cancel comes once the server holds the request, so it always finds the check waiting.
 TEST_F(UpdateTransferTest, CancelEndsACheckOnAServerThatNeverAnswers)
 {
-    REQUIRE_URL_SERVERS();
+    SilentServer server;
+    ASSERT_NE(0, server.Port());
     CString url;
-    url.Format(L"http://127.0.0.1:%d/version.txt", S().silent);
+    url.Format(L"http://127.0.0.1:%d/version.txt", server.Port());
     CUpdateTransfer transfer;
     std::atomic<bool> done{false};
     UpdateCheckResult result = UpdateCheckResult::Newer;
@@ -335,11 +397,10 @@ TEST_F(UpdateTransferTest, CancelEndsACheckOnAServerThatNeverAnswers)
         result = transfer.CheckVersion(url, L"5.8", file);
         done = true;
     });
-    ::Sleep(300);
+    EXPECT_TRUE(server.WaitForRequest());
     EXPECT_FALSE(done);
     transfer.Cancel();
-    for (int i = 0; i < 100 && !done; ++i)
-        ::Sleep(50);
+    qvtest::WaitUntil([&] { return done.load(); }, 5000);
     EXPECT_TRUE(done);
     worker.join();
     EXPECT_EQ(UpdateCheckResult::Failed, result);

@@ -48,7 +48,7 @@ protected:
             // check may be answered (and this timer due) before that.
             if (::IsWindowVisible(dialog.m_hWnd) && step(dialog))
                 return;
-            if (++tries > 300)
+            if (++tries > static_cast<int>(qvtest::Patient(300)))
             {
                 ADD_FAILURE() << "the dialog never reached the state the test waits for";
                 dialog.PostMessage(WM_COMMAND, IDOK);
@@ -57,7 +57,7 @@ protected:
             pending = qvtest::After(50, poll);
         };
         pending = qvtest::After(50, poll);
-        const UINT_PTR watchdog = qvtest::After(30000, [&] {
+        const UINT_PTR watchdog = qvtest::After(qvtest::Patient(30000), [&] {
             if (dialog.m_hWnd)
             {
                 ADD_FAILURE() << "the dialog did not end";

@@ -93,7 +93,7 @@ public:
                 ::DispatchMessageW(&msg);
             ::UnregisterClassW(kClass, wc.hInstance);
         });
-        ::WaitForSingleObject(ready, 10000);
+        ::WaitForSingleObject(ready, qvtest::Patient(10000));
         ::CloseHandle(ready);
     }
     ~StandInTray()
@@ -288,7 +288,7 @@ TEST_F(UpdateEndToEndTest, ABackgroundCheckOnAServerThatNeverAnswersLeavesTheEdi
     for (int i = 0; i < 5; ++i)
     {
         DWORD_PTR answer = 0;
-        EXPECT_NE(0, ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 2000, &answer));
+        EXPECT_NE(0, ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, qvtest::Patient(2000), &answer));
         ::Sleep(200);
     }
     EXPECT_NE(nullptr, program.Probe().Find(L"updateicon", L"checking", L"1"));
@@ -334,8 +334,7 @@ TEST_F(UpdateEndToEndTest, AChangedSetupIsRefusedAndTheGenuineOneRunsAfterTheEdi
     // The setup's folder is its own; the test clears it away.
     const std::string ran = qvtest::ReadBytes(marker);
     const CString setupPath(reinterpret_cast<const wchar_t*>(ran.data()), static_cast<int>(ran.size() / sizeof(wchar_t)));
-    for (int i = 0; i < 100 && !::DeleteFileW(setupPath); ++i)
-        ::Sleep(50);
+    qvtest::WaitUntil([&] { return ::DeleteFileW(setupPath); }, 5000);
     ::RemoveDirectoryW(setupPath.Left(setupPath.ReverseFind(L'\\')));
 }
 }

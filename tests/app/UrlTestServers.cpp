@@ -137,20 +137,6 @@ int CountSetupFolders()
 
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
 {
-    const DWORD start = ::GetTickCount();
-    for (;;)
-    {
-        if (done())
-            return true;
-        if (::GetTickCount() - start > timeoutMs)
-            return done();
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        ::Sleep(10);
-    }
+    return qvtest::WaitUntil(done, timeoutMs, true, 10);
 }
 }

@@ -33,14 +33,47 @@ CString DocText(CTextEditDoc* doc)
     return text;
 }
 
+// A Cancel the worker itself presses once the bar has passed a position: it clicks Cancel of
+// the progress window of that title, then stays in its feeding call until the caller's wait
+// has returned. The cancel so always lands mid-way, and the caller can only have returned
+// without waiting for the worker, on a quiet machine as on a loaded one.
+struct SCancelMidway
+{
+    std::mutex lock;
+    CString title;
+    int position = 0; // 0: no cancel armed
+    bool clicked = false;
+    bool clickedMidway = false; // the worker was held when the caller returned
+    HANDLE returned = nullptr;  // set by the test once the caller's wait returned
+};
+SCancelMidway g_cancel;
+
 // The bar positions the worker fed, in order.
 std::mutex g_positionsLock;
 std::vector<int> g_positions;
 
 void RecordPosition(int position)
 {
-    std::lock_guard<std::mutex> guard(g_positionsLock);
-    g_positions.push_back(position);
+    {
+        std::lock_guard<std::mutex> guard(g_positionsLock);
+        g_positions.push_back(position);
+    }
+    HANDLE returned = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_cancel.lock);
+        if (!g_cancel.position || g_cancel.clicked || position < g_cancel.position)
+            return;
+        g_cancel.clicked = true;
+        returned = g_cancel.returned;
+        HWND window = ::FindWindowW(nullptr, g_cancel.title);
+        HWND button = window ? ::GetDlgItem(window, CProgressWnd::kCancelId) : nullptr;
+        if (!button)
+            return;
+        ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(CProgressWnd::kCancelId, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    }
+    const bool held = ::WaitForSingleObject(returned, qvtest::Patient(30000)) == WAIT_OBJECT_0;
+    std::lock_guard<std::mutex> guard(g_cancel.lock);
+    g_cancel.clickedMidway = held;
 }
 
 std::vector<int> Positions()
@@ -49,33 +82,33 @@ std::vector<int> Positions()
     return g_positions;
 }
 
-// Clicks Cancel of the progress window with that title once the bar has passed position.
-struct SCancelWait
-{
-    CString title;
-    int position = 0;
-    DWORD clickedAt = 0;
-};
-SCancelWait g_cancel;
-
-void CALLBACK PollForProgress(HWND, UINT, UINT_PTR id, DWORD) noexcept
-{
-    HWND window = ::FindWindowW(nullptr, g_cancel.title);
-    const std::vector<int> positions = Positions();
-    if (!window || positions.empty() || positions.back() < g_cancel.position)
-        return;
-    ::KillTimer(nullptr, id);
-    g_cancel.clickedAt = ::GetTickCount();
-    HWND button = ::GetDlgItem(window, CProgressWnd::kCancelId);
-    ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(CProgressWnd::kCancelId, BN_CLICKED), reinterpret_cast<LPARAM>(button));
-}
-
+// Arms the worker's Cancel for the progress window of that title (see SCancelMidway).
 void CancelWhenBarPasses(UINT titleId, int position)
 {
+    std::lock_guard<std::mutex> guard(g_cancel.lock);
     g_cancel.title = LoadStringById(titleId);
     g_cancel.position = position;
-    g_cancel.clickedAt = 0;
-    ::SetTimer(nullptr, 0, 20, &PollForProgress);
+    g_cancel.clicked = false;
+    g_cancel.clickedMidway = false;
+    if (!g_cancel.returned)
+        g_cancel.returned = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ::ResetEvent(g_cancel.returned);
+}
+
+// The caller's wait has returned: the held worker goes on. Whether the Cancel was clicked
+// while the worker was held.
+bool CallerReturnedWhileWorkerHeld()
+{
+    ::SetEvent(g_cancel.returned);
+    // The worker notes what it saw once it goes on.
+    qvtest::WaitUntil([] {
+        std::lock_guard<std::mutex> guard(g_cancel.lock);
+        return !g_cancel.clicked || g_cancel.clickedMidway;
+    });
+    std::lock_guard<std::mutex> guard(g_cancel.lock);
+    const bool midway = g_cancel.clicked && g_cancel.clickedMidway;
+    g_cancel.position = 0;
+    return midway;
 }
 
 bool Exists(const CString& path)
@@ -392,13 +425,12 @@ TEST_F(UrlTransferTest, EachFailureIsToldAndLeavesNothingBehind)
 TEST_F(UrlTransferTest, CancelDuringASlowDownloadAbandonsTheOpenAtOnce)
 {
     REQUIRE_URL_SERVERS();
-    ServeHttp(L"slow.txt", std::string(400000, 's'));
+    // Far more than one read takes: the bar passes 6 long before the end.
+    ServeHttp(L"slow.txt", std::string(4 << 20, 's'));
     CancelWhenBarPasses(IDS_URL_DOWNLOADING, 6);
     const CString url = S().Http(L"slow/slow.txt");
     EXPECT_EQ(nullptr, app.OpenDocumentFile(url));
-    const DWORD answeredAfter = ::GetTickCount() - g_cancel.clickedAt;
-    ASSERT_NE(0u, g_cancel.clickedAt);
-    EXPECT_LT(answeredAfter, 1000u);
+    EXPECT_TRUE(CallerReturnedWhileWorkerHeld()) << "the open waited for the worker";
     EXPECT_TRUE(app.prompts.empty());
     for (CDocument* doc : DocumentsOf(app.m_pTextDocTemplate))
         EXPECT_NE(url, doc->GetPathName());
@@ -410,21 +442,21 @@ TEST_F(UrlTransferTest, CancelDuringAnUploadLeavesTheOldFileAndNoCopy)
 {
     REQUIRE_URL_SERVERS();
     const CString remote = ServeFtp(L"kept.txt", "old\r\n");
-    // The throttled server takes 64 KB a second; what the system buffers it drains slowly,
-    // and the worker removes the copy once the server has answered.
-    const CString local = MakeFile(L"big.txt", std::string(640000, 'b'));
+    // More than one block: the worker is held, and cancelled, after the first; it removes the
+    // copy once it goes on.
+    const CString local = MakeFile(L"big.txt", std::string(2560000, 'b'));
     CancelWhenBarPasses(IDS_URL_UPLOADING, 6);
     bool cancelled = false;
     try
     {
-        UploadFileToUrl(local, S().Ftp(L"user:secret", L"kept.txt", true));
+        UploadFileToUrl(local, S().Ftp(L"user:secret", L"kept.txt"));
     }
     catch (const CUserException&)
     {
         cancelled = true;
     }
     EXPECT_TRUE(cancelled);
-    EXPECT_LT(::GetTickCount() - g_cancel.clickedAt, 1000u);
+    EXPECT_TRUE(CallerReturnedWhileWorkerHeld()) << "the upload waited for the worker";
     EXPECT_TRUE(app.prompts.empty());
     EXPECT_TRUE(PumpUntil([&] { return !Exists(remote + L"-qvt"); }, 40000));
     EXPECT_EQ(std::string("old\r\n"), qvtest::ReadBytes(remote));

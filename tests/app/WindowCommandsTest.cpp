@@ -230,12 +230,12 @@ TEST_F(WindowCommandsTest, CopyTextToClipboardPutsBothFormatsAndFailsWhileAnothe
         HWND window = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
         const BOOL held = ::OpenClipboard(window);
         ::SetEvent(opened);
-        ::WaitForSingleObject(release, 10000);
+        ::WaitForSingleObject(release, qvtest::Patient(10000));
         if (held)
             ::CloseClipboard();
         ::DestroyWindow(window);
     });
-    ::WaitForSingleObject(opened, 10000);
+    ::WaitForSingleObject(opened, qvtest::Patient(10000));
     EXPECT_FALSE(Frame()->CopyTextToClipboard(L"lost"));
     // A command's copy (Copy File Path, the tab menu's, the results list's) tells the user.
     const size_t promptsBefore = app.prompts.size();

@@ -94,8 +94,10 @@ TEST_F(WindowEndToEndTest, InTrayModeMinimisingHidesTheWindowAndTheTrayClickShow
     // show: the window then only minimises, never out of reach.
     const bool trayShown = program.Probe().Find(L"frame", L"tray", L"1") != nullptr;
     ::ShowWindowAsync(window, SW_MINIMIZE);
-    EXPECT_TRUE(WaitFor([window] { return ::IsIconic(window) || !::IsWindowVisible(window); }));
-    ::Sleep(300);
+    EXPECT_TRUE(WaitFor([window, trayShown] {
+        const bool visible = ::IsWindowVisible(window) != FALSE;
+        return (::IsIconic(window) || !visible) && visible == !trayShown;
+    }));
     EXPECT_EQ(!trayShown, ::IsWindowVisible(window) != FALSE);
     ::SendMessageW(window, kTrayNotify, 0, WM_LBUTTONUP);
     EXPECT_TRUE(::IsWindowVisible(window));

@@ -1,6 +1,7 @@
 // Helpers of the console tests: the test child program and a redirection that records.
 #pragma once
 
+#include "TestSupport.h"
 #include "console/Redirect.h"
 
 #include <windows.h>
@@ -13,11 +14,11 @@ namespace consoletest
 // The command line that runs the test child program (beside the test program) with args.
 std::wstring ChildCommand(const wchar_t* args);
 
-// Waits for condition, pumping this thread's messages; false after timeoutMs.
+// Waits for condition, pumping this thread's messages; false after qvtest::Patient(timeoutMs).
 template <typename F>
 bool PumpUntil(F condition, DWORD timeoutMs = 15000)
 {
-    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    const ULONGLONG end = ::GetTickCount64() + qvtest::Patient(timeoutMs);
     while (!condition())
     {
         if (::GetTickCount64() > end)
@@ -34,6 +35,23 @@ bool PumpUntil(F condition, DWORD timeoutMs = 15000)
             ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
     return true;
+}
+
+// Pumps this thread's messages for ms: for the checks that something does not come (a
+// stopped child's late output, a notice to a window that is gone), which no wait can prove.
+inline void PumpFor(DWORD ms)
+{
+    const ULONGLONG end = ::GetTickCount64() + ms;
+    while (::GetTickCount64() < end)
+    {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
 }
 
 // Keeps everything the child says and counts its ends.

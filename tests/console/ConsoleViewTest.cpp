@@ -101,30 +101,104 @@ TEST_F(ConsoleViewTest, TerminateProcessStartsTheShellAgain)
     EXPECT_TRUE(console.IsProcessRunning());
 }
 
-TEST_F(ConsoleViewTest, TerminateDuringAFloodEmptiesThePaneAndKeepsTheTypedLine)
+TEST_F(ConsoleViewTest, TerminateKeepsTheTextAndWhatIsTypedAndTheNextShellGoesOnInItsFolder)
 {
-    // The pane empties over several turns before the new shell starts: nothing of the
-    // stopped listing stays or comes later, and a half-typed line stays last.
-    parent.ShowWindow(SW_SHOWNOACTIVATE);
+    // Terminate Process while a command runs: the command and its output stay, a prompt of
+    // the same folder follows them, and what is typed before and while the shell starts
+    // again stays the input line. A line sent meanwhile runs in the new shell.
+    qvtest::ScratchDir dir;
     Create();
     ASSERT_TRUE(WaitForPrompts(1));
+    console.ChangeCurrentFolder(dir.Path());
+    const std::wstring prompt = std::wstring(dir.Path().GetString()) + L">";
+    auto endsWith = [&](const std::wstring& end) {
+        const std::wstring text = Text();
+        return text.size() >= end.size() && _wcsicmp(text.substr(text.size() - end.size()).c_str(), end.c_str()) == 0;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return endsWith(prompt); })) << CStringA(Text().c_str()).GetString();
     const DWORD pid = console.GetProcessId();
-    Type(L"dir /s C:\\windows\n");
-    ASSERT_TRUE(PumpUntil([&] { return console.GetPaneText().size() > 20000; }, 30000));
+    const std::wstring command = ChildCommand(L"ignore");
+    Type((command + L"\n").c_str());
+    ASSERT_TRUE(PumpUntil([&] { return Text().find(L"ready ") != std::wstring::npos; }));
+    const std::wstring ran = Text();
     Type(L"abc");
     console.SendMessage(WM_COMMAND, ID_PROCESS_TERMINATE);
-    EXPECT_NE(console.GetProcessId(), pid);
+    Type(L"d");
+    ASSERT_TRUE(PumpUntil([&] { return console.IsProcessRunning() && console.GetProcessId() != pid && endsWith(prompt + L"abcd"); }))
+        << CStringA(Text().c_str()).GetString();
+    EXPECT_EQ(Text().substr(0, ran.size()), ran) << CStringA(Text().c_str()).GetString();
+    EXPECT_NE(ran.find(L">" + command + L"\n"), std::wstring::npos) << CStringA(ran.c_str()).GetString();
+    EXPECT_EQ(console.GetInputLine().GetLine(), L"abcd");
+
+    console.SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    const DWORD second = console.GetProcessId();
+    console.SendMessage(WM_COMMAND, ID_PROCESS_TERMINATE);
+    Type(L"echo sent ahead\n");
     ASSERT_TRUE(PumpUntil([&] {
         const std::wstring text = Text();
-        return console.GetProcessId() != 0 && text.size() > 4 && text.substr(text.size() - 4) == L">abc";
+        const size_t sent = text.rfind(L"echo sent ahead\n");
+        return console.GetProcessId() != second && sent != std::wstring::npos &&
+               text.find(L"sent ahead\n", sent + 5) != std::wstring::npos && endsWith(prompt);
     })) << CStringA(Text().c_str()).GetString();
-    PumpUntil([] { return false; }, 500);
-    const std::wstring text = Text();
-    EXPECT_EQ(text.find(L"Directory of"), std::wstring::npos) << CStringA(text.c_str()).GetString();
-    EXPECT_EQ(std::count(text.begin(), text.end(), L'>'), 1) << CStringA(text.c_str()).GetString();
-    EXPECT_EQ(text.substr(text.size() - 4), L">abc");
-    EXPECT_EQ(console.GetInputLine().GetLine(), L"abc");
-    EXPECT_TRUE(console.IsProcessRunning());
+    EXPECT_TRUE(console.GetTypedAhead().empty());
+    EXPECT_EQ(Text().substr(0, ran.size()), ran);
+    EXPECT_EQ(console.GetStartCount(), 3);
+}
+
+TEST_F(ConsoleViewTest, CtrlCWithNothingSelectedAndCtrlBreakInterruptTheCommand)
+{
+    // The command a console runs gets the keys a console window gives: it ends, and a prompt
+    // comes back after its output, which stays. Ctrl+C over a selection copies it instead.
+    Create();
+    ASSERT_TRUE(WaitForPrompts(1));
+    auto childPid = [&]() -> DWORD {
+        const std::wstring text = Text();
+        const size_t at = text.rfind(L"ready ");
+        return at == std::wstring::npos ? 0 : std::wcstoul(text.c_str() + at + 6, nullptr, 10);
+    };
+    DWORD lastChild = 0;
+    auto runChild = [&]() -> HANDLE {
+        Type((ChildCommand(L"ignore") + L"\n").c_str());
+        EXPECT_TRUE(PumpUntil([&] { return childPid() != 0 && childPid() != lastChild; })) << CStringA(Text().c_str()).GetString();
+        lastChild = childPid();
+        return ::OpenProcess(SYNCHRONIZE, FALSE, lastChild);
+    };
+
+    HANDLE child = runChild();
+    ASSERT_NE(nullptr, child);
+    console.SetSel(0, 5);
+    console.SendMessage(WM_COMMAND, ID_OUTPUT_COPY_OR_INTERRUPT);
+    EXPECT_EQ(WAIT_TIMEOUT, ::WaitForSingleObject(child, 500)) << "a selection is copied";
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
+    const std::wstring copied = data ? static_cast<const wchar_t*>(::GlobalLock(data)) : L"";
+    if (data)
+        ::GlobalUnlock(data);
+    ::CloseClipboard();
+    EXPECT_EQ(copied, Text().substr(0, 5));
+
+    for (UINT command : {ID_OUTPUT_COPY_OR_INTERRUPT, ID_PROCESS_INTERRUPT})
+    {
+        if (!child)
+            child = runChild();
+        ASSERT_NE(nullptr, child);
+        const std::wstring ready = L"ready " + std::to_wstring(lastChild);
+        console.SendMessage(WM_KEYDOWN, VK_END, 1); // nothing selected
+        const int starts = console.GetStartCount();
+        console.SendMessage(WM_COMMAND, command);
+        EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(child, 10000)) << command;
+        ::CloseHandle(child);
+        child = nullptr;
+        EXPECT_TRUE(PumpUntil([&] {
+            const std::wstring text = Text();
+            const size_t at = text.find(ready);
+            return console.IsProcessRunning() && at != std::wstring::npos && text.find(L'>', at) != std::wstring::npos &&
+                   text.back() == L'>';
+        })) << CStringA(Text().c_str()).GetString();
+        // A shell that does not handle the signal itself ends with its command; the next
+        // line goes to the one started in its place (which a console window would not have).
+        PumpUntil([&] { return console.GetStartCount() > starts && console.IsProcessRunning(); }, 3000);
+    }
 }
 
 TEST_F(ConsoleViewTest, AShellThatEndsAtOnceIsStartedThreeTimesOnly)

@@ -86,12 +86,42 @@ protected:
     {
         return PumpUntil([&] { return Text().find(text) != std::wstring::npos; }, timeoutMs);
     }
-    // Posts a message to this thread and pumps until it is handed out; false after timeoutMs.
+    // Whether the pane's notice of waiting output (posted by its reader when the child wrote)
+    // is in this thread's queue, nothing pumped.
+    bool OutputNoticeWaits()
+    {
+        constexpr UINT kOutputNotice = WM_APP + 0x3A1; // COutputView's notice
+        MSG msg;
+        return ::PeekMessageW(&msg, pane.m_hWnd, kOutputNotice, kOutputNotice, PM_NOREMOVE | PM_NOYIELD) != FALSE;
+    }
+    // Waits for the text like WaitForText, but the pane's timers wait meanwhile: a pause of
+    // its typing cannot end before the child has answered.
+    bool WaitForTextHoldingThePause(const std::wstring& text, DWORD timeoutMs = 15000)
+    {
+        const ULONGLONG end = ::GetTickCount64() + qvtest::Patient(timeoutMs);
+        while (Text().find(text) == std::wstring::npos)
+        {
+            if (::GetTickCount64() > end)
+                return false;
+            MSG msg;
+            if (::PeekMessageW(&msg, nullptr, 0, WM_TIMER - 1, PM_REMOVE) ||
+                ::PeekMessageW(&msg, nullptr, WM_TIMER + 1, 0xFFFF, PM_REMOVE))
+            {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageW(&msg);
+            }
+            else
+                ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT & ~QS_TIMER);
+        }
+        return true;
+    }
+    // Posts a message to this thread and pumps until it is handed out; false after
+    // qvtest::Patient(timeoutMs).
     bool AnswersPostedMessage(DWORD timeoutMs)
     {
         const UINT answer = ::RegisterWindowMessageW(L"QuilvernPaneAnswer");
         ::PostThreadMessageW(::GetCurrentThreadId(), answer, 0, 0);
-        const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+        const ULONGLONG end = ::GetTickCount64() + qvtest::Patient(timeoutMs);
         while (::GetTickCount64() < end)
         {
             MSG msg;
@@ -124,8 +154,15 @@ protected:
             lines += line;
         }
         pane.WriteProcessInput(lines);
-        ASSERT_TRUE(PumpUntil([&] { return ControlLength() >= static_cast<long>(COutputView::kMaxChars) - 100; }, 60000));
-        PumpUntil([] { return false; }, 300);
+        // The whole echo shown: the pane ends with the last line.
+        const std::wstring last = lines.substr(lines.rfind(L"old line")).substr(0, 14);
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                const std::wstring text = Text();
+                return ControlLength() >= static_cast<long>(COutputView::kMaxChars) - 100 &&
+                       text.size() > 100 && text.find(last, text.size() - 100) != std::wstring::npos;
+            },
+            60000));
         Type(typed);
     }
 
@@ -158,6 +195,11 @@ TEST_F(OutputViewTest, TypedLinesGoOneAtATimeWithAPauseBetween)
     EXPECT_EQ(pane.GetTypingLeft(), L"two\r\n");
     pane.TypeText(L"three\n");
     EXPECT_EQ(pane.GetTypingLeft(), L"two\r\nthree\n");
+    // Each pause ends only once the child has answered the line before (on a quiet machine
+    // it answers within the pause), so that the pane shows each answer after its line.
+    ASSERT_TRUE(WaitForTextHoldingThePause(L"you said one\n\nC:\\>"));
+    ASSERT_TRUE(PumpUntil([&] { return pane.GetInputLine().GetHistory().size() == 2; }));
+    ASSERT_TRUE(WaitForTextHoldingThePause(L"you said two\n\nC:\\>"));
     ASSERT_TRUE(WaitForText(L"you said three\n\nC:\\>"));
     EXPECT_EQ(Text(), L"C:\\>one\nyou said one\n\nC:\\>two\nyou said two\n\nC:\\>three\nyou said three\n\nC:\\>");
     const auto& history = pane.GetInputLine().GetHistory();
@@ -212,7 +254,7 @@ TEST_F(OutputViewTest, AStartOverAnEndNotYetHandledHandlesThatEndFirst)
     ASSERT_TRUE(pane.StartProcess(ChildCommand(L"silent").c_str(), nullptr, FALSE));
     CObjectHandle first(pane.DuplicateProcessHandle());
     ASSERT_TRUE(first);
-    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(first.Get(), 15000));
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(first.Get(), qvtest::Patient(15000)));
     host.shown.clear();
     ASSERT_TRUE(pane.StartProcess(ChildCommand(L"silent").c_str(), nullptr, FALSE));
     ASSERT_FALSE(host.shown.empty());
@@ -230,8 +272,13 @@ TEST_F(OutputViewTest, AFloodKeepsTheInterfaceAnsweringAndThePaneWithinItsLimit)
     HANDLE stop = ::CreateEventW(nullptr, TRUE, FALSE, name);
     ASSERT_TRUE(stop);
     ASSERT_TRUE(pane.StartProcess(ChildCommand((std::wstring(L"flood ") + name).c_str()).c_str(), nullptr, FALSE));
-    // Let it run a while, then see a posted message answered in its turn.
-    PumpUntil([] { return false; }, 1500);
+    // Once the flood is under way, a posted message is answered in its turn.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            WIN32_FILE_ATTRIBUTE_DATA data{};
+            return ::GetFileAttributesExW(capture, GetFileExInfoStandard, &data) && data.nFileSizeLow > 100000;
+        },
+        30000));
     EXPECT_TRUE(AnswersPostedMessage(10000));
     ::SetEvent(stop);
     EXPECT_TRUE(PumpUntil([&] { return !pane.IsProcessRunning() && pane.GetProcessId() == 0; }, 60000));
@@ -318,13 +365,16 @@ TEST_F(OutputViewTest, AFloodIntoAShownPaneShowsItsNewestLinesAndThenTheWholeEnd
     ASSERT_TRUE(stop);
     ASSERT_TRUE(pane.StartProcess(ChildCommand((std::wstring(L"flood ") + name).c_str()).c_str(), nullptr, FALSE));
     ASSERT_TRUE(PumpUntil([&] { return FloodLineNumbers(pane.GetPaneText()).size() > 10; }, 15000));
-    PumpUntil([] { return false; }, 500);
+    // A later show of the newest lines.
+    const unsigned long first = FloodLineNumbers(pane.GetPaneText()).back();
+    ASSERT_TRUE(PumpUntil([&] { return FloodLineNumbers(pane.GetPaneText()).back() > first; }, 15000));
     const std::wstring during = pane.GetPaneText();
     const std::vector<unsigned long> shown = FloodLineNumbers(during);
-    EXPECT_TRUE(Consecutive(shown));
+    EXPECT_TRUE(Consecutive(shown)) << CStringA(during.substr(0, 300).c_str()).GetString() << "\n...\n"
+                                    << CStringA(during.substr(during.size() - std::min<size_t>(during.size(), 300)).c_str()).GetString();
     EXPECT_LE(during.size(), COutputView::kMaxChars);
     Type(L"typed meanwhile\n");
-    PumpUntil([] { return false; }, 500);
+    consoletest::PumpFor(500);
     ::SetEvent(stop);
     ASSERT_TRUE(PumpUntil([&] { return pane.GetProcessId() == 0; }, 60000));
     ::CloseHandle(stop);
@@ -337,6 +387,29 @@ TEST_F(OutputViewTest, AFloodIntoAShownPaneShowsItsNewestLinesAndThenTheWholeEnd
     EXPECT_TRUE(Consecutive(numbers)) << "a line is missing, repeated or out of order";
     EXPECT_GT(numbers.front(), shown.back()) << "the pane keeps the end of the flood";
     EXPECT_GE(text.size(), COutputView::kMaxChars / 2);
+}
+
+TEST_F(OutputViewTest, CtrlCWithNothingSelectedAndCtrlBreakInterruptTheChild)
+{
+    // The keys a console window gives its program: it ends by its own handling of them
+    // (the pane's child, no Terminate Process), its output staying. Over a selection Ctrl+C
+    // copies and the child runs on.
+    for (UINT command : {ID_OUTPUT_COPY_OR_INTERRUPT, ID_PROCESS_INTERRUPT})
+    {
+        ASSERT_TRUE(pane.StartProcess(ChildCommand(L"ignore").c_str(), nullptr, FALSE));
+        ASSERT_TRUE(WaitForText(L"ready "));
+        if (command == ID_OUTPUT_COPY_OR_INTERRUPT)
+        {
+            pane.SetSel(0, 5);
+            pane.SendMessage(WM_COMMAND, ID_OUTPUT_COPY_OR_INTERRUPT);
+            EXPECT_FALSE(PumpUntil([&] { return !pane.IsProcessRunning(); }, 500)) << "a selection is copied";
+            pane.SetSel(-1, -1);
+        }
+        pane.SendMessage(WM_COMMAND, command);
+        EXPECT_TRUE(PumpUntil([&] { return !pane.IsProcessRunning() && pane.GetExitCode() != STILL_ACTIVE; })) << command;
+        EXPECT_NE(pane.GetExitCode(), 1u) << "ended by the signal, not by a stop";
+        EXPECT_NE(Text().find(L"ready "), std::wstring::npos);
+    }
 }
 
 TEST_F(OutputViewTest, TerminateDuringAFloodEndsWithItsNewestLinesAndCapturesAll)
@@ -354,12 +427,22 @@ TEST_F(OutputViewTest, TerminateDuringAFloodEndsWithItsNewestLinesAndCapturesAll
     ASSERT_TRUE(never);
     ASSERT_TRUE(pane.StartProcess(ChildCommand((std::wstring(L"flood ") + name).c_str()).c_str(), nullptr, FALSE));
     ASSERT_TRUE(PumpUntil([&] { return FloodLineNumbers(pane.GetPaneText()).size() > 10; }, 15000));
-    PumpUntil([] { return false; }, 1000);
+    // A later show of the newest lines: the flood is well under way.
+    const unsigned long first = FloodLineNumbers(pane.GetPaneText()).back();
+    ASSERT_TRUE(PumpUntil([&] { return FloodLineNumbers(pane.GetPaneText()).back() > first; }, 15000));
     pane.SendMessage(WM_COMMAND, ID_PROCESS_TERMINATE);
     EXPECT_EQ(pane.GetProcessId(), 0u);
     EXPECT_EQ(pane.GetExitCode(), 1u);
-    // The end is handled (the capture file closes) after what the child left is shown.
-    PumpUntil([] { return false; }, 1000);
+    // The end is handled (the capture file closes) after what the child left is shown: the
+    // pane then ends with the capture's newest line.
+    EXPECT_TRUE(qvtest::WaitUntil(
+        [&] {
+            const std::vector<unsigned long> shown = FloodLineNumbers(pane.GetPaneText());
+            const std::string bytes = qvtest::ReadBytes(capture);
+            const std::vector<unsigned long> kept = FloodLineNumbers(std::wstring(bytes.begin(), bytes.end()));
+            return !shown.empty() && !kept.empty() && shown.back() == kept.back();
+        },
+        15000, true, 50));
     ::CloseHandle(never);
     const std::wstring text = pane.GetPaneText();
     EXPECT_LE(text.size(), COutputView::kMaxChars);
@@ -440,7 +523,7 @@ TEST_F(OutputViewTest, AChildStartedInAFullPaneShowsAllItsOutputInOrderOnceThePa
     // A child that writes and is stopped by another start while the pane empties (nothing
     // pumped meanwhile): none of its output, nor its end line, stays.
     pane.WriteProcessInput(L"from the second child\r\n");
-    ::Sleep(1000);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return OutputNoticeWaits(); }, 15000));
     ASSERT_TRUE(pane.StartProcess(ChildCommand(L"echo").c_str(), nullptr, FALSE));
     EXPECT_TRUE(pane.IsEmptying());
     std::wstring lines, expected;
@@ -452,7 +535,7 @@ TEST_F(OutputViewTest, AChildStartedInAFullPaneShowsAllItsOutputInOrderOnceThePa
     pane.WriteProcessInput(lines);
     Type(L"d");
     // The echo is queued while the pane still empties.
-    ::Sleep(1500);
+    ASSERT_TRUE(qvtest::WaitUntil([&] { return OutputNoticeWaits(); }, 15000));
     EXPECT_TRUE(pane.IsEmptying());
     EXPECT_TRUE(PumpUntil([&] { return !pane.IsEmptying() && pane.GetPaneText() == expected + L"abcd"; }, 30000))
         << CStringA(pane.GetPaneText().substr(0, 300).c_str()).GetString();
@@ -460,7 +543,7 @@ TEST_F(OutputViewTest, AChildStartedInAFullPaneShowsAllItsOutputInOrderOnceThePa
     // Sent, the line stays once, its echo not shown again.
     Type(L"\n");
     EXPECT_TRUE(pane.GetInputLine().GetLine().empty());
-    PumpUntil([] { return false; }, 500);
+    consoletest::PumpFor(500);
     EXPECT_EQ(Text(), expected + L"abcd\n");
 }
 
@@ -472,9 +555,9 @@ TEST_F(OutputViewTest, AClearUnderWayEndsWithTheWindow)
     pane.DestroyWindow();
     EXPECT_FALSE(pane.IsEmptying());
     // The turn still posted finds no window; a new one starts out empty.
-    PumpUntil([] { return false; }, 300);
+    consoletest::PumpFor(300);
     ASSERT_TRUE(pane.Create(&parent, 1, WS_CHILD | WS_VISIBLE));
-    PumpUntil([] { return false; }, 300);
+    consoletest::PumpFor(300);
     EXPECT_EQ(Text(), L"");
     EXPECT_EQ(ControlLength(), 0);
 }

@@ -7,6 +7,7 @@
 #include "console/ToolDlg.h"
 #include "console/ToolHost.h"
 #include "core/LocMenu.h"
+#include "core/LocString.h"
 #include "framework/WindowTestSupport.h"
 #include "res/ConsoleRes.h"
 
@@ -55,8 +56,10 @@ protected:
 };
 } // namespace
 
-// OK needs a description and an existing program; Use Input/Output View is for console
-// programs and batch files only, and its four options for them with it ticked.
+// OK needs a description and an existing program, found as the system finds a program
+// named without a folder; Use Input/Output View is for console programs and batch files
+// only, and its four options for them with it ticked. The line under the options says what
+// keeps them disabled, or which file a bare name runs.
 TEST_F(ToolDlgTest, OkAndThePaneOptionsFollowTheDescriptionAndTheProgram)
 {
     const CString document = dir / L"notes.txt";
@@ -65,17 +68,32 @@ TEST_F(ToolDlgTest, OkAndThePaneOptionsFollowTheDescriptionAndTheProgram)
     ASSERT_TRUE(qvtest::WriteBytes(batch, "@echo %*\r\n"));
     const CString console = tooltest::ArgEchoPath().c_str();
     const CString windows = SystemProgram(L"notepad.exe");
+    const CString shell = SystemProgram(L"cmd.exe");
+    auto hint = [](UINT id, const CString& value) {
+        CString text;
+        text.Format(LoadStringById(id), value.GetString());
+        return text;
+    };
     struct SCase
     {
         const wchar_t* description;
         CString command;
         bool ok;
         bool useOutput;
+        CString hint;
     };
     const SCase cases[] = {
-        {L"", console, false, true},       {L"Notes", document, false, false},
-        {L"Echo", console, true, true},    {L"Batch", batch, true, true},
-        {L"Editor", windows, true, false}, {L"Gone", dir / L"missing.exe", false, false},
+        {L"", console, false, true, LoadStringById(IDS_TOOL_HINT_DESCRIPTION)},
+        {L"Notes", document, false, false, hint(IDS_TOOL_HINT_NOT_PROGRAM, document)},
+        {L"Echo", console, true, true, CString()},
+        {L"Batch", batch, true, true, CString()},
+        {L"Editor", windows, true, false, hint(IDS_TOOL_HINT_WINDOWS_PROGRAM, windows)},
+        {L"Gone", dir / L"missing.exe", false, false, hint(IDS_TOOL_HINT_NOT_FOUND, dir / L"missing.exe")},
+        {L"Shell", L"cmd.exe", true, true, hint(IDS_TOOL_HINT_FOUND, shell)},
+        {L"Shell", L"cmd", true, true, hint(IDS_TOOL_HINT_FOUND, shell)},
+        {L"Shell", L"%SystemRoot%\\system32\\cmd.exe", true, true, CString()},
+        {L"Gone", L"no-such-tool.exe", false, false, hint(IDS_TOOL_HINT_NOT_FOUND, L"no-such-tool.exe")},
+        {L"Nothing", L"", false, false, LoadStringById(IDS_TOOL_HINT_COMMAND)},
     };
     CToolDlg dialog;
     dialog.m_bUseOutputWindow = TRUE; // stored ticked: still off for a Windows program
@@ -84,10 +102,12 @@ TEST_F(ToolDlgTest, OkAndThePaneOptionsFollowTheDescriptionAndTheProgram)
                   {
                       ::SetDlgItemTextW(window, IDC_TOOL_DESCRIPTION, c.description);
                       ::SetDlgItemTextW(window, IDC_TOOL_COMMAND, c.command);
-                      EXPECT_EQ(c.ok, Enabled(window, IDOK)) << c.description;
+                      EXPECT_EQ(c.ok, Enabled(window, IDOK)) << c.description << " " << CStringA(c.command).GetString();
                       EXPECT_EQ(c.useOutput, Enabled(window, IDC_TOOL_USE_OUTPUT)) << c.description;
                       for (int id : {IDC_TOOL_CLOSE_ON_EXIT, IDC_TOOL_END_LINE, IDC_TOOL_OUTPUT_PANE, IDC_TOOL_NEW_DOCUMENT})
                           EXPECT_EQ(c.useOutput, Enabled(window, id)) << c.description << " " << id;
+                      EXPECT_EQ(0, c.hint.CompareNoCase(Text(window, IDC_TOOL_HINT)))
+                          << CStringA(c.command).GetString() << ": " << CStringA(Text(window, IDC_TOOL_HINT)).GetString();
                   }
                   // Unticking the option disables the four below it.
                   ::SetDlgItemTextW(window, IDC_TOOL_COMMAND, console);
@@ -223,10 +243,10 @@ TEST_F(ToolDlgTest, ExampleShowsTheExpandedLineAndAsksForPromptedParameters)
     dialog.m_strDescription = L"Echo";
     dialog.m_strCommand = program;
     dialog.m_strArguments = L"stored";
-    dialog.m_bCloseWindowOnExit = TRUE; // started as it stands, without the pausing console
     ASSERT_EQ(IDCANCEL, Show(dialog, [&](HWND window) {
                   ::SetDlgItemTextW(window, IDC_TOOL_ARGUMENTS, L"%FILENAME% x");
                   ::SetDlgItemTextW(window, IDC_TOOL_FOLDER, L"%FILEDIR%");
+                  ::CheckDlgButton(window, IDC_TOOL_USE_OUTPUT, BST_CHECKED); // no console of its own
                   Click(window, IDC_TOOL_EXAMPLE);
                   ::CheckDlgButton(window, IDC_TOOL_PROMPT, BST_CHECKED);
                   host.promptAccepts = FALSE;
@@ -243,4 +263,30 @@ TEST_F(ToolDlgTest, ExampleShowsTheExpandedLineAndAsksForPromptedParameters)
     EXPECT_EQ(CString(L"%FILENAME% x"), host.promptedWith);
     EXPECT_EQ(CString(L"stored"), dialog.m_strArguments);
     EXPECT_FALSE(dialog.m_bPromptArguments);
+    EXPECT_FALSE(dialog.m_bUseOutputWindow);
+}
+
+// The Example of a console program that runs in a console of its own, with an untitled
+// document active: the line the program gets (the console's "& pause" is the run's own), the
+// variables that have no value now named with the reason, and the console's wait said.
+TEST_F(ToolDlgTest, ExampleNamesTheVariablesWithoutAValueAndTheConsolesWait)
+{
+    host.hasDocument = TRUE; // untitled: no path
+    const CString shell = SystemProgram(L"cmd.exe");
+    CToolDlg dialog;
+    dialog.m_strDescription = L"Type";
+    dialog.m_strCommand = L"cmd.exe";
+    dialog.m_strArguments = L"/c type \"%FILEPATH%\" %filename%.bak";
+    dialog.m_strInitialFolder = L"%FILEDIR%";
+    ASSERT_EQ(IDCANCEL, Show(dialog, [&](HWND window) {
+                  Click(window, IDC_TOOL_EXAMPLE);
+                  ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+              }));
+    ASSERT_EQ(1u, host.messages.size());
+    CString unset;
+    unset.Format(LoadStringById(IDS_TOOL_EXAMPLE_UNSET), L"%FILEPATH%, %FILEDIR%, %FILENAME%");
+    EXPECT_EQ(L"Command:\n\"cmd.exe\" /c type \"%FILEPATH%\" %filename%.bak\n\nWorking Folder:\n%FILEDIR%" + unset +
+                  LoadStringById(IDS_TOOL_EXAMPLE_PAUSE),
+              host.messages[0]);
+    EXPECT_EQ(host.messages[0].Find(L"pause"), -1);
 }

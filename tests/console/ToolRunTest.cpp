@@ -145,7 +145,7 @@ protected:
         {
             if (::WaitForSingleObject(process, 500) == WAIT_TIMEOUT)
                 ::TerminateProcess(process, 0);
-            ::WaitForSingleObject(process, 5000);
+            ::WaitForSingleObject(process, qvtest::Patient(5000));
         }
         PumpUntil([&] { return !panes[0].IsProcessRunning() && !panes[1].IsProcessRunning(); }, 10000);
 
@@ -312,7 +312,8 @@ TEST_F(ToolRunTest, FailedSaveAndCancelledPromptRunNothing)
     host.promptAccepts = FALSE;
     EXPECT_FALSE(tool.Run());
     EXPECT_EQ(host.prompts, 1);
-    ::Sleep(300);
+    // A tool that started writes its echo before it ends.
+    EXPECT_TRUE(qvtest::WaitUntil([] { return !qvtest::AChildProgramRuns(); }));
     EXPECT_EQ(::GetFileAttributesW(echoFile.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 

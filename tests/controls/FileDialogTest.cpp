@@ -83,7 +83,7 @@ struct LongNames
 
 // Runs fn with the first shown window of the class of this thread, looking every 100 ms for
 // five seconds.
-void WhenShown(LPCWSTR className, std::function<void(HWND)> fn, int triesLeft = 50)
+void WhenShown(LPCWSTR className, std::function<void(HWND)> fn, int triesLeft = static_cast<int>(qvtest::Patient(50)))
 {
     After(100, [=] {
         if (HWND found = ctltest::FindThreadWindow(className))

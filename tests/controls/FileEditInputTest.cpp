@@ -2,6 +2,7 @@
 // the notifications around a browse, the system folder browser and file dialog answered by
 // the test, dropped files, tooltips, and that no name is ever run.
 #include "FileEditTestSupport.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +264,7 @@ TEST(FileEditInput, NoTypedDroppedOrChosenNameIsEverRun)
     EXPECT_EQ(std::vector<UINT>({FEC_NM_PREBROWSE, FEC_NM_POSTBROWSE}), host.dialog.codes);
 
     ctltest::Pump();
-    ::Sleep(300); // a started batch file would have written by now
+    // A batch file any of that started writes the marker before it ends.
+    EXPECT_TRUE(qvtest::WaitUntil([] { return !qvtest::AChildProgramRuns(); }));
     EXPECT_FALSE(Exists(marker));
 }

@@ -84,7 +84,7 @@ void LookForDialog(HWND except, std::function<void(HWND)> fn, int triesLeft)
 
 void WhenDialogShown(HWND except, std::function<void(HWND)> fn)
 {
-    LookForDialog(except, fn, 100);
+    LookForDialog(except, fn, static_cast<int>(qvtest::Patient(100)));
 }
 
 void PressButton(HWND dialog, int id)

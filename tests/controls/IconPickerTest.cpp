@@ -207,7 +207,7 @@ void PollForPicker(std::shared_ptr<bool> running, std::function<void(HWND)> answ
 INT_PTR RunPicker(CIconDialog& dialog, std::function<void(HWND)> answer)
 {
     auto running = std::make_shared<bool>(true);
-    PollForPicker(running, answer, 100);
+    PollForPicker(running, answer, static_cast<int>(qvtest::Patient(100)));
     const INT_PTR result = dialog.DoModal();
     *running = false;
     return result;

@@ -130,7 +130,7 @@ TEST_F(ProgressCtrlXTest, TheOwnersTimersStepAndRotateAndEveryTimerReachesTheSta
 
     // A real timer of the owner's.
     bar.SetTimer(CProgressCtrlX::kAnimationTimer, 10);
-    const DWORD end = ::GetTickCount() + 5000;
+    const DWORD end = ::GetTickCount() + qvtest::Patient(5000);
     while (bar.GetAnimationOffset() == 0 && ::GetTickCount() < end)
     {
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);

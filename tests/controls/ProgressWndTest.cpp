@@ -255,7 +255,7 @@ TEST_F(ProgressWndTest, AWorkerFeedingTheWindowNeverBlocksTheUserInterfaceThread
     // The window takes the worker's news while this thread pumps, and the worker goes on past
     // its first step (on a busy machine it may not have reached its second when the first
     // news arrives).
-    const DWORD end = ::GetTickCount() + 10000;
+    const DWORD end = ::GetTickCount() + qvtest::Patient(10000);
     while ((TextOf(wnd.GetTextControl()).IsEmpty() || steps.load() < 2) && ::GetTickCount() < end)
         wnd.PumpPendingMessages(FALSE);
     EXPECT_EQ(0, TextOf(wnd.GetTextControl()).Find(L"Step "));
@@ -264,7 +264,7 @@ TEST_F(ProgressWndTest, AWorkerFeedingTheWindowNeverBlocksTheUserInterfaceThread
     wnd.SendMessage(WM_COMMAND, MAKEWPARAM(CProgressWnd::kCancelId, BN_CLICKED),
                     reinterpret_cast<LPARAM>(wnd.GetCancelButton().m_hWnd));
     EXPECT_TRUE(wnd.IsCancelled());
-    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(thread.Get(), 10000));
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(thread.Get(), qvtest::Patient(10000)));
     EXPECT_GT(steps.load(), 1);
     ctltest::Pump();
 }

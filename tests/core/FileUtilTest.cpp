@@ -131,6 +131,48 @@ TEST(FilesOnDisk, TellExecutablesApart)
     EXPECT_EQ(0, GetExeType(dir / L"plain.txt"));
 }
 
+TEST(FilesOnDisk, FindsAProgramWhereTheSystemWouldStartIt)
+{
+    ScratchDir dir;
+    ScratchDir onPath;
+    ASSERT_TRUE(::CreateDirectoryW(dir / L"sub", nullptr));
+    ASSERT_TRUE(WriteBytes(dir / L"sub\\tool.exe", "MZ"));
+    ASSERT_TRUE(WriteBytes(dir / L"here.exe", "MZ"));
+    ASSERT_TRUE(WriteBytes(onPath / L"pathtool.exe", "MZ"));
+    ASSERT_TRUE(WriteBytes(onPath / L"run.bat", "@echo"));
+    ASSERT_TRUE(::CreateDirectoryW(onPath / L"folder.exe", nullptr));
+    wchar_t oldPath[32767] = {};
+    const DWORD oldLength = ::GetEnvironmentVariableW(L"PATH", oldPath, 32767);
+    ASSERT_TRUE(::SetEnvironmentVariableW(L"PATH", L"X:\\nowhere;\"" + onPath.Path() + L"\";" + CString(oldPath)));
+    const CString before = GetCurrentFolder();
+    ASSERT_TRUE(SetCurrentFolder(dir.Path()));
+    const CString system = GetSystemFolder();
+    const struct
+    {
+        const wchar_t* command;
+        CString found;
+    } cases[] = {
+        {L"cmd.exe", system + L"cmd.exe"},
+        {L"CMD", system + L"CMD.exe"},
+        {L" \"cmd.exe\" ", system + L"cmd.exe"},
+        {L"test_core.exe", GetModulePath()},   // the program's own folder first
+        {L"here", dir / L"here.exe"},          // then the current folder
+        {L"pathtool.exe", onPath / L"pathtool.exe"},
+        {L"run.bat", onPath / L"run.bat"},     // an extension of its own stays
+        {L"run", CString()},                   // only .exe is added
+        {L"folder.exe", CString()},            // a folder is no program
+        {L"sub\\tool.exe", dir / L"sub\\tool.exe"}, // a folder part: from the current folder only
+        {L"sub\\here.exe", CString()},
+        {L"missing-program.exe", CString()},
+        {L"", CString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(0, c.found.CompareNoCase(FindProgramFile(c.command))) << CStringA(c.command).GetString() << " -> "
+                                                                       << CStringA(FindProgramFile(c.command)).GetString();
+    EXPECT_TRUE(SetCurrentFolder(before));
+    ::SetEnvironmentVariableW(L"PATH", oldLength ? oldPath : nullptr);
+}
+
 TEST(FilesOnDisk, CreatesFolderTreesOnce)
 {
     ScratchDir dir;

@@ -2,6 +2,7 @@
 // clipboard commands that change text (Cut, Cut (Append), Paste) and Undo and Redo with their
 // item texts.
 #include "EditViewTestSupport.h"
+#include "TestSupport.h"
 
 #include "editor/IntelliSenseOptions.h"
 #include "editor/document/TextEditDoc.h"
@@ -34,11 +35,11 @@ public:
         m_thread = std::thread([this] {
             m_opened = ::OpenClipboard(nullptr) != FALSE;
             ::SetEvent(m_ready);
-            ::WaitForSingleObject(m_release, 10000);
+            ::WaitForSingleObject(m_release, qvtest::Patient(10000));
             if (m_opened)
                 ::CloseClipboard();
         });
-        ::WaitForSingleObject(m_ready, 10000);
+        ::WaitForSingleObject(m_ready, qvtest::Patient(10000));
     }
     ~ClipboardHolder()
     {

@@ -108,17 +108,14 @@ TEST(InputDialog, TheBrowseButtonPicksAFileInTheProgramsOpenDialog)
     dlg.m_strBrowseFilter = L"Programs (*.exe)|*.exe||";
     bool openShown = false;
     dlg.onInit = [&](CWnd& d) {
-        After(300, [&, input = d.m_hWnd] {
-            // The file dialog is the program's, titled "Open".
-            HWND open = ShownDialogTitled(L"Open");
-            openShown = open != nullptr;
-            if (open)
-            {
-                ::SendMessageW(open, CDM_SETCONTROLTEXT, 1148, reinterpret_cast<LPARAM>(file.GetString()));
-                ::SendMessageW(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-            }
-            After(300, [input] { qvtest::PostCommand(input, IDOK); });
-        });
+        // The file dialog is the program's, titled "Open".
+        qvtest::WhenFound([] { return ShownDialogTitled(L"Open"); },
+                          [&, input = d.m_hWnd](HWND open) {
+                              openShown = true;
+                              ::SendMessageW(open, CDM_SETCONTROLTEXT, 1148, reinterpret_cast<LPARAM>(file.GetString()));
+                              ::SendMessageW(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                              qvtest::PostCommand(input, IDOK);
+                          });
         qvtest::PostCommand(d, IDC_INPUT_BROWSE);
     };
     EXPECT_EQ(IDOK, dlg.DoModal());

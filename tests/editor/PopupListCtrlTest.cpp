@@ -114,6 +114,41 @@ TEST_F(PopupListTest, SelectsTheBestMatchOfThePrefix)
     }
 }
 
+TEST_F(PopupListTest, UpAndDownMoveFromTheItemTheListSelected)
+{
+    // The list keeps the keys' place in its focused item: the match must be it.
+    const struct
+    {
+        const wchar_t* prefix;
+        std::initializer_list<UINT> keys;
+        const wchar_t* selected;
+    } cases[] = {
+        {L"b", {VK_UP}, L"abd"},
+        {L"b", {VK_DOWN}, L"c"},
+        {L"", {VK_DOWN, VK_DOWN}, L"b"},
+        {L"c", {VK_DOWN}, L"c"},
+        {L"abc", {VK_UP}, L"abc"},
+    };
+    for (const auto& c : cases)
+    {
+        Fill({L"abc", L"abd", L"b", L"c"});
+        list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        ASSERT_TRUE(list.ShowPopup(CRect(10, 10, 0, 26), c.prefix, nullptr, 0));
+        for (UINT key : c.keys)
+            list.SendMessage(WM_KEYDOWN, key, 1);
+        EXPECT_EQ(CString(c.selected), list.GetSelectedText()) << CStringA(c.prefix).GetString();
+        EXPECT_EQ(1u, list.GetSelectedCount());
+        list.HidePopup();
+    }
+
+    // Typing narrows the selection; the keys go on from there.
+    Fill({L"while", L"whilst", L"write"});
+    ASSERT_TRUE(list.ShowPopup(CRect(10, 10, 0, 26), L"w", nullptr, 0));
+    EXPECT_TRUE(Key(WM_CHAR, L'r'));
+    list.SendMessage(WM_KEYDOWN, VK_UP, 1);
+    EXPECT_EQ(CString(L"whilst"), list.GetSelectedText());
+}
+
 TEST_F(PopupListTest, EmptyListShowsNothing)
 {
     list.DeleteAllItems();

@@ -78,6 +78,54 @@ TEST_F(CLikeParser, BlockCommentsIncludingSlashStarSlash)
     });
 }
 
+// Multi-line block comments in a text of several lines: each line parsed in the state the
+// lines above leave, as the view does it.
+TEST_F(CLikeParser, BlockCommentsAcrossLines)
+{
+    const struct
+    {
+        const wchar_t* text; // lines separated by \n
+        int line;
+        const char* mask;
+    } cases[] = {
+        {L"int a; /* open\nmiddle int\nend */ int b;", 0, "AAA....CCCCCCC"},
+        {L"int a; /* open\nmiddle int\nend */ int b;", 1, "CCCCCCCCCC"},
+        {L"int a; /* open\nmiddle int\nend */ int b;", 2, "CCCCCC.AAA..."},
+        {L"/* a\n\n\nb */ int", 3, "CCCC.AAA"},           // empty lines keep the comment
+        {L"/*\n**/int", 1, "CCCAAA"},                         // the end after more asterisks
+        {L"/*/ int\nint", 1, "AAA"},                          // "/*/" opened and closed
+        {L"/* a /* b */ int\nint", 0, "CCCCCCCCCCCC.AAA"},     // comments do not nest
+        {L"/* a /* b */ int\nint", 1, "AAA"},
+        {L"s = \"/*\"; int x;\nint y;", 0, "....SSSS..AAA..."}, // opened inside a string...
+        {L"s = \"/*\"; int x;\nint y;", 1, "AAA..."},          // ...opens nothing
+        {L"s = '/*'\nint", 1, "AAA"},
+        {L"/* \"\nint */ int", 1, "CCCCCC.AAA"},              // a quote inside a comment
+        {L"// /* no\nint", 1, "AAA"},                         // inside a line comment
+        {L"x = \"a\\\n/* b\" int\nint", 1, "SSSSS.AAA"},       // inside a continued string
+        {L"x = \"a\\\n/* b\" int\nint", 2, "AAA"},
+        {L"#if a /* b\nc */ int", 1, "CCCC.AAA"},              // opened on a preprocessor line
+        {L"a */ int\nint", 0, ".....AAA"},                      // an end without a start
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<CString> lines;
+        for (const wchar_t* from = c.text;;)
+        {
+            const wchar_t* end = wcschr(from, L'\n');
+            lines.emplace_back(from, end ? static_cast<int>(end - from) : static_cast<int>(wcslen(from)));
+            if (!end)
+                break;
+            from = end + 1;
+        }
+        CSyntaxLinesSource source(lines);
+        LineParseState state = 0;
+        for (int line = 0; line < c.line; ++line)
+            state = m_def.ParseLine(state, line, -1, nullptr, nullptr, &source);
+        EXPECT_EQ(std::string(c.mask), Parse(m_def, source, c.line, state).mask)
+            << CStringA(c.text).GetString() << " line " << c.line;
+    }
+}
+
 TEST_F(CLikeParser, StringsEscapesAndBackslashContinuation)
 {
     ExpectMasks(m_def, {

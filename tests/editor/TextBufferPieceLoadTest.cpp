@@ -46,7 +46,7 @@ std::string MakeText(size_t size, const std::string& lineEnd, bool finalLineEnd,
 // Pumps the thread's messages until the buffer's file has arrived (or a minute went by).
 void PumpUntilLoaded(const CCrystalTextBuffer& buffer)
 {
-    const ULONGLONG deadline = ::GetTickCount64() + 60000;
+    const ULONGLONG deadline = ::GetTickCount64() + qvtest::Patient(60000);
     MSG message;
     while (buffer.IsLoading() && ::GetTickCount64() < deadline)
     {

@@ -112,10 +112,11 @@ TEST_F(TextEditViewTest, StatisticsOfTheSelectionNeedOne)
     Command(ID_EDIT_STATISTICS);
     Command(ID_EDIT_STATISTICS_SELECTION);
     EXPECT_EQ((std::vector<int>{0, 1}), CTestTextEditView::s_statistics);
-    // Line ends cannot change in a read-only buffer; the encoding can.
+    // Neither line ends nor the encoding change in a read-only buffer: both are changes to
+    // be saved.
     view->GetTextBuffer()->SetReadOnly(TRUE);
     EXPECT_FALSE(Update(ID_LINE_ENDS_UNIX).m_bEnabled);
-    EXPECT_TRUE(Update(ID_ENCODING_ANSI).m_bEnabled);
+    EXPECT_FALSE(Update(ID_ENCODING_ANSI).m_bEnabled);
 }
 
 TEST_F(TextEditViewTest, FindAndReplaceTakesTheFirstLineOfTheSelection)

@@ -157,7 +157,7 @@ TEST_F(EditCommandsTest, CommentCommandsNeedDelimitersAndAWritableBuffer)
     EXPECT_FALSE(Update(ID_EDIT_DELETE_LINE).m_bEnabled);
     EXPECT_FALSE(Update(ID_COLUMN_FILL).m_bEnabled);
     EXPECT_TRUE(Update(ID_COLUMN_COPY).m_bEnabled);
-    EXPECT_TRUE(Update(ID_EDIT_INSERT_HTML_COLOR).m_bEnabled);
+    EXPECT_FALSE(Update(ID_EDIT_INSERT_HTML_COLOR).m_bEnabled);
 }
 
 TEST_F(EditCommandsTest, DeleteSubmenuRemovesBlanksLinesAndWords)

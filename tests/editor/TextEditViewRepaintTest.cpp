@@ -309,7 +309,7 @@ TEST_F(TextEditViewTest, AFileArrivingInPiecesIsColouredAsAWholeTextIs)
         GTEST_SKIP() << "the file was read whole before the first paint";
     // Lines that had arrived when the view painted the end of what it had.
     std::vector<int> arrived;
-    const ULONGLONG deadline = ::GetTickCount64() + 120000;
+    const ULONGLONG deadline = ::GetTickCount64() + qvtest::Patient(120000);
     while (buffer->IsLoading() && ::GetTickCount64() < deadline)
     {
         const int count = buffer->GetLineCount();
@@ -344,4 +344,114 @@ TEST_F(TextEditViewTest, AFileArrivingInPiecesIsColouredAsAWholeTextIs)
             << "the window around line " << end << ", where a piece ended, against a fresh view's";
     DocOf(view)->OnCloseDocument();
     view = nullptr;
+}
+
+// A block comment opened above the window (in another window of the document, or by a change
+// the buffer gets from elsewhere) colours every line the window shows as a comment, and
+// closing it gives them their colours back: the states the view keeps for the lines below
+// the change are dropped, and the window shows what a fresh view of the text shows.
+TEST_F(TextEditViewTest, ACommentOpenedAndClosedAboveTheWindowRecoloursTheLinesBelow)
+{
+    std::string text;
+    for (int line = 0; line < 400; ++line)
+        text += line == 390 ? "/* far */ int k;\r\n" : "int a = 1; // note \"s\"\r\n";
+    struct SCase
+    {
+        const char* name;
+        bool typed;      // typed into another window showing the line, else changed in the buffer
+        bool knownToEnd; // every screen of the text painted first
+        int top;         // the window's first line
+        int line;        // where the comment opens, above the window
+    };
+    const SCase cases[] = {
+        {"typed in another window", true, false, 40, 5},
+        {"typed in another window, all states known", true, true, 40, 5},
+        {"typed far above, all states known", true, true, 250, 3},
+        {"changed in the buffer", false, false, 40, 5},
+        {"changed in the buffer, all states known", false, true, 250, 200},
+        {"changed in the line right above the window", false, true, 40, 39},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(nullptr, Open(L"above.cpp", text));
+        view->SetShowLineNumbers(FALSE);
+        tevtest::CTestTextEditView* other = NewWindow(view);
+        ASSERT_NE(nullptr, other);
+        // The window of the view on top of the other windows of the document, painted.
+        auto raise = [&] {
+            ::SetWindowPos(view->GetParentFrame()->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            view->UpdateWindow();
+        };
+        if (c.knownToEnd)
+            for (tevtest::CTestTextEditView* each : {view, other})
+                for (int top = 0; top < each->GetLineCount(); top += std::max(1, each->GetWindowRowCount()))
+                {
+                    each->ScrollToTopLine(top);
+                    each->UpdateWindow();
+                }
+        view->ScrollToTopLine(c.top);
+        view->UpdateWindow();
+        ASSERT_EQ(c.top, view->GetTopLine());
+        other->ScrollToTopLine(std::max(0, c.line - 2));
+        other->UpdateWindow();
+        raise();
+        CCrystalTextBuffer* buffer = view->GetTextBuffer();
+
+        auto expectShown = [&](bool inComment, const char* step) {
+            SCOPED_TRACE(step);
+            other->UpdateWindow();
+            view->UpdateWindow();
+            const int last = c.top + view->GetWindowRowCount() - 1;
+            for (int line : {c.top - 1, c.top, last})
+                EXPECT_EQ(inComment, (view->GetLineStartState(line) & ParseBlockComment) != 0) << "line " << line;
+            const std::vector<DWORD> window = WindowPixels(*view);
+            CRect client;
+            view->GetClientRect(&client);
+            CMemDC whole(nullptr, client.Width(), client.Height());
+            static_cast<CCrystalTextView*>(view)->OnDraw(&whole);
+            const CRect visible = VisibleClient(view->m_hWnd);
+            EXPECT_EQ("", FirstDifference(window, Pixels(whole.m_hDC, client.Width(), client.Height()), client.Width(),
+                                          visible))
+                << "the window against a whole paint";
+            // A new window of the document has parsed nothing yet (it closes with the document).
+            ASSERT_NE(nullptr, NewWindow(view));
+            auto* fresh = dynamic_cast<tevtest::CTestTextEditView*>(DocOf(view)->GetViews().back());
+            ASSERT_TRUE(fresh && fresh != view && fresh != other);
+            fresh->SetShowLineNumbers(FALSE);
+            CRect both;
+            fresh->GetClientRect(&both);
+            both.IntersectRect(&visible, &both);
+            EXPECT_EQ("", KeptColoursDiffer(*view, *fresh, c.top, both)) << "the view's colours against a fresh view's";
+            raise();
+        };
+        expectShown(false, "before");
+        int endLine = 0, endChar = 0;
+        if (c.typed)
+        {
+            other->GoToTextPos(c.line, 0);
+            other->SendMessage(WM_CHAR, L'/', 1);
+            other->SendMessage(WM_CHAR, L'*', 1);
+        }
+        else
+        {
+            buffer->InsertText(nullptr, c.line, 0, L"/*", endLine, endChar);
+        }
+        ASSERT_EQ(c.top, view->GetTopLine());
+        expectShown(true, "the comment opened");
+        if (c.typed)
+        {
+            Command(ID_EDIT_DELETE_BACK, other);
+            Command(ID_EDIT_DELETE_BACK, other);
+        }
+        else
+        {
+            ASSERT_TRUE(buffer->DeleteText(nullptr, c.line, 0, c.line, 2));
+        }
+        ASSERT_LT(CString(buffer->GetLineText(c.line), buffer->GetLineLength(c.line)).Find(L"/*"), 0);
+        expectShown(false, "the comment closed again");
+        DocOf(view)->SetModifiedFlag(FALSE);
+        DocOf(view)->OnCloseDocument();
+        view = nullptr;
+    }
 }

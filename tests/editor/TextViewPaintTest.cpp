@@ -573,6 +573,19 @@ TEST_F(SyntaxPaintTest, LongLineInColoursIsParsedFromTheMarkBeforeTheColumnsShow
     EXPECT_EQ(0, std::count(v.rowsParsed.begin(), v.rowsParsed.end(), 0)) << "the long line was parsed whole";
 }
 
+// An empty line inside a block comment keeps the comment for the lines below it, also while
+// a column block with a width covers it (its row is then drawn through the rows' loop).
+TEST_F(SyntaxPaintTest, EmptyLineUnderAColumnBlockKeepsTheCommentOpen)
+{
+    ShowPaint({L"int /* open", L"", L"still", L"end */ int", L"int"});
+    view->SetColumnMode(TRUE);
+    Select(CPoint(1, 0), CPoint(3, 4));
+    Paint();
+    for (int line = 0; line < 3; ++line)
+        EXPECT_EQ(ParseBlockComment, view->GetLineStartState(line)) << "line " << line;
+    EXPECT_EQ(0u, view->GetLineStartState(3));
+}
+
 TEST_F(PaintTest, LongLineScrolledFarRightShowsItsVisiblePart)
 {
     std::wstring line;

@@ -1,6 +1,7 @@
 // Commands through the routing chain (view, frame, application), update handlers, ranges,
 // menus updated from handlers, and notifications reflected to the control that sent them.
 #include "WindowTestRes.h"
+#include "TestSupport.h"
 #include "WindowTestSupport.h"
 
 #include "framework/controls/Controls.h"
@@ -171,6 +172,28 @@ TEST_F(CommandRoutingTest, PopupMenuFromResourceIsUpdatedByHandlers)
     frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup->m_hMenu), 0);
     EXPECT_EQ(0u, MenuState(popup, ID_TEST_NOHANDLER));
     EXPECT_EQ(MF_GRAYED, MenuState(popup, ID_TEST_DISABLED) & MF_GRAYED);
+}
+
+// A text of the user's own shows in a menu as it stands: "R&D.txt" is not "RD.txt" with an
+// underlined D, and a tab does not open the shortcut column.
+TEST(MenuTest, AnItemTextOfUserDataShowsItAsItStands)
+{
+    const struct
+    {
+        const wchar_t* text;
+        const wchar_t* item;
+    } cases[] = {
+        {L"", L""},
+        {L"plain.txt", L"plain.txt"},
+        {L"R&D.txt", L"R&&D.txt"},
+        {L"&&", L"&&&&"},
+        {L"a&", L"a&&"},
+        {L"name\tvalue", L"name value"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CString(c.item), CMenu::ItemTextOf(c.text)) << CStringA(c.text).GetString();
+    EXPECT_EQ(CString(), CMenu::ItemTextOf(nullptr));
+
 }
 
 TEST_F(CommandRoutingTest, TrackedPopupMenuGetsItsItemsFromUpdateHandlers)
@@ -352,11 +375,7 @@ TEST(WndTest, FirstMessagesReachTheObjectAndHandlesMapBack)
     EXPECT_EQ(&w, CWnd::FromHandle(w.m_hWnd));
 
     w.SetTimer(7, 10);
-    for (int i = 0; i < 100 && w.seen.back() != WM_TIMER; i++)
-    {
-        ::Sleep(10);
-        qvtest::PumpPending();
-    }
+    qvtest::WaitUntil([&] { return w.seen.back() == WM_TIMER; }, 1000, true, 10);
     EXPECT_EQ(static_cast<UINT>(WM_TIMER), w.seen.back());
 
     HWND h = w.m_hWnd;

@@ -1,6 +1,7 @@
 // A dialog from a test template: data both ways, the framework's prompts for bad input,
 // and the own modal loop ending on a posted IDOK.
 #include "WindowTestRes.h"
+#include "TestSupport.h"
 #include "WindowTestSupport.h"
 
 #include "framework/dialogs/DataExchange.h"
@@ -217,12 +218,17 @@ public:
         updates++;
         pCmdUI->Enable(FALSE);
     }
+    // Looks once the loop has been idle (a busy machine may let the first tick come before
+    // that); a loop that is never idle ends the dialog after the patience's ticks.
     void OnTimer(UINT_PTR id) override
     {
+        if (updates == 0 && ++ticks < static_cast<int>(qvtest::Patient(50)))
+            return;
         KillTimer(id);
         checkEnabledAfterIdle = GetDlgItem(IDC_TEST_CHECK)->IsWindowEnabled();
         EndDialog(IDCANCEL);
     }
+    int ticks = 0;
 };
 
 BEGIN_MESSAGE_MAP(IdleUpdatedDialog, DataDialog)

@@ -3,6 +3,7 @@
 // running and shows exactly one report, after the failing call has returned.
 #include "ShellParts.h"
 #include "WindowTestRes.h"
+#include "TestSupport.h"
 #include "WindowTestSupport.h"
 
 #include "framework/base/Exception.h"
@@ -131,7 +132,7 @@ TEST(HandlerExceptions, WorkerThreadFailureReachesTheStartingThreadAsAnError)
     ASSERT_NE(nullptr, thread);
     thread->m_bAutoDelete = FALSE;
     thread->ResumeThread();
-    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(thread->m_hThread, 10000));
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(thread->m_hThread, qvtest::Patient(10000)));
     DWORD exitCode = 0;
     ::GetExitCodeThread(thread->m_hThread, &exitCode);
     EXPECT_EQ(static_cast<DWORD>(-1), exitCode);

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "framework/base/Sync.h"
 #include "framework/base/Thread.h"
 
@@ -37,7 +38,7 @@ TEST(Threads, WorkersShareStateUnderALock)
     }
     for (CWinThread* t : threads)
     {
-        EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(t->m_hThread, 10000));
+        EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(t->m_hThread, qvtest::Patient(10000)));
         DWORD code = 0;
         ::GetExitCodeThread(t->m_hThread, &code);
         EXPECT_EQ(5u, code);

@@ -270,21 +270,11 @@ TEST_F(FtpPaneTest, TheTreeListsBoldSortedFoldersFillsTheListAndALeafLosesItsBut
     EXPECT_TRUE(::GetMenuState(filters, 2, MF_BYPOSITION) & MF_CHECKED);
     EXPECT_FALSE(::GetMenuState(filters, 0, MF_BYPOSITION) & MF_CHECKED);
     // "Other..." with a filter of the user's own.
-    qvtest::After(300, [] {
-        HWND dialog = nullptr;
-        ::EnumThreadWindows(::GetCurrentThreadId(), [](HWND wnd, LPARAM found) {
-            if (::IsWindowVisible(wnd) && ::GetDlgItem(wnd, IDC_FILTER_COMBO))
-            {
-                *reinterpret_cast<HWND*>(found) = wnd;
-                return FALSE;
-            }
-            return TRUE;
-        }, reinterpret_cast<LPARAM>(&dialog));
-        if (!dialog)
-            return;
-        ::SetWindowTextW(::GetDlgItem(dialog, IDC_FILTER_COMBO), L"*.img;*.bin");
-        ::SendMessageW(dialog, WM_COMMAND, IDOK, 0);
-    });
+    qvtest::WhenFound([] { return qvtest::ThreadWindowWith(IDC_FILTER_COMBO); },
+                      [](HWND dialog) {
+                          ::SetWindowTextW(::GetDlgItem(dialog, IDC_FILTER_COMBO), L"*.img;*.bin");
+                          ::SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+                      });
     List()->SendMessage(WM_COMMAND, ID_BROWSER_FILTER_OTHER);
     EXPECT_EQ(L"*.img;*.bin", List()->GetFilter());
     EXPECT_EQ((std::vector<CString>{L"k2000.bin", L"huge.img"}), Rows());
@@ -484,22 +474,17 @@ HWND FindDialogWith(int controlId)
 }
 
 // Types text into the file dialog's name box and presses Open, once the dialog shows.
-void WhenFileDialogShows(const CString& text, std::function<void()> then, int triesLeft = 50)
+void WhenFileDialogShows(const CString& text, std::function<void()> then)
 {
-    qvtest::After(100, [=] {
-        const int kFileNameBox = 1148; // the name box (cmb13) of the explorer-style dialog
-        HWND dialog = FindDialogWith(kFileNameBox);
-        if (!dialog)
-        {
-            if (triesLeft > 0)
-                WhenFileDialogShows(text, then, triesLeft - 1);
-            return;
-        }
-        ::SendMessageW(dialog, CDM_SETCONTROLTEXT, kFileNameBox, reinterpret_cast<LPARAM>(text.GetString()));
-        ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-        if (then)
-            then();
-    });
+    const int kFileNameBox = 1148; // the name box (cmb13) of the explorer-style dialog
+    qvtest::WhenFound([] { return FindDialogWith(kFileNameBox); },
+                      [=](HWND dialog) {
+                          ::SendMessageW(dialog, CDM_SETCONTROLTEXT, kFileNameBox, reinterpret_cast<LPARAM>(text.GetString()));
+                          ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                                         reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+                          if (then)
+                              then();
+                      });
 }
 } // namespace
 
@@ -555,23 +540,21 @@ TEST_F(FtpPaneTest, AKeepAliveDuringAnOperationIsSkippedAndTheCloseDoesNotWait)
     REQUIRE_FTP_SERVERS();
     ftptest::FreshServerFolder(L"pane-hang");
     MakePane(L"hang", L"pane-hang");
+    // The watchdog's clock stands still: only the close can end the wait.
     const UINT_PTR timer = reinterpret_cast<UINT_PTR>(&Record());
     bool running = false;
     int keepAlives = -1;
-    qvtest::After(1500, [&] {
+    qvtest::After(300, [&] {
         running = Tree()->IsWorkerRunning() != FALSE;
         Tree()->SendMessage(WM_TIMER, timer, 0);
         keepAlives = Tree()->GetKeepAlivesSent();
         // The program's close: the operation is given up at once (the frame closes after).
         Tree()->TerminateWorker();
     });
-    const DWORD start = ::GetTickCount();
     Ctrl().SelectItem(Server());
     Ctrl().Expand(Server(), TVE_EXPAND);
-    const DWORD took = ::GetTickCount() - start;
     EXPECT_TRUE(running);
     EXPECT_EQ(0, keepAlives);
-    EXPECT_LT(took, 10000u); // far below the 60 s watchdog
     EXPECT_FALSE(Tree()->IsWorkerRunning());
     EXPECT_FALSE(Record().IsConnected());
     EXPECT_TRUE(app.prompts.empty()); // a close shows no time-out
@@ -586,8 +569,16 @@ TEST_F(FtpPaneTest, AListingThatNeverAnswersEndsAtTheWatchdogAndTheServerShowsNo
     SetFtpWatchdogMs(1500);
     MakePane(L"hang", L"pane-hang2");
     app.prompts.clear();
+    // The watchdog's clock moves past its time every 300 ms until the wait has ended.
+    UINT_PTR pending = 0;
+    std::function<void()> late = [&] {
+        ftptest::StillClock::Advance(1500);
+        pending = qvtest::After(300, late);
+    };
+    pending = qvtest::After(300, late);
     Ctrl().SelectItem(Server());
     Ctrl().Expand(Server(), TVE_EXPAND);
+    qvtest::Cancel(pending);
     EXPECT_FALSE(Record().IsConnected());
     ASSERT_EQ(1u, app.prompts.size());
     EXPECT_NE(-1, app.prompts[0].Find(L"doesn't respond"));

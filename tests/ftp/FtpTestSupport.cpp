@@ -4,9 +4,12 @@
 
 #include "core/RegFile.h"
 #include "ftp/FtpServerDlg.h"
+#include "ftp/FtpThread.h"
 #include "core/RegKeyEx.h"
 
 #include "res/resource.h"
+
+#include <atomic>
 
 namespace ftptest
 {
@@ -43,6 +46,34 @@ CString FreshServerFolder(const wchar_t* name)
     qvtest::RemoveTree(path);
     ::CreateDirectoryW(path, nullptr);
     return path;
+}
+
+namespace
+{
+std::atomic<ULONGLONG> g_stillNow{1000000};
+int g_stillClocks = 0; // user-interface thread only
+
+ULONGLONG StillNow()
+{
+    return g_stillNow.load();
+}
+} // namespace
+
+StillClock::StillClock()
+{
+    if (g_stillClocks++ == 0)
+        SetFtpWatchdogClock(&StillNow);
+}
+
+StillClock::~StillClock()
+{
+    if (--g_stillClocks == 0)
+        SetFtpWatchdogClock(nullptr);
+}
+
+void StillClock::Advance(ULONGLONG ms)
+{
+    g_stillNow += ms;
 }
 
 PasswordAnswers::PasswordAnswers(std::vector<const wchar_t*> answers) : m_answers(std::move(answers))

@@ -12,6 +12,21 @@ class CFtpServerDlg;
 
 namespace ftptest
 {
+// Holds the FTP watchdog's clock still while it lives (the last of several to go gives it
+// back): no time-out comes but the one the test drives by moving the clock on. A listing or
+// a transfer of a loaded machine may take longer than the watchdog allows a quiet one.
+class StillClock
+{
+public:
+    StillClock();
+    ~StillClock();
+    StillClock(const StillClock&) = delete;
+    StillClock& operator=(const StillClock&) = delete;
+    // Moves the clock on by ms milliseconds.
+    static void Advance(ULONGLONG ms);
+};
+
+// Every FTP test runs with the watchdog's clock held still.
 class FtpSettingsTest : public testing::Test
 {
 protected:
@@ -23,6 +38,7 @@ protected:
     // Every value below the settings key, as a registry export writes it.
     CString ExportedSettings();
 
+    StillClock clock;
     qvtest::ScratchRegKey reg;
     qvtest::AnsweringApp app;
     qvtest::ScratchDir dir;
@@ -33,6 +49,7 @@ protected:
 void LoginAs(CFtpServerDlg& record, const wchar_t* user, int port = 0);
 // A folder of the servers' root, made afresh; its path on the server is "/" + name.
 CString FreshServerFolder(const wchar_t* name);
+
 
 // Answers the password boxes of this thread in turn while it lives: a text typed and OK, or
 // (nullptr, and every box beyond the answers) Cancel. Counts the boxes that came.

@@ -41,13 +41,7 @@ protected:
     }
     static bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
     {
-        const DWORD start = ::GetTickCount();
-        while (!done() && ::GetTickCount() - start < timeoutMs)
-        {
-            qvtest::PumpPending();
-            ::Sleep(20);
-        }
-        return done();
+        return qvtest::WaitUntil(done, timeoutMs, true);
     }
 };
 } // namespace
@@ -230,7 +224,8 @@ TEST_F(FtpThreadTest, AFailedLoginIsReportedAndLeavesTheRecordUnconnected)
 
 // The listing of "hang" is never answered: the watchdog ends the wait, messages are handled
 // meanwhile, a keep-alive and a second operation of the busy record are skipped, and the
-// worker, never terminated, ends once its link is closed.
+// worker, never terminated, ends once its link is closed. The watchdog's clock stands still
+// until the test moves it past the time-out.
 TEST_F(FtpThreadTest, AListingThatNeverAnswersEndsAtTheWatchdogWhileMessagesAreAnswered)
 {
     REQUIRE_FTP_SERVERS();
@@ -241,21 +236,27 @@ TEST_F(FtpThreadTest, AListingThatNeverAnswersEndsAtTheWatchdogWhileMessagesAreA
     bool answered = false;
     BOOL keepAlive = TRUE;
     FtpRunResult second = FtpRunResult::Succeeded;
+    bool endedEarly = true;
+    bool movedPast = false;
     qvtest::After(300, [&] {
         answered = true;
         keepAlive = SendFtpKeepAlive(record);
         second = RunFtpOperation(record, FtpWork());
+        endedEarly = !app.prompts.empty();
+        ftptest::StillClock::Advance(1499);
+        qvtest::After(300, [&] {
+            endedEarly = endedEarly || !app.prompts.empty();
+            movedPast = true;
+            ftptest::StillClock::Advance(1);
+        });
     });
     auto entries = std::make_shared<std::vector<SFtpEntry>>();
     app.prompts.clear();
-    const DWORD start = ::GetTickCount();
     EXPECT_EQ(FtpRunResult::TimedOut, RunFtpOperation(record, Lister(L"", entries)));
-    const DWORD elapsed = ::GetTickCount() - start;
     EXPECT_TRUE(answered);
     EXPECT_FALSE(keepAlive);
     EXPECT_EQ(FtpRunResult::Busy, second);
-    EXPECT_GE(elapsed, 1400u);
-    EXPECT_LT(elapsed, 15000u);
+    EXPECT_TRUE(movedPast && !endedEarly) << "the wait ended before the watchdog's time";
     ASSERT_EQ(1u, app.prompts.size());
     EXPECT_EQ(L"The FTP server doesn't respond.", app.prompts[0]);
     EXPECT_FALSE(record.IsConnected());
@@ -265,7 +266,7 @@ TEST_F(FtpThreadTest, AListingThatNeverAnswersEndsAtTheWatchdogWhileMessagesAreA
 }
 
 // A server that accepts and never greets: closing the session ends the blocked login, so the
-// abandoned worker ends soon after the time-out.
+// abandoned worker ends soon after the time-out the test drives.
 TEST_F(FtpThreadTest, AServerThatNeverGreetsEndsAtTheWatchdogAndItsWorkerEnds)
 {
     REQUIRE_FTP_SERVERS();
@@ -274,6 +275,7 @@ TEST_F(FtpThreadTest, AServerThatNeverGreetsEndsAtTheWatchdogAndItsWorkerEnds)
     Login(record, L"user", ftptest::GetFtpTestServers().silent);
     const int workersBefore = GetLiveFtpWorkers();
     app.prompts.clear();
+    qvtest::After(300, [] { ftptest::StillClock::Advance(1500); });
     EXPECT_EQ(FtpRunResult::TimedOut, RunFtpOperation(record, FtpWork()));
     EXPECT_EQ(1u, app.prompts.size());
     EXPECT_FALSE(record.IsConnected());

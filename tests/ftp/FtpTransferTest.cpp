@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using ftptest::FtpSettingsTest;
 
 namespace
@@ -22,10 +24,7 @@ protected:
     {
         app.onPrompt = [](const CString& text) { return text.Find(L"Overwrite?") >= 0 ? IDYES : IDOK; };
     }
-    static void Login(CFtpServerDlg& record, bool slow = false)
-    {
-        ftptest::LoginAs(record, L"user", slow ? ftptest::GetFtpTestServers().slowFtp : 0);
-    }
+    static void Login(CFtpServerDlg& record) { ftptest::LoginAs(record, L"user"); }
     static CString ServerFolder(const wchar_t* name) { return ftptest::FreshServerFolder(name); }
     static std::string Pattern(size_t length)
     {
@@ -47,22 +46,43 @@ protected:
         ::FindClose(h);
         return count;
     }
-    // Presses Cancel of this thread's progress window after ms milliseconds.
-    static void CancelAfter(UINT ms)
+};
+
+// Cancels the next transfer mid-way: after its first block the worker clicks Cancel of the
+// progress window of the test's thread and stays until the program has taken the cancel, so
+// that the cancel lands with blocks still to come, on a quiet machine as on a loaded one (the
+// fixture holds the watchdog's clock still: the held worker moves nothing meanwhile).
+class CancelAfterFirstBlock
+{
+public:
+    CancelAfterFirstBlock()
     {
-        qvtest::After(ms, [] {
+        const DWORD uiThread = ::GetCurrentThreadId();
+        SetFtpBlockHook([this, uiThread](const SFtpProgress& progress) {
+            if (m_clicked.exchange(true))
+                return;
             ::EnumThreadWindows(
-                ::GetCurrentThreadId(),
+                uiThread,
                 [](HWND wnd, LPARAM) {
                     HWND cancel = ::GetDlgItem(wnd, CProgressWnd::kCancelId);
                     if (cancel && ::GetDlgItem(wnd, CProgressWnd::kBarId))
-                        ::SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(CProgressWnd::kCancelId, BN_CLICKED),
+                        ::PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(CProgressWnd::kCancelId, BN_CLICKED),
                                        reinterpret_cast<LPARAM>(cancel));
                     return TRUE;
                 },
                 0);
+            m_taken = qvtest::WaitUntil([&] { return progress.cancel.load(); }, 30000);
+            m_midway = progress.done.load() < progress.total.load();
         });
     }
+    ~CancelAfterFirstBlock() { SetFtpBlockHook(nullptr); }
+    // Whether the program took the cancel while blocks were still to come.
+    bool LandedMidway() const { return m_clicked && m_taken && m_midway; }
+
+private:
+    std::atomic<bool> m_clicked{false};
+    std::atomic<bool> m_taken{false};
+    std::atomic<bool> m_midway{false};
 };
 } // namespace
 
@@ -138,15 +158,14 @@ TEST_F(FtpTransferTest, DownloadOverAFileKeepsItsAttributesAndMode)
 TEST_F(FtpTransferTest, ACancelledDownloadKeepsTheOldFileAndLeavesNoTemporary)
 {
     REQUIRE_FTP_SERVERS();
-    const CString folder = ServerFolder(L"slowdown");
+    const CString folder = ServerFolder(L"cancelled");
     ASSERT_TRUE(qvtest::WriteBytes(folder + L"\\big.bin", Pattern(1 << 20)));
     ASSERT_TRUE(qvtest::WriteBytes(dir / L"big.bin", "old"));
     CFtpServerDlg record;
-    Login(record, true);
-    CancelAfter(1200);
-    const DWORD start = ::GetTickCount();
-    EXPECT_EQ(FtpRunResult::Cancelled, DownloadFtpFile(record, L"/slowdown/big.bin", dir.Path()));
-    EXPECT_LT(::GetTickCount() - start, 10000u) << "the throttled file was fetched whole";
+    Login(record);
+    const CancelAfterFirstBlock cancel;
+    EXPECT_EQ(FtpRunResult::Cancelled, DownloadFtpFile(record, L"/cancelled/big.bin", dir.Path()));
+    EXPECT_TRUE(cancel.LandedMidway());
     EXPECT_EQ("old", qvtest::ReadBytes(dir / L"big.bin"));
     EXPECT_EQ(1, CountFiles(dir.Path())) << "a temporary file was left";
 }
@@ -166,11 +185,12 @@ TEST_F(FtpTransferTest, UploadsArriveWholeAndACancelRemovesThePartAndKeepsTheOld
 
     ASSERT_TRUE(qvtest::WriteBytes(folder + L"\\big.bin", "old"));
     ASSERT_TRUE(qvtest::WriteBytes(dir / L"big.bin", Pattern(1 << 20)));
-    CFtpServerDlg slow;
-    Login(slow, true);
     app.prompts.clear();
-    CancelAfter(1500);
-    EXPECT_EQ(FtpRunResult::Cancelled, UploadFtpFile(slow, dir / L"big.bin", L"/up/"));
+    {
+        const CancelAfterFirstBlock cancel;
+        EXPECT_EQ(FtpRunResult::Cancelled, UploadFtpFile(record, dir / L"big.bin", L"/up/"));
+        EXPECT_TRUE(cancel.LandedMidway());
+    }
     EXPECT_EQ(1u, app.prompts.size()) << "the overwrite question";
     EXPECT_EQ("old", qvtest::ReadBytes(folder + L"\\big.bin"));
     EXPECT_EQ(2, CountFiles(folder)) << "the partial copy was left on the server";

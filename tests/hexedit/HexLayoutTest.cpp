@@ -164,6 +164,35 @@ TEST(HexLayoutTest, RowsBeyondTheBarsRangeAreScaledAndItsEndsStayExact)
     }
 }
 
+TEST(HexLayoutTest, TheThumbOfALongFileIsNeverShorterThanTheLeastLength)
+{
+    // A 300 MB file of 16-byte rows, a page of 30 rows, a track of 400 pixels.
+    const ULONGLONG maxTop = 300ull * 1024 * 1024 / 16 - 30;
+    const struct
+    {
+        ULONGLONG maxTop;
+        int track;
+        int least;
+    } cases[] = {{maxTop, 400, 17}, {maxTop, 100, 17}, {0xFFFFFFFFull / 16, 2000, 17}, {1000, 400, 17}, {20, 400, 17}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.maxTop);
+        const SHexScrollBar plain = MakeHexScrollBar(c.maxTop, 30);
+        const SHexScrollBar bar = MakeHexScrollBar(c.maxTop, 30, c.track, c.least);
+        // What the system draws: track x page / (range + 1).
+        const double thumb = static_cast<double>(c.track) * bar.page / (bar.rangeMax + 1.0);
+        EXPECT_GE(thumb, c.least - 0.001);
+        EXPECT_GE(bar.page, plain.page) << "the page only grows";
+        EXPECT_EQ(plain.maxPos, bar.maxPos) << "positions keep their rows";
+        EXPECT_EQ(plain.factor, bar.factor);
+        EXPECT_EQ(bar.maxPos + bar.page - 1, bar.rangeMax);
+        EXPECT_LT(bar.rangeMax, 0x7FFFFFFF - bar.page) << "the thumb's sums stay in range";
+        EXPECT_EQ(c.maxTop, HexRowOfBarPos(bar, c.maxTop, bar.maxPos));
+    }
+    // A file whose thumb is long enough keeps the page of its rows.
+    EXPECT_EQ(30, MakeHexScrollBar(100, 30, 400, 17).page);
+}
+
 TEST(NewBinaryFileSizeTest, OnlyCountsFromOneToTheLargest32BitNumberAreSizes)
 {
     const struct

@@ -422,7 +422,20 @@ TEST_F(HexViewRepaintTest, TheLayoutFollowsTheClientAreaAfterAResize)
         EXPECT_TRUE(shown.ShowsWhole());
         SCROLLINFO bar = {sizeof(bar)};
         ASSERT_TRUE(view->GetScrollInfo(SB_VERT, &bar, SIF_PAGE));
-        EXPECT_EQ(static_cast<UINT>(rows), bar.nPage);
+        // The bar's page is the page of rows, or more where that would draw a thumb too short
+        // to grip (a short window over many rows).
+        SCROLLBARINFO drawn = {sizeof(drawn)};
+        ASSERT_TRUE(::GetScrollBarInfo(view->m_hWnd, OBJID_VSCROLL, &drawn));
+        const int thumb = drawn.xyThumbBottom - drawn.xyThumbTop;
+        const int least = ::GetSystemMetrics(SM_CYVTHUMB) - 1;
+        if (bar.nPage != static_cast<UINT>(rows))
+        {
+            EXPECT_GT(bar.nPage, static_cast<UINT>(rows));
+            EXPECT_GE(thumb, least);
+            EXPECT_LE(thumb, least + 2) << "no longer than it needs to be";
+        }
+        else
+            EXPECT_GE(thumb, least);
         view->SendMessage(WM_KEYDOWN, VK_NEXT);
         EXPECT_EQ(static_cast<UINT>(rows) * 16, view->m_nTopOffset);
         EXPECT_TRUE(shown.ShowsWhole());

@@ -1,12 +1,14 @@
 // The HTML tooltip: its placement on a given virtual screen, its state machine stepped through
 // the timer handler (relayed moves over tools, behaviours, fading, the next tip after a
-// fade-out, a tip at a point), and its window region with and without a shadow.
+// fade-out, a tip at a point), its window region with and without a shadow, and the debug
+// page that describes the window under the mouse.
 #include "htmltext/PPToolTip.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -264,4 +266,68 @@ TEST_F(PPToolTipTest, RegionHoldsTheShadowOnlyWhenItHasAnOffset)
         EXPECT_TRUE(::PtInRegion(tip.GetRegion(), pointer.x + 1, pointer.y - 4));
         EXPECT_FALSE(::PtInRegion(tip.GetRegion(), pointer.x + 40, pointer.y - 4));
     }
+}
+
+TEST_F(PPToolTipTest, DebugModeDescribesTheWindowUnderTheMouse)
+{
+    // A disabled window without tools, whose title would open a tag and is too long to show.
+    HWND plain = ::CreateWindowExW(0, L"STATIC", L"<b>a title that is far too long</b>",
+                                   WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 50, 100, 40, owner.m_hWnd,
+                                   reinterpret_cast<HMENU>(77), nullptr, nullptr);
+    ASSERT_NE(nullptr, plain);
+    tip.windowFromPoint = [this, plain](POINT point) {
+        return point.y >= 300 ? nullptr : point.y < 150 ? toolA : point.y < 200 ? plain : toolB;
+    };
+    auto hex = [](UINT_PTR value) {
+        wchar_t text[16];
+        swprintf(text, 16, L"0x%08X", static_cast<unsigned>(value));
+        return std::wstring(text);
+    };
+    auto row = [](const std::wstring& name, const std::wstring& value) {
+        return L"<tr><td width=70 bgcolor=buttonface>" + name + L"</td><td width=130 bgcolor=window>" + value +
+               L"</td></tr>";
+    };
+
+    // Off: the window has no tool, so no tip.
+    RestAt(110, 160);
+    EXPECT_EQ(CPPToolTip::Hidden, tip.GetState());
+
+    tip.SetDebugMode(TRUE);
+    Move(110, 165);
+    const std::wstring expected =
+        L"<table><tr><td><font color=darkblue>Window</font><table border=1>" + row(L"Class name", L"Static") +
+        row(L"Title", L"?b>a title that is fa ...") + row(L"Handle", hex(reinterpret_cast<UINT_PTR>(plain))) +
+        row(L"Control ID", L"77") +
+        row(L"Styles", hex(static_cast<unsigned>(::GetWindowLongW(plain, GWL_STYLE)))) +
+        row(L"RECT", L"(100, 150)-(200, 190)") + row(L"Width", L"100") + row(L"Height", L"40") +
+        row(L"Has Tooltip", L"No") +
+        L"</table></td><td><font color=darkblue>Window Owner</font><table border=1>" +
+        row(L"Class name", L"PPToolTipTestOwner") + row(L"Title", L"") +
+        row(L"Handle", hex(reinterpret_cast<UINT_PTR>(owner.m_hWnd))) +
+        L"</table><br><font color=darkblue>Mouse Cursor</font><table border=1>" + row(L"X", L"10") +
+        row(L"Y", L"65") + L"</table></td></tr></table>";
+    EXPECT_EQ(expected, std::wstring(tip.GetPendingText().GetString()));
+    EXPECT_EQ(tip.m_hWnd, tip.GetPendingWindow());
+    // The page shows once the mouse rests, disabled window or not.
+    cursor = CPoint(110, 165);
+    tip.OnTimer(CPPToolTip::TimerShow);
+    EXPECT_EQ(CPPToolTip::Shown, tip.GetState());
+    EXPECT_TRUE(tip.IsWindowVisible());
+
+    // Over a tool the page says so; the shown page goes first, then the new one waits.
+    Move(110, 110);
+    EXPECT_NE(std::wstring::npos, std::wstring(tip.GetPendingText().GetString()).find(row(L"Has Tooltip", L"Yes")));
+    EXPECT_NE(std::wstring::npos, std::wstring(tip.GetPendingText().GetString()).find(row(L"Title", L"A")));
+    EXPECT_EQ(CPPToolTip::Hidden, tip.GetState());
+    // A top-level window has no owner to describe; nothing under the mouse shows nothing.
+    tip.windowFromPoint = [this](POINT point) { return point.y >= 300 ? nullptr : owner.m_hWnd; };
+    Move(250, 250);
+    const std::wstring page(tip.GetPendingText().GetString());
+    EXPECT_NE(std::wstring::npos, page.find(L"Window Owner</font><table border=1>" + row(L"Class name", L"N/A") +
+                                            row(L"Title", L"N/A") + row(L"Handle", L"0x00000000")))
+        << CStringA(page.c_str()).GetString();
+    RestAt(120, 400);
+    EXPECT_EQ(CPPToolTip::Hidden, tip.GetState());
+    EXPECT_TRUE(tip.GetPendingText().IsEmpty());
+    ::DestroyWindow(plain);
 }

@@ -60,7 +60,7 @@ HWND FindNamePrompt()
 }
 
 // Answers the next toolbar name prompt with the name, from inside its modal run.
-void AnswerNamePrompt(const CString& name, int nTries = 100)
+void AnswerNamePrompt(const CString& name, int nTries = static_cast<int>(qvtest::Patient(100)))
 {
     qvtest::After(30, [name, nTries] {
         HWND prompt = FindNamePrompt();

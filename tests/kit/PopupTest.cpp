@@ -118,6 +118,45 @@ TEST_F(KitShellTest, ADialogOwnersHandlersUpdateAndReceiveAndDisabledItemsCannot
     dialog.DestroyWindow();
 }
 
+// A submenu is offered only while it has something to offer: one whose items (those of its
+// own submenus included) are all off is off; one with nothing in it yet (filled as it opens)
+// keeps its state.
+TEST_F(KitShellTest, ASubmenuWhoseItemsAreAllOffIsOff)
+{
+    OwnerDialog dialog;
+    ASSERT_TRUE(dialog.Make());
+    CMenu menu;
+    menu.CreatePopupMenu();
+    CMenu off;
+    off.CreatePopupMenu();
+    off.AppendMenu(MF_STRING, ID_KS_EXTRA1, L"&First");
+    CMenu deeper;
+    deeper.CreatePopupMenu();
+    deeper.AppendMenu(MF_STRING, ID_KS_EXTRA1, L"F&irst again");
+    off.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(deeper.Detach()), L"&Deeper");
+    CMenu on;
+    on.CreatePopupMenu();
+    on.AppendMenu(MF_STRING, ID_KS_EXTRA1, L"&First");
+    on.AppendMenu(MF_STRING, ID_KS_EXTRA2, L"&Second");
+    CMenu empty;
+    empty.CreatePopupMenu();
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(off.Detach()), L"&Off");
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(on.Detach()), L"O&n");
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(empty.Detach()), L"&Empty");
+    CXTPPopupBar* bar = CXTPPopupBar::CreatePopupBar(nullptr);
+    ASSERT_TRUE(bar->LoadMenu(&menu));
+
+    bar->PrepareNativeMenu(&dialog, FALSE);
+    ASSERT_EQ(3, bar->GetControls()->GetCount());
+    EXPECT_FALSE(bar->GetControls()->GetAt(0)->GetEnabled());
+    EXPECT_TRUE(bar->GetControls()->GetAt(1)->GetEnabled());
+    EXPECT_TRUE(bar->GetControls()->GetAt(2)->GetEnabled());
+    EXPECT_EQ(static_cast<UINT>(MF_GRAYED), ::GetMenuState(bar->GetNativeMenu(), 0, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_EQ(0u, ::GetMenuState(bar->GetNativeMenu(), 1, MF_BYPOSITION) & MF_GRAYED);
+    bar->InternalRelease();
+    dialog.DestroyWindow();
+}
+
 TEST_F(KitShellTest, EscClosesThePopupWithNothingChosen)
 {
     CMenu menu;

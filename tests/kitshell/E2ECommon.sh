@@ -5,7 +5,8 @@
 #   winpath <path>          the path as the shell sees it (Z:\...)
 #   check <what> <expected> <actual>   counts a failure in $failures
 #   settle / expect         a reader's answer once it gives the expected one (a busy machine
-#                           may need a moment), and the check of it
+#                           may need a while: the wait is bounded by QV_TEST_PATIENCE, as the
+#                           tests' own waits are), and the check of it
 #   probe <command...>      the probe's answer (see KitProbe.cpp)
 #   logged <pattern>        how many lines of the shell's log match
 #   start_shell <file...>   the shell with its state file and log, opened on the files (and
@@ -13,6 +14,8 @@
 #   stop_shell              asks it to close and waits
 #   end_e2e                 waits for the prefix's server (before the display goes) and exits
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null || exit 77
+# Waits end when their condition holds; their bound only reports a failure.
+patience=${QV_TEST_PATIENCE:-10}
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -27,7 +30,7 @@ trap cleanup EXIT
 # A display of our own: Xvfb picks a free number and writes it to the pipe.
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+for _ in $(seq $((5 * patience))); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$work/display")
 
 winpath() { echo "Z:${1//\//\\}"; }
@@ -43,7 +46,7 @@ logged() { grep -c -- "$1" "$log" 2>/dev/null || true; }
 settle() { # settle <expected> <command...>
     local expected=$1 answer=
     shift
-    for _ in $(seq 20); do
+    for _ in $(seq $((6 * patience))); do
         answer=$("$@")
         [ "$answer" = "$expected" ] && break
         sleep 0.5
@@ -63,14 +66,14 @@ start_shell() { # start_shell <file...>
     # shellcheck disable=SC2086 # the options are words
     "$wine_run" "$prefix" --desktop "$shell_exe" /state "$state" /log "$(winpath "$log")" ${shell_options:-} "${files[@]}" >/dev/null 2>&1 &
     shell_pid=$!
-    for _ in $(seq 600); do [ "$(logged '^ready')" -gt 0 ] && break; sleep 0.2; done
+    for _ in $(seq $((120 * patience))); do [ "$(logged '^ready')" -gt 0 ] && break; sleep 0.2; done
     window=$(xdotool search --sync --name "^Kit Shell" 2>/dev/null | head -n1)
     xdotool windowfocus --sync "$window" 2>/dev/null
     sleep 1
 }
 stop_shell() {
     probe close >/dev/null
-    for _ in $(seq 100); do kill -0 "$shell_pid" 2>/dev/null || break; sleep 0.2; done
+    for _ in $(seq $((30 * patience))); do kill -0 "$shell_pid" 2>/dev/null || break; sleep 0.2; done
     if kill -0 "$shell_pid" 2>/dev/null; then
         echo "FAILED: the shell did not close"
         failures=$((failures + 1))

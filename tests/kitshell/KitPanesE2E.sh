@@ -20,9 +20,12 @@ dump() {
     local before
     before=$(logged '^dump:client')
     probe command 31326 >/dev/null
-    for _ in $(seq 50); do [ "$(logged '^dump:client')" -gt "$before" ] && break; sleep 0.2; done
+    for _ in $(seq $((15 * patience))); do [ "$(logged '^dump:client')" -gt "$before" ] && break; sleep 0.2; done
 }
 pane() { grep "^dump:pane $1 " "$log" | tail -n1 | tr -d '\r' | cut -d' ' -f3-; } # state selected l t r b
+# The answer of a reader after a fresh dump, for settle and expect: what the shell shows now.
+dumped() { dump; "$@"; }
+pane_state() { pane "$1" | cut -d' ' -f1; }
 area() { grep "^dump:$1 " "$log" | tail -n1 | tr -d '\r' | cut -d' ' -f2-; }    # l t r b
 
 # A drag with the left button, in steps, as a hand makes it.
@@ -52,10 +55,10 @@ tab() { grep "^dump:tab $1 $2 " "$log" | tail -n1 | tr -d '\r' | cut -d' ' -f4-7
 read -r tl tt tr tb <<<"$(tab 0 2)"
 [ -n "${tb:-}" ] || { echo "FAILED: no third tab"; exit 1; }
 drag $(((tl + tr) / 2)) $(((tt + tb) / 2)) $(((tl + tr) / 2)) $((tb + 150))
+expect "the tab groups' menu opens" open probe menu
 xdotool key --delay 200 Down Down Return
-sleep 1.5
-dump
-check "a second tab group" 1 "$(grep -c '^dump:tab 1 0 ' "$log" | sed 's/^[1-9][0-9]*$/1/')"
+second_group() { grep -c '^dump:tab 1 0 ' "$log" | sed 's/^[1-9][0-9]*$/1/'; }
+expect "a second tab group" 1 dumped second_group
 import -window root "$shots/kitshell-panes.png"
 
 # Files: its group's caption to the right edge of the docking area. A busy machine may still
@@ -92,17 +95,14 @@ check "Files at the right of the documents" 1 "$([ "$fl" -ge "$cr" ] && echo 1 |
 # Output: a double click on its caption floats it.
 read -r state selected ol ot or ob <<<"$(pane 31312)"
 xdotool mousemove $((ol + 60)) $((ot + 8)) click --repeat 2 --delay 80 1
-sleep 1.5
-dump
+expect "Output floats after a double click" floating dumped pane_state 31312
 read -r state selected ol ot or ob <<<"$(pane 31312)"
-check "Output floats after a double click" floating "$state"
 
 # The focus into the floating pane's text, then Ctrl+S: the frame saves the active document.
 xdotool mousemove $(((ol + or) / 2)) $(((ot + ob) / 2 + 10)) click 1
 sleep 0.8
 xdotool key --delay 150 ctrl+s
-sleep 1
-check "Ctrl+S in the floating pane reaches the frame" 1 "$(logged '^doc:save')"
+expect "Ctrl+S in the floating pane reaches the frame" 1 logged '^doc:save'
 saved_output="$ol $ot $or $ob"
 stop_shell
 

@@ -48,13 +48,13 @@ keys Escape Escape
 read -r left top right bottom <<<"$(probe rect Standard)"
 [ -n "${bottom:-}" ] || { echo "FAILED: no Standard toolbar"; exit 1; }
 xdotool mousemove $((right - 6)) $(((top + bottom) / 2)) click 3
-sleep 1
+expect "the bar area's menu opens" open probe menu
 keys Down Down Return
 expect "Search hidden through the menu" hidden probe bar Search
 # Add or Remove Buttons of the Standard toolbar (after the five toolbars of the menu): hide Cut
 # (the fourth button).
 xdotool mousemove $((right - 6)) $(((top + bottom) / 2)) click 3
-sleep 1
+expect "the bar area's menu opens again" open probe menu
 keys Down Down Down Down Down Down Right Down Down Down Return
 expect "Cut hidden through Add or Remove Buttons" hidden probe button Standard 31203
 stop_shell

@@ -119,7 +119,7 @@ TEST_F(FavoritesCommandsTest, AContextMenuShownLaterActsOnTheClickedItem)
     host.textAnswer = L"Inner";
     CLocMenu first;
     ASSERT_TRUE(first.LoadMenu(IDR_FAVORITES_MENU));
-    const UINT_PTR safety = qvtest::After(5000, [] { ::EndMenu(); });
+    const UINT_PTR safety = qvtest::After(qvtest::Patient(5000), [] { ::EndMenu(); });
     qvtest::After(100, [&] {
         tree.ShowContextMenu(clicked); // waits for the first menu
         EXPECT_EQ(nullptr, tree.m_hRemembered);

@@ -1,4 +1,5 @@
 #include "FileBrowserTestSupport.h"
+#include "TestSupport.h"
 
 #include "core/FileUtil.h"
 #include "framework/win/CmdUI.h"
@@ -26,7 +27,7 @@ void Pump(DWORD ms)
 
 bool WaitUntil(const std::function<bool()>& done, DWORD ms)
 {
-    const ULONGLONG end = ::GetTickCount64() + ms;
+    const ULONGLONG end = ::GetTickCount64() + qvtest::Patient(ms);
     while (!done())
     {
         if (::GetTickCount64() > end)

@@ -18,7 +18,7 @@ namespace panestest
 {
 // Dispatches this thread's messages for ms milliseconds.
 void Pump(DWORD ms);
-// Pumps until done answers true; false after ms milliseconds.
+// Pumps until done answers true; false after qvtest::Patient(ms).
 bool WaitUntil(const std::function<bool()>& done, DWORD ms);
 
 // Whether the target's update handler enables the command (FALSE when none answers).

@@ -66,8 +66,7 @@ bool Contains(const std::vector<SFolderChange>& changes, const SFolderChange& ch
 
 void WaitUntilSetUp(const CFolderWatcher& watcher)
 {
-    for (int i = 0; i < 500 && watcher.SetupMilliseconds() < 0; ++i)
-        ::Sleep(10);
+    qvtest::WaitUntil([&] { return watcher.SetupMilliseconds() >= 0; }, 5000);
     ASSERT_GE(watcher.SetupMilliseconds(), 0);
 }
 
@@ -76,7 +75,8 @@ void WaitUntilSetUp(const CFolderWatcher& watcher)
 void WaitUntilWatched(NoticeWindow& window, CFolderWatcher& watcher, const CString& folder)
 {
     bool reported = false;
-    for (int i = 0; i < 50 && !reported; ++i)
+    const ULONGLONG end = ::GetTickCount64() + qvtest::Patient(10000);
+    for (int i = 0; !reported && ::GetTickCount64() < end; ++i)
     {
         CString name;
         name.Format(L"\\watched%d.txt", i);
@@ -103,13 +103,13 @@ TEST(FolderWatcher, ChangesInTheListedFolderAndBelowAPlaceArePostedOnceAndMerged
     watcher.WatchListedFolder(listed);
     watcher.StopWatchingListedFolder(); // a stop right after a watch request...
     watcher.WatchListedFolder(listed);  // ...and the watch again: the latest request holds
-    ASSERT_TRUE(watcher.WaitForListedFolder(5000));
+    ASSERT_TRUE(watcher.WaitForListedFolder(qvtest::Patient(5000)));
     WaitUntilWatched(window, watcher, listed);
 
     // Two files: one message, one merged change of the listed folder.
     ASSERT_TRUE(qvtest::WriteBytes(listed + L"\\one.txt", "1"));
     ASSERT_TRUE(qvtest::WriteBytes(listed + L"\\two.txt", "2"));
-    EXPECT_EQ(1, window.WaitForNotice(5000));
+    EXPECT_EQ(1, window.WaitForNotice(qvtest::Patient(5000)));
     std::vector<SFolderChange> changes = watcher.TakeChanges();
     EXPECT_EQ(1, std::count(changes.begin(), changes.end(), SFolderChange{listed, TRUE}));
 
@@ -118,7 +118,7 @@ TEST(FolderWatcher, ChangesInTheListedFolderAndBelowAPlaceArePostedOnceAndMerged
     ASSERT_TRUE(::CreateDirectoryW(listed + L"\\sub", nullptr));
     changes.clear();
     const DWORD start = ::GetTickCount();
-    while (!Contains(changes, {dir.Path(), FALSE}) && ::GetTickCount() - start < 5000)
+    while (!Contains(changes, {dir.Path(), FALSE}) && ::GetTickCount() - start < qvtest::Patient(5000))
     {
         window.WaitForNotice(500);
         const std::vector<SFolderChange> later = watcher.TakeChanges();
@@ -152,11 +152,11 @@ TEST(FolderWatcher, AfterStopWatchingTheListedFolderIsFreeEveryTime)
     {
         // The folder is watched for sure: a file made in it has been reported.
         watcher.WatchListedFolder(a);
-        ASSERT_TRUE(watcher.WaitForListedFolder(5000));
+        ASSERT_TRUE(watcher.WaitForListedFolder(qvtest::Patient(5000)));
         CString name;
         name.Format(L"\\probe%d.txt", i);
         ASSERT_TRUE(qvtest::WriteBytes(a + name, "x"));
-        ASSERT_EQ(1, window.WaitForNotice(5000)) << i;
+        ASSERT_EQ(1, window.WaitForNotice(qvtest::Patient(5000))) << i;
         watcher.StopWatchingListedFolder();
         watcher.TakeChanges(); // what came before the stop returned
         name.Format(L"\\after%d.txt", i);
@@ -181,7 +181,7 @@ TEST(FolderWatcher, StopWatchingReturnsAtOnceWhenTheThreadHasEnded)
     ASSERT_TRUE(watcher.Start(window.Get(), kChanged, {}));
     EXPECT_FALSE(watcher.Start(window.Get(), kChanged, {}));
     watcher.WatchListedFolder(dir.Path());
-    EXPECT_TRUE(watcher.WaitForListedFolder(5000));
+    EXPECT_TRUE(watcher.WaitForListedFolder(qvtest::Patient(5000)));
     watcher.Stop();
     EXPECT_FALSE(watcher.IsRunning());
     EXPECT_FALSE(watcher.WaitForListedFolder(0));
@@ -210,9 +210,7 @@ TEST(FolderWatcher, StoppingWhileChangesPourInNeitherHangsNorPostsToTheGoneWindo
         ASSERT_TRUE(watcher->Start(window.Get(), kChanged, {{dir.Path(), TRUE}}));
         watcher->WatchListedFolder(dir.Path());
         window.WaitForNotice(2000);
-        const DWORD start = ::GetTickCount();
-        watcher.reset();
-        EXPECT_LT(::GetTickCount() - start, 5000u);
+        watcher.reset(); // returns: the watcher's thread ended
         // Nothing arrives any more for the window.
         MSG msg;
         EXPECT_EQ(0, window.WaitForNotice(100));

@@ -282,7 +282,7 @@ TEST_F(ProjectViewTest, TheProjectsContextMenuIncludesAFolderThroughTheTitledPic
     CPoint at = label.CenterPoint();
     tree.ClientToScreen(&at);
     const bool pointed = ::SetCursorPos(at.x, at.y) != FALSE;
-    const UINT_PTR safety = qvtest::After(5000, [] { ::EndMenu(); });
+    const UINT_PTR safety = qvtest::After(qvtest::Patient(5000), [] { ::EndMenu(); });
     qvtest::After(100, [&] {
         for (int i = 0; i < 4; ++i)
             tree.PostMessage(WM_KEYDOWN, VK_DOWN, 1);

@@ -3,6 +3,8 @@
 // the page picture.
 #include "PrintTestSupport.h"
 #include "TestSupport.h"
+#include "controls/XButton.h"
+#include "core/ProgramHelp.h"
 #include "core/ScratchRegKey.h"
 #include "print/CrystalPageSetup.h"
 #include "res/PageSetupRes.h"
@@ -33,7 +35,7 @@ protected:
     INT_PTR RunPageSetup(CCrystalPageSetup& sheet) override
     {
         qvtest::After(0, [&] { act(sheet); });
-        const UINT_PTR fallback = qvtest::After(10000, [&] {
+        const UINT_PTR fallback = qvtest::After(qvtest::Patient(10000), [&] {
             if (sheet.m_hWnd && ::IsWindow(sheet.m_hWnd))
                 PropSheet_PressButton(sheet.m_hWnd, PSBTN_CANCEL);
         });
@@ -283,4 +285,89 @@ TEST_F(PageSetupTest, ThePagePictureShowsLessTextForWiderMargins)
     EXPECT_EQ(::MulDiv(150, 12240, 15840), sheet.Width());
     EXPECT_EQ(CRect(sheet.left + 10, 10, sheet.right - 10, 140), text);
 }
+}
+
+namespace
+{
+// Help contexts the program's help was opened at, in order.
+std::vector<DWORD> g_helpContexts;
+
+void RecordHelp(HWND, const CString& file, DWORD context)
+{
+    EXPECT_EQ(CString(L".hlp"), file.Right(4));
+    g_helpContexts.push_back(context);
+}
+}
+
+TEST_F(PageSetupTest, EveryButtonIsThemedTheCodeMenusShowTheirPictureAndHelpOpensAtTheActivePage)
+{
+    struct SButtons
+    {
+        std::vector<int> themed;
+        std::vector<int> pictured;
+    };
+    std::vector<SButtons> pages;
+    SButtons sheetButtons;
+    g_helpContexts.clear();
+    const ProgramHelpOpener replaced = SetProgramHelpOpener(&RecordHelp);
+    auto themed = [](HWND parent, int id) {
+        return DYNAMIC_DOWNCAST(CXButton, CWnd::FromHandlePermanent(::GetDlgItem(parent, id)));
+    };
+    auto survey = [&](HWND parent, SButtons& found) {
+        for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        {
+            wchar_t name[32] = {};
+            ::GetClassNameW(child, name, 32);
+            const LONG style = ::GetWindowLongW(child, GWL_STYLE);
+            const LONG kind = style & BS_TYPEMASK;
+            if (_wcsicmp(name, L"Button") != 0 ||
+                (kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON && kind != BS_OWNERDRAW) ||
+                !::IsWindowVisible(child))
+                continue;
+            const int id = ::GetDlgCtrlID(child);
+            if (CXButton* button = themed(parent, id))
+            {
+                found.themed.push_back(id);
+                if (button->GetIconHandle())
+                    found.pictured.push_back(id);
+            }
+            else
+            {
+                ADD_FAILURE() << "push button " << id << " is not themed";
+            }
+        }
+    };
+    Run([&](CCrystalPageSetup& sheet) {
+        survey(sheet.m_hWnd, sheetButtons);
+        for (int page = 0; page < 4; ++page)
+        {
+            PropSheet_SetCurSel(sheet.m_hWnd, nullptr, page);
+            CPropertyPage* active = static_cast<CPropertySheet&>(sheet).GetActivePage();
+            pages.emplace_back();
+            survey(active->m_hWnd, pages.back());
+            // The Help command and F1 on one of the page's fields open the help at the page.
+            sheet.SendMessage(WM_COMMAND, kPageSetupHelpCommand);
+            HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, 0, ::GetWindow(active->m_hWnd, GW_CHILD), 0, {0, 0}};
+            ::SendMessageW(active->m_hWnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        }
+        PropSheet_PressButton(sheet.m_hWnd, PSBTN_CANCEL);
+    });
+    SetProgramHelpOpener(replaced);
+    EXPECT_EQ((std::vector<int>{IDOK, IDCANCEL}), sheetButtons.pictured);
+    ASSERT_EQ(4u, pages.size());
+    EXPECT_EQ((std::vector<int>{IDC_LAYOUT_PRINTER}), pages[0].themed);
+    EXPECT_EQ((std::vector<int>{IDC_CONTENT_PORTRAIT_FONT, IDC_CONTENT_LANDSCAPE_FONT}), pages[1].themed);
+    for (int page : {2, 3})
+    {
+        EXPECT_EQ(9u, pages[page].themed.size()) << page;
+        EXPECT_EQ((std::vector<int>{IDC_HF_CODES_LEFT, IDC_HF_CODES_CENTRE, IDC_HF_CODES_RIGHT, IDC_HF_TIME_CODES,
+                                    IDC_HF_DATE_CODES}),
+                  pages[page].pictured)
+            << page;
+    }
+    const DWORD base = 0x20000;
+    EXPECT_EQ((std::vector<DWORD>{base + IDD_PAGE_LAYOUT, base + IDD_PAGE_LAYOUT, base + IDD_PAGE_CONTENTS,
+                                  base + IDD_PAGE_CONTENTS, base + IDD_PAGE_HEADFOOT, base + IDD_PAGE_HEADFOOT,
+                                  base + IDD_PAGE_HEADFOOT, base + IDD_PAGE_HEADFOOT}),
+              g_helpContexts);
 }

@@ -388,7 +388,7 @@ TEST_F(FindInFilesTest, ALoopOfLinksEndsWithEveryFileFoundOnce)
         ::RemoveDirectoryW(link);
         ::DeleteFileW(link);
         RunShell(L"cd '" + UnixFolder(tree + L"\\sub") + L"' && ln -s .. up");
-        for (int waited = 0; waited < 5000 && PathExists(link + L"\\sub") != -1; waited += 50)
+        for (int waited = 0; waited < static_cast<int>(qvtest::Patient(5000)) && PathExists(link + L"\\sub") != -1; waited += 50)
             ::Sleep(50);
     }
     if (PathExists(link + L"\\sub") != -1)
@@ -398,7 +398,7 @@ TEST_F(FindInFilesTest, ALoopOfLinksEndsWithEveryFileFoundOnce)
     // The link goes before the tree is removed, which must not walk through it.
     if (!::RemoveDirectoryW(link) && !::DeleteFileW(link))
         RunShell(L"rm '" + UnixFolder(link) + L"'");
-    for (int waited = 0; waited < 5000 && PathExists(link) != 0; waited += 50)
+    for (int waited = 0; waited < static_cast<int>(qvtest::Patient(5000)) && PathExists(link) != 0; waited += 50)
         ::Sleep(50);
     ASSERT_EQ(0, PathExists(link));
 }
@@ -441,7 +441,7 @@ TEST_F(FindInFilesTest, AnAwkwardTreeIsWalkedWholeAndEachFileOnce)
                 CString(std::to_wstring(i).c_str()) + L".txt",
             "needle\n");
     RunShell(L"cd '" + UnixFolder(tree + L"\\sub") + L"' && ln -s .. up && ln -s ../a.txt link.txt");
-    for (int waited = 0; waited < 5000 && (PathExists(tree + L"\\sub\\up\\sub") != -1 ||
+    for (int waited = 0; waited < static_cast<int>(qvtest::Patient(5000)) && (PathExists(tree + L"\\sub\\up\\sub") != -1 ||
                                            PathExists(tree + L"\\sub\\link.txt") != 1);
          waited += 50)
         ::Sleep(50);
@@ -476,7 +476,7 @@ TEST_F(FindInFilesTest, AnAwkwardTreeIsWalkedWholeAndEachFileOnce)
     ::SetFileAttributesW(tree + L"\\system.txt", FILE_ATTRIBUTE_NORMAL);
     if (links)
         RunShell(L"rm '" + UnixFolder(tree + L"\\sub\\up") + L"' '" + UnixFolder(tree + L"\\sub\\link.txt") + L"'");
-    for (int waited = 0; waited < 5000 && PathExists(tree + L"\\sub\\up") != 0; waited += 50)
+    for (int waited = 0; waited < static_cast<int>(qvtest::Patient(5000)) && PathExists(tree + L"\\sub\\up") != 0; waited += 50)
         ::Sleep(50);
     ASSERT_EQ(0, PathExists(tree + L"\\sub\\up"));
 }

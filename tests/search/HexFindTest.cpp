@@ -11,6 +11,8 @@
 #include "hexedit/HexEditDoc.h"
 #include "hexedit/HexEditView.h"
 #include "search/HexFindTarget.h"
+#include "core/LocString.h"
+#include "res/resource.h"
 #include "ShellRes.h"
 
 #include <fstream>
@@ -123,6 +125,47 @@ TEST_F(HexFindTest, ReplaceAllWithGroupsIsOneUndoStepAndSkipsReadOnlyDocuments)
     search.ReplaceAll();
     EXPECT_EQ(std::string("x\0" "1-\0" "2-\0" "3y", 10), DataOf(bin));
     EXPECT_EQ((Rows{{3, 4}, {6, 7}}), BinaryRows());
+}
+
+TEST_F(HexFindTest, AListOfByteValuesStandsForTheBytesOutsideRegularExpressions)
+{
+    // The values as text at 0, the bytes at 12.
+    CHexEditDoc* bin = OpenBinary(L"b.bin", std::string("DE AD BE EF\x01\xDE\xAD\xBE\xEF\x02", 17));
+    ASSERT_NE(nullptr, bin);
+    CHexEditView* view = HexViewOf(bin);
+    const struct
+    {
+        const wchar_t* find;
+        DWORD flags;
+        Rows rows;
+    } cases[] = {
+        {L"de ad be ef", 0, {{12, 16}}},
+        {L"DE AD BE EF", SearchMatchCase, {{12, 16}}},
+        {L"DE AD BE EF", SearchRegExp, {{0, 11}}}, // an expression stays the characters
+        {L"DEADBEEF", 0, {}},                      // no blanks: the text, not there
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(CStringA(c.find).GetString());
+        pane->OnClearAll();
+        host.messages.clear();
+        search.SetRequest(Request(c.find, L"", c.flags));
+        EXPECT_EQ(!c.rows.empty(), search.FindAll() != FALSE);
+        EXPECT_EQ(c.rows, BinaryRows());
+    }
+    // Not found: the message names the bytes.
+    host.messages.clear();
+    search.SetRequest(Request(L"01 02 03", L"", 0));
+    EXPECT_FALSE(search.FindAll());
+    CLocString expected;
+    expected.Format(IDS_FIND_CANNOT_FIND_BYTES, L"01 02 03");
+    EXPECT_EQ(CString(expected), host.LastMessage());
+
+    // The replacement's values are the bytes written.
+    view->SetInsertMode(TRUE, FALSE);
+    search.SetRequest(Request(L"DE AD BE EF", L"00 ca fe", 0));
+    EXPECT_TRUE(search.ReplaceAll());
+    EXPECT_EQ(std::string("DE AD BE EF\x01\x00\xCA\xFE\x02", 16), DataOf(bin));
 }
 
 TEST_F(HexFindTest, ReplaceAllGoesOnPast2GB)

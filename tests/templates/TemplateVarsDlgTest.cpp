@@ -28,7 +28,7 @@ protected:
     CString ExpandWith(LPCWSTR text, std::function<void(HWND)> act)
     {
         shown = FALSE;
-        WaitForDialog(act, ++g_run, 100);
+        WaitForDialog(act, ++g_run, static_cast<int>(qvtest::Patient(100)));
         const CString result = ExpandTemplate(&file, L"Loops\\for", text);
         ++g_run;
         Pump();

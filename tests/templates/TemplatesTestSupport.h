@@ -96,7 +96,7 @@ using qvtest::After;
 HWND FindDialog(LPCWSTR caption);
 // Looks for the dialog with the caption every 30 ms (inside modal loops) and runs act on it
 // once it shows; gives up after tries looks.
-void WhenShown(LPCWSTR caption, std::function<void(HWND)> act, int tries = 100);
+void WhenShown(LPCWSTR caption, std::function<void(HWND)> act, int tries = static_cast<int>(qvtest::Patient(100)));
 // Sends a key (down, up) to the window that has the focus, each character of typed text
 // to the window that has the focus then.
 void PressKey(UINT vk);

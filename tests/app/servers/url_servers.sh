@@ -17,7 +17,9 @@ start)
     mkdir -p "$dir"
     nohup /usr/bin/python3 "$script" "$dir/root" "$dir/ports" >"$dir/log" 2>&1 </dev/null &
     echo $! >"$dir/pid"
-    for _ in $(seq 1 200); do
+    # The wait ends once they listen; its bound (QV_TEST_PATIENCE as for the tests' own
+    # waits) only reports a failure.
+    for _ in $(seq 1 $((20 * ${QV_TEST_PATIENCE:-10}))); do
         [ -f "$dir/ports" ] && exit 0
         kill -0 "$(cat "$dir/pid")" 2>/dev/null || break
         sleep 0.1
