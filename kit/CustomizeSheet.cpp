@@ -24,6 +24,9 @@ BOOL CXTPCustomizeSheet::OnInitDialog()
         ok->ShowWindow(SW_HIDE);
     if (CWnd* close = GetDlgItem(IDCANCEL))
         close->SetWindowText(LoadStringById(XTP_IDS_CUSTOMIZE_CLOSE));
+    // Over the middle of the main window, not at the screen's corner over the bars it
+    // drops onto.
+    CenterWindow();
     BeginCustomizing();
     return result;
 }

@@ -98,6 +98,7 @@ CTemplateDlg::CTemplateDlg(CTemplate& item, CWnd* pParent, UINT nStartPage)
 BOOL CTemplateDlg::OnInitDialog()
 {
     const BOOL result = CLocPropertySheet::OnInitDialog();
+    CenterWindow(); // over the main window that owns it
     if (m_okButton.SubclassDlgItem(IDOK, this))
     {
         m_okButton.SetWindowText(LoadStringById(kStringOk));

@@ -14,6 +14,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 constexpr DWORD kWait = 15000;
@@ -194,6 +196,17 @@ TEST_F(CustomizeKeysEndToEndTest, AClickInTheDocumentLeavesTheSheetInFrontAndEsc
     HWND sheet = OpenSheet();
     ASSERT_NE(nullptr, sheet);
     EXPECT_EQ(main, ::GetWindow(sheet, GW_OWNER));
+    // It opens over the middle of the main window (as far as the screen allows).
+    RECT mainRect{}, sheetRect{};
+    ::GetWindowRect(main, &mainRect);
+    ::GetWindowRect(sheet, &sheetRect);
+    MONITORINFO monitor{sizeof(monitor)};
+    ::GetMonitorInfoW(::MonitorFromWindow(main, MONITOR_DEFAULTTONEAREST), &monitor);
+    const LONG width = sheetRect.right - sheetRect.left, height = sheetRect.bottom - sheetRect.top;
+    const LONG x = std::clamp((mainRect.left + mainRect.right) / 2 - width / 2, monitor.rcWork.left, monitor.rcWork.right - width);
+    const LONG y = std::clamp((mainRect.top + mainRect.bottom) / 2 - height / 2, monitor.rcWork.top, monitor.rcWork.bottom - height);
+    EXPECT_NEAR(x, sheetRect.left, 2);
+    EXPECT_NEAR(y, sheetRect.top, 2);
     qvtest::ClickAt(view, UncoveredPointOf(view, sheet));
     // The click and the key go through the one input queue: Esc is taken after the click.
     qvtest::PressKeysWhereTheyGo(main, {VK_ESCAPE});
