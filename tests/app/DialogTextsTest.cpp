@@ -5,11 +5,14 @@
 // that may wrap must fit its height once wrapped at its width. The room the text takes must
 // stay inside the dialog and clear of the other controls shown (a group box counts with its
 // caption line only). Controls whose classes only the program registers are left out of the
-// created dialog; they show no resource text.
+// created dialog; they show no resource text. Texts the program is bound to show word for
+// word (messages and labels that users and language packs know) are checked as they stand.
 #include "QuilvernProcess.h"
 
 #include "framework/base/Handle.h"
 #include "framework/gdi/Gdi.h"
+#include "res/ConsoleRes.h"
+#include "res/OptionsAppearanceRes.h"
 
 #include <windows.h>
 
@@ -221,6 +224,23 @@ std::vector<Shown> ShownControls(HWND dialog)
     return shown;
 }
 
+// The dialog resource created hidden under host; null when it cannot be.
+CWindowHandle CreateHidden(HMODULE program, const std::wstring& name, HWND host)
+{
+    const HRSRC found = ::FindResourceW(program, AsResourceName(name), RT_DIALOG);
+    if (!found)
+        return CWindowHandle();
+    const void* resource = ::LockResource(::LoadResource(program, found));
+    std::vector<BYTE> copy = HiddenCopy(resource, ::SizeofResource(program, found));
+    return CWindowHandle(::CreateDialogIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(copy.data()), host,
+                                                      QuietDialogProc, 0));
+}
+
+CModuleHandle LoadProgram()
+{
+    return CModuleHandle(::LoadLibraryExW(qvtest::QuilvernProcess::ProgramPath(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+}
+
 // A hidden window that stands in for the frame: the parent of pages, the owner of the rest.
 CWindowHandle MakeHiddenHost()
 {
@@ -229,10 +249,9 @@ CWindowHandle MakeHiddenHost()
 }
 }
 
-TEST(DialogTextFitTest, EveryTextOfEveryDialogOfTheProgramFitsItsControl)
+TEST(DialogTextsTest, EveryTextOfEveryDialogOfTheProgramFitsItsControl)
 {
-    CModuleHandle program(
-        ::LoadLibraryExW(qvtest::QuilvernProcess::ProgramPath(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    const CModuleHandle program = LoadProgram();
     ASSERT_TRUE(program) << Narrow(qvtest::QuilvernProcess::ProgramPath().GetString());
     std::vector<std::wstring> dialogs;
     ::EnumResourceNamesW(program.Get(), RT_DIALOG, AddDialogName, reinterpret_cast<LONG_PTR>(&dialogs));
@@ -244,12 +263,7 @@ TEST(DialogTextFitTest, EveryTextOfEveryDialogOfTheProgramFitsItsControl)
     size_t measured = 0;
     for (const std::wstring& name : dialogs)
     {
-        const HRSRC found = ::FindResourceW(program.Get(), AsResourceName(name), RT_DIALOG);
-        ASSERT_TRUE(found) << Narrow(name);
-        const void* resource = ::LockResource(::LoadResource(program.Get(), found));
-        std::vector<BYTE> copy = HiddenCopy(resource, ::SizeofResource(program.Get(), found));
-        const CWindowHandle dialog(::CreateDialogIndirectParamW(
-            nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(copy.data()), host.Get(), QuietDialogProc, 0));
+        const CWindowHandle dialog = CreateHidden(program.Get(), name, host.Get());
         if (!dialog)
         {
             faults.push_back("dialog " + Narrow(name) + " could not be created");
@@ -289,4 +303,42 @@ TEST(DialogTextFitTest, EveryTextOfEveryDialogOfTheProgramFitsItsControl)
     for (const std::string& fault : faults)
         report << fault << "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << report.str();
+}
+
+TEST(DialogTextsTest, ShowsTheTextsItIsBoundToWordForWord)
+{
+    const CModuleHandle program = LoadProgram();
+    ASSERT_TRUE(program);
+    struct StringCase
+    {
+        UINT id;
+        const wchar_t* text;
+    };
+    for (const StringCase& item : {StringCase{IDS_TOOL_PANE_BUSY, L"A process it is running in Input/Output View %d. "
+                                                                  L"Do you want to close this process?"}})
+    {
+        const wchar_t* text = nullptr;
+        const int length = ::LoadStringW(program.Get(), item.id, reinterpret_cast<LPWSTR>(&text), 0);
+        EXPECT_EQ(std::wstring(text ? text : L"", static_cast<size_t>(length)), item.text) << "string " << item.id;
+    }
+
+    struct LabelCase
+    {
+        UINT dialog;
+        const wchar_t* text;
+    };
+    const CWindowHandle host = MakeHiddenHost();
+    for (const LabelCase& item : {LabelCase{IDD_PAGE_APPEARANCE, L"Visual Theme:"},
+                                  LabelCase{IDD_PAGE_APPEARANCE, L"Tabs Theme:"},
+                                  LabelCase{IDD_PAGE_APPEARANCE, L"Panes Theme:"},
+                                  LabelCase{IDD_PAGE_APPEARANCE, L"Buttons Theme:"}})
+    {
+        const CWindowHandle dialog = CreateHidden(program.Get(), std::to_wstring(item.dialog), host.Get());
+        ASSERT_TRUE(dialog) << item.dialog;
+        bool found = false;
+        for (HWND control = ::GetWindow(dialog.Get(), GW_CHILD); control && !found;
+             control = ::GetWindow(control, GW_HWNDNEXT))
+            found = TextOf(control) == item.text;
+        EXPECT_TRUE(found) << "dialog " << item.dialog << " lacks \"" << Narrow(item.text) << "\"";
+    }
 }
