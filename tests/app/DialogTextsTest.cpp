@@ -5,14 +5,21 @@
 // that may wrap must fit its height once wrapped at its width. The room the text takes must
 // stay inside the dialog and clear of the other controls shown (a group box counts with its
 // caption line only). Controls whose classes only the program registers are left out of the
-// created dialog; they show no resource text. Texts the program is bound to show word for
+// created dialog; they show no resource text. Prompts the program puts into the input dialog
+// while it runs are held to its prompt's box the same way. Texts the program is bound to show word for
 // word (messages and labels that users and language packs know) are checked as they stand.
 #include "QuilvernProcess.h"
 
 #include "framework/base/Handle.h"
 #include "framework/gdi/Gdi.h"
+#include "res/CommandControlsRes.h"
 #include "res/ConsoleRes.h"
+#include "res/EditCommandsRes.h"
+#include "res/FavoritesPaneRes.h"
+#include "res/FtpRes.h"
 #include "res/OptionsAppearanceRes.h"
+#include "res/TemplatesRes.h"
+#include "res/resource.h"
 
 #include <windows.h>
 
@@ -303,6 +310,30 @@ TEST(DialogTextsTest, EveryTextOfEveryDialogOfTheProgramFitsItsControl)
     for (const std::string& fault : faults)
         report << fault << "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << report.str();
+}
+
+TEST(DialogTextsTest, EveryPromptOfTheInputDialogFitsItsBox)
+{
+    const CModuleHandle program = LoadProgram();
+    ASSERT_TRUE(program);
+    const CWindowHandle host = MakeHiddenHost();
+    const CWindowHandle dialog = CreateHidden(program.Get(), std::to_wstring(IDD_INPUT_DIALOG), host.Get());
+    ASSERT_TRUE(dialog);
+    const HWND prompt = ::GetDlgItem(dialog.Get(), IDC_INPUT_PROMPT);
+    ASSERT_TRUE(prompt);
+    for (UINT id : {IDS_COLUMN_COPY_PROMPT, IDS_COLUMN_CUT_PROMPT, IDS_COLUMN_DELETE_PROMPT, IDS_COLUMN_FILL_PROMPT,
+                    IDS_TOOL_ENTER_PARAMETERS, IDS_FTP_ENTER_PASSWORD, IDS_ENTER_NEW_NAME, IDS_ENTER_FOLDER_NAME,
+                    IDS_TEMPLATE_PROMPT_TEXT, IDS_ENTER_FILE_TYPE, IDS_HEX_NEW_FILE_SIZE})
+    {
+        const wchar_t* text = nullptr;
+        const int length = ::LoadStringW(program.Get(), id, reinterpret_cast<LPWSTR>(&text), 0);
+        ASSERT_GT(length, 0) << "string " << id;
+        ::SetWindowTextW(prompt, std::wstring(text, static_cast<size_t>(length)).c_str());
+        const Fit fit = MeasureControl(prompt);
+        ASSERT_TRUE(fit.measured);
+        EXPECT_LE(fit.needs.cx, fit.has.cx) << "string " << id;
+        EXPECT_LE(fit.needs.cy, fit.has.cy) << "string " << id;
+    }
 }
 
 TEST(DialogTextsTest, ShowsTheTextsItIsBoundToWordForWord)
