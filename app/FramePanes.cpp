@@ -49,6 +49,8 @@ void CFramePanes::LoadPaneSettings()
     // A pane without its window reads its settings when the window is made.
     m_wndFileBrowser.LoadSettings();
     m_wndFtpBrowser.LoadSettings();
+    // The import may have replaced the stored FTP servers.
+    m_wndFtpBrowser.ReloadServers();
     for (COutputView* view : {&m_wndOutput[0], &m_wndOutput[1], static_cast<COutputView*>(&m_wndConsole[0]),
                               static_cast<COutputView*>(&m_wndConsole[1])})
         if (view->m_hWnd)

@@ -66,7 +66,8 @@ public:
     CFtpBrowserView& GetFtpBrowserView() { return m_wndFtpBrowser; }
     // The pane windows that exist read their settings again (after a settings import): the
     // file and FTP browsers' lists, the fonts and backgrounds of the input/output and console
-    // panes, the fonts and text colours of the find results.
+    // panes, the fonts and text colours of the find results; the FTP servers are read again
+    // (the pane's tree shows them when it exists).
     void LoadPaneSettings();
     // The window of the pane of the id (made or not yet); nullptr outside 33062 to 33077.
     CWnd* GetPaneWindow(UINT nID);

@@ -23,6 +23,7 @@
 #include "kit/MenuBar.h"
 #include "kit/PaintManager.h"
 #include "kit/ToolBar.h"
+#include "res/ReadOnlyRes.h"
 #include "res/resource.h"
 #include "templates/TemplateLists.h"
 
@@ -102,6 +103,8 @@ BOOL CMainFrame::CreateStatusBar()
     if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(indicators, count))
         return FALSE;
     m_wndStatusBar.LocalizeKeyPanes();
+    // The overwrite pane reads READ for a read-only document.
+    m_wndStatusBar.FitPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_OVR), LoadStringById(IDS_INDICATOR_READ_ONLY));
     return TRUE;
 }
 

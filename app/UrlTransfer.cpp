@@ -9,6 +9,7 @@
 #include "framework/base/File.h"
 #include "framework/base/Handle.h"
 #include "framework/inet/Internet.h"
+#include "framework/inet/InternetFailure.h"
 #include "framework/win/WinApp.h"
 
 #include "res/OpenUrlRes.h"
@@ -58,6 +59,7 @@ struct UrlTransfer
     bool cancelled = false;
     bool finished = false;
     bool loginFailed = false; // the login with the browser's user and password was refused
+    ULONGLONG lastHeard = 0;  // when the worker last had an answer (or began), GetTickCount64
     int result = 0;
     CString errorText;
 };
@@ -91,6 +93,13 @@ void FeedPos(UrlTransfer& t, int pos)
 int BarFor(ULONGLONG done, ULONGLONG total)
 {
     return kBarOpened + static_cast<int>(done * 100 / total);
+}
+
+// The server answered (a block came or went): the wait for the next answer starts again.
+void Heard(UrlTransfer& t)
+{
+    std::lock_guard<std::mutex> guard(t.lock);
+    t.lastHeard = ::GetTickCount64();
 }
 
 bool IsCancelled(UrlTransfer& t)
@@ -139,9 +148,22 @@ bool ParseTransferUrl(const CString& url, ParsedUrl& p)
            && GetUrlServiceType(url) != PathLocal;
 }
 
-CString ErrorText(const CException& e)
+// A failure of the network names its cause, the server and the URL (without its password);
+// any other (the local file) says what the exception says. A connection the library dropped
+// after the server had been silent for the whole time-out was dropped for that silence.
+CString ErrorText(const CException& e, const ParsedUrl& p, const CString& url, ULONGLONG silentMs)
 {
-    CString text = e.GetErrorMessage();
+    CString text;
+    if (const auto* internet = dynamic_cast<const CInternetException*>(&e))
+    {
+        const CString server = InternetServerName(p.server, p.port);
+        if (ClassifyInternetError(internet->m_dwError) == InternetFailure::ConnectionLost && silentMs >= g_timeoutMs)
+            text = DescribeInternetFailure(ERROR_INTERNET_TIMEOUT, server, RemoveUrlPassword(url));
+        else
+            text = DescribeInternetFailure(*internet, server, RemoveUrlPassword(url));
+    }
+    else
+        text = e.GetErrorMessage();
     if (text.IsEmpty())
         text = L"The transfer failed.";
     return text.Left(kMaxErrorText);
@@ -237,6 +259,7 @@ void Download(UrlTransfer& t, CInternetSession& session, const ParsedUrl& p)
         const UINT wanted = std::clamp<UINT>(static_cast<UINT>(remote->GetBytesAvailable()), kBlockSize,
                                              kLargestDownloadBlock);
         const UINT read = remote->Read(block.data(), wanted);
+        Heard(t);
         if (read == 0)
             break;
         local.Write(block.data(), read);
@@ -283,6 +306,7 @@ void Upload(UrlTransfer& t, CInternetSession& session, const ParsedUrl& p)
                 break;
             }
             remote->Write(block.data(), read);
+            Heard(t);
             count += read;
             if (total)
                 FeedPos(t, BarFor(count < total ? count : total, total));
@@ -340,9 +364,10 @@ void Upload(UrlTransfer& t, CInternetSession& session, const ParsedUrl& p)
 void RunTransfer(const TransferPtr& shared)
 {
     UrlTransfer& t = *shared;
+    ParsedUrl p;
+    Heard(t);
     try
     {
-        ParsedUrl p;
         if (!ParseTransferUrl(t.url, p) || (t.upload && p.service != AFX_INET_SERVICE_FTP))
         {
             std::lock_guard<std::mutex> guard(t.lock);
@@ -373,7 +398,7 @@ void RunTransfer(const TransferPtr& shared)
     catch (const CException& e)
     {
         std::lock_guard<std::mutex> guard(t.lock);
-        t.errorText = ErrorText(e);
+        t.errorText = ErrorText(e, p, t.url, ::GetTickCount64() - t.lastHeard);
         t.result = 0;
     }
     catch (...)

@@ -4,6 +4,7 @@
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/WndMsgMap.h"
 #include "ftp/FtpListView.h"
+#include "ftp/FtpServerLender.h"
 #include "ftp/FtpSettings.h"
 #include "ftp/FtpTreeView.h"
 #include "kit/ImageManager.h"
@@ -87,6 +88,14 @@ void CFtpBrowserView::LoadSettings()
     ShowToolBar(0, ReadSetting(FtpBrowserSettings::ToolBar) != 0);
     if (CFtpListView* list = GetList())
         list->LoadSettings();
+}
+
+void CFtpBrowserView::ReloadServers()
+{
+    if (CFtpTreeView* tree = m_hWnd ? GetTree() : nullptr)
+        tree->ReloadServers();
+    else if (auto* lender = dynamic_cast<CFtpServerLender*>(GetFtpConnectionLender()))
+        lender->GetStore().Forget();
 }
 
 BOOL CFtpBrowserView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)

@@ -26,6 +26,9 @@ public:
     // Reads the pane's settings again (after a settings import): the toolbar and the list's
     // view, sort and column widths. Nothing while the window does not exist.
     void LoadSettings();
+    // The stored servers were replaced (a settings import): the run's records are read again
+    // from the registry, and the tree shows them, none connected.
+    void ReloadServers();
 
     // The toolbar's commands, in order (0 a separator).
     static const UINT kToolBar[13];

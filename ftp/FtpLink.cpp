@@ -2,6 +2,7 @@
 
 #include "core/LocString.h"
 #include "framework/inet/Internet.h"
+#include "framework/inet/InternetFailure.h"
 #include "ftp/FtpControl.h"
 #include "ftp/FtpServerDlg.h"
 
@@ -77,7 +78,7 @@ BOOL CFtpLink::Login(const SFtpLogin& login, CString& error)
     }
     catch (CInternetException& e)
     {
-        error = e.GetErrorMessage();
+        error = DescribeInternetFailure(e, InternetServerName(login.address, login.port), CString());
     }
     return FALSE;
 }

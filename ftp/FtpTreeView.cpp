@@ -281,6 +281,21 @@ void CFtpTreeView::LoadServers()
     GetTreeCtrl().Expand(m_hRoot, TVE_EXPAND);
 }
 
+void CFtpTreeView::ReloadServers()
+{
+    if (!m_hRoot)
+        return;
+    CXTTreeCtrl& tree = GetTreeCtrl();
+    // The root first: a deleted selection would hand the selection to a server, which connects.
+    tree.SelectItem(m_hRoot);
+    for (HTREEITEM item : GetServerItems())
+        tree.DeleteItem(item); // each lets its record go
+    Store().Forget();
+    LoadServers();
+    if (m_pFileList)
+        m_pFileList->Clear();
+}
+
 HTREEITEM CFtpTreeView::AddServerItem(std::shared_ptr<CFtpServerDlg> record)
 {
     if (!record || !m_hRoot)
@@ -486,9 +501,15 @@ void CFtpTreeView::OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult)
     }
     if (!record->IsConnected() && IsServerItem(item))
     {
-        // Selecting a server connects nothing.
+        // A server that is not connected (never yet, or disconnected since) connects and
+        // lists its folder, and its files show; folders listed before are listed again.
         if (m_pFileList)
             m_pFileList->Clear();
+        // A first expansion lists it (and so fills the list); one expanded before is not
+        // told of a later expansion by the control, so it is listed here.
+        if (GetTreeCtrl().GetItemState(item, TVIS_EXPANDEDONCE) & TVIS_EXPANDEDONCE)
+            ListFolder(item);
+        GetTreeCtrl().Expand(item, TVE_EXPAND);
         return;
     }
     if (IsItemBold(item) || !GetTreeCtrl().ItemHasChildren(item))
@@ -507,7 +528,12 @@ void CFtpTreeView::OnItemExpanding(NMHDR* pNMHDR, LRESULT* pResult)
         return;
     }
     const HTREEITEM item = info->itemNew.hItem;
-    if (info->action != TVE_EXPAND || item == m_hRoot || (info->itemNew.state & TVIS_EXPANDEDONCE))
+    if (info->action != TVE_EXPAND || item == m_hRoot)
+        return;
+    // An item listed before shows what it holds, unless its server is not connected any
+    // more: then the old folders would show without a connection behind them.
+    const CFtpServerDlg* record = GetServerOfItem(item);
+    if ((info->itemNew.state & TVIS_EXPANDEDONCE) && record && record->IsConnected())
         return;
     ListFolder(item); // the expansion goes on whether it worked or not
 }
@@ -727,6 +753,9 @@ void CFtpTreeView::DeleteServer(HTREEITEM hItem)
     if (key.Open(HKEY_CURRENT_USER, CFtpServerDlg::ServersKeyPath()) == ERROR_SUCCESS)
         key.RecurseDeleteKey(keyName); // a key already gone is no matter: the item goes
     Store().Remove(record);
+    // The root takes the selection: handed to a neighbour, it would connect that server.
+    if (GetServerItem(GetTreeCtrl().GetSelectedItem()) == hItem)
+        GetTreeCtrl().SelectItem(m_hRoot);
     GetTreeCtrl().DeleteItem(hItem);
 }
 

@@ -12,7 +12,9 @@
 // them, and a call that returns after the window went away touches nothing of it, so the
 // program's close (TerminateWorker) never waits and never pulls a record from under a call.
 // Bold items have been listed at least once; a folder that lists no subfolder loses its
-// button. User-interface thread only; nothing throws.
+// button. Selecting or expanding a server that is not connected (never yet, or disconnected
+// since, its old folders still shown) connects it and lists it again. User-interface thread
+// only; nothing throws.
 #pragma once
 
 #include "controls/DpiImageListPair.h"
@@ -69,6 +71,10 @@ public:
     // --- operations
     // One server item per record of the store (read from the subkeys of the "FTP" key).
     void LoadServers();
+    // The stored servers changed under the run (a settings import): the items and records go
+    // (closing their connections), the store reads the registry again, and one item per
+    // record comes back; the root is the selection.
+    void ReloadServers();
     // Appends the server's item under the root and starts its keep-alive timer.
     HTREEITEM AddServerItem(std::shared_ptr<CFtpServerDlg> record);
     // Lists the item's folder on a worker: its subfolders become its children (sorted), it

@@ -173,6 +173,23 @@ void CXTPStatusBar::SetPaneWidth(int nIndex, int cxWidth)
     UpdateParts();
 }
 
+void CXTPStatusBar::FitPaneText(int nIndex, LPCTSTR lpszText)
+{
+    if (!m_hWnd || nIndex < 0 || nIndex >= GetCount() || !lpszText)
+        return;
+    SIZE extent{};
+    {
+        CClientDCHandle dc(m_hWnd);
+        CSelectObject selectFont(dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT)));
+        ::GetTextExtentPoint32W(dc.Get(), lpszText, lstrlenW(lpszText), &extent);
+    }
+    Pane& pane = m_panes[static_cast<size_t>(nIndex)];
+    if (extent.cx <= pane.cxText)
+        return;
+    pane.cxText = extent.cx;
+    UpdateParts();
+}
+
 int CXTPStatusBar::GetPaneWidth(int nIndex) const
 {
     CRect rect;

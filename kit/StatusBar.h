@@ -50,6 +50,8 @@ public:
     BOOL SetPaneIcon(int nIndex, HICON hIcon);
     // Width in pixels (0 keeps the pane's width).
     void SetPaneWidth(int nIndex, int cxWidth);
+    // Widens the pane so that this text fits too (a pane whose text changes); never narrows it.
+    void FitPaneText(int nIndex, LPCTSTR lpszText);
     int GetPaneWidth(int nIndex) const;
     BOOL IsPaneEnabled(int nIndex) const;
 

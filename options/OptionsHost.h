@@ -32,7 +32,8 @@ public:
     // The main frame's bars and docking layout are read again (after a settings import).
     virtual void LoadLayout() = 0;
     // The pane windows that exist read their settings again (after a settings import): the
-    // looks of the output, console and find-results panes, the browsers' lists.
+    // looks of the output, console and find-results panes, the browsers' lists, the FTP
+    // servers.
     virtual void ReloadPanes() = 0;
     // The view of the active document window, null without one.
     virtual CView* GetActiveChildView() = 0;

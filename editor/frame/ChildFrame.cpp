@@ -12,6 +12,7 @@
 #include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
 #include "kit/KitMessages.h"
+#include "res/ReadOnlyRes.h"
 #include "res/resource.h"
 
 #include <wininet.h>
@@ -32,20 +33,49 @@ namespace
 {
 const COLORREF kStateIconMask = RGB(255, 0, 255);
 
-// An ftp, http or https URL as scheme, host and object; anything else (a local or UNC path,
-// another scheme) unchanged. The user name, password and port of the URL are left out.
+// An ftp, http or https URL as scheme, host, port and object; anything else (a local or UNC
+// path, another scheme) unchanged. The user name and password are left out; the port stays
+// unless it is the scheme's own (two servers on one host are two places).
 CString UrlWithoutCredentials(const CString& path)
 {
     CUrlParts parts;
     if (!CrackUrl(path, parts))
         return path;
+    CString scheme;
+    WORD defaultPort = 0;
     switch (parts.nScheme)
     {
-    case INTERNET_SCHEME_FTP: return L"ftp://" + parts.strHost + parts.strObject;
-    case INTERNET_SCHEME_HTTP: return L"http://" + parts.strHost + parts.strObject;
-    case INTERNET_SCHEME_HTTPS: return L"https://" + parts.strHost + parts.strObject;
+    case INTERNET_SCHEME_FTP:
+        scheme = L"ftp://";
+        defaultPort = INTERNET_DEFAULT_FTP_PORT;
+        break;
+    case INTERNET_SCHEME_HTTP:
+        scheme = L"http://";
+        defaultPort = INTERNET_DEFAULT_HTTP_PORT;
+        break;
+    case INTERNET_SCHEME_HTTPS:
+        scheme = L"https://";
+        defaultPort = INTERNET_DEFAULT_HTTPS_PORT;
+        break;
     default: return RemoveUrlPassword(path);
     }
+    CString host = parts.strHost;
+    if (parts.nPort != 0 && parts.nPort != defaultPort)
+        host.AppendFormat(L":%u", static_cast<unsigned>(parts.nPort));
+    return scheme + host + parts.strObject;
+}
+
+// The frame's picture says the document is read-only (text or hexadecimal).
+bool IsReadOnlyStateIcon(int index)
+{
+    return index == CChildFrame::kStateIconTextReadOnly || index == CChildFrame::kStateIconHexReadOnly;
+}
+
+CString WithReadOnlyMark(const CString& text)
+{
+    CString marked;
+    marked.Format(LoadStringById(IDS_CAPTION_READ_ONLY), text.GetString());
+    return marked;
 }
 
 void SetTextWhenDifferent(CWnd* wnd, const CString& text)
@@ -100,10 +130,13 @@ void CChildFrame::SetStateIcon(int index)
         return;
     // The window gets the new icon before the old one is destroyed.
     CIcon fresh(LoadStateIcon(index));
+    const bool markChanged = IsReadOnlyStateIcon(index) != IsReadOnlyStateIcon(m_nStateIcon);
     m_nStateIcon = index;
     if (m_hWnd)
         SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(fresh.GetHandle()));
     m_icon.Replace(fresh.Detach());
+    if (markChanged && m_hWnd)
+        OnUpdateFrameTitle(TRUE);
     if (CMDIFrameWnd* frame = m_hWnd ? GetMDIFrame() : nullptr)
         frame->RecalcLayout();
 }
@@ -123,6 +156,8 @@ LRESULT CChildFrame::OnTabGetText(WPARAM, LPARAM)
         text.Format(L"%s:%d", title.GetString(), m_nWindow);
     else
         text = title;
+    if (IsReadOnlyStateIcon(m_nStateIcon))
+        text = WithReadOnlyMark(text);
     return reinterpret_cast<LRESULT>(text.GetString());
 }
 
@@ -173,6 +208,8 @@ void CChildFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
             m_strTitle += suffix;
         }
     }
+    if (IsReadOnlyStateIcon(m_nStateIcon) && !text.IsEmpty())
+        text = WithReadOnlyMark(text);
     m_strCaptionName = text;
     SetTextWhenDifferent(this, m_strTitle);
     // The main window names the active document, whichever frame changed its title.

@@ -6,7 +6,9 @@
 // ("Quilvern - [path]"), puts the idle prompt back 10 ms after a resize and writes a recovery
 // copy of a modified document every three minutes.
 //
-// Paths shown to the user never carry the user name, password or port of an ftp or http URL.
+// Paths shown to the user never carry the user name or password of an ftp or http URL; a port
+// that is not the scheme's own stays. A read-only document (pictures 3 and 7) is marked
+// "(read-only)" in the caption and on the tab.
 // The frame owns its small icon and gives it to its own window only (never to the window
 // class, which every other frame shares). What the shell does when a frame becomes active
 // goes through CDocumentHost. Created dynamically by the document templates; deletes itself
@@ -28,17 +30,19 @@ public:
     // message to the window) when it is the current one.
     virtual void SetStateIcon(int index);
     int GetStateIcon() const { return m_nStateIcon; }
+    static const int kStateIconTextReadOnly = 3;
+    static const int kStateIconHexReadOnly = 7;
     HICON GetStateIconHandle() const { return m_icon.GetHandle(); }
 
-    // How a document is shown to the user: its path (an ftp or http URL as scheme, host and
-    // object only), its title when it has no path. pDoc null: the frame's active document;
+    // How a document is shown to the user: its path (an ftp or http URL as scheme, host, a
+    // port not the scheme's own, and object), its title when it has no path. pDoc null: the frame's active document;
     // empty when there is none.
     CString GetDocumentDisplayName(CDocument* pDoc = nullptr);
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // The frame's caption, and the main window's while this frame is the active one:
     // "Quilvern - [path]" (the title alone when "ShowFilePath" is 0), with ":n" for the n-th
-    // window of a document when it fits.
+    // window of a document when it fits, and "(read-only)" after it for a read-only document.
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     // The main window's caption for this frame as the last title update made it.
     CString GetMainCaption() const;

@@ -3,11 +3,17 @@
 // helpers the other sources share.
 #include "editor/view/CrystalEditView.h"
 
+#include "core/LocString.h"
+#include "core/UrlKind.h"
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/view/EditDropTargetImpl.h"
+#include "framework/docview/Document.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/CmdUI.h"
+#include "framework/win/FrameWnd.h"
+#include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
+#include "res/ReadOnlyRes.h"
 #include "res/resource.h"
 
 #include <algorithm>
@@ -152,8 +158,28 @@ void CCrystalEditView::OnUpdateToggleOverwrite(CCmdUI* pCmdUI)
 
 void CCrystalEditView::OnUpdateIndicatorOverwrite(CCmdUI* pCmdUI)
 {
+    // A read-only text takes no typing at all: the pane says so in place of the mode.
+    CCrystalTextBuffer* buffer = GetTextBuffer();
+    if (buffer && buffer->IsReadOnly())
+    {
+        pCmdUI->SetText(LoadStringById(IDS_INDICATOR_READ_ONLY));
+        pCmdUI->Enable(TRUE);
+        return;
+    }
     OnUpdateIndicatorOvr(pCmdUI); // the pane's text
     pCmdUI->Enable(m_bOverwrite);
+}
+
+void CCrystalEditView::SayReadOnly()
+{
+    CCrystalTextBuffer* buffer = GetTextBuffer();
+    if (!buffer || !buffer->IsReadOnly())
+        return;
+    ::MessageBeep(MB_OK);
+    CDocument* doc = GetDocument();
+    const bool fromWeb = doc && GetUrlKind(doc->GetPathName()) == UrlKind::Http;
+    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()); frame && frame->m_hWnd)
+        frame->SetMessageText(LoadStringById(fromWeb ? IDS_EDIT_READ_ONLY_WEB : IDS_EDIT_READ_ONLY));
 }
 
 // --- update handlers

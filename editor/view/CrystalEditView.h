@@ -17,7 +17,8 @@
 // command that makes several steps groups them, so one Undo takes back one command (typing
 // Enter and the indentation that follows it are two). Every editing entry point asks CanEdit
 // first and does nothing without a buffer or on a read-only one (InsertTextAtCursor then
-// answers FALSE); the update handlers grey the commands in that state.
+// answers FALSE); the update handlers grey the commands in that state, a typed key refused
+// on a read-only text says why in the status bar, and the OVR pane reads READ.
 // Ownership: the view owns its drop target; the buffer belongs to the document, as for the
 // text view. Threads: the user-interface thread only.
 // Failures: nothing is reported to the user; a clipboard that cannot be written leaves the
@@ -148,6 +149,9 @@ protected:
     // --- command handlers
     void OnEditDelete();
     void OnEditBackspace();
+    // A key that would change the text was refused because the buffer is read-only: a beep
+    // and, in the main window's status bar, why (a document from a web server says so).
+    void SayReadOnly();
     void OnEditCut();
     void OnEditCutAppend();
     void OnEditPaste() { PasteFromClipboard(); }

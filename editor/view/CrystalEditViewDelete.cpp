@@ -108,7 +108,10 @@ CPoint CCrystalEditView::WrapLineAfterEdit(const CPoint& pos)
 void CCrystalEditView::OnEditDelete()
 {
     if (!CanEdit())
+    {
+        SayReadOnly();
         return;
+    }
     CCrystalTextBuffer* buffer = GetTextBuffer();
     if (IsSelection() && !IsColumnSelection())
     {
@@ -170,7 +173,10 @@ void CCrystalEditView::OnEditBackspace()
         return;
     }
     if (!CanEdit())
+    {
+        SayReadOnly();
         return;
+    }
     CCrystalTextBuffer* buffer = GetTextBuffer();
     if (IsColumnSelection())
     {

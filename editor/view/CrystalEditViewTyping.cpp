@@ -167,7 +167,10 @@ void CCrystalEditView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
             return;
         }
         if (!CanEdit())
+        {
+            SayReadOnly();
             return;
+        }
         CEditUndoGroup group(*GetTextBuffer(), this, CEditUndoGroup::Mode::NewStep);
         DeleteSelection();
         // In column mode the new line is padded to the caret's column (which may lie past
@@ -185,8 +188,13 @@ void CCrystalEditView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
         OnEditBackspace();
         return;
     }
-    if (c < 32 || !CanEdit())
+    if (c < 32)
         return;
+    if (!CanEdit())
+    {
+        SayReadOnly();
+        return;
+    }
 
     CString typed;
     if (IS_LOW_SURROGATE(c) && high)

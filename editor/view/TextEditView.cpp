@@ -394,8 +394,8 @@ void CTextEditView::OnUpdateIndicatorElapsed(CCmdUI* pCmdUI)
 
 void CTextEditView::OnUpdateIndicatorOverwrite(CCmdUI* pCmdUI)
 {
+    // The base shows OVR while overwriting, READ for a read-only text.
     CCrystalEditView::OnUpdateIndicatorOverwrite(pCmdUI);
-    pCmdUI->Enable(m_bOverwrite);
 }
 
 // --- display toggles and automatic wrapping ----------------------------------------------

@@ -1,5 +1,9 @@
 #include "framework/inet/Internet.h"
 
+#include "framework/base/Resources.h"
+#include "framework/inet/InternetFailure.h"
+#include "framework/res/InternetRes.h"
+
 #include <initializer_list>
 #include <string>
 
@@ -140,6 +144,28 @@ CString EscapeUrlLogin(const CString& text)
     return escaped;
 }
 
+namespace
+{
+CString SystemText(DWORD code)
+{
+    CString text;
+    LPWSTR buffer = nullptr;
+    const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS;
+    // WinINet's codes have their texts in its own module; the system's in the system.
+    DWORD length = ::FormatMessageW(flags | FORMAT_MESSAGE_FROM_HMODULE, ::GetModuleHandleW(L"wininet.dll"), code, 0,
+                                    reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+    if (length == 0)
+        length = ::FormatMessageW(flags | FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code, 0,
+                                  reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+    if (length && buffer)
+        text = buffer;
+    if (buffer)
+        ::LocalFree(buffer);
+    text.Trim();
+    return text;
+}
+} // namespace
+
 // --- CInternetException
 
 BOOL CInternetException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const
@@ -147,21 +173,21 @@ BOOL CInternetException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT
     if (pnHelpContext)
         *pnHelpContext = 0;
     CString text;
-    LPWSTR buffer = nullptr;
-    const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS;
-    // WinINet's codes have their texts in its own module; the system's in the system.
-    DWORD length = ::FormatMessageW(flags | FORMAT_MESSAGE_FROM_HMODULE, ::GetModuleHandleW(L"wininet.dll"), m_dwError,
-                                    0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
-    if (length == 0)
-        length = ::FormatMessageW(flags | FORMAT_MESSAGE_FROM_SYSTEM, nullptr, m_dwError, 0,
-                                  reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
-    if (length && buffer)
-        text = buffer;
-    if (buffer)
-        ::LocalFree(buffer);
-    text.Trim();
+    // The causes a user can act on read the same whatever the system has for their codes.
+    switch (ClassifyInternetError(m_dwError))
+    {
+    case InternetFailure::LoginRefused: AfxLoadString(AFX_IDP_INET_LOGIN_REFUSED, text); break;
+    case InternetFailure::NotReachable: AfxLoadString(AFX_IDP_INET_NOT_REACHABLE, text); break;
+    case InternetFailure::ConnectionLost: AfxLoadString(AFX_IDP_INET_CONNECTION_LOST, text); break;
+    case InternetFailure::TimedOut: AfxLoadString(AFX_IDP_INET_TIMED_OUT, text); break;
+    case InternetFailure::Other: text = SystemText(m_dwError); break;
+    }
     if (text.IsEmpty())
-        text.Format(L"Internet error %lu.", m_dwError);
+    {
+        CString format;
+        AfxLoadString(AFX_IDP_INET_OTHER, format);
+        text.Format(format, m_dwError);
+    }
     if (!m_strServerText.IsEmpty())
         text += L"\n" + m_strServerText;
     if (lpszError && nMaxError)

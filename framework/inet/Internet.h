@@ -29,7 +29,8 @@ public:
     explicit CInternetException(DWORD dwError, DWORD_PTR dwContext = 1) : m_dwError(dwError), m_dwContext(dwContext) {}
 
     using CException::GetErrorMessage;
-    // WinINet's text for the code; for an extended error, the server's last answer too.
+    // The cause in words (InternetFailure.h), else the system's text for the code, else its
+    // number; for an extended error, the server's last answer too.
     BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = nullptr) const override;
 
     DWORD m_dwError;

@@ -184,7 +184,8 @@ TEST_F(ChildFrameTest, UntitledDocumentShowsItsTitleEverywhere)
     EXPECT_EQ(title, child->GetDocumentDisplayName());
 }
 
-TEST_F(ChildFrameTest, UrlsAreShownWithoutUserPasswordAndPort)
+// A port that is not the scheme's own names another server, and stays.
+TEST_F(ChildFrameTest, UrlsAreShownWithoutUserAndPasswordButWithTheirPort)
 {
     CChildFrame* child = Open(L"a.txt");
     ASSERT_NE(nullptr, child);
@@ -193,10 +194,14 @@ TEST_F(ChildFrameTest, UrlsAreShownWithoutUserPasswordAndPort)
         const wchar_t* path;
         const wchar_t* shown;
     } cases[] = {
-        {L"ftp://u:p@host:2121/d/f.txt", L"ftp://host/d/f.txt"},
+        {L"ftp://u:p@host:2121/d/f.txt", L"ftp://host:2121/d/f.txt"},
         {L"ftp://host/d/f.txt", L"ftp://host/d/f.txt"},
-        {L"http://u:p@host:8080/d/f.txt", L"http://host/d/f.txt"},
+        {L"ftp://host:21/d/f.txt", L"ftp://host/d/f.txt"},
+        {L"http://u:p@host:8080/d/f.txt", L"http://host:8080/d/f.txt"},
+        {L"http://127.0.0.1:8089/hello.txt", L"http://127.0.0.1:8089/hello.txt"},
+        {L"http://host:80/a", L"http://host/a"},
         {L"https://u:p#w@host/d/f.txt?q", L"https://host/d/f.txt?q"},
+        {L"https://host:8443/a", L"https://host:8443/a"},
         {L"C:\\dir\\f.txt", L"C:\\dir\\f.txt"},
         {L"\\\\server\\share\\f.txt", L"\\\\server\\share\\f.txt"},
     };
@@ -212,8 +217,25 @@ TEST_F(ChildFrameTest, UrlsAreShownWithoutUserPasswordAndPort)
     ASSERT_NE(nullptr, own);
     own->SetPathName(L"ftp://u:secret@host:2121/d/f.txt", FALSE);
     child->OnUpdateFrameTitle(TRUE);
-    EXPECT_EQ(CString(L"ftp://host/d/f.txt"), TabTooltip(child));
-    EXPECT_EQ(CString(L"Quilvern - [ftp://host/d/f.txt]"), Caption());
+    EXPECT_EQ(CString(L"ftp://host:2121/d/f.txt"), TabTooltip(child));
+    EXPECT_EQ(CString(L"Quilvern - [ftp://host:2121/d/f.txt]"), Caption());
+}
+
+// A read-only document says so in the caption and on its tab, as soon as it becomes one and
+// no longer once it is not.
+TEST_F(ChildFrameTest, AReadOnlyDocumentIsMarkedInTheCaptionAndOnItsTab)
+{
+    CChildFrame* child = Open(L"a.txt");
+    ASSERT_NE(nullptr, child);
+    auto* doc = dynamic_cast<CTextEditDoc*>(child->GetActiveDocument());
+    ASSERT_NE(nullptr, doc);
+    const CString path = doc->GetPathName();
+    doc->SetReadOnly(TRUE);
+    EXPECT_EQ(L"Quilvern - [" + path + L" (read-only)]", Caption());
+    EXPECT_EQ(CString(L"a.txt (read-only)"), TabText(child));
+    doc->SetReadOnly(FALSE);
+    EXPECT_EQ(L"Quilvern - [" + path + L"]", Caption());
+    EXPECT_EQ(CString(L"a.txt"), TabText(child));
 }
 
 TEST_F(ChildFrameTest, StateIconReachesTheTabAndNeverTheWindowClass)

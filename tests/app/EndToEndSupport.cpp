@@ -76,6 +76,36 @@ HWND FindDialogOf(DWORD processId, const wchar_t* caption)
     return FindWindowOf(processId, caption, false);
 }
 
+CString MessageBoxText(DWORD processId, HWND* box)
+{
+    struct SSearch
+    {
+        DWORD processId;
+        CString text;
+        HWND box;
+    } search{processId, CString(), nullptr};
+    ::EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<SSearch*>(param);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            wchar_t className[32] = {}, text[1024] = {};
+            ::GetClassNameW(window, className, _countof(className));
+            if (owner != s->processId || !::IsWindowVisible(window) || wcscmp(className, L"#32770") != 0)
+                return TRUE;
+            // A message box's text is its static 0xFFFF.
+            if (!::GetDlgItemTextW(window, 0xFFFF, text, _countof(text)))
+                return TRUE;
+            s->text = text;
+            s->box = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (box)
+        *box = search.box;
+    return search.text;
+}
+
 HWND WaitForDialogOf(DWORD processId, const wchar_t* caption, DWORD timeoutMs)
 {
     return WaitForWindowOf(processId, caption, false, timeoutMs);

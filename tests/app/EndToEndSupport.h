@@ -23,6 +23,8 @@ std::string NumberedLines(int count);
 // A visible dialog of the process with that caption, else nullptr; the wait for one.
 HWND FindDialogOf(DWORD processId, const wchar_t* caption);
 HWND WaitForDialogOf(DWORD processId, const wchar_t* caption, DWORD timeoutMs);
+// The text of a message box the process shows (the box in *box), else empty.
+CString MessageBoxText(DWORD processId, HWND* box = nullptr);
 // The same for a visible top-level window of any class (a progress window).
 HWND WaitForWindowOf(DWORD processId, const wchar_t* caption, DWORD timeoutMs);
 // The window that has the keyboard focus in the program's user-interface thread.

@@ -1,7 +1,8 @@
 // The FTP Browser pane in the real program against the local ftp server: the pane shows
-// (33063) with its toolbar; Add Server through its dialog, driven as a user fills it; Connect
-// lists the server's folder into the probe; the password is stored only protected; a file
-// opened from the list is saved back to the server; 33542 hides the pane's toolbar and
+// (33063) with its toolbar; Add Server through its dialog, driven as a user fills it, selects
+// the server, which connects it and lists its folder into the probe; the password is stored
+// only protected; a file opened from the list is saved back to the server; after Disconnect a
+// click on the server connects it again; 33542 hides the pane's toolbar and
 // remembers it. In the runs after the one that added the server, its stored password serves
 // every road that opens or saves one of its files.
 #include "EndToEndSupport.h"
@@ -102,33 +103,6 @@ CString AddServerThroughDialog(qvtest::QuilvernProcess& program, HWND tree, cons
     return L"ftp://user@127.0.0.1:" + port;
 }
 
-// The text of a message box the program shows, else empty.
-CString MessageBoxText(DWORD processId)
-{
-    struct SSearch
-    {
-        DWORD processId;
-        CString text;
-    } search{processId, CString()};
-    ::EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<SSearch*>(param);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(window, &owner);
-            wchar_t className[32] = {}, text[1024] = {};
-            ::GetClassNameW(window, className, _countof(className));
-            if (owner != s->processId || !::IsWindowVisible(window) || wcscmp(className, L"#32770") != 0)
-                return TRUE;
-            // A message box's text is its static 0xFFFF.
-            if (!::GetDlgItemTextW(window, 0xFFFF, text, _countof(text)))
-                return TRUE;
-            s->text = text;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.text;
-}
-
 // Waits for the document as WaitForDocument does, but gives up at once when the program
 // shows a message box instead (its text goes into why).
 bool WaitForDocumentOrMessage(qvtest::QuilvernProcess& program, const CString& path, const wchar_t* field,
@@ -139,7 +113,7 @@ bool WaitForDocumentOrMessage(qvtest::QuilvernProcess& program, const CString& p
     {
         if (qvtest::WaitForDocument(program, path, field, value, 200))
             return true;
-        why = MessageBoxText(program.ProcessId());
+        why = qvtest::MessageBoxText(program.ProcessId());
         if (!why.IsEmpty() || ::GetTickCount() > end)
             return false;
     }
@@ -196,21 +170,16 @@ TEST_F(FtpPaneEndToEndTest, AServerAddedThroughItsDialogListsItsFolderAndKeepsNo
     ASSERT_TRUE(::IsWindow(tree));
     EXPECT_TRUE(report.OfKind(L"ftpserver").empty());
 
-    // Add Server: the dialog is filled as a user would and confirmed.
+    // Add Server: the dialog is filled as a user would and confirmed. The new server is
+    // selected, which connects it: the folder's files and subfolders come into the probe.
     const CString url = AddServerThroughDialog(program, tree, L"pane-e2e");
     report = qvtest::WaitForMatchingReport(program, [&](const qvtest::ProbeReport& r) {
-        return HasLine(r, L"ftpserver", L"url", url);
-    });
+        return HasLine(r, L"ftpserver", L"url", url) && HasLine(r, L"ftprow", L"name", L"remote.txt") &&
+               HasLine(r, L"ftpitem", L"path", L"/pane-e2e/docs");
+    }, 30000);
     ASSERT_EQ(1u, report.OfKind(L"ftpserver").size());
     EXPECT_EQ(L"local", report.OfKind(L"ftpserver")[0].Get(L"name"));
-    EXPECT_EQ(L"0", report.OfKind(L"ftpserver")[0].Get(L"connected")); // selecting connects nothing
-
-    // Connect: the folder's files and subfolders come into the probe.
-    ::PostMessageW(tree, WM_COMMAND, ID_FTP_CONNECT, 0);
-    report = qvtest::WaitForMatchingReport(program, [](const qvtest::ProbeReport& r) {
-        return HasLine(r, L"ftprow", L"name", L"remote.txt") && HasLine(r, L"ftpitem", L"path", L"/pane-e2e/docs");
-    }, 30000);
-    ASSERT_TRUE(HasLine(report, L"ftprow", L"name", L"remote.txt"));
+    ASSERT_TRUE(HasLine(report, L"ftprow", L"name", L"remote.txt")) << CStringA(qvtest::MessageBoxText(program.ProcessId())).GetString();
     EXPECT_EQ(L"1", report.OfKind(L"ftpserver")[0].Get(L"connected"));
     EXPECT_EQ(L"1 KB", report.OfKind(L"ftprow")[0].Get(L"size"));
     EXPECT_EQ(url + L"/pane-e2e", report.OfKind(L"ftpbrowser")[0].Get(L"selected"));
@@ -245,6 +214,23 @@ TEST_F(FtpPaneEndToEndTest, AServerAddedThroughItsDialogListsItsFolderAndKeepsNo
     EXPECT_TRUE(qvtest::WaitForDocument(program, document, L"modified", L"0"));
     report = program.Probe();
     EXPECT_EQ(L"1", report.OfKind(L"ftpserver")[0].Get(L"connected")); // the lent connection came back
+
+    // Disconnect empties the list; a click on the root, then on the server's picture,
+    // connects the server again and lists its files.
+    ::PostMessageW(tree, WM_COMMAND, ID_FTP_DISCONNECT, 0);
+    ASSERT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& r) {
+        return HasLine(r, L"ftpserver", L"connected", L"0") && r.OfKind(L"ftprow").empty();
+    }));
+    const int indent = static_cast<int>(::SendMessageW(tree, TVM_GETINDENT, 0, 0));
+    const int row = static_cast<int>(::SendMessageW(tree, TVM_GETITEMHEIGHT, 0, 0));
+    qvtest::ClickAt(tree, POINT{indent + 8, row / 2});
+    ASSERT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& r) {
+        return HasLine(r, L"ftpserver", L"selected", L"0");
+    }));
+    qvtest::ClickAt(tree, POINT{2 * indent + 8, row + row / 2});
+    EXPECT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& r) {
+        return HasLine(r, L"ftpserver", L"connected", L"1") && HasLine(r, L"ftprow", L"name", L"remote.txt");
+    }, 30000)) << CStringA(qvtest::MessageBoxText(program.ProcessId())).GetString();
 
     // 33542 hides the pane's toolbar and remembers it.
     ::PostMessageW(window, WM_COMMAND, kToggleFtpToolBar, 0);
@@ -300,11 +286,10 @@ TEST_F(FtpPaneEndToEndTest, AServerOfAnEarlierRunOpensAndSavesItsFilesWithItsSto
         const LPARAM root = ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
         const LPARAM item = ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, root);
         ASSERT_NE(0, item);
-        ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, item);
-        ::PostMessageW(tree, WM_COMMAND, ID_FTP_CONNECT, 0);
+        ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, item); // connects the server and lists it
         ASSERT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& r) {
             return HasLine(r, L"ftprow", L"name", L"data.bin") && HasLine(r, L"ftprow", L"name", L"text.txt");
-        }, 30000)) << CStringA(MessageBoxText(program.ProcessId())).GetString();
+        }, 30000)) << CStringA(qvtest::MessageBoxText(program.ProcessId())).GetString();
 
         // Open (the double click's command) on text.txt, the second row.
         ::PostMessageW(list, WM_KEYDOWN, VK_HOME, 0);
@@ -315,7 +300,7 @@ TEST_F(FtpPaneEndToEndTest, AServerOfAnEarlierRunOpensAndSavesItsFilesWithItsSto
         ASSERT_TRUE(qvtest::WaitForDocument(program, text, L"modified", L"1"));
         qvtest::PressKeys(window, {VK_CONTROL, 'S'});
         EXPECT_TRUE(qvtest::WaitFor([&] { return qvtest::ReadBytes(folder + L"\\text.txt") == "Qtext\r\n"; }, 30000))
-            << qvtest::ReadBytes(folder + L"\\text.txt") << " " << CStringA(MessageBoxText(program.ProcessId())).GetString();
+            << qvtest::ReadBytes(folder + L"\\text.txt") << " " << CStringA(qvtest::MessageBoxText(program.ProcessId())).GetString();
         ASSERT_TRUE(qvtest::WaitForDocument(program, text, L"modified", L"0"));
 
         // Open in Hexadecimal Editor on data.bin, the first row (it opens read-only, as every
@@ -376,13 +361,13 @@ TEST_F(FtpPaneEndToEndTest, AServerOfAnEarlierRunOpensAndSavesItsFilesWithItsSto
     ASSERT_TRUE(qvtest::WaitForReport(program, [&](const qvtest::ProbeReport& r) {
         const qvtest::ProbeRecord* document = r.Find(L"document", L"path", text);
         return document && document->Get(L"lines") != lines;
-    }, 30000)) << CStringA(MessageBoxText(program.ProcessId())).GetString() << Documents(program);
+    }, 30000)) << CStringA(qvtest::MessageBoxText(program.ProcessId())).GetString() << Documents(program);
     qvtest::Type(window, L"R");
     ASSERT_TRUE(qvtest::WaitForDocument(program, text, L"modified", L"1"));
     qvtest::PressKeys(window, {VK_CONTROL, 'S'});
     EXPECT_TRUE(qvtest::WaitFor([&] {
         return qvtest::ReadBytes(folder + L"\\text.txt") == "Rchanged\r\non the server\r\nby another\r\n";
-    }, 30000)) << qvtest::ReadBytes(folder + L"\\text.txt") << CStringA(MessageBoxText(program.ProcessId())).GetString();
+    }, 30000)) << qvtest::ReadBytes(folder + L"\\text.txt") << CStringA(qvtest::MessageBoxText(program.ProcessId())).GetString();
     ASSERT_TRUE(qvtest::WaitForDocument(program, text, L"modified", L"0"));
 
     // Save in FTP Site with the server's URL, no password typed: a new file on the server.

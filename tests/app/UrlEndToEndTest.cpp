@@ -3,13 +3,18 @@
 // FTP opens an http file through its dialog; Save In FTP Server creates a new remote file; an
 // https URL opens over TLS once the prefix trusts the server's certificate.
 // The password shows nowhere: not in the caption, a tab or the probe. Cancel on an upload the
-// server holds gives the keyboard back to the document, with real clicks and keys.
+// server holds gives the keyboard back to the document, with real clicks and keys. A refused
+// login says so in words with the server, before the open's own message. An http document is
+// marked read-only in the caption, the tab and the status bar, keeps its port in the caption,
+// and a typed key says why nothing changed.
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
 #include "UrlTestServers.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -143,4 +148,73 @@ TEST_F(UrlEndToEndTest, CancelOfAnUploadTheServerHoldsGivesTheKeyboardBackToTheD
     EXPECT_TRUE(qvtest::WaitForDocument(program, shown, L"column", L"2"));
     EXPECT_TRUE(qvtest::WaitForDocument(program, shown, L"modified", L"1"));
     EXPECT_EQ("remote text\r\n", qvtest::ReadBytes(remote));
+}
+
+// A wrong password: the first box says the server refused the login and names the server and
+// the URL (never the password); the document's "Cannot open file" follows, and no other.
+TEST_F(UrlEndToEndTest, AWrongPasswordIsToldAsARefusedLoginNamingTheServer)
+{
+    REQUIRE_URL_SERVERS();
+    ASSERT_TRUE(qvtest::WriteBytes(S().ftpRoot + L"\\login.txt", "remote text\r\n"));
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L"\"" + S().Ftp(L"user:wrongword", L"login.txt") + L"\"", dir.Path()));
+    std::vector<CString> told;
+    HWND box = nullptr;
+    for (int i = 0; i < 2; ++i)
+    {
+        CString text;
+        ASSERT_TRUE(qvtest::WaitFor([&] { return !(text = qvtest::MessageBoxText(program.ProcessId(), &box)).IsEmpty(); },
+                                    30000))
+            << told.size();
+        told.push_back(text);
+        ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(box); }));
+    }
+    CString port;
+    port.Format(L"127.0.0.1:%d", S().ftp);
+    EXPECT_NE(-1, told[0].Find(L"refused the login")) << CStringA(told[0]).GetString();
+    EXPECT_NE(-1, told[0].Find(port)) << CStringA(told[0]).GetString();
+    EXPECT_NE(-1, told[0].Find(S().Ftp(L"user", L"login.txt"))) << CStringA(told[0]).GetString();
+    EXPECT_NE(-1, told[1].Find(L"Cannot open file")) << CStringA(told[1]).GetString();
+    for (const CString& text : told)
+    {
+        EXPECT_EQ(-1, text.Find(L"wrongword")) << CStringA(text).GetString();
+        EXPECT_EQ(-1, text.Find(L"Internet error")) << CStringA(text).GetString();
+    }
+    ASSERT_NE(nullptr, program.WaitUntilStarted());
+    EXPECT_TRUE(qvtest::MessageBoxText(program.ProcessId()).IsEmpty());
+}
+
+// An http document cannot be changed: the caption (with the server's port) and the tab say
+// read-only, the status bar's overwrite pane reads READ, and a typed key says why nothing
+// changed.
+TEST_F(UrlEndToEndTest, AnHttpDocumentShowsItIsReadOnlyAndATypedKeySaysWhy)
+{
+    REQUIRE_URL_SERVERS();
+    ASSERT_TRUE(qvtest::WriteBytes(S().httpRoot + L"\\hello.txt", "hello\r\n"));
+    const CString url = S().Http(L"files/hello.txt");
+    ASSERT_NE(-1, url.Find(L"127.0.0.1:"));
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L"\"" + url + L"\"", dir.Path()));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(qvtest::WaitForDocument(program, url, L"active", L"1", 30000));
+    ASSERT_TRUE(qvtest::WaitForFrame(program, L"focus", L"view"));
+    const qvtest::ProbeReport report = qvtest::WaitForMatchingReport(program, [&](const qvtest::ProbeReport& r) {
+        return r.Find(L"frame", L"caption", L"Quilvern - [" + url + L" (read-only)]") &&
+               r.Find(L"tab", L"text", L"hello.txt (read-only)") && !r.OfKind(L"statusbar").empty() &&
+               r.OfKind(L"statusbar")[0].Get(L"shown").Find(L"|READ|") >= 0;
+    });
+    ASSERT_FALSE(report.OfKind(L"frame").empty());
+    EXPECT_EQ(L"Quilvern - [" + url + L" (read-only)]", report.OfKind(L"frame")[0].Get(L"caption"));
+    EXPECT_NE(nullptr, report.Find(L"tab", L"text", L"hello.txt (read-only)"));
+    ASSERT_FALSE(report.OfKind(L"statusbar").empty());
+    EXPECT_NE(-1, report.OfKind(L"statusbar")[0].Get(L"shown").Find(L"|READ|"))
+        << CStringA(report.OfKind(L"statusbar")[0].Get(L"shown")).GetString();
+
+    qvtest::Type(window, L"x");
+    EXPECT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& r) {
+        return !r.OfKind(L"statusbar").empty() && r.OfKind(L"statusbar")[0].Get(L"text").Find(L"web server") >= 0;
+    })) << CStringA(program.Probe().OfKind(L"statusbar")[0].Get(L"text")).GetString();
+    EXPECT_TRUE(qvtest::WaitForDocument(program, url, L"modified", L"0"));
 }

@@ -2,6 +2,7 @@
 // its connection (busy while the transfer runs, idle and connected again afterwards, even
 // after a cancelled upload that still removes its copy through it); an unconnected record
 // lends its login, so a URL without a password opens; a URL of another user is left alone.
+// Servers replaced by a settings import replace the run's records and the pane's tree.
 #include "AppTestSupport.h"
 #include "SaveFilesDialogSupport.h"
 #include "UrlTestServers.h"
@@ -10,6 +11,10 @@
 #include "editor/document/TextEditDoc.h"
 #include "ftp/FtpServerDlg.h"
 #include "ftp/FtpServerLender.h"
+#include "ftp/FtpServerStore.h"
+#include "ftp/FtpTreeView.h"
+#include "app/MainFrame.h"
+#include "res/MainFrameRes.h"
 #include "res/OpenUrlRes.h"
 
 #include <atomic>
@@ -161,4 +166,38 @@ TEST_F(UrlLendingTest, ACancelledUploadGivesTheConnectionBackOnceItsCopyIsGone)
     EXPECT_EQ(std::string("old\r\n"), qvtest::ReadBytes(remote));
     EXPECT_TRUE(record.IsConnected());
     EXPECT_TRUE(app.prompts.empty());
+}
+
+// A settings import replaced the stored servers (the import then has the panes read their
+// settings again): the records the transfers log in with, and the pane's tree, are the
+// imported ones at once, without a restart.
+TEST_F(UrlLendingTest, AnImportOfOtherServersReplacesTheRunsRecordsAndTheTree)
+{
+    CFtpServerDlg before;
+    before.m_strName = L"before";
+    before.m_strAddress = L"old.example";
+    ASSERT_TRUE(before.Save());
+    Frame()->SendMessage(WM_COMMAND, ID_PANE_FTP_BROWSER);
+    CFtpTreeView* tree = Frame()->GetPanes().GetFtpBrowserView().GetTree();
+    ASSERT_NE(nullptr, tree);
+    ASSERT_EQ(1u, tree->GetServerItems().size());
+
+    ASSERT_EQ(ERROR_SUCCESS, ::RegDeleteTreeW(HKEY_CURRENT_USER, CFtpServerDlg::ServersKeyPath()));
+    CFtpServerDlg imported;
+    imported.m_strName = L"imported";
+    imported.m_strAddress = L"new.example";
+    imported.m_nPort = 2999;
+    ASSERT_TRUE(imported.Save());
+    Frame()->GetPanes().LoadPaneSettings();
+
+    std::vector<CString> names;
+    for (const auto& held : app.GetFtpLender().GetStore().GetRecords())
+        names.push_back(held->m_strName);
+    EXPECT_EQ((std::vector<CString>{L"imported"}), names);
+    const std::vector<HTREEITEM> items = tree->GetServerItems();
+    ASSERT_EQ(1u, items.size());
+    EXPECT_EQ(L"imported", tree->GetTreeCtrl().GetItemText(items[0]));
+    ASSERT_NE(nullptr, tree->GetServerOfItem(items[0]));
+    EXPECT_EQ(2999, tree->GetServerOfItem(items[0])->m_nPort);
+    EXPECT_EQ(tree->GetRootItem(), tree->GetTreeCtrl().GetSelectedItem());
 }

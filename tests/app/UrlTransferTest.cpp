@@ -388,19 +388,25 @@ TEST_F(UrlTransferTest, EachFailureIsToldAndLeavesNothingBehind)
     CString untrusted;
     untrusted.Format(L"https://127.0.0.1:%d/files/a.txt", S().https);
     ServeHttp(L"a.txt", "a\r\n");
+    auto server = [](int port) {
+        CString name;
+        name.Format(L"127.0.0.1:%d ", port);
+        return name;
+    };
     struct Case
     {
         CString url;
         const wchar_t* told; // a piece of the message
+        CString server;      // the server as the message names it, when it is the network's failure
     } cases[] = {
         // https is spoken, over TLS, and a certificate nobody vouches for is refused.
-        {untrusted, L""},
+        {untrusted, L"", S().https ? server(S().https) : CString()},
         {S().Http(L"files/missing.txt"), L"404"},
         {S().Http(L"status/500"), L"500"},
-        {S().Ftp(L"user:wrongsecret", L"edit.txt"), L""},
-        {S().Ftp(L"user:secret", L"no/such/file.txt"), L""},
-        {L"http://127.0.0.1:1/a.txt", L""},
-        {silent, L""},
+        {S().Ftp(L"user:wrongsecret", L"edit.txt"), L"refused the login", server(S().ftp)},
+        {S().Ftp(L"user:secret", L"no/such/file.txt"), L"", server(S().ftp)},
+        {L"http://127.0.0.1:1/a.txt", L"cannot be reached", server(1)},
+        {silent, L"did not answer in time", server(S().silent)},
     };
     for (const Case& c : cases)
     {
@@ -411,7 +417,10 @@ TEST_F(UrlTransferTest, EachFailureIsToldAndLeavesNothingBehind)
         EXPECT_EQ(CString(L"unchanged"), local);
         ASSERT_EQ(1u, app.prompts.size()) << CStringA(c.url).GetString();
         EXPECT_NE(-1, app.prompts[0].Find(c.told)) << CStringA(app.prompts[0]).GetString();
+        EXPECT_NE(-1, app.prompts[0].Find(c.server)) << CStringA(app.prompts[0]).GetString();
+        EXPECT_NE(-1, app.prompts[0].Find(RemoveUrlPassword(c.url))) << CStringA(app.prompts[0]).GetString();
         EXPECT_EQ(-1, app.prompts[0].Find(L"secret")) << CStringA(app.prompts[0]).GetString();
+        EXPECT_EQ(-1, app.prompts[0].Find(L"Internet error")) << CStringA(app.prompts[0]).GetString();
         EXPECT_EQ(m_tempFiles, CountTransferTempFiles()) << CStringA(c.url).GetString();
     }
     // The open of such a document names the URL without its password.
@@ -420,6 +429,26 @@ TEST_F(UrlTransferTest, EachFailureIsToldAndLeavesNothingBehind)
     EXPECT_EQ(nullptr, app.OpenDocumentFile(S().Ftp(L"user:wrongsecret", L"edit.txt")));
     for (const CString& prompt : app.prompts)
         EXPECT_EQ(-1, prompt.Find(L"secret")) << CStringA(prompt).GetString();
+}
+
+// The server of a document is down when it is saved: the first box names the cause and the
+// server, the save's own message follows it as before, and the document stays modified.
+TEST_F(UrlTransferTest, ASaveWithTheServerDownSaysSoBeforeTheSaveMessage)
+{
+    REQUIRE_URL_SERVERS();
+    ServeFtp(L"down.txt", "text\r\n");
+    auto* doc = dynamic_cast<CTextEditDoc*>(app.OpenDocumentFile(S().Ftp(L"user:secret", L"down.txt")));
+    ASSERT_NE(nullptr, doc);
+    doc->SetPathName(L"ftp://user:secret@127.0.0.1:1/down.txt", FALSE);
+    Type(doc, L"y");
+    app.prompts.clear();
+    app.answers.assign({IDOK, IDOK});
+    EXPECT_FALSE(doc->Save());
+    ASSERT_EQ(2u, app.prompts.size());
+    EXPECT_NE(-1, app.prompts[0].Find(L"127.0.0.1:1 cannot be reached")) << CStringA(app.prompts[0]).GetString();
+    EXPECT_NE(-1, app.prompts[0].Find(L"ftp://user@127.0.0.1:1/down.txt")) << CStringA(app.prompts[0]).GetString();
+    EXPECT_EQ(CString(LoadStringById(IDS_CANNOT_SAVE_FILE)), app.prompts[1]);
+    EXPECT_TRUE(doc->IsModified());
 }
 
 TEST_F(UrlTransferTest, CancelDuringASlowDownloadAbandonsTheOpenAtOnce)

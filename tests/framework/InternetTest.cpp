@@ -1,5 +1,6 @@
 // The framework's URL parser and the text of its internet exception.
 #include "framework/inet/Internet.h"
+#include "framework/inet/InternetFailure.h"
 
 #include "TestSupport.h"
 
@@ -52,4 +53,43 @@ TEST(CInternetException, TellsWinInetsTextForItsCode)
     const CString refused = CInternetException(ERROR_INTERNET_CANNOT_CONNECT).GetErrorMessage();
     EXPECT_FALSE(refused.IsEmpty());
     EXPECT_NE(refused, CInternetException(ERROR_INTERNET_TIMEOUT).GetErrorMessage());
+}
+
+// The failures a user meets say their cause in words and name the server, never a bare code.
+TEST(InternetFailure, SaysEachCauseInWordsWithTheServerAndSubject)
+{
+    const struct
+    {
+        DWORD code;
+        InternetFailure cause;
+        const wchar_t* words;
+    } cases[] = {
+        {ERROR_INTERNET_LOGIN_FAILURE, InternetFailure::LoginRefused, L"refused the login"},
+        {ERROR_INTERNET_INCORRECT_PASSWORD, InternetFailure::LoginRefused, L"refused the login"},
+        {ERROR_INTERNET_CANNOT_CONNECT, InternetFailure::NotReachable, L"cannot be reached"},
+        {ERROR_INTERNET_NAME_NOT_RESOLVED, InternetFailure::NotReachable, L"cannot be reached"},
+        {ERROR_INTERNET_CONNECTION_RESET, InternetFailure::ConnectionLost, L"was lost"},
+        {ERROR_FTP_DROPPED, InternetFailure::ConnectionLost, L"was lost"},
+        {ERROR_FTP_TRANSFER_IN_PROGRESS, InternetFailure::ConnectionLost, L"was lost"},
+        {ERROR_INTERNET_TIMEOUT, InternetFailure::TimedOut, L"did not answer in time"},
+        {ERROR_INTERNET_INVALID_URL, InternetFailure::Other, L"failed"},
+        {12999, InternetFailure::Other, L"failed"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(c.cause, ClassifyInternetError(c.code));
+        const CString alone = CInternetException(c.code).GetErrorMessage();
+        const CString told = DescribeInternetFailure(c.code, InternetServerName(L"ftp.example", 2121),
+                                                     L"ftp://me@ftp.example:2121/a.txt");
+        SCOPED_TRACE(CStringA(told).GetString());
+        EXPECT_EQ(-1, alone.Find(L"Internet error")) << CStringA(alone).GetString();
+        if (c.cause != InternetFailure::Other)
+        {
+            EXPECT_NE(-1, alone.Find(c.words)) << CStringA(alone).GetString();
+        }
+        EXPECT_NE(-1, told.Find(c.words));
+        EXPECT_NE(-1, told.Find(L"ftp.example:2121 "));
+        EXPECT_NE(-1, told.Find(L"\nftp://me@ftp.example:2121/a.txt"));
+    }
 }

@@ -1,5 +1,6 @@
 // The FTP pane against the local servers: the tree lists bold, sorted folders and fills the
-// list, a leaf loses its button, selecting an unconnected server connects nothing; new
+// list, a leaf loses its button, selecting or expanding a server that is not connected (also
+// after Disconnect) connects it and lists it again; new
 // folders count up, rename and folder delete reach the server; New File asks before
 // replacing; a reading user's refusals show the server's text; sizes, sorting by size and
 // date, the filter marks, Copy URL, Open, dropped files; a hostile listing shows nothing
@@ -158,12 +159,11 @@ protected:
         target.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &recorder, nullptr);
         return recorder.state;
     }
-    // Expands the server (connecting it) with the server item selected.
+    // Selects the server, which connects it and lists it.
     void Connect()
     {
-        Ctrl().SelectItem(Server());
         ASSERT_FALSE(Record().IsConnected());
-        Ctrl().Expand(Server(), TVE_EXPAND);
+        Ctrl().SelectItem(Server());
         ASSERT_TRUE(Record().IsConnected()) << (app.prompts.empty() ? "" : CStringA(app.prompts.back()).GetString());
     }
 
@@ -219,12 +219,8 @@ TEST_F(FtpPaneTest, TheTreeListsBoldSortedFoldersFillsTheListAndALeafLosesItsBut
     SetModified(folder + L"\\huge.img", 2022);
     MakePane(L"user", L"pane-tree");
 
-    // Selecting a server that is not connected connects nothing and shows no files.
-    Ctrl().SelectItem(Server());
-    EXPECT_FALSE(Record().IsConnected());
-    EXPECT_TRUE(Rows().empty());
-    EXPECT_EQ(L"ftp://user@127.0.0.1:" + CString(std::to_wstring(ftptest::GetFtpTestServers().ftp).c_str()), Tree()->GetItemUrl(nullptr));
-
+    EXPECT_EQ(L"ftp://user@127.0.0.1:" + CString(std::to_wstring(ftptest::GetFtpTestServers().ftp).c_str()),
+              Tree()->GetItemUrl(Server()));
     Connect();
     EXPECT_TRUE(Tree()->IsItemBold(Server()));
     EXPECT_EQ((std::vector<CString>{L"Alpha", L"beta", L"gamma"}), Children(Server()));
@@ -283,6 +279,42 @@ TEST_F(FtpPaneTest, TheTreeListsBoldSortedFoldersFillsTheListAndALeafLosesItsBut
     List()->SendMessage(WM_COMMAND, ID_BROWSER_FILTER_ALL);
     EXPECT_EQ(5u, Rows().size());
     EXPECT_EQ(1, StateOf(*List(), ID_BROWSER_FILTER_ALL).checked);
+}
+
+// After Disconnect the server's old folders stay in the tree; a click on the server, or
+// expanding it again, connects it and lists what the server holds now.
+TEST_F(FtpPaneTest, SelectingOrExpandingADisconnectedServerConnectsAndListsItAgain)
+{
+    REQUIRE_FTP_SERVERS();
+    const CString folder = ftptest::FreshServerFolder(L"pane-again");
+    ASSERT_TRUE(::CreateDirectoryW(folder + L"\\old", nullptr));
+    ASSERT_TRUE(qvtest::WriteBytes(folder + L"\\first.txt", "1"));
+    MakePane(L"user", L"pane-again");
+    Connect();
+    EXPECT_EQ((std::vector<CString>{L"first.txt"}), Rows());
+    EXPECT_EQ((std::vector<CString>{L"old"}), Children(Server()));
+
+    ASSERT_TRUE(::CreateDirectoryW(folder + L"\\new", nullptr));
+    ASSERT_TRUE(qvtest::WriteBytes(folder + L"\\second.txt", "2"));
+    Tree()->SendMessage(WM_COMMAND, ID_FTP_DISCONNECT);
+    ASSERT_FALSE(Record().IsConnected());
+    Ctrl().SelectItem(Tree()->GetRootItem());
+    Ctrl().SelectItem(Server());
+    EXPECT_TRUE(Record().IsConnected());
+    EXPECT_EQ((std::vector<CString>{L"first.txt", L"second.txt"}), Rows());
+    EXPECT_EQ((std::vector<CString>{L"new", L"old"}), Children(Server()));
+
+    // Collapsed, disconnected, expanded again by the user (the Right key): connected, the
+    // folders as they are now.
+    ASSERT_TRUE(::RemoveDirectoryW(folder + L"\\old"));
+    Ctrl().Expand(Server(), TVE_COLLAPSE);
+    Tree()->SendMessage(WM_COMMAND, ID_FTP_DISCONNECT);
+    ASSERT_FALSE(Record().IsConnected());
+    Tree()->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(TVIS_EXPANDED, Ctrl().GetItemState(Server(), TVIS_EXPANDED));
+    EXPECT_TRUE(Record().IsConnected());
+    EXPECT_EQ((std::vector<CString>{L"new"}), Children(Server()));
+    EXPECT_TRUE(app.prompts.empty()) << CStringA(app.prompts.front()).GetString();
 }
 
 TEST_F(FtpPaneTest, NewFoldersCountUpRenameAndDeleteReachTheServer)
@@ -551,8 +583,7 @@ TEST_F(FtpPaneTest, AKeepAliveDuringAnOperationIsSkippedAndTheCloseDoesNotWait)
         // The program's close: the operation is given up at once (the frame closes after).
         Tree()->TerminateWorker();
     });
-    Ctrl().SelectItem(Server());
-    Ctrl().Expand(Server(), TVE_EXPAND);
+    Ctrl().SelectItem(Server()); // connects and lists
     EXPECT_TRUE(running);
     EXPECT_EQ(0, keepAlives);
     EXPECT_FALSE(Tree()->IsWorkerRunning());
@@ -576,8 +607,7 @@ TEST_F(FtpPaneTest, AListingThatNeverAnswersEndsAtTheWatchdogAndTheServerShowsNo
         pending = qvtest::After(300, late);
     };
     pending = qvtest::After(300, late);
-    Ctrl().SelectItem(Server());
-    Ctrl().Expand(Server(), TVE_EXPAND);
+    Ctrl().SelectItem(Server()); // connects and lists
     qvtest::Cancel(pending);
     EXPECT_FALSE(Record().IsConnected());
     ASSERT_EQ(1u, app.prompts.size());

@@ -247,7 +247,9 @@ TEST_F(FtpServerRecordTest, PromptAsksOnceAndAgainAfterAFailedLogin)
     CString error;
     ASSERT_TRUE(record.EnsurePassword());
     EXPECT_FALSE(record.Connect(error));
-    EXPECT_FALSE(error.IsEmpty());
+    CString server;
+    server.Format(L"The server 127.0.0.1:%d refused the login", record.m_nPort);
+    EXPECT_NE(-1, error.Find(server)) << CStringA(error).GetString();
     EXPECT_EQ(-1, error.Find(L"wrong")) << "the error shows the password";
     EXPECT_FALSE(record.IsConnected());
     EXPECT_TRUE(record.GetPassword().IsEmpty());
