@@ -90,16 +90,7 @@ void CPaneFileBrowser::GoToFolder(const CString& folder)
 {
     // The pane shows first: its window (and the tree) is made on its first show.
     m_frame.OnShowPane(ID_PANE_FILE_BROWSER);
-    CBrowserView& browser = m_frame.GetPanes().GetFileBrowserView();
-    browser.GoToFolder(folder);
-    // A folder opened from another pane (a favorite, a recent or project entry) is the
-    // user's next stop: the tree takes the keyboard and shows its selection as the focused
-    // one. A document that asked for its folder keeps the keyboard.
-    HWND focus = ::GetFocus();
-    const bool inDocument = focus && m_frame.m_hWndMDIClient && ::IsChild(m_frame.m_hWndMDIClient, focus);
-    CShellTreeCtrl* tree = browser.GetTree();
-    if (!inDocument && tree && tree->m_hWnd && !(focus && ::IsChild(browser.m_hWnd, focus)))
-        tree->SetFocus();
+    m_frame.GetPanes().GetFileBrowserView().GoToFolder(folder);
 }
 
 void CPaneFileBrowser::SelectFile(const CString& path, BOOL folderOnly)

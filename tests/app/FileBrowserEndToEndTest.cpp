@@ -212,8 +212,6 @@ TEST_F(FileBrowserEndToEndTest, OpeningAFolderFavoriteSelectsAndShowsTheFolderIn
     const HTREEITEM selected = TreeView_GetSelection(tree);
     ASSERT_NE(nullptr, selected);
     EXPECT_TRUE(IsShownInTree(tree, selected));
-    // The keyboard left the Favorites pane, which the browser now covers, for the tree.
-    EXPECT_TRUE(qvtest::WaitFor([&] { return qvtest::FocusOf(window) == tree; }));
     program.Close();
     EXPECT_EQ(0, program.WaitForExit());
 }
