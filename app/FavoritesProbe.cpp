@@ -22,7 +22,10 @@ void AddTreeItems(CProbeReport& report, CFavoritesView& tree, UINT paneId, HTREE
         int selected = -1;
         tree.GetItemImage(item, image, selected);
         const FavoriteItemData* data = tree.GetFavoriteData(item);
+        CString window;
+        window.Format(L"%llu", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(tree.m_hWnd)));
         report.AddLine(L"treeitem", {{L"pane", Number(static_cast<int>(paneId))},
+                                     {L"window", window},
                                      {L"depth", Number(depth)},
                                      {L"text", tree.GetItemText(item)},
                                      {L"path", data ? CString(data->strPath) : CString()},

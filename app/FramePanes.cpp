@@ -16,6 +16,7 @@
 #include "ftp/FtpTreeView.h"
 #include "panes/ProjectDlg.h"
 #include "panes/ShellList.h"
+#include "panes/ShellTree.h"
 #include "kit/DockingPane.h"
 #include "kit/DockingPaneTabbedContainer.h"
 #include "kit/ImageManager.h"
@@ -430,7 +431,10 @@ void CFramePanes::AddFileBrowserToProbe(CProbeReport& report)
     CString folder;
     m_wndFileBrowser.GetCurrentFolder(folder);
     CShellListCtrl* list = m_wndFileBrowser.GetList();
-    CString rows, view, sort, toolbar;
+    CShellTreeCtrl* tree = m_wndFileBrowser.GetTree();
+    CString rows, view, sort, toolbar, listWindow, treeWindow;
+    listWindow.Format(L"%llu", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(list ? list->m_hWnd : nullptr)));
+    treeWindow.Format(L"%llu", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(tree ? tree->m_hWnd : nullptr)));
     rows.Format(L"%d", list ? static_cast<int>(list->GetRows().Rows().size()) : -1);
     view.Format(L"%d", list ? list->GetViewStyle() : -1);
     sort.Format(L"%d", list ? list->GetSortColumn() : -1);
@@ -443,7 +447,9 @@ void CFramePanes::AddFileBrowserToProbe(CProbeReport& report)
                                     {L"ascending", list && list->IsSortAscending() ? L"1" : L"0"},
                                     {L"filter", list ? list->GetFilter() : CString()},
                                     {L"hidden", list && list->IsShowingHidden() ? L"1" : L"0"},
-                                    {L"toolbar", toolbar}});
+                                    {L"toolbar", toolbar},
+                                    {L"list", listWindow},
+                                    {L"tree", treeWindow}});
     if (!list)
         return;
     const int count = std::min(static_cast<int>(list->GetRows().Rows().size()), 500);

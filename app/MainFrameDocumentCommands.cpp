@@ -141,6 +141,8 @@ void CMainFrame::OnOpenProject()
     // The tree the projects open into is made first when it is not yet.
     GetPanes().MakePaneWindow(ID_PANE_PROJECTS);
     GetPanes().GetProjects().OnOpenProject();
+    // The projects opened show at once, in front of the panes they share a place with.
+    GetPanes().ShowPane(ID_PANE_PROJECTS);
 }
 
 void CMainFrame::OnSaveAllProjects()

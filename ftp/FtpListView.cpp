@@ -184,13 +184,6 @@ CFtpListView::CFtpListView()
 
 CFtpListView::~CFtpListView() = default;
 
-CString CFtpListView::SizeText(ULONGLONG bytes)
-{
-    CString text;
-    text.Format(L"%I64u KB", bytes == 0 ? 0ull : bytes < 1000 ? 1ull : bytes / 1000);
-    return text;
-}
-
 BOOL CFtpListView::PreCreateWindow(CREATESTRUCT& cs)
 {
     cs.style |= LVS_REPORT | LVS_SHAREIMAGELISTS | LVS_EDITLABELS | LVS_SHOWSELALWAYS | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
@@ -287,7 +280,7 @@ int CFtpListView::AddRow(const SFtpEntry& entry, CTimeTexts& times)
     if (row < 0)
         return -1;
     m_entries.push_back(std::make_unique<SFtpEntry>(entry));
-    list.SetItemText(row, ColumnSize, SizeText(entry.size));
+    list.SetItemText(row, ColumnSize, FileSizeText(entry.size));
     list.SetItemText(row, ColumnType, TypeNameOf(entry.name));
     list.SetItemText(row, ColumnModified, times.Of(entry.modified));
     return row;

@@ -43,9 +43,6 @@ public:
     void LoadSettings();
 
     const CString& GetFilter() const { return m_strFilter; }
-    // The size column's text: "0 KB" for nothing, "1 KB" up to 999 bytes, else whole
-    // thousands of bytes.
-    static CString SizeText(ULONGLONG bytes);
     // The row's file, or nullptr.
     const SFtpEntry* GetRowEntry(int row) const;
     // The names of the selected rows, in row order.

@@ -76,7 +76,7 @@ int IconIndex(LPCITEMIDLIST absolute, BOOL bOpen)
 }
 }
 
-int ShellItems::TrackContextMenu(IContextMenu* menu, HWND owner, POINT point)
+int ShellItems::TrackContextMenu(IContextMenu* menu, HWND owner, POINT point, const OwnMenuCommand& ownCommand)
 {
     HMENU popup = ::CreatePopupMenu();
     if (!popup)
@@ -88,13 +88,24 @@ int ShellItems::TrackContextMenu(IContextMenu* menu, HWND owner, POINT point)
         const UINT chosen = ::TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, owner, nullptr);
         if (chosen >= kFirst)
         {
-            CMINVOKECOMMANDINFO invoke{};
-            invoke.cbSize = sizeof(invoke);
-            invoke.hwnd = owner;
-            invoke.lpVerb = MAKEINTRESOURCEA(chosen - kFirst);
-            invoke.nShow = SW_SHOWNORMAL;
-            if (SUCCEEDED(menu->InvokeCommand(&invoke)))
-                done = static_cast<int>(chosen - kFirst);
+            const UINT offset = chosen - kFirst;
+            wchar_t verb[64] = {};
+            if (FAILED(menu->GetCommandString(offset, GCS_VERBW, nullptr, reinterpret_cast<LPSTR>(verb), 64)))
+                verb[0] = 0;
+            verb[63] = 0;
+            const bool isDefault = ::GetMenuDefaultItem(popup, FALSE, 0) == chosen;
+            if (ownCommand && ownCommand(CString(verb), isDefault))
+                done = kDoneByOwner;
+            else
+            {
+                CMINVOKECOMMANDINFO invoke{};
+                invoke.cbSize = sizeof(invoke);
+                invoke.hwnd = owner;
+                invoke.lpVerb = MAKEINTRESOURCEA(offset);
+                invoke.nShow = SW_SHOWNORMAL;
+                if (SUCCEEDED(menu->InvokeCommand(&invoke)))
+                    done = static_cast<int>(offset);
+            }
         }
     }
     ::DestroyMenu(popup);

@@ -8,6 +8,7 @@
 
 #include <shlobj.h>
 
+#include <functional>
 #include <utility>
 
 class CItemIdList
@@ -56,10 +57,15 @@ namespace ShellItems
 {
 // Shows the shell's context menu at point (screen) for owner and carries out the command
 // chosen: its offset once the shell ran it, kNothingDone when none was chosen or it failed,
-// kNoMenu when no menu could be made.
+// kNoMenu when no menu could be made. The owner may carry out a command itself: ownCommand
+// gets the chosen command's verb ("open", "rename"...; empty when the shell names none) and
+// whether it is the menu's default command (what a double click does); when it answers true
+// the shell runs nothing and the result is kDoneByOwner.
 inline constexpr int kNothingDone = -1;
 inline constexpr int kNoMenu = -2;
-int TrackContextMenu(IContextMenu* menu, HWND owner, POINT point);
+inline constexpr int kDoneByOwner = -3;
+using OwnMenuCommand = std::function<bool(const CString& verb, bool isDefault)>;
+int TrackContextMenu(IContextMenu* menu, HWND owner, POINT point, const OwnMenuCommand& ownCommand = {});
 CComPointer<IShellFolder> Desktop();
 // The folder of a child (relative to parent; the desktop itself for an empty child list).
 CComPointer<IShellFolder> BindFolder(IShellFolder* parent, LPCITEMIDLIST child);

@@ -141,7 +141,9 @@ BOOL CXTShellListCtrl::ShowMenuOf(IContextMenu* menu, CPoint point)
 {
     if (!menu)
         return FALSE;
-    const int chosen = ShellItems::TrackContextMenu(menu, m_hWnd, point);
+    const int chosen = ShellItems::TrackContextMenu(menu, m_hWnd, point, [this](const CString& verb, bool isDefault) {
+        return OnShellMenuVerb(verb, isDefault);
+    });
     if (chosen == ShellItems::kNoMenu)
         return FALSE;
     if (chosen >= 0)

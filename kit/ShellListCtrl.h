@@ -46,6 +46,10 @@ protected:
     virtual void BuildColumns() {}
     virtual void OnListRequest(WPARAM code, XT_TVITEMDATA* pFolder) {}
     virtual void OnShellMenuCommand(UINT nOffset) {}
+    // A command of the shell's menu that the list carries out itself instead of the shell:
+    // TRUE when it did (the verb and whether it is the menu's default command, as
+    // ShellItems::TrackContextMenu gives them).
+    virtual bool OnShellMenuVerb(const CString& verb, bool isDefault) { return false; }
     // After the selected files were dragged out with a move: rows of files that are gone go.
     virtual void OnDraggedOut(const std::vector<int>& rows);
     // The shell folder of a tree item's data (the desktop for the root); empty when unbound.

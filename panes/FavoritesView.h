@@ -130,6 +130,9 @@ protected:
     void OnOpen();
     void OnOpenHex();
     void OnUpdateFileCommand(CCmdUI* pCmdUI);
+    // Whether the item is a favorite whose path is not a disk folder (the bytes of a file).
+    bool IsFileTarget(HTREEITEM item) const;
+    void OnUpdateOpenHex(CCmdUI* pCmdUI);
     void OnDeleteFromDisc();
     void OnUpdateDeleteFromDisc(CCmdUI* pCmdUI);
     void OnProperties();

@@ -38,7 +38,7 @@ BEGIN_MESSAGE_MAP(CFavoritesView, CXTDragDropTreeCtrl)
     ON_COMMAND(ID_PANE_ITEM_OPEN, OnOpen)
     ON_UPDATE_COMMAND_UI(ID_PANE_ITEM_OPEN, OnUpdateFileCommand)
     ON_COMMAND(ID_PANE_ITEM_OPEN_HEX, OnOpenHex)
-    ON_UPDATE_COMMAND_UI(ID_PANE_ITEM_OPEN_HEX, OnUpdateFileCommand)
+    ON_UPDATE_COMMAND_UI(ID_PANE_ITEM_OPEN_HEX, OnUpdateOpenHex)
     ON_COMMAND(ID_PANE_ITEM_DELETE_FROM_DISC, OnDeleteFromDisc)
     ON_UPDATE_COMMAND_UI(ID_PANE_ITEM_DELETE_FROM_DISC, OnUpdateDeleteFromDisc)
     ON_COMMAND(ID_FILE_PROPERTIES, OnProperties)
@@ -228,13 +228,16 @@ void CFavoritesView::OnOpen()
     if (!target || IsFolderItem(target))
         return;
     CWaitCursor wait;
-    CPanesHost::Current().OpenFile(GetFavoriteData(target)->strPath, FALSE);
+    // As the File menu's lists open it: an entry kept among the binary files goes to the
+    // hexadecimal editor.
+    const FavoriteItemData* data = GetFavoriteData(target);
+    CPanesHost::Current().OpenFile(data->strPath, data->bOpenInHex ? TRUE : FALSE);
 }
 
 void CFavoritesView::OnOpenHex()
 {
     HTREEITEM target = GetTargetItem();
-    if (!target || IsFolderItem(target))
+    if (!IsFileTarget(target))
         return;
     CWaitCursor wait;
     CPanesHost::Current().OpenFile(GetFavoriteData(target)->strPath, TRUE);
@@ -244,6 +247,20 @@ void CFavoritesView::OnUpdateFileCommand(CCmdUI* pCmdUI)
 {
     HTREEITEM target = GetTargetItem();
     pCmdUI->Enable(target && !IsFolderItem(target));
+}
+
+bool CFavoritesView::IsFileTarget(HTREEITEM item) const
+{
+    if (!item || IsFolderItem(item))
+        return false;
+    // A favorite may name a disk folder: it opens in the file browser, never as bytes.
+    const CString& path = GetFavoriteData(item)->strPath;
+    return !IsFolder(path) && !IsDriveRoot(path);
+}
+
+void CFavoritesView::OnUpdateOpenHex(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsFileTarget(GetTargetItem()));
 }
 
 void CFavoritesView::OnDeleteFromDisc()

@@ -21,8 +21,9 @@ enum class DropTargetKind
 // across drives a copy (Shift: move).
 DWORD FileDropEffect(const CString& targetFolder, const CString& sourceFolder, DWORD keyState, DropTargetKind kind);
 
-// --- the list's texts
-// "%s KB" with (bytes + 1024) / 1024 in the user's digit groups: 0 bytes show "1 KB".
+// --- the lists' texts
+// The size column of both file lists (file browser and FTP browser), so that one file shows
+// the same size in each: "%s KB" with (bytes + 1024) / 1024 in the user's digit groups.
 CString FileSizeText(ULONGLONG bytes);
 
 // --- the filters of the file lists' "Filter" menus (file browser and FTP browser)

@@ -256,6 +256,14 @@ void CShellListCtrl::FillRows(const CString& folder)
         if (focus >= 0 && focus < static_cast<int>(m_rows.Rows().size()))
             focused = m_rows.Rows()[static_cast<size_t>(focus)].name;
     }
+    else
+    {
+        // The control keeps its selection by row number: left alone, the rows of another
+        // folder would start out selected where the last folder's were, and a click on one
+        // of them would begin renaming it.
+        SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        SetSelectionMark(-1);
+    }
     m_rows.SetFilter(m_strFilter);
     m_rows.SetShowHidden(m_bShowHidden);
     const SRowChanges changes = m_rows.Refill(folder);

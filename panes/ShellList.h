@@ -103,6 +103,7 @@ protected:
     void OnListRequest(WPARAM code, XT_TVITEMDATA* pFolder) override;
     LRESULT OnShowFolder(WPARAM code, XT_TVITEMDATA* pFolder) override;
     void OnShellMenuCommand(UINT nOffset) override;
+    bool OnShellMenuVerb(const CString& verb, bool isDefault) override;
     void SortList(int column, bool ascending) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 

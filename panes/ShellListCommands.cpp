@@ -308,6 +308,17 @@ void CShellListCtrl::OnRightClick(NMHDR*, LRESULT* pResult)
     }
 }
 
+bool CShellListCtrl::OnShellMenuVerb(const CString& verb, bool isDefault)
+{
+    // Open in the file browser of an editor opens the files here, as Enter and a double click
+    // do, not in whatever program the system associates with them. Items without a path (of a
+    // folder outside the file system) stay the shell's.
+    if ((verb.CompareNoCase(L"open") != 0 && !isDefault) || !HasSelectedPath())
+        return false;
+    OnOpen();
+    return true;
+}
+
 void CShellListCtrl::OnShellMenuCommand(UINT nOffset)
 {
     const UINT kShellDelete = 17;

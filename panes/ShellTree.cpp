@@ -42,6 +42,9 @@ BEGIN_MESSAGE_MAP(CShellTreeCtrl, CXTShellTreeCtrl)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_TIMER()
+    ON_WM_SIZE()
+    ON_WM_VSCROLL()
+    ON_WM_MOUSEWHEEL()
     ON_MESSAGE(WM_FOLDER_CHANGES, OnFolderChanges)
     ON_MESSAGE(WM_DEVICECHANGE, OnDeviceChangeMessage)
     ON_NOTIFY_REFLECT(TVN_SELCHANGEDW, OnSelChanged)
@@ -277,14 +280,17 @@ void CShellTreeCtrl::GoToFolder(CString path)
     CString selected;
     GetSelectedFolderPath(selected);
     if (!selected.IsEmpty() && selected.CompareNoCase(path) == 0)
+    {
+        ShowSelectedFolder();
         return;
+    }
     HTREEITEM root = GetRootItem();
     const CString desktop = DesktopDirectory();
     if (desktop.CompareNoCase(path) == 0)
     {
         SelectItem(root);
         Expand(root, TVE_EXPAND);
-        EnsureVisible(root);
+        ShowSelectedFolder();
         NotifySelection(root);
         return;
     }
@@ -295,7 +301,7 @@ void CShellTreeCtrl::GoToFolder(CString path)
         SelectItem(root);
         if (WalkComponents(path.Mid(desktopPrefix.GetLength())))
         {
-            EnsureVisible(GetSelectedItem());
+            ShowSelectedFolder();
             NotifySelection(GetSelectedItem());
             return;
         }
@@ -347,9 +353,38 @@ void CShellTreeCtrl::GoToFolder(CString path)
     if (locked)
         ::LockWindowUpdate(nullptr);
     m_bGoing = FALSE;
-    EnsureVisible(GetSelectedItem());
+    ShowSelectedFolder();
     NotifySelection(GetSelectedItem());
     Invalidate();
+}
+
+void CShellTreeCtrl::ShowSelectedFolder()
+{
+    // The pane that shows the tree is often still being laid out (shown for this very folder,
+    // or at start-up): a folder scrolled into view now would drop out of it at the next size.
+    m_bKeepSelectionInView = TRUE;
+    if (HTREEITEM selected = GetSelectedItem())
+        EnsureVisible(selected);
+}
+
+void CShellTreeCtrl::OnSize(UINT nType, int cx, int cy)
+{
+    CXTShellTreeCtrl::OnSize(nType, cx, cy);
+    if (m_bKeepSelectionInView && cy > 0)
+        if (HTREEITEM selected = GetSelectedItem())
+            EnsureVisible(selected);
+}
+
+void CShellTreeCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    m_bKeepSelectionInView = FALSE; // the user looks elsewhere
+    CXTShellTreeCtrl::OnVScroll(nSBCode, nPos, pScrollBar);
+}
+
+BOOL CShellTreeCtrl::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+    m_bKeepSelectionInView = FALSE;
+    return CXTShellTreeCtrl::OnMouseWheel(nFlags, zDelta, pt);
 }
 
 // --- refreshing

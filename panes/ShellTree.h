@@ -75,6 +75,12 @@ protected:
     int OnCreate(LPCREATESTRUCT lpcs) override;
     void OnDestroy() override;
     void OnTimer(UINT_PTR nIDEvent) override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
+    // Scrolls the selected folder into view and keeps it there while the pane finds its size
+    // (until the user scrolls the tree himself).
+    void ShowSelectedFolder();
     LRESULT OnFolderChanges(WPARAM, LPARAM);
     LRESULT OnDeviceChangeMessage(WPARAM wParam, LPARAM lParam);
     void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
@@ -99,6 +105,7 @@ private:
     CFolderWatcher m_watcher;
     CString m_strListedFolder;
     DWORD m_nPendingUnits = 0;
+    BOOL m_bKeepSelectionInView = FALSE;
 };
 
 class CShellTreeView : public CView

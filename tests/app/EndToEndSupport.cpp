@@ -231,15 +231,28 @@ bool IsAbove(HWND upper, HWND lower)
     return false;
 }
 
-void ClickAt(HWND window, POINT client)
+namespace
+{
+void ClickButtonAt(HWND window, POINT client, DWORD down, DWORD up)
 {
     ASSERT_TRUE(::ClientToScreen(window, &client));
     ASSERT_TRUE(::SetCursorPos(client.x, client.y));
     INPUT inputs[2] = {};
     inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    inputs[0].mi.dwFlags = down;
+    inputs[1].mi.dwFlags = up;
     ASSERT_EQ(2u, ::SendInput(2, inputs, sizeof(INPUT)));
+}
+}
+
+void ClickAt(HWND window, POINT client)
+{
+    ClickButtonAt(window, client, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+}
+
+void RightClickAt(HWND window, POINT client)
+{
+    ClickButtonAt(window, client, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
 }
 
 POINT ClientCentre(HWND window)

@@ -156,8 +156,11 @@ TEST_F(FtpPaneEndToEndTest, AServerAddedThroughItsDialogListsItsFolderAndKeepsNo
     ASSERT_TRUE(::CreateDirectoryW(folder, nullptr));
     ASSERT_TRUE(::CreateDirectoryW(folder + L"\\docs", nullptr));
     ASSERT_TRUE(qvtest::WriteBytes(folder + L"\\remote.txt", "remote\r\n"));
+    // A size whose kilobytes of 1000 and of 1024 bytes differ: the file browser, shown on the
+    // same folder, must write it as the FTP list does.
+    ASSERT_TRUE(qvtest::WriteBytes(folder + L"\\zsize.bin", std::string(2'588'700, 'z')));
     qvtest::QuilvernProcess program;
-    ASSERT_TRUE(program.Start(CString(), dir.Path()));
+    ASSERT_TRUE(program.Start(L"\"" + folder + L"\"", dir.Path()));
     HWND window = program.WaitUntilStarted();
     ASSERT_NE(nullptr, window);
 
@@ -180,8 +183,17 @@ TEST_F(FtpPaneEndToEndTest, AServerAddedThroughItsDialogListsItsFolderAndKeepsNo
     ASSERT_EQ(1u, report.OfKind(L"ftpserver").size());
     EXPECT_EQ(L"local", report.OfKind(L"ftpserver")[0].Get(L"name"));
     ASSERT_TRUE(HasLine(report, L"ftprow", L"name", L"remote.txt")) << CStringA(qvtest::MessageBoxText(program.ProcessId())).GetString();
+    // The same file in both lists: the file browser shows the folder the server's files are in.
+    report = qvtest::WaitForMatchingReport(program, [](const qvtest::ProbeReport& r) {
+        return HasLine(r, L"ftprow", L"name", L"zsize.bin") && HasLine(r, L"filerow", L"name", L"zsize.bin");
+    }, 30000);
     EXPECT_EQ(L"1", report.OfKind(L"ftpserver")[0].Get(L"connected"));
     EXPECT_EQ(L"1 KB", report.OfKind(L"ftprow")[0].Get(L"size"));
+    const qvtest::ProbeRecord* remoteSize = report.Find(L"ftprow", L"name", L"zsize.bin");
+    const qvtest::ProbeRecord* localSize = report.Find(L"filerow", L"name", L"zsize.bin");
+    ASSERT_TRUE(remoteSize && localSize);
+    EXPECT_NE(L"", localSize->Get(L"size"));
+    EXPECT_EQ(localSize->Get(L"size"), remoteSize->Get(L"size"));
     EXPECT_EQ(url + L"/pane-e2e", report.OfKind(L"ftpbrowser")[0].Get(L"selected"));
 
     // The password is nowhere in the probe nor in clear in the registry.

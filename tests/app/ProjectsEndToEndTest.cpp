@@ -7,6 +7,7 @@
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
+#include "core/RegKeyEx.h"
 #include "res/LifecycleRes.h"
 #include "res/ProjectsPaneRes.h"
 #include "res/resource.h"
@@ -139,11 +140,18 @@ TEST_F(ProjectsEndToEndTest, OpenProjectAndAddFilesGoThroughTheirFileDialogsAndC
     ASSERT_NE(nullptr, window);
     const DWORD pid = ::GetProcessId(program.Process());
 
-    // Open Project: the file dialog answered with the project file.
+    // Open Project: the file dialog answered with the project file; the Projects Manager
+    // comes to the front of the panes it shares its place with.
     ::PostMessageW(window, WM_COMMAND, ID_PROJECT_OPEN, 0);
     ASSERT_TRUE(qvtest::AnswerFileDialog(pid, L"Open", projectFile));
-    std::vector<qvtest::ProbeRecord> projects =
-        WaitForProjects(program, [](const std::vector<qvtest::ProbeRecord>& p) { return p.size() == 1; });
+    const qvtest::ProbeReport opened = qvtest::WaitForMatchingReport(program, [](const qvtest::ProbeReport& r) {
+        const qvtest::ProbeRecord* pane = r.Find(L"pane", L"id", L"33064");
+        return r.OfKind(L"project").size() == 1 && pane && pane->Get(L"visible") == L"1";
+    });
+    const qvtest::ProbeRecord* projectsPane = opened.Find(L"pane", L"id", L"33064");
+    ASSERT_TRUE(projectsPane);
+    EXPECT_EQ(L"1", projectsPane->Get(L"visible"));
+    std::vector<qvtest::ProbeRecord> projects = opened.OfKind(L"project");
     ASSERT_EQ(1u, projects.size());
     EXPECT_EQ(L"Tools", projects[0].Get(L"name"));
     EXPECT_EQ(L"1", projects[0].Get(L"selected"));
@@ -225,4 +233,38 @@ TEST_F(ProjectsEndToEndTest, TheProgramsCloseListsAModifiedProjectAndStopsWhenIt
     EXPECT_EQ(2, SaveAllInSaveFilesDialog(pid));
     EXPECT_EQ(0, program.WaitForExit());
     EXPECT_NE(std::string::npos, qvtest::ReadBytes(projectFile).find("File00=")) << qvtest::ReadBytes(projectFile);
+}
+
+TEST_F(ProjectsEndToEndTest, WithReopenSetTheProjectsOfTheLastRunOpenAgainAtTheNextStart)
+{
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"notes.txt", "notes"));
+    const std::string head = "[Main]\r\nProjectName=Tools\r\nOrganization=\r\nAuthor=\r\nDescription=\r\n\r\n";
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"tools.qvp", head + "[Folder00]\r\nPath=\r\nExpanded=1\r\n\r\n"));
+    CRegKeyEx key;
+    ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, qvtest::kProgramSettingsKey));
+    ASSERT_EQ(ERROR_SUCCESS, key.SetDWORDValue(L"OpenProjectsOnInit", 1));
+    key.Close();
+    {
+        // Opened through File > Open Project, the pane never shown before.
+        qvtest::QuilvernProcess program;
+        ASSERT_TRUE(program.Start(L"notes.txt", dir.Path()));
+        HWND window = program.WaitUntilStarted();
+        ASSERT_NE(nullptr, window);
+        ::PostMessageW(window, WM_COMMAND, ID_PROJECT_OPEN, 0);
+        ASSERT_TRUE(qvtest::AnswerFileDialog(::GetProcessId(program.Process()), L"Open", dir / L"tools.qvp"));
+        const auto opened = [](const std::vector<qvtest::ProbeRecord>& p) { return p.size() == 1; };
+        ASSERT_EQ(1u, WaitForProjects(program, opened).size());
+        program.Close();
+        ASSERT_EQ(0, program.WaitForExit());
+    }
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L"notes.txt", dir.Path()));
+    ASSERT_NE(nullptr, program.WaitUntilStarted());
+    const std::vector<qvtest::ProbeRecord> projects =
+        WaitForProjects(program, [](const std::vector<qvtest::ProbeRecord>& p) { return p.size() == 1; });
+    ASSERT_EQ(1u, projects.size());
+    EXPECT_EQ(L"Tools", projects[0].Get(L"name"));
+    EXPECT_EQ(L"1", projects[0].Get(L"active"));
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit());
 }

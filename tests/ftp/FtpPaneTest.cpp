@@ -19,6 +19,7 @@
 #include "ftp/FtpSettings.h"
 #include "ftp/FtpThread.h"
 #include "ftp/FtpTreeView.h"
+#include "panes/FileBrowserRules.h"
 #include "panes/PanesHost.h"
 
 #include "res/FileBrowserRes.h"
@@ -188,18 +189,6 @@ void SetModified(const CString& path, WORD year)
 }
 } // namespace
 
-TEST_F(FtpPaneTest, SizeTextsCountWholeThousands)
-{
-    const struct
-    {
-        ULONGLONG bytes;
-        const wchar_t* text;
-    } cases[] = {{0, L"0 KB"}, {1, L"1 KB"}, {999, L"1 KB"}, {1000, L"1 KB"}, {1999, L"1 KB"}, {2000, L"2 KB"},
-                 {5ull << 30, L"5368709 KB"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(c.text, CFtpListView::SizeText(c.bytes)) << c.bytes;
-}
-
 TEST_F(FtpPaneTest, TheTreeListsBoldSortedFoldersFillsTheListAndALeafLosesItsButton)
 {
     REQUIRE_FTP_SERVERS();
@@ -227,9 +216,12 @@ TEST_F(FtpPaneTest, TheTreeListsBoldSortedFoldersFillsTheListAndALeafLosesItsBut
     for (const CString& name : Children(Server()))
         EXPECT_FALSE(Tree()->IsItemBold(Child(Server(), name))) << name;
     EXPECT_EQ(L"/pane-tree/beta", Tree()->GetItemPath(Child(Server(), L"beta")));
-    // The server is the selection: its files show, sorted by name, with their sizes.
+    // The server is the selection: its files show, sorted by name, with their sizes written
+    // as the file browser writes them.
     EXPECT_EQ((std::vector<CString>{L"empty.txt", L"huge.img", L"k1000.c", L"k2000.bin", L"k999.txt"}), Rows());
-    EXPECT_EQ((std::vector<CString>{L"0 KB", L"5368709 KB", L"1 KB", L"2 KB", L"1 KB"}), Rows(1));
+    EXPECT_EQ((std::vector<CString>{FileSizeText(0), FileSizeText(5ull << 30), FileSizeText(1000), FileSizeText(2000),
+                                    FileSizeText(999)}),
+              Rows(1));
 
     // A folder without subfolders loses its button once listed; one with keeps it.
     const HTREEITEM alpha = Child(Server(), L"Alpha");

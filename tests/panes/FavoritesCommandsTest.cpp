@@ -198,3 +198,26 @@ TEST_F(FavoritesCommandsTest, AddFileHereAndAllFilesAndOpen)
     EXPECT_EQ(L"C:\\one.txt", host.opened[2].first);
     EXPECT_EQ(FALSE, host.opened[2].second);
 }
+
+TEST_F(FavoritesCommandsTest, OpenInHexadecimalEditorOnlyForFavoritesThatAreNotDiskFolders)
+{
+    qvtest::ScratchDir dir;
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"a.bin", "a"));
+    struct Case
+    {
+        CString path;
+        BOOL enabled;
+    };
+    for (const Case& test : {Case{dir.Path(), FALSE}, Case{L"C:\\", FALSE}, Case{dir / L"a.bin", TRUE},
+                             Case{L"ftp://host/c.bin", TRUE}})
+    {
+        tree.SelectItem(tree.AddFile(test.path, root, TRUE));
+        EXPECT_EQ(test.enabled, State(ID_PANE_ITEM_OPEN_HEX).enabled) << CStringA(test.path).GetString();
+        // Open stays: a folder opens in the file browser.
+        EXPECT_TRUE(State(ID_PANE_ITEM_OPEN).enabled) << CStringA(test.path).GetString();
+        Command(ID_PANE_ITEM_OPEN_HEX);
+    }
+    ASSERT_EQ(2u, host.opened.size());
+    EXPECT_EQ(dir / L"a.bin", host.opened[0].first);
+    EXPECT_EQ(L"ftp://host/c.bin", host.opened[1].first);
+}

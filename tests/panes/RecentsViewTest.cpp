@@ -183,3 +183,26 @@ TEST_F(RecentsViewTest, RemoveAndRenameOnlyForFiles)
     tree.SendMessage(WM_COMMAND, ID_PANE_ITEM_DELETE, 0);
     EXPECT_TRUE(ValueNames(L"Recent").empty());
 }
+
+TEST_F(RecentsViewTest, EnterAndDoubleClickOpenABinaryFilesEntryInTheHexadecimalEditor)
+{
+    WriteStamp(L"Recent", L"C:\\a.txt", 5);
+    WriteStamp(L"Recent\\Binary Files", L"C:\\b.bin", 6);
+    ASSERT_TRUE(tree.CreateTree(&parent));
+    ShowTree(tree);
+    tree.AddRecentFile(L"C:\\c.bin", TRUE); // added while the tree shows
+    const HTREEITEM binary = tree.GetBinaryFolder();
+    const HTREEITEM text = tree.GetNextSiblingItem(binary);
+    for (HTREEITEM item : {tree.GetChildItem(binary), tree.GetNextSiblingItem(tree.GetChildItem(binary)), text})
+    {
+        tree.SelectItem(item);
+        MSG enter{tree.m_hWnd, WM_KEYDOWN, VK_RETURN, 0};
+        EXPECT_TRUE(tree.PreTranslateMessage(&enter));
+        NMHDR click{tree.m_hWnd, 0, NM_DBLCLK};
+        parent.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&click));
+    }
+    const std::vector<std::pair<CString, BOOL>> expected = {{L"C:\\c.bin", TRUE}, {L"C:\\c.bin", TRUE},
+                                                            {L"C:\\b.bin", TRUE}, {L"C:\\b.bin", TRUE},
+                                                            {L"C:\\a.txt", FALSE}, {L"C:\\a.txt", FALSE}};
+    EXPECT_EQ(expected, host.opened);
+}
