@@ -20,6 +20,32 @@ int Kilobytes(ULONGLONG bytes)
 {
     return static_cast<int>(std::min<ULONGLONG>(bytes / 1024, INT_MAX));
 }
+
+// The picture's transparent colour, shown as the dialog's face.
+constexpr COLORREF kPictureMask = RGB(255, 0, 255);
+
+// A copy of a 24-bit bitmap resource whose mask-coloured pixels have the given colour.
+HBITMAP LoadBitmapOver(UINT nId, COLORREF background)
+{
+    HBITMAP bitmap = static_cast<HBITMAP>(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nId), IMAGE_BITMAP, 0,
+                                                        0, LR_CREATEDIBSECTION));
+    DIBSECTION dib{};
+    if (!bitmap || ::GetObjectW(bitmap, sizeof(dib), &dib) != sizeof(dib) || dib.dsBm.bmBitsPixel != 24 ||
+        !dib.dsBm.bmBits)
+        return bitmap;
+    ::GdiFlush();
+    auto* rows = static_cast<BYTE*>(dib.dsBm.bmBits);
+    for (int y = 0; y < dib.dsBm.bmHeight; ++y)
+        for (BYTE* pixel = rows + y * dib.dsBm.bmWidthBytes; pixel < rows + y * dib.dsBm.bmWidthBytes + 3 * dib.dsBm.bmWidth;
+             pixel += 3)
+            if (RGB(pixel[2], pixel[1], pixel[0]) == kPictureMask)
+            {
+                pixel[0] = GetBValue(background);
+                pixel[1] = GetGValue(background);
+                pixel[2] = GetRValue(background);
+            }
+    return bitmap;
+}
 }
 
 BEGIN_MESSAGE_MAP(CUpdateApp, CLocDialog)
@@ -56,6 +82,7 @@ BOOL CUpdateApp::OnInitDialog()
     m_animation.SubclassDlgItem(IDC_UPDATE_ANIMATION, this);
     m_cancel.SetIconByIndex(kCancelPicture);
     m_update.SetIconByIndex(kUpdatePicture);
+    ShowPictureOnFace();
     m_job->Attach(m_hWnd, WM_UPDATE_JOB_EVENT);
     ShowBusy(FALSE);
     if (m_bDownloadMode)
@@ -63,6 +90,23 @@ BOOL CUpdateApp::OnInitDialog()
     else
         StartUpdateCheck(m_job, m_strVersionUrl.IsEmpty() ? GetVersionFileUrl() : m_strVersionUrl);
     return TRUE;
+}
+
+void CUpdateApp::ShowPictureOnFace()
+{
+    // A static shows a bitmap as it is: the picture's mask colour is made the face first.
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    {
+        if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_BITMAP)
+            continue;
+        m_picture.Reset(LoadBitmapOver(IDB_UPDATE_PICTURE, ::GetSysColor(COLOR_3DFACE)));
+        if (!m_picture)
+            return;
+        // The static lets go of the bitmap it loaded itself; that one is ours to delete now.
+        CGdiHandle old(reinterpret_cast<HGDIOBJ>(
+            ::SendMessageW(child, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_picture.Get()))));
+        return;
+    }
 }
 
 void CUpdateApp::ShowBusy(BOOL bDownloading)

@@ -16,6 +16,7 @@
 
 #include "controls/XButton.h"
 #include "core/LocDialogs.h"
+#include "framework/base/Handle.h"
 #include "framework/controls/CommonCtrls.h"
 
 #include <functional>
@@ -54,6 +55,7 @@ private:
     void ShowProgress();
     void ShowStatus(const CString& text);
     void ShowBusy(BOOL bDownloading);
+    void ShowPictureOnFace();
     void ShowAnimation(BOOL bShow);
 
     BOOL m_bDownloadMode;
@@ -66,6 +68,7 @@ private:
     CXButton m_cancel;
     CProgressCtrl m_progress;
     CAnimateCtrl m_animation;
+    CGdiHandle m_picture; // the picture over the dialog's face, shown by its static
 };
 
 // The dialog's private message: a worker's event (UpdateJobEvent in wParam).

@@ -56,9 +56,10 @@ void CDownloadLanguagesDlg::FillList()
 
     CLangDownloader downloader(m_pFetcher);
     CString url = m_strListUrl.IsEmpty() ? CString(CLangDownloader::GetListUrl()) : m_strListUrl;
-    if (!downloader.GetLanguageList(url, m_files) || m_files.empty())
+    CString error;
+    if (!downloader.GetLanguageList(url, m_files, error) || m_files.empty())
     {
-        LocMessageBox(IDS_LANGDL_LIST_FAILED, MB_ICONWARNING);
+        CLangDownloader::ShowListFailure(error);
         EndDialog(IDCANCEL);
         return;
     }

@@ -131,9 +131,10 @@ CLangDownloader::LineResult CLangDownloader::ParseLine(const CString& line, cons
     return LineResult::Record;
 }
 
-BOOL CLangDownloader::GetLanguageList(LPCWSTR listUrl, FileList& list)
+BOOL CLangDownloader::GetLanguageList(LPCWSTR listUrl, FileList& list, CString& strError)
 {
     list.clear();
+    strError.Empty();
     CString temp = CreateTempFile(L"qvllanglist");
     CScratchFile guard(temp);
     try
@@ -169,9 +170,17 @@ BOOL CLangDownloader::GetLanguageList(LPCWSTR listUrl, FileList& list)
     }
     catch (CException& e)
     {
-        e.ReportError(MB_ICONWARNING);
+        strError = e.GetErrorMessage();
         return FALSE;
     }
+}
+
+void CLangDownloader::ShowListFailure(const CString& strError)
+{
+    CString text = LoadStringById(IDS_LANGDL_LIST_FAILED);
+    if (!strError.IsEmpty())
+        text += L"\n\n" + strError;
+    LocMessageBoxString(text, MB_ICONWARNING);
 }
 
 BOOL CLangDownloader::DownloadFile(LPCWSTR url, LPCWSTR langFolder, LPCWSTR helpFolder)

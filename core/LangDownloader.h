@@ -10,7 +10,8 @@
 //
 // The downloader owns no data; it fetches through an IUrlFetcher it does not own (null:
 // a WinINet fetcher of its own). User-interface thread; it blocks while it transfers.
-// GetLanguageList reports its failures to the user itself; DownloadFile throws them.
+// GetLanguageList hands its failure back as text (ShowListFailure shows it in one message);
+// DownloadFile throws its failures.
 #pragma once
 
 #include "core/LocString.h"
@@ -58,9 +59,11 @@ public:
     CLangDownloader(const CLangDownloader&) = delete;
     CLangDownloader& operator=(const CLangDownloader&) = delete;
 
-    // Empties the list and fills it from the server. FALSE, after showing the failure to
-    // the user, when the list could not be read whole; the records read before stay.
-    BOOL GetLanguageList(LPCWSTR listUrl, FileList& list);
+    // Empties the list and fills it from the server. FALSE when the list could not be read
+    // whole, with the reason in strError (empty after a cancel); the records read before stay.
+    BOOL GetLanguageList(LPCWSTR listUrl, FileList& list, CString& strError);
+    // The one message of a list that failed or came empty: message 22, then the reason.
+    static void ShowListFailure(const CString& strError);
     // Downloads one pack into langFolder (an archive's help files into helpFolder, when
     // given). TRUE only when at least one ".lng" file came out of an archive. Throws
     // CDownloadException (bad url or name, refused archive, network), CFileException.

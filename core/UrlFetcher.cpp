@@ -73,6 +73,7 @@ void CWinInetFetcher::Fetch(LPCWSTR url, LPCWSTR extraHeaders, CFile& target, UL
     try
     {
         CInternetSession session(L"Quilvern", 0, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+        session.SetTimeouts(m_nTimeoutMs);
         std::unique_ptr<CHttpConnection> connection(session.GetHttpConnection(parts.strHost, 0, parts.nPort));
         DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_CACHE_WRITE;
         if (secure)

@@ -47,12 +47,18 @@ bool IsFetchableUrl(LPCWSTR url);
 // "http://host:port" of an URL: the part before the path; empty when it is not fetchable.
 CString UrlSchemeAndHost(LPCWSTR url);
 
+// Connecting, and each wait for the server, gives up after the time-out (30 s unless set):
+// an unreachable or silent server ends the fetch with CDownloadException, never a hang.
 class CWinInetFetcher : public IUrlFetcher
 {
 public:
+    static constexpr DWORD kDefaultTimeoutMs = 30000;
+
     void Fetch(LPCWSTR url, LPCWSTR extraHeaders, CFile& target, ULONGLONG maxBytes) override;
     void Cancel() override { m_bCancel = true; }
+    void SetTimeout(DWORD milliseconds) { m_nTimeoutMs = milliseconds; }
 
 private:
     std::atomic<bool> m_bCancel{false};
+    DWORD m_nTimeoutMs = kDefaultTimeoutMs;
 };

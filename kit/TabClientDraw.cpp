@@ -7,6 +7,83 @@
 #include "core/DpiScaler.h"
 #include "framework/docview/MDIFrame.h"
 
+namespace
+{
+// a and b mixed, percentA of a.
+COLORREF Blend(COLORREF a, COLORREF b, int percentA)
+{
+    auto mix = [percentA](int x, int y) { return static_cast<BYTE>((x * percentA + y * (100 - percentA)) / 100); };
+    return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b)));
+}
+
+// A face from top to bottom, one line at a time.
+void FillFace(HDC dc, const CRect& rc, COLORREF top, COLORREF bottom)
+{
+    if (top == bottom || rc.Height() <= 1)
+    {
+        XTPFillColor(dc, rc, top);
+        return;
+    }
+    for (int y = rc.top; y < rc.bottom; ++y)
+    {
+        const int percentTop = 100 - (y - rc.top) * 100 / (rc.Height() - 1);
+        XTPFillColor(dc, CRect(rc.left, y, rc.right, y + 1), Blend(top, bottom, percentTop));
+    }
+}
+
+// The colours of the coloured gradient look, one per tab in turn.
+const COLORREF kTabColours[] = {RGB(138, 168, 228), RGB(255, 219, 117), RGB(189, 205, 159), RGB(240, 158, 159),
+                                RGB(186, 166, 225), RGB(154, 191, 180), RGB(247, 182, 131), RGB(216, 171, 192)};
+}
+
+CXTPTabPaintManager::STabFace CXTPTabPaintManager::GetTabFace(int nIndex, BOOL bSelected, BOOL bHot) const
+{
+    const COLORREF window = ::GetSysColor(COLOR_WINDOW);
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    const COLORREF hotFace = ::GetSysColor(COLOR_3DLIGHT);
+    const COLORREF white = RGB(255, 255, 255);
+    STabFace look{face, face, FALSE, FALSE, CLR_INVALID};
+    if (m_nAppearance == xtpTabAppearancePropertyPage2003 && m_bOneNoteColors)
+    {
+        // Coloured gradient tabs: each tab in its own colour, the selected one lighter.
+        const COLORREF colour = kTabColours[(nIndex < 0 ? 0 : nIndex) % _countof(kTabColours)];
+        look = bSelected ? STabFace{white, Blend(colour, white, 40), TRUE, FALSE, CLR_INVALID}
+                         : STabFace{Blend(colour, white, bHot ? 30 : 50), colour, FALSE, FALSE, CLR_INVALID};
+    }
+    else if (m_nAppearance == xtpTabAppearancePropertyPage2003 && m_nColor == xtpTabColorWhidbey)
+    {
+        // Light tabs: white fading into the face, the selected one white and outlined.
+        look = bSelected ? STabFace{window, window, FALSE, TRUE, CLR_INVALID}
+                         : STabFace{bHot ? window : Blend(window, face, 60), Blend(window, face, 25), FALSE, FALSE,
+                                    CLR_INVALID};
+    }
+    else if (m_nAppearance == xtpTabAppearancePropertyPage2003)
+    {
+        // Gradient tabs: from light at the top to the face at the bottom.
+        look = bSelected ? STabFace{window, Blend(window, face, 50), TRUE, FALSE, CLR_INVALID}
+                         : STabFace{Blend(window, face, bHot ? 90 : 70), face, FALSE, FALSE, CLR_INVALID};
+    }
+    else if (m_nAppearance == xtpTabAppearancePropertyPage && m_nColor == xtpTabColorWinXP)
+    {
+        // The Windows visual style: white fading to the face, an orange stripe on the selected tab.
+        look = bSelected ? STabFace{white, white, TRUE, FALSE, RGB(255, 200, 60)}
+                         : STabFace{white, Blend(white, face, bHot ? 70 : 40), FALSE, FALSE, CLR_INVALID};
+    }
+    else if (m_nAppearance == xtpTabAppearanceVisualStudio)
+    {
+        // Flat tabs: no raised edges; the selected tab outlined on the window colour.
+        look = bSelected ? STabFace{window, window, FALSE, TRUE, CLR_INVALID}
+                         : STabFace{bHot ? hotFace : face, bHot ? hotFace : face, FALSE, FALSE, CLR_INVALID};
+    }
+    else
+    {
+        // Classic tabs: the selected one raised on the window colour.
+        look = bSelected ? STabFace{window, window, TRUE, FALSE, CLR_INVALID}
+                         : STabFace{bHot ? hotFace : face, bHot ? hotFace : face, FALSE, FALSE, CLR_INVALID};
+    }
+    return look;
+}
+
 HFONT CXTPTabClientWnd::GetTabFont(BOOL bBold)
 {
     CGdiHandle& font = bBold ? m_boldFont : m_font;
@@ -69,24 +146,29 @@ void CXTPTabClientWnd::DrawStrip(CDC* pDC, int nGroup)
         CRect rc = item.m_rcItem;
         const BOOL selected = item.m_hWnd == group.hSelected;
         const BOOL hot = m_paintManager.m_bHotTracking && nGroup == m_nHotGroup && static_cast<int>(i) == m_nHotIndex;
-        if (selected)
+        const CXTPTabPaintManager::STabFace face = m_paintManager.GetTabFace(static_cast<int>(i), selected, hot);
+        FillFace(dc, selected ? rc : CRect(rc.left + 1, rc.top + 2, rc.right - 1, rc.bottom - 1), face.clrTop,
+                 face.clrBottom);
+        if (face.bRaised)
         {
-            CRect face(rc.left, rc.top, rc.right, rc.bottom);
-            XTPFillSysColor(dc, face, COLOR_WINDOW);
             XTPDrawLine(dc, rc.left, rc.bottom - 1, rc.left, rc.top, light);
             XTPDrawLine(dc, rc.left, rc.top, rc.right - 1, rc.top, light);
             XTPDrawLine(dc, rc.right - 1, rc.top, rc.right - 1, rc.bottom, shadow);
-            if (nGroup == activeGroup)
-            {
-                // The document with the focus: a mark along the top of its tab.
-                CRect mark(rc.left + 1, rc.top, rc.right - 1, rc.top + scaler.Scale(2, FALSE));
-                XTPFillSysColor(dc, mark, COLOR_HIGHLIGHT);
-            }
         }
-        else
+        else if (face.bOutlined)
         {
-            if (hot)
-                XTPFillSysColor(dc, CRect(rc.left + 1, rc.top + 2, rc.right - 1, rc.bottom - 1), COLOR_3DLIGHT);
+            XTPDrawLine(dc, rc.left, rc.bottom - 1, rc.left, rc.top, shadow);
+            XTPDrawLine(dc, rc.left, rc.top, rc.right - 1, rc.top, shadow);
+            XTPDrawLine(dc, rc.right - 1, rc.top, rc.right - 1, rc.bottom, shadow);
+        }
+        if (selected && nGroup == activeGroup)
+        {
+            // The document with the focus: a mark along the top of its tab, in the look's colour.
+            CRect mark(rc.left + 1, rc.top, rc.right - 1, rc.top + scaler.Scale(2, FALSE));
+            XTPFillColor(dc, mark, face.clrMark != CLR_INVALID ? face.clrMark : ::GetSysColor(COLOR_HIGHLIGHT));
+        }
+        if (!selected)
+        {
             // A short line between tabs that are not selected.
             XTPDrawLine(dc, rc.right - 1, rc.top + scaler.Scale(4, FALSE), rc.right - 1, rc.bottom - scaler.Scale(4, FALSE),
                  shadow);

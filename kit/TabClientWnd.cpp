@@ -798,6 +798,9 @@ LRESULT CXTPTabClientWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         ::EndPaint(m_hWnd, &ps);
         return 0;
     }
+    case WM_PRINTCLIENT:
+        Paint(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_MBUTTONDOWN:

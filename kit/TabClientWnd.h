@@ -41,7 +41,7 @@
 class CMDIFrameWnd;
 class CCmdUI;
 
-// Looks of the tabs the program may choose (kept, one look is drawn).
+// Looks of the tabs the program may choose; GetTabFace says how each one is drawn.
 enum XTPTabAppearanceStyle
 {
     xtpTabAppearancePropertyPage = 0,
@@ -79,6 +79,19 @@ public:
     BOOL m_bStaticFrame = FALSE;    // D
     BOOL m_bDisableLunaColors = TRUE;
     BOOL m_bShowIcons = TRUE;
+
+    // How one tab's face is painted in the chosen look: a plain face or a gradient from top
+    // to bottom, its edges, and a stripe along the top of the selected tab.
+    struct STabFace
+    {
+        COLORREF clrTop;
+        COLORREF clrBottom;
+        BOOL bRaised;     // light left and top edges, a shadow on the right
+        BOOL bOutlined;   // a shadow line on the left, top and right instead
+        COLORREF clrMark; // the focused tab's stripe; CLR_INVALID: the system's highlight
+    };
+    // nIndex, the tab's place in its strip, chooses the colour of a coloured look.
+    STabFace GetTabFace(int nIndex, BOOL bSelected, BOOL bHot) const;
 
 private:
     int m_nAppearance = xtpTabAppearancePropertyPage;

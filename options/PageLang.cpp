@@ -13,9 +13,15 @@
 #include "framework/dialogs/DataExchange.h"
 #include "res/OptionsRes.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
 
 namespace
 {
+// Room beside a column's heading: its margins and the sort mark's place.
+constexpr int kHeadingMargin = 16;
+
 CLocWinApp* LocApp()
 {
     return DYNAMIC_DOWNCAST(CLocWinApp, AfxGetApp());
@@ -61,7 +67,13 @@ BOOL CPageLang::OnInitDialog()
                    {IDS_DATE, LVCFMT_LEFT, 70}};
     CDpiScaler scaler(m_hWnd);
     for (int i = 0; i < static_cast<int>(_countof(columns)); ++i)
-        m_list.InsertColumn(i, LoadStringById(columns[i].nId), columns[i].nFormat, scaler.Scale(columns[i].nWidth, FALSE));
+    {
+        // Never narrower than its heading: a translated "Version" is longer than the room kept.
+        const CString heading = LoadStringById(columns[i].nId);
+        const int width = std::max(scaler.Scale(columns[i].nWidth, FALSE),
+                                   ListView_GetStringWidth(m_list.m_hWnd, heading) + scaler.Scale(kHeadingMargin, FALSE));
+        m_list.InsertColumn(i, heading, columns[i].nFormat, width);
+    }
     return COptionsPage::OnInitDialog();
 }
 
@@ -101,6 +113,16 @@ void CPageLang::FillList()
         }
     }
     m_bFilling = false;
+    EnableCheckForUpdate();
+}
+
+void CPageLang::EnableCheckForUpdate()
+{
+    // Only a pack can be updated; the program's own language comes with the program.
+    CLocWinApp* app = LocApp();
+    const BOOL pack = app && app->GetLangManager().FindPack(GetChosenLanguage()) != nullptr;
+    if (CWnd* button = GetDlgItem(IDC_LANG_CHECK_UPDATE))
+        button->EnableWindow(pack);
 }
 
 int CPageLang::GetChosenLanguage() const
@@ -112,9 +134,12 @@ int CPageLang::GetChosenLanguage() const
 void CPageLang::OnListChanged(NMHDR* pNMHDR, LRESULT* pResult)
 {
     auto* change = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
-    if (!m_bFilling && (change->uChanged & LVIF_STATE) &&
-        ((change->uNewState ^ change->uOldState) & LVIS_SELECTED))
-        SetModified(TRUE);
+    if ((change->uChanged & LVIF_STATE) && ((change->uNewState ^ change->uOldState) & LVIS_SELECTED))
+    {
+        if (!m_bFilling)
+            SetModified(TRUE);
+        EnableCheckForUpdate();
+    }
     *pResult = 0;
 }
 
@@ -186,9 +211,10 @@ void CPageLang::CheckForUpdate(CLocWinApp& app)
     CLangDownloader downloader(m_pFetcher);
     CLangDownloader::FileList list;
     const CString url = m_strListUrl.IsEmpty() ? CString(CLangDownloader::GetListUrl()) : m_strListUrl;
-    if (!downloader.GetLanguageList(url, list) || list.empty())
+    CString error;
+    if (!downloader.GetLanguageList(url, list, error) || list.empty())
     {
-        LocMessageBox(IDS_LANGDL_LIST_FAILED, MB_ICONWARNING);
+        CLangDownloader::ShowListFailure(error);
         return;
     }
     const CLangDownloader::FileInfo* newer = nullptr;

@@ -41,6 +41,8 @@ protected:
 
 private:
     void FillList();
+    // Check For Update is enabled while the chosen language is an installed pack.
+    void EnableCheckForUpdate();
     void OnDownloadLanguages();
     void OnCheckForUpdate();
     void CheckForUpdate(CLocWinApp& app);

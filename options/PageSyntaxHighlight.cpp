@@ -32,6 +32,16 @@ void ShowWithName(UINT nText, const CString& name)
     LocMessageBoxString(LoadStringById(nText) + L"\n\n" + name, MB_OK);
 }
 
+// The extensions as the list shows them: an empty item (files without an extension, as
+// makefiles have) is no trailing comma on the row.
+CString ShownExtensions(const CString& extensions)
+{
+    CString shown = extensions;
+    shown.Trim();
+    shown.TrimRight(L',');
+    return shown;
+}
+
 bool IsListed(const CSyntaxList& list, const CSyntaxColoring& definition)
 {
     return list.FindByDescription(definition.m_strDescription) || list.FindByFileName(definition.m_strFileName);
@@ -94,7 +104,7 @@ void CPageSyntaxHighlight::LoadSettings()
             const int row = m_list.InsertItem(m_list.GetItemCount(), definition->m_strDescription);
             if (row < 0)
                 continue;
-            m_list.SetItemText(row, 1, definition->m_strExtensions);
+            m_list.SetItemText(row, 1, ShownExtensions(definition->m_strExtensions));
             m_list.SetItemData(row, reinterpret_cast<DWORD_PTR>(definition));
         }
     SizeColumns();
@@ -133,7 +143,7 @@ void CPageSyntaxHighlight::SizeColumns()
 void CPageSyntaxHighlight::SetRowTexts(int row, const CSyntaxColoring& definition)
 {
     m_list.SetItemText(row, 0, definition.m_strDescription);
-    m_list.SetItemText(row, 1, definition.m_strExtensions);
+    m_list.SetItemText(row, 1, ShownExtensions(definition.m_strExtensions));
 }
 
 void CPageSyntaxHighlight::AddRow(CSyntaxColoring* definition)
@@ -141,7 +151,7 @@ void CPageSyntaxHighlight::AddRow(CSyntaxColoring* definition)
     const int row = m_list.InsertItem(m_list.GetItemCount(), definition->m_strDescription);
     if (row < 0)
         return;
-    m_list.SetItemText(row, 1, definition->m_strExtensions);
+    m_list.SetItemText(row, 1, ShownExtensions(definition->m_strExtensions));
     m_list.SetItemData(row, reinterpret_cast<DWORD_PTR>(definition));
     SizeColumns();
     SelectRow(row);

@@ -9,7 +9,7 @@
 #define IDS_CONSOLE_NOT_RESTARTED 5268
 #define IDS_OUTPUT_NOT_STORED 5269
 // The first line of a pane whose oldest output was dropped.
-#define IDS_OUTPUT_EARLIER_DROPPED 5270
+#define IDS_OUTPUT_EARLIER_DROPPED 5271
 // External tools.
 #define IDS_TOOL_PANE_BUSY 5114
 #define IDS_TOOL_ENTER_PARAMETERS 5147

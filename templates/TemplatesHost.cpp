@@ -1,8 +1,7 @@
 #include "templates/TemplatesHost.h"
 
-#include "core/LangManager.h"
-#include "core/LangPack.h"
 #include "core/LocString.h"
+#include "core/LocWinApp.h"
 #include "core/PathString.h"
 #include "editor/dialogs/InputDialog.h"
 #include "framework/win/WinApp.h"
@@ -39,7 +38,10 @@ CString CTemplatesHost::GetTemplatesFolder()
 
 int CTemplatesHost::GetLanguageID()
 {
-    return g_pLangManager ? g_pLangManager->GetCurrentPack().GetLanguageID() : 0;
+    // The language the interface speaks: without a pack, the program's own US English.
+    if (auto* app = DYNAMIC_DOWNCAST(CLocWinApp, AfxGetApp()))
+        return app->GetLanguageId();
+    return CLocWinApp::kBuiltInLanguageId;
 }
 
 SYSTEMTIME CTemplatesHost::GetLocalTime()

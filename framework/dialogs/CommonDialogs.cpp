@@ -1,6 +1,8 @@
 #include "framework/dialogs/CommonDialogs.h"
 
+#include "framework/base/Handle.h"
 #include "framework/base/Resources.h"
+#include "framework/gdi/Gdi.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/WinApp.h"
 
@@ -213,6 +215,39 @@ void CFileDialog::HideControl(int nID)
 
 // --- font dialog
 
+namespace
+{
+int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM lParam)
+{
+    *reinterpret_cast<bool*>(lParam) = true;
+    return 0;
+}
+}
+
+void UseInstalledFace(LOGFONTW& font)
+{
+    if (!font.lfFaceName[0])
+        return;
+    CClientDCHandle screen(nullptr);
+    if (!screen.Get())
+        return;
+    LOGFONTW query{};
+    query.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(query.lfFaceName, font.lfFaceName, LF_FACESIZE);
+    bool installed = false;
+    ::EnumFontFamiliesExW(screen.Get(), &query, NoteFace, reinterpret_cast<LPARAM>(&installed), 0);
+    if (installed)
+        return;
+    // The system draws another face for it: that one is what the user sees.
+    CGdiHandle made(::CreateFontIndirectW(&font));
+    if (!made)
+        return;
+    CSelectObject select(screen.Get(), made.Get());
+    WCHAR face[LF_FACESIZE] = L"";
+    if (::GetTextFaceW(screen.Get(), LF_FACESIZE, face) > 0 && face[0])
+        lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
+}
+
 CFontDialog::CFontDialog(LPLOGFONTW lplfInitial, DWORD dwFlags, CDC* pdcPrinter, CWnd* pParentWnd)
     : CCommonDialog(pParentWnd)
 {
@@ -233,6 +268,10 @@ CFontDialog::CFontDialog(LPLOGFONTW lplfInitial, DWORD dwFlags, CDC* pdcPrinter,
 
 INT_PTR CFontDialog::DoModal()
 {
+    // The dialog finds its initial face by name among the installed ones; a face that is
+    // not installed would make it open on the first face of its list and its first size.
+    if (m_cf.Flags & CF_INITTOLOGFONTSTRUCT)
+        UseInstalledFace(m_lf);
     m_cf.hwndOwner = OwnerWindow();
     return ::ChooseFontW(&m_cf) ? IDOK : IDCANCEL;
 }

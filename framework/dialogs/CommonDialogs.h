@@ -68,6 +68,12 @@ private:
     static UINT_PTR CALLBACK HookProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 };
 
+// A font whose face is not installed gets the face the system draws in its place (a
+// substitute, say), as the font dialog can show only installed faces.
+void UseInstalledFace(LOGFONTW& font);
+
+// The system's font dialog. With CF_INITTOLOGFONTSTRUCT it opens on the given font, a face
+// that is not installed replaced by the one drawn for it (UseInstalledFace).
 class CFontDialog : public CCommonDialog
 {
     DECLARE_DYNAMIC(CFontDialog)

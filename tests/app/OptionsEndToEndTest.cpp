@@ -121,6 +121,37 @@ void OpenOptions(qvtest::QuilvernProcess& program, const CString& file, const CS
     ASSERT_NE(nullptr, out.tree);
 }
 
+// A heading of another process's header control, read through memory of that process.
+CString HeaderText(HWND header, int column, DWORD processId)
+{
+    CObjectHandle process(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
+    if (!process)
+        return CString();
+    struct SBlock
+    {
+        HDITEMW item;
+        wchar_t text[64];
+    };
+    auto* remote = static_cast<SBlock*>(::VirtualAllocEx(process.Get(), nullptr, sizeof(SBlock), MEM_COMMIT, PAGE_READWRITE));
+    if (!remote)
+        return CString();
+    SBlock local{};
+    local.item.mask = HDI_TEXT;
+    local.item.pszText = remote->text;
+    local.item.cchTextMax = _countof(local.text);
+    SIZE_T moved = 0;
+    CString text;
+    if (::WriteProcessMemory(process.Get(), remote, &local, sizeof(local), &moved) &&
+        ::SendMessageW(header, HDM_GETITEMW, column, reinterpret_cast<LPARAM>(remote)) &&
+        ::ReadProcessMemory(process.Get(), remote, &local, sizeof(local), &moved))
+    {
+        local.text[_countof(local.text) - 1] = L'\0';
+        text = local.text;
+    }
+    ::VirtualFreeEx(process.Get(), remote, 0, MEM_RELEASE);
+    return text;
+}
+
 DWORD StoredDword(LPCWSTR name)
 {
     DWORD value = 0xDEADBEEF;
@@ -829,3 +860,62 @@ TEST(OptionsEndToEnd, FolderFieldsBrowseAndRefuseAMissingFolderAndAToolsIconIsPi
     EXPECT_EQ(0u, index);
     qvtest::ClearProgramState();
 }
+
+// The Language page with no pack installed and no language server within reach: the
+// program's own language is listed and chosen, it has nothing to update, and Download
+// Languages ends with one message that says the list could not be had, and why.
+TEST(OptionsEndToEnd, LanguagePageListsTheOwnLanguageAndAFailedDownloadSaysSoOnce)
+{
+    constexpr int kLanguageRoot = 9;
+    constexpr int kLanguageList = 1187;
+    constexpr int kDownload = 1614;
+    constexpr int kCheckForUpdate = 1030;
+    ASSERT_TRUE(StartWithoutUpdateCheck());
+    qvtest::ScratchDir dir;
+    const CString file = dir / L"main.c";
+    ASSERT_TRUE(qvtest::WriteBytes(file, "int main(void)\r\n{\r\n}\r\n"));
+    qvtest::QuilvernProcess program;
+    SOptionsSheet opened;
+    ASSERT_NO_FATAL_FAILURE(OpenOptions(program, file, dir.Path(), opened));
+    ASSERT_TRUE(SelectPage(program, opened.tree, kLanguageRoot, L"Language"));
+    HWND list = qvtest::FindDescendant(opened.sheet, L"SysListView32", kLanguageList);
+    ASSERT_NE(nullptr, list);
+    ASSERT_EQ(1, ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    EXPECT_EQ(LVIS_SELECTED, ::SendMessageW(list, LVM_GETITEMSTATE, 0, LVIS_SELECTED));
+    // The columns' headings are the page's own texts, none taken over by another area's string.
+    HWND header = reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0));
+    std::vector<CString> headings;
+    for (int column = 0; column < 4; ++column)
+        headings.push_back(HeaderText(header, column, opened.pid));
+    EXPECT_EQ((std::vector<CString>{L"Language", L"Version", L"Author", L"Date"}), headings);
+    HWND page = ::GetParent(list);
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, kCheckForUpdate)));
+
+    Press(page, kDownload);
+    HWND box = nullptr;
+    CString shown;
+    EXPECT_TRUE(qvtest::WaitFor([&] {
+        box = qvtest::FindDialogOf(opened.pid, L"Quilvern");
+        for (HWND child = box ? ::GetWindow(box, GW_CHILD) : nullptr; child; child = ::GetWindow(child, GW_HWNDNEXT))
+            if (WindowText(child).GetLength() > shown.GetLength())
+                shown = WindowText(child);
+        return box != nullptr && !shown.IsEmpty();
+    }, 60000));
+    const CString message22 = L"An error occurred while getting the list of languages";
+    EXPECT_EQ(message22, shown.Left(message22.GetLength())) << CStringA(shown).GetString();
+    EXPECT_GT(shown.GetLength(), message22.GetLength() + 2) << "the reason follows";
+    if (box)
+        Press(box, IDOK);
+    // The download dialog ends with that one message; the sheet has the keyboard again.
+    EXPECT_TRUE(qvtest::WaitFor([&] {
+        return !qvtest::FindDialogOf(opened.pid, L"Quilvern") && !qvtest::FindDialogOf(opened.pid, L"Download Languages") &&
+               ::IsWindowEnabled(opened.sheet);
+    }, kWait));
+    EXPECT_FALSE(qvtest::FindDialogOf(opened.pid, L"Quilvern"));
+    Press(opened.sheet, IDCANCEL);
+    EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(opened.sheet); }, kWait));
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit(30000));
+    qvtest::ClearProgramState();
+}
+

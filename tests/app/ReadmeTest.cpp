@@ -285,3 +285,16 @@ TEST(Readme, LayoutNamesEveryFolderOfTheCheckout)
     ASSERT_FALSE(listed.empty()) << "README.md has no section \"Layout\" with a list";
     ExpectSameNames(expected, listed, "Folders of the checkout");
 }
+
+// The program registers some things with the shell at its first start without asking (its
+// own file types and "Open With"): the README says so where it tells how to start it.
+TEST(Readme, SaysWhatTheFirstStartRegistersWithTheShell)
+{
+    const CString readme = CheckoutText(L"README.md");
+    const int start = readme.Find(L"At its first start");
+    ASSERT_GE(start, 0) << "README.md does not say what the first start registers";
+    const int end = readme.Find(L"\n\n", start);
+    const CString paragraph = end > start ? readme.Mid(start, end - start) : readme.Mid(start);
+    for (const wchar_t* named : {L"`.qvp`", L"`.qvr`", L"\"Open With\"", L"File Associations page", L"`/u`"})
+        EXPECT_GE(paragraph.Find(named), 0) << CStringA(named).GetString();
+}

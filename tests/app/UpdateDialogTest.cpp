@@ -136,6 +136,29 @@ TEST_F(UpdateDialogTest, AChecksAnswerIsShownWithTheButtonsItAllows)
     }
 }
 
+// The dialog's picture has no magenta square around it: its mask colour shows the face.
+TEST_F(UpdateDialogTest, ThePictureStandsOnTheDialogsFace)
+{
+    auto dialog = MakeDialog(L"http://127.0.0.1:1/version.txt", L"");
+    app.answers.push_back(IDOK);
+    COLORREF corner = CLR_INVALID;
+    Run(*dialog, [&](CUpdateApp& d) {
+        for (HWND child = ::GetWindow(d.m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+            if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP)
+            {
+                auto bitmap = reinterpret_cast<HBITMAP>(::SendMessageW(child, STM_GETIMAGE, IMAGE_BITMAP, 0));
+                HDC memory = ::CreateCompatibleDC(nullptr);
+                HGDIOBJ old = ::SelectObject(memory, bitmap);
+                corner = ::GetPixel(memory, 0, 0);
+                ::SelectObject(memory, old);
+                ::DeleteDC(memory);
+            }
+        d.PostMessage(WM_COMMAND, IDOK);
+        return true;
+    });
+    EXPECT_EQ(::GetSysColor(COLOR_3DFACE), corner);
+}
+
 TEST_F(UpdateDialogTest, UpdateDownloadsAVerifiedSetupOrSaysTheDownloadFailed)
 {
     REQUIRE_URL_SERVERS();

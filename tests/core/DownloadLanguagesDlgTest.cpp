@@ -103,17 +103,17 @@ TEST(DownloadLanguagesDlg, OffersPacksNotInstalledAndDownloadsTheSelectedOnes)
     EXPECT_EQ(L"http://langs.test/lang/Italian.zip", fetcher.requested[1]);
 }
 
-TEST(DownloadLanguagesDlg, AFailedOrEmptyListEndsTheDialogWithMessage22)
+TEST(DownloadLanguagesDlg, AFailedOrEmptyListEndsTheDialogWithOneMessage22)
 {
     struct Case
     {
         const char* what;
         const char* body; // null: no connection
-        size_t prompts;   // the failure's own report, then message 22
+        bool reason;      // message 22 goes on with the failure's own text
     } cases[] = {
-        {"no connection", nullptr, 2},
-        {"bad date", "0410;It;It.lng;1;a;1899-12-31\r\n", 2},
-        {"empty list", "\r\n", 1},
+        {"no connection", nullptr, true},
+        {"bad date", "0410;It;It.lng;1;a;1899-12-31\r\n", true},
+        {"empty list", "\r\n", false},
     };
     for (const Case& c : cases)
     {
@@ -124,8 +124,10 @@ TEST(DownloadLanguagesDlg, AFailedOrEmptyListEndsTheDialogWithMessage22)
             fetcher.bodies[kListUrl] = c.body;
         TestDialog dlg(fetcher, dir);
         EXPECT_EQ(IDCANCEL, dlg.DoModal()) << c.what;
-        ASSERT_EQ(c.prompts, app.prompts.size()) << c.what;
-        EXPECT_EQ(LoadStringById(IDS_LANGDL_LIST_FAILED), app.prompts.back()) << c.what;
+        ASSERT_EQ(1u, app.prompts.size()) << c.what;
+        const CString message22 = LoadStringById(IDS_LANGDL_LIST_FAILED);
+        EXPECT_EQ(message22, app.prompts[0].Left(message22.GetLength())) << c.what;
+        EXPECT_EQ(c.reason, app.prompts[0].GetLength() > message22.GetLength() + 2) << c.what;
     }
 
     // Everything installed: an empty list of rows and no message.

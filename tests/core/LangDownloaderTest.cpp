@@ -278,7 +278,8 @@ TEST(LangDownloader, ReadsTheWholeListAndAsksForText)
     CLangDownloader downloader(&fetcher);
     CLangDownloader::FileList list;
     list.resize(3); // emptied first
-    ASSERT_TRUE(downloader.GetLanguageList(L"http://langs.test/applangs.php?app=quilvern", list));
+    CString error;
+    ASSERT_TRUE(downloader.GetLanguageList(L"http://langs.test/applangs.php?app=quilvern", list, error));
     ASSERT_EQ(2u, list.size());
     EXPECT_EQ(CString(L"http://langs.test/lang/French.lng"), list[1].GetUrl());
     EXPECT_EQ(0x40C, list[1].GetLanguageID());
@@ -286,7 +287,7 @@ TEST(LangDownloader, ReadsTheWholeListAndAsksForText)
     EXPECT_TRUE(app.prompts.empty());
 }
 
-TEST(LangDownloader, AFailedListIsReportedAndKeepsWhatWasRead)
+TEST(LangDownloader, AFailedListGivesItsReasonAndKeepsWhatWasRead)
 {
     const wchar_t* url = L"http://langs.test/list";
     struct Case
@@ -305,10 +306,12 @@ TEST(LangDownloader, AFailedListIsReportedAndKeepsWhatWasRead)
         if (c.body)
             fetcher.bodies[url] = c.body;
         CLangDownloader::FileList list;
-        EXPECT_FALSE(CLangDownloader(&fetcher).GetLanguageList(url, list)) << c.what;
+        CString error;
+        EXPECT_FALSE(CLangDownloader(&fetcher).GetLanguageList(url, list, error)) << c.what;
         EXPECT_EQ(c.records, list.size()) << c.what;
-        ASSERT_EQ(1u, app.prompts.size()) << c.what;
-        EXPECT_FALSE(app.prompts[0].IsEmpty()) << c.what;
+        // The caller shows the reason, in its own one message.
+        EXPECT_FALSE(error.IsEmpty()) << c.what;
+        EXPECT_TRUE(app.prompts.empty()) << c.what;
     }
 }
 
@@ -318,8 +321,9 @@ TEST(LangDownloader, ListAndPackUrlsMustBeHttp)
     MemoryFetcher fetcher;
     CLangDownloader downloader(&fetcher);
     CLangDownloader::FileList list;
-    EXPECT_FALSE(downloader.GetLanguageList(L"file:///C:/list.txt", list));
-    EXPECT_EQ(1u, app.prompts.size());
+    CString error;
+    EXPECT_FALSE(downloader.GetLanguageList(L"file:///C:/list.txt", list, error));
+    EXPECT_FALSE(error.IsEmpty());
 
     Folders f;
     const wchar_t* urls[] = {L"file:///C:/x/German.lng", L"ftp://h/German.lng", L"http:///German.lng",

@@ -1,10 +1,14 @@
-// What the file dialog makes of its arguments and of a multiple selection, and the
-// localiser being asked for dialogs and menus.
+// What the file dialog makes of its arguments and of a multiple selection, the font dialog
+// opening on the font given, and the localiser being asked for dialogs and menus.
 #include "WindowTestRes.h"
 #include "WindowTestSupport.h"
 
 #include "framework/base/Resources.h"
 #include "framework/dialogs/CommonDialogs.h"
+#include "framework/gdi/Gdi.h"
+#include "TestSupport.h"
+
+#include <dlgs.h>
 
 #include <gtest/gtest.h>
 
@@ -88,4 +92,40 @@ TEST(LocalizerTest, DialogsAndMenusAreOfferedToTheLocalizer)
     EXPECT_EQ(std::vector<UINT>{IDD_TEST_DATA}, localizer.dialogs);
     EXPECT_EQ(L"Daten", probe.caption);
     EXPECT_EQ(std::vector<UINT>{IDR_TEST_POPUP}, localizer.menus);
+}
+
+// A font whose face is not installed opens the dialog on the face the system draws for it
+// and on its own size, not on the first face and size of the dialog's lists.
+TEST(FontDialogTest, OpensOnTheFontAsDrawnAlsoForAFaceNotInstalled)
+{
+    CClientDCHandle screen(nullptr);
+    const int dpi = ::GetDeviceCaps(screen.Get(), LOGPIXELSY);
+    LOGFONTW missing{};
+    lstrcpynW(missing.lfFaceName, L"Qv Face Nobody Has", LF_FACESIZE);
+    missing.lfHeight = -::MulDiv(11, dpi, 72);
+    missing.lfWeight = FW_NORMAL;
+    // The face drawn in its place is installed, and stays as it is.
+    LOGFONTW drawn = missing;
+    UseInstalledFace(drawn);
+    ASSERT_NE(CString(missing.lfFaceName), CString(drawn.lfFaceName));
+    LOGFONTW again = drawn;
+    UseInstalledFace(again);
+    EXPECT_EQ(CString(drawn.lfFaceName), CString(again.lfFaceName));
+    for (const LOGFONTW& given : {drawn, missing})
+    {
+        LOGFONTW font = given;
+        CFontDialog dialog(&font, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT);
+        CString shownFace, shownSize;
+        qvtest::WhenFound([] { return qvtest::ThreadWindowWith(cmb3); }, [&](HWND box) {
+            wchar_t text[LF_FACESIZE] = {};
+            ::GetDlgItemTextW(box, cmb1, text, _countof(text));
+            shownFace = text;
+            ::GetDlgItemTextW(box, cmb3, text, _countof(text));
+            shownSize = text;
+            ::PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_EQ(IDCANCEL, dialog.DoModal());
+        EXPECT_EQ(CString(drawn.lfFaceName), shownFace) << CStringA(given.lfFaceName).GetString();
+        EXPECT_EQ(CString(L"11"), shownSize) << CStringA(given.lfFaceName).GetString();
+    }
 }

@@ -254,3 +254,64 @@ TEST(KitMeasureDC, MeasuresTextAsTheScreensDCDoes)
     EXPECT_EQ(onScreen.cy, measured.cy);
     EXPECT_EQ(onScreen.cy, XTPFontHeight(static_cast<HFONT>(font.Get())));
 }
+
+// Each look the Appearance page offers draws tabs of its own: flat, classic, gradient,
+// coloured gradient (a colour per tab), the Windows visual style and light tabs.
+TEST_F(MainShellTest, EachTabLookDrawsTabsOfItsOwn)
+{
+    NewDocument();
+    NewDocument();
+    frame->RecalcLayout();
+    CXTPTabPaintManager* paint = Tabs().GetPaintManager();
+    const struct
+    {
+        const char* name;
+        int appearance;
+        int colours;
+        BOOL hotAndBold;
+        BOOL coloured;
+    } looks[] = {
+        {"flat", xtpTabAppearanceVisualStudio, xtpTabColorDefault, TRUE, FALSE},
+        {"classic", xtpTabAppearancePropertyPage, xtpTabColorDefault, FALSE, FALSE},
+        {"gradient", xtpTabAppearancePropertyPage2003, xtpTabColorOffice2003, FALSE, FALSE},
+        {"coloured gradient", xtpTabAppearancePropertyPage2003, xtpTabColorOffice2003, FALSE, TRUE},
+        {"visual style", xtpTabAppearancePropertyPage, xtpTabColorWinXP, FALSE, FALSE},
+        {"light", xtpTabAppearancePropertyPage2003, xtpTabColorWhidbey, TRUE, FALSE},
+    };
+    CRect client;
+    Tabs().GetClientRect(&client);
+    ASSERT_FALSE(client.IsRectEmpty());
+    std::vector<std::vector<DWORD>> pictures;
+    for (const auto& look : looks)
+    {
+        paint->SetAppearance(look.appearance);
+        paint->SetColor(look.colours);
+        paint->m_bHotTracking = paint->m_bBoldSelected = look.hotAndBold;
+        paint->m_bOneNoteColors = look.coloured;
+        // The tab strip as WM_PAINT draws it, read back from a bitmap of the screen's format.
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = client.Width();
+        info.bmiHeader.biHeight = -client.Height();
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        CGdiHandle bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        ASSERT_TRUE(bitmap);
+        HDC memory = ::CreateCompatibleDC(nullptr);
+        HGDIOBJ old = ::SelectObject(memory, bitmap.Get());
+        Tabs().SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+        ::GdiFlush();
+        const DWORD* first = static_cast<const DWORD*>(bits);
+        pictures.emplace_back(first, first + client.Width() * client.Height());
+        ::SelectObject(memory, old);
+        ::DeleteDC(memory);
+        for (size_t other = 0; other + 1 < pictures.size(); ++other)
+            EXPECT_NE(pictures[other], pictures.back()) << look.name << " looks like " << looks[other].name;
+    }
+    // The coloured look gives neighbouring tabs colours of their own.
+    paint->SetAppearance(xtpTabAppearancePropertyPage2003);
+    paint->SetColor(xtpTabColorOffice2003);
+    paint->m_bOneNoteColors = TRUE;
+    EXPECT_NE(paint->GetTabFace(0, FALSE, FALSE).clrBottom, paint->GetTabFace(1, FALSE, FALSE).clrBottom);
+}

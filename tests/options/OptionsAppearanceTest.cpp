@@ -569,12 +569,13 @@ protected:
         return into.IsEmpty() || ::MoveFileW(syntaxFolder + L"\\" + file, into);
     }
     // Add answers its dialog with these fields.
-    void AnswerDialog(const wchar_t* file, const wchar_t* description, INT_PTR answer = IDOK)
+    void AnswerDialog(const wchar_t* file, const wchar_t* description, INT_PTR answer = IDOK,
+                      const wchar_t* extensions = L"zz")
     {
         CPageSyntaxHighlight::s_runDefinitionDialog = [=](CSyntaxColoring& definition) {
             definition.m_strFileName = file;
             definition.m_strDescription = description;
-            definition.m_strExtensions = L"zz";
+            definition.m_strExtensions = extensions;
             return answer;
         };
     }
@@ -665,7 +666,17 @@ TEST_F(SyntaxPageTest, AddListsANewDefinitionAndRefusesListedOnesAndUnwritableOn
     EXPECT_EQ((std::vector<CString>{L"new.syn", L"cpp.syn", L"java.syn"}), Listed(options));
     EXPECT_EQ(0, options.m_pageSyntax.GetSelectedRow());
 
-    // Cancelling the sheet keeps it.
+    // A definition that also claims files without an extension (its list ends with an empty
+    // item) shows its extensions without the trailing comma.
+    AnswerDialog(L"make.syn", L"Makefile", IDOK, L"mak,mk,");
+    options.m_pageSyntax.OnAdd();
+    wchar_t shown[64] = {};
+    ListView_GetItemText(::GetDlgItem(options.m_pageSyntax.m_hWnd, IDC_SH_LIST), options.m_pageSyntax.GetSelectedRow(), 1,
+                         shown, _countof(shown));
+    EXPECT_EQ(CString(L"mak,mk"), CString(shown));
+    EXPECT_EQ(CString(L"mak,mk,"), list->FindByFileName(L"make.syn")->m_strExtensions);
+
+    // Cancelling the sheet keeps it, as the definition commands take effect at once.
     sheet->DestroyWindow();
     EXPECT_NE(nullptr, list->FindByFileName(L"new.syn"));
 }

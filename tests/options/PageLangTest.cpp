@@ -128,6 +128,16 @@ TEST_F(PageLangTest, ListsThePacksAndSwitchesOnlyOnAChange)
     EXPECT_EQ(CString(L"Anna"), Cell(1, 2));
     EXPECT_EQ(FormatTimeCodes(CTime(2011, 5, 3, 0, 0, 0), L"%x"), Cell(1, 3));
     EXPECT_EQ(CString(L"Francais"), Cell(2, 0));
+    // Each heading fits its column, with the header's margins on both sides.
+    for (int column = 0; column < 4; ++column)
+    {
+        wchar_t heading[64] = {};
+        LVCOLUMNW info{LVCF_TEXT};
+        info.pszText = heading;
+        info.cchTextMax = _countof(heading);
+        ListView_GetColumn(List(), column, &info);
+        EXPECT_GE(ListView_GetColumnWidth(List(), column), ListView_GetStringWidth(List(), heading) + 12) << column;
+    }
 
     // The current (built-in) language chosen: it stays, nothing is written.
     EXPECT_TRUE(Apply());
@@ -176,10 +186,19 @@ TEST_F(PageLangTest, CheckForUpdateAnswersFromTheServersList)
             fetcher.bodies[kListUrl] = c.list;
         app.prompts.clear();
         CheckForUpdate();
-        ASSERT_FALSE(app.prompts.empty()) << (c.list ? c.list : "no list");
-        EXPECT_EQ(c.lastPrompt, app.prompts.back()) << (c.list ? c.list : "no list");
+        // One message, whatever went wrong (a failure's reason follows message 22).
+        ASSERT_EQ(1u, app.prompts.size()) << (c.list ? c.list : "no list");
+        EXPECT_EQ(c.lastPrompt, app.prompts[0].Left(c.lastPrompt.GetLength())) << (c.list ? c.list : "no list");
     }
     EXPECT_EQ(0, app.applied);
+
+    // The program's own language has no pack to update: the command is not offered for it.
+    const HWND check = ::GetDlgItem(sheet->m_pageLang.m_hWnd, IDC_LANG_CHECK_UPDATE);
+    EXPECT_TRUE(::IsWindowEnabled(check));
+    SelectRow(0);
+    EXPECT_FALSE(::IsWindowEnabled(check));
+    SelectRow(2);
+    EXPECT_TRUE(::IsWindowEnabled(check));
 }
 
 TEST_F(PageLangTest, ANewerPackIsDownloadedOnYesAndListedAgain)

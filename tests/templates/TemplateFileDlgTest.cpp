@@ -193,3 +193,11 @@ TEST_F(TemplateFileDlgTest, TheHostRunsTheDialogAndTakesItsValuesOnlyOnOk)
     EXPECT_EQ(CString(L"$0409"), properties.m_strLanguageID);
     EXPECT_FALSE(properties.m_strLanguage.IsEmpty());
 }
+
+// A new file takes the language the interface speaks; with no pack installed that is the
+// program's own US English, not "none".
+TEST_F(TemplateFileDlgTest, ANewFileSpeaksTheInterfaceLanguageAlsoWithoutAPack)
+{
+    ASSERT_EQ(0, app.GetLangPack().GetLanguageID());
+    EXPECT_EQ(CLocWinApp::kBuiltInLanguageId, host.CTemplatesHost::GetLanguageID());
+}
