@@ -421,9 +421,10 @@ void CXTPToolBar::SyncButtons()
 
 BOOL CXTPToolBar::IsShownForCombos() const
 {
-    // The bar's own word, not its window's style: a bar shown while its frame is still
-    // hidden may not have its window shown yet.
-    if (!m_hWnd || !m_bVisible)
+    // The bar's own word counts as well as its window's style: a bar shown while its frame
+    // is still hidden may not have its window shown yet, and a band a layout shows has its
+    // window shown before the bar hears of it.
+    if (!m_hWnd || (!m_bVisible && !(GetStyle() & WS_VISIBLE)))
         return FALSE;
     // A band waiting to go in is hidden or shown only once the rebar takes it.
     return !m_pDockBar || !m_pDockBar->IsBandWaiting(this);
