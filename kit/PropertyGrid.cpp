@@ -4,6 +4,7 @@
 #include "framework/win/WndMsgMap.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 // The drop-down list of a row's choices: a popup list box below the value cell.
 class CXTPPropertyGridDropDown : public CListBox
@@ -142,8 +143,22 @@ void CXTPPropertyGridInplaceEdit::OnKillFocus(CWnd* pNewWnd)
     Finish(TRUE);
 }
 
+namespace
+{
+// Whether the dialog manager asks about a Tab or an Escape key (WM_GETDLGCODE's message).
+bool AsksAboutKey(const MSG* current, std::initializer_list<WPARAM> keys)
+{
+    const MSG* msg = current ? reinterpret_cast<const MSG*>(current->lParam) : nullptr;
+    return msg && msg->message == WM_KEYDOWN && std::find(keys.begin(), keys.end(), msg->wParam) != keys.end();
+}
+}
+
 UINT CXTPPropertyGridInplaceEdit::OnGetDlgCode()
 {
+    // Tab belongs to the dialog: the text is taken as the edit loses the focus, and the
+    // focus moves on. Escape drops the text here; the next one reaches the dialog.
+    if (AsksAboutKey(GetCurrentMessage(), {VK_TAB}))
+        return DLGC_WANTCHARS;
     return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
 }
 
@@ -643,6 +658,10 @@ void CXTPPropertyGrid::OnKillFocus(CWnd* pNewWnd)
 
 UINT CXTPPropertyGrid::OnGetDlgCode()
 {
+    // Tab and Escape belong to the dialog (the focus moves on; the dialog closes); Enter and
+    // the other keys are the grid's.
+    if (AsksAboutKey(GetCurrentMessage(), {VK_TAB, VK_ESCAPE}))
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
     return DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTALLKEYS;
 }
 

@@ -6,11 +6,13 @@
 //
 // Keys: Up and Down move the selection; Enter, F2 or typing opens the selected row's edit
 // (the typed character starts it); Alt+Down or F4 opens the drop-down; in the edit Enter
-// takes the text as the value and Escape drops it. A row may handle characters and keys
-// itself first (OnChar, OnKeyDown) and may bring an in-place edit of its own
-// (GetInplaceEdit). Sizes follow the display scale (CDpiScaler). More rows than fit scroll
-// under a vertical scroll bar (the wheel scrolls too); the selected row is scrolled into
-// view, and scrolling ends an open edit (keeping its text) and closes the drop-down.
+// takes the text as the value and Escape drops it. Tab moves on to the dialog's next
+// control (an open edit keeps its text), and Escape outside an edit closes the dialog. A
+// row may handle characters and keys itself first (OnChar, OnKeyDown) and may bring an
+// in-place edit of its own (GetInplaceEdit). Sizes follow the display scale (CDpiScaler).
+// More rows than fit scroll under a vertical scroll bar (the wheel scrolls too); the
+// selected row is scrolled into view, and scrolling ends an open edit (keeping its text)
+// and closes the drop-down.
 // The grid owns its categories and they own their items. User-interface thread only.
 #pragma once
 

@@ -46,12 +46,14 @@ CString DevNamesString(HGLOBAL devNames, WORD DEVNAMES::*offset)
     return text;
 }
 
+// The last page number the print dialog shows.
+constexpr UINT kLastDialogPage = 0xFFFE;
+
 // The page of a device in twips: top 0, bottom negative.
 CRect PageTwips(IPrintDevice& device)
 {
-    const int dpiX = std::max(1, device.LogPixelsX());
-    const int dpiY = std::max(1, device.LogPixelsY());
-    return CRect(0, 0, ::MulDiv(device.HorzRes(), 1440, dpiX), -::MulDiv(device.VertRes(), 1440, dpiY));
+    const CSize twips = device.PageTwips();
+    return CRect(0, 0, twips.cx, -twips.cy);
 }
 
 HWND MainWindow()
@@ -221,10 +223,13 @@ BOOL CCrystalPageInfo::DoPreparePrinting(CPrintInfo* pInfo)
             Paginate(counting, count);
             OnEndPrinting(&counting, &count);
             counting.Detach();
+            // The dialog's page fields hold up to 65534 (65535 leaves them empty); a longer
+            // document still prints to its last page when all pages are printed.
+            const UINT pages = std::max<UINT>(1, count.GetMaxPage());
             dialog->m_pd.nMinPage = 1;
             dialog->m_pd.nFromPage = 1;
-            dialog->m_pd.nToPage = static_cast<WORD>(std::max<UINT>(1, std::min<UINT>(count.GetMaxPage(), 0xFFFF)));
-            pInfo->SetMaxPage(dialog->m_pd.nToPage);
+            dialog->m_pd.nToPage = static_cast<WORD>(std::min<UINT>(pages, kLastDialogPage));
+            pInfo->SetMaxPage(pages);
         }
     }
     const BOOL prepared = AfxDoPreparePrinting(pInfo);
@@ -437,6 +442,7 @@ BOOL CCrystalPageInfo::RunJob(IPrintDevice& device, CPrintInfo& info, const CStr
     UINT from = std::clamp(info.GetFromPage(), info.GetMinPage(), info.GetMaxPage());
     UINT to = std::clamp(info.GetToPage(), info.GetMinPage(), info.GetMaxPage());
     const int step = from > to ? -1 : 1;
+    const bool toLastPage = info.m_nToPage == 0 && step > 0;
     bool aborted = false;
     for (UINT page = from;; page = static_cast<UINT>(static_cast<int>(page) + step))
     {
@@ -462,8 +468,9 @@ BOOL CCrystalPageInfo::RunJob(IPrintDevice& device, CPrintInfo& info, const CStr
         }
         dc.Detach();
         dc.Attach(device.GetDC());
-        // Paginated on the first page: the range ends with the document.
-        to = std::min(to, info.GetMaxPage());
+        // Paginated on the first page: the range ends with the document, and a job of all
+        // pages runs to its last page however many there are.
+        to = toLastPage ? info.GetMaxPage() : std::min(to, info.GetMaxPage());
         if (page == to || (step < 0 && page <= 1))
             break;
     }

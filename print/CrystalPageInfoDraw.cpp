@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <vector>
 
 namespace
 {
@@ -48,6 +49,58 @@ int HexValue(wchar_t c)
         return c - L'0';
     c = static_cast<wchar_t>(towupper(c));
     return c >= L'A' && c <= L'F' ? c - L'A' + 10 : -1;
+}
+
+// The advance of each character of text in the DC's font, as measured on the DC; empty when
+// it cannot be measured. Text drawn with these advances ends where it was measured to end,
+// whatever widths the printer's own copy of the font has.
+std::vector<int> MeasuredAdvances(CDC& dc, const CString& text)
+{
+    const int length = text.GetLength();
+    std::vector<int> ends(static_cast<size_t>(length));
+    SIZE size{};
+    if (length == 0 || !::GetTextExtentExPointW(dc, text, length, 0, nullptr, ends.data(), &size))
+        return {};
+    std::vector<int> advances(ends.size());
+    for (size_t i = 0; i < ends.size(); ++i)
+        advances[i] = std::abs(ends[i]) - (i ? std::abs(ends[i - 1]) : 0);
+    return advances;
+}
+
+int Sum(const std::vector<int>& values, size_t count)
+{
+    int total = 0;
+    for (size_t i = 0; i < count && i < values.size(); ++i)
+        total += values[i];
+    return total;
+}
+
+// Draws one line of text at the top of area, aligned left, centred or right (DT_LEFT,
+// DT_CENTER, DT_RIGHT), each character at its measured advance; text wider than the area is
+// cut and ends in "...". Returns the width drawn.
+int DrawFittedText(CDC& dc, CString text, UINT align, const CRect& area)
+{
+    const int room = std::abs(area.right - area.left);
+    std::vector<int> advances = MeasuredAdvances(dc, text);
+    int width = Sum(advances, advances.size());
+    if (width > room && !advances.empty())
+    {
+        const CString dots = L"...";
+        const int dotsWidth = Sum(MeasuredAdvances(dc, dots), 3);
+        int keep = text.GetLength();
+        while (keep > 0 && Sum(advances, static_cast<size_t>(keep)) + dotsWidth > room)
+            --keep;
+        text = text.Left(keep) + dots;
+        advances = MeasuredAdvances(dc, text);
+        width = Sum(advances, advances.size());
+    }
+    if (advances.empty())
+        return 0;
+    const int left = std::min(area.left, area.right);
+    const int x = align == DT_RIGHT ? left + room - width : align == DT_CENTER ? left + (room - width) / 2 : left;
+    ::ExtTextOutW(dc, std::max(left, x), area.top, 0, nullptr, text, static_cast<UINT>(text.GetLength()),
+                  advances.data());
+    return width;
 }
 
 CString FileNameOf(const CString& path)
@@ -282,8 +335,6 @@ void CCrystalPageInfo::PrintPageOn(CDC& dc, CPrintInfo& info)
         const CRect band(m.left, m.top, m.right, layout.body.top);
         DrawHeaderFooterLine(dc, top, band, m_settings.HeaderLine1);
         DrawHeaderFooterLine(dc, top, band, m_settings.HeaderLine2);
-        if (!box && !(options & PrintNoHeaderLine))
-            DrawLine(dc, layout.body.left, layout.body.top, layout.body.right, layout.body.top);
     }
 
     auto printClipped = [&](const CRect& body, UINT number) {
@@ -306,6 +357,10 @@ void CCrystalPageInfo::PrintPageOn(CDC& dc, CPrintInfo& info)
         }
         printClipped(layout.rightHalf, 2 * physical);
     }
+    // The header's rule lies on the body's top edge, which the first row's white background
+    // covers: it is drawn over the rows.
+    if (!(options & PrintNoHeader) && !box && !(options & PrintNoHeaderLine))
+        DrawLine(dc, layout.body.left, layout.body.top, layout.body.right, layout.body.top);
 
     if (!(options & PrintNoFooter))
     {
@@ -476,8 +531,11 @@ void CCrystalPageInfo::DrawTextRun(CDC& dc, const CRect& rect, int& x, int line,
     CRect clip = rect;
     clip.NormalizeRect();
     clip.left = std::max<LONG>(clip.left, m_visibleLeft);
+    // Every character at the measured width, where rows and runs expect it, whatever widths
+    // the printer's own copy of the font has.
+    const std::vector<int> advances(static_cast<size_t>(drawn), m_charWidth);
     ::ExtTextOutW(dc, x, rect.top, ETO_CLIPPED, &clip, static_cast<LPCWSTR>(text) + skip, static_cast<UINT>(drawn),
-                  nullptr);
+                  advances.data());
     x += drawn * m_charWidth;
 }
 
@@ -623,13 +681,11 @@ void CCrystalPageInfo::DrawHeaderFooterPart(CDC& dc, const CString& part, UINT a
         if (pieceFont.CreateFontIndirect(&lf))
             ::SelectObject(dc, pieceFont.m_hObject);
         dc.SetTextColor(colour);
-        const UINT format = align | DT_SINGLELINE | DT_NOPREFIX | DT_EXTERNALLEADING;
-        CRect measure = area;
-        ::DrawTextW(dc, piece, piece.GetLength(), &measure, format | DT_CALCRECT);
-        ::DrawTextW(dc, piece, piece.GetLength(), &area, format);
-        lowest = std::min<int>(lowest, measure.bottom);
+        const int width = DrawFittedText(dc, piece, align, area);
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        lowest = std::min<int>(lowest, area.top - (metrics.tmHeight + metrics.tmExternalLeading));
         drawn = true;
-        const int width = std::abs(measure.right - measure.left);
         if (align == DT_LEFT)
             area.left += width;
         else if (align == DT_RIGHT)

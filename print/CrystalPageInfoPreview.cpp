@@ -21,9 +21,8 @@ namespace
 // The printable page of a device in twips: top 0, bottom negative.
 CRect PreviewPageTwips(IPrintDevice& device)
 {
-    const int dpiX = std::max(1, device.LogPixelsX());
-    const int dpiY = std::max(1, device.LogPixelsY());
-    return CRect(0, 0, ::MulDiv(device.HorzRes(), 1440, dpiX), -::MulDiv(device.VertRes(), 1440, dpiY));
+    const CSize twips = device.PageTwips();
+    return CRect(0, 0, twips.cx, -twips.cy);
 }
 }
 

@@ -538,6 +538,12 @@ BOOL CCrystalPreviewViewEx::PreTranslateMessage(MSG* pMsg)
     // The middle button does nothing in a preview.
     if (pMsg->message == WM_MBUTTONDOWN)
         return TRUE;
+    // Esc closes the preview as its Close button does (this object goes with it).
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE)
+    {
+        OnPreviewClose();
+        return TRUE;
+    }
     return CPreviewView::PreTranslateMessage(pMsg);
 }
 

@@ -32,8 +32,11 @@ public:
             return false;
         const LONGLONG end = m_view.m_nSelEnd >= 0 ? m_view.m_nSelEnd : m_view.m_nSelAnchor;
         const LONGLONG perRow = std::max(1, m_view.GetBytesPerRow());
-        first = static_cast<int>(std::min<LONGLONG>(std::min(m_view.m_nSelAnchor, end) / perRow, INT_MAX));
-        last = static_cast<int>(std::min<LONGLONG>(std::max(m_view.m_nSelAnchor, end) / perRow, INT_MAX));
+        const LONGLONG low = std::min(m_view.m_nSelAnchor, end);
+        // The selection ends before its larger offset: bytes 16 to 79 end at 80, on row 5.
+        const LONGLONG lastByte = std::max(low, std::max(m_view.m_nSelAnchor, end) - 1);
+        first = static_cast<int>(std::min<LONGLONG>(low / perRow, INT_MAX));
+        last = static_cast<int>(std::min<LONGLONG>(lastByte / perRow, INT_MAX));
         return true;
     }
     CString GetPathName() override

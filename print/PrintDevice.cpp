@@ -1,6 +1,7 @@
 #include "print/PrintDevice.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -16,6 +17,33 @@ void DiscardMetafile(HDC dc)
     if (dc)
         ::DeleteEnhMetaFile(::CloseEnhMetaFile(dc));
 }
+
+// The device area in the twips of the DC's own mapping, so that a page drawn in that mapping
+// reaches the area's edges and no further.
+CSize DeviceAreaInTwips(HDC dc, int width, int height)
+{
+    const int saved = ::SaveDC(dc);
+    ::SetMapMode(dc, MM_TWIPS);
+    POINT corner{width, height};
+    ::DPtoLP(dc, &corner, 1);
+    ::RestoreDC(dc, saved);
+    return CSize(std::abs(corner.x), std::abs(corner.y));
+}
+}
+
+CSize IPrintDevice::PageTwips()
+{
+    return CSize(::MulDiv(HorzRes(), 1440, std::max(1, LogPixelsX())), ::MulDiv(VertRes(), 1440, std::max(1, LogPixelsY())));
+}
+
+CSize CPrinterDevice::PageTwips()
+{
+    return DeviceAreaInTwips(m_dc, HorzRes(), VertRes());
+}
+
+CSize CPreviewPrintDevice::PageTwips()
+{
+    return m_printerDC ? DeviceAreaInTwips(m_printerDC, m_horzRes, m_vertRes) : IPrintDevice::PageTwips();
 }
 
 void SetTwipsMapping(HDC dc)

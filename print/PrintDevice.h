@@ -7,6 +7,7 @@
 
 #include "framework/base/Handle.h"
 #include "framework/base/String.h"
+#include "framework/gdi/Types.h"
 
 #include <functional>
 #include <vector>
@@ -30,6 +31,10 @@ public:
     virtual int LogPixelsX() = 0;
     virtual int LogPixelsY() = 0;
     virtual int NumColors() = 0;
+    // The printable area (HorzRes x VertRes) in the twips pages are drawn in. A printer's
+    // twips are those of its DC's mapping, which the driver derives from its page size in
+    // millimetres; a device of fixed metrics has its resolution's.
+    virtual CSize PageTwips();
     virtual void SetAbortProc(ABORTPROC proc) = 0;
     virtual int StartDoc(LPCWSTR docName, LPCWSTR output) = 0;
     virtual int StartPage() = 0;
@@ -53,6 +58,7 @@ public:
     int LogPixelsX() override { return ::GetDeviceCaps(m_dc, LOGPIXELSX); }
     int LogPixelsY() override { return ::GetDeviceCaps(m_dc, LOGPIXELSY); }
     int NumColors() override { return ::GetDeviceCaps(m_dc, NUMCOLORS); }
+    CSize PageTwips() override;
     void SetAbortProc(ABORTPROC proc) override { ::SetAbortProc(m_dc, proc); }
     int StartDoc(LPCWSTR docName, LPCWSTR output) override;
     int StartPage() override { return ::StartPage(m_dc); }
@@ -122,6 +128,7 @@ public:
     int LogPixelsX() override { return m_dpiX; }
     int LogPixelsY() override { return m_dpiY; }
     int NumColors() override { return m_numColors; }
+    CSize PageTwips() override;
     void SetAbortProc(ABORTPROC) override {}
     int StartDoc(LPCWSTR, LPCWSTR) override { return 1; }
     int StartPage() override;

@@ -45,7 +45,8 @@ public:
         CPoint start, end;
         m_view.GetSelectionRange(start, end);
         first = start.y;
-        last = end.y;
+        // A selection that ends at the start of a line (Shift+Down) leaves that line out.
+        last = end.y > start.y && end.x == 0 ? end.y - 1 : end.y;
         return true;
     }
     CString GetPathName() override

@@ -10,6 +10,7 @@
 // (ignoring case), and keeps the sheet on the first page. Modal; user-interface thread only.
 #pragma once
 
+#include "controls/CodeEdit.h"
 #include "controls/Icon.h"
 #include "controls/XButton.h"
 #include "core/LocDialogs.h"
@@ -63,7 +64,7 @@ private:
     CString m_strIconFile;
     int m_nIconIndex = 0;
     std::vector<CString> m_globalNames; // the names behind the commands 34200 + n
-    CEdit m_body;
+    CCodeEdit m_body;
     CXButton m_insertButton;
     CXButton m_iconButton;
     CIcon m_icon;

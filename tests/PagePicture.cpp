@@ -100,6 +100,38 @@ PageFractions PagePicture::InkBox(const PageFractions& part) const
     return box;
 }
 
+PageFractions PagePicture::LongestInkRun(const PageFractions& part) const
+{
+    PageFractions run;
+    int longest = 0;
+    for (int y = 0; y < m_height; ++y)
+    {
+        const double fy = FractionY(y);
+        if (fy < part.top || fy >= part.bottom)
+            continue;
+        int start = -1;
+        for (int x = 0; x <= m_width; ++x)
+        {
+            const bool inside = x < m_width && FractionX(x) >= part.left && FractionX(x) < part.right;
+            if (inside && IsInk(x, y))
+            {
+                if (start < 0)
+                    start = x;
+                continue;
+            }
+            if (start >= 0 && x - start > longest)
+            {
+                longest = x - start;
+                run.left = FractionX(start);
+                run.right = FractionX(x - 1);
+                run.top = run.bottom = fy;
+            }
+            start = -1;
+        }
+    }
+    return run;
+}
+
 std::string PagePicture::InkCells(const PageFractions& part, int columns, int rows) const
 {
     std::string cells(static_cast<size_t>(columns) * rows, '.');

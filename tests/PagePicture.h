@@ -39,6 +39,9 @@ public:
     PageFractions ShownPart() const;
     // The box around the ink within a part of the page.
     PageFractions InkBox(const PageFractions& part) const;
+    // The longest unbroken run of ink along one row of pixels within the part (a rule): its
+    // ends as left and right, its row as top and bottom; empty without ink.
+    PageFractions LongestInkRun(const PageFractions& part) const;
     // The part of the page split into columns x rows cells, row by row: '#' for a cell with
     // ink, '.' for one without.
     std::string InkCells(const PageFractions& part, int columns, int rows) const;

@@ -107,7 +107,16 @@ void MoveNewBytesIntoOldFile(const CString& aside, const CString& target)
         if (!::SetEndOfFile(old.Get()) || !::FlushFileBuffers(old.Get()))
             return;
     }
-    ::MoveFileExW(aside, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    // Another program reading the target (a viewer, a scanner) holds the rename off for a
+    // moment: it is tried again as the replace itself is.
+    for (int attempt = 0;; ++attempt)
+    {
+        if (::MoveFileExW(aside, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return;
+        if (!IsSharingError(::GetLastError()) || attempt >= g_sharingRetries)
+            return;
+        ::Sleep(g_sharingDelayMs);
+    }
 }
 
 // Files whose name starts with prefix in folder: ReplaceFileW of some systems leaves a file of

@@ -4,6 +4,8 @@
 #include "framework/docview/View.h"
 #include "framework/win/WinApp.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CPrintDialog, CCommonDialog)
 
 CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd) : CCommonDialog(pParentWnd)
@@ -73,7 +75,8 @@ BOOL AfxDoPreparePrinting(CPrintInfo* pInfo)
         return FALSE;
     PRINTDLGW& pd = dialog->m_pd;
     pd.nMinPage = static_cast<WORD>(pInfo->GetMinPage());
-    pd.nMaxPage = static_cast<WORD>(pInfo->GetMaxPage());
+    // More pages than a page field holds: the fields go up to the largest number they take.
+    pd.nMaxPage = static_cast<WORD>(std::min<UINT>(pInfo->GetMaxPage(), 0xFFFF));
     if (pd.nFromPage < pd.nMinPage || pd.nFromPage > pd.nMaxPage)
         pd.nFromPage = pd.nMinPage;
     if (pd.nToPage < pd.nFromPage || pd.nToPage > pd.nMaxPage)

@@ -416,7 +416,7 @@ TEST(OptionsEndToEnd, FileAssociationsPageRegistersAndWithdrawsForTheUser)
         ASSERT_NO_FATAL_FAILURE(SetTick(opened.sheet, kContextMenuBox, true));
         Press(opened.sheet, kApplyNow);
         EXPECT_TRUE(qvtest::WaitFor([&] { return ClassKeyExists(L".qvtest"); }, kWait));
-        EXPECT_TRUE(ClassKeyExists(L"qvlogfile\\shell\\Open With Quilvern"));
+        EXPECT_TRUE(qvtest::WaitFor([&] { return ClassKeyExists(L"qvlogfile\\shell\\Open With Quilvern"); }, kWait));
         Press(opened.sheet, IDOK);
         EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(opened.sheet); }, kWait));
         program.Close();

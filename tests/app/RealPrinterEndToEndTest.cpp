@@ -154,8 +154,9 @@ protected:
     qvtest::QuilvernProcess m_program;
 };
 
-// A page's footer number ("- 2 -"), or 0 without one. The PDF's text gives the printed
-// hyphens as soft hyphens.
+// A page's footer number ("- 2 -"), or 0 without one. The program prints hyphen-minus, but
+// Wine's PostScript driver names the glyph it shares with the soft hyphen "uni00AD" (and
+// that of the blank "uni00A0"), so the PDF's text gives soft hyphens there.
 int FooterNumber(const std::wstring& page)
 {
     static const std::wregex footer(L"[-\u00AD] (\\d+) [-\u00AD]");
@@ -239,6 +240,30 @@ TEST_F(RealPrinterTest, PrintDialogOpensOnThePageCountAndPrintsOnlyOddPages)
     EXPECT_EQ((std::vector<int>{1, 3}), FooterNumbers(WaitForPrintedPages()));
 }
 
+TEST_F(RealPrinterTest, PrintDialogOfMorePagesThanItsFieldsHoldOpensOnTheLargestItTakes)
+{
+    // The top margin takes nearly all the paper: one line a page, 70000 pages.
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, CString(kSettingsKey) + L"\\PrintSettings", 0,
+                                               nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr));
+    const wchar_t margin[] = L"27cm";
+    ::RegSetValueExW(key, L"MarginTop", 0, REG_SZ, reinterpret_cast<const BYTE*>(margin), sizeof(margin));
+    ::RegCloseKey(key);
+    std::string text;
+    for (int i = 0; i < 70000; ++i)
+        text += "x\r\n";
+    ASSERT_TRUE(qvtest::WriteBytes(m_dir / L"long.txt", text));
+    ASSERT_TRUE(m_program.Start(L"long.txt", m_dir.Path()));
+    HWND main = m_program.WaitUntilStarted();
+    ASSERT_NE(nullptr, main);
+    HWND dialog = OpenPrintDialog(main);
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(L"1", WindowText(::GetDlgItem(dialog, kFromPage)));
+    EXPECT_EQ(L"65534", WindowText(::GetDlgItem(dialog, kToPage)));
+    ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(dialog); }));
+}
+
 TEST_F(RealPrinterTest, EvenPagesInReverseAndACancelledDialogThatChangesNothing)
 {
     HWND main = StartOn(300);
@@ -259,31 +284,103 @@ TEST_F(RealPrinterTest, EvenPagesInReverseAndACancelledDialogThatChangesNothing)
     EXPECT_EQ((std::vector<int>{4, 2}), FooterNumbers(WaitForPrintedPages()));
 }
 
-TEST_F(RealPrinterTest, SelectionPrintsOnlyTheSelectedLines)
+// Printing the selection prints the lines (rows) it covers: a selection that ends at the
+// start of a line, as Shift+Down leaves it, does not print that line.
+TEST_F(RealPrinterTest, SelectionPrintsOnlyTheSelectedLinesOrRows)
 {
-    HWND main = StartOn(150);
+    struct Case
+    {
+        const wchar_t* file;
+        std::string content;
+        int downs;      // from the top, before the selection starts
+        int shiftDowns; // then with Shift
+        bool shiftEnd;  // then Shift+End
+        const wchar_t* caretField;
+        const wchar_t* caretValue;
+        std::vector<std::wstring> shown;
+        std::vector<std::wstring> absent;
+    };
+    std::string bytes;
+    for (int i = 0; i < 128; ++i)
+        bytes += static_cast<char>(i);
+    std::vector<Case> cases = {
+        // Lines 10 to 20: from the start of line 10 to the end of line 20.
+        {L"report.txt", AccentedLines(150), 9, 10, true, L"line", L"19", {}, {L"Zeile 9:", L"Zeile 21:"}},
+        // Lines 17 to 26: the selection ends at the start of line 27.
+        {L"report.txt", AccentedLines(150), 16, 10, false, L"line", L"26", {}, {L"Zeile 16:", L"Zeile 27:"}},
+        // Bytes 16 to 79: rows 16 to 64, the selection ends at the start of row 80.
+        {L"data.bin", bytes, 1, 4, false, L"selection", L"16-80", {L"00000016", L"00000064"},
+         {L"00000000", L"00000080"}},
+    };
+    for (int n = 10; n <= 20; ++n)
+        cases[0].shown.push_back(std::to_wstring(n));
+    for (int n = 17; n <= 26; ++n)
+        cases[1].shown.push_back(std::to_wstring(n));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << CStringA(c.file).GetString() << " from " << c.downs << " by " << c.shiftDowns);
+        ClearOutput();
+        ASSERT_TRUE(qvtest::WriteBytes(m_dir / c.file, c.content));
+        qvtest::QuilvernProcess program;
+        ASSERT_TRUE(program.Start(c.file, m_dir.Path()));
+        HWND main = program.WaitUntilStarted();
+        ASSERT_NE(nullptr, main);
+        qvtest::PressKeys(main, {VK_CONTROL, VK_HOME});
+        for (int i = 0; i < c.downs; ++i)
+            qvtest::PressKeys(main, {VK_DOWN});
+        for (int i = 0; i < c.shiftDowns; ++i)
+            qvtest::PressKeys(main, {VK_SHIFT, VK_DOWN});
+        if (c.shiftEnd)
+            qvtest::PressKeys(main, {VK_SHIFT, VK_END});
+        // The keys arrive after posted messages: the probe's caret or selection says they were taken.
+        ASSERT_TRUE(qvtest::WaitForDocument(program, m_dir / c.file, c.caretField, c.caretValue));
+        ::PostMessageW(main, WM_COMMAND, ID_FILE_PRINT, 0);
+        HWND dialog = qvtest::WaitForDialogOf(program.ProcessId(), L"Print", 30000);
+        ASSERT_NE(nullptr, dialog);
+        ASSERT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, kSelection)));
+        ::SendDlgItemMessageW(dialog, kAllPages, BM_SETCHECK, BST_UNCHECKED, 0);
+        ::SendDlgItemMessageW(dialog, kSelection, BM_SETCHECK, BST_CHECKED, 0);
+        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        const std::vector<std::wstring> pages = WaitForPrintedPages();
+        ASSERT_EQ(1u, pages.size());
+        for (const std::wstring& shown : c.shown)
+        {
+            if (c.caretField == std::wstring(L"line"))
+                EXPECT_TRUE(ShowsNumberedLine(pages[0], std::stoi(shown))) << shown << " in:\n" << pages[0];
+            else
+                EXPECT_NE(std::wstring::npos, pages[0].find(shown)) << shown << " in:\n" << pages[0];
+        }
+        for (const std::wstring& absent : c.absent)
+            EXPECT_EQ(std::wstring::npos, pages[0].find(absent)) << absent << " in:\n" << pages[0];
+        program.Close();
+        EXPECT_EQ(0, program.WaitForExit());
+    }
+}
+
+// The header prints whole between the margins, its rule runs along the top of the body from
+// the left margin to the right one, over the first row, and the margins on paper are the 1 cm
+// they are set to on either side.
+TEST_F(RealPrinterTest, TheHeaderAndItsRuleSpanTheMarginsOverTheFirstRow)
+{
+    HWND main = StartOn(3);
     ASSERT_NE(nullptr, main);
-    // Lines 10 to 20: from the start of line 10 to the end of line 20.
-    qvtest::PressKeys(main, {VK_CONTROL, VK_HOME});
-    for (int i = 0; i < 9; ++i)
-        qvtest::PressKeys(main, {VK_DOWN});
-    for (int i = 0; i < 10; ++i)
-        qvtest::PressKeys(main, {VK_SHIFT, VK_DOWN});
-    qvtest::PressKeys(main, {VK_SHIFT, VK_END});
-    // The keys arrive after posted messages: the caret on line 20 says they were taken.
-    ASSERT_TRUE(qvtest::WaitForDocument(m_program, m_dir / L"report.txt", L"line", L"19"));
-    HWND dialog = OpenPrintDialog(main);
-    ASSERT_NE(nullptr, dialog);
-    ASSERT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, kSelection)));
-    ::SendDlgItemMessageW(dialog, kAllPages, BM_SETCHECK, BST_UNCHECKED, 0);
-    ::SendDlgItemMessageW(dialog, kSelection, BM_SETCHECK, BST_CHECKED, 0);
-    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    ::PostMessageW(main, WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
     const std::vector<std::wstring> pages = WaitForPrintedPages();
     ASSERT_EQ(1u, pages.size());
-    for (int n = 10; n <= 20; ++n)
-        EXPECT_TRUE(ShowsNumberedLine(pages[0], n)) << n;
-    EXPECT_EQ(std::wstring::npos, pages[0].find(L"Zeile 9:"));
-    EXPECT_EQ(std::wstring::npos, pages[0].find(L"Zeile 21:"));
+    // The header's time, right-aligned at the margin, prints whole.
+    const std::wstring header = pages[0].substr(0, pages[0].find(L'\n'));
+    EXPECT_TRUE(std::regex_search(header, std::wregex(L"\\d:\\d\\d(:\\d\\d)? [AP]M\\s*$"))) << header;
+    const CString printed = WaitForPrintedText();
+    qvtest::PagePicture paper;
+    ASSERT_TRUE(paper.Read(printed.Left(printed.GetLength() - 4) + L".pgm"));
+    // The queue's paper is A4 and all of it is printable.
+    const double margin = 10.0 / 210.0;
+    const double pixel = 1.0 / paper.Width();
+    const qvtest::PageFractions rule = paper.LongestInkRun({0, 0, 1, 0.2});
+    ASSERT_FALSE(rule.IsEmpty());
+    EXPECT_NEAR(margin, rule.left, 2 * pixel) << "left end of the rule";
+    EXPECT_NEAR(1 - margin, rule.right, 2 * pixel) << "right end of the rule";
+    EXPECT_NEAR(rule.left, 1 - rule.right, 1.5 * pixel) << "the margins are alike";
 }
 
 TEST_F(RealPrinterTest, PrintSetupShowsTheQueueAndCancelKeepsIt)
@@ -326,7 +423,7 @@ void MiddleClickAtScreen(POINT point)
     ::SendInput(2, inputs, sizeof(INPUT));
 }
 
-TEST_F(RealPrinterTest, PreviewShowsTwoPagesOfTheJobAndAMiddleClickOnTheTabEndsIt)
+TEST_F(RealPrinterTest, PreviewShowsTwoPagesOfTheJobAndAMiddleClickOnTheTabOrEscEndsIt)
 {
     HWND main = StartOn(300);
     ASSERT_NE(nullptr, main);
@@ -348,6 +445,13 @@ TEST_F(RealPrinterTest, PreviewShowsTwoPagesOfTheJobAndAMiddleClickOnTheTabEndsI
     ASSERT_EQ(4, swscanf(tab->Get(L"rect").GetString(), L"%ld,%ld,%ld,%ld", &rect.left, &rect.top, &rect.right,
                          &rect.bottom));
     MiddleClickAtScreen(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+    ASSERT_TRUE(WaitForPreview(m_program, L"shown", L"0"));
+    EXPECT_EQ(1u, m_program.Probe().OfKind(L"document").size()) << "the document stays open";
+
+    // Esc closes the preview as its Close button does; the document stays.
+    ::PostMessageW(main, WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    ASSERT_TRUE(WaitForPreview(m_program, L"shown", L"1"));
+    qvtest::PressKeys(main, {VK_ESCAPE});
     ASSERT_TRUE(WaitForPreview(m_program, L"shown", L"0"));
     EXPECT_EQ(1u, m_program.Probe().OfKind(L"document").size()) << "the document stays open";
 }

@@ -8,8 +8,11 @@
 #include "core/RegKeyEx.h"
 #include "framework/gdi/Types.h"
 #include "framework/res/FrameworkRes.h"
+#include "res/resource.h"
 
 #include <gtest/gtest.h>
+
+#include <commctrl.h>
 
 #include <array>
 #include <string>
@@ -30,6 +33,13 @@ std::string TemplateFile(const char* name, std::initializer_list<std::array<cons
 const std::string kTemplateFile =
     TemplateFile("Test Templates", {{"Greetings\\greet", "greet", "Hello #@who@#, #@kind{a,[b],c}@#!^$ done"}});
 
+// The text of a control of the program (WM_GETTEXT: the window's own text, not its caption).
+CString TextOf(HWND control)
+{
+    wchar_t text[64] = {};
+    ::SendMessageW(control, WM_GETTEXT, _countof(text), reinterpret_cast<LPARAM>(text));
+    return text;
+}
 // Posts a key to a window of the program; its message loop makes the character.
 void PostKeyTo(HWND window, UINT vk)
 {
@@ -134,6 +144,53 @@ TEST_F(TemplatesEndToEndTest, TabExpandsAShortcutAskingItsVariablesOnce)
     ::PostMessageW(main, WM_COMMAND, ID_FILE_SAVE, 0);
     ASSERT_TRUE(qvtest::WaitForDocument(program, dir / L"a.cpp", L"modified", L"0"));
     EXPECT_EQ("Hello Ann, b!X Hello Ann, b! done done", qvtest::ReadBytes(dir / L"a.cpp"));
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit());
+}
+
+TEST_F(TemplatesEndToEndTest, EscLeavesTheVariablesDialogAndTabMovesOnFromItsGrid)
+{
+    ASSERT_TRUE(program.Start(L"a.cpp", dir.Path()));
+    HWND main = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, main);
+    const DWORD pid = program.ProcessId();
+    const HWND view = qvtest::FocusForInput(main);
+    ASSERT_NE(nullptr, view);
+    TypeShortcutAndTab(main);
+    HWND dialog = qvtest::WaitForDialogOf(pid, L"Code Template Variables", 15000);
+    ASSERT_NE(nullptr, dialog);
+    HWND grid = ::GetDlgItem(dialog, 1422);
+    ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::FocusOf(main) == grid; }));
+
+    // The first Escape drops the row's edit, the next one closes the dialog.
+    qvtest::Type(main, L"A");
+    ASSERT_TRUE(qvtest::WaitFor([&] { return ::GetParent(qvtest::FocusOf(main)) == grid; }));
+    qvtest::PressKeysWhereTheyGo(main, {VK_ESCAPE});
+    ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::FocusOf(main) == grid; }));
+    EXPECT_TRUE(::IsWindowVisible(dialog));
+    qvtest::PressKeysWhereTheyGo(main, {VK_ESCAPE});
+    ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(dialog); }));
+
+    // Tab from a row's edit keeps the typed value and moves on to the check box; Enter there
+    // is OK.
+    ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::FocusOf(main) == view; }));
+    TypeShortcutAndTab(main);
+    dialog = qvtest::WaitForDialogOf(pid, L"Code Template Variables", 15000);
+    ASSERT_NE(nullptr, dialog);
+    grid = ::GetDlgItem(dialog, 1422);
+    ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::FocusOf(main) == grid; }));
+    qvtest::Type(main, L"B");
+    ASSERT_TRUE(qvtest::WaitFor([&] { return ::GetParent(qvtest::FocusOf(main)) == grid; }));
+    qvtest::Type(main, L"o");
+    ASSERT_TRUE(qvtest::WaitFor([&] { return TextOf(qvtest::FocusOf(main)) == L"Bo"; }));
+    qvtest::PressKeysWhereTheyGo(main, {VK_TAB});
+    ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::FocusOf(main) == ::GetDlgItem(dialog, 1423); }));
+    qvtest::PressKeysWhereTheyGo(main, {VK_RETURN});
+    ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(dialog); }));
+    ASSERT_TRUE(qvtest::WaitForDocument(program, dir / L"a.cpp", L"column", L"12"));
+    ::PostMessageW(main, WM_COMMAND, ID_FILE_SAVE, 0);
+    ASSERT_TRUE(qvtest::WaitForDocument(program, dir / L"a.cpp", L"modified", L"0"));
+    EXPECT_EQ("Hello Bo, b! done", qvtest::ReadBytes(dir / L"a.cpp"));
     program.Close();
     EXPECT_EQ(0, program.WaitForExit());
 }
@@ -410,6 +467,97 @@ TEST_F(TemplatesPaneEndToEndTest, TheTabsStayPutAsTheBarHidesForADocumentWithout
     const qvtest::ProbeRecord* a = report.Find(L"document", L"path", dir / L"a.cpp");
     ASSERT_NE(nullptr, a);
     EXPECT_EQ(CString(L"0"), a->Get(L"modified"));
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit());
+}
+
+namespace
+{
+// The first window below parent with that control id, else nullptr.
+HWND DescendantWithId(HWND parent, int id)
+{
+    std::pair<int, HWND> search{id, nullptr};
+    ::EnumChildWindows(
+        parent,
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<std::pair<int, HWND>*>(param);
+            if (::GetDlgCtrlID(window) != s->first || !::IsWindowVisible(window))
+                return TRUE;
+            s->second = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.second;
+}
+}
+
+TEST_F(TemplatesPaneEndToEndTest, TheTemplateDialogsCloseWithEscAndTheBodyTakesTab)
+{
+    HWND main = StartOnACpp();
+    ASSERT_NE(nullptr, main);
+    const DWORD pid = program.ProcessId();
+    // The Properties command on the pane's item: the dialog it opens.
+    auto open = [&](const wchar_t* path, const wchar_t* caption) -> HWND {
+        auto [tree, item] = TreeItem(program.Probe(), path);
+        if (!item)
+            return nullptr;
+        ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+        ::PostMessageW(tree, WM_COMMAND, ID_FILE_PROPERTIES, 0);
+        return qvtest::WaitForDialogOf(pid, caption, 15000);
+    };
+    // A click into the control of the dialog; whether it took the keyboard.
+    auto focus = [&](HWND control) {
+        qvtest::ClickAt(control, qvtest::ClientCentre(control));
+        return qvtest::WaitFor([&] { return qvtest::FocusOf(main) == control; });
+    };
+
+    // Escape closes each dialog wherever its keyboard is.
+    const struct
+    {
+        const wchar_t* path;
+        const wchar_t* caption;
+        int page;    // -1: the one it opens on
+        int control; // clicked first; 0: none
+    } cases[] = {
+        {L"Plain", L"Code Templates File Properties", -1, 0},
+        {L"Plain\\top", L"Code Template Properties", -1, 1184},
+        {L"Plain\\top", L"Code Template Properties", 1, 1422},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(CStringA(c.caption).GetString() + std::string(" ") + std::to_string(c.control));
+        HWND dialog = open(c.path, c.caption);
+        ASSERT_NE(nullptr, dialog);
+        ASSERT_TRUE(qvtest::WaitFor([&] { return ::IsChild(dialog, qvtest::FocusOf(main)) != FALSE; }));
+        if (c.page >= 0)
+            ::SendMessageW(dialog, PSM_SETCURSEL, static_cast<WPARAM>(c.page), 0);
+        if (c.control)
+        {
+            HWND control = nullptr;
+            ASSERT_TRUE(qvtest::WaitFor([&] { return (control = DescendantWithId(dialog, c.control)) != nullptr; }));
+            ASSERT_TRUE(focus(control));
+        }
+        qvtest::PressKeysWhereTheyGo(main, {VK_ESCAPE});
+        ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(dialog); }));
+    }
+
+    // The template's body takes Tab as text; Ctrl+Tab moves on, on the same page.
+    HWND sheet = open(L"Plain\\top", L"Code Template Properties");
+    ASSERT_NE(nullptr, sheet);
+    HWND body = DescendantWithId(sheet, 1184);
+    ASSERT_NE(nullptr, body);
+    ASSERT_TRUE(focus(body));
+    qvtest::PressKeysWhereTheyGo(main, {VK_CONTROL, VK_END});
+    qvtest::PressKeysWhereTheyGo(main, {VK_TAB});
+    ASSERT_TRUE(qvtest::WaitFor([&] { return TextOf(body) == L"top\t"; }));
+    EXPECT_EQ(body, qvtest::FocusOf(main));
+    qvtest::PressKeysWhereTheyGo(main, {VK_CONTROL, VK_TAB});
+    ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::FocusOf(main) != body; }));
+    EXPECT_TRUE(::IsChild(sheet, qvtest::FocusOf(main)));
+    EXPECT_TRUE(::IsWindowVisible(body));
+    qvtest::PressKeysWhereTheyGo(main, {VK_ESCAPE});
+    ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }));
+    EXPECT_EQ(kPlainFile, qvtest::ReadBytes(dir / L"prog\\templates\\plain.qvm"));
     program.Close();
     EXPECT_EQ(0, program.WaitForExit());
 }

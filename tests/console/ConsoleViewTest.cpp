@@ -158,8 +158,21 @@ TEST_F(ConsoleViewTest, CtrlCWithNothingSelectedAndCtrlBreakInterruptTheCommand)
     };
     DWORD lastChild = 0;
     auto runChild = [&]() -> HANDLE {
-        Type((ChildCommand(L"ignore") + L"\n").c_str());
-        EXPECT_TRUE(PumpUntil([&] { return childPid() != 0 && childPid() != lastChild; })) << CStringA(Text().c_str()).GetString();
+        // A shell that was ending as the line went in (it ended with the interrupted command)
+        // never runs it: the line is typed again at the prompt of the one started in its place.
+        bool bStarted = false;
+        for (int attempt = 0; attempt < 2 && !bStarted; ++attempt)
+        {
+            const int starts = console.GetStartCount();
+            Type((ChildCommand(L"ignore") + L"\n").c_str());
+            if (!PumpUntil([&] {
+                    return (childPid() != 0 && childPid() != lastChild) ||
+                           (console.GetStartCount() > starts && console.IsProcessRunning() && Text().back() == L'>');
+                }))
+                break;
+            bStarted = childPid() != 0 && childPid() != lastChild;
+        }
+        EXPECT_TRUE(bStarted) << CStringA(Text().c_str()).GetString();
         lastChild = childPid();
         return ::OpenProcess(SYNCHRONIZE, FALSE, lastChild);
     };

@@ -17,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -291,6 +293,52 @@ TEST_F(SaveFaultTable, TargetKeepsItsUnixModeAndAttributesAfterASave)
                   ::GetFileAttributesW(target) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
             << writer.name;
     }
+}
+
+// Another program that reads the file now and then (a viewer, a scanner) may hold it while
+// the old file takes its name back after the replace: the save waits for it, as it does
+// for the replace, instead of leaving the target with a new file's mode.
+TEST_F(SaveFaultTable, AReaderComingAndGoingDuringSavesLeavesTheUnixModeAlone)
+{
+    CAtomicFileWriter::SetSharingRetries(20, 10);
+    ASSERT_TRUE(qvtest::SetUnixMode(target, "751"));
+    std::atomic<bool> bStop{false};
+    std::thread reader([&] {
+        while (!bStop)
+        {
+            {
+                CFileHandle held(::CreateFileW(target, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                               OPEN_EXISTING, 0, nullptr));
+                ::Sleep(2);
+            }
+            ::Sleep(5);
+        }
+    });
+    int saved = 0;
+    for (int round = 0; round < 25; ++round)
+    {
+        const std::string content = "round " + std::to_string(round);
+        try
+        {
+            CAtomicFileWriter writer(target);
+            writer.GetFile().Write(content.data(), static_cast<UINT>(content.size()));
+            writer.Commit();
+            ++saved;
+        }
+        catch (CException* e)
+        {
+            e->Delete(); // the reader outlasted every try: the old file stays, and is checked below
+        }
+        const std::string mode = qvtest::UnixMode(target);
+        if (mode != "751")
+        {
+            ADD_FAILURE() << "round " << round << ": mode " << mode;
+            break;
+        }
+    }
+    bStop = true;
+    reader.join();
+    EXPECT_GT(saved, 0);
 }
 
 TEST_F(SaveFaultTable, SecondHardLinkKeepsTheOldBytesIntact)

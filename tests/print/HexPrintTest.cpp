@@ -118,18 +118,35 @@ TEST_F(HexPrintTest, WithTheAddressColumnHiddenTheRowsPrintWithoutOffsetsUnlessN
     EXPECT_NE(nullptr, pages[0].Find(L"00000016"));
 }
 
-TEST_F(HexPrintTest, TheSelectedRowsRunFromTheRowOfItsStartToTheRowOfItsEnd)
+TEST_F(HexPrintTest, TheSelectedRowsRunFromTheRowOfItsFirstByteToTheRowOfItsLastByte)
 {
-    FillCounting(64);
+    FillCounting(128);
     std::unique_ptr<IPrintSource> source = MakeHexViewPrintSource(view);
     int first = -1, last = -1;
     view.m_nSelAnchor = view.m_nSelEnd = -1;
     EXPECT_FALSE(source->GetSelectedLines(first, last));
-    view.m_nSelAnchor = 40;
-    view.m_nSelEnd = 20;
-    ASSERT_TRUE(source->GetSelectedLines(first, last));
-    EXPECT_EQ(1, first);
-    EXPECT_EQ(2, last);
+    struct Case
+    {
+        LONGLONG anchor, end;
+        int first, last;
+    };
+    const Case cases[] = {
+        {40, 20, 1, 2},  // bytes 20 to 39, either way round
+        {16, 80, 1, 4},  // bytes 16 to 79: the row of offset 80 is not selected
+        {80, 16, 1, 4},
+        {16, 81, 1, 5},  // one byte of row 5
+        {16, -1, 1, 1},  // an anchor alone
+        {16, 16, 1, 1},
+        {0, 128, 0, 7},
+    };
+    for (const Case& c : cases)
+    {
+        view.m_nSelAnchor = c.anchor;
+        view.m_nSelEnd = c.end;
+        ASSERT_TRUE(source->GetSelectedLines(first, last)) << c.anchor << "," << c.end;
+        EXPECT_EQ(c.first, first) << c.anchor << "," << c.end;
+        EXPECT_EQ(c.last, last) << c.anchor << "," << c.end;
+    }
 }
 
 TEST_F(HexPrintTest, RowsOfOneLengthArePaginatedByArithmeticExactlyAsByWalkingThem)

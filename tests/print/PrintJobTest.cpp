@@ -3,6 +3,7 @@
 // without a printer.
 #include "PrintTestSupport.h"
 #include "core/ScratchRegKey.h"
+#include "framework/docview/View.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/WinApp.h"
 #include "print/PrintingDialogEx.h"
@@ -122,6 +123,26 @@ TEST_F(PrintJobTest, OddPagesInReverseOrderPrintOnlyThosePages)
     const size_t n = footers.size();
     for (size_t i = 0; i < n; ++i)
         EXPECT_EQ(L"- " + std::to_wstring(2 * (n - i) - 1) + L" -", footers[i]);
+}
+
+TEST_F(PrintJobTest, AllPagesPrintToTheLastPageBeyondTheCountTheJobStartedWith)
+{
+    // A job of all pages whose count was capped before it started (as a print dialog's
+    // fields cap it) prints every page; a range the user gave ends where it says.
+    engine.Use(Pages(5));
+    CRecordingPrintDevice whole;
+    ASSERT_TRUE(engine.Print(whole));
+    const size_t pages = whole.Pages().size();
+    ASSERT_GT(pages, 3u);
+    for (const UINT to : {0u, 2u})
+    {
+        CPrintInfo info;
+        info.SetMaxPage(3);
+        info.m_nToPage = to;
+        CRecordingPrintDevice device;
+        ASSERT_TRUE(engine.RunJob(device, info, L"doc.txt", CString(), L"Test printer", L"on FILE:"));
+        EXPECT_EQ(to ? to : pages, device.Pages().size()) << "to " << to;
+    }
 }
 
 TEST(PrintJobName, TheDocumentTitleIsCutTo31Characters)

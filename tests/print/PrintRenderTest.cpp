@@ -100,6 +100,47 @@ TEST_F(PrintRenderTest, HeaderCodesSetFaceSizeStyleAndColourAndUnknownCodesPrint
     EXPECT_LT(header[3].at.x, header[4].at.x);
 }
 
+TEST_F(PrintRenderTest, HeaderPartsFitBetweenTheMarginsAndOnlyTooLongTextIsShortened)
+{
+    // The page is 11906 twips wide with 1 cm (567 twips) margins.
+    constexpr int kLeft = 567;
+    constexpr int kRight = 11906 - 567;
+    const std::wstring longText(400, L'W');
+    struct Case
+    {
+        std::wstring line;
+        std::wstring text; // the part drawn; "..." at its end when shortened
+        int left, right;   // where it starts and ends; -1: anywhere within the margins
+    };
+    const Case cases[] = {
+        {L"&LLeft", L"Left", kLeft, -1},
+        {L"&R1:37 AM", L"1:37 AM", -1, kRight},
+        {L"&R" + longText, L"...", -1, kRight},
+        {L"&L" + longText, L"...", kLeft, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << CStringA(c.line.substr(0, 20).c_str()).GetString());
+        wcscpy(engine.m_settings.HeaderLine1, c.line.substr(0, 255).c_str());
+        wcscpy(engine.m_settings.HeaderLine2, L"");
+        const std::vector<EmfText> header = Band(PrintLines({L"text"}).at(0), true);
+        ASSERT_EQ(1u, header.size());
+        const EmfText& part = header[0];
+        ASSERT_GE(part.text.size(), c.text.size());
+        EXPECT_EQ(c.text, part.text.substr(part.text.size() - c.text.size())) << part.text;
+        EXPECT_GE(part.at.x, kLeft);
+        EXPECT_LE(part.at.x + part.width, kRight);
+        if (c.left >= 0)
+        {
+            EXPECT_NEAR(c.left, part.at.x, 1);
+        }
+        if (c.right >= 0)
+        {
+            EXPECT_NEAR(c.right, part.at.x + part.width, 1);
+        }
+    }
+}
+
 TEST_F(PrintRenderTest, AnEmptyHeaderLineTakesTheHeightOfABlank)
 {
     wcscpy(engine.m_settings.HeaderLine1, L"");

@@ -132,6 +132,12 @@ int CALLBACK OnRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARA
         EmfText t;
         t.text.assign(chars, text->emrtext.nChars);
         t.at = POINT{text->emrtext.ptlReference.x, text->emrtext.ptlReference.y};
+        if (text->emrtext.offDx)
+        {
+            const auto* dx = reinterpret_cast<const INT*>(reinterpret_cast<const BYTE*>(record) + text->emrtext.offDx);
+            for (DWORD i = 0; i < text->emrtext.nChars; ++i)
+                t.width += dx[i];
+        }
         t.colour = state.colour;
         t.font = state.font;
         if (!t.text.empty())

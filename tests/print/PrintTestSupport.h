@@ -85,6 +85,7 @@ struct EmfText
 {
     std::wstring text;
     POINT at{};
+    int width = 0; // the sum of the characters' advances
     COLORREF colour = 0;
     LOGFONTW font{};
 };
