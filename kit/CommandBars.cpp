@@ -155,6 +155,10 @@ HMENU CXTPCommandBars::SwitchMenu(HMENU hSourceMenu)
         bar->InternalRelease();
         return hSourceMenu;
     }
+    // The user's changes of this menu, loaded before it was first shown.
+    if (std::any_of(m_menuBarStates.begin(), m_menuBarStates.end(),
+                    [bar](const CXTPMenuBarState& state) { return state.dwKey == bar->GetLayoutKey(); }))
+        ApplyMenuBarState(bar);
     m_mdiMenuBars.push_back(bar);
     m_pActiveMenuBar = bar;
     return bar->GetNativeMenu();
@@ -335,40 +339,6 @@ void CXTPCommandBars::SetCustomizeMode(BOOL bMode, HWND hWndCustomize)
     RecalcFrameLayout();
 }
 
-CXTPToolBar* CXTPCommandBars::DropTargetAt(CPoint ptScreen, int* pIndex) const
-{
-    *pIndex = -1;
-    // A drop lands on one of this frame's own visible toolbars under the point. The bars are
-    // found by their rectangles rather than by the topmost window there, so that a window of
-    // another program lying over the frame cannot take or hide the drop.
-    CXTPToolBar* target = nullptr;
-    for (CXTPToolBar* bar : m_toolBars)
-    {
-        if (!bar->GetSafeHwnd() || !bar->IsWindowVisible())
-            continue;
-        CRect rect;
-        bar->GetWindowRect(&rect);
-        if (rect.PtInRect(ptScreen))
-        {
-            target = bar;
-            break;
-        }
-    }
-    if (!target)
-        return nullptr;
-    CPoint client = ptScreen;
-    target->ScreenToClient(&client);
-    if (CXTPControl* control = target->HitTest(client))
-    {
-        int index = control->GetIndex();
-        CRect rect = target->GetControlRect(control);
-        if (!rect.IsRectEmpty() && client.x > rect.CenterPoint().x)
-            ++index;
-        *pIndex = index;
-    }
-    return target;
-}
-
 BOOL CXTPCommandBars::DropControl(CXTPControl* pControl, CXTPCommandBar* pTarget, int nBefore, BOOL bCopy,
                                   CPoint point)
 {
@@ -403,13 +373,10 @@ BOOL CXTPCommandBars::DropControl(CXTPControl* pControl, CXTPCommandBar* pTarget
         source->GetControls()->Remove(pControl);
         pControl->SetTemporary(FALSE);
         pTarget->GetControls()->InsertAt(pControl, nBefore);
-        source->SetCustomized(TRUE);
-        source->RecalcLayout();
+        OnBarCustomized(source);
     }
     pControl->InternalRelease();
-    pTarget->SetCustomized(TRUE);
-    pTarget->RecalcLayout();
-    RecalcFrameLayout();
+    OnBarCustomized(pTarget);
     return TRUE;
 }
 
@@ -484,6 +451,17 @@ BOOL CXTPCommandBars::OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM lParam, 
     }
     if (m_bCustomizeMode && OnCustomizeActivation(message, wParam, pResult))
         return TRUE;
+    if (m_bCustomizeMode && message == WM_NCRBUTTONUP && wParam == HTMENU)
+    {
+        // An entry of the menu bar has the control menu of a toolbar's button.
+        const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        if (CXTPControl* control = MenuBarControlAt(point))
+        {
+            CustomizeControlMenu(control, point);
+            *pResult = 0;
+            return TRUE;
+        }
+    }
     CXTPMenuHost::Target target;
     target.pCmdTarget = m_pSite;
     target.bAutoMenuEnable = m_pSite->m_bAutoMenuEnable;

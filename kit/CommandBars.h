@@ -22,6 +22,7 @@
 
 #include "kit/CommandBarsDefs.h"
 #include "kit/CommandBarsOptions.h"
+#include "kit/CommandBarsState.h"
 
 #include "framework/base/CmdTarget.h"
 #include "framework/base/String.h"
@@ -121,9 +122,26 @@ public:
     // control's drop test allows that bar. TRUE when it was dropped.
     BOOL DropControl(CXTPControl* pControl, CXTPCommandBar* pTarget, int nBefore, BOOL bCopy,
                      CPoint point = CPoint(0, 0));
-    // The visible toolbar of these bars under a screen point, with the index a drop there
-    // goes before (-1: at the end); null when the point is over none of them.
-    CXTPToolBar* DropTargetAt(CPoint ptScreen, int* pIndex) const;
+    // The bar a drop at a screen point lands on: a visible toolbar of these bars, else the
+    // menu bar the frame shows; *pIndex is the control a drop there goes before (-1: at the
+    // end). Null when the point is over none of them.
+    CXTPCommandBar* DropTargetAt(CPoint ptScreen, int* pIndex) const;
+    // The menu bar of these bars that the frame shows now, or null.
+    CXTPMenuBar* GetShownMenuBar() const;
+    // The entry of the shown menu bar under a screen point (its screen rectangle in *pRect),
+    // or null.
+    CXTPControl* MenuBarControlAt(CPoint ptScreen, CRect* pRect = nullptr) const;
+    // While customising: the menu of a control of a bar (Rename..., Delete) at a screen
+    // point; what the user picks is done at once.
+    void CustomizeControlMenu(CXTPControl* pControl, CPoint ptScreen);
+    // The user's own name for a control (kept whatever the language; saved with its bar).
+    // An empty name changes nothing and gives FALSE.
+    BOOL RenameControl(CXTPControl* pControl, const CString& strName);
+    // Takes a control away from its bar.
+    void DeleteControl(CXTPControl* pControl);
+    // The user changed the controls of pBar: it, and the bars whose menus hold it, are
+    // saved with their controls from now on and laid out again.
+    void OnBarCustomized(CXTPCommandBar* pBar);
     // The bar area's menu: the toolbars with ticks, Add or Remove Buttons of pBar (when
     // given), Customize... (XTP_ID_CUSTOMIZE, sent to the site).
     void ContextMenu(CXTPToolBar* pBar, CPoint ptScreen);
@@ -162,6 +180,8 @@ private:
     BOOL OnCustomizeActivation(UINT message, WPARAM wParam, LRESULT* pResult);
     std::vector<BYTE> SerializeState(LPCTSTR lpszProfileName) const;
     BOOL ApplyUserBars(const CXTPCommandBarsState& state);
+    // Gives a menu bar the controls the state file keeps for it (none: its menu's own).
+    void ApplyMenuBarState(CXTPMenuBar* pBar);
 
     CFrameWnd* m_pSite = nullptr;
     DWORD m_dwDockStyle = 0;
@@ -177,6 +197,9 @@ private:
     BOOL m_bInFrameLayout = FALSE;
     CString m_strCustomizationFile;
     std::vector<UINT> m_userBarIds;
+    // The menu bars the user changed, as last loaded or saved: a menu bar made later (a
+    // document's menu shown for the first time) takes its record.
+    std::vector<CXTPMenuBarState> m_menuBarStates;
     UINT m_nNextUserBarId = kFirstUserBarId;
     UINT m_nToolBarWindows = 0; // window ids handed out
 };

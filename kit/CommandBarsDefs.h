@@ -34,6 +34,7 @@ enum XTPControlFlags
     xtpFlagLeftPopup = 0x04,
     xtpFlagManualUpdate = 0x08,       // command updating leaves the control's state alone
     xtpFlagNoMovable = 0x10,          // the user cannot move it while customising
+    xtpFlagUserCaption = 0x20,        // the user named it: a language leaves its caption alone
 };
 
 // Why a control is hidden (CXTPControl::SetHideFlags); a control shows when none is set.

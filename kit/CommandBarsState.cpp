@@ -4,6 +4,7 @@
 #include "kit/Control.h"
 #include "kit/ControlButton.h"
 #include "kit/DockBar.h"
+#include "kit/MenuBar.h"
 #include "kit/PopupBar.h"
 #include "kit/ToolBar.h"
 
@@ -19,7 +20,7 @@
 namespace
 {
 const char kMagic[4] = {'Q', 'V', 'C', 'B'};
-const WORD kVersion = 2;
+const WORD kVersion = 3;
 const WORD kOldestVersion = 1;
 const UINT kMaxBarName = 255;
 const size_t kHeaderSize = 16;
@@ -233,11 +234,29 @@ std::vector<CXTPControlState> StateOfControls(CXTPControls* controls, int depth)
     return states;
 }
 
-void FillControls(CXTPControls* controls, const std::vector<CXTPControlState>& states, CXTPCommandBars* pBars)
+// The control of a record. A control of the program (a history box, a list, the colour
+// drop-down) is made as the site makes it for its bar, so it comes back set up as at the
+// first start; the kit's own class is made when the site answers with another one.
+CXTPControl* MakeControl(CXTPCommandBar* pBar, const CXTPControlState& state, int nIndex)
 {
+    if (state.nId != 0)
+    {
+        CXTPControl* made = pBar->CreateControlForId(state.nId, state.type, pBar->GetType() == xtpBarTypeNormal,
+                                                     nIndex, state.strCaption);
+        if (made && made->GetRuntimeClass() == state.pClass)
+            return made;
+        if (made)
+            made->InternalRelease();
+    }
+    return dynamic_cast<CXTPControl*>(state.pClass->CreateObject());
+}
+
+void FillControls(CXTPCommandBar* pBar, const std::vector<CXTPControlState>& states, CXTPCommandBars* pBars)
+{
+    CXTPControls* controls = pBar->GetControls();
     for (const CXTPControlState& state : states)
     {
-        auto* control = dynamic_cast<CXTPControl*>(state.pClass->CreateObject());
+        CXTPControl* control = MakeControl(pBar, state, controls->GetCount());
         if (!control)
             continue;
         control->SetType(state.type);
@@ -250,15 +269,16 @@ void FillControls(CXTPControls* controls, const std::vector<CXTPControlState>& s
             control->SetWidth(state.nWidth);
         control->SetCaption(state.strCaption);
         control->SetBuiltInCaption(state.strCaption);
-        if (state.bHasPopup)
+        auto* popup = dynamic_cast<CXTPControlPopup*>(control);
+        // A drop-down of a kind of its own (the colours) stays as the site made it; a menu
+        // gets the items the user gave it.
+        CXTPCommandBar* own = popup ? popup->GetCommandBar() : nullptr;
+        if (state.bHasPopup && popup && (!own || own->GetRuntimeClass() == RUNTIME_CLASS(CXTPPopupBar)))
         {
-            if (auto* popup = dynamic_cast<CXTPControlPopup*>(control))
-            {
-                CXTPPopupBar* bar = CXTPPopupBar::CreatePopupBar(pBars);
-                FillControls(bar->GetControls(), state.popup, pBars);
-                popup->SetCommandBar(bar);
-                bar->InternalRelease();
-            }
+            CXTPPopupBar* bar = CXTPPopupBar::CreatePopupBar(pBars);
+            FillControls(bar, state.popup, pBars);
+            popup->SetCommandBar(bar);
+            bar->InternalRelease();
         }
         controls->Add(control, state.nId, state.strParameter.IsEmpty() ? nullptr : state.strParameter.GetString());
     }
@@ -285,6 +305,25 @@ bool ReadUserBars(CReader& r, CXTPCommandBarsState& state)
             return false;
         for (size_t j = 0; j < i; ++j)
             if (state.userBars[j].nBarId == bar.nBarId)
+                return false;
+    }
+    return true;
+}
+
+// The menu bars the user changed: each key once.
+bool ReadMenuBars(CReader& r, CXTPCommandBarsState& state)
+{
+    DWORD count = 0;
+    if (!r.U32(count) || count > kMaxBars)
+        return false;
+    state.menuBars.resize(count);
+    for (size_t i = 0; i < state.menuBars.size(); ++i)
+    {
+        CXTPMenuBarState& bar = state.menuBars[i];
+        if (!r.U32(bar.dwKey) || !ReadControls(r, bar.controls, 0))
+            return false;
+        for (size_t j = 0; j < i; ++j)
+            if (state.menuBars[j].dwKey == bar.dwKey)
                 return false;
     }
     return true;
@@ -357,6 +396,12 @@ std::vector<BYTE> SerializeBarState(const CXTPCommandBarsState& state)
         payload.U32(bar.nBarId);
         payload.Str(bar.strName);
     }
+    payload.U32(static_cast<DWORD>(state.menuBars.size()));
+    for (const CXTPMenuBarState& bar : state.menuBars)
+    {
+        payload.U32(bar.dwKey);
+        WriteControls(payload, bar.controls);
+    }
     std::vector<BYTE>& body = payload.Data();
     CWriter file;
     for (char c : kMagic)
@@ -418,6 +463,8 @@ BOOL ParseBarState(const BYTE* pData, size_t nBytes, CXTPCommandBarsState& state
     }
     if (version >= 2 && !ReadUserBars(r, parsed))
         return FALSE;
+    if (version >= 3 && !ReadMenuBars(r, parsed))
+        return FALSE;
     if (!r.AtEnd())
         return FALSE;
     state = std::move(parsed);
@@ -468,6 +515,24 @@ std::vector<BYTE> CXTPCommandBars::SerializeState(LPCTSTR lpszProfileName) const
     for (CXTPToolBar* bar : m_toolBars)
         if (IsUserToolBar(bar))
             state.userBars.push_back(CXTPUserBarState{bar->GetBarID(), bar->GetTitle().Left(kMaxBarName)});
+    // The menu bars as they are now; those not made in this run keep their records.
+    std::vector<CXTPMenuBar*> menuBars = m_mdiMenuBars;
+    if (m_pMenuBar)
+        menuBars.insert(menuBars.begin(), m_pMenuBar);
+    auto recorded = [&state](DWORD key) {
+        return std::any_of(state.menuBars.begin(), state.menuBars.end(),
+                           [key](const CXTPMenuBarState& bar) { return bar.dwKey == key; });
+    };
+    for (CXTPMenuBar* bar : menuBars)
+        if (bar->IsCustomized() && !recorded(bar->GetLayoutKey()))
+            state.menuBars.push_back(CXTPMenuBarState{bar->GetLayoutKey(), StateOfControls(bar->GetControls(), 0)});
+    for (const CXTPMenuBarState& kept : m_menuBarStates)
+    {
+        const BOOL made = std::any_of(menuBars.begin(), menuBars.end(),
+                                      [&kept](CXTPMenuBar* bar) { return bar->GetLayoutKey() == kept.dwKey; });
+        if (!made && !recorded(kept.dwKey))
+            state.menuBars.push_back(kept);
+    }
     return SerializeBarState(state);
 }
 
@@ -552,7 +617,7 @@ BOOL CXTPCommandBars::LoadBarState(LPCTSTR lpszProfileName, BOOL)
         if (record.bCustomized)
         {
             bar->GetControls()->RemoveAll();
-            FillControls(bar->GetControls(), record.controls, this);
+            FillControls(bar, record.controls, this);
             bar->SetCustomized(TRUE);
         }
         else
@@ -591,8 +656,29 @@ BOOL CXTPCommandBars::LoadBarState(LPCTSTR lpszProfileName, BOOL)
             layout.front().bNewRow = TRUE;
         m_pDockBar->ApplyLayout(layout);
     }
+    m_menuBarStates = state.menuBars;
+    if (m_pMenuBar)
+        ApplyMenuBarState(m_pMenuBar);
+    for (CXTPMenuBar* bar : m_mdiMenuBars)
+        ApplyMenuBarState(bar);
     for (CXTPToolBar* bar : m_toolBars)
         bar->RecalcLayout();
     RecalcFrameLayout();
     return TRUE;
+}
+
+void CXTPCommandBars::ApplyMenuBarState(CXTPMenuBar* pBar)
+{
+    auto record = std::find_if(m_menuBarStates.begin(), m_menuBarStates.end(),
+                               [pBar](const CXTPMenuBarState& bar) { return bar.dwKey == pBar->GetLayoutKey(); });
+    if (record == m_menuBarStates.end())
+    {
+        if (pBar->IsCustomized())
+            pBar->Reset();
+        return;
+    }
+    pBar->GetControls()->RemoveAll();
+    FillControls(pBar, record->controls, this);
+    pBar->SetCustomized(TRUE);
+    pBar->OnControlsChanged();
 }

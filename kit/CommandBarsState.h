@@ -5,8 +5,10 @@
 //   band order and width, and either the indexes of the buttons the user hid or, for a
 //   bar the user changed, its controls (runtime class name, type, id, flags, texts...,
 //   popups nested); then the user's own toolbars: the id the next one gets, their count
-//   and per bar its id and name (its controls are those of its record above).
-//   Version 1 files (no user toolbars) are read too.
+//   and per bar its id and name (its controls are those of its record above); then the menu
+//   bars the user changed: their count and per bar the key of the menu it was made from
+//   (CXTPMenuBar::GetLayoutKey) and its controls.
+//   Version 1 (no user toolbars) and version 2 files (no menu bars) are read too.
 // The file is outside input (settings packages carry it): ParseBarState checks every size,
 // count and string, and that every class named is a dynamically creatable control class;
 // anything else gives FALSE and no record. A user toolbar needs an id of the user range
@@ -57,12 +59,19 @@ struct CXTPUserBarState
     CString strName;
 };
 
+struct CXTPMenuBarState
+{
+    DWORD dwKey = 0;
+    std::vector<CXTPControlState> controls;
+};
+
 struct CXTPCommandBarsState
 {
     CString strProfileName;
     std::vector<CXTPBarState> bars;
     UINT nNextUserBarId = 0;
     std::vector<CXTPUserBarState> userBars;
+    std::vector<CXTPMenuBarState> menuBars; // each key once
 };
 
 std::vector<BYTE> SerializeBarState(const CXTPCommandBarsState& state);

@@ -284,7 +284,7 @@ CXTPControl* CXTPControl::Clone(BOOL bRecursive)
 
 BOOL CXTPControl::Localize()
 {
-    if (m_nId == 0 || m_type == xtpControlPopup)
+    if (m_nId == 0 || m_type == xtpControlPopup || (m_dwFlags & xtpFlagUserCaption))
         return FALSE;
     CString oldCaption = m_strCaption, oldTooltip = m_strTooltip, oldDescription = m_strDescription;
     // The caption: the pack's menu text of the id (the part before a tab is the caption,

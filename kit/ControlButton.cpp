@@ -93,6 +93,8 @@ BOOL CXTPControlPopup::Localize()
 {
     if (m_type != xtpControlPopup)
         return CXTPControlButton::Localize();
+    if (m_dwFlags & xtpFlagUserCaption)
+        return FALSE;
     // The caption of a submenu: "PID<id>" of the first of its commands that has one.
     CString caption;
     if (g_pLangManager && m_pCommandBar)

@@ -221,14 +221,16 @@ void CXTPCustomizeCommandsPage::OnCaptureChanged(CWnd* pWnd)
     CLocPropertyPage::OnCaptureChanged(pWnd);
 }
 
-CXTPControl* CXTPCustomizeCommandsPage::MakeControl(const XTPCustomizeCommand& command, CXTPToolBar* pToolBar) const
+CXTPControl* CXTPCustomizeCommandsPage::MakeControl(const XTPCustomizeCommand& command, CXTPCommandBar* pTarget) const
 {
     CXTPCommandBars* bars = GetCommandBars();
+    const BOOL toolBar = pTarget->GetType() == xtpBarTypeNormal;
     if (command.bNewMenu || command.nBuiltInMenu >= 0)
     {
         auto* popup = new CXTPControlPopup;
-        popup->SetType(xtpControlButtonPopup);
-        popup->SetStyle(xtpButtonCaption);
+        // A menu bar's entries are submenus; a toolbar shows a button with the caption.
+        popup->SetType(toolBar ? xtpControlButtonPopup : xtpControlPopup);
+        popup->SetStyle(toolBar ? xtpButtonCaption : xtpButtonAutomatic);
         popup->SetCaption(command.strCaption);
         CXTPPopupBar* bar = CXTPPopupBar::CreatePopupBar(bars);
         if (command.nBuiltInMenu >= 0)
@@ -243,7 +245,7 @@ CXTPControl* CXTPCustomizeCommandsPage::MakeControl(const XTPCustomizeCommand& c
         return popup;
     }
     CXTPControl* control =
-        pToolBar->CreateControlForId(command.nId, xtpControlButton, TRUE, -1, XTPPlainCaption(command.strCaption));
+        pTarget->CreateControlForId(command.nId, xtpControlButton, toolBar, -1, XTPPlainCaption(command.strCaption));
     if (control && control->GetCaption().IsEmpty())
         control->SetCaption(command.strCaption);
     return control;
@@ -253,30 +255,31 @@ BOOL CXTPCustomizeCommandsPage::DropCommand(const XTPCustomizeCommand& command, 
 {
     CXTPCommandBars* bars = GetCommandBars();
     int index = -1;
-    CXTPToolBar* target = bars ? bars->DropTargetAt(ptScreen, &index) : nullptr;
+    CXTPCommandBar* target = bars ? bars->DropTargetAt(ptScreen, &index) : nullptr;
     if (!target)
         return FALSE;
-    CXTPControl* control = MakeControl(command, target);
-    if (!control)
-        return FALSE;
-    // Over a button that drops a menu down, a command joins that menu.
+    // Over a button or menu bar entry that drops a menu down, a command joins that menu.
     CXTPCommandBar* destination = target;
-    CPoint client = ptScreen;
-    target->ScreenToClient(&client);
-    CXTPControl* hit = target->HitTest(client);
+    CXTPControl* hit = nullptr;
+    if (auto* toolBar = dynamic_cast<CXTPToolBar*>(target))
+    {
+        CPoint client = ptScreen;
+        toolBar->ScreenToClient(&client);
+        hit = toolBar->HitTest(client);
+    }
+    else
+        hit = bars->MenuBarControlAt(ptScreen);
     if (hit && hit->GetCommandBar() && hit->GetType() != xtpControlComboBox && !command.bNewMenu &&
         command.nBuiltInMenu < 0)
     {
         destination = hit->GetCommandBar();
         index = -1;
     }
+    CXTPControl* control = MakeControl(command, destination);
+    if (!control)
+        return FALSE;
+    // DropControl marks the bars that hold the menu as changed: they keep its new item.
     BOOL dropped = bars->DropControl(control, destination, index, TRUE, ptScreen);
     control->InternalRelease();
-    if (dropped && destination != target)
-    {
-        // The toolbar keeps the menu's new item in its state.
-        target->SetCustomized(TRUE);
-        target->RecalcLayout();
-    }
     return dropped;
 }

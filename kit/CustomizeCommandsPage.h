@@ -1,10 +1,11 @@
 // CXTPCustomizeCommandsPage: the "Commands" page of the customise sheet: categories on the
 // left, the commands of the chosen one with their pictures on the right, the description of
-// the chosen command below. A command dragged out of the list onto a toolbar lands there as
-// the kit's drops land (the control's drop test decides; the control is made as the site
-// asks, so special controls keep their kind); dropped on a button that drops a menu down,
-// it joins that menu. Menus of the "Built-in Menus" category land as drop-down buttons with
-// the menu's items, "New Menu" as an empty one.
+// the chosen command below. A command dragged out of the list onto a toolbar or the menu
+// bar lands there as the kit's drops land (the control's drop test decides; the control is
+// made as the site asks, so special controls keep their kind); dropped on a button or a menu
+// bar entry that drops a menu down, it joins that menu. Menus of the "Built-in Menus"
+// category land with the menu's items, "New Menu" as an empty menu to fill: on a toolbar as
+// a drop-down button, on the menu bar as an entry.
 // The owner fills the categories before the sheet shows (InsertCategories, then the extra
 // ones). Lives in a CXTPCustomizeSheet. User-interface thread only.
 #pragma once
@@ -18,7 +19,7 @@
 
 class CXTPCommandBars;
 class CXTPControl;
-class CXTPToolBar;
+class CXTPCommandBar;
 
 class CXTPCustomizeCommandsPage : public CLocPropertyPage
 {
@@ -41,8 +42,8 @@ public:
     int GetSelectedCategory() const { return m_nCategory; }
 
     // --- drops
-    // Drops the command on the toolbar under the screen point (see the top of the file);
-    // TRUE when it landed.
+    // Drops the command on the bar under the screen point (see the top of the file); TRUE
+    // when it landed.
     BOOL DropCommand(const XTPCustomizeCommand& command, CPoint ptScreen);
 
     BOOL OnInitDialog() override;
@@ -59,7 +60,7 @@ private:
     CXTPCommandBars* GetCommandBars() const;
     void FillCommands();
     const XTPCustomizeCommand* SelectedCommand() const;
-    CXTPControl* MakeControl(const XTPCustomizeCommand& command, CXTPToolBar* pToolBar) const;
+    CXTPControl* MakeControl(const XTPCustomizeCommand& command, CXTPCommandBar* pTarget) const;
 
     std::vector<XTPCustomizeCategory> m_categories;
     UINT m_nIDMenu = 0;

@@ -263,8 +263,8 @@ void CXTPCustomizeToolbarsPage::OnResetToolBar()
 
 // --- the name prompt
 
-CXTPToolBarNameDialog::CXTPToolBarNameDialog(UINT nIDCaption, CWnd* pParent)
-    : CLocDialog(XTP_IDD_TOOLBAR_NAME, pParent), m_nIDCaption(nIDCaption)
+CXTPToolBarNameDialog::CXTPToolBarNameDialog(UINT nIDCaption, CWnd* pParent, UINT nIDTemplate)
+    : CLocDialog(nIDTemplate, pParent), m_nIDCaption(nIDCaption)
 {
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "kit/Button.h"
+#include "kit/res/CustomizeRes.h"
 
 #include "core/LocDialogs.h"
 
@@ -53,12 +54,13 @@ private:
     CXTButton m_buttons[4]; // New, Rename, Delete, Reset
 };
 
-// The name prompt of the toolbars page (dialog XTP_IDD_TOOLBAR_NAME).
+// The name prompt of the toolbars page (dialog XTP_IDD_TOOLBAR_NAME), and of a button or
+// menu the user renames while customising (XTP_IDD_CONTROL_NAME).
 class CXTPToolBarNameDialog : public CLocDialog
 {
     DECLARE_DYNAMIC(CXTPToolBarNameDialog)
 public:
-    CXTPToolBarNameDialog(UINT nIDCaption, CWnd* pParent);
+    CXTPToolBarNameDialog(UINT nIDCaption, CWnd* pParent, UINT nIDTemplate = XTP_IDD_TOOLBAR_NAME);
     BOOL OnInitDialog() override;
     CString m_strName;
 

@@ -25,6 +25,12 @@ public:
     // The menu the bar was made from (a document template's shared menu), else null.
     HMENU GetSourceMenu() const { return m_hSourceMenu; }
     void SetSourceMenu(HMENU hMenu) { m_hSourceMenu = hMenu; }
+    // Names the menu the bar was made from by the commands it holds, so the same menu has
+    // the same key in every run and every language (the key of the user's changes in the
+    // state file).
+    DWORD GetLayoutKey() const { return m_dwLayoutKey; }
+    // Gives the bar the entries of the menu it was made from again.
+    void Reset();
 
     BOOL IsVisible() const override { return TRUE; }
     void SetVisible(BOOL) override {}
@@ -37,4 +43,6 @@ public:
 
 private:
     HMENU m_hSourceMenu = nullptr;
+    UINT m_nIDMenu = 0; // the resource the bar was made from, when it was
+    DWORD m_dwLayoutKey = 0;
 };

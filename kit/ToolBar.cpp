@@ -187,6 +187,10 @@ void CXTPToolBar::SetVisible(BOOL bVisible)
     }
     else if (m_hWnd)
         ShowWindow(m_bVisible ? SW_SHOWNA : SW_HIDE);
+    // A window shown while its frame is still hidden (a saved layout applied as the frame is
+    // made) is told nothing of it: the bar makes the combo boxes it waited with here.
+    if (m_bVisible)
+        PlaceWaitingCombos();
 }
 
 void CXTPToolBar::HideKeepingPlace()
@@ -417,7 +421,10 @@ void CXTPToolBar::SyncButtons()
 
 BOOL CXTPToolBar::IsShownForCombos() const
 {
-    if (!m_hWnd || !(GetStyle() & WS_VISIBLE))
+    // The bar's own word counts as well as its window's style: a bar shown while its frame
+    // is still hidden may not have its window shown yet, and a band a layout shows has its
+    // window shown before the bar hears of it.
+    if (!m_hWnd || (!m_bVisible && !(GetStyle() & WS_VISIBLE)))
         return FALSE;
     // A band waiting to go in is hidden or shown only once the rebar takes it.
     return !m_pDockBar || !m_pDockBar->IsBandWaiting(this);
@@ -682,6 +689,17 @@ void CXTPToolBar::OnRButtonDown(UINT, CPoint)
 
 void CXTPToolBar::OnRButtonUp(UINT, CPoint point)
 {
+    CXTPCommandBars* commandBars = GetCommandBars();
+    if (commandBars && IsCustomizeMode())
+    {
+        // While customising, a button's menu renames or deletes it.
+        if (CXTPControl* control = HitTest(point))
+        {
+            ClientToScreen(&point);
+            commandBars->CustomizeControlMenu(control, point);
+            return;
+        }
+    }
     if (CXTPControl* control = HitTest(point))
     {
         BOOL handled = FALSE;
@@ -740,7 +758,7 @@ void CXTPToolBar::OnMouseMove(UINT nFlags, CPoint point)
     CPoint screen = point;
     ClientToScreen(&screen);
     int index = -1;
-    CXTPToolBar* target = DropTargetAt(screen, &index);
+    CXTPCommandBar* target = DropTargetAt(screen, &index);
     DROPEFFECT effect = (nFlags & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
     BOOL allowed = target && m_pDragControl->IsCustomizeDragOverAvail(target, screen, effect) && effect != DROPEFFECT_NONE;
     ::SetCursor(AfxGetSystemCursor(allowed ? IDC_ARROW : IDC_NO));
@@ -764,7 +782,7 @@ void CXTPToolBar::OnLButtonUp(UINT nFlags, CPoint point)
         ClientToScreen(&screen);
         int index = -1;
         CXTPCommandBars* bars = GetCommandBars();
-        if (CXTPToolBar* target = DropTargetAt(screen, &index))
+        if (CXTPCommandBar* target = DropTargetAt(screen, &index))
         {
             if (bars)
                 bars->DropControl(control, target, index, (nFlags & MK_CONTROL) != 0, screen);
@@ -793,7 +811,7 @@ void CXTPToolBar::OnCaptureChanged(CWnd* pWnd)
     Default();
 }
 
-CXTPToolBar* CXTPToolBar::DropTargetAt(CPoint ptScreen, int* pIndex) const
+CXTPCommandBar* CXTPToolBar::DropTargetAt(CPoint ptScreen, int* pIndex) const
 {
     *pIndex = -1;
     CXTPCommandBars* bars = GetCommandBars();
@@ -833,9 +851,10 @@ void CXTPToolBar::OnWindowPosChanging(WINDOWPOS* lpwndpos)
 void CXTPToolBar::OnWindowPosChanged(WINDOWPOS* lpwndpos)
 {
     Default();
-    // Every way a bar shows ends here: ShowWindow (a standalone bar), the rebar's
-    // RB_SHOWBAND (a docked band from a menu, customising or a loaded layout) and
-    // SetWindowPos with SWP_SHOWWINDOW; WM_SHOWWINDOW would miss the last.
+    // A bar shown on screen ends here: ShowWindow (a standalone bar), the rebar's
+    // RB_SHOWBAND (a docked band from a menu or customising) and SetWindowPos with
+    // SWP_SHOWWINDOW; WM_SHOWWINDOW would miss the last. A bar shown while its frame is
+    // hidden gets no such message: SetVisible places its combo boxes itself.
     if (lpwndpos && (lpwndpos->flags & SWP_SHOWWINDOW))
         PlaceWaitingCombos();
 }

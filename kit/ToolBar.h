@@ -118,7 +118,7 @@ private:
     BOOL OnGetInfoTip(NMTBGETINFOTIPW* pNotify);
     BOOL OnHotItemChange(NMTBHOTITEM* pNotify);
     // The toolbar and insertion index under a screen point (customise drag).
-    CXTPToolBar* DropTargetAt(CPoint ptScreen, int* pIndex) const;
+    CXTPCommandBar* DropTargetAt(CPoint ptScreen, int* pIndex) const;
 
     UINT m_nIDResource = 0;
     std::vector<UINT> m_originalIds;

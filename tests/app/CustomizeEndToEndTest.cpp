@@ -242,3 +242,85 @@ TEST_F(CustomizeKeysEndToEndTest, ResetAsksOnceEvenAfterAClickInTheDocumentAndCl
     EXPECT_EQ(nullptr, qvtest::FindDialogOf(program.ProcessId(), L"Quilvern")) << "Close asked again";
     ExpectTheDocumentTakesTheKeys();
 }
+
+namespace
+{
+// The visible combo box window of a toolbar (the probe names the bar's window), else nullptr.
+HWND ShownComboOf(const qvtest::ProbeReport& report, const wchar_t* title)
+{
+    const qvtest::ProbeRecord* bar = report.Find(L"bar", L"title", title);
+    if (!bar || bar->Get(L"visible") != L"1")
+        return nullptr;
+    auto window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wtoi64(bar->Get(L"window"))));
+    HWND combo = ::FindWindowExW(window, nullptr, L"ComboBox", nullptr);
+    return combo && ::IsWindowVisible(combo) ? combo : nullptr;
+}
+}
+
+// A bar shown through the Toolbars page comes back at the next start with its own controls:
+// the Address Bar with its text box, which takes what the user types.
+TEST(CustomizeEndToEnd, ABarShownThroughTheSheetHasItsTextBoxAfterARestart)
+{
+    qvtest::ClearProgramState();
+    qvtest::ScratchDir dir;
+    const CString file = dir / L"a.txt";
+    ASSERT_TRUE(qvtest::WriteBytes(file, "text\r\n"));
+    {
+        qvtest::QuilvernProcess program;
+        ASSERT_TRUE(program.Start(L"a.txt", dir.Path()));
+        HWND main = program.WaitUntilStarted();
+        ASSERT_NE(nullptr, main);
+        ::PostMessageW(main, WM_COMMAND, kCustomize, 0);
+        HWND sheet = qvtest::WaitForDialogOf(program.ProcessId(), L"Customize", kWait);
+        ASSERT_NE(nullptr, sheet);
+        // The list has the keyboard with the menu bar chosen; the Address Bar is the fourth.
+        ShowPage(sheet, kToolbarsPage);
+        qvtest::PressKeysWhereTheyGo(main, {VK_DOWN});
+        qvtest::PressKeysWhereTheyGo(main, {VK_DOWN});
+        qvtest::PressKeysWhereTheyGo(main, {VK_DOWN});
+        qvtest::PressKeysWhereTheyGo(main, {VK_SPACE});
+        EXPECT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& report) {
+            const qvtest::ProbeRecord* bar = report.Find(L"bar", L"title", L"Address Bar");
+            return bar && bar->Get(L"visible") == L"1";
+        }, kWait));
+        ::PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }, kWait));
+        EXPECT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& report) {
+            return ShownComboOf(report, L"Address Bar") != nullptr;
+        }, kWait));
+        program.Close();
+        EXPECT_EQ(0, program.WaitForExit(30000));
+    }
+    {
+        qvtest::QuilvernProcess program;
+        ASSERT_TRUE(program.Start(L"a.txt", dir.Path()));
+        HWND main = program.WaitUntilStarted();
+        ASSERT_NE(nullptr, main);
+        HWND combo = nullptr;
+        EXPECT_TRUE(qvtest::WaitForReport(program, [&](const qvtest::ProbeReport& report) {
+            combo = ShownComboOf(report, L"Address Bar");
+            return combo != nullptr;
+        }, kWait)) << "the Address Bar shows no text box";
+        if (combo)
+        {
+            // A click into the box and a key: the box has it, the document stays as it was.
+            qvtest::ClickAt(combo, qvtest::ClientCentre(combo));
+            EXPECT_TRUE(qvtest::WaitFor([&] {
+                HWND focus = qvtest::FocusOf(main);
+                return focus && (focus == combo || ::IsChild(combo, focus));
+            }, kWait));
+            qvtest::PressKeysWhereTheyGo(main, {'Q'});
+            HWND edit = ::FindWindowExW(combo, nullptr, L"Edit", nullptr);
+            wchar_t text[64] = {};
+            EXPECT_TRUE(qvtest::WaitFor([&] {
+                ::SendMessageW(edit ? edit : combo, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text));
+                return CString(text).CompareNoCase(L"q") == 0;
+            }, kWait)) << "the box has " << text;
+        }
+        program.Close();
+        EXPECT_EQ(0, program.WaitForExit(30000));
+        EXPECT_EQ("text\r\n", qvtest::ReadBytes(file));
+    }
+    qvtest::ClearProgramState();
+}
+

@@ -13,6 +13,7 @@
 #include "kit/CustomizeSheet.h"
 #include "kit/DockBar.h"
 #include "kit/MenuBar.h"
+#include "kit/PopupBar.h"
 #include "kit/ShortcutManager.h"
 #include "kit/ToolBar.h"
 #include "kit/res/CustomizeRes.h"
@@ -286,6 +287,103 @@ TEST_F(KitCustomizeSheetTest, CommandsPageListsTheMenusCategoriesAndDropsCommand
     ASSERT_EQ(1, menu->GetCommandBar()->GetControlCount());
     EXPECT_EQ(ID_KS_ITALIC, menu->GetCommandBar()->GetControl(0)->GetID());
     EXPECT_NE(nullptr, Find(Bar(IDS_KS_FORMAT_BAR), ID_KS_COPY));
+}
+
+namespace
+{
+// A point of the frame's menu bar: on the entry of that caption (in its right half with
+// bAfter), or right of the last entry when the caption is empty.
+CPoint MenuBarPoint(CFrameWnd* pFrame, const CString& caption, BOOL bAfter = FALSE)
+{
+    HMENU menu = ::GetMenu(pFrame->m_hWnd);
+    CRect rect;
+    for (int i = 0, count = ::GetMenuItemCount(menu); i < count; ++i)
+    {
+        wchar_t text[128] = {};
+        ::GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+        CRect item;
+        ::GetMenuItemRect(pFrame->m_hWnd, menu, static_cast<UINT>(i), &item);
+        if (!caption.IsEmpty() && caption == text)
+            return CPoint(bAfter ? item.right - 2 : item.CenterPoint().x, item.CenterPoint().y);
+        // The buttons of a maximised document window have no text.
+        if (text[0])
+            rect = item;
+    }
+    return CPoint(rect.right + 20, rect.CenterPoint().y);
+}
+
+CXTPControl* MenuBarEntry(CXTPCommandBars* pBars, const CString& caption)
+{
+    CXTPMenuBar* bar = pBars->GetShownMenuBar();
+    for (int i = 0; bar && i < bar->GetControlCount(); ++i)
+        if (bar->GetControl(i)->GetCaption() == caption)
+            return bar->GetControl(i);
+    return nullptr;
+}
+}
+
+// New menus on the menu bar: dropped after an entry or at the end, filled by dropping a
+// command on them, renamed (a name no language changes) and deleted; the menu bar keeps
+// them after a restart, and a toolbar takes a new menu as a drop-down button.
+TEST_F(KitCustomizeSheetTest, NewMenusLandOnTheMenuBarAreFilledRenamedDeletedAndComeBack)
+{
+    RunSheet(1, [&](CXTPCustomizeSheet& sheet, CPropertyPage*) {
+        CXTPCustomizeCommandsPage* page = sheet.GetCommandsPage();
+        const std::vector<XTPCustomizeCategory>& categories = page->GetCategories();
+        const XTPCustomizeCommand newMenu = categories.back().commands[0];
+        CXTPMenuBar* menuBar = Bars()->GetShownMenuBar();
+        ASSERT_NE(nullptr, menuBar);
+        const int count = menuBar->GetControlCount();
+        ASSERT_TRUE(page->DropCommand(newMenu, MenuBarPoint(frame, L"")));
+        ASSERT_EQ(count + 1, menuBar->GetControlCount());
+        CXTPControl* mine = menuBar->GetControl(count);
+        EXPECT_EQ(L"New Menu", mine->GetCaption());
+        ASSERT_NE(nullptr, mine->GetCommandBar());
+        EXPECT_TRUE(menuBar->IsCustomized());
+        // A command dropped on it joins it.
+        ASSERT_TRUE(page->DropCommand(categories[2].commands[1], MenuBarPoint(frame, L"New Menu")));
+        ASSERT_EQ(1, mine->GetCommandBar()->GetControlCount());
+        EXPECT_EQ(ID_KS_ITALIC, mine->GetCommandBar()->GetControl(0)->GetID());
+        EXPECT_TRUE(Bars()->RenameControl(mine, L"  &Mine "));
+        EXPECT_FALSE(Bars()->RenameControl(mine, L"   "));
+        EXPECT_EQ(mine, Bars()->MenuBarControlAt(MenuBarPoint(frame, L"&Mine")));
+        // Another one right of the first entry, then taken away.
+        const CString first = menuBar->GetControl(0)->GetCaption();
+        ASSERT_TRUE(page->DropCommand(newMenu, MenuBarPoint(frame, first, TRUE)));
+        EXPECT_EQ(L"New Menu", menuBar->GetControl(1)->GetCaption());
+        Bars()->DeleteControl(menuBar->GetControl(1));
+        EXPECT_EQ(count + 1, menuBar->GetControlCount());
+        EXPECT_EQ(nullptr, MenuBarEntry(Bars(), L"New Menu"));
+        // On a toolbar: a drop-down button.
+        CXTPToolBar* format = Bar(IDS_KS_FORMAT_BAR);
+        ASSERT_TRUE(page->DropCommand(newMenu, PointOn(format, Find(format, ID_KS_WRAP), TRUE)));
+        CXTPControl* button = format->GetControl(Find(format, ID_KS_WRAP)->GetIndex() + 1);
+        EXPECT_EQ(xtpControlButtonPopup, button->GetType());
+        // Shown whole: the toolbar hides a button it clips.
+        const CRect place = format->GetControlRect(button);
+        CRect client;
+        format->GetClientRect(&client);
+        EXPECT_FALSE(place.IsRectEmpty());
+        EXPECT_TRUE(client.PtInRect(place.TopLeft()) && place.bottom <= client.bottom && place.right <= client.right)
+            << place.left << "," << place.top << "," << place.right << "," << place.bottom << " in " << client.right << "x"
+            << client.bottom;
+        TBBUTTONINFOW info{};
+        info.cbSize = sizeof(info);
+        info.dwMask = TBIF_STATE | TBIF_BYINDEX;
+        format->SendMessage(TB_GETBUTTONINFOW, static_cast<WPARAM>(button->GetIndex()), reinterpret_cast<LPARAM>(&info));
+        EXPECT_FALSE(info.fsState & TBSTATE_HIDDEN);
+    });
+    frame->SaveLayout();
+    DestroyFrame();
+    MakeFrame();
+    Bars()->Localize();
+    CXTPControl* mine = MenuBarEntry(Bars(), L"&Mine");
+    ASSERT_NE(nullptr, mine);
+    EXPECT_NE(nullptr, Bars()->MenuBarControlAt(MenuBarPoint(frame, L"&Mine")));
+    ASSERT_NE(nullptr, mine->GetCommandBar());
+    ASSERT_EQ(1, mine->GetCommandBar()->GetControlCount());
+    EXPECT_EQ(ID_KS_ITALIC, mine->GetCommandBar()->GetControl(0)->GetID());
+    EXPECT_EQ(nullptr, MenuBarEntry(Bars(), L"New Menu"));
 }
 
 TEST_F(KitCustomizeSheetTest, KeyboardPageAssignsNamesTheHolderRemovesAndResetsAll)
