@@ -59,13 +59,15 @@ bool MakeUnixSocket(const CString& path)
         return false;
     CObjectHandle thread(process.hThread);
     CObjectHandle program(process.hProcess);
-    ::WaitForSingleObject(process.hProcess, 30000);
-    WIN32_FIND_DATAW data;
-    HANDLE find = ::FindFirstFileW(path, &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return false;
-    ::FindClose(find);
-    return true;
+    // A Unix program's handle cannot be waited on: the entry is waited for instead.
+    return qvtest::WaitFor([&] {
+        WIN32_FIND_DATAW data;
+        HANDLE find = ::FindFirstFileW(path, &data);
+        if (find == INVALID_HANDLE_VALUE)
+            return false;
+        ::FindClose(find);
+        return true;
+    }, 30000);
 }
 
 // The texts of a message box of the program, joined by "|".
