@@ -53,6 +53,25 @@ protected:
     void OnProcessEnded() override { ended = true; }
 };
 
+// Compares each character with the child's lines (63 'x' and a line end), untimed: the
+// decoded stream must be the bytes the child wrote.
+class CCheckingRedirect : public CRedirect
+{
+public:
+    ~CCheckingRedirect() override { StopProcess(); }
+    unsigned long long chars = 0; // one reader (standard error stays empty)
+    unsigned long long differences = 0;
+    std::atomic<bool> ended{false};
+
+protected:
+    void OnProcessOutput(const std::wstring& text) override
+    {
+        for (wchar_t ch : text)
+            differences += ch != ((chars++ % 64) == 63 ? L'\n' : L'x');
+    }
+    void OnProcessEnded() override { ended = true; }
+};
+
 // Posts a message to the creating thread every 20 ms, its time in lParam, while it lives:
 // how long each waits shows how long the interface keeps messages waiting.
 class CTickPoster
@@ -334,6 +353,13 @@ int main(int argc, char** argv)
     bench::PrintFigure("redirect_throughput", mb / alone.ours, "MB/s");
     bench::PrintFigure("cat_to_null", catFile, "s");
     bench::PrintBeside("redirect_100mb", "cat_pipe", alone, 5.0);
+    {
+        CCheckingRedirect check;
+        if (check.StartProcess(ChildCommand(bytes).c_str(), nullptr, FALSE))
+            while (!check.ended)
+                ::Sleep(1);
+        std::printf("redirect_100mb_same_text: %s\n", check.chars == bytes && check.differences == 0 ? "yes" : "no");
+    }
 
     const double paneSeconds = MeasurePane("pane", false, bytes);
     if (alone.peer > 0)

@@ -2,6 +2,10 @@
 // alone, the whole job on the fixed-metrics recording device (plain, and with line numbers,
 // wrapping and colours), and the page count the Print command makes before its dialog for
 // 1,000,000 lines. The peer is enscript making PostScript of the same text, when installed.
+// "print_bench printer" prints 6,000 lines (about 100 pages) on the default printer into a
+// PostScript file and times it beside enscript and ps2pdf making PostScript and PDF of the
+// same text; it also gives the PostScript's size per page of both. Run it where a printer
+// is set up: tests/app/print-rig.sh BUILD_DIR print_bench.exe printer.
 // A hexadecimal view of a 1 GB binary file: the page count before its print dialog and its
 // first and last page drawn (no peer: no other tool prints these rows).
 #include "BenchFigures.h"
@@ -14,6 +18,8 @@
 #include "print/PrintDevice.h"
 #include "print/HexViewPrintSource.h"
 #include "print/PrintSource.h"
+
+#include <winspool.h>
 
 #include <cstdio>
 #include <fstream>
@@ -262,8 +268,91 @@ double Enscript(const std::vector<std::wstring>& lines)
 }
 }
 
-int main()
+long long FileBytes(const std::wstring& path)
 {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+int PrinterFigures()
+{
+    wchar_t printer[512];
+    DWORD size = 512;
+    if (!::GetDefaultPrinterW(printer, &size))
+    {
+        std::printf("printer_job: not run (no default printer)\n");
+        return 0;
+    }
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring ours = std::wstring(temp) + L"qv_print_bench_ours.ps";
+    const std::wstring input = std::wstring(temp) + L"qv_print_bench_printer.cpp";
+    const std::wstring theirs = std::wstring(temp) + L"qv_print_bench_enscript.ps";
+    const std::vector<std::wstring> text = CppLines(6000);
+    {
+        std::ofstream out(UnixPath(input));
+        for (const std::wstring& line : text)
+            out << std::string(line.begin(), line.end()) << '\n';
+    }
+    const std::wstring timing = std::wstring(temp) + L"qv_print_bench.time";
+    const double enscript =
+        RunTimedUnixCommand("enscript -q -p '" + UnixPath(theirs) + "' '" + UnixPath(input) + "'", timing) / 1000.0;
+    const double ps2pdf =
+        RunTimedUnixCommand("ps2pdf '" + UnixPath(theirs) + "' '" + UnixPath(theirs) + ".pdf'", timing) / 1000.0;
+    int theirPages = 0;
+    {
+        std::ifstream in(UnixPath(theirs));
+        for (std::string line; std::getline(in, line);)
+            theirPages += line.rfind("%%Page:", 0) == 0;
+    }
+
+    BenchEngine engine;
+    engine.m_settings.Options = PrintSystemTime;
+    engine.Use(text);
+    UINT pages = 0;
+    const double seconds = bench::TimeOnce([&] {
+        HDC dc = ::CreateDCW(L"WINSPOOL", printer, nullptr, nullptr);
+        if (!dc)
+            return;
+        CPrinterDevice device(dc);
+        CPrintInfo info;
+        {
+            CDC measure;
+            measure.Attach(dc);
+            engine.OnBeginPrinting(&measure, &info);
+            measure.Detach();
+        }
+        if (engine.RunJob(device, info, L"bench.cpp", ours.c_str(), printer, L""))
+            pages = info.GetMaxPage();
+    });
+    const long long ourBytes = FileBytes(ours);
+    const long long theirBytes = FileBytes(theirs);
+    if (pages == 0 || ourBytes <= 0)
+    {
+        std::printf("printer_job: failed (no PostScript written)\n");
+        return 1;
+    }
+    bench::PrintFigure("printer_job_pages", pages, "pages");
+    bench::PrintFigure("printer_job_to_postscript", seconds, "s");
+    bench::PrintFigure("printer_job_enscript_ps2pdf", enscript + ps2pdf, "s");
+    std::printf("printer_job_ratio_to_enscript_ps2pdf: %.2f x (goal <= 5.0 x)\n", seconds / (enscript + ps2pdf));
+    const double ourPerPage = static_cast<double>(ourBytes) / pages / 1024.0;
+    const double theirPerPage = theirPages > 0 ? static_cast<double>(theirBytes) / theirPages / 1024.0 : -1;
+    bench::PrintFigure("printer_postscript_per_page", ourPerPage, "KB");
+    bench::PrintFigure("printer_postscript_per_page_enscript", theirPerPage, "KB");
+    if (theirPerPage > 0)
+        std::printf("printer_postscript_ratio_to_enscript: %.2f x (goal <= 5.0 x)\n", ourPerPage / theirPerPage);
+    ::DeleteFileW(input.c_str());
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::string(argv[1]) == "printer")
+        return PrinterFigures();
+
     const std::vector<std::wstring> text = CppLines(60000);
     const double peer = Enscript(text);
 

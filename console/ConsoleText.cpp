@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <cstring>
+
 COutputDecoder::COutputDecoder(unsigned codePage) : m_codePage(codePage)
 {
     // The system lists no lead bytes for UTF-8: its sequences are told by their first byte.
@@ -25,27 +28,40 @@ void COutputDecoder::Convert(const char* bytes, size_t count, std::wstring& text
 {
     if (count == 0)
         return;
+    // Every code page a console uses keeps the ASCII characters as they are: they are
+    // widened in one pass, and only from the first other byte on does the code page decide.
     const size_t at = text.size();
-    // Every code page a console uses keeps the ASCII characters as they are.
+    text.resize(at + count);
+    wchar_t* out = &text[at];
     size_t ascii = 0;
-    while (ascii < count && static_cast<unsigned char>(bytes[ascii]) < 0x80)
-        ++ascii;
-    if (ascii == count)
+    // Eight bytes at a time while none has its high bit set.
+    for (uint64_t word; ascii + 8 <= count; ascii += 8)
     {
-        text.resize(at + count);
-        for (size_t i = 0; i < count; ++i)
-            text[at + i] = static_cast<unsigned char>(bytes[i]);
-        return;
+        std::memcpy(&word, bytes + ascii, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+        for (size_t i = 0; i < 8; ++i)
+            out[ascii + i] = static_cast<unsigned char>(bytes[ascii + i]);
     }
-    const int size = static_cast<int>(count);
-    const int length = ::MultiByteToWideChar(m_codePage, 0, bytes, size, nullptr, 0);
+    while (ascii < count && static_cast<unsigned char>(bytes[ascii]) < 0x80)
+    {
+        out[ascii] = static_cast<unsigned char>(bytes[ascii]);
+        ++ascii;
+    }
+    if (ascii == count)
+        return;
+    text.resize(at + ascii);
+    const char* rest = bytes + ascii;
+    const int size = static_cast<int>(count - ascii);
+    const int length = ::MultiByteToWideChar(m_codePage, 0, rest, size, nullptr, 0);
     if (length <= 0)
     {
-        text.append(bytes, bytes + count);
+        text.append(rest, rest + size);
         return;
     }
-    text.resize(at + static_cast<size_t>(length));
-    ::MultiByteToWideChar(m_codePage, 0, bytes, size, &text[at], length);
+    const size_t from = text.size();
+    text.resize(from + static_cast<size_t>(length));
+    ::MultiByteToWideChar(m_codePage, 0, rest, size, &text[from], length);
 }
 
 namespace
@@ -109,17 +125,23 @@ size_t COutputDecoder::WholeCharacters(const char* bytes, size_t count) const
 
 std::wstring COutputDecoder::Decode(const char* bytes, size_t count)
 {
-    std::string joined;
+    std::wstring text;
+    Decode(bytes, count, text);
+    return text;
+}
+
+void COutputDecoder::Decode(const char* bytes, size_t count, std::wstring& text)
+{
+    text.clear();
     if (!m_pending.empty())
     {
-        joined.swap(m_pending);
-        joined.append(bytes, count);
-        bytes = joined.data();
-        count = joined.size();
+        m_joined.assign(m_pending);
+        m_joined.append(bytes, count);
+        m_pending.clear();
+        bytes = m_joined.data();
+        count = m_joined.size();
     }
     const size_t whole = WholeCharacters(bytes, count);
-    std::wstring text;
-    text.reserve(count + 1);
     if (m_bPendingCR)
         text += L'\r';
     Convert(bytes, whole, text);
@@ -127,7 +149,6 @@ std::wstring COutputDecoder::Decode(const char* bytes, size_t count)
     m_bPendingCR = !text.empty() && text.back() == L'\r';
     if (m_bPendingCR)
         text.pop_back();
-    return text;
 }
 
 std::wstring COutputDecoder::Flush()
@@ -142,19 +163,28 @@ std::wstring COutputDecoder::Flush()
 std::wstring NormalizeLineEnds(const std::wstring& text)
 {
     std::wstring result;
-    result.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] == L'\r')
-        {
-            if (i + 1 < text.size() && text[i + 1] == L'\n')
-                continue;
-            result += L'\n';
-        }
-        else
-            result += text[i];
-    }
+    NormalizeLineEnds(text, result);
     return result;
+}
+
+void NormalizeLineEnds(const std::wstring& text, std::wstring& result)
+{
+    // Written through a pointer into room made once: a flood passes here character by
+    // character.
+    result.resize(text.size());
+    const wchar_t* in = text.data();
+    const size_t size = text.size();
+    wchar_t* out = result.data();
+    size_t n = 0;
+    for (size_t i = 0; i < size; ++i)
+    {
+        const wchar_t ch = in[i];
+        if (ch != L'\r')
+            out[n++] = ch;
+        else if (i + 1 == size || in[i + 1] != L'\n')
+            out[n++] = L'\n';
+    }
+    result.resize(n);
 }
 
 void CEchoFilter::Expect(const std::wstring& echo)

@@ -15,6 +15,9 @@ public:
     explicit COutputDecoder(unsigned codePage);
 
     std::wstring Decode(const char* bytes, size_t count);
+    // The same into a buffer the caller keeps from read to read: its memory is reused, so a
+    // flood does not allocate and touch fresh pages for every read.
+    void Decode(const char* bytes, size_t count, std::wstring& text);
     // At the end of the stream: whatever waits, as it stands.
     std::wstring Flush();
 
@@ -30,11 +33,14 @@ private:
     bool m_bDoubleByte = false;
     bool m_leadBytes[256] = {}; // read once: asking the system per byte made reads crawl
     std::string m_pending;      // the start of a character that ended the last read
+    std::string m_joined;       // m_pending and the next read, kept for its memory
     bool m_bPendingCR = false;
 };
 
 // CR LF becomes LF and every other CR becomes LF.
 std::wstring NormalizeLineEnds(const std::wstring& text);
+// The same into a buffer the caller keeps (replacing what it held).
+void NormalizeLineEnds(const std::wstring& text, std::wstring& result);
 
 // Takes out the child's echo of a sent line. A piece that matches the start of the echo is
 // held until the rest comes; a mismatch shows the held text and forgets the echo.

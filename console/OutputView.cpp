@@ -407,7 +407,30 @@ void COutputView::OnProcessOutput(const std::wstring& text)
 {
     // Line ends are made here, on the reader's thread: a piece never ends in the CR of a
     // CR LF (the decoder holds it back), so each piece can be done alone.
-    Queue({NormalizeLineEnds(text), false});
+    std::wstring piece = TakeSpareText();
+    NormalizeLineEnds(text, piece);
+    Queue({std::move(piece), false});
+}
+
+std::wstring COutputView::TakeSpareText()
+{
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    if (m_spareTexts.empty())
+        return {};
+    std::wstring text = std::move(m_spareTexts.back());
+    m_spareTexts.pop_back();
+    return text;
+}
+
+void COutputView::KeepSpareText(std::wstring text)
+{
+    // A few, one per reader and per piece in hand, and only the large ones worth keeping.
+    const size_t kSpares = 4, kWorthKeeping = 16 * 1024;
+    if (m_spareTexts.size() < kSpares && text.capacity() >= kWorthKeeping)
+    {
+        text.clear();
+        m_spareTexts.push_back(std::move(text));
+    }
 }
 
 void COutputView::OnProcessEnded()
@@ -428,6 +451,7 @@ void COutputView::Queue(SQueued item)
                m_queuedChars - m_queue.front().text.size() > m_maxChars)
         {
             m_queuedChars -= m_queue.front().text.size();
+            KeepSpareText(std::move(m_queue.front().text));
             m_queue.pop_front();
             m_bQueueDropped = true;
         }
@@ -488,6 +512,8 @@ bool COutputView::TakeQueue(ULONGLONG deadline, size_t& taken)
         KeepOutputTail(m_waiting, OutputRoom());
         if (m_waiting.size() < before)
             m_bDropped = m_bGapBeforeWaiting = true;
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        KeepSpareText(std::move(text));
     }
 }
 

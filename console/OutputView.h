@@ -226,6 +226,10 @@ private:
         bool bEnd = false;
     };
     void Queue(SQueued item);
+    // Queued texts live on as spare buffers for the readers' next pieces: a flood then
+    // reuses memory it has already touched instead of new pages for every read.
+    std::wstring TakeSpareText();
+    void KeepSpareText(std::wstring text); // under m_queueLock
     void PostNotice();
     // Keys and clicks waiting: the turn comes back on the timer, after them (TRUE).
     bool DeferBehindInput(UINT_PTR timer);
@@ -290,6 +294,7 @@ private:
     std::mutex m_queueLock;
     std::deque<SQueued> m_queue;
     size_t m_queuedChars = 0;              // the text in m_queue
+    std::vector<std::wstring> m_spareTexts; // under m_queueLock
     std::atomic<bool> m_bCapturing{false}; // a capture file takes every character
     std::atomic<bool> m_bQueueDropped{false}; // the queue let output go
     std::atomic<HWND> m_hNotify{nullptr};

@@ -249,6 +249,7 @@ void CRedirect::ReadPipe(HANDLE pipe)
 {
     COutputDecoder decoder(::GetOEMCP());
     std::vector<char> buffer(kReadSize);
+    std::wstring text; // kept from read to read: a flood reuses its memory
     CKernelObject done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!done)
         return;
@@ -271,7 +272,7 @@ void CRedirect::ReadPipe(HANDLE pipe)
             break; // the pipe's end (every writer is gone), a cancelled read, or a fault
         if (count)
         {
-            std::wstring text = decoder.Decode(buffer.data(), count);
+            decoder.Decode(buffer.data(), count, text);
             if (!text.empty())
                 OnProcessOutput(text);
         }

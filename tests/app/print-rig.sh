@@ -6,13 +6,16 @@
 # run, every finished PDF gets a picture of its first page in grey at 100 dpi (pdftoppm, a
 # binary PGM) and then a text file beside it (pdftotext, pages split by form feeds) for the
 # tests to read. The cupsd started here is stopped by its process id at the end.
-#   print-rig.sh BUILD_DIR TEST_PROGRAM
+#   print-rig.sh BUILD_DIR TEST_PROGRAM [ARGUMENTS...]
+# Without arguments the program runs its "RealPrinter*" tests; with them it runs as given
+# (bench/print_bench.exe printer measures printing on the same printer).
 # Exits 77 (skipped) when this machine cannot run the rig: the cups-pdf backend only runs as
 # root and reads its queue's configuration from /etc/cups. Any other failure to start the
 # rig fails the test with the reason.
 set -euo pipefail
 build=$(realpath "$1")
 program=$2
+shift 2
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
 skip() { echo "print_rig skipped: $*"; exit 77; }
@@ -127,7 +130,8 @@ converter_pid=$!
 prefix=$build/print-rig-prefix
 export QV_PRINT_RIG_OUT=$rig/out
 status=0
-"$root/cmake/wine-run.sh" "$prefix" "$program" --gtest_brief=1 --gtest_filter='RealPrinter*.*' || status=$?
+[ $# -gt 0 ] || set -- --gtest_brief=1 --gtest_filter='RealPrinter*.*'
+"$root/cmake/wine-run.sh" "$prefix" "$program" "$@" || status=$?
 if [ $status != 0 ]; then
     echo "--- cups error log"; tail -20 "$rig/log/error_log" 2>/dev/null || true
     echo "--- cups-pdf log"; tail -20 "$rig"/log/cups-pdf-*_log 2>/dev/null || true
