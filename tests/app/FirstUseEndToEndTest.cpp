@@ -113,9 +113,8 @@ TEST_F(FirstUseEndToEndTest, SaveKeySavesTheDocumentAfterFindAllOnceAClickTookTh
     }));
 
     // A click in the text gives it the keyboard: what is typed and Ctrl+S reach the document
-    // (the click lands below the text: the caret goes to the end of the last line). It goes
-    // near the top, where the results pane that slid out over the text leaves it uncovered.
-    ClickAt(view, POINT{ClientCentre(view).x, 80});
+    // (the click lands below the text: the caret goes to the end of the last line).
+    ClickAt(view, ClientCentre(view));
     ASSERT_TRUE(WaitForFrame(program, L"focus", L"view"));
     Type(window, L"X");
     ASSERT_TRUE(WaitForDocument(program, path, L"modified", L"1"));
