@@ -33,9 +33,7 @@ const DWORD kProjectsTreeStyle = 0x4000002B;
 const DWORD kTaskPanelStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 const CRect kLeftPane(0, 0, 240, 120);
 const CRect kLeftFindPane(0, 0, 240, 190);
-// The results, output and console panes: under their toolbar, the list's heading and a
-// group's caption they show ten rows and more the first time they slide out.
-const CRect kBottomPane(0, 0, 230, 300);
+const CRect kBottomPane(0, 0, 230, 150);
 }
 
 CFramePanes::~CFramePanes()

@@ -191,7 +191,7 @@ protected:
         } collapsed[] = {
             {ID_PANE_FIND, {33067, 33068}, xtpPaneDockLeft, 240},
             {ID_PANE_CLIPBOARDS, {33069, 33070, 33071}, xtpPaneDockLeft, 240},
-            {ID_PANE_FIND_RESULTS_1, {33072, 33073, 33074, 33075, 33076, 33077}, xtpPaneDockBottom, 300},
+            {ID_PANE_FIND_RESULTS_1, {33072, 33073, 33074, 33075, 33076, 33077}, xtpPaneDockBottom, 150},
         };
         for (const auto& group : collapsed)
         {
