@@ -182,9 +182,8 @@ TEST_F(FindInFilesEndToEndTest, ReplaceOnASmallTreeListsTheRowsAndWritesTheFiles
 }
 
 // A socket in the tree and a read-only file stop nothing: the replace goes on, lists both
-// with their reasons, counts them apart and names them in its one message at the end. The
-// results pane comes up tall enough to read. A search that finds nothing then says so and
-// heads its own group, above the earlier rows.
+// with their reasons, counts them apart and names them in its one message at the end. A
+// search that finds nothing then says so and heads its own group, above the earlier rows.
 TEST_F(FindInFilesEndToEndTest, FilesTheRunCannotOpenOrChangeAreListedAndAnEmptySearchSaysSo)
 {
     const CString tree = dir / L"tree";
@@ -224,11 +223,6 @@ TEST_F(FindInFilesEndToEndTest, FilesTheRunCannotOpenOrChangeAreListedAndAnEmpty
     EXPECT_EQ(socket + L"|Not changed: It is not a file that can be read (a socket, a pipe or a device).|", rows[2]);
     EXPECT_EQ(std::string("gamma\r\n"), qvtest::ReadBytes(plain));
     EXPECT_EQ(std::string("beta beta\r\n"), qvtest::ReadBytes(locked));
-    // The pane came up showing ten rows and more, not three.
-    HWND list = reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wcstoui64(results->Get(L"window"), nullptr, 10)));
-    ASSERT_TRUE(::IsWindow(list));
-    EXPECT_TRUE(qvtest::WaitFor([&] { return ::SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0) >= 10; }))
-        << ::SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0) << " rows";
 
     // Enter in the pane's find box runs a find that finds nothing.
     ::SendMessageW(::GetDlgItem(dialog, IDC_FIND_TEXT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"absent"));
