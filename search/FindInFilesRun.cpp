@@ -5,8 +5,10 @@
 #include "search/SearchResultView.h"
 
 #include "core/BinaryFileCheck.h"
+#include "core/BufferHost.h"
 #include "core/FileUtil.h"
 #include "core/LocString.h"
+#include "core/SystemErrorText.h"
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/buffer/TextBufferIterator.h"
 #include "editor/buffer/TextRegExHelper.h"
@@ -28,6 +30,7 @@ extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PVOID 
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -132,19 +135,72 @@ constexpr size_t kListingBlock = 64 * 1024;
 // The listing has no more entries (an informational status, below zero).
 constexpr NTSTATUS kNoMoreFiles = static_cast<NTSTATUS>(0x80000006L);
 
-void AppendList(CString& message, UINT nHeading, const std::vector<CString>& paths)
+// What opening a socket, a pipe or a device as a file gives (the platform headers lack it).
+constexpr DWORD kNoSuchDevice = 433;
+
+// The reason of a file or folder the system would not open or read.
+CString CannotOpen(DWORD error)
 {
-    if (paths.empty())
-        return;
-    if (!message.IsEmpty())
-        message += L"\r\n\r\n";
-    message += LoadStringById(nHeading);
-    for (size_t i = 0; i < paths.size() && i < kMaxNamedFiles; ++i)
-        message += L"\r\n" + paths[i];
-    if (paths.size() > kMaxNamedFiles)
-        message += L"\r\n...";
+    if (error == kNoSuchDevice)
+        return LoadStringById(IDS_FIF_REASON_NOT_A_FILE);
+    CLocString text;
+    text.Format(IDS_FIF_REASON_CANNOT_OPEN, SystemErrorText(error).GetString());
+    return text;
+}
+
+CString OneOrMany(UINT nOne, UINT nMany, int count)
+{
+    if (count == 1)
+        return LoadStringById(nOne);
+    CLocString text;
+    text.Format(nMany, count);
+    return text;
 }
 }
+
+// The private buffers' host during a run: what they would show in a message box becomes the
+// reason of the file's note (the walk must not stop at a box per file); a question still
+// goes to the user, and a save is never elevated. URLs are the outer host's.
+class CFindInFilesRun::CQuietBufferHost : public CBufferHost
+{
+public:
+    explicit CQuietBufferHost(CBufferHost* outer) : m_pOuter(outer) {}
+
+    int GetUrlServiceType(const CString& path) override { return Outer().GetUrlServiceType(path); }
+    int DownloadUrlToTempFile(const CString& path, CString& localPath) override
+    {
+        return Outer().DownloadUrlToTempFile(path, localPath);
+    }
+    BOOL UploadFileToUrl(const CString& localPath, const CString& url) override
+    {
+        return Outer().UploadFileToUrl(localPath, url);
+    }
+    BOOL SaveFileAsAdministrator(const CString&, const CString&) override { return FALSE; }
+    BOOL CanElevate() override { return FALSE; }
+    int ShowMessage(const CString& text, UINT type) override
+    {
+        if ((type & MB_TYPEMASK) != MB_OK)
+            return Outer().ShowMessage(text, type);
+        m_last = text;
+        return IDOK;
+    }
+    void ReportFileError(const CFileException& error) override { m_last = error.GetErrorMessage(); }
+
+    // What the last buffer had to say, once.
+    CString TakeMessage()
+    {
+        CString text = m_last;
+        m_last.Empty();
+        text.Trim();
+        return text;
+    }
+
+private:
+    CBufferHost& Outer() const { return m_pOuter ? *m_pOuter : CBufferHost::Current(); }
+
+    CBufferHost* m_pOuter;
+    CString m_last;
+};
 
 CFindInFilesRun::CFindInFilesRun(const SFindInFilesRequest& request, CSearchResultView* list,
                                  IFindInFilesMonitor& monitor, CFindHost& host, CBufferHost* bufferHost)
@@ -152,7 +208,7 @@ CFindInFilesRun::CFindInFilesRun(const SFindInFilesRequest& request, CSearchResu
       // An expression's prefilter is made once the expression is known to compile.
       m_prefilter((request.flags & SearchRegExp) ? CString() : request.findText, request.flags),
       m_byteSearch(request.findText, request.flags), m_pList(list),
-      m_monitor(monitor), m_host(host), m_pBufferHost(bufferHost)
+      m_monitor(monitor), m_host(host), m_pBufferHost(std::make_unique<CQuietBufferHost>(bufferHost))
 {
     // Every row holds a full path, whatever the current folder is later.
     wchar_t full[MAX_PATH * 4];
@@ -166,6 +222,7 @@ CFindInFilesRun::~CFindInFilesRun() = default;
 
 BOOL CFindInFilesRun::Run(FindInFilesMode mode)
 {
+    m_mode = mode;
     if (m_request.flags & SearchRegExp)
     {
         // Told once, as the find pane tells it, and nothing is walked.
@@ -198,17 +255,44 @@ BOOL CFindInFilesRun::Run(FindInFilesMode mode)
     {
     }
     if (m_pList)
-        m_pList->EndGroup(m_request.findText);
+    {
+        if (m_bCancelled)
+            m_pList->AddNoteResult(m_request.findText, m_folder,
+                                   LoadStringById(mode == FindInFilesMode::Find ? IDS_FIF_CANCELLED_FIND
+                                                                                : IDS_FIF_CANCELLED_REPLACE));
+        m_pList->EndRunGroup(m_request.findText, GroupRemark());
+    }
     return TRUE;
+}
+
+CString CFindInFilesRun::GroupRemark() const
+{
+    CString remark;
+    const int noted = static_cast<int>(m_notes.size());
+    if (noted > 0)
+        remark += m_mode == FindInFilesMode::Find
+                      ? OneOrMany(IDS_FIF_GROUP_ONE_NOT_SEARCHED, IDS_FIF_GROUP_NOT_SEARCHED, noted)
+                      : OneOrMany(IDS_FIF_GROUP_ONE_NOT_CHANGED, IDS_FIF_GROUP_NOT_CHANGED, noted);
+    if (m_bCancelled)
+        remark += LoadStringById(IDS_FIF_GROUP_CANCELLED);
+    return remark;
 }
 
 void CFindInFilesRun::Report()
 {
-    if (m_pList ? m_pList->GetModel().GetRowCount() > 0 : m_nRows > 0)
+    const bool replace = m_mode == FindInFilesMode::Replace;
+    // A stopped run found nothing because it was stopped; a close must not wait for a box.
+    if (!m_bCancelled)
+    {
+        if (m_nRows == 0 && !(replace && !m_notes.empty()))
+            m_host.ShowMessage(LoadStringById(IDS_FIF_NOT_FOUND), MB_OK | MB_ICONINFORMATION);
+        if (replace)
+            ReportUnchanged();
+    }
+    // After the messages: a pane brought up under a message box hides again when the box
+    // gives the focus back.
+    if (m_nRows > 0 || !m_notes.empty() || m_bCancelled)
         m_host.ShowResultList(m_pList ? m_pList->GetPaneIndex() : 0);
-    else if (!m_bCancelled) // a stopped run found nothing because it was stopped
-        m_host.ShowMessage(LoadStringById(IDS_FIF_NOT_FOUND), MB_OK | MB_ICONINFORMATION);
-    ReportProblems();
 }
 
 void CFindInFilesRun::CheckCancel()
@@ -222,6 +306,7 @@ void CFindInFilesRun::CheckCancel()
 
 void CFindInFilesRun::Walk(const CString& path, FindInFilesMode mode)
 {
+    m_mode = mode;
     SFolderEntry entry;
     entry.attributes = ::GetFileAttributesW(path);
     if (entry.attributes == INVALID_FILE_ATTRIBUTES)
@@ -252,7 +337,7 @@ void CFindInFilesRun::Visit(const CString& path, const SFolderEntry& entry, Find
             return;
         ++m_nFiles;
         // A file open in the editor is replaced in its document, whatever its bytes hold.
-        if (mode == FindInFilesMode::Replace && ReplaceInOpenDocument(file, entry))
+        if (mode == FindInFilesMode::Replace && ReplaceInOpenDocument(file, entry, verdict == FileVerdict::NoMatch))
             return;
         if (verdict == FileVerdict::NoMatch)
             return;
@@ -304,7 +389,11 @@ bool CFindInFilesRun::ListFolderOnce(const CString& path, const SFolderEntry& se
         return false;
     CFileHandle folder = OpenFolder(path, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE);
     if (!folder)
-        return true; // a folder that cannot be opened lists nothing
+    {
+        // A folder that cannot be opened lists nothing, and says so.
+        AddNote(path, CannotOpen(::GetLastError()));
+        return true;
+    }
     ULONGLONG id = 0;
     // One that cannot be told apart is listed: the walk still ends, as the tree does.
     if (!self.idKnown && FileIdOf(folder.Get(), id) && IsFolderVisited(path, id))
@@ -383,14 +472,17 @@ BOOL CFindInFilesRun::IsSearchableFile(const CString& path) const
            GetExeBinaryType(path) < 0;
 }
 
-bool CFindInFilesRun::ReadWholeFile(SFileBytes& file)
+CFindInFilesRun::ReadResult CFindInFilesRun::ReadWholeFile(SFileBytes& file)
 {
     if (file.listedSize > kMaxPrefilteredFile)
-        return false;
+        return ReadResult::TooLarge;
     CFileHandle handle(::CreateFileW(file.path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                      nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!handle)
-        return false;
+    {
+        file.error = ::GetLastError();
+        return ReadResult::Failed;
+    }
     // The size the listing gave, and room for one more byte: a single read that comes back
     // short has met the end. A file that grew since it was listed is read on.
     size_t capacity = static_cast<size_t>(file.listedSize) + 1;
@@ -401,18 +493,21 @@ bool CFindInFilesRun::ReadWholeFile(SFileBytes& file)
             m_readBuffer.resize(capacity);
         DWORD count = 0;
         if (!::ReadFile(handle.Get(), m_readBuffer.data() + got, static_cast<DWORD>(capacity - got), &count, nullptr))
-            return false;
+        {
+            file.error = ::GetLastError();
+            return ReadResult::Failed;
+        }
         got += count;
         if (got < capacity)
             break;
         if (capacity > kMaxPrefilteredFile)
-            return false;
+            return ReadResult::TooLarge;
         capacity = std::min<size_t>(capacity * 2, kMaxPrefilteredFile + 1);
     }
     file.data = m_readBuffer.data();
     file.size = got;
     file.read = true;
-    return true;
+    return ReadResult::Read;
 }
 
 CFindInFilesRun::FileVerdict CFindInFilesRun::JudgeFile(SFileBytes& file)
@@ -420,8 +515,17 @@ CFindInFilesRun::FileVerdict CFindInFilesRun::JudgeFile(SFileBytes& file)
     const CString& path = file.path;
     if (!MatchFileSpecList(GetPathFileName(path), m_request.fileTypes))
         return FileVerdict::Skip;
-    if (!ReadWholeFile(file))
+    switch (ReadWholeFile(file))
+    {
+    case ReadResult::Read:
+        break;
+    case ReadResult::TooLarge:
         return IsSearchableFile(path) ? FileVerdict::Search : FileVerdict::Skip;
+    case ReadResult::Failed:
+        // Locked, refused, or no file to read at all (a socket, a device): the walk goes on.
+        AddNote(path, CannotOpen(file.error));
+        return FileVerdict::Skip;
+    }
     const BYTE* bytes = file.data;
     const size_t size = file.size;
     if (IsBinaryData(bytes, size))
@@ -438,8 +542,7 @@ CFindInFilesRun::FileVerdict CFindInFilesRun::JudgeFile(SFileBytes& file)
 BOOL CFindInFilesRun::Load(CCrystalTextBuffer& buffer, SFileBytes& file)
 {
     CheckCancel();
-    if (m_pBufferHost)
-        buffer.SetHost(m_pBufferHost);
+    buffer.SetHost(m_pBufferHost.get());
     double loading = 0;
     BOOL loaded;
     {
@@ -451,6 +554,11 @@ BOOL CFindInFilesRun::Load(CCrystalTextBuffer& buffer, SFileBytes& file)
     // Loading is counted apart from the matching it is part of.
     m_times.loading += loading;
     m_times.matching -= loading;
+    if (!loaded)
+    {
+        const CString message = m_pBufferHost->TakeMessage();
+        AddNote(file.path, message.IsEmpty() ? LoadStringById(IDS_FIF_REASON_CANNOT_READ) : message);
+    }
     return loaded;
 }
 
@@ -517,18 +625,24 @@ void CFindInFilesRun::SearchFile(SFileBytes& file)
         if (stop)
             m_bCancelled = true;
         else if (IsRunaway())
-            m_runaway.push_back(path);
+            AddNote(path, IDS_FIF_REASON_RUNAWAY);
         CheckCancel();
     }
     catch (CUserException&)
     {
         throw;
     }
-    catch (CException&)
+    catch (CException& e)
     {
+        AddNote(path, e);
+    }
+    catch (const std::bad_alloc&)
+    {
+        AddNote(path, IDS_FIF_REASON_TOO_LARGE);
     }
     catch (const std::exception&)
     {
+        AddNote(path, IDS_FIF_REASON_CANNOT_READ);
     }
 }
 
@@ -548,7 +662,10 @@ bool CFindInFilesRun::ReplaceMatches(CCrystalTextBuffer& buffer, const CString& 
             GetTextRegExHelper().Format(replacement, m_request.replaceText);
         // No undo records: the buffer lives only until its text is written or handed on.
         if (!buffer.DeleteTextCore(nullptr, start.y, start.x, end.y, end.x))
-            return false; // a read-only file stays as it is
+        {
+            AddNote(path, IDS_FIF_REASON_READ_ONLY);
+            return false;
+        }
         if (!replacement.IsEmpty())
         {
             int endLine = start.y;
@@ -567,7 +684,7 @@ bool CFindInFilesRun::ReplaceMatches(CCrystalTextBuffer& buffer, const CString& 
     if (IsRunaway())
     {
         // Part of the text was looked at: writing it would leave it half replaced.
-        m_runaway.push_back(path);
+        AddNote(path, IDS_FIF_REASON_RUNAWAY);
         return false;
     }
     return true;
@@ -587,16 +704,20 @@ void CFindInFilesRun::ReplaceInFile(SFileBytes& file)
             return;
         if (buffer.HasReplacedBytes())
         {
-            m_undecodable.push_back(path);
+            AddNote(path, IDS_FIF_REASON_UNDECODABLE);
             return;
         }
         if (m_request.backup && !WriteBackup(file))
         {
-            m_backupFailed.push_back(path);
+            AddNote(path, IDS_FIF_REASON_BACKUP);
             return;
         }
         if (!buffer.SaveToFile(path))
+        {
+            const CString message = m_pBufferHost->TakeMessage();
+            AddNote(path, message.IsEmpty() ? LoadStringById(IDS_FIF_REASON_CANNOT_WRITE) : message);
             return;
+        }
         for (const SRow& row : rows)
             AddRow(path, row, true);
     }
@@ -604,15 +725,21 @@ void CFindInFilesRun::ReplaceInFile(SFileBytes& file)
     {
         throw;
     }
-    catch (CException&)
+    catch (CException& e)
     {
+        AddNote(path, e);
+    }
+    catch (const std::bad_alloc&)
+    {
+        AddNote(path, IDS_FIF_REASON_TOO_LARGE);
     }
     catch (const std::exception&)
     {
+        AddNote(path, IDS_FIF_REASON_CANNOT_READ);
     }
 }
 
-bool CFindInFilesRun::ReplaceInOpenDocument(const SFileBytes& file, const SFolderEntry& entry)
+bool CFindInFilesRun::ReplaceInOpenDocument(const SFileBytes& file, const SFolderEntry& entry, bool noMatchOnDisk)
 {
     // Asked file by file: documents open and close while the run lets messages run.
     const std::vector<SOpenFileDocument> docs = m_host.GetOpenFileDocuments();
@@ -626,8 +753,8 @@ bool CFindInFilesRun::ReplaceInOpenDocument(const SFileBytes& file, const SFolde
     // gets it, and the file stays as it is under them.
     if (showing.size() == 1 && showing.front().text)
         ReplaceInDocument(file.path, *showing.front().text);
-    else
-        m_openUnchanged.push_back(file.path);
+    else if (!noMatchOnDisk)
+        AddNote(file.path, IDS_FIF_REASON_OPEN_UNCHANGEABLE);
     return true;
 }
 
@@ -639,7 +766,12 @@ void CFindInFilesRun::ReplaceInDocument(const CString& path, CCrystalTextBuffer&
             static_cast<void>(text.FinishLoading()); // a failed read leaves the text read-only
         if (text.IsReadOnly())
         {
-            m_openUnchanged.push_back(path);
+            // Only a text that holds a match is one left unchanged.
+            POINT start;
+            POINT end;
+            if (text.FindText(m_request.findText, POINT{0, 0}, POINT{0, 0}, EndOfText(text), m_request.flags, FALSE,
+                              &start, &end))
+                AddNote(path, IDS_FIF_REASON_OPEN_UNCHANGEABLE);
             return;
         }
         // The matches are replaced in a copy first, without letting messages run (the user
@@ -661,7 +793,10 @@ void CFindInFilesRun::ReplaceInDocument(const CString& path, CCrystalTextBuffer&
                 int endChar = edit.start.x;
                 if (!text.ReplaceText(nullptr, edit.start.y, edit.start.x, edit.end.y, edit.end.x, edit.text, endLine,
                                       endChar, EditActionReplace))
+                {
+                    AddNote(path, IDS_FIF_REASON_OPEN_UNCHANGEABLE);
                     return;
+                }
             }
         }
         for (const SRow& row : rows)
@@ -671,11 +806,13 @@ void CFindInFilesRun::ReplaceInDocument(const CString& path, CCrystalTextBuffer&
     {
         throw;
     }
-    catch (CException&)
+    catch (CException& e)
     {
+        AddNote(path, e);
     }
     catch (const std::exception&)
     {
+        AddNote(path, IDS_FIF_REASON_OPEN_UNCHANGEABLE);
     }
 }
 
@@ -713,13 +850,36 @@ bool CFindInFilesRun::WriteBackup(const SFileBytes& file)
     }
 }
 
-void CFindInFilesRun::ReportProblems()
+void CFindInFilesRun::AddNote(const CString& path, UINT nReason)
 {
-    CString message;
-    AppendList(message, IDS_FIF_BACKUP_FAILED, m_backupFailed);
-    AppendList(message, IDS_FIF_UNDECODABLE, m_undecodable);
-    AppendList(message, IDS_FIF_RUNAWAY, m_runaway);
-    AppendList(message, IDS_FIF_OPEN_UNCHANGED, m_openUnchanged);
-    if (!message.IsEmpty())
-        m_host.ShowMessage(message, MB_OK | MB_ICONEXCLAMATION);
+    AddNote(path, LoadStringById(nReason));
+}
+
+void CFindInFilesRun::AddNote(const CString& path, const CException& error)
+{
+    const CString message = error.GetErrorMessage();
+    AddNote(path, message.IsEmpty() ? LoadStringById(IDS_FIF_REASON_CANNOT_READ) : message);
+}
+
+void CFindInFilesRun::AddNote(const CString& path, const CString& reason)
+{
+    m_notes.push_back(SNote{path, reason});
+    if (!m_pList)
+        return;
+    CLocString text;
+    text.Format(m_mode == FindInFilesMode::Find ? IDS_FIF_NOTE_NOT_SEARCHED : IDS_FIF_NOTE_NOT_CHANGED,
+                reason.GetString());
+    m_pList->AddNoteResult(m_request.findText, path, text);
+}
+
+void CFindInFilesRun::ReportUnchanged()
+{
+    if (m_notes.empty())
+        return;
+    CString message = LoadStringById(IDS_FIF_UNCHANGED_MESSAGE);
+    for (size_t i = 0; i < m_notes.size() && i < kMaxNamedFiles; ++i)
+        message += L"\r\n" + m_notes[i].path + L": " + m_notes[i].reason;
+    if (m_notes.size() > kMaxNamedFiles)
+        message += L"\r\n...";
+    m_host.ShowMessage(message, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -2,12 +2,12 @@
 // read into a private text buffer, searched there with the buffer's block search (plain text
 // or the shared regular-expression engine, compiled once for the run) and released; every
 // match becomes a row of a find-results group. A find of plain text in a file of ASCII bytes
-// looks at the bytes themselves (CByteTextSearch: the same rows, without a buffer). Replace writes each changed file back in its
-// own encoding and line ends, after an optional backup into the "Quilvern_bak" subfolder.
-// A file open in the editor is never written under its document: replace changes the
-// document's text instead (one undo step, left modified and unsaved, its rows listed), or,
-// where that cannot be done (a read-only document, one that shows the file's bytes), leaves
-// the file alone and names it at the end. The find host tells which documents are open.
+// looks at the bytes themselves (CByteTextSearch: the same rows, without a buffer). Replace
+// writes each changed file back in its own encoding and line ends, after an optional backup
+// into the "Quilvern_bak" subfolder. A file open in the editor is never written under its
+// document: replace changes the document's text instead (one undo step, left modified and
+// unsaved, its rows listed), or, where that cannot be done (a read-only document, one that
+// shows the file's bytes), leaves the file alone. The find host tells which documents are open.
 //
 // The walk never enters a link folder (a reparse point) nor a folder it has entered before
 // (volume and file id: the ids come with the parent's listing, the volume is asked only when
@@ -16,13 +16,19 @@
 // enter the list only once the file is written, so a cancel or a failed write leaves no rows
 // for changes that never reached the disk.
 //
+// Every run leaves its group in the list, one that found nothing too. A file or folder the
+// run could not read, or a file it could not change (read-only, backup or save failed, bytes
+// that are no text, a runaway expression, open where no document can take the change), goes
+// on without a message box: it gets a note row with the reason, counted apart in the group's
+// caption; a cancelled run ends with a note row saying so. The private buffers' own messages
+// become those reasons (their questions still reach the user).
+//
 // The caller owns the run and its monitor; the monitor is asked at every check (between
 // files, between matches, at every folder) whether to go on: it lets waiting messages run
 // and answers false on Cancel or when the program quits. Messages go through the find host:
-// an invalid expression once before anything is walked; files left unwritten (their backup
-// failed, or their text held undecodable bytes), files where a runaway expression gave up
-// and open files no document could take the change of, in one message at the end. A file that cannot be opened or saved is reported by its
-// buffer (CBufferHost). User-interface thread only; nothing throws out of Run.
+// an invalid expression once before anything is walked; after the walk, "not found" when
+// the run found nothing, and for a replace the files it left unchanged, in one message.
+// User-interface thread only; nothing throws out of Run.
 #pragma once
 
 #include "search/BytePrefilter.h"
@@ -33,11 +39,13 @@
 #include <windows.h>
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 class CBufferHost;
 class CCrystalTextBuffer;
+class CException;
 class CFindHost;
 class CSearchResultView;
 
@@ -76,7 +84,8 @@ public:
     static constexpr const wchar_t* kBackupFolder = L"Quilvern_bak";
 
     // list: the results list (null: rows are counted only). host: messages and the results
-    // pane. bufferHost: the private buffers' messages (null: the current one).
+    // pane. bufferHost: what the private buffers ask beyond their messages (URLs, questions;
+    // null: the current one).
     CFindInFilesRun(const SFindInFilesRequest& request, CSearchResultView* list, IFindInFilesMonitor& monitor,
                     CFindHost& host, CBufferHost* bufferHost = nullptr);
     ~CFindInFilesRun();
@@ -84,10 +93,10 @@ public:
     // The run: the expression checked, the group opened, the walk, the group closed. FALSE
     // when the expression is invalid (told at once; nothing walked).
     BOOL Run(FindInFilesMode mode);
-    // After a run: the results pane brought up when the list holds rows (of this run or
-    // earlier ones), else "Cannot find the file." unless the run was stopped (a close
-    // during the run must not wait for a message box); then the files left alone, in one
-    // message.
+    // After a run: the results pane brought up when the run added rows (notes included);
+    // "Cannot find the file." when it found no match (for a replace: and left no file
+    // unchanged); for a replace, the files left unchanged with their reasons, in one message.
+    // A stopped run shows no message: a close during the run must not wait for one.
     void Report();
 
     // The walks and the file test, as the run uses them.
@@ -100,11 +109,13 @@ public:
     // --- the outcome
     int GetRowCount() const { return m_nRows; }
     bool WasCancelled() const { return m_bCancelled; }
-    const std::vector<CString>& GetBackupFailures() const { return m_backupFailed; }
-    const std::vector<CString>& GetUndecodableFiles() const { return m_undecodable; }
-    const std::vector<CString>& GetRunawayFiles() const { return m_runaway; }
-    // Files open in the editor that were left as they are, document and disk alike.
-    const std::vector<CString>& GetOpenUnchangedFiles() const { return m_openUnchanged; }
+    // A file or folder the run could not read or change, and why (a sentence).
+    struct SNote
+    {
+        CString path;
+        CString reason;
+    };
+    const std::vector<SNote>& GetNotes() const { return m_notes; }
     // The folder the run started from, made absolute.
     const CString& GetFolder() const { return m_folder; }
     // Where the time of the run went, in seconds.
@@ -155,7 +166,10 @@ private:
         const BYTE* data = nullptr;
         size_t size = 0;
         bool read = false; // data holds the whole file
+        DWORD error = 0;   // why it could not be read
     };
+
+    class CQuietBufferHost;
 
     void Walk(const CString& path, FindInFilesMode mode);
     // One entry of a walk: a folder is walked, a file judged and searched.
@@ -167,12 +181,17 @@ private:
     // The folder's entries (without "." and ".."), each subfolder with its file id, from one
     // open of the folder; false when it was entered before.
     bool ListFolderOnce(const CString& path, const SFolderEntry& self, std::vector<SFolderEntry>& entries);
-    // The whole file into the read buffer with one open and, mostly, one read; false when it
-    // cannot be opened or read, or is too large.
-    bool ReadWholeFile(SFileBytes& file);
+    enum class ReadResult
+    {
+        Read,
+        TooLarge, // left to the tests' own reads and the buffer's load
+        Failed,   // cannot be opened or read: the file's error is set
+    };
+    // The whole file into the read buffer with one open and, mostly, one read.
+    ReadResult ReadWholeFile(SFileBytes& file);
     enum class FileVerdict
     {
-        Skip,    // not a file to search (type, binary, executable)
+        Skip,    // not a file to search (type, binary, executable, unreadable: noted)
         NoMatch, // searched by its bytes alone: it holds no match
         Search,  // to load and search
     };
@@ -185,22 +204,30 @@ private:
     void ReplaceInFile(SFileBytes& file);
     // Replaces every match in the buffer without undo records, noting each row (and, given
     // edits, each change); checkCancel asks the monitor between matches. false when the text
-    // must stay as it was: the buffer is read-only, or a runaway expression gave up (noted).
+    // must stay as it was: the buffer is read-only, or a runaway expression gave up (both noted).
     bool ReplaceMatches(CCrystalTextBuffer& buffer, const CString& path, std::vector<SRow>& rows,
                         std::vector<SEdit>* edits, bool checkCancel);
     // When a document of the editor shows the file: its text replaced there (or the file
-    // left alone), and true; false when none shows it.
-    bool ReplaceInOpenDocument(const SFileBytes& file, const SFolderEntry& entry);
+    // left alone, noted unless it holds no match), and true; false when none shows it.
+    bool ReplaceInOpenDocument(const SFileBytes& file, const SFolderEntry& entry, bool noMatchOnDisk);
     void ReplaceInDocument(const CString& path, CCrystalTextBuffer& text);
-    // Loads the file after a check, from its bytes when they were read; FALSE when it cannot
-    // be read.
+    // Loads the file after a check, from its bytes when they were read; FALSE (noted) when it
+    // cannot be read.
     BOOL Load(CCrystalTextBuffer& buffer, SFileBytes& file);
     // The copy of the file as it is on disk, written whole beside an older copy and then
     // put in its place; FALSE when it could not be made.
     static bool WriteBackup(const SFileBytes& file);
     void AddRow(const CString& path, const SRow& row, bool replaced);
+    // A file or folder left as it is: a note row "Not searched: reason" (find) or "Not
+    // changed: reason" (replace). The reason is a string id's text, or a ready sentence.
+    void AddNote(const CString& path, UINT nReason);
+    void AddNote(const CString& path, const CString& reason);
+    // The note of an exception that ended the work on a file.
+    void AddNote(const CString& path, const CException& error);
+    // The caption's remark after the count: the files noted, and a cancel.
+    CString GroupRemark() const;
     bool IsRunaway() const;
-    void ReportProblems();
+    void ReportUnchanged();
 
     SFindInFilesRequest m_request;
     CBytePrefilter m_prefilter;
@@ -209,7 +236,8 @@ private:
     CSearchResultView* m_pList;
     IFindInFilesMonitor& m_monitor;
     CFindHost& m_host;
-    CBufferHost* m_pBufferHost;
+    std::unique_ptr<CQuietBufferHost> m_pBufferHost; // the private buffers' messages become notes
+    FindInFilesMode m_mode = FindInFilesMode::Find;
     int m_nRows = 0;
     int m_nFiles = 0; // files searched
     STimes m_times;
@@ -224,9 +252,6 @@ private:
     std::map<ULONGLONG, std::vector<SVisitedFolder>> m_visitedFolders;
     std::vector<BYTE> m_readBuffer;       // reused from file to file
     std::vector<ULONGLONG> m_listBuffer;  // a folder listing's blocks, reused (8-byte aligned)
-    std::vector<CString> m_backupFailed;
-    std::vector<CString> m_undecodable;
-    std::vector<CString> m_runaway;
-    std::vector<CString> m_openUnchanged;
+    std::vector<SNote> m_notes;
     COpenFileFinder m_openFiles;
 };

@@ -94,8 +94,8 @@ void CSearchResultView::ShowRow(int rowIndex)
 {
     CSearchResultModel::SGroup* group = nullptr;
     const CSearchResultModel::SRow* row = m_model.GetRow(rowIndex, &group);
-    if (!row)
-        return;
+    if (!row || row->item.kind == SearchResultKind::Note)
+        return; // a note has no match to show (its file may not even open)
     const CString path = group->PathOf(*row);
     const SearchResultItem item = row->item;
     CDocument* doc = nullptr;
@@ -292,6 +292,7 @@ void CSearchResultView::OnClearAll()
     m_markColors.RemoveAllNames();
     m_nMarkState = 0;
     m_nRunCount = 0;
+    m_nRunNotes = 0;
     if (m_hWnd)
     {
         SetItemState(-1, 0, LVIS_SELECTED);

@@ -182,6 +182,8 @@ void WriteSearchResultFile(LPCWSTR path, const CSearchResultModel& model)
             for (const CSearchResultModel::SRow& row : group->rows)
             {
                 const SearchResultItem& item = row.item;
+                if (item.kind == SearchResultKind::Note)
+                    continue; // the file keeps matches; a note told about one run
                 if (item.kind == SearchResultKind::Text)
                     numbers.Format(L"|0|%d,%d|%d,%d|", item.start.x, item.start.y, item.end.x, item.end.y);
                 else

@@ -9,6 +9,9 @@ enum class SearchResultKind : int
 {
     Text = 0,
     Binary = 1,
+    // No match: what happened to a file (it could not be read or changed, and why) or to
+    // the run (it was cancelled). Its line cell holds that text; it has no position.
+    Note = 2,
 };
 
 struct SearchResultItem

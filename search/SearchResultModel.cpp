@@ -27,7 +27,9 @@ const wchar_t* FoldTable()
 int ComparePosition(const SearchResultItem& a, const SearchResultItem& b)
 {
     if (a.kind != b.kind)
-        return a.kind == SearchResultKind::Text ? -1 : 1;
+        return a.kind < b.kind ? -1 : 1; // text rows, then binary rows, then notes
+    if (a.kind == SearchResultKind::Note)
+        return 0;
     if (a.kind == SearchResultKind::Binary)
         return a.startOffset < b.startOffset ? -1 : a.startOffset > b.startOffset ? 1 : 0;
     if (a.start.y != b.start.y)

@@ -168,12 +168,12 @@ LRESULT CSearchResultView::OnRefreshCount(WPARAM, LPARAM)
     return 0;
 }
 
-CString CSearchResultView::CaptionOf(const CSearchResultModel::SGroup& group, int count) const
+CString CSearchResultView::CaptionOf(const CSearchResultModel::SGroup& group, int count, bool ended) const
 {
     CLocString caption;
     caption.Format(IDS_SEARCH_GROUP_CAPTION, group.key.GetString(), count);
     // A running group shows its text without a count.
-    if (count == 0)
+    if (count == 0 && !ended)
         caption.Replace(L" (0)", L"");
     return caption;
 }
@@ -192,6 +192,7 @@ void CSearchResultView::RemoveGroupOf(const CString& key)
 void CSearchResultView::BeginGroup(const CString& key)
 {
     m_nRunCount = 0;
+    m_nRunNotes = 0;
     RemoveGroupOf(key);
 }
 
@@ -252,19 +253,47 @@ int CSearchResultView::AddBinaryResult(const CString& key, const CString& path, 
     return AppendRow(key, path, item, text, nullptr);
 }
 
+int CSearchResultView::AddNoteResult(const CString& key, const CString& path, const CString& text)
+{
+    SearchResultItem item;
+    item.kind = SearchResultKind::Note;
+    const int row = AppendRow(key, path, item, text, nullptr);
+    ++m_nRunNotes;
+    return row;
+}
+
 void CSearchResultView::EndGroup(const CString& key)
 {
     GetGroup(key);
     CSearchResultModel::SGroup& group = *m_model.FindGroup(key);
+    const int matches = m_nRunCount - m_nRunNotes;
     if (m_nRunCount <= 0)
         RemoveGroupOf(key);
     else
     {
-        group.caption = CaptionOf(group, m_nRunCount);
-        m_markColors.AssignColor(key);
+        group.caption = CaptionOf(group, matches, true);
+        if (matches > 0)
+            m_markColors.AssignColor(key);
     }
     m_nRunCount = 0;
+    m_nRunNotes = 0;
     RefreshList();
+}
+
+void CSearchResultView::EndRunGroup(const CString& key, const CString& remark)
+{
+    CSearchResultModel::SGroup& group = GroupOf(key);
+    const int matches = m_nRunCount - m_nRunNotes;
+    group.caption = CaptionOf(group, matches, true) + remark;
+    if (matches > 0)
+        m_markColors.AssignColor(key);
+    const bool empty = m_nRunCount == 0;
+    m_nRunCount = 0;
+    m_nRunNotes = 0;
+    RefreshList();
+    // A run without rows still shows that it happened: its caption is brought into view.
+    if (empty && m_hWnd)
+        EnsureVisible(m_model.GetDisplayIndex(&group, -1), FALSE);
 }
 
 void CSearchResultView::SetTextResultReplaced(int row, POINT end, LPCWSTR replacedLine)
@@ -331,7 +360,7 @@ CString CSearchResultView::GetCellText(int row, int column) const
     case 1:
         if (found->item.kind == SearchResultKind::Text)
             text.Format(L"%d,%d", found->item.start.y + 1, found->item.start.x + 1);
-        else
+        else if (found->item.kind == SearchResultKind::Binary)
             text.Format(L"%u", found->item.startOffset);
         return text;
     case 2: return found->line;

@@ -48,7 +48,13 @@ public:
     int AddTextResult(const CString& key, const CString& path, POINT start, POINT end, SResultTextArg line,
                       SResultTextArg replacedLine, SResultTextArg inserted = nullptr);
     int AddBinaryResult(const CString& key, const CString& path, UINT startOffset, UINT endOffset, LPCWSTR text);
+    // A row without a match that says what happened to a file or to the run (text in the
+    // line cell); the group's count leaves it out.
+    int AddNoteResult(const CString& key, const CString& path, const CString& text);
     void EndGroup(const CString& key);
+    // Ends the group of a run that reports every time, finding nothing included: the group
+    // stays, showing its count ("(0)" too) followed by remark.
+    void EndRunGroup(const CString& key, const CString& remark);
     // The key's group id, creating the group when there is none.
     int GetGroup(const CString& key);
     void SetTextResultReplaced(int row, POINT end, LPCWSTR replacedLine);
@@ -135,7 +141,8 @@ private:
                   SResultTextArg replacedLine, SResultTextArg inserted = nullptr);
     // The key's group, made (with its caption) when there is none.
     CSearchResultModel::SGroup& GroupOf(const CString& key);
-    CString CaptionOf(const CSearchResultModel::SGroup& group, int count) const;
+    // ended: the count is final, 0 included (a running group shows none).
+    CString CaptionOf(const CSearchResultModel::SGroup& group, int count, bool ended = false) const;
     void ShowRow(int row);
     void StepSelection(int delta);
     CString CollectSelected(int column) const;
@@ -149,7 +156,8 @@ private:
     const int m_nPane;
     CSearchResultModel m_model;
     CConfigFindMarkColorsDlg m_markColors;
-    int m_nRunCount = 0;
+    int m_nRunCount = 0; // rows of the run, notes included
+    int m_nRunNotes = 0;
     int m_nMarkState = 0;
     bool m_bShowColors = false;
     bool m_bRefreshPosted = false;

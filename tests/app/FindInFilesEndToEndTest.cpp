@@ -1,15 +1,20 @@
 // Find and Replace in Files in the real program: the pane filled and Replace pressed on a
 // small tree lists its rows in Find Results 1 and writes the files; files open in the editor
-// are replaced in their documents, never on disk under them; a close during a run on a
-// large tree ends the program normally with every file whole and the pane's settings kept.
+// are replaced in their documents, never on disk under them; files the run cannot open or
+// change are listed with their reasons and named once at the end, never in a box that holds
+// the run; a search that finds nothing says so; a close during a run on a large tree ends
+// the program normally with every file whole and the pane's settings kept.
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
 
 #include "core/RegKeyEx.h"
+#include "framework/base/Handle.h"
 #include "res/resource.h"
 
 #include <gtest/gtest.h>
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cwchar>
@@ -23,6 +28,64 @@ FILETIME WriteTimeOf(const CString& path)
     WIN32_FILE_ATTRIBUTE_DATA data{};
     ::GetFileAttributesExW(path, GetFileExInfoStandard, &data);
     return data.ftLastWriteTime;
+}
+
+// The Unix path of a Windows path under Wine; empty elsewhere.
+std::wstring UnixPathOf(const CString& path)
+{
+    using ToUnix = char*(__cdecl*)(LPCWSTR);
+    const auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* unixPath = toUnix ? toUnix(path) : nullptr;
+    if (!unixPath)
+        return std::wstring();
+    const std::string narrow(unixPath);
+    ::HeapFree(::GetProcessHeap(), 0, unixPath);
+    return std::wstring(narrow.begin(), narrow.end());
+}
+
+// A Unix socket at path (Wine only): a directory entry no program can open as a file.
+bool MakeUnixSocket(const CString& path)
+{
+    const std::wstring unixPath = UnixPathOf(path);
+    if (unixPath.empty())
+        return false;
+    std::wstring command = L"/bin/sh -c \"/usr/bin/python3 -c 'import socket; socket.socket(socket.AF_UNIX).bind(\\\"" +
+                           unixPath + L"\\\")'\"";
+    STARTUPINFOW startup = {sizeof(startup)};
+    PROCESS_INFORMATION process = {};
+    if (!::CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &process))
+        return false;
+    CObjectHandle thread(process.hThread);
+    CObjectHandle program(process.hProcess);
+    // A Unix program's handle cannot be waited on: the entry is waited for instead.
+    return qvtest::WaitFor([&] {
+        WIN32_FIND_DATAW data;
+        HANDLE find = ::FindFirstFileW(path, &data);
+        if (find == INVALID_HANDLE_VALUE)
+            return false;
+        ::FindClose(find);
+        return true;
+    }, 30000);
+}
+
+// The texts of a message box of the program, joined by "|".
+CString DialogText(HWND dialog)
+{
+    CString text;
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    {
+        wchar_t className[32] = {};
+        ::GetClassNameW(child, className, 32);
+        if (_wcsicmp(className, L"Static") != 0)
+            continue;
+        wchar_t line[2048] = {};
+        ::GetWindowTextW(child, line, 2048);
+        if (*line)
+            text += (text.IsEmpty() ? L"" : L"|") + CString(line);
+    }
+    return text;
 }
 
 class FindInFilesEndToEndTest : public testing::Test
@@ -51,6 +114,26 @@ protected:
     void Press(HWND dialog, int id)
     {
         ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+    }
+    // The message box the program shows next: its text, after Enter has closed it.
+    CString AnswerMessage(qvtest::QuilvernProcess& program)
+    {
+        HWND box = qvtest::WaitForDialogOf(program.ProcessId(), L"Quilvern", 15000);
+        if (!box)
+            return CString();
+        const CString text = DialogText(box);
+        qvtest::PressKeys(box, {VK_RETURN});
+        qvtest::WaitFor([&] { return !::IsWindow(box); });
+        return text;
+    }
+    static std::vector<CString> RowsOf(const qvtest::ProbeReport& report)
+    {
+        std::vector<CString> rows;
+        for (const qvtest::ProbeRecord& row : report.OfKind(L"result"))
+            if (row.Get(L"pane") == L"1")
+                rows.push_back(row.Get(L"path") + L"|" + row.Get(L"line") + L"|" + row.Get(L"replaced"));
+        std::sort(rows.begin(), rows.end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
+        return rows;
     }
     static CString Busy(const qvtest::ProbeReport& report)
     {
@@ -94,6 +177,68 @@ TEST_F(FindInFilesEndToEndTest, ReplaceOnASmallTreeListsTheRowsAndWritesTheFiles
     EXPECT_EQ(std::string("alpha gamma\r\nnone\r\n"), qvtest::ReadBytes(tree + L"\\a.txt"));
     EXPECT_EQ(std::string("gamma\n"), qvtest::ReadBytes(tree + L"\\sub\\b.txt"));
     EXPECT_EQ(std::string("beta\r\n"), qvtest::ReadBytes(tree + L"\\c.log"));
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit());
+}
+
+// A socket in the tree and a read-only file stop nothing: the replace goes on, lists both
+// with their reasons, counts them apart and names them in its one message at the end. A
+// search that finds nothing then says so and heads its own group, above the earlier rows.
+TEST_F(FindInFilesEndToEndTest, FilesTheRunCannotOpenOrChangeAreListedAndAnEmptySearchSaysSo)
+{
+    const CString tree = dir / L"tree";
+    ::CreateDirectoryW(tree, nullptr);
+    const CString plain = tree + L"\\a.txt";
+    const CString locked = tree + L"\\locked.txt";
+    const CString socket = tree + L"\\the.sock";
+    ASSERT_TRUE(qvtest::WriteBytes(plain, "beta\r\n"));
+    ASSERT_TRUE(qvtest::WriteBytes(locked, "beta beta\r\n"));
+    ASSERT_TRUE(::SetFileAttributesW(locked, FILE_ATTRIBUTE_READONLY));
+    if (!MakeUnixSocket(socket))
+        GTEST_SKIP() << "no Unix socket can be made here";
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(L"", dir.Path()));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+    HWND dialog = ShowPane(program, window);
+    ASSERT_TRUE(::IsWindow(dialog));
+
+    Fill(dialog, L"beta", L"gamma", tree, L"*.*");
+    Press(dialog, IDC_FIF_REPLACE);
+    const CString message = AnswerMessage(program);
+    EXPECT_NE(-1, message.Find(L"These files were not changed")) << CStringA(message).GetString();
+    EXPECT_NE(-1, message.Find(locked + L": The file is read-only.")) << CStringA(message).GetString();
+    EXPECT_NE(-1, message.Find(socket + L": It is not a file that can be read")) << CStringA(message).GetString();
+    const qvtest::ProbeReport report = qvtest::WaitForMatchingReport(program, [](const qvtest::ProbeReport& r) {
+        const qvtest::ProbeRecord* results = r.Find(L"results", L"pane", L"1");
+        return results && results->Get(L"rows") == L"3" && Busy(r) == L"0";
+    });
+    const qvtest::ProbeRecord* results = report.Find(L"results", L"pane", L"1");
+    ASSERT_NE(nullptr, results);
+    EXPECT_EQ(CString(L"Search of \"beta\" (1) - 2 files not changed"), results->Get(L"caption"));
+    const std::vector<CString> rows = RowsOf(report);
+    ASSERT_EQ(3u, rows.size());
+    EXPECT_EQ(plain + L"|beta|gamma", rows[0]);
+    EXPECT_EQ(locked + L"|Not changed: The file is read-only.|", rows[1]);
+    EXPECT_EQ(socket + L"|Not changed: It is not a file that can be read (a socket, a pipe or a device).|", rows[2]);
+    EXPECT_EQ(std::string("gamma\r\n"), qvtest::ReadBytes(plain));
+    EXPECT_EQ(std::string("beta beta\r\n"), qvtest::ReadBytes(locked));
+
+    // Enter in the pane's find box runs a find that finds nothing.
+    ::SendMessageW(::GetDlgItem(dialog, IDC_FIND_TEXT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"absent"));
+    ASSERT_EQ(dialog, ShowPane(program, window));
+    qvtest::PressKeys(window, {VK_RETURN});
+    EXPECT_EQ(CString(L"Cannot find the file."), AnswerMessage(program));
+    const qvtest::ProbeReport after = qvtest::WaitForMatchingReport(program, [](const qvtest::ProbeReport& r) {
+        const qvtest::ProbeRecord* results = r.Find(L"results", L"pane", L"1");
+        return results && results->Get(L"groups") == L"2" && Busy(r) == L"0";
+    });
+    const qvtest::ProbeRecord* afterResults = after.Find(L"results", L"pane", L"1");
+    ASSERT_NE(nullptr, afterResults);
+    EXPECT_EQ(CString(L"Search of \"absent\" (0) - 1 file not searched"), afterResults->Get(L"caption"))
+        << "the newest group is this run's";
+    EXPECT_EQ(CString(L"4"), afterResults->Get(L"rows")) << "the socket is noted again";
+    ::SetFileAttributesW(locked, FILE_ATTRIBUTE_NORMAL);
     program.Close();
     EXPECT_EQ(0, program.WaitForExit());
 }

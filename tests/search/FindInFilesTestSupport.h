@@ -1,6 +1,7 @@
 // Fixture of the find-in-files tests: the find tests' frame, results list and recording
 // find host, a scratch tree of files (made, read and removed whole), a buffer host that
-// records the private buffers' messages, and the rows of the results list read back.
+// records the private buffers' messages, and the rows of the results list read back (matches
+// and notes apart).
 #pragma once
 
 #include "FindTestSupport.h"
@@ -117,7 +118,8 @@ protected:
             run.Report();
         return walked;
     }
-    std::vector<SRowText> Rows() const
+    // The rows of matches; Notes() has the others (a file left as it is, a cancel).
+    std::vector<SRowText> Rows(bool notes = false) const
     {
         std::vector<SRowText> rows;
         const CSearchResultModel& model = pane->GetModel();
@@ -125,10 +127,13 @@ protected:
         {
             CSearchResultModel::SGroup* group = nullptr;
             const CSearchResultModel::SRow* row = model.GetRow(i, &group);
-            rows.push_back({group->PathOf(*row), row->item.start, row->item.end, row->line.Str(), group->ReplacedOf(*row)});
+            if ((row->item.kind == SearchResultKind::Note) == notes)
+                rows.push_back(
+                    {group->PathOf(*row), row->item.start, row->item.end, row->line.Str(), group->ReplacedOf(*row)});
         }
         return rows;
     }
+    std::vector<SRowText> Notes() const { return Rows(true); }
     // The paths of the rows, relative to the tree.
     std::multiset<std::wstring> RowFiles() const
     {
