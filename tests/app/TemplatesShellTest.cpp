@@ -88,15 +88,15 @@ TEST_F(TemplatesShellTest, TheBarListShowsTheDocumentsTemplatesInlineAndInsertsT
     EXPECT_EQ(CString(L"C/C++\\Comments\\todo"), todo->GetTooltip());
     EXPECT_EQ(CString(L"C/C++\\Comments\\todo - Shortcut: todo"), todo->GetDescription());
 
-    // A click inserts at the caret ("if" asks for no value).
-    auto* ifItem = dynamic_cast<CXTPControlTemplateItem*>(items[1]);
-    ASSERT_NE(nullptr, ifItem);
-    ifItem->OnExecute();
+    // A click inserts at the caret ("block" asks for no value).
+    auto* blockItem = dynamic_cast<CXTPControlTemplateItem*>(items[9]);
+    ASSERT_NE(nullptr, blockItem);
+    blockItem->OnExecute();
     CString text;
     CCrystalTextBuffer* buffer = doc->GetTextBuffer();
     for (int line = 0; line < buffer->GetLineCount(); ++line)
         text += CString(buffer->GetLineText(line), buffer->GetLineLength(line));
-    EXPECT_EQ(0, text.Find(L"if ()"));
+    EXPECT_EQ(0, text.Find(L"/*"));
     bar->InternalRelease();
 
     // In customise mode only the placeholder shows.
