@@ -2,6 +2,7 @@
 // transfers against the local servers of tests/app/servers: the version file, the setup's
 // download into a fresh temporary folder, its SHA-256 check, Cancel and the failures.
 #include "TestSupport.h"
+#include "SilentServer.h"
 #include "UrlTestServers.h"
 #include "app/UpdateTransfer.h"
 #include "core/FileUtil.h"
@@ -320,65 +321,6 @@ TEST_F(UpdateTransferTest, FailedChecksTellWhy)
         EXPECT_EQ(c.internetError, !transfer.GetInternetError().IsEmpty()) << CStringA(transfer.GetInternetError()).GetString();
     }
 }
-
-// A server that never answers: it takes one connection and reads the request, which is
-// when the check waits for the answer.
-class SilentServer
-{
-public:
-    SilentServer()
-    {
-        // Winsock is started once for the process, as the program's own sockets do.
-        static const bool started = [] {
-            WSADATA data{};
-            return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
-        }();
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        int size = sizeof(address);
-        if (!started)
-            return;
-        m_listener.Reset(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
-        if (!m_listener || ::bind(m_listener.Get(), reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-            ::listen(m_listener.Get(), 1) != 0 ||
-            ::getsockname(m_listener.Get(), reinterpret_cast<sockaddr*>(&address), &size) != 0)
-            return;
-        m_port = ntohs(address.sin_port);
-    }
-    int Port() const { return m_port; }
-    // Whether a request came in whole (up to its empty line) within the patience.
-    bool WaitForRequest()
-    {
-        if (!Readable(m_listener))
-            return false;
-        m_connection.Reset(::accept(m_listener.Get(), nullptr, nullptr));
-        std::string request;
-        char block[512];
-        while (m_connection && request.find("\r\n\r\n") == std::string::npos && Readable(m_connection))
-        {
-            const int read = ::recv(m_connection.Get(), block, sizeof(block), 0);
-            if (read <= 0)
-                return false;
-            request.append(block, static_cast<size_t>(read));
-        }
-        return request.find("\r\n\r\n") != std::string::npos;
-    }
-
-private:
-    static bool Readable(const CSocketHandle& socket)
-    {
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(socket.Get(), &set);
-        const DWORD ms = qvtest::Patient(10000);
-        timeval wait{static_cast<long>(ms / 1000), static_cast<long>(ms % 1000 * 1000)};
-        return ::select(0, &set, nullptr, nullptr, &wait) == 1;
-    }
-    CSocketHandle m_listener;
-    CSocketHandle m_connection; // held open, never answered
-    int m_port = 0;
-};
 
 // The system may not end a request blocked on a silent server when its handles close (Wine
 // does not): the check returns at once all the same, its network thread ends at its time-out.
