@@ -350,6 +350,8 @@ int PrinterFigures(DWORD options)
             theirPages += line.rfind("%%Page:", 0) == 0;
     }
 
+    // The printer's driver writes over an existing file without shortening it.
+    ::DeleteFileW(ours.c_str());
     BenchEngine engine;
     engine.m_settings.Options = PrintSystemTime | options;
     engine.Use(text).m_tokens = true;
