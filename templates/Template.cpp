@@ -33,11 +33,6 @@ CString CTemplate::Expand() const
     return ExpandTemplate(m_pOwner, m_strName, m_strBody);
 }
 
-void CTemplate::InsertIntoView(CTextEditView& view)
-{
-    InsertExpansionIntoView(view, Expand());
-}
-
 BOOL CTemplate::Edit()
 {
     return CTemplatesHost::Current().EditTemplate(*this);

@@ -42,9 +42,8 @@ public:
     CString GetLeafName() const;
     // The text with its markup expanded ("" when the variables dialog was cancelled).
     CString Expand() const;
-    // Inserts the expansion at the caret as one Paste step, re-indented, the caret at the
-    // first "^$", and focuses the view; an empty expansion inserts nothing.
-    void InsertIntoView(CTextEditView& view) override;
+    // What the template inserts into a view: its expansion.
+    CString ExpandForView() override { return Expand(); }
     // Runs the template dialog on this template; TRUE when closed with OK.
     BOOL Edit();
 

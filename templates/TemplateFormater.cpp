@@ -2,7 +2,6 @@
 
 #include "core/LocString.h"
 #include "core/UrlParts.h"
-#include "editor/buffer/TextBufferTypes.h"
 #include "editor/view/TextEditView.h"
 #include "framework/base/Exception.h"
 #include "framework/res/FrameworkRes.h"
@@ -359,12 +358,4 @@ CString ExpandTemplate(const CTemplateFile* file, const CString& templateName, c
         AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC, MB_ICONERROR);
     }
     return CString();
-}
-
-void InsertExpansionIntoView(CTextEditView& view, const CString& text)
-{
-    if (text.IsEmpty())
-        return;
-    view.InsertTextAtCursor(text, EditActionPaste, InsertFlags::PlaceCaretAtMarker | InsertFlags::Reindent);
-    view.SetFocus();
 }

@@ -24,7 +24,6 @@
 #include <vector>
 
 class CTemplateFile;
-class CTextEditView;
 
 // The widest a W modifier makes its text: what a line sensibly holds.
 constexpr int kMaxTemplateWidth = 1024;
@@ -75,9 +74,6 @@ private:
 // The expansion; "" after a message when it is refused (too large) or memory ran out, and
 // after a message the width it asked for was cut.
 CString ExpandTemplate(const CTemplateFile* file, const CString& templateName, const CString& text);
-// Inserts an expanded text at the view's caret as one Paste step (re-indented, the caret at
-// the first "^$") and focuses the view; an empty text inserts nothing.
-void InsertExpansionIntoView(CTextEditView& view, const CString& text);
 
 // The steps of Format, for tests.
 void CollectInputVariables(const CString& text, std::vector<CString>& declarations);

@@ -7,8 +7,13 @@
 
 void CCodeTemplate::InsertIntoView(CTextEditView& view)
 {
-    if (!m_strBody.IsEmpty())
-        view.InsertTextAtCursor(m_strBody, EditActionPaste, InsertFlags::PlaceCaretAtMarker | InsertFlags::Reindent);
+    InsertText(view, ExpandForView());
+}
+
+void CCodeTemplate::InsertText(CTextEditView& view, const CString& text)
+{
+    if (!text.IsEmpty())
+        view.InsertTextAtCursor(text, EditActionPaste, InsertFlags::PlaceCaretAtMarker | InsertFlags::Reindent);
     view.SetFocus();
 }
 

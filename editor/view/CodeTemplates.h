@@ -21,10 +21,15 @@ public:
     CCodeTemplate& operator=(const CCodeTemplate&) = default;
     virtual ~CCodeTemplate() = default;
 
-    // Inserts the template at the view's caret (a non-empty text only: as one step of action
-    // 1, re-indented, the caret at "^$") and gives the view the focus. This one inserts the
-    // body as it stands; the templates area expands its markup first.
-    virtual void InsertIntoView(CTextEditView& view);
+    // Inserts the template's text at the view's caret (see InsertText); nothing when the
+    // expansion gives no text.
+    void InsertIntoView(CTextEditView& view);
+    // The text the template inserts: here its body as it stands; the templates area expands
+    // its markup, which may ask the user for values ("" when the user cancels).
+    virtual CString ExpandForView() { return m_strBody; }
+    // Inserts a template's text at the view's caret (a non-empty text only: as one step of
+    // action 1, re-indented, the caret at "^$") and gives the view the focus.
+    static void InsertText(CTextEditView& view, const CString& text);
 
     CString m_strShortcut;
     CString m_strBody;

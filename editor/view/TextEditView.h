@@ -27,6 +27,7 @@
 // Posted by a text view to itself when a paint queued keyword case corrections.
 constexpr UINT WM_APPLY_KEYWORD_CORRECTIONS = WM_USER + 236;
 
+class CCodeTemplate;
 class CSyntaxColoring;
 class CTextEditDoc;
 class CXTColorDialog;
@@ -153,6 +154,9 @@ protected:
 
     // --- IntelliSense (TextEditViewIntelliSense.cpp)
     LRESULT OnPopupListSelected(WPARAM wParam, LPARAM lParam);
+    // Replaces the word from start to end with the template's text; a template that gives
+    // no text (its values not given) leaves the word.
+    void ReplaceWithTemplate(CPoint start, CPoint end, CCodeTemplate& chosen);
     void OnListKeywords();
     void OnListTemplates();
     void OnUpdateListKeywords(CCmdUI* pCmdUI);

@@ -245,15 +245,34 @@ LRESULT CTextEditView::OnPopupListSelected(WPARAM, LPARAM)
         start = CharPosToColumn(start);
         end = CharPosToColumn(end);
     }
+    if (chosen)
+    {
+        ReplaceWithTemplate(start, end, *chosen);
+        return 0;
+    }
     SetSelectionAnchor(start);
     SetSelectionRange(start, end);
     SetCaretTextPos(end);
     DeleteSelection();
-    if (chosen)
-        chosen->InsertIntoView(*this);
-    else
-        InsertTextAtCursor(keyword, EditActionTyping);
+    InsertTextAtCursor(keyword, EditActionTyping);
     return 0;
+}
+
+void CTextEditView::ReplaceWithTemplate(CPoint start, CPoint end, CCodeTemplate& chosen)
+{
+    // The template is expanded before the typed word goes, with nothing selected (as after
+    // the word's removal), so that a cancelled variables dialog leaves the word as it was.
+    SetSelectionAnchor(end);
+    SetSelectionRange(end, end);
+    SetCaretTextPos(end);
+    const CString text = chosen.ExpandForView();
+    if (text.IsEmpty())
+        return;
+    SetSelectionAnchor(start);
+    SetSelectionRange(start, end);
+    SetCaretTextPos(end);
+    DeleteSelection();
+    CCodeTemplate::InsertText(*this, text);
 }
 
 void CTextEditView::OnIncreaseIndent()
@@ -294,11 +313,7 @@ void CTextEditView::OnIncreaseIndent()
         // A template that is its own shortcut would expand into itself: Tab indents.
         if (found->m_strBody == found->m_strShortcut)
             break;
-        SetSelectionAnchor(start);
-        SetSelectionRange(start, end);
-        SetCaretTextPos(end);
-        DeleteSelection();
-        found->InsertIntoView(*this);
+        ReplaceWithTemplate(start, end, *found);
         return;
     }
     CCrystalEditView::OnEditIncreaseIndent();

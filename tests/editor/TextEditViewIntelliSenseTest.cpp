@@ -156,6 +156,32 @@ TEST_F(IntelliSenseTest, TabExpandsATemplateShortcutCaseSensitively)
     EXPECT_EQ(CString(L"for (int i = 0; i < ; ++i)"), Line(0));
 }
 
+TEST_F(IntelliSenseTest, ATemplateWhoseValuesAreNotGivenLeavesItsShortcutAsTyped)
+{
+    // A template whose variables dialog is cancelled expands to nothing.
+    struct CAskingTemplate : CCodeTemplate
+    {
+        using CCodeTemplate::CCodeTemplate;
+        CString ExpandForView() override { return CString(); }
+    };
+    auto& file = *host.templateFiles.front();
+    file.m_templates.push_back(std::make_unique<CAskingTemplate>(L"sw", L"switch (#@value@#)"));
+
+    ASSERT_NE(nullptr, Open(L"a.cpp", "x = 1;\r\n"));
+    view->SetCaretTextPos(CPoint(6, 0));
+    Type(L" sw");
+    Command(ID_EDIT_INCREASE_INDENT);
+    EXPECT_EQ(CString(L"x = 1; sw"), Line(0));
+    EXPECT_EQ(CPoint(9, 0), view->GetCaretTextPos());
+
+    // Chosen from the list, the same.
+    view->GetPopupList().DeleteAllItems();
+    view->GetPopupList().AddItem(L"sw", 0, reinterpret_cast<DWORD_PTR>(file.m_templates.back().get()));
+    view->GetPopupList().SelectBestMatch(L"sw");
+    Accept();
+    EXPECT_EQ(CString(L"x = 1; sw"), Line(0));
+}
+
 TEST_F(IntelliSenseTest, TemplatesReloadedWhileTheListShowsLeaveNoItemBehind)
 {
     ASSERT_NE(nullptr, Open(L"a.cpp", ""));
