@@ -4,6 +4,7 @@
 
 #include "editor/view/TextEditView.h"
 #include "core/SystemErrorText.h"
+#include "framework/base/AtomicFileWriter.h"
 #include "framework/base/Exception.h"
 #include "framework/dialogs/CommonDialogs.h"
 #include "framework/dialogs/Dialog.h"
@@ -397,7 +398,25 @@ void CCrystalPageInfo::OnFilePrint(CView& view, BOOL direct)
         label = labelFormat;
         label.Replace(L"%1", DevNamesString(app->m_hDevNames, &DEVNAMES::wOutputOffset));
     }
-    RunJob(*device, info, docName, output, DevNamesString(app->m_hDevNames, &DEVNAMES::wDeviceOffset), label);
+    // A job printed to a file goes to a new file beside it that takes its place once the job
+    // is complete: the printer's driver writes over an existing file without shortening it,
+    // and a failed or cancelled job leaves the old file as it was.
+    std::unique_ptr<CAtomicFileWriter> file;
+    try
+    {
+        if (!output.IsEmpty())
+            file = std::make_unique<CAtomicFileWriter>(output, L"qvp");
+        if (RunJob(*device, info, docName, file ? file->GetTempPath() : output,
+                   DevNamesString(app->m_hDevNames, &DEVNAMES::wDeviceOffset), label) &&
+            file)
+            file->Commit();
+    }
+    catch (CFileException& e)
+    {
+        wchar_t text[512] = {};
+        e.GetErrorMessage(text, _countof(text));
+        ShowMessageText(text);
+    }
 }
 
 BOOL CCrystalPageInfo::RunJob(IPrintDevice& device, CPrintInfo& info, const CString& docName, const CString& output,

@@ -19,6 +19,7 @@
 
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -238,6 +239,38 @@ TEST_F(RealPrinterTest, PrintDialogOpensOnThePageCountAndPrintsOnlyOddPages)
     ChoosePrintWhich(dialog, 1); // "Only odd pages"
     ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     EXPECT_EQ((std::vector<int>{1, 3}), FooterNumbers(WaitForPrintedPages()));
+}
+
+// Printed to a file that exists and is larger than the job: the file holds the job alone,
+// not the job followed by the tail of what was there.
+TEST_F(RealPrinterTest, PrintToFileReplacesALargerFileWhole)
+{
+    constexpr int kPrintToFile = 1040;
+    const CString target = m_dir / L"report.prn";
+    ASSERT_TRUE(qvtest::WriteBytes(target, std::string(4 << 20, 'x')));
+    HWND main = StartOn(20);
+    ASSERT_NE(nullptr, main);
+    HWND dialog = OpenPrintDialog(main);
+    ASSERT_NE(nullptr, dialog);
+    ::SendDlgItemMessageW(dialog, kPrintToFile, BM_SETCHECK, BST_CHECKED, 0);
+    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    // The file dialog closes once its replace question is answered.
+    bool named = false;
+    std::thread answer([&] { named = qvtest::AnswerFileDialog(m_program.ProcessId(), L"Print to File", target, true, 60000); });
+    HWND question = nullptr;
+    const bool asked = qvtest::WaitFor([&] { return !qvtest::MessageBoxText(m_program.ProcessId(), &question).IsEmpty(); });
+    if (asked)
+        ::PostMessageW(question, WM_COMMAND, IDYES, 0);
+    answer.join();
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(named);
+    std::string printed;
+    EXPECT_TRUE(qvtest::WaitFor([&] {
+        printed = qvtest::ReadBytes(target);
+        return printed.size() < (4u << 20) && printed.rfind("%%EOF") != std::string::npos;
+    }));
+    EXPECT_EQ(0u, printed.find("%!PS")) << printed.substr(0, 40);
+    EXPECT_EQ(std::string::npos, printed.find("xxxx"));
 }
 
 TEST_F(RealPrinterTest, PrintDialogOfMorePagesThanItsFieldsHoldOpensOnTheLargestItTakes)
