@@ -163,26 +163,27 @@ ULONGLONG CreationTime(HANDLE process)
 }
 }
 
-bool AChildProgramRuns()
+std::set<DWORD> RunningChildPrograms()
 {
+    std::set<DWORD> children;
     const CFileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot)
-        return false;
+        return children;
     // A process names its parent by number, and a number is used again once its process
     // ended: a program older than this one (a service the prefix's first program started)
     // may name a parent whose number this one now has.
     const ULONGLONG born = CreationTime(::GetCurrentProcess());
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof(entry);
-    bool runs = false;
-    for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more && !runs; more = ::Process32NextW(snapshot.Get(), &entry))
+    for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more; more = ::Process32NextW(snapshot.Get(), &entry))
     {
         if (entry.th32ParentProcessID != ::GetCurrentProcessId())
             continue;
         const CObjectHandle child(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
-        runs = CreationTime(child.Get()) >= born;
+        if (CreationTime(child.Get()) >= born)
+            children.insert(entry.th32ProcessID);
     }
-    return runs;
+    return children;
 }
 
 HWND FocusWithin(HWND topLevel)

@@ -38,9 +38,10 @@ void Cancel(UINT_PTR id);
 void WhenFound(std::function<HWND()> find, std::function<void(HWND)> act, DWORD ms = 10000);
 // A visible top-level window of this thread that has a child of that control id; nullptr if none.
 HWND ThreadWindowWith(int controlId);
-// Whether a program this test program started still runs. A check that nothing started a
-// program (which would have left a trace before it ended) waits until none runs.
-bool AChildProgramRuns();
+// The programs this test program started that still run, by process id. A check that
+// nothing started a program compares them before and after: a program that started either
+// runs still or left its trace before it ended.
+std::set<DWORD> RunningChildPrograms();
 // The keyboard focus of this thread's window topLevel, made the active window first (a test
 // that showed another window of its own meanwhile took the activation; the dialog manager
 // gives back the focus it kept).

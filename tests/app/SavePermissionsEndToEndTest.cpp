@@ -52,12 +52,13 @@ TEST_F(SavePermissionsEndToEndTest, SavesInEitherEditorKeepTheFilesModeAndHidden
     ASSERT_TRUE(WaitForDocument(program, script, L"active", L"1"));
     ASSERT_TRUE(WaitForFrame(program, L"focus", L"view"));
 
-    // The script, saved from the text editor.
+    // The script, saved from the text editor. Each save is read back once it is done: a
+    // reader polling meanwhile would hold the file against the save's last rename.
     Type(window, L"#");
     ASSERT_TRUE(WaitForDocument(program, script, L"modified", L"1"));
     PressKeys(window, {VK_CONTROL, 'S'});
-    ASSERT_TRUE(WaitFor([&] { return qvtest::ReadBytes(script) == "#echo hi\n"; })) << qvtest::ReadBytes(script);
     ASSERT_TRUE(WaitForDocument(program, script, L"modified", L"0"));
+    EXPECT_EQ("#echo hi\n", qvtest::ReadBytes(script));
     EXPECT_EQ("750", qvtest::UnixMode(script));
     EXPECT_TRUE(IsHidden(script));
 
@@ -68,8 +69,8 @@ TEST_F(SavePermissionsEndToEndTest, SavesInEitherEditorKeepTheFilesModeAndHidden
     ASSERT_TRUE(WaitForDocument(program, script, L"template", L"binary"));
     ASSERT_TRUE(WaitForFrame(program, L"focus", L"view"));
     PressKeys(window, {VK_CONTROL, 'S'});
-    ASSERT_TRUE(WaitFor([&] { return qvtest::ReadBytes(script) == "##echo hi\n"; })) << qvtest::ReadBytes(script);
     ASSERT_TRUE(WaitForDocument(program, script, L"modified", L"0"));
+    EXPECT_EQ("##echo hi\n", qvtest::ReadBytes(script));
     EXPECT_EQ("750", qvtest::UnixMode(script));
     EXPECT_TRUE(IsHidden(script));
 
@@ -79,10 +80,11 @@ TEST_F(SavePermissionsEndToEndTest, SavesInEitherEditorKeepTheFilesModeAndHidden
     ASSERT_TRUE(WaitForFrame(program, L"focus", L"view"));
     Type(window, L"41");
     ASSERT_TRUE(WaitForDocument(program, binary, L"caret", L"1"));
+    ASSERT_TRUE(WaitForDocument(program, binary, L"modified", L"1"));
     PressKeys(window, {VK_CONTROL, 'S'});
     std::string expected = "\x41" + original.substr(1);
-    ASSERT_TRUE(WaitFor([&] { return qvtest::ReadBytes(binary) == expected; }));
     ASSERT_TRUE(WaitForDocument(program, binary, L"modified", L"0"));
+    EXPECT_EQ(expected, qvtest::ReadBytes(binary));
     EXPECT_EQ("755", qvtest::UnixMode(binary));
 
     // A byte inserted after it, the insert question answered Yes: the longer data goes into a
@@ -97,8 +99,8 @@ TEST_F(SavePermissionsEndToEndTest, SavesInEitherEditorKeepTheFilesModeAndHidden
     ASSERT_TRUE(WaitForDocument(program, binary, L"modified", L"1"));
     PressKeys(window, {VK_CONTROL, 'S'});
     expected = "\x41\x77" + original.substr(1);
-    ASSERT_TRUE(WaitFor([&] { return qvtest::ReadBytes(binary) == expected; }));
     ASSERT_TRUE(WaitForDocument(program, binary, L"modified", L"0"));
+    EXPECT_EQ(expected, qvtest::ReadBytes(binary));
     EXPECT_EQ("755", qvtest::UnixMode(binary));
 
     program.Close();

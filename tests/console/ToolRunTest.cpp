@@ -300,6 +300,7 @@ TEST_F(ToolRunTest, OneInstanceKeepsItsProcessAndAFailedStartIsShown)
 
 TEST_F(ToolRunTest, FailedSaveAndCancelledPromptRunNothing)
 {
+    const std::set<DWORD> running = qvtest::RunningChildPrograms();
     CToolDlg tool = MakeTool(Route::Direct, L"x");
     tool.m_bSaveFile = TRUE;
     host.saveSucceeds = FALSE;
@@ -312,8 +313,8 @@ TEST_F(ToolRunTest, FailedSaveAndCancelledPromptRunNothing)
     host.promptAccepts = FALSE;
     EXPECT_FALSE(tool.Run());
     EXPECT_EQ(host.prompts, 1);
-    // A tool that started writes its echo before it ends.
-    EXPECT_TRUE(qvtest::WaitUntil([] { return !qvtest::AChildProgramRuns(); }));
+    // A tool that started runs still or wrote its echo before it ended.
+    EXPECT_EQ(running, qvtest::RunningChildPrograms());
     EXPECT_EQ(::GetFileAttributesW(echoFile.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 

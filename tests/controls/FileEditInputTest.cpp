@@ -232,6 +232,7 @@ TEST(FileEditInput, DroppedFilesKeepTheFirstOrJoinRelativeToItsFolder)
 
 TEST(FileEditInput, NoTypedDroppedOrChosenNameIsEverRun)
 {
+    const std::set<DWORD> running = qvtest::RunningChildPrograms();
     FileEditHost host;
     CFileEditCtrl& edit = host.edit;
     const CString d = host.Folder();
@@ -264,7 +265,7 @@ TEST(FileEditInput, NoTypedDroppedOrChosenNameIsEverRun)
     EXPECT_EQ(std::vector<UINT>({FEC_NM_PREBROWSE, FEC_NM_POSTBROWSE}), host.dialog.codes);
 
     ctltest::Pump();
-    // A batch file any of that started writes the marker before it ends.
-    EXPECT_TRUE(qvtest::WaitUntil([] { return !qvtest::AChildProgramRuns(); }));
+    // A batch file any of that started runs still or wrote the marker before it ended.
+    EXPECT_EQ(running, qvtest::RunningChildPrograms());
     EXPECT_FALSE(Exists(marker));
 }
