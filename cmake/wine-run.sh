@@ -21,7 +21,9 @@ export WINEPREFIX="$prefix"
 export WINEARCH=win64
 export WINEDEBUG="${WINEDEBUG:--all}"
 # There is no network: never let Wine offer to install its Mono or Gecko add-ons.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# Nor let its menu builder run beside the program whenever a shortcut is made or looked at:
+# it would put entries in the Linux desktop's menus.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 if [ $desktop = 0 ]; then
     unset DISPLAY WAYLAND_DISPLAY
     # Tests pin the machine's settings: English locale, ANSI code page 1252, OEM 437.
