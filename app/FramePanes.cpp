@@ -35,6 +35,7 @@ const DWORD kTaskPanelStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 const CRect kLeftPane(0, 0, 240, 120);
 const CRect kLeftFindPane(0, 0, 240, 190);
 const CRect kBottomPane(0, 0, 230, 150);
+const int kBottomPaneFirstMinimum = 270;
 }
 
 CFramePanes::~CFramePanes()
@@ -207,11 +208,15 @@ void CFramePanes::CreateDockingPanes()
     panes.AttachPane(create(ID_PANE_CODE_TEMPLATES, kLeftPane, xtpPaneDockLeft), clipboards);
     collapse(clipboards);
 
-    // The results, input/output and console panes, collapsed to the bottom edge.
+    // The results, input/output and console panes, collapsed to the bottom edge. The height
+    // they are made with shows three rows; the first time they show they take a third of the
+    // window, enough for ten rows under their toolbar, heading and tabs where the window has
+    // the room, and at most two fifths of it.
     CXTPDockingPane* results = create(ID_PANE_FIND_RESULTS_1, kBottomPane, xtpPaneDockBottom);
     for (UINT nID = ID_PANE_FIND_RESULTS_2; nID <= ID_PANE_CONSOLE_2; ++nID)
         panes.AttachPane(create(nID, kBottomPane, xtpPaneDockBottom), results);
     collapse(results);
+    results->GetParentContainer()->SetFirstLengthFromFrame(kBottomPaneFirstMinimum);
 
     // The panes' pictures, also for the View commands.
     const std::vector<UINT>& order = DockingPanePictureOrder();

@@ -145,7 +145,8 @@ void CXTPCustomizeToolbarsPage::UpdateButtons()
     const BOOL user = bars && toolBar && bars->IsUserToolBar(toolBar);
     ::EnableWindow(::GetDlgItem(m_hWnd, XTP_IDC_TOOLBAR_RENAME), user);
     ::EnableWindow(::GetDlgItem(m_hWnd, XTP_IDC_TOOLBAR_DELETE), user);
-    ::EnableWindow(::GetDlgItem(m_hWnd, XTP_IDC_TOOLBAR_RESET), toolBar && !user);
+    const BOOL menuBar = dynamic_cast<CXTPMenuBar*>(GetSelectedBar()) != nullptr;
+    ::EnableWindow(::GetDlgItem(m_hWnd, XTP_IDC_TOOLBAR_RESET), (toolBar && !user) || menuBar);
 }
 
 void CXTPCustomizeToolbarsPage::OnItemChanged(NMHDR* pNotify, LRESULT* pResult)
@@ -250,6 +251,21 @@ void CXTPCustomizeToolbarsPage::OnDelete()
 void CXTPCustomizeToolbarsPage::OnResetToolBar()
 {
     CXTPCommandBars* bars = GetCommandBars();
+    if (bars && dynamic_cast<CXTPMenuBar*>(GetSelectedBar()))
+    {
+        if (LocMessageBoxString(LoadStringById(XTP_IDS_CONFIRM_RESET_MENUBAR), MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+            return;
+        // The frame's own menu bar and the one it shows (a document's) get their built-in
+        // menus back; not being changed any more, they are saved without the user's menus.
+        CXTPMenuBar* own = bars->GetMenuBar();
+        CXTPMenuBar* shown = bars->GetShownMenuBar();
+        if (own)
+            own->Reset();
+        if (shown && shown != own)
+            shown->Reset();
+        bars->RecalcFrameLayout();
+        return;
+    }
     auto* bar = dynamic_cast<CXTPToolBar*>(GetSelectedBar());
     if (!bars || !bar || bars->IsUserToolBar(bar))
         return;

@@ -4,6 +4,8 @@
 //   C <length>                                      the documents
 //   S <horiz 0|1> <length> <count> <child>...       containers side by side / stacked
 //   G <length> <state> <side> <selected> <left> <top> <right> <bottom> <count> (<id> <closed>)...
+// A group's length 0 stands for a group that has not shown yet and takes its first length
+// from the frame when it does (the length the program made it with until then).
 #include "kit/DockingPaneLayout.h"
 
 #include "kit/DockingPaneManager.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace
@@ -264,6 +267,8 @@ void Snapshot(const CXTPDockingPaneBase* pNode, CXTPDockingPaneLayout::Node& nod
     else if (pNode->GetType() == xtpPaneTypeTabbedContainer)
     {
         auto* group = static_cast<const CXTPDockingPaneTabbedContainer*>(pNode);
+        if (group->TakesFirstLengthFromFrame())
+            node.nLength = 0;
         node.state = group->GetState();
         node.side = group->GetAutoHideSide();
         node.rcFloat = group->GetFloatRect();
@@ -294,6 +299,12 @@ BOOL CXTPDockingPaneManager::SetLayout(const CXTPDockingPaneLayout* pLayout)
 {
     if (!pLayout || !pLayout->IsValid() || !m_pSite || !AllIdsKnown(pLayout->m_root, this))
         return FALSE;
+    // The lengths (and first lengths) the program made its groups with, for the groups that
+    // have not shown yet.
+    std::map<int, std::pair<int, int>> madeLengths;
+    for (CXTPDockingPaneTabbedContainer* group : GetGroups())
+        for (CXTPDockingPane* pane : group->m_panes)
+            madeLengths[pane->GetID()] = {group->m_nLength, group->m_nFirstMinLength};
     ClearAll(TRUE);
 
     std::vector<std::pair<CXTPDockingPaneTabbedContainer*, const CXTPDockingPaneLayout::Node*>> special;
@@ -323,6 +334,12 @@ BOOL CXTPDockingPaneManager::SetLayout(const CXTPDockingPaneLayout* pLayout)
             if (!group)
                 return nullptr;
             group->m_nLength = node.nLength;
+            if (node.nLength == 0)
+            {
+                auto made = madeLengths.find(node.panes.front().first);
+                group->m_nLength = made != madeLengths.end() ? made->second.first : 200;
+                group->m_nFirstMinLength = made != madeLengths.end() ? std::max(1, made->second.second) : 1;
+            }
             group->m_rcFloat = node.rcFloat;
             group->m_side = node.side;
             for (const auto& [id, closed] : node.panes)

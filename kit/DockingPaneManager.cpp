@@ -398,6 +398,7 @@ CXTPDockingPaneTabbedContainer* CXTPDockingPaneManager::GroupOf(CXTPDockingPaneB
     if (!alone)
         return group;
     alone->m_nLength = group->m_nLength;
+    alone->m_nFirstMinLength = group->m_nFirstMinLength;
     alone->m_rcFloat = group->m_rcFloat;
     alone->m_side = group->m_side;
     alone->m_state = group->m_state == xtpPaneStateFloating ? xtpPaneStateDocked : group->m_state;
@@ -511,7 +512,10 @@ void CXTPDockingPaneManager::DockAtFrameSide(CXTPDockingPaneBase* pSource, XTPDo
     RemoveFromTree(group);
     SetGroupState(group, xtpPaneStateDocked);
     if (nLength > 0)
+    {
         group->m_nLength = nLength;
+        group->m_nFirstMinLength = 0;
+    }
     InsertAtFrameSide(group, side);
     RecalcFrameLayout();
 }
@@ -525,7 +529,10 @@ void CXTPDockingPaneManager::DockBeside(CXTPDockingPaneBase* pSource, CXTPDockin
     RemoveFromTree(group);
     SetGroupState(group, xtpPaneStateDocked);
     if (nLength > 0)
+    {
         group->m_nLength = nLength;
+        group->m_nFirstMinLength = 0;
+    }
     // The neighbour may have been the container the group just left.
     BOOL inTree = pNeighbour == m_pRoot || pNeighbour->m_pParentContainer != nullptr;
     InsertBeside(group, inTree ? pNeighbour : nullptr, side);

@@ -184,6 +184,9 @@ void CXTPDockingPaneManager::LayoutNode(CXTPDockingPaneBase* pNode, const CRect&
         for (int i = 0; i < count; ++i)
             if (visible[i] != *clientAt)
             {
+                if (visible[i]->GetType() == xtpPaneTypeTabbedContainer)
+                    static_cast<CXTPDockingPaneTabbedContainer*>(visible[i])
+                        ->TakeFirstLength(horiz ? m_rcDock.Width() : m_rcDock.Height());
                 lengths[i] = std::max(minPane, visible[i]->m_nLength);
                 fixed += lengths[i];
             }
@@ -251,6 +254,7 @@ void CXTPDockingPaneManager::PlaceSlidOutGroup(const CRect& rcDock)
         return;
     const BOOL horiz = group->m_side == xtpPaneDockLeft || group->m_side == xtpPaneDockRight;
     const int room = horiz ? rcDock.Width() : rcDock.Height();
+    group->TakeFirstLength(room);
     const int length = std::max(std::min(group->m_nLength, room - 40), std::min(room, kMinPane * 3));
     CRect rc = rcDock;
     switch (group->m_side)
@@ -286,6 +290,10 @@ void CXTPDockingPaneManager::MoveSplitter(CXTPDockingPaneSplitterContainer* pSpl
     const int delta = std::clamp(nPos - (start + aLength), minPane - aLength, bLength - minPane);
     if (delta == 0)
         return;
+    // The user's lengths from now on.
+    for (CXTPDockingPaneBase* node : {before, after})
+        if (node->GetType() == xtpPaneTypeTabbedContainer)
+            static_cast<CXTPDockingPaneTabbedContainer*>(node)->m_nFirstMinLength = 0;
     if (ContainsClient(pSplitter))
     {
         // Only the panes' lengths are kept: the documents take what is left.

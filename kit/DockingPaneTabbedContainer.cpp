@@ -362,6 +362,17 @@ BOOL CXTPDockingPaneTabbedContainer::OnEraseBkgnd(CDC*)
     return TRUE;
 }
 
+void CXTPDockingPaneTabbedContainer::TakeFirstLength(int nRoom)
+{
+    if (m_nFirstMinLength <= 0 || nRoom <= 0)
+        return;
+    CFrameWnd* site = m_pManager ? m_pManager->GetSite() : nullptr;
+    CDpiScaler scaler(site ? site->GetSafeHwnd() : nullptr);
+    const int wanted = std::min(std::max(nRoom / 3, scaler.Scale(m_nFirstMinLength, FALSE)), nRoom * 2 / 5);
+    m_nLength = std::max(m_nLength, wanted);
+    m_nFirstMinLength = 0;
+}
+
 void CXTPDockingPaneTabbedContainer::OnSize(UINT, int, int)
 {
     UpdatePaneWindows();

@@ -20,6 +20,7 @@
 #include "framework/base/Handle.h"
 #include "framework/win/Wnd.h"
 
+#include <algorithm>
 #include <memory>
 
 class CXTPDockingPaneMiniWnd;
@@ -42,6 +43,13 @@ public:
     // The side of the frame an auto-hidden group sits on.
     XTPDockingPaneDirection GetAutoHideSide() const { return m_side; }
     BOOL IsSlidOut() const { return m_bSlidOut; }
+    // Marks the length the group was made with as a first guess: the first time the group
+    // shows (docked or slid out) it takes a third of the room beside the documents and at
+    // least nMinLength (pixels at 96 DPI), but never more than two fifths of that room, and
+    // never less than it was made with. A length the user gives it (a drag) stands, and
+    // layouts keep the mark of a group that has not shown yet. 0 takes the mark away.
+    void SetFirstLengthFromFrame(int nMinLength) { m_nFirstMinLength = std::max(0, nMinLength); }
+    BOOL TakesFirstLengthFromFrame() const { return m_nFirstMinLength > 0; }
     // The floating window's rectangle (screen), kept while docked for the next float.
     const CRect& GetFloatRect() const { return m_rcFloat; }
     CXTPDockingPaneMiniWnd* GetMiniWnd() const { return m_pMiniWnd.get(); }
@@ -109,6 +117,8 @@ private:
         CString label;
     };
     std::vector<STabPlace> LayoutTabs() const;
+    // The first length of a marked group, from the room it shows in (once).
+    void TakeFirstLength(int nRoom);
     int CaptionHeight() const;
     int TabHeight() const;
     // Follows a pressed caption button until the button is released; TRUE when released on it.
@@ -130,6 +140,7 @@ private:
     CRect m_rcFloat;
     std::unique_ptr<CXTPDockingPaneMiniWnd> m_pMiniWnd;
     BOOL m_bSlidOut = FALSE;
+    int m_nFirstMinLength = 0; // marked by SetFirstLengthFromFrame while above 0
     BOOL m_bSlideHadFocus = FALSE; // the slid-out group had the focus once
     int m_nMouseAwayTicks = 0;
     BOOL m_bActive = FALSE;

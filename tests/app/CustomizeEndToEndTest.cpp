@@ -4,7 +4,8 @@
 // where the new key runs its command through the frame's table. With real clicks and keys:
 // a click in the document leaves the sheet in front with the keyboard, so Esc closes it; a
 // toolbar's Reset... asks once, and the sheet's Close asks nothing; the document has the
-// keyboard back afterwards.
+// keyboard back afterwards. "New Menu" dragged onto a toolbar shows there, also after a
+// restart.
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -32,6 +34,7 @@ constexpr int kKeyBox = 9383;
 constexpr int kAssign = 9386;
 constexpr int kBarOnlyDocument = 1424;
 constexpr int kResetToolbar = 9311;
+constexpr int kToolbarList = 9303;
 
 HWND ShowPage(HWND sheet, int index)
 {
@@ -222,9 +225,12 @@ TEST_F(CustomizeKeysEndToEndTest, ResetAsksOnceEvenAfterAClickInTheDocumentAndCl
     HWND page = ShowPage(sheet, kToolbarsPage);
     HWND reset = ::GetDlgItem(page, kResetToolbar);
     ASSERT_NE(nullptr, reset);
-    // The menu bar is listed first and cannot be reset; the standard toolbar below it can.
+    // The menu bar is listed first; the standard toolbar below it.
     qvtest::PressKeysWhereTheyGo(main, {VK_DOWN});
-    ASSERT_TRUE(qvtest::WaitFor([&] { return ::IsWindowEnabled(reset) != FALSE; }, kWait));
+    HWND bars = ::GetDlgItem(page, kToolbarList);
+    ASSERT_TRUE(qvtest::WaitFor(
+        [&] { return ::SendMessageW(bars, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == 1; }, kWait));
+    ASSERT_TRUE(::IsWindowEnabled(reset));
     qvtest::ClickAt(reset, qvtest::ClientCentre(reset));
     HWND question = qvtest::WaitForDialogOf(program.ProcessId(), L"Quilvern", kWait);
     ASSERT_NE(nullptr, question);
@@ -324,3 +330,137 @@ TEST(CustomizeEndToEnd, ABarShownThroughTheSheetHasItsTextBoxAfterARestart)
     qvtest::ClearProgramState();
 }
 
+
+namespace
+{
+constexpr int kCommandsPage = 1;
+constexpr int kCategories = 9312;
+constexpr int kCommands = 9313;
+
+struct SShownControl
+{
+    CString caption;
+    RECT screen; // where it shows
+};
+
+// The controls the Standard bar shows whole inside its window (none while it is hidden).
+std::vector<SShownControl> ShownControlsOfTheStandardBar(const qvtest::ProbeReport& report)
+{
+    std::vector<SShownControl> shown;
+    const qvtest::ProbeRecord* bar = report.Find(L"bar", L"title", L"Standard Toolbar");
+    if (!bar || bar->Get(L"visible") != L"1")
+        return shown;
+    auto window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wtoi64(bar->Get(L"window"))));
+    if (!::IsWindowVisible(window))
+        return shown;
+    RECT bounds{};
+    ::GetClientRect(window, &bounds);
+    const CString controls = bar->Get(L"controls"), rects = bar->Get(L"rects");
+    int at = 0, rectAt = 0;
+    for (;;)
+    {
+        const CString control = controls.Tokenize(L"|", at);
+        const CString rect = rects.Tokenize(L"|", rectAt);
+        if (at < 0 || rectAt < 0)
+            return shown;
+        SShownControl entry{control.Mid(control.Find(L':') + 1), {}};
+        RECT& r = entry.screen;
+        if (swscanf_s(rect, L"%ld,%ld,%ld,%ld", &r.left, &r.top, &r.right, &r.bottom) != 4 || r.right <= r.left ||
+            r.bottom <= r.top || r.right > bounds.right || r.bottom > bounds.bottom)
+            continue;
+        ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        shown.push_back(entry);
+    }
+}
+
+bool ShowsOnTheStandardBar(const qvtest::ProbeReport& report, const wchar_t* caption)
+{
+    const std::vector<SShownControl> shown = ShownControlsOfTheStandardBar(report);
+    return std::any_of(shown.begin(), shown.end(), [caption](const SShownControl& c) { return c.caption == caption; });
+}
+
+// The mouse, pressed at one screen point, moved in steps and let go at another.
+void DragOnScreen(POINT from, POINT to)
+{
+    auto send = [](DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flags;
+        ::SendInput(1, &input, sizeof(input));
+    };
+    ::SetCursorPos(from.x, from.y);
+    send(MOUSEEVENTF_LEFTDOWN);
+    // A few pixels first, where the drag starts, as a hand does.
+    for (int step = 1; step <= 3; ++step)
+    {
+        ::SetCursorPos(from.x + 4 * step, from.y + 2 * step);
+        send(MOUSEEVENTF_MOVE);
+        ::Sleep(50);
+    }
+    for (int step = 1; step <= 10; ++step)
+    {
+        ::SetCursorPos(from.x + (to.x - from.x) * step / 10, from.y + (to.y - from.y) * step / 10);
+        send(MOUSEEVENTF_MOVE);
+        ::Sleep(20);
+    }
+    send(MOUSEEVENTF_LEFTUP);
+}
+}
+
+// "New Menu" dragged from the Commands page onto the Standard bar shows there as a button
+// of that name, inside the bar, and is there again after a restart.
+TEST(CustomizeEndToEnd, ANewMenuDraggedOntoAToolbarShowsThereAndAfterARestart)
+{
+    qvtest::ClearProgramState();
+    qvtest::ScratchDir dir;
+    ASSERT_TRUE(qvtest::WriteBytes(dir / L"a.txt", "text\r\n"));
+    {
+        qvtest::QuilvernProcess program;
+        ASSERT_TRUE(program.Start(L"a.txt", dir.Path()));
+        HWND main = program.WaitUntilStarted();
+        ASSERT_NE(nullptr, main);
+        RECT first{};
+        ASSERT_TRUE(qvtest::WaitForReport(program, [&](const qvtest::ProbeReport& report) {
+            const std::vector<SShownControl> shown = ShownControlsOfTheStandardBar(report);
+            if (!shown.empty())
+                first = shown.front().screen;
+            return !shown.empty();
+        }, kWait));
+        ::PostMessageW(main, WM_COMMAND, kCustomize, 0);
+        HWND sheet = qvtest::WaitForDialogOf(program.ProcessId(), L"Customize", kWait);
+        ASSERT_NE(nullptr, sheet);
+        HWND page = ShowPage(sheet, kCommandsPage);
+        ASSERT_NE(nullptr, page);
+        HWND categories = ::GetDlgItem(page, kCategories);
+        ASSERT_NE(LB_ERR, ::SendMessageW(categories, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                         reinterpret_cast<LPARAM>(L"New Menu")));
+        ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(kCategories, LBN_SELCHANGE), reinterpret_cast<LPARAM>(categories));
+        HWND commands = ::GetDlgItem(page, kCommands);
+        ASSERT_EQ(1, ::SendMessageW(commands, LVM_GETITEMCOUNT, 0, 0));
+        // From the list's first row onto the right half of the bar's first button.
+        RECT list{};
+        ::GetWindowRect(commands, &list);
+        DragOnScreen(POINT{list.left + 30, list.top + 10}, POINT{first.right - 3, (first.top + first.bottom) / 2});
+        EXPECT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& report) {
+            return ShowsOnTheStandardBar(report, L"New Menu");
+        }, kWait)) << "the new menu does not show on the bar";
+        ::PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }, kWait));
+        EXPECT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& report) {
+            return ShowsOnTheStandardBar(report, L"New Menu");
+        }, kWait)) << "the new menu went with the sheet";
+        program.Close();
+        EXPECT_EQ(0, program.WaitForExit(30000));
+    }
+    {
+        qvtest::QuilvernProcess program;
+        ASSERT_TRUE(program.Start(L"a.txt", dir.Path()));
+        ASSERT_NE(nullptr, program.WaitUntilStarted());
+        EXPECT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& report) {
+            return ShowsOnTheStandardBar(report, L"New Menu");
+        }, kWait)) << "the new menu is gone after the restart";
+        program.Close();
+        EXPECT_EQ(0, program.WaitForExit(30000));
+    }
+    qvtest::ClearProgramState();
+}

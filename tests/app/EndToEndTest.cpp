@@ -11,6 +11,7 @@
 #include "framework/res/FrameworkRes.h"
 #include "res/resource.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <cwchar>
@@ -342,6 +343,85 @@ TEST_F(EndToEndTest, ViewCommandsShowThePanesInTheirWindows)
               WaitForPane(program, L"33074", [](const qvtest::ProbeRecord& r) { return r.Get(L"state") == L"closed"; })
                   .Get(L"state"));
 
+    program.Close();
+    EXPECT_EQ(0, program.WaitForExit());
+}
+
+namespace
+{
+// The window of the docking group that holds a pane's window: the main window's child.
+HWND GroupWindowOf(HWND mainWindow, HWND inner)
+{
+    while (inner && ::GetParent(inner) != mainWindow)
+        inner = ::GetParent(inner);
+    return inner;
+}
+
+// Shows Find Results 1 by its View command; the height of its group once the list shows,
+// or 0.
+int ShowResultsPane(qvtest::QuilvernProcess& program, HWND window, HWND& list)
+{
+    list = nullptr;
+    if (!::PostMessageW(window, WM_COMMAND, 33072, 0))
+        return 0;
+    const qvtest::ProbeRecord pane =
+        WaitForPane(program, L"33072", [](const qvtest::ProbeRecord& r) { return r.Get(L"visible") == L"1"; });
+    if (pane.Get(L"visible") != L"1")
+        return 0;
+    int height = 0;
+    qvtest::WaitFor([&] {
+        const qvtest::ProbeReport report = program.Probe();
+        const qvtest::ProbeRecord* results = report.Find(L"results", L"pane", L"1");
+        list = results ? reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wcstoui64(results->Get(L"window"), nullptr, 10)))
+                       : nullptr;
+        RECT rc{};
+        HWND group = GroupWindowOf(window, list);
+        height = group && ::IsWindowVisible(list) && ::GetWindowRect(group, &rc) ? rc.bottom - rc.top : 0;
+        return height > 0;
+    });
+    return height;
+}
+
+int ClientHeight(HWND window)
+{
+    RECT rc{};
+    ::GetClientRect(window, &rc);
+    return rc.bottom - rc.top;
+}
+}
+
+// With no saved arrangement the results pane first slides out about a third of the window
+// high, showing a good number of rows and leaving the text most of the window; the next
+// start brings back that height, also in a smaller window.
+TEST_F(EndToEndTest, TheResultsPaneFirstShowsAThirdOfTheWindowAndKeepsItsHeightAfterARestart)
+{
+    int first = 0;
+    {
+        qvtest::QuilvernProcess program;
+        ASSERT_TRUE(program.Start(CString(), dir.Path()));
+        HWND window = program.WaitUntilStarted();
+        ASSERT_NE(nullptr, window);
+        ::ShowWindowAsync(window, SW_MAXIMIZE);
+        ASSERT_TRUE(qvtest::WaitFor([&] { return ::IsZoomed(window) != FALSE; }));
+        HWND list = nullptr;
+        first = ShowResultsPane(program, window, list);
+        ASSERT_GT(first, 0);
+        const int client = ClientHeight(window);
+        EXPECT_GE(first, client / 4) << first << " of " << client;
+        EXPECT_LE(first, client / 2) << first << " of " << client;
+        EXPECT_GE(::SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0), 6) << first << " of " << client;
+        program.Close();
+        ASSERT_EQ(0, program.WaitForExit());
+    }
+    qvtest::QuilvernProcess program;
+    ASSERT_TRUE(program.Start(CString(), dir.Path()));
+    HWND window = program.WaitUntilStarted();
+    ASSERT_NE(nullptr, window);
+    // In a smaller window than the first time: the height stays.
+    ::ShowWindowAsync(window, SW_RESTORE);
+    ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsZoomed(window); }));
+    HWND list = nullptr;
+    EXPECT_EQ(first, ShowResultsPane(program, window, list));
     program.Close();
     EXPECT_EQ(0, program.WaitForExit());
 }

@@ -384,6 +384,23 @@ TEST_F(KitCustomizeSheetTest, NewMenusLandOnTheMenuBarAreFilledRenamedDeletedAnd
     ASSERT_EQ(1, mine->GetCommandBar()->GetControlCount());
     EXPECT_EQ(ID_KS_ITALIC, mine->GetCommandBar()->GetControl(0)->GetID());
     EXPECT_EQ(nullptr, MenuBarEntry(Bars(), L"New Menu"));
+
+    // Reset on the menu bar asks, then brings the built-in menus back, also after a restart.
+    app->prompts.clear();
+    RunSheet(0, [&](CXTPCustomizeSheet& sheet, CPropertyPage* page) {
+        sheet.GetToolbarsPage()->SelectBar(Bars()->GetMenuBar());
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page->m_hWnd, XTP_IDC_TOOLBAR_RESET)));
+        Click(page, XTP_IDC_TOOLBAR_RESET);
+    });
+    EXPECT_EQ(1u, app->prompts.size());
+    EXPECT_EQ(nullptr, MenuBarEntry(Bars(), L"&Mine"));
+    EXPECT_FALSE(Bars()->GetShownMenuBar()->IsCustomized());
+    const int builtIn = Bars()->GetShownMenuBar()->GetControlCount();
+    frame->SaveLayout();
+    DestroyFrame();
+    MakeFrame();
+    EXPECT_EQ(nullptr, MenuBarEntry(Bars(), L"&Mine"));
+    EXPECT_EQ(builtIn, Bars()->GetShownMenuBar()->GetControlCount());
 }
 
 TEST_F(KitCustomizeSheetTest, KeyboardPageAssignsNamesTheHolderRemovesAndResetsAll)

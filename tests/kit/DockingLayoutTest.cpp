@@ -217,3 +217,49 @@ TEST_F(MainShellTest, AFloatingPaneOffTheScreensComesBackAndDockedSizesLeaveTheD
     Panes().ShowPane(output);
     EXPECT_TRUE(output->IsDisplayed());
 }
+
+// A group marked to take its first length from the frame: it keeps the mark through a saved
+// layout while it has not shown, slides out a third of the frame's room high, and a height
+// the user drags comes back from the layout as it stands.
+TEST_F(MainShellTest, AGroupFirstShownTakesAThirdOfTheFrameAndADraggedLengthStands)
+{
+    CXTPDockingPaneManager& m = Panes();
+    CXTPDockingPane* output = m.FindPane(ID_KS_PANE_OUTPUT);
+    output->GetParentContainer()->SetFirstLengthFromFrame(1);
+    m.ToggleAutoHide(output);
+    Idle();
+    CXTPDockingPaneLayout layout(&m);
+    ASSERT_TRUE(layout.FromString(SavedLayout(m)));
+    ASSERT_TRUE(m.SetLayout(&layout));
+    Idle();
+    // The layout made the panes anew.
+    output = m.FindPane(ID_KS_PANE_OUTPUT);
+    CXTPDockingPaneTabbedContainer* group = GroupOf(ID_KS_PANE_OUTPUT);
+    ASSERT_TRUE(group->TakesFirstLengthFromFrame());
+    EXPECT_EQ(140, group->GetLength());
+
+    m.ShowPane(output);
+    Idle();
+    ASSERT_TRUE(group->IsSlidOut());
+    const int room = m.GetDockingRect().Height();
+    ASSERT_GT(room / 3, 140) << "the frame is too small to tell";
+    EXPECT_NEAR(room / 3, group->GetPaneWindowRect().Height(), 1);
+    EXPECT_FALSE(group->TakesFirstLengthFromFrame());
+
+    // Pinned and dragged 50 pixels lower: that height stays, also in a new layout.
+    m.ToggleAutoHide(output);
+    Idle();
+    auto* root = static_cast<CXTPDockingPaneSplitterContainer*>(group->GetContainer());
+    ASSERT_NE(nullptr, root);
+    const auto& children = root->GetChildren();
+    const int index = static_cast<int>(std::find(children.begin(), children.end(), group) - children.begin()) - 1;
+    m.MoveSplitter(root, index, group->GetPaneWindowRect().top - 4 + 50);
+    Idle();
+    const int dragged = group->GetLength();
+    EXPECT_NEAR(room / 3 - 50, dragged, 1);
+    ASSERT_TRUE(layout.FromString(SavedLayout(m)));
+    ASSERT_TRUE(m.SetLayout(&layout));
+    Idle();
+    EXPECT_EQ(dragged, GroupOf(ID_KS_PANE_OUTPUT)->GetLength());
+    EXPECT_EQ(dragged, GroupOf(ID_KS_PANE_OUTPUT)->GetPaneWindowRect().Height());
+}
