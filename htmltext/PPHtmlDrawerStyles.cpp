@@ -2,10 +2,12 @@
 // the attributes of fonts, tables and pictures, and the stack of saved styles.
 #include "htmltext/PPHtmlDrawer.h"
 
+#include "framework/gdi/Gdi.h"
 #include "htmltext/HtmlValues.h"
 #include "htmltext/HtmlVocabulary.h"
 
 #include <algorithm>
+#include <optional>
 
 using HtmlValues::Attribute;
 using HtmlValues::Saturate;
@@ -21,20 +23,13 @@ public:
     explicit CUnitDevice(HDC hdc) : m_hdc(hdc)
     {
         if (!m_hdc)
-            m_hdc = m_screen = ::GetDC(nullptr);
+            m_hdc = m_screen.emplace(nullptr).Get();
     }
-    ~CUnitDevice()
-    {
-        if (m_screen)
-            ::ReleaseDC(nullptr, m_screen);
-    }
-    CUnitDevice(const CUnitDevice&) = delete;
-    CUnitDevice& operator=(const CUnitDevice&) = delete;
     HDC Get() const { return m_hdc; }
 
 private:
     HDC m_hdc;
-    HDC m_screen = nullptr;
+    std::optional<CClientDCHandle> m_screen;
 };
 
 // value x numerator / 100, rounded, saturated.

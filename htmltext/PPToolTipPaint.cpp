@@ -250,9 +250,10 @@ void CPPToolTip::Paint(HDC target, int transparency)
         draw->DrawShadow(composite.Get(), m_shadowDx, m_shadowDy, size.cx, size.cy,
                          static_cast<HBITMAP>(maskBitmap.Get()), m_shadowBlurred, m_blurX, m_blurY);
     }
-    const int saved = ::SaveDC(composite.Get());
-    ::SelectClipRgn(composite.Get(), static_cast<HRGN>(m_balloonRegion.Get()));
-    draw->BlendBlt(composite.Get(), 0, 0, size.cx, size.cy, work.Get(), 0, 0, 100 - transparency);
-    ::RestoreDC(composite.Get(), saved);
+    {
+        const CSaveDC saved(composite.Get());
+        ::SelectClipRgn(composite.Get(), static_cast<HRGN>(m_balloonRegion.Get()));
+        draw->BlendBlt(composite.Get(), 0, 0, size.cx, size.cy, work.Get(), 0, 0, 100 - transparency);
+    }
     ::BitBlt(target, 0, 0, whole.Width(), whole.Height(), composite.Get(), 0, 0, SRCCOPY);
 }
