@@ -200,7 +200,7 @@ void CProgress::DrawBarText(const ProgressDrawInfo& info, const CRect& whole, co
         return;
     CDC* pDC = info.pDC;
     const CSelectObject font(pDC->m_hDC, m_hFont);
-    const CTextColorScope color(pDC->m_hDC, m_crTextOnBar);
+    CTextColorScope color(pDC->m_hDC, m_crTextOnBar);
     const CBkModeScope mode(pDC->m_hDC, TRANSPARENT);
     const CTextAlignScope align(pDC->m_hDC, TA_CENTER | TA_BOTTOM);
 
