@@ -87,9 +87,8 @@ BOOL CHtmlProbeWindow::Create(CWnd* owner, const CString& markup)
 {
     m_drawer.EnableDrawLog(true);
     {
-        const HDC screen = ::GetDC(nullptr);
-        m_drawer.PrepareOutput(screen, markup, &m_size);
-        ::ReleaseDC(nullptr, screen);
+        const CClientDCHandle screen(nullptr);
+        m_drawer.PrepareOutput(screen.Get(), markup, &m_size);
     }
     CRect frame(0, 0, m_size.cx + 2 * kMargin, m_size.cy + 2 * kMargin);
     ::AdjustWindowRectEx(&frame, kStyle, FALSE, 0);

@@ -14,7 +14,7 @@
 #include "editor/frame/ChildFrame.h"
 #include "editor/view/TextEditView.h"
 #include "framework/docview/DocTemplate.h"
-#include "framework/ole/Ole.h"
+#include "framework/ole/Clipboard.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/CmdUI.h"
 #include "kit/DockingPane.h"

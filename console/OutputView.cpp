@@ -13,6 +13,7 @@
 #include "framework/base/AtomicFileWriter.h"
 #include "framework/dialogs/CommonDialogs.h"
 #include "framework/gdi/Gdi.h"
+#include "framework/ole/Clipboard.h"
 #include "framework/win/CmdUI.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
@@ -1176,17 +1177,11 @@ void COutputView::Interrupt(ConsoleSignal signal)
 
 void COutputView::OnEditPaste()
 {
-    if (!TakesInput() || !::OpenClipboard(m_hWnd))
+    if (!TakesInput())
         return;
-    std::wstring text;
-    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT))
-        if (auto* chars = static_cast<const wchar_t*>(::GlobalLock(data)))
-        {
-            text = chars;
-            ::GlobalUnlock(data);
-        }
-    ::CloseClipboard();
-    TypeText(text);
+    CString text;
+    if (AfxGetClipboardText(text, m_hWnd))
+        TypeText(std::wstring(static_cast<LPCWSTR>(text), static_cast<size_t>(text.GetLength())));
 }
 
 void COutputView::OnEditClearAll()
@@ -1437,7 +1432,7 @@ void COutputView::OnUpdateCopyOrInterrupt(CCmdUI* pCmdUI)
 
 void COutputView::OnUpdatePaste(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(TakesInput() && ::IsClipboardFormatAvailable(CF_UNICODETEXT));
+    pCmdUI->Enable(TakesInput() && CClipboard::Offers(CF_UNICODETEXT));
 }
 
 void COutputView::OnUpdateOverwrite(CCmdUI* pCmdUI)

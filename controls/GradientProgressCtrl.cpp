@@ -1,8 +1,8 @@
 #include "controls/GradientProgressCtrl.h"
 
-#include "controls/GdiSelectors.h"
 #include "controls/MemDCEx.h"
 
+#include "framework/gdi/Gdi.h"
 #include "framework/win/WndMsgMap.h"
 
 #include <cstdlib>
@@ -80,8 +80,8 @@ void CGradientProgressCtrl::PaintTo(CDC* pDC, const CRect& rc)
     const CString text = GetPercentText();
     if (text.IsEmpty())
         return;
-    CSelTextColor color(pDC, m_clrText);
-    CSelBkMode mode(pDC, TRANSPARENT);
+    const CTextColorScope color(pDC->m_hDC, m_clrText);
+    const CBkModeScope mode(pDC->m_hDC, TRANSPARENT);
     CRect textRect = rc;
     pDC->DrawText(text, &textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }

@@ -1,9 +1,9 @@
 #include "controls/Progress.h"
 
-#include "controls/GdiSelectors.h"
 #include "controls/MemDCEx.h"
 
 #include "core/FormatConversions.h"
+#include "framework/gdi/Gdi.h"
 
 #include <climits>
 #include <cstdlib>
@@ -199,12 +199,10 @@ void CProgress::DrawBarText(const ProgressDrawInfo& info, const CRect& whole, co
     if (text.IsEmpty())
         return;
     CDC* pDC = info.pDC;
-    CSelFont font(pDC);
-    if (m_hFont)
-        font.Select(m_hFont);
-    CSelTextColor color(pDC, m_crTextOnBar);
-    CSelBkMode mode(pDC, TRANSPARENT);
-    CSelTextAlign align(pDC, TA_CENTER | TA_BOTTOM);
+    const CSelectObject font(pDC->m_hDC, m_hFont);
+    CTextColorScope color(pDC->m_hDC, m_crTextOnBar);
+    const CBkModeScope mode(pDC->m_hDC, TRANSPARENT);
+    const CTextAlignScope align(pDC->m_hDC, TA_CENTER | TA_BOTTOM);
 
     POINT windowOrg{};
     ::GetWindowOrgEx(pDC->m_hDC, &windowOrg);

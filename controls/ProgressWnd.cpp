@@ -109,9 +109,10 @@ void CProgressWnd::LayoutControls(int nLines, int nWidth)
     const int edgeY = ::GetSystemMetrics(SM_CYEDGE);
     CRect text(kMargin, kMargin, nWidth - 2 * kMargin, 2 * kMargin + 100);
     CSize cancel(0, 0);
-    if (HDC hDC = ::GetDC(m_hWnd))
+    const CClientDCHandle dc(m_hWnd);
+    if (HDC hDC = dc.Get())
     {
-        HGDIOBJ oldFont = m_font.m_hObject ? ::SelectObject(hDC, m_font.m_hObject) : nullptr;
+        CSelectObject font(hDC, m_font.m_hObject);
         CString measure = L"M";
         for (int i = 1; i < nLines; ++i)
             measure += L"\nM";
@@ -121,9 +122,6 @@ void CProgressWnd::LayoutControls(int nLines, int nWidth)
         SIZE extent{};
         ::GetTextExtentPoint32W(hDC, label, label.GetLength(), &extent);
         cancel = CSize(extent.cx + 4 * edgeX, extent.cy + 3 * edgeY);
-        if (oldFont)
-            ::SelectObject(hDC, oldFont);
-        ::ReleaseDC(m_hWnd, hDC);
     }
     const CRect button(text.right - cancel.cx, text.bottom + kMargin, text.right, text.bottom + kMargin + cancel.cy);
     const CRect bar(text.left, button.top + edgeY, button.left - kMargin, button.bottom - edgeY);

@@ -1,6 +1,7 @@
 #include "core/PPDrawManager.h"
 
 #include "framework/base/Handle.h"
+#include "framework/gdi/Gdi.h"
 
 #include <algorithm>
 
@@ -135,9 +136,9 @@ void CPPDrawManager::DrawLine(HDC hdc, int x1, int y1, int x2, int y2, COLORREF 
     CGdiHandle pen(::CreatePen(GdiPenStyle(penStyle), width, colour));
     if (!pen)
         return;
-    const HGDIOBJ old = ::SelectObject(hdc, pen.Get());
+    const CSelectObject selection(hdc, pen.Get());
     // The gaps of dashed and dotted lines show what lies below.
-    const int oldMode = ::SetBkMode(hdc, TRANSPARENT);
+    const CBkModeScope mode(hdc, TRANSPARENT);
     ::MoveToEx(hdc, x1, y1, nullptr);
     ::LineTo(hdc, x2, y2);
     if (penStyle == PenDouble)
@@ -148,8 +149,6 @@ void CPPDrawManager::DrawLine(HDC hdc, int x1, int y1, int x2, int y2, COLORREF 
         ::MoveToEx(hdc, x1 + offsetX, y1 + offsetY, nullptr);
         ::LineTo(hdc, x2 + offsetX, y2 + offsetY);
     }
-    ::SetBkMode(hdc, oldMode);
-    ::SelectObject(hdc, old);
 }
 
 void CPPDrawManager::DrawFrame(HDC hdc, LPCRECT rect, COLORREF light, COLORREF dark, int penStyle, int width)
@@ -167,23 +166,21 @@ void CPPDrawManager::DrawFrame(HDC hdc, int left, int top, int right, int bottom
     CGdiHandle darkPen(light == dark ? nullptr : ::CreatePen(GdiPenStyle(penStyle), width, dark));
     if (!lightPen || (light != dark && !darkPen))
         return;
-    const HGDIOBJ old = ::SelectObject(hdc, lightPen.Get());
-    const int oldMode = ::SetBkMode(hdc, TRANSPARENT);
+    CSelectObject selection(hdc);
+    const CBkModeScope mode(hdc, TRANSPARENT);
     const int runs = penStyle == PenDouble ? 2 : 1;
     int inset = width / 2;
     for (int run = 0; run < runs; ++run, inset += 2 * width)
     {
         const int l = left + inset, t = top + inset, r = right - inset, b = bottom - inset;
-        ::SelectObject(hdc, lightPen.Get());
+        selection.Select(lightPen.Get());
         const POINT upper[3] = {{l, b}, {l, t}, {r, t}};
         ::Polyline(hdc, upper, 3);
         if (darkPen)
-            ::SelectObject(hdc, darkPen.Get());
+            selection.Select(darkPen.Get());
         const POINT lower[3] = {{r, t}, {r, b}, {l, b}};
         ::Polyline(hdc, lower, 3);
     }
-    ::SetBkMode(hdc, oldMode);
-    ::SelectObject(hdc, old);
 }
 
 uint32_t CPPDrawManager::DarkenColor(uint32_t colour, double factor)

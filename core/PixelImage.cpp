@@ -106,11 +106,11 @@ void CPixelImage::Reset()
     m_width = m_height = 0;
 }
 
-CBitmapDC::CBitmapDC(HBITMAP bitmap)
+CBitmapDC::CBitmapDC(HBITMAP bitmap, HDC reference)
 {
     if (!bitmap)
         return;
-    m_dc = ::CreateCompatibleDC(nullptr);
+    m_dc = ::CreateCompatibleDC(reference);
     if (m_dc)
         m_old = ::SelectObject(m_dc, bitmap);
 }

@@ -44,11 +44,12 @@ private:
     int m_height = 0;
 };
 
-// A memory DC compatible with the screen holding a bitmap the caller owns, for a scope.
+// A memory DC compatible with the reference DC (the screen's when null) holding a bitmap the
+// caller owns, for a scope. A null bitmap gives no DC.
 class CBitmapDC
 {
 public:
-    explicit CBitmapDC(HBITMAP bitmap);
+    explicit CBitmapDC(HBITMAP bitmap, HDC reference = nullptr);
     ~CBitmapDC();
     CBitmapDC(const CBitmapDC&) = delete;
     CBitmapDC& operator=(const CBitmapDC&) = delete;

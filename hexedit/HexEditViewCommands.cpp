@@ -10,6 +10,7 @@
 #include "editor/view/ViewCommon.h"
 #include "framework/base/Exception.h"
 #include "framework/base/Handle.h"
+#include "framework/ole/Clipboard.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/CmdUI.h"
 #include "hexedit/BinaryBuffer.h"
@@ -24,45 +25,9 @@
 #include <ctime>
 #include <new>
 
-namespace
-{
-// The clipboard, open for as long as the object lives.
-class CClipboardOpen
-{
-public:
-    explicit CClipboardOpen(HWND owner) : m_open(::OpenClipboard(owner) != FALSE) {}
-    ~CClipboardOpen()
-    {
-        if (m_open)
-            ::CloseClipboard();
-    }
-    CClipboardOpen(const CClipboardOpen&) = delete;
-    CClipboardOpen& operator=(const CClipboardOpen&) = delete;
-    bool IsOpen() const { return m_open; }
-
-private:
-    bool m_open;
-};
-
-// A movable block holding the bytes, plus `zeros` terminating zero bytes; none when memory is
-// short.
-CGlobalHandle MakeClipboardBlock(const BYTE* bytes, SIZE_T count, SIZE_T zeros)
-{
-    CGlobalHandle block(::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, count + zeros));
-    if (!block)
-        return block;
-    CGlobalLock lock(block.Get());
-    if (!lock.Get())
-        return CGlobalHandle();
-    if (count)
-        std::memcpy(lock.Get(), bytes, count);
-    return block;
-}
-}
-
 UINT BinaryClipboardFormat()
 {
-    static const UINT format = ::RegisterClipboardFormatW(L"BinaryData");
+    static const UINT format = CClipboard::RegisterFormat(L"BinaryData");
     return format;
 }
 
@@ -208,18 +173,15 @@ BOOL CHexEditView::ReadSelection(UINT& start, std::vector<BYTE>& bytes)
 
 void CHexEditView::PutTextOnClipboard(const std::string& text)
 {
-    CGlobalHandle block = MakeClipboardBlock(reinterpret_cast<const BYTE*>(text.data()), text.size(), 1);
+    CGlobalHandle block = CClipboard::MakeBlock(text.data(), text.size(), 1);
     if (!block)
     {
         AfxMessageBox(IDS_HEX_COPY_TOO_LARGE, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    CClipboardOpen clipboard(m_hWnd);
-    if (!clipboard.IsOpen())
-        return;
-    ::EmptyClipboard();
-    if (::SetClipboardData(CF_TEXT, block.Get()))
-        block.Release();
+    CClipboard clipboard(m_hWnd);
+    if (clipboard.Empty())
+        static_cast<void>(clipboard.Put(CF_TEXT, block));
 }
 
 void CHexEditView::OnEditCopy()
@@ -235,21 +197,19 @@ BOOL CHexEditView::CopySelection()
         return FALSE;
     // Text readers stop at a zero, so the text block ends with one; the binary block holds
     // exactly the selected bytes.
-    CGlobalHandle text = MakeClipboardBlock(bytes.data(), bytes.size(), 1);
-    CGlobalHandle binary = MakeClipboardBlock(bytes.data(), bytes.size(), 0);
+    CGlobalHandle text = CClipboard::MakeBlock(bytes.data(), bytes.size(), 1);
+    CGlobalHandle binary = CClipboard::MakeBlock(bytes.data(), bytes.size(), 0);
     if (!text || !binary)
     {
         AfxMessageBox(IDS_HEX_COPY_TOO_LARGE, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    CClipboardOpen clipboard(m_hWnd);
+    CClipboard clipboard(m_hWnd);
     if (!clipboard.IsOpen())
         return FALSE;
-    ::EmptyClipboard();
-    if (::SetClipboardData(CF_TEXT, text.Get()))
-        text.Release();
-    if (::SetClipboardData(BinaryClipboardFormat(), binary.Get()))
-        binary.Release();
+    static_cast<void>(clipboard.Empty());
+    static_cast<void>(clipboard.Put(CF_TEXT, text));
+    static_cast<void>(clipboard.Put(BinaryClipboardFormat(), binary));
     return TRUE;
 }
 
@@ -275,35 +235,31 @@ void CHexEditView::OnEditPaste()
         return;
     std::vector<BYTE> bytes;
     {
-        CClipboardOpen clipboard(m_hWnd);
+        const CClipboard clipboard(m_hWnd);
         if (!clipboard.IsOpen())
             return;
         const UINT formats[] = {BinaryClipboardFormat(), CF_TEXT, CF_UNICODETEXT};
         for (UINT format : formats)
         {
-            HANDLE data = ::GetClipboardData(format);
-            if (!data)
-                continue;
-            CGlobalLock lock(data);
-            const auto* p = static_cast<const BYTE*>(lock.Get());
-            if (!p)
-                continue;
-            SIZE_T size = ::GlobalSize(data);
-            // A text block may be larger than its text: only the text and its zero count.
-            if (format == CF_TEXT)
-                size = std::min(size, ::strnlen(reinterpret_cast<const char*>(p), size) + 1);
-            else if (format == CF_UNICODETEXT)
-                size = std::min(size, (::wcsnlen(reinterpret_cast<const wchar_t*>(p), size / sizeof(wchar_t)) + 1) *
-                                          sizeof(wchar_t));
             try
             {
-                bytes.assign(p, p + size);
+                if (!clipboard.GetBytes(format, bytes))
+                    continue;
             }
             catch (const std::bad_alloc&)
             {
                 AfxMessageBox(IDS_HEX_COPY_TOO_LARGE, MB_OK | MB_ICONEXCLAMATION);
                 return;
             }
+            // A text block may be larger than its text: only the text and its zero count.
+            const auto* p = bytes.data();
+            size_t size = bytes.size();
+            if (format == CF_TEXT)
+                size = std::min(size, ::strnlen(reinterpret_cast<const char*>(p), size) + 1);
+            else if (format == CF_UNICODETEXT)
+                size = std::min(size, (::wcsnlen(reinterpret_cast<const wchar_t*>(p), size / sizeof(wchar_t)) + 1) *
+                                          sizeof(wchar_t));
+            bytes.resize(size);
             break;
         }
     }
@@ -369,8 +325,7 @@ void CHexEditView::OnUpdateEditDelete(CCmdUI* pCmdUI)
 
 void CHexEditView::OnUpdateEditPaste(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(IsWritable() &&
-                   (::IsClipboardFormatAvailable(CF_TEXT) || ::IsClipboardFormatAvailable(BinaryClipboardFormat())));
+    pCmdUI->Enable(IsWritable() && (CClipboard::Offers(CF_TEXT) || CClipboard::Offers(BinaryClipboardFormat())));
 }
 
 void CHexEditView::OnUpdateSelectAll(CCmdUI* pCmdUI)

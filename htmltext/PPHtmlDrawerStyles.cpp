@@ -2,6 +2,7 @@
 // the attributes of fonts, tables and pictures, and the stack of saved styles.
 #include "htmltext/PPHtmlDrawer.h"
 
+#include "framework/gdi/Gdi.h"
 #include "htmltext/HtmlValues.h"
 #include "htmltext/HtmlVocabulary.h"
 
@@ -13,29 +14,6 @@ using HtmlValues::Saturate;
 namespace
 {
 constexpr long long kValueLimit = 1LL << 30;
-
-// The device whose font and resolution a length is measured with: the pass's, or the screen.
-class CUnitDevice
-{
-public:
-    explicit CUnitDevice(HDC hdc) : m_hdc(hdc)
-    {
-        if (!m_hdc)
-            m_hdc = m_screen = ::GetDC(nullptr);
-    }
-    ~CUnitDevice()
-    {
-        if (m_screen)
-            ::ReleaseDC(nullptr, m_screen);
-    }
-    CUnitDevice(const CUnitDevice&) = delete;
-    CUnitDevice& operator=(const CUnitDevice&) = delete;
-    HDC Get() const { return m_hdc; }
-
-private:
-    HDC m_hdc;
-    HDC m_screen = nullptr;
-};
 
 // value x numerator / 100, rounded, saturated.
 int PercentOf(long long value, long long percent)
@@ -85,29 +63,34 @@ int CPPHtmlDrawer::GetLengthUnit(std::wstring_view text, int defaultValue, bool 
         if (unit == L"ex" || unit == L"em" || unit == L"in" || unit == L"cm" || unit == L"mm" || unit == L"pt" ||
             unit == L"pc")
         {
-            CUnitDevice device(m_hDC);
+            // Measured with the pass's device, or the screen's.
+            auto pixelsOn = [&](HDC device) -> long long {
+                if (unit == L"ex" || unit == L"em")
+                {
+                    // The height of the font selected at that moment; "x" stands as high as it.
+                    TEXTMETRICW metrics = m_tm;
+                    if (!m_hDC)
+                        ::GetTextMetricsW(device, &metrics);
+                    return number * metrics.tmHeight;
+                }
+                const long long dpi = ::GetDeviceCaps(device, LOGPIXELSY);
+                if (unit == L"in")
+                    return number * dpi;
+                if (unit == L"cm")
+                    return static_cast<long long>(number * dpi / 2.54);
+                if (unit == L"mm")
+                    return static_cast<long long>(number * dpi / 25.4);
+                if (unit == L"pt")
+                    return number * dpi / 72;
+                return number * dpi / 6;
+            };
             long long pixels = 0;
-            if (unit == L"ex" || unit == L"em")
-            {
-                // The height of the font selected at that moment; "x" stands as high as it.
-                TEXTMETRICW metrics = m_tm;
-                if (!m_hDC)
-                    ::GetTextMetricsW(device.Get(), &metrics);
-                pixels = number * metrics.tmHeight;
-            }
+            if (m_hDC)
+                pixels = pixelsOn(m_hDC);
             else
             {
-                const long long dpi = ::GetDeviceCaps(device.Get(), LOGPIXELSY);
-                if (unit == L"in")
-                    pixels = number * dpi;
-                else if (unit == L"cm")
-                    pixels = static_cast<long long>(number * dpi / 2.54);
-                else if (unit == L"mm")
-                    pixels = static_cast<long long>(number * dpi / 25.4);
-                else if (unit == L"pt")
-                    pixels = number * dpi / 72;
-                else
-                    pixels = number * dpi / 6;
+                const CClientDCHandle screen(nullptr);
+                pixels = pixelsOn(screen.Get());
             }
             return Saturate(pixels, -kValueLimit, kValueLimit);
         }

@@ -194,10 +194,9 @@ INT_PTR CPPMessageBoxTemplate::HandleMessage(UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_PAINT:
     {
-        PAINTSTRUCT paint;
-        HDC hdc = ::BeginPaint(m_hwnd, &paint);
+        const CPaintDCHandle painting(m_hwnd);
+        HDC hdc = painting.Get();
         Paint(hdc);
-        ::EndPaint(m_hwnd, &paint);
         return 1;
     }
     case WM_ERASEBKGND:
@@ -719,10 +718,9 @@ void CPPMessageBoxTemplate::Paint(HDC hdc)
         inner.DeflateRect(m_margin, m_margin, m_margin, bottomMargin ? m_margin : 0);
         if (inner.IsRectEmpty())
             return;
-        const int saved = ::SaveDC(drawDC.Get());
+        const CSaveDC saved(drawDC.Get());
         ::IntersectClipRect(drawDC.Get(), area.left, area.top, area.right, area.bottom);
         drawer.DrawPreparedOutput(drawDC.Get(), &inner);
-        ::RestoreDC(drawDC.Get(), saved);
     };
     if (m_headerHeight > 0 && !m_headerText.IsEmpty())
         drawText(m_headerDrawer, CRect(0, 0, picture.right, m_headerHeight), true);

@@ -2,6 +2,8 @@
 // painting are PPToolTipPaint.cpp; the placement PPToolTipPlacement.cpp.
 #include "htmltext/PPToolTip.h"
 
+#include "framework/gdi/Gdi.h"
+
 #include <windowsx.h>
 
 #include <algorithm>
@@ -634,11 +636,10 @@ LRESULT CPPToolTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         {
         case WM_PAINT:
         {
-            PAINTSTRUCT paint;
-            HDC hdc = ::BeginPaint(m_hWnd, &paint);
+            const CPaintDCHandle painting(m_hWnd);
+            HDC hdc = painting.Get();
             m_displayed = m_pending;
             Paint(hdc, m_transparency);
-            ::EndPaint(m_hWnd, &paint);
             return 0;
         }
         case WM_ERASEBKGND:

@@ -2,6 +2,7 @@
 // the background, the border, the shadow and the transparency over the screen's pixels).
 #include "htmltext/PPToolTip.h"
 
+#include "core/PixelImage.h"
 #include "framework/gdi/Gdi.h"
 
 #include <algorithm>
@@ -19,32 +20,6 @@ enum SizeIndex
     PointerWidth = 4,
     PointerHeight = 5,
     PointerOffset = 6,
-};
-
-// A memory DC with a bitmap selected for a scope.
-class CBitmapSelection
-{
-public:
-    CBitmapSelection(HDC reference, HGDIOBJ bitmap) : m_dc(::CreateCompatibleDC(reference))
-    {
-        if (m_dc)
-            m_old = ::SelectObject(m_dc, bitmap);
-    }
-    ~CBitmapSelection()
-    {
-        if (m_dc)
-        {
-            ::SelectObject(m_dc, m_old);
-            ::DeleteDC(m_dc);
-        }
-    }
-    CBitmapSelection(const CBitmapSelection&) = delete;
-    CBitmapSelection& operator=(const CBitmapSelection&) = delete;
-    HDC Get() const { return m_dc; }
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_old = nullptr;
 };
 
 HRGN CopyRegion(HGDIOBJ region)
@@ -148,7 +123,7 @@ void CPPToolTip::LayOut()
     {
         CClientDCHandle screen(nullptr);
         m_background.Reset(::CreateCompatibleBitmap(screen.Get(), windowSize.cx, windowSize.cy));
-        CBitmapSelection dc(screen.Get(), m_background.Get());
+        CBitmapDC dc(static_cast<HBITMAP>(m_background.Get()), screen.Get());
         CPPDrawManager* draw = m_drawer.GetDrawManager();
         draw->FillWithEffect(dc.Get(), info.effect, &place, info.colourBegin, info.colourMid, info.colourEnd,
                              info.granularity, 5);
@@ -189,7 +164,7 @@ void CPPToolTip::LayOut()
     {
         CClientDCHandle screen(nullptr);
         m_underneath.Reset(::CreateCompatibleBitmap(screen.Get(), window.Width(), window.Height()));
-        CBitmapSelection dc(screen.Get(), m_underneath.Get());
+        CBitmapDC dc(static_cast<HBITMAP>(m_underneath.Get()), screen.Get());
         ::BitBlt(dc.Get(), 0, 0, window.Width(), window.Height(), screen.Get(), window.left, window.top, SRCCOPY);
     }
     ::SetWindowPos(m_hWnd, HWND_TOPMOST, window.left, window.top, window.Width(), window.Height(),
@@ -223,23 +198,23 @@ void CPPToolTip::Paint(HDC target, int transparency)
 
     // The tip itself: background, text and border.
     CGdiHandle workBitmap(::CreateCompatibleBitmap(target, size.cx, size.cy));
-    CBitmapSelection work(target, workBitmap.Get());
-    CBitmapSelection background(target, m_background.Get());
+    CBitmapDC work(static_cast<HBITMAP>(workBitmap.Get()), target);
+    CBitmapDC background(static_cast<HBITMAP>(m_background.Get()), target);
     ::BitBlt(work.Get(), 0, 0, size.cx, size.cy, background.Get(), 0, 0, SRCCOPY);
     m_drawer.DrawPreparedOutput(work.Get(), &m_textRect);
     OnDrawBorder(work.Get(), static_cast<HRGN>(m_balloonRegion.Get()));
 
     // Over what the screen showed there, the shadow and then the tip at its opacity.
     CGdiHandle compositeBitmap(::CreateCompatibleBitmap(target, whole.Width(), whole.Height()));
-    CBitmapSelection composite(target, compositeBitmap.Get());
-    CBitmapSelection underneath(target, m_underneath.Get());
+    CBitmapDC composite(static_cast<HBITMAP>(compositeBitmap.Get()), target);
+    CBitmapDC underneath(static_cast<HBITMAP>(m_underneath.Get()), target);
     ::BitBlt(composite.Get(), 0, 0, whole.Width(), whole.Height(), underneath.Get(), 0, 0, SRCCOPY);
     CPPDrawManager* draw = m_drawer.GetDrawManager();
     if (m_shadowDx != 0 || m_shadowDy != 0)
     {
         CGdiHandle maskBitmap(::CreateCompatibleBitmap(target, size.cx, size.cy));
         {
-            CBitmapSelection mask(target, maskBitmap.Get());
+            CBitmapDC mask(static_cast<HBITMAP>(maskBitmap.Get()), target);
             const CRect all(0, 0, size.cx, size.cy);
             ::FillRect(mask.Get(), &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
             const int e = (255 * (100 - m_shadowDarkness) + 50) / 100;
@@ -250,9 +225,10 @@ void CPPToolTip::Paint(HDC target, int transparency)
         draw->DrawShadow(composite.Get(), m_shadowDx, m_shadowDy, size.cx, size.cy,
                          static_cast<HBITMAP>(maskBitmap.Get()), m_shadowBlurred, m_blurX, m_blurY);
     }
-    const int saved = ::SaveDC(composite.Get());
-    ::SelectClipRgn(composite.Get(), static_cast<HRGN>(m_balloonRegion.Get()));
-    draw->BlendBlt(composite.Get(), 0, 0, size.cx, size.cy, work.Get(), 0, 0, 100 - transparency);
-    ::RestoreDC(composite.Get(), saved);
+    {
+        const CSaveDC saved(composite.Get());
+        ::SelectClipRgn(composite.Get(), static_cast<HRGN>(m_balloonRegion.Get()));
+        draw->BlendBlt(composite.Get(), 0, 0, size.cx, size.cy, work.Get(), 0, 0, 100 - transparency);
+    }
     ::BitBlt(target, 0, 0, whole.Width(), whole.Height(), composite.Get(), 0, 0, SRCCOPY);
 }

@@ -2,6 +2,7 @@
 
 #include "framework/base/AfxBase.h"
 #include "framework/base/Handle.h"
+#include "framework/gdi/Gdi.h"
 
 #include <shellapi.h>
 
@@ -79,11 +80,8 @@ CTrayIconPosition::CTrayIconPosition()
 {
     findTrayWindow = [] { return ::FindWindowW(L"Shell_TrayWnd", nullptr); };
     readScreenPixel = [](int x, int y) {
-        HDC screen = ::GetDC(nullptr);
-        const COLORREF colour = screen ? ::GetPixel(screen, x, y) : CLR_INVALID;
-        if (screen)
-            ::ReleaseDC(nullptr, screen);
-        return colour;
+        const CClientDCHandle screen(nullptr);
+        return screen.Get() ? ::GetPixel(screen.Get(), x, y) : CLR_INVALID;
     };
     clock = [] { return std::time(nullptr); };
     notifyIcon = [](DWORD message, NOTIFYICONDATAW& data) { return ::Shell_NotifyIconW(message, &data); };

@@ -183,10 +183,9 @@ LRESULT CXHTMLStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     {
     case WM_PAINT:
     {
-        PAINTSTRUCT paint;
-        HDC hdc = ::BeginPaint(m_hWnd, &paint);
+        const CPaintDCHandle painting(m_hWnd);
+        HDC hdc = painting.Get();
         Render(hdc);
-        ::EndPaint(m_hWnd, &paint);
         return 0;
     }
     case WM_PRINTCLIENT:
@@ -261,28 +260,30 @@ void CXHTMLStatic::Render(HDC hdc)
             base = ::GetStockObject(SYSTEM_FONT);
         ::GetObjectW(base, sizeof(m_baseFont), &m_baseFont);
         m_font = m_baseFont;
-        const int saved = ::SaveDC(dc);
-        SelectPieceFont(dc);
-        ::GetTextMetricsW(dc, &m_baseMetrics);
-
-        CRect rect = client;
-        m_lineTop = rect.top;
-        int x = 0;
-        // Each step takes one tag of the table, or one piece of text up to the next "<".
-        while (!text.empty())
         {
-            bool unterminated = false;
-            if (text[0] == L'<' && ReadTag(dc, text, rect, x, unterminated))
-                continue;
-            size_t end = 1;
-            if (unterminated)
-                end = text.size(); // a tag without its ">": the rest is plain text
-            else if (text[0] != L'<')
-                end = std::min(text.find(L'<'), text.size());
-            DrawPiece(dc, text.substr(0, end), rect, x);
-            text.erase(0, end);
+            // The piece fonts leave the DC before the last of them is deleted.
+            const CSaveDC saved(dc);
+            SelectPieceFont(dc);
+            ::GetTextMetricsW(dc, &m_baseMetrics);
+
+            CRect rect = client;
+            m_lineTop = rect.top;
+            int x = 0;
+            // Each step takes one tag of the table, or one piece of text up to the next "<".
+            while (!text.empty())
+            {
+                bool unterminated = false;
+                if (text[0] == L'<' && ReadTag(dc, text, rect, x, unterminated))
+                    continue;
+                size_t end = 1;
+                if (unterminated)
+                    end = text.size(); // a tag without its ">": the rest is plain text
+                else if (text[0] != L'<')
+                    end = std::min(text.find(L'<'), text.size());
+                DrawPiece(dc, text.substr(0, end), rect, x);
+                text.erase(0, end);
+            }
         }
-        ::RestoreDC(dc, saved);
         m_pieceFont.Reset();
     }
     ::BitBlt(hdc, 0, 0, client.Width(), client.Height(), m_pictureDC, 0, 0, SRCCOPY);

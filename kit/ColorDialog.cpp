@@ -66,8 +66,8 @@ void CXTColorPreview::SetColors(COLORREF clrNew, COLORREF clrCurrent)
 
 void CXTColorPreview::OnPaint()
 {
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(m_hWnd, &ps);
+    const CPaintDCHandle painting(m_hWnd);
+    HDC dc = painting.Get();
     CRect rc;
     GetClientRect(&rc);
     CRect top = rc, bottom = rc;
@@ -75,7 +75,6 @@ void CXTColorPreview::OnPaint()
     XTPFillColor(dc, top, m_clrNew);
     XTPFillColor(dc, bottom, m_clrCurrent);
     ::FrameRect(dc, &rc, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-    ::EndPaint(m_hWnd, &ps);
 }
 
 // --- the standard page
@@ -288,8 +287,8 @@ BOOL CXTColorPageCustom::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CXTColorPageCustom::OnPaint()
 {
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(m_hWnd, &ps);
+    const CPaintDCHandle painting(m_hWnd);
+    HDC dc = painting.Get();
     // Hues from left to right, saturation from the top (full) down (grey), at mid luminance.
     const CRect field = ItemRect(XTP_IDC_COLOR_SPECTRUM);
     const int step = 3;
@@ -319,7 +318,6 @@ void CXTColorPageCustom::OnPaint()
     const int ly = bar.top + (kHslMax - m_nLum) * std::max(1, bar.Height() - 1) / kHslMax;
     CRect mark(bar.left - 1, ly - 1, bar.right + 1, ly + 1);
     ::FillRect(dc, &mark, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-    ::EndPaint(m_hWnd, &ps);
 }
 
 void CXTColorPageCustom::PickAt(CPoint point)

@@ -5,6 +5,7 @@
 #include "kit/res/KitRes.h"
 
 #include "core/LocString.h"
+#include "framework/base/Handle.h"
 #include "framework/gdi/Gdi.h"
 #include "framework/win/WndMsgMap.h"
 
@@ -77,15 +78,15 @@ void CXTColorPicker::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     CRect arrow(rect.right - arrowWidth, rect.top, rect.right, rect.bottom);
     const int cx = arrow.CenterPoint().x;
     const int cy = arrow.CenterPoint().y - 1;
-    HPEN pen = ::CreatePen(PS_SOLID, 1, ::GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
-    HGDIOBJ oldPen = ::SelectObject(dc, pen);
-    for (int i = 0; i < 3; ++i)
     {
-        ::MoveToEx(dc, cx - 2 + i, cy + i, nullptr);
-        ::LineTo(dc, cx + 3 - i, cy + i);
+        const CGdiHandle pen(::CreatePen(PS_SOLID, 1, ::GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT)));
+        CSelectObject penSelection(dc, pen.Get());
+        for (int i = 0; i < 3; ++i)
+        {
+            ::MoveToEx(dc, cx - 2 + i, cy + i, nullptr);
+            ::LineTo(dc, cx + 3 - i, cy + i);
+        }
     }
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(pen);
 
     CRect swatch(rect.left, rect.top, arrow.left - 3, rect.bottom);
     if (swatch.Width() > 0)

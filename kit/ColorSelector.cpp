@@ -132,8 +132,8 @@ BOOL CXTColorSelectorCtrl::OnEraseBkgnd(CDC*)
 
 void CXTColorSelectorCtrl::OnPaint()
 {
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(m_hWnd, &ps);
+    const CPaintDCHandle painting(m_hWnd);
+    HDC dc = painting.Get();
     CRect client;
     GetClientRect(&client);
     ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_MENU));
@@ -158,7 +158,6 @@ void CXTColorSelectorCtrl::OnPaint()
             ::DrawFocusRect(dc, &dots);
         }
     }
-    ::EndPaint(m_hWnd, &ps);
 }
 
 void CXTColorSelectorCtrl::Move(int nIndex)

@@ -382,8 +382,8 @@ void CXTPDockingPaneTabbedContainer::OnSize(UINT, int, int)
 
 void CXTPDockingPaneTabbedContainer::OnPaint()
 {
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(m_hWnd, &ps);
+    const CPaintDCHandle painting(m_hWnd);
+    HDC dc = painting.Get();
     CRect client;
     GetClientRect(&client);
     // What no pane window covers: an empty pane, the line under the caption.
@@ -392,7 +392,6 @@ void CXTPDockingPaneTabbedContainer::OnPaint()
         DrawCaption(dc);
     if (HasTabs())
         DrawTabs(dc);
-    ::EndPaint(m_hWnd, &ps);
 }
 
 void CXTPDockingPaneTabbedContainer::DrawCaption(HDC dc)

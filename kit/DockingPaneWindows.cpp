@@ -124,8 +124,8 @@ BOOL CXTPDockingPaneAutoHidePanel::OnEraseBkgnd(CDC*)
 
 void CXTPDockingPaneAutoHidePanel::OnPaint()
 {
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(m_hWnd, &ps);
+    const CPaintDCHandle painting(m_hWnd);
+    HDC dc = painting.Get();
     CRect client;
     GetClientRect(&client);
     ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
@@ -175,7 +175,6 @@ void CXTPDockingPaneAutoHidePanel::OnPaint()
     case xtpPaneDockTop: XTPDrawLine(dc, client.left, client.bottom - 1, client.right, client.bottom - 1, shadow); break;
     case xtpPaneDockBottom: XTPDrawLine(dc, client.left, client.top, client.right, client.top, shadow); break;
     }
-    ::EndPaint(m_hWnd, &ps);
 }
 
 void CXTPDockingPaneAutoHidePanel::OnLButtonDown(UINT, CPoint point)

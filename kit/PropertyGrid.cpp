@@ -433,7 +433,7 @@ void CXTPPropertyGrid::OnPaint()
     dc.FillSolidRect(&client, ::GetSysColor(COLOR_WINDOW));
     dc.SetBkMode(TRANSPARENT);
     const BOOL focused = ::GetFocus() == m_hWnd;
-    CFont* oldFont = dc.SelectObject(&m_font);
+    CSelectObject font(dc, m_font);
     const COLORREF gridLine = ::GetSysColor(COLOR_BTNFACE);
     const int middle = client.Width() / 2;
     const int pad = m_nRowHeight / 4;
@@ -446,13 +446,13 @@ void CXTPPropertyGrid::OnPaint()
         if (item->IsCategory())
         {
             dc.FillSolidRect(&row, gridLine);
-            dc.SelectObject(&m_boldFont);
+            font.Select(m_boldFont);
             dc.SetTextColor(::GetSysColor(COLOR_BTNTEXT));
             CRect text = row;
             text.left += pad;
             dc.DrawText(CString(item->IsExpanded() ? L"\x2212 " : L"+ ") + item->GetCaption(), &text,
                         DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-            dc.SelectObject(&m_font);
+            font.Select(m_font);
             continue;
         }
         CRect caption(row.left, row.top, middle, row.bottom);
@@ -475,14 +475,12 @@ void CXTPPropertyGrid::OnPaint()
             dc.DrawFrameControl(&button, DFC_SCROLL, DFCS_SCROLLDOWN);
         }
         CPen pen(PS_SOLID, 1, gridLine);
-        CPen* oldPen = dc.SelectObject(&pen);
+        CSelectObject penSelection(dc, pen);
         dc.MoveTo(row.left, row.bottom - 1);
         dc.LineTo(row.right, row.bottom - 1);
         dc.MoveTo(middle, row.top);
         dc.LineTo(middle, row.bottom);
-        dc.SelectObject(oldPen);
     }
-    dc.SelectObject(oldFont);
 }
 
 void CXTPPropertyGrid::OnLButtonDown(UINT nFlags, CPoint point)

@@ -128,7 +128,7 @@ void CXTPTabClientWnd::DrawStrip(CDC* pDC, int nGroup)
     const CRect& strip = group.rcStrip;
     XTPFillSysColor(dc, strip, COLOR_BTNFACE);
     // Tabs scrolled out of the strip are not drawn over its neighbours.
-    const int saved = ::SaveDC(dc);
+    const CSaveDC saved(dc);
     ::IntersectClipRect(dc, strip.left, strip.top, strip.right, strip.bottom);
     const HWND active = GetActiveChild();
     const int activeGroup = FindGroup(active);
@@ -187,5 +187,4 @@ void CXTPTabClientWnd::DrawStrip(CDC* pDC, int nGroup)
         ::DrawTextW(dc, item.m_strCaption, item.m_strCaption.GetLength(), &text,
                     DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
-    ::RestoreDC(dc, saved);
 }

@@ -792,10 +792,9 @@ LRESULT CXTPTabClientWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE; // WM_PAINT fills everything the documents leave
     case WM_PAINT:
     {
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(m_hWnd, &ps);
+        const CPaintDCHandle painting(m_hWnd);
+        HDC dc = painting.Get();
         Paint(CDC::FromHandle(dc));
-        ::EndPaint(m_hWnd, &ps);
         return 0;
     }
     case WM_PRINTCLIENT:

@@ -1,6 +1,7 @@
 #include "options/FontSample.h"
 
 #include "framework/dialogs/CommonDialogs.h"
+#include "framework/gdi/Gdi.h"
 #include "framework/win/Wnd.h"
 
 namespace
@@ -38,10 +39,8 @@ void CFontSample::Show(CWnd* label)
 {
     if (!label || !label->m_hWnd)
         return;
-    HDC dc = ::GetDC(label->m_hWnd);
-    const int dpiY = dc ? ::GetDeviceCaps(dc, LOGPIXELSY) : 96;
-    if (dc)
-        ::ReleaseDC(label->m_hWnd, dc);
+    const CClientDCHandle dc(label->m_hWnd);
+    const int dpiY = dc.Get() ? ::GetDeviceCaps(dc.Get(), LOGPIXELSY) : 96;
     // The label lets go of the old font before it is deleted.
     CFont font;
     font.CreateFontIndirect(&m_font);

@@ -7,7 +7,7 @@
 #include "core/SettingsCatalogue.h"
 #include "editor/view/EditUndoGroup.h"
 #include "editor/view/CrystalEditView.h"
-#include "framework/ole/Ole.h"
+#include "framework/ole/Clipboard.h"
 #include "framework/win/WndMsgMap.h"
 #include "panes/PanesHost.h"
 #include "panes/PanesSettings.h"

@@ -273,8 +273,8 @@ void CCrystalPageLayout::DrawPreview(CDC& dc, const CRect& r)
                              {sheet.left, sheet.top + fold}};
     CBrush paper(::GetSysColor(COLOR_WINDOW));
     CPen black(PS_SOLID, 1, RGB(0, 0, 0));
-    HGDIOBJ oldBrush = ::SelectObject(dc, paper.m_hObject);
-    HGDIOBJ oldPen = ::SelectObject(dc, black.m_hObject);
+    const CSelectObject brush(dc, paper);
+    CSelectObject pen(dc, black);
     ::Polygon(dc, outline, 5);
     ::MoveToEx(dc, sheet.left, sheet.top + fold, nullptr);
     ::LineTo(dc, sheet.left + fold, sheet.top + fold);
@@ -284,7 +284,7 @@ void CCrystalPageLayout::DrawPreview(CDC& dc, const CRect& r)
     if (text.Width() > 0 && text.Height() > 0)
     {
         CPen grey(PS_SOLID, 1, ActiveCaptionColour());
-        ::SelectObject(dc, grey.m_hObject);
+        pen.Select(grey);
         const int indent = sheet.Width() / 10;
         const int lastEnd = text.left + sheet.Width() / 3;
         int line = 0;
@@ -303,10 +303,8 @@ void CCrystalPageLayout::DrawPreview(CDC& dc, const CRect& r)
                 ::LineTo(dc, right, y);
             }
         }
-        ::SelectObject(dc, black.m_hObject);
+        pen.Select(black); // before the grey pen goes
     }
-    ::SelectObject(dc, oldPen);
-    ::SelectObject(dc, oldBrush);
 }
 
 // --- Content

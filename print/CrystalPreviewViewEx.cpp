@@ -1,6 +1,7 @@
 #include "print/CrystalPreviewViewEx.h"
 
 #include "core/LangPack.h"
+#include "framework/gdi/Gdi.h"
 #include "framework/res/FrameworkPrintRes.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/CmdUI.h"
@@ -88,11 +89,9 @@ int CCrystalPreviewViewEx::OnCreate(LPCREATESTRUCT lpcs)
     if (CPreviewView::OnCreate(lpcs) == -1)
         return -1;
     // Pages are placed with the screen's pixels per inch as they were when the view was made.
-    if (HDC screen = ::GetDC(nullptr))
-    {
-        m_screenPpi = CSize(::GetDeviceCaps(screen, LOGPIXELSX), ::GetDeviceCaps(screen, LOGPIXELSY));
-        ::ReleaseDC(nullptr, screen);
-    }
+    const CClientDCHandle screen(nullptr);
+    if (screen.Get())
+        m_screenPpi = CSize(::GetDeviceCaps(screen.Get(), LOGPIXELSX), ::GetDeviceCaps(screen.Get(), LOGPIXELSY));
     m_strPageDesc.LoadString(AFX_IDS_PREVIEWPAGEDESC);
     return 0;
 }

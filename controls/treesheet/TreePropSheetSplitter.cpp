@@ -1,5 +1,7 @@
 #include "controls/treesheet/TreePropSheetSplitter.h"
 
+#include "framework/base/Handle.h"
+#include "framework/gdi/Gdi.h"
 #include "framework/win/WndMsgMap.h"
 
 #include <algorithm>
@@ -332,19 +334,16 @@ void CTreePropSheetSplitter::DrawTrackingLine()
         line.SetRect(from, 0, from + m_nBarWidth, m_nDragLineLength);
     else
         line.SetRect(0, from, m_nDragLineLength, from + m_nBarWidth);
-    HDC dc = ::GetWindowDC(m_hWnd);
+    // The window's whole DC, as GetWindowDC gives it.
+    const CClientDCHandle window(m_hWnd, DCX_WINDOW | DCX_USESTYLE);
+    HDC dc = window.Get();
     if (!dc)
         return;
     static const WORD pattern[8] = {0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA};
-    HBITMAP bitmap = ::CreateBitmap(8, 8, 1, 1, pattern);
-    HBRUSH halftone = ::CreatePatternBrush(bitmap);
-    {
-        CSelectObject select(dc, halftone);
-        ::PatBlt(dc, line.left, line.top, line.Width(), line.Height(), PATINVERT);
-    }
-    ::DeleteObject(halftone);
-    ::DeleteObject(bitmap);
-    ::ReleaseDC(m_hWnd, dc);
+    const CGdiHandle bitmap(::CreateBitmap(8, 8, 1, 1, pattern));
+    const CGdiHandle halftone(::CreatePatternBrush(static_cast<HBITMAP>(bitmap.Get())));
+    const CSelectObject select(dc, halftone.Get());
+    ::PatBlt(dc, line.left, line.top, line.Width(), line.Height(), PATINVERT);
 }
 
 void CTreePropSheetSplitter::OnLButtonDown(UINT, CPoint point)

@@ -4,7 +4,7 @@
 #include "core/LocString.h"
 #include "framework/docview/DocTemplate.h"
 #include "framework/docview/Document.h"
-#include "framework/ole/Ole.h"
+#include "framework/ole/Clipboard.h"
 #include "editor/document/SaveAsDialog.h"
 #include "res/resource.h"
 

@@ -3,6 +3,7 @@
 #include "editor/view/CrystalTextView.h"
 
 #include "editor/buffer/CrystalTextBuffer.h"
+#include "framework/ole/Clipboard.h"
 #include "framework/ole/Ole.h"
 #include "framework/win/CmdUI.h"
 #include "framework/win/WinApp.h"
@@ -11,7 +12,7 @@
 
 BOOL CCrystalTextView::IsClipboardFormatAvailable()
 {
-    return ::IsClipboardFormatAvailable(CF_TEXT);
+    return CClipboard::Offers(CF_TEXT);
 }
 
 BOOL CCrystalTextView::CopyTextToClipboard(const CString& text)

@@ -1,5 +1,6 @@
 #include "framework/dialogs/ResizableLayout.h"
 
+#include "framework/gdi/Gdi.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
 
@@ -140,7 +141,7 @@ void CResizableLayout::EraseBackground(CDC* pDC) const
     CWnd* owner = GetResizableWnd();
     CRect client;
     ::GetClientRect(owner->m_hWnd, &client);
-    int saved = pDC->SaveDC();
+    const CSaveDC saved(pDC->m_hDC);
     for (const LAYOUTINFO& info : m_layout)
     {
         if (info.hWnd && ::IsWindowVisible(info.hWnd))
@@ -149,7 +150,6 @@ void CResizableLayout::EraseBackground(CDC* pDC) const
     HBRUSH brush = reinterpret_cast<HBRUSH>(
         ::SendMessageW(owner->m_hWnd, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(pDC->m_hDC), reinterpret_cast<LPARAM>(owner->m_hWnd)));
     ::FillRect(pDC->m_hDC, &client, brush ? brush : ::GetSysColorBrush(COLOR_BTNFACE));
-    pDC->RestoreDC(saved);
 }
 
 // --- size grip

@@ -28,6 +28,16 @@ T* TempGdi(H h)
     return afx_detail::TempHandleMap<T, H>::Get(
         h, [](T* p, H handle) { p->m_hObject = handle; }, [](T* p) { p->Detach(); });
 }
+
+// What ask answers on pDC's DC, or on the screen's for a null pDC.
+template <typename Ask>
+auto OnDCOrScreen(CDC* pDC, Ask ask)
+{
+    if (pDC)
+        return ask(pDC->m_hDC);
+    const CClientDCHandle screen(nullptr);
+    return ask(screen.Get());
+}
 }
 
 BOOL CGdiObject::Attach(HGDIOBJ h)
@@ -101,10 +111,7 @@ BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC)
     lf.lfCharSet = DEFAULT_CHARSET;
     if (lpszFaceName)
         lstrcpynW(lf.lfFaceName, lpszFaceName, LF_FACESIZE);
-    HDC hDC = pDC ? pDC->m_hDC : ::GetDC(nullptr);
-    int dpi = ::GetDeviceCaps(hDC, LOGPIXELSY);
-    if (!pDC)
-        ::ReleaseDC(nullptr, hDC);
+    const int dpi = OnDCOrScreen(pDC, [](HDC hDC) { return ::GetDeviceCaps(hDC, LOGPIXELSY); });
     lf.lfHeight = -::MulDiv(nPointSize, dpi, 720);
     return CreateFontIndirect(&lf);
 }
@@ -121,11 +128,7 @@ BOOL CBitmap::LoadBitmap(LPCTSTR lpszResourceName)
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
 {
-    HDC hDC = pDC ? pDC->m_hDC : ::GetDC(nullptr);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(hDC, nWidth, nHeight);
-    if (!pDC)
-        ::ReleaseDC(nullptr, hDC);
-    return Attach(bitmap);
+    return Attach(OnDCOrScreen(pDC, [&](HDC hDC) { return ::CreateCompatibleBitmap(hDC, nWidth, nHeight); }));
 }
 
 BOOL CBitmap::CreateDIBSection32(int nWidth, int nHeight, void** ppBits)
@@ -146,13 +149,11 @@ BOOL CBitmap::CreateDIBSection32(int nWidth, int nHeight, void** ppBits)
 
 BOOL CBitmap::CreateDrawingSurface(CDC* pDC, int nWidth, int nHeight)
 {
-    HDC hDC = pDC ? pDC->m_hDC : ::GetDC(nullptr);
     // Asked through the raster caps: the display's depth (BITSPIXEL) is itself a trip to
     // the window server under Wine.
-    const bool trueColourDisplay =
-        ::GetDeviceCaps(hDC, TECHNOLOGY) == DT_RASDISPLAY && !(::GetDeviceCaps(hDC, RASTERCAPS) & RC_PALETTE);
-    if (!pDC)
-        ::ReleaseDC(nullptr, hDC);
+    const bool trueColourDisplay = OnDCOrScreen(pDC, [](HDC hDC) {
+        return ::GetDeviceCaps(hDC, TECHNOLOGY) == DT_RASDISPLAY && !(::GetDeviceCaps(hDC, RASTERCAPS) & RC_PALETTE);
+    });
     if (trueColourDisplay && nWidth > 0 && nHeight > 0)
         return CreateDIBSection32(nWidth, nHeight);
     return CreateCompatibleBitmap(pDC, nWidth, nHeight);
@@ -361,8 +362,8 @@ BOOL AfxReadBitmapPixels(HBITMAP hBitmap, std::vector<uint32_t>& pixels, int& wi
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
     pixels.assign(static_cast<size_t>(width) * height, 0);
-    HDC screen = ::GetDC(nullptr);
-    const int lines = ::GetDIBits(screen, hBitmap, 0, static_cast<UINT>(height), pixels.data(), &bi, DIB_RGB_COLORS);
-    ::ReleaseDC(nullptr, screen);
+    const CClientDCHandle screen(nullptr);
+    const int lines =
+        ::GetDIBits(screen.Get(), hBitmap, 0, static_cast<UINT>(height), pixels.data(), &bi, DIB_RGB_COLORS);
     return lines != 0;
 }

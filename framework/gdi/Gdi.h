@@ -2,8 +2,10 @@
 // in their destructor (Detach hands it back). CDC owns a DC it created (CreateCompatibleDC
 // and friends) and deletes it; CPaintDC, CClientDC and CWindowDC release theirs. FromHandle
 // gives a temporary, non-owning object that lives until the thread's next idle time.
-// CSelectObject selects an object for a scope and restores the previous one; CClientDCHandle
-// holds a window's DC as a plain handle for a scope.
+// The DC scopes: CSelectObject selects an object for a scope and restores the previous one,
+// CDCAttributeScope does the same for a text colour, background mode or text alignment,
+// CSaveDC saves and restores a DC's whole state; CClientDCHandle and CPaintDCHandle hold a
+// window's DC (GetDC, BeginPaint) as a plain handle for a scope.
 // A DC and the objects selected into it belong to the thread that uses them.
 #pragma once
 
@@ -359,10 +361,71 @@ public:
         if (!m_old)
             m_old = previous;
     }
+    // Puts the first object back now; a later Select remembers afresh.
+    void Restore()
+    {
+        if (m_old)
+            ::SelectObject(m_hDC, m_old);
+        m_old = nullptr;
+    }
 
 private:
     HDC m_hDC;
     HGDIOBJ m_old = nullptr;
+};
+
+// Sets one attribute of a DC (text colour, background mode, text alignment) for a scope and
+// puts back the value from before the first change, as CSelectObject does for objects.
+// Failed is the setter's failure value, which also stands for "nothing to put back".
+template <class Value, Value(WINAPI* Set)(HDC, Value), Value Failed>
+class CDCAttributeScope
+{
+public:
+    CDCAttributeScope(HDC hDC, Value value) : m_hDC(hDC) { Select(value); }
+    ~CDCAttributeScope() { Restore(); }
+    CDCAttributeScope(const CDCAttributeScope&) = delete;
+    CDCAttributeScope& operator=(const CDCAttributeScope&) = delete;
+
+    void Select(Value value)
+    {
+        const Value previous = Set(m_hDC, value);
+        if (m_old == Failed)
+            m_old = previous;
+    }
+    // Puts the first value back now; a later Select remembers afresh.
+    void Restore()
+    {
+        if (m_old != Failed)
+            Set(m_hDC, m_old);
+        m_old = Failed;
+    }
+
+private:
+    HDC m_hDC;
+    Value m_old = Failed;
+};
+
+using CTextColorScope = CDCAttributeScope<COLORREF, ::SetTextColor, CLR_INVALID>;
+using CBkModeScope = CDCAttributeScope<int, ::SetBkMode, 0>;
+using CTextAlignScope = CDCAttributeScope<UINT, ::SetTextAlign, GDI_ERROR>;
+
+// SaveDC for a scope, RestoreDC in the destructor: everything the scope selects or sets in
+// the DC (clipping, origins, objects) goes back at once, however the scope is left.
+class CSaveDC
+{
+public:
+    explicit CSaveDC(HDC hDC) noexcept : m_hDC(hDC), m_saved(hDC ? ::SaveDC(hDC) : 0) {}
+    ~CSaveDC()
+    {
+        if (m_saved)
+            ::RestoreDC(m_hDC, m_saved);
+    }
+    CSaveDC(const CSaveDC&) = delete;
+    CSaveDC& operator=(const CSaveDC&) = delete;
+
+private:
+    HDC m_hDC;
+    int m_saved;
 };
 
 // GetDCEx's flag for "clip as the window's styles say" (the DC ScrollWindow and the system's
@@ -392,6 +455,25 @@ public:
 
 private:
     HWND m_hWnd;
+    HDC m_hDC;
+};
+
+// BeginPaint of a window as a plain handle for a scope, EndPaint in the destructor; for
+// window procedures that have no CWnd (CPaintDC is the CDC for those that have one).
+class CPaintDCHandle
+{
+public:
+    explicit CPaintDCHandle(HWND hWnd) noexcept : m_hWnd(hWnd), m_hDC(::BeginPaint(hWnd, &m_ps)) {}
+    ~CPaintDCHandle() { ::EndPaint(m_hWnd, &m_ps); }
+    CPaintDCHandle(const CPaintDCHandle&) = delete;
+    CPaintDCHandle& operator=(const CPaintDCHandle&) = delete;
+
+    HDC Get() const noexcept { return m_hDC; }
+    const PAINTSTRUCT& Paint() const noexcept { return m_ps; }
+
+private:
+    HWND m_hWnd;
+    PAINTSTRUCT m_ps{};
     HDC m_hDC;
 };
 

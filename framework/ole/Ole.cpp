@@ -639,38 +639,3 @@ BOOL AfxTextFromGlobal(HGLOBAL memory, CLIPFORMAT format, CString& text)
     text = format == CF_UNICODETEXT ? TextFromGlobal<wchar_t>(memory) : TextFromGlobal<char>(memory);
     return TRUE;
 }
-
-BOOL AfxGetClipboardText(CString& text, HWND hWndOwner)
-{
-    text.Empty();
-    const CLIPFORMAT format = ::IsClipboardFormatAvailable(CF_UNICODETEXT) ? CF_UNICODETEXT
-                              : ::IsClipboardFormatAvailable(CF_TEXT)      ? CF_TEXT
-                                                                           : 0;
-    if (!format || !::OpenClipboard(hWndOwner))
-        return FALSE;
-    const BOOL ok = AfxTextFromGlobal(static_cast<HGLOBAL>(::GetClipboardData(format)), format, text);
-    ::CloseClipboard();
-    return ok;
-}
-
-BOOL AfxSetClipboardText(HWND hWndOwner, const CString& text)
-{
-    if (!::OpenClipboard(hWndOwner))
-        return FALSE;
-    ::EmptyClipboard();
-    // Each format whose memory could be made; the clipboard owns a block once it took it.
-    BOOL unicodeTaken = FALSE;
-    for (CLIPFORMAT format : {static_cast<CLIPFORMAT>(CF_TEXT), static_cast<CLIPFORMAT>(CF_UNICODETEXT)})
-    {
-        HGLOBAL memory = AfxGlobalFromText(text, format);
-        if (!memory)
-            continue;
-        const BOOL taken = ::SetClipboardData(format, memory) != nullptr;
-        if (!taken)
-            ::GlobalFree(memory);
-        if (format == CF_UNICODETEXT)
-            unicodeTaken = taken;
-    }
-    ::CloseClipboard();
-    return unicodeTaken;
-}

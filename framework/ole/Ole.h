@@ -12,7 +12,8 @@
 //                     drag-over and may end that notification by answering DROPEFFECT_SCROLL.
 //                     Exceptions stop at the COM boundary (reported, and the drop refused).
 //                     Revoke before the window dies (the destructor does it).
-// Plain clipboard helpers for text work without OLE. User-interface thread only.
+// The text blocks of both (framework/ole/Clipboard.h holds the plain clipboard).
+// User-interface thread only.
 #pragma once
 
 #include "framework/base/String.h"
@@ -129,9 +130,3 @@ HGLOBAL AfxGlobalFromText(const CString& text, CLIPFORMAT format);
 // be locked.
 BOOL AfxTextFromGlobal(HGLOBAL memory, CLIPFORMAT format, CString& text);
 
-// The clipboard's text, Unicode when offered, else ANSI; FALSE (text empty) when it holds no
-// text or cannot be opened.
-[[nodiscard]] BOOL AfxGetClipboardText(CString& text, HWND hWndOwner = nullptr);
-// Replaces the clipboard's contents by the text as CF_TEXT and CF_UNICODETEXT (made by
-// AfxGlobalFromText), owned by hWndOwner; TRUE when the Unicode text was taken.
-[[nodiscard]] BOOL AfxSetClipboardText(HWND hWndOwner, const CString& text);

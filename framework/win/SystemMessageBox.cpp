@@ -1,6 +1,7 @@
 #include "framework/win/SystemMessageBox.h"
 
 #include "framework/gdi/DrawnText.h"
+#include "framework/gdi/Gdi.h"
 #include "framework/gdi/Types.h"
 
 #include <algorithm>
@@ -89,14 +90,12 @@ BOOL AfxFitMessageBoxText(HWND hBox)
     // The text wrapped at its new width may take another line or one less: never less room.
     int height = client.Height();
     {
-        HDC dc = ::GetDC(text);
-        if (dc)
+        const CClientDCHandle dc(text);
+        if (dc.Get())
         {
-            const HGDIOBJ old = ::SelectObject(dc, font);
+            const CSelectObject selection(dc.Get(), font);
             CRect needed(0, 0, width, 0);
-            ::DrawTextW(dc, buffer.data(), -1, &needed, format | DT_CALCRECT);
-            ::SelectObject(dc, old);
-            ::ReleaseDC(text, dc);
+            ::DrawTextW(dc.Get(), buffer.data(), -1, &needed, format | DT_CALCRECT);
             height = std::max<int>(height, needed.Height());
         }
     }

@@ -4,6 +4,7 @@
 #include "EndToEndSupport.h"
 #include "QuilvernProcess.h"
 #include "TestSupport.h"
+#include "framework/ole/Clipboard.h"
 #include "framework/ole/Ole.h"
 #include "framework/res/FrameworkRes.h"
 #include "res/resource.h"

@@ -1,9 +1,7 @@
 // The off-screen context of the progress drawing (copy back at the end, copy first, an empty
-// clip box, a printer context drawn into directly) and the selectors that put a context's
-// attributes back.
+// clip box, a printer context drawn into directly).
 #include "PixelCanvas.h"
 
-#include "controls/GdiSelectors.h"
 #include "controls/MemDCEx.h"
 
 #include <gtest/gtest.h>
@@ -79,43 +77,4 @@ TEST(MemDCExTest, APrinterContextIsDrawnIntoDirectlyAndKeptAlive)
     EXPECT_EQ(static_cast<DWORD>(OBJ_MEMDC), ::GetObjectType(printer.m_hDC));
     printer.FillSolidRect(20, 20, 5, 5, kBlue); // still usable
     EXPECT_EQ(kBlue, canvas.At(22, 22));
-}
-
-TEST(MemDCExTest, SelectorsPutBackTheValueFromBeforeTheFirstSelection)
-{
-    PixelCanvas canvas(10, 10, kGreen);
-    CDC& dc = canvas.DC();
-    dc.SetTextColor(RGB(1, 2, 3));
-    dc.SetBkMode(OPAQUE);
-    dc.SetTextAlign(TA_LEFT | TA_TOP);
-    HGDIOBJ originalFont = ::GetCurrentObject(dc.m_hDC, OBJ_FONT);
-    {
-        CSelTextColor color(&dc, kRed);
-        color.Select(kBlue);
-        EXPECT_EQ(kBlue, dc.GetTextColor());
-        color.Restore();
-        EXPECT_EQ(RGB(1, 2, 3), dc.GetTextColor());
-        color.Select(kGreen); // remembers afresh after a restore
-
-        CSelBkMode mode(&dc, TRANSPARENT);
-        mode.Select(OPAQUE);
-        mode.Select(TRANSPARENT);
-        CSelTextAlign align(&dc, TA_CENTER | TA_BOTTOM);
-        align.Select(TA_RIGHT);
-
-        LOGFONTW lf{};
-        lf.lfHeight = -20;
-        lstrcpyW(lf.lfFaceName, L"Arial");
-        CSelFont font(&dc);
-        ASSERT_TRUE(font.Select(lf));
-        HGDIOBJ own = ::GetCurrentObject(dc.m_hDC, OBJ_FONT);
-        EXPECT_NE(originalFont, own);
-        font.Select(static_cast<HFONT>(::GetStockObject(ANSI_FIXED_FONT)));
-        EXPECT_EQ(static_cast<DWORD>(0), ::GetObjectType(own)); // its own font went once replaced
-        font.Restore();
-        EXPECT_EQ(originalFont, ::GetCurrentObject(dc.m_hDC, OBJ_FONT));
-    }
-    EXPECT_EQ(RGB(1, 2, 3), dc.GetTextColor());
-    EXPECT_EQ(OPAQUE, dc.GetBkMode());
-    EXPECT_EQ(static_cast<UINT>(TA_LEFT | TA_TOP), ::GetTextAlign(dc.m_hDC));
 }

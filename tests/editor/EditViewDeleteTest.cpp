@@ -7,6 +7,7 @@
 #include "editor/IntelliSenseOptions.h"
 #include "editor/document/TextEditDoc.h"
 #include "editor/syntax/SyntaxColoring.h"
+#include "framework/ole/Clipboard.h"
 #include "framework/ole/Ole.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/Menu.h"

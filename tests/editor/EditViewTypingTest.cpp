@@ -3,6 +3,7 @@
 // caret marker, and a read-only buffer that refuses every command.
 #include "EditViewTestSupport.h"
 
+#include "framework/ole/Clipboard.h"
 #include "framework/res/FrameworkRes.h"
 #include "res/resource.h"
 

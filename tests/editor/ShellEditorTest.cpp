@@ -5,6 +5,7 @@
 
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "framework/docview/MDIFrame.h"
+#include "framework/ole/Clipboard.h"
 #include "framework/ole/Ole.h"
 #include "framework/win/CmdUI.h"
 #include "res/resource.h"

@@ -2,6 +2,7 @@
 #include "TextViewTestSupport.h"
 
 #include "framework/base/Handle.h"
+#include "framework/ole/Clipboard.h"
 #include "framework/ole/Ole.h"
 #include "res/resource.h"
 

@@ -1,9 +1,13 @@
-// Text through the system clipboard, plain and through OLE.
+// Text and private formats through the system clipboard, plain and through OLE.
+#include "framework/ole/Clipboard.h"
 #include "framework/ole/Ole.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 TEST(Clipboard, TextRoundTripsPlainAndThroughOle)
 {
@@ -74,4 +78,82 @@ TEST(Clipboard, TextIsReadNoFurtherThanItsBlock)
 
     ::GlobalFree(wideBlock);
     ::GlobalFree(narrowBlock);
+}
+
+TEST(Clipboard, TextAndPrivateBytesRoundTrip)
+{
+    const UINT privateFormat = CClipboard::RegisterFormat(L"QuilvernClipboardTestBytes");
+    ASSERT_NE(0u, privateFormat);
+    EXPECT_EQ(privateFormat, CClipboard::RegisterFormat(L"QuilvernClipboardTestBytes"));
+    struct Case
+    {
+        const char* name;
+        CString text;
+        CString textRead; // text stops at its first NUL
+        std::vector<BYTE> bytes;
+    };
+    const Case cases[] = {
+        {"plain", L"line one\r\nline two \x00E9\x4E2D", L"line one\r\nline two \x00E9\x4E2D", {'a', 'b'}},
+        {"empty", L"", L"", {}},
+        {"embedded NULs", CString(L"ab\0cd", 5), L"ab", {'x', 0, 0, 'y', 0}},
+    };
+    for (const Case& c : cases)
+    {
+        {
+            CClipboard clipboard(nullptr);
+            ASSERT_TRUE(clipboard.IsOpen()) << c.name;
+            ASSERT_TRUE(clipboard.Empty()) << c.name;
+            EXPECT_TRUE(clipboard.PutText(c.text)) << c.name;
+            CGlobalHandle block = CClipboard::MakeBlock(c.bytes.data(), c.bytes.size());
+            EXPECT_TRUE(clipboard.Put(privateFormat, block)) << c.name;
+            EXPECT_FALSE(block) << c.name << ": the clipboard owns the block it took";
+        }
+        EXPECT_TRUE(CClipboard::Offers(CF_UNICODETEXT)) << c.name;
+        EXPECT_TRUE(CClipboard::Offers(privateFormat)) << c.name;
+        const CClipboard clipboard(nullptr);
+        CString text;
+        EXPECT_TRUE(clipboard.GetText(text)) << c.name;
+        EXPECT_EQ(c.textRead, text) << c.name;
+        std::vector<BYTE> bytes{'s', 't', 'a', 'l', 'e'};
+        EXPECT_TRUE(clipboard.GetBytes(privateFormat, bytes)) << c.name;
+        // A block is at least as large as asked for: what was put leads it.
+        ASSERT_GE(bytes.size(), c.bytes.size()) << c.name;
+        EXPECT_TRUE(std::equal(c.bytes.begin(), c.bytes.end(), bytes.begin())) << c.name;
+        EXPECT_FALSE(clipboard.GetBytes(CF_BITMAP, bytes)) << c.name;
+        EXPECT_TRUE(bytes.empty()) << c.name;
+    }
+}
+
+TEST(Clipboard, HeldByAnotherWindowFailsQuietlyAndChangesNothing)
+{
+    ASSERT_TRUE(AfxSetClipboardText(nullptr, L"before"));
+    HANDLE opened = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread holder([&] {
+        HWND window = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        const BOOL held = ::OpenClipboard(window);
+        ::SetEvent(opened);
+        ::WaitForSingleObject(release, 30000);
+        if (held)
+            ::CloseClipboard();
+        ::DestroyWindow(window);
+    });
+    ::WaitForSingleObject(opened, 30000);
+    {
+        CClipboard clipboard(nullptr);
+        EXPECT_FALSE(clipboard.IsOpen());
+        EXPECT_FALSE(clipboard.Empty());
+        EXPECT_FALSE(clipboard.PutText(L"lost"));
+        CString text = L"stale";
+        EXPECT_FALSE(clipboard.GetText(text));
+        EXPECT_TRUE(text.IsEmpty());
+    }
+    EXPECT_FALSE(AfxSetClipboardText(nullptr, L"lost too"));
+    ::SetEvent(release);
+    holder.join();
+    ::CloseHandle(opened);
+    ::CloseHandle(release);
+    CString text;
+    ASSERT_TRUE(AfxGetClipboardText(text));
+    EXPECT_EQ(CString(L"before"), text);
 }

@@ -115,6 +115,48 @@ TEST(GdiTest, SelectionGuardPutsBackTheObjectFromBeforeItsFirstChange)
     }
 }
 
+TEST(GdiTest, AttributeScopesPutBackTheValueFromBeforeTheFirstChange)
+{
+    const COLORREF red = RGB(255, 0, 0);
+    const COLORREF blue = RGB(0, 0, 255);
+    Canvas canvas(10, 10);
+    const HDC dc = canvas.dc.m_hDC;
+    ::SetTextColor(dc, RGB(1, 2, 3));
+    ::SetBkMode(dc, OPAQUE);
+    ::SetTextAlign(dc, TA_LEFT | TA_TOP);
+    const HGDIOBJ originalFont = ::GetCurrentObject(dc, OBJ_FONT);
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(90, L"Tahoma"));
+    {
+        CTextColorScope color(dc, red);
+        color.Select(blue);
+        EXPECT_EQ(blue, ::GetTextColor(dc));
+        color.Restore();
+        EXPECT_EQ(RGB(1, 2, 3), ::GetTextColor(dc));
+        color.Select(RGB(0, 160, 0)); // remembers afresh after a restore
+
+        CBkModeScope mode(dc, TRANSPARENT);
+        mode.Select(OPAQUE);
+        mode.Select(TRANSPARENT);
+        CTextAlignScope align(dc, TA_CENTER | TA_BOTTOM);
+        align.Select(TA_RIGHT);
+
+        CSelectObject selection(dc, font.m_hObject);
+        selection.Select(::GetStockObject(ANSI_FIXED_FONT));
+        selection.Restore();
+        EXPECT_EQ(originalFont, ::GetCurrentObject(dc, OBJ_FONT));
+        selection.Select(font.m_hObject);
+
+        const CSaveDC saved(dc);
+        ::SetTextColor(dc, red);
+        ::SelectObject(dc, ::GetStockObject(ANSI_FIXED_FONT));
+    }
+    EXPECT_EQ(RGB(1, 2, 3), ::GetTextColor(dc));
+    EXPECT_EQ(OPAQUE, ::GetBkMode(dc));
+    EXPECT_EQ(static_cast<UINT>(TA_LEFT | TA_TOP), ::GetTextAlign(dc));
+    EXPECT_EQ(originalFont, ::GetCurrentObject(dc, OBJ_FONT));
+}
+
 // A drawing surface for the screen is a 32-bit DIB section (selecting one into a memory DC
 // asks the window server nothing); an empty one is the compatible bitmap it always was.
 TEST(GdiTest, ADrawingSurfaceForTheScreenIsADibSection)

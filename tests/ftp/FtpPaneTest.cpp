@@ -9,6 +9,7 @@
 #include "FtpTestServers.h"
 #include "FtpTestSupport.h"
 
+#include "framework/ole/Clipboard.h"
 #include "framework/ole/Ole.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/CmdUI.h"

@@ -11,6 +11,7 @@
 #include "editor/document/DocumentHost.h"
 #include "editor/document/TextEditDoc.h"
 #include "editor/view/CrystalEditView.h"
+#include "framework/ole/Clipboard.h"
 #include "framework/ole/Ole.h"
 #include "framework/res/FrameworkRes.h"
 #include "panes/PanesHost.h"
