@@ -18,7 +18,7 @@ IMPLEMENT_DYNCREATE(CXTPControlFavoriteList, CXTPControlPlaceholderList)
 IMPLEMENT_DYNCREATE(CXTPControlRecentFileListEx, CXTPControlFavoriteList)
 IMPLEMENT_DYNCREATE(CXTPControlFavoriteItem, CXTPControlButton)
 IMPLEMENT_DYNCREATE(CXTPControlPopupFavorites, CXTPControlPopup)
-IMPLEMENT_DYNCREATE(CXTPToolBarFavorites, CXTPToolBar)
+IMPLEMENT_DYNCREATE(CXTPToolBarFavorites, CXTPTreePaneToolBar)
 
 namespace
 {
@@ -248,13 +248,21 @@ void CXTPControlFavoriteItem::OnExecute()
     }
 }
 
+HTREEITEM CXTPControlFavoriteItem::FindMenuItem() const
+{
+    return m_nKind == OpenText || m_nKind == OpenBinary ? FindTreeItem() : nullptr;
+}
+
+void CXTPControlFavoriteItem::ShowTreeMenu(HTREEITEM item) const
+{
+    GetFavoritesTree(m_bRecentFiles)->ShowContextMenu(item);
+}
+
 BOOL CXTPControlFavoriteItem::OnRButtonUp(CPoint)
 {
     if (m_nKind != OpenText && m_nKind != OpenBinary)
         return FALSE;
-    if (HTREEITEM item = FindTreeItem())
-        GetFavoritesTree(m_bRecentFiles)->ShowContextMenu(item);
-    return TRUE;
+    return ShowTreePaneItemMenu(*this);
 }
 
 BOOL CXTPControlFavoriteItem::IsCustomizeDragOverAvail(CXTPCommandBar*, CPoint, DROPEFFECT& dropEffect)
@@ -276,12 +284,19 @@ void CXTPControlFavoriteItem::Copy(CXTPControl* pControl, BOOL bRecursive)
     }
 }
 
+HTREEITEM CXTPControlPopupFavorites::FindMenuItem() const
+{
+    return FindFolder(GetFavoritesTree(m_bRecentFiles), m_strFolderKeyPath);
+}
+
+void CXTPControlPopupFavorites::ShowTreeMenu(HTREEITEM item) const
+{
+    GetFavoritesTree(m_bRecentFiles)->ShowContextMenu(item);
+}
+
 BOOL CXTPControlPopupFavorites::OnRButtonUp(CPoint)
 {
-    CFavoritesView* tree = GetFavoritesTree(m_bRecentFiles);
-    if (HTREEITEM folder = FindFolder(tree, m_strFolderKeyPath))
-        tree->ShowContextMenu(folder);
-    return TRUE;
+    return ShowTreePaneItemMenu(*this);
 }
 
 void CXTPControlPopupFavorites::Copy(CXTPControl* pControl, BOOL bRecursive)
@@ -292,26 +307,4 @@ void CXTPControlPopupFavorites::Copy(CXTPControl* pControl, BOOL bRecursive)
         m_strFolderKeyPath = source->m_strFolderKeyPath;
         m_bRecentFiles = source->m_bRecentFiles;
     }
-}
-
-// --- the Favorites Bar
-
-void CXTPToolBarFavorites::OnRButtonDown(UINT nFlags, CPoint point)
-{
-    CXTPControl* control = HitTest(point);
-    HTREEITEM item = nullptr;
-    if (auto* file = dynamic_cast<CXTPControlFavoriteItem*>(control);
-        file && (file->m_nKind == CXTPControlFavoriteItem::OpenText || file->m_nKind == CXTPControlFavoriteItem::OpenBinary))
-        item = file->FindTreeItem();
-    else if (auto* folder = dynamic_cast<CXTPControlPopupFavorites*>(control))
-        item = FindFolder(GetFavoritesTree(FALSE), folder->m_strFolderKeyPath);
-    if (!item)
-    {
-        CXTPToolBar::OnRButtonDown(nFlags, point);
-        return;
-    }
-    SetTrackingMode(FALSE);
-    SetSelected(-1);
-    Invalidate();
-    GetFavoritesTree(FALSE)->ShowContextMenu(item);
 }

@@ -16,7 +16,7 @@
 IMPLEMENT_DYNCREATE(CXTPControlTemplateList, CXTPControlPlaceholderList)
 IMPLEMENT_DYNCREATE(CXTPControlTemplateItem, CXTPControlButton)
 IMPLEMENT_DYNCREATE(CXTPControlPopupTemplate, CXTPControlPopup)
-IMPLEMENT_DYNCREATE(CXTPToolBarTemplate, CXTPToolBar)
+IMPLEMENT_DYNCREATE(CXTPToolBarTemplate, CXTPTreePaneToolBar)
 
 std::vector<CXTPControlTemplateList*> g_templateListControls;
 BOOL g_bTemplatesBarAutoHidden = FALSE;
@@ -297,11 +297,14 @@ void CXTPControlTemplateItem::OnExecute()
         CTemplatesHost::Current().GetTemplatesView()->InsertTemplate(item);
 }
 
+void CXTPControlTemplateItem::ShowTreeMenu(HTREEITEM item) const
+{
+    CTemplatesHost::Current().GetTemplatesView()->ShowContextMenu(item);
+}
+
 BOOL CXTPControlTemplateItem::OnRButtonUp(CPoint)
 {
-    if (HTREEITEM item = FindTreeItem())
-        CTemplatesHost::Current().GetTemplatesView()->ShowContextMenu(item);
-    return TRUE;
+    return ShowTreePaneItemMenu(*this);
 }
 
 BOOL CXTPControlTemplateItem::IsCustomizeDragOverAvail(CXTPCommandBar*, CPoint, DROPEFFECT& dropEffect)
@@ -328,11 +331,14 @@ HTREEITEM CXTPControlPopupTemplate::FindTreeItem() const
     return tree && tree->IsContainerItem(item) ? item : nullptr;
 }
 
+void CXTPControlPopupTemplate::ShowTreeMenu(HTREEITEM item) const
+{
+    CTemplatesHost::Current().GetTemplatesView()->ShowContextMenu(item);
+}
+
 BOOL CXTPControlPopupTemplate::OnRButtonUp(CPoint)
 {
-    if (HTREEITEM item = FindTreeItem())
-        CTemplatesHost::Current().GetTemplatesView()->ShowContextMenu(item);
-    return TRUE;
+    return ShowTreePaneItemMenu(*this);
 }
 
 void CXTPControlPopupTemplate::Copy(CXTPControl* pControl, BOOL bRecursive)
@@ -343,25 +349,4 @@ void CXTPControlPopupTemplate::Copy(CXTPControl* pControl, BOOL bRecursive)
         m_strFilePath = source->m_strFilePath;
         m_strItemPath = source->m_strItemPath;
     }
-}
-
-// --- the Code Templates Bar
-
-void CXTPToolBarTemplate::OnRButtonDown(UINT nFlags, CPoint point)
-{
-    CXTPControl* control = HitTest(point);
-    HTREEITEM item = nullptr;
-    if (auto* entry = dynamic_cast<CXTPControlTemplateItem*>(control))
-        item = entry->FindTreeItem();
-    else if (auto* popup = dynamic_cast<CXTPControlPopupTemplate*>(control))
-        item = popup->FindTreeItem();
-    if (!item)
-    {
-        CXTPToolBar::OnRButtonDown(nFlags, point);
-        return;
-    }
-    SetTrackingMode(FALSE);
-    SetSelected(-1);
-    Invalidate();
-    CTemplatesHost::Current().GetTemplatesView()->ShowContextMenu(item);
 }
