@@ -16,8 +16,8 @@
 
 IMPLEMENT_DYNCREATE(CXTPControlFavoriteList, CXTPControlPlaceholderList)
 IMPLEMENT_DYNCREATE(CXTPControlRecentFileListEx, CXTPControlFavoriteList)
-IMPLEMENT_DYNCREATE(CXTPControlFavoriteItem, CXTPControlButton)
-IMPLEMENT_DYNCREATE(CXTPControlPopupFavorites, CXTPControlPopup)
+IMPLEMENT_DYNCREATE(CXTPControlFavoriteItem, CXTPControlTreePaneItem)
+IMPLEMENT_DYNCREATE(CXTPControlPopupFavorites, CXTPControlTreePanePopup)
 IMPLEMENT_DYNCREATE(CXTPToolBarFavorites, CXTPTreePaneToolBar)
 
 namespace
@@ -217,7 +217,7 @@ HTREEITEM CXTPControlFavoriteItem::FindTreeItem() const
 
 void CXTPControlFavoriteItem::OnExecute()
 {
-    CXTPControlButton::OnExecute();
+    CXTPControlTreePaneItem::OnExecute();
     CQuilvernApp* app = GetQuilvernApp();
     if (!app)
         return;
@@ -258,23 +258,16 @@ void CXTPControlFavoriteItem::ShowTreeMenu(HTREEITEM item) const
     GetFavoritesTree(m_bRecentFiles)->ShowContextMenu(item);
 }
 
-BOOL CXTPControlFavoriteItem::OnRButtonUp(CPoint)
+BOOL CXTPControlFavoriteItem::OnRButtonUp(CPoint point)
 {
     if (m_nKind != OpenText && m_nKind != OpenBinary)
         return FALSE;
-    return ShowTreePaneItemMenu(*this);
-}
-
-BOOL CXTPControlFavoriteItem::IsCustomizeDragOverAvail(CXTPCommandBar*, CPoint, DROPEFFECT& dropEffect)
-{
-    // Generated items cannot be placed anywhere.
-    dropEffect = DROPEFFECT_NONE;
-    return FALSE;
+    return CXTPControlTreePaneItem::OnRButtonUp(point);
 }
 
 void CXTPControlFavoriteItem::Copy(CXTPControl* pControl, BOOL bRecursive)
 {
-    CXTPControlButton::Copy(pControl, bRecursive);
+    CXTPControlTreePaneItem::Copy(pControl, bRecursive);
     if (auto* source = dynamic_cast<CXTPControlFavoriteItem*>(pControl))
     {
         m_strPath = source->m_strPath;
@@ -294,14 +287,9 @@ void CXTPControlPopupFavorites::ShowTreeMenu(HTREEITEM item) const
     GetFavoritesTree(m_bRecentFiles)->ShowContextMenu(item);
 }
 
-BOOL CXTPControlPopupFavorites::OnRButtonUp(CPoint)
-{
-    return ShowTreePaneItemMenu(*this);
-}
-
 void CXTPControlPopupFavorites::Copy(CXTPControl* pControl, BOOL bRecursive)
 {
-    CXTPControlPopup::Copy(pControl, bRecursive);
+    CXTPControlTreePanePopup::Copy(pControl, bRecursive);
     if (auto* source = dynamic_cast<CXTPControlPopupFavorites*>(pControl))
     {
         m_strFolderKeyPath = source->m_strFolderKeyPath;

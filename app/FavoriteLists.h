@@ -58,7 +58,7 @@ public:
     CXTPControlRecentFileListEx();
 };
 
-class CXTPControlFavoriteItem : public CXTPControlButton, public ITreePaneItemControl
+class CXTPControlFavoriteItem : public CXTPControlTreePaneItem
 {
     DECLARE_DYNCREATE(CXTPControlFavoriteItem)
 public:
@@ -71,8 +71,8 @@ public:
     };
 
     void OnExecute() override;
+    // The two fixed commands leave the bar's own menu to open.
     BOOL OnRButtonUp(CPoint point) override;
-    BOOL IsCustomizeDragOverAvail(CXTPCommandBar* pCommandBar, CPoint point, DROPEFFECT& dropEffect) override;
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
     // The file's item (kinds 0 and 1) or the folder's, found in the tree now; nullptr.
     HTREEITEM FindTreeItem() const;
@@ -86,11 +86,10 @@ public:
     BOOL m_bRecentFiles = FALSE;
 };
 
-class CXTPControlPopupFavorites : public CXTPControlPopup, public ITreePaneItemControl
+class CXTPControlPopupFavorites : public CXTPControlTreePanePopup
 {
     DECLARE_DYNCREATE(CXTPControlPopupFavorites)
 public:
-    BOOL OnRButtonUp(CPoint point) override;
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
     // The folder's item.
     HTREEITEM FindMenuItem() const override;

@@ -1,5 +1,7 @@
 #include "kit/TreePaneBar.h"
 
+IMPLEMENT_DYNAMIC(CXTPControlTreePaneItem, CXTPControlButton)
+IMPLEMENT_DYNAMIC(CXTPControlTreePanePopup, CXTPControlPopup)
 IMPLEMENT_DYNAMIC(CXTPTreePaneToolBar, CXTPToolBar)
 
 BOOL ShowTreePaneItemMenu(const ITreePaneItemControl& control)
@@ -7,6 +9,23 @@ BOOL ShowTreePaneItemMenu(const ITreePaneItemControl& control)
     if (HTREEITEM item = control.FindMenuItem())
         control.ShowTreeMenu(item);
     return TRUE;
+}
+
+BOOL CXTPControlTreePaneItem::OnRButtonUp(CPoint)
+{
+    return ShowTreePaneItemMenu(*this);
+}
+
+BOOL CXTPControlTreePaneItem::IsCustomizeDragOverAvail(CXTPCommandBar*, CPoint, DROPEFFECT& dropEffect)
+{
+    // Made from the tree each time: such a control cannot be placed anywhere.
+    dropEffect = DROPEFFECT_NONE;
+    return FALSE;
+}
+
+BOOL CXTPControlTreePanePopup::OnRButtonUp(CPoint)
+{
+    return ShowTreePaneItemMenu(*this);
 }
 
 void CXTPTreePaneToolBar::OnRButtonDown(UINT nFlags, CPoint point)

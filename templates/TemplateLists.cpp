@@ -14,8 +14,8 @@
 #include <utility>
 
 IMPLEMENT_DYNCREATE(CXTPControlTemplateList, CXTPControlPlaceholderList)
-IMPLEMENT_DYNCREATE(CXTPControlTemplateItem, CXTPControlButton)
-IMPLEMENT_DYNCREATE(CXTPControlPopupTemplate, CXTPControlPopup)
+IMPLEMENT_DYNCREATE(CXTPControlTemplateItem, CXTPControlTreePaneItem)
+IMPLEMENT_DYNCREATE(CXTPControlPopupTemplate, CXTPControlTreePanePopup)
 IMPLEMENT_DYNCREATE(CXTPToolBarTemplate, CXTPTreePaneToolBar)
 
 std::vector<CXTPControlTemplateList*> g_templateListControls;
@@ -292,7 +292,7 @@ HTREEITEM CXTPControlTemplateItem::FindTreeItem() const
 
 void CXTPControlTemplateItem::OnExecute()
 {
-    CXTPControlButton::OnExecute();
+    CXTPControlTreePaneItem::OnExecute();
     if (HTREEITEM item = FindTreeItem())
         CTemplatesHost::Current().GetTemplatesView()->InsertTemplate(item);
 }
@@ -302,21 +302,9 @@ void CXTPControlTemplateItem::ShowTreeMenu(HTREEITEM item) const
     CTemplatesHost::Current().GetTemplatesView()->ShowContextMenu(item);
 }
 
-BOOL CXTPControlTemplateItem::OnRButtonUp(CPoint)
-{
-    return ShowTreePaneItemMenu(*this);
-}
-
-BOOL CXTPControlTemplateItem::IsCustomizeDragOverAvail(CXTPCommandBar*, CPoint, DROPEFFECT& dropEffect)
-{
-    // Generated items cannot be placed anywhere.
-    dropEffect = DROPEFFECT_NONE;
-    return FALSE;
-}
-
 void CXTPControlTemplateItem::Copy(CXTPControl* pControl, BOOL bRecursive)
 {
-    CXTPControlButton::Copy(pControl, bRecursive);
+    CXTPControlTreePaneItem::Copy(pControl, bRecursive);
     if (auto* source = dynamic_cast<CXTPControlTemplateItem*>(pControl))
     {
         m_strFilePath = source->m_strFilePath;
@@ -336,14 +324,9 @@ void CXTPControlPopupTemplate::ShowTreeMenu(HTREEITEM item) const
     CTemplatesHost::Current().GetTemplatesView()->ShowContextMenu(item);
 }
 
-BOOL CXTPControlPopupTemplate::OnRButtonUp(CPoint)
-{
-    return ShowTreePaneItemMenu(*this);
-}
-
 void CXTPControlPopupTemplate::Copy(CXTPControl* pControl, BOOL bRecursive)
 {
-    CXTPControlPopup::Copy(pControl, bRecursive);
+    CXTPControlTreePanePopup::Copy(pControl, bRecursive);
     if (auto* source = dynamic_cast<CXTPControlPopupTemplate*>(pControl))
     {
         m_strFilePath = source->m_strFilePath;

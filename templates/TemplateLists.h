@@ -64,13 +64,11 @@ private:
     void ApplyAutoHide();
 };
 
-class CXTPControlTemplateItem : public CXTPControlButton, public ITreePaneItemControl
+class CXTPControlTemplateItem : public CXTPControlTreePaneItem
 {
     DECLARE_DYNCREATE(CXTPControlTemplateItem)
 public:
     void OnExecute() override;
-    BOOL OnRButtonUp(CPoint point) override;
-    BOOL IsCustomizeDragOverAvail(CXTPCommandBar* pCommandBar, CPoint point, DROPEFFECT& dropEffect) override;
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
     // The template's item in the tree now; nullptr when it or its file is gone.
     HTREEITEM FindTreeItem() const;
@@ -81,11 +79,10 @@ public:
     CString m_strTemplateName;
 };
 
-class CXTPControlPopupTemplate : public CXTPControlPopup, public ITreePaneItemControl
+class CXTPControlPopupTemplate : public CXTPControlTreePanePopup
 {
     DECLARE_DYNCREATE(CXTPControlPopupTemplate)
 public:
-    BOOL OnRButtonUp(CPoint point) override;
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
     HTREEITEM FindTreeItem() const;
     HTREEITEM FindMenuItem() const override { return FindTreeItem(); }

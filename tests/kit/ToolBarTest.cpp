@@ -55,14 +55,13 @@ public:
 
 // A control made from a tree item: it finds its item while that is there (none: gone) and
 // records the tree menus shown for it.
-class TreeItemControl : public CXTPControlButton, public ITreePaneItemControl
+class TreeItemControl : public CXTPControlTreePaneItem
 {
 public:
     HTREEITEM m_item = nullptr;
     mutable std::vector<HTREEITEM> m_menus;
     HTREEITEM FindMenuItem() const override { return m_item; }
     void ShowTreeMenu(HTREEITEM item) const override { m_menus.push_back(item); }
-    BOOL OnRButtonUp(CPoint) override { return ShowTreePaneItemMenu(*this); }
 };
 
 BOOL NeedsPaint(CWnd* pWnd)
@@ -161,6 +160,10 @@ TEST_F(KitShellTest, ARightClickOnATreeItemsControlShowsTheTreesMenuOnlyWhileThe
     EXPECT_TRUE(gone->OnRButtonUp(CPoint()));
     EXPECT_EQ(2u, there->m_menus.size());
     EXPECT_TRUE(gone->m_menus.empty());
+    // Made from the tree each time, it cannot be dropped anywhere while customising.
+    DROPEFFECT effect = DROPEFFECT_COPY;
+    EXPECT_FALSE(there->IsCustomizeDragOverAvail(&bar, CPoint(), effect));
+    EXPECT_EQ(static_cast<DROPEFFECT>(DROPEFFECT_NONE), effect);
     bar.DestroyWindow();
     pane->DestroyWindow();
 }
