@@ -77,7 +77,7 @@ UINT ParseByteOffset(const CString& position)
 CString MakeAbsolutePath(const CString& path, const CString& folder)
 {
     // PathIsRelative counts "\x" and "C:x" as rooted: those stay as they are.
-    if (path.IsEmpty() || GetUrlServiceType(path) != PathLocal || !::PathIsRelativeW(path))
+    if (path.IsEmpty() || GetUrlServiceType(path) != UrlKind::Local || !::PathIsRelativeW(path))
         return path;
     CPathString joined(folder, 0);
     joined.Append(path);

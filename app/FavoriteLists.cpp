@@ -16,9 +16,9 @@
 
 IMPLEMENT_DYNCREATE(CXTPControlFavoriteList, CXTPControlPlaceholderList)
 IMPLEMENT_DYNCREATE(CXTPControlRecentFileListEx, CXTPControlFavoriteList)
-IMPLEMENT_DYNCREATE(CXTPControlFavoriteItem, CXTPControlButton)
-IMPLEMENT_DYNCREATE(CXTPControlPopupFavorites, CXTPControlPopup)
-IMPLEMENT_DYNCREATE(CXTPToolBarFavorites, CXTPToolBar)
+IMPLEMENT_DYNCREATE(CXTPControlFavoriteItem, CXTPControlTreePaneItem)
+IMPLEMENT_DYNCREATE(CXTPControlPopupFavorites, CXTPControlTreePanePopup)
+IMPLEMENT_DYNCREATE(CXTPToolBarFavorites, CXTPTreePaneToolBar)
 
 namespace
 {
@@ -217,7 +217,7 @@ HTREEITEM CXTPControlFavoriteItem::FindTreeItem() const
 
 void CXTPControlFavoriteItem::OnExecute()
 {
-    CXTPControlButton::OnExecute();
+    CXTPControlTreePaneItem::OnExecute();
     CQuilvernApp* app = GetQuilvernApp();
     if (!app)
         return;
@@ -248,25 +248,26 @@ void CXTPControlFavoriteItem::OnExecute()
     }
 }
 
-BOOL CXTPControlFavoriteItem::OnRButtonUp(CPoint)
+HTREEITEM CXTPControlFavoriteItem::FindMenuItem() const
+{
+    return m_nKind == OpenText || m_nKind == OpenBinary ? FindTreeItem() : nullptr;
+}
+
+void CXTPControlFavoriteItem::ShowTreeMenu(HTREEITEM item) const
+{
+    GetFavoritesTree(m_bRecentFiles)->ShowContextMenu(item);
+}
+
+BOOL CXTPControlFavoriteItem::OnRButtonUp(CPoint point)
 {
     if (m_nKind != OpenText && m_nKind != OpenBinary)
         return FALSE;
-    if (HTREEITEM item = FindTreeItem())
-        GetFavoritesTree(m_bRecentFiles)->ShowContextMenu(item);
-    return TRUE;
-}
-
-BOOL CXTPControlFavoriteItem::IsCustomizeDragOverAvail(CXTPCommandBar*, CPoint, DROPEFFECT& dropEffect)
-{
-    // Generated items cannot be placed anywhere.
-    dropEffect = DROPEFFECT_NONE;
-    return FALSE;
+    return CXTPControlTreePaneItem::OnRButtonUp(point);
 }
 
 void CXTPControlFavoriteItem::Copy(CXTPControl* pControl, BOOL bRecursive)
 {
-    CXTPControlButton::Copy(pControl, bRecursive);
+    CXTPControlTreePaneItem::Copy(pControl, bRecursive);
     if (auto* source = dynamic_cast<CXTPControlFavoriteItem*>(pControl))
     {
         m_strPath = source->m_strPath;
@@ -276,42 +277,22 @@ void CXTPControlFavoriteItem::Copy(CXTPControl* pControl, BOOL bRecursive)
     }
 }
 
-BOOL CXTPControlPopupFavorites::OnRButtonUp(CPoint)
+HTREEITEM CXTPControlPopupFavorites::FindMenuItem() const
 {
-    CFavoritesView* tree = GetFavoritesTree(m_bRecentFiles);
-    if (HTREEITEM folder = FindFolder(tree, m_strFolderKeyPath))
-        tree->ShowContextMenu(folder);
-    return TRUE;
+    return FindFolder(GetFavoritesTree(m_bRecentFiles), m_strFolderKeyPath);
+}
+
+void CXTPControlPopupFavorites::ShowTreeMenu(HTREEITEM item) const
+{
+    GetFavoritesTree(m_bRecentFiles)->ShowContextMenu(item);
 }
 
 void CXTPControlPopupFavorites::Copy(CXTPControl* pControl, BOOL bRecursive)
 {
-    CXTPControlPopup::Copy(pControl, bRecursive);
+    CXTPControlTreePanePopup::Copy(pControl, bRecursive);
     if (auto* source = dynamic_cast<CXTPControlPopupFavorites*>(pControl))
     {
         m_strFolderKeyPath = source->m_strFolderKeyPath;
         m_bRecentFiles = source->m_bRecentFiles;
     }
-}
-
-// --- the Favorites Bar
-
-void CXTPToolBarFavorites::OnRButtonDown(UINT nFlags, CPoint point)
-{
-    CXTPControl* control = HitTest(point);
-    HTREEITEM item = nullptr;
-    if (auto* file = dynamic_cast<CXTPControlFavoriteItem*>(control);
-        file && (file->m_nKind == CXTPControlFavoriteItem::OpenText || file->m_nKind == CXTPControlFavoriteItem::OpenBinary))
-        item = file->FindTreeItem();
-    else if (auto* folder = dynamic_cast<CXTPControlPopupFavorites*>(control))
-        item = FindFolder(GetFavoritesTree(FALSE), folder->m_strFolderKeyPath);
-    if (!item)
-    {
-        CXTPToolBar::OnRButtonDown(nFlags, point);
-        return;
-    }
-    SetTrackingMode(FALSE);
-    SetSelected(-1);
-    Invalidate();
-    GetFavoritesTree(FALSE)->ShowContextMenu(item);
 }

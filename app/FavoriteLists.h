@@ -8,8 +8,9 @@
 //   CXTPControlFavoriteItem      one generated command (open a file as text or binary, add
 //                                the active document to a folder, open a folder's files);
 //   CXTPControlPopupFavorites    one generated folder popup holding a nested list;
-//   CXTPToolBarFavorites         the Favorites Bar: a right click on a generated item shows
-//                                the favorites tree's context menu for it.
+//   CXTPToolBarFavorites         the Favorites Bar, a tree-pane toolbar (kit/TreePaneBar.h):
+//                                a right click on a generated item shows the favorites
+//                                tree's context menu for it.
 // Generated controls carry 34101 and are never saved. Each generated control names its tree
 // item by key path and file path, never by item handle, so a control the bar keeps stays
 // right after the tree reloads. Top-level lists rebuild through InvalidateAll (the lists'
@@ -18,7 +19,7 @@
 #pragma once
 
 #include "kit/PlaceholderList.h"
-#include "kit/ToolBar.h"
+#include "kit/TreePaneBar.h"
 
 class CFavoritesView;
 
@@ -57,7 +58,7 @@ public:
     CXTPControlRecentFileListEx();
 };
 
-class CXTPControlFavoriteItem : public CXTPControlButton
+class CXTPControlFavoriteItem : public CXTPControlTreePaneItem
 {
     DECLARE_DYNCREATE(CXTPControlFavoriteItem)
 public:
@@ -70,11 +71,14 @@ public:
     };
 
     void OnExecute() override;
+    // The two fixed commands leave the bar's own menu to open.
     BOOL OnRButtonUp(CPoint point) override;
-    BOOL IsCustomizeDragOverAvail(CXTPCommandBar* pCommandBar, CPoint point, DROPEFFECT& dropEffect) override;
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
     // The file's item (kinds 0 and 1) or the folder's, found in the tree now; nullptr.
     HTREEITEM FindTreeItem() const;
+    // The file's item; nullptr for the two fixed commands, which the tree's menu is not about.
+    HTREEITEM FindMenuItem() const override;
+    void ShowTreeMenu(HTREEITEM item) const override;
 
     CString m_strPath;
     CString m_strFolderKeyPath;
@@ -82,22 +86,22 @@ public:
     BOOL m_bRecentFiles = FALSE;
 };
 
-class CXTPControlPopupFavorites : public CXTPControlPopup
+class CXTPControlPopupFavorites : public CXTPControlTreePanePopup
 {
     DECLARE_DYNCREATE(CXTPControlPopupFavorites)
 public:
-    BOOL OnRButtonUp(CPoint point) override;
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
+    // The folder's item.
+    HTREEITEM FindMenuItem() const override;
+    void ShowTreeMenu(HTREEITEM item) const override;
 
     CString m_strFolderKeyPath;
     BOOL m_bRecentFiles = FALSE;
 };
 
-class CXTPToolBarFavorites : public CXTPToolBar
+class CXTPToolBarFavorites : public CXTPTreePaneToolBar
 {
     DECLARE_DYNCREATE(CXTPToolBarFavorites)
-protected:
-    void OnRButtonDown(UINT nFlags, CPoint point) override;
 };
 
 // The tree behind the lists: the main frame's favorites or recent-files tree; nullptr

@@ -63,7 +63,7 @@ BOOL IsToolDocument(const std::map<UINT, CString>& toolDocs, const CString& path
 
 BOOL IsLocalFilePath(const CString& path)
 {
-    return GetUrlServiceType(path) == PathLocal;
+    return GetUrlServiceType(path) == UrlKind::Local;
 }
 
 UINT MinutesToMs(int minutes)

@@ -90,7 +90,7 @@ CDocument* CQuilvernApp::OpenWithTemplate(CMultiDocTemplate* docTemplate, const 
                                  : nullptr;
     // The file browser follows the file even when it could not be opened.
     IFrameParts* frame = GetFrameParts();
-    if (frame && !path.IsEmpty() && GetUrlServiceType(path) == PathLocal && ReadSetting(AppSettings::SelectFolderOnOpen))
+    if (frame && !path.IsEmpty() && GetUrlServiceType(path) == UrlKind::Local && ReadSetting(AppSettings::SelectFolderOnOpen))
         frame->GetFileBrowser().SelectFile(path, !ReadSetting(AppSettings::SelectFileOnOpen));
     return doc;
 }

@@ -89,7 +89,7 @@ void CShellDocumentHost::AddRecentFile(const CString& path, BOOL binary)
         return;
     CRecentsView& recents = frame->GetPanes().GetRecentFiles();
     // A temporary copy that moves a document between the editors is no folder of the user's.
-    if (recents.IsAddingEnabled() && CBufferHost::Current().GetUrlServiceType(path) == PathLocal)
+    if (recents.IsAddingEnabled() && CBufferHost::Current().GetUrlServiceType(path) == UrlKind::Local)
         m_strLastFileFolder = GetPathFolder(path);
     recents.AddRecentFile(path, binary);
 }
@@ -179,7 +179,7 @@ BOOL CShellBufferHost::SaveFileAsAdministrator(const CString& source, const CStr
     return m_app.SaveFileAsAdministrator(source, target);
 }
 
-int CShellBufferHost::DownloadUrlToTempFile(const CString& path, CString& localPath)
+std::optional<UrlKind> CShellBufferHost::DownloadUrlToTempFile(const CString& path, CString& localPath)
 {
     return ::DownloadUrlToTempFile(path, localPath);
 }

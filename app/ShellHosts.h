@@ -57,7 +57,7 @@ public:
     explicit CShellBufferHost(CQuilvernApp& app) : m_app(app) {}
 
     BOOL SaveFileAsAdministrator(const CString& source, const CString& target) override;
-    int DownloadUrlToTempFile(const CString& path, CString& localPath) override;
+    std::optional<UrlKind> DownloadUrlToTempFile(const CString& path, CString& localPath) override;
     BOOL UploadFileToUrl(const CString& localPath, const CString& url) override;
 
 private:

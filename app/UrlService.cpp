@@ -1,6 +1,6 @@
 #include "app/UrlService.h"
 
-int GetUrlServiceType(LPCWSTR text)
+UrlKind GetUrlServiceType(LPCWSTR text)
 {
-    return PathServiceKindOf(text);
+    return GetUrlKind(text);
 }

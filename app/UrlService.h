@@ -1,9 +1,8 @@
-// The kind of a path in the numbers the shell's open and the transfers report: an ftp URL, an
-// http or https URL, or anything else (a local or network path, another scheme). Decided by
-// GetUrlKind (core/UrlKind.h), the one rule for URL kinds. Plain function; never fails.
+// The kind of a path as the shell's open and the transfers ask it: an ftp URL, an http or https
+// URL, or anything else (a local or network path, another scheme). Decided by GetUrlKind
+// (core/UrlKind.h), the one rule for URL kinds. Plain function; never fails.
 #pragma once
 
-#include "core/BufferHost.h"
+#include "core/UrlKind.h"
 
-// PathFtp (1), PathHttp (3) or PathLocal (0x1001).
-int GetUrlServiceType(LPCWSTR text);
+UrlKind GetUrlServiceType(LPCWSTR text);

@@ -60,7 +60,10 @@ struct UrlTransfer
     bool finished = false;
     bool loginFailed = false; // the login with the browser's user and password was refused
     ULONGLONG lastHeard = 0;  // when the worker last had an answer (or began), GetTickCount64
-    int result = 0;
+    // What arrived: a download's kind once it is whole (Local when the text was no URL), an
+    // upload's success.
+    std::optional<UrlKind> downloaded;
+    bool uploaded = false;
     CString errorText;
 };
 using TransferPtr = std::shared_ptr<UrlTransfer>;
@@ -145,7 +148,7 @@ struct ParsedUrl
 bool ParseTransferUrl(const CString& url, ParsedUrl& p)
 {
     return AfxParseURLEx(url, p.service, p.server, p.object, p.port, p.user, p.password, ICU_NO_ENCODE)
-           && GetUrlServiceType(url) != PathLocal;
+           && GetUrlServiceType(url) != UrlKind::Local;
 }
 
 // A failure of the network names its cause, the server and the URL (without its password);
@@ -242,7 +245,7 @@ void Download(UrlTransfer& t, CInternetSession& session, const ParsedUrl& p)
                         static_cast<LPCWSTR>(reason), static_cast<LPCWSTR>(RemoveUrlPassword(t.url)));
             std::lock_guard<std::mutex> guard(t.lock);
             t.errorText = text.Left(kMaxErrorText);
-            t.result = 0;
+            t.downloaded.reset();
             return;
         }
         if (!request->QueryContentLength(total))
@@ -274,7 +277,7 @@ void Download(UrlTransfer& t, CInternetSession& session, const ParsedUrl& p)
     remote.reset();
     FeedPos(t, kBarEnd);
     std::lock_guard<std::mutex> guard(t.lock);
-    t.result = p.service == AFX_INET_SERVICE_FTP ? PathFtp : PathHttp;
+    t.downloaded = p.service == AFX_INET_SERVICE_FTP ? UrlKind::Ftp : UrlKind::Http;
 }
 
 void Upload(UrlTransfer& t, CInternetSession& session, const ParsedUrl& p)
@@ -354,11 +357,11 @@ void Upload(UrlTransfer& t, CInternetSession& session, const ParsedUrl& p)
             text.Replace(L" The old file on the server is already deleted;", L"");
         std::lock_guard<std::mutex> guard(t.lock);
         t.errorText = text;
-        t.result = FALSE;
+        t.uploaded = false;
         return;
     }
     std::lock_guard<std::mutex> guard(t.lock);
-    t.result = TRUE;
+    t.uploaded = true;
 }
 
 void RunTransfer(const TransferPtr& shared)
@@ -371,7 +374,8 @@ void RunTransfer(const TransferPtr& shared)
         if (!ParseTransferUrl(t.url, p) || (t.upload && p.service != AFX_INET_SERVICE_FTP))
         {
             std::lock_guard<std::mutex> guard(t.lock);
-            t.result = t.upload ? FALSE : PathLocal;
+            if (!t.upload)
+                t.downloaded = UrlKind::Local;
         }
         else
         {
@@ -399,19 +403,21 @@ void RunTransfer(const TransferPtr& shared)
     {
         std::lock_guard<std::mutex> guard(t.lock);
         t.errorText = ErrorText(e, p, t.url, ::GetTickCount64() - t.lastHeard);
-        t.result = 0;
+        t.downloaded.reset();
+        t.uploaded = false;
     }
     catch (...)
     {
         std::lock_guard<std::mutex> guard(t.lock);
         t.errorText = L"The transfer failed.";
-        t.result = 0;
+        t.downloaded.reset();
+        t.uploaded = false;
     }
     bool keepDownload = false;
     {
         std::lock_guard<std::mutex> guard(t.lock);
         t.finished = true;
-        keepDownload = !t.upload && !t.cancelled && (t.result == PathFtp || t.result == PathHttp);
+        keepDownload = !t.upload && !t.cancelled && t.downloaded && *t.downloaded != UrlKind::Local;
     }
     // A download nobody takes (failed, cancelled) leaves nothing behind.
     if (!t.upload && !keepDownload)
@@ -580,7 +586,7 @@ TransferPtr NewTransfer(const CString& localPath, const CString& url, bool uploa
     t->url = url;
     t->upload = upload;
     if (IFtpConnectionLender* lender = GetFtpConnectionLender())
-        if (GetUrlServiceType(url) == PathFtp)
+        if (GetUrlServiceType(url) == UrlKind::Ftp)
             t->loan = lender->FindConnection(url);
     return t;
 }
@@ -603,20 +609,20 @@ void ShowError(UrlTransfer& t)
 }
 }
 
-int DownloadUrlToTempFile(const CString& url, CString& localPath)
+std::optional<UrlKind> DownloadUrlToTempFile(const CString& url, CString& localPath)
 {
-    if (GetUrlServiceType(url) == PathLocal)
-        return PathLocal;
+    if (GetUrlServiceType(url) == UrlKind::Local)
+        return UrlKind::Local;
     ParsedUrl parsed;
     if (!ParseTransferUrl(url, parsed))
-        return PathLocal;
+        return UrlKind::Local;
     CString temporary = CreateTempFile(L"qvt");
     if (temporary.IsEmpty())
     {
         LocMessageBoxString(CFileException(CFileException::genericException, static_cast<LONG>(::GetLastError()),
                                            L"qvt").GetErrorMessage(),
                             MB_OK | MB_ICONEXCLAMATION);
-        return 0;
+        return std::nullopt;
     }
     TransferPtr t = NewTransfer(temporary, url, false);
     if (IsRefused(*t))
@@ -627,14 +633,13 @@ int DownloadUrlToTempFile(const CString& url, CString& localPath)
     if (!RunBehindProgress(t, IDS_URL_DOWNLOADING))
         AfxThrowUserException();
     ShowError(*t);
-    int result = 0;
+    std::optional<UrlKind> result;
     {
         std::lock_guard<std::mutex> guard(t->lock);
-        result = t->result;
+        result = t->downloaded;
     }
-    if (result != PathFtp && result != PathHttp)
-        return result == PathLocal ? PathLocal : 0;
-    localPath = temporary;
+    if (result && *result != UrlKind::Local)
+        localPath = temporary;
     return result;
 }
 
@@ -647,7 +652,7 @@ BOOL UploadFileToUrl(const CString& localPath, const CString& url)
         AfxThrowUserException();
     ShowError(*t);
     std::lock_guard<std::mutex> guard(t->lock);
-    return t->result == TRUE;
+    return t->uploaded ? TRUE : FALSE;
 }
 
 void SetUrlTransferTimeout(DWORD milliseconds)

@@ -18,12 +18,15 @@
 // User-interface thread only.
 #pragma once
 
+#include "core/UrlKind.h"
 #include "framework/base/String.h"
 
-// The buffers' contract (CBufferHost): PathFtp or PathHttp with localPath set to the
-// temporary file; PathLocal for a text that is no http or ftp URL (nothing done); 0 after a
-// failure, whose message has been shown. Cancel throws CUserException.
-int DownloadUrlToTempFile(const CString& url, CString& localPath);
+#include <optional>
+
+// The buffers' contract (CBufferHost): UrlKind::Ftp or UrlKind::Http with localPath set to
+// the temporary file; UrlKind::Local for a text that is no http or ftp URL (nothing done); no
+// kind after a failure, whose message has been shown. Cancel throws CUserException.
+std::optional<UrlKind> DownloadUrlToTempFile(const CString& url, CString& localPath);
 // TRUE when the file arrived under the URL's name. Only ftp URLs can be saved to. Cancel
 // throws CUserException; a failure shows its message and answers FALSE.
 BOOL UploadFileToUrl(const CString& localPath, const CString& url);

@@ -80,8 +80,8 @@ double TimeDownload(const CString& url)
     try
     {
         const bench::Clock::time_point start = bench::Clock::now();
-        const int kind = DownloadUrlToTempFile(url, local);
-        seconds = kind == 1 || kind == 3 ? bench::SecondsSince(start) : -1;
+        const std::optional<UrlKind> kind = DownloadUrlToTempFile(url, local);
+        seconds = kind && *kind != UrlKind::Local ? bench::SecondsSince(start) : -1;
     }
     catch (const CException&)
     {

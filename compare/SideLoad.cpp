@@ -4,13 +4,13 @@
 
 #include <system_error>
 
-int CSideLoad::CQuietHost::DownloadUrlToTempFile(const CString& path, CString&)
+std::optional<UrlKind> CSideLoad::CQuietHost::DownloadUrlToTempFile(const CString& path, CString&)
 {
     // Only local files are read here: a transfer has a dialog of its own.
-    if (GetUrlServiceType(path) == PathLocal)
-        return PathLocal;
+    if (GetUrlServiceType(path) == UrlKind::Local)
+        return UrlKind::Local;
     m_spoke = true;
-    return PathUrlFailed;
+    return std::nullopt;
 }
 
 int CSideLoad::CQuietHost::ShowMessage(const CString&, UINT)
@@ -26,7 +26,7 @@ void CSideLoad::CQuietHost::ReportFileError(const CFileException&)
 
 CSideLoad::CSideLoad(const CString& path) : m_path(path)
 {
-    if (m_path.IsEmpty() || PathServiceKindOf(m_path) != PathLocal || IsFolder(m_path))
+    if (m_path.IsEmpty() || GetUrlKind(m_path) != UrlKind::Local || IsFolder(m_path))
         return;
     try
     {

@@ -30,7 +30,7 @@ private:
     class CQuietHost : public CBufferHost
     {
     public:
-        int DownloadUrlToTempFile(const CString& path, CString& localPath) override;
+        std::optional<UrlKind> DownloadUrlToTempFile(const CString& path, CString& localPath) override;
         int ShowMessage(const CString& text, UINT type) override;
         void ReportFileError(const CFileException& error) override;
         bool m_spoke = false;

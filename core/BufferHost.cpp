@@ -2,7 +2,6 @@
 
 #include "core/LocString.h"
 #include "core/OSInfo.h"
-#include "core/UrlKind.h"
 #include "framework/base/Exception.h"
 
 namespace
@@ -10,26 +9,17 @@ namespace
 CBufferHost* g_installedHost = nullptr;
 }
 
-int PathServiceKindOf(LPCWSTR path)
+UrlKind CBufferHost::GetUrlServiceType(const CString& path)
 {
-    switch (GetUrlKind(path))
-    {
-    case UrlKind::Ftp: return PathFtp;
-    case UrlKind::Http: return PathHttp;
-    case UrlKind::Local: break;
-    }
-    return PathLocal;
+    return GetUrlKind(path);
 }
 
-int CBufferHost::GetUrlServiceType(const CString& path)
-{
-    return PathServiceKindOf(path);
-}
-
-int CBufferHost::DownloadUrlToTempFile(const CString& path, CString&)
+std::optional<UrlKind> CBufferHost::DownloadUrlToTempFile(const CString& path, CString&)
 {
     // Without the shell there is no transfer: a URL fails like a missing file.
-    return GetUrlServiceType(path) == PathLocal ? PathLocal : PathUrlFailed;
+    if (GetUrlServiceType(path) == UrlKind::Local)
+        return UrlKind::Local;
+    return std::nullopt;
 }
 
 BOOL CBufferHost::UploadFileToUrl(const CString&, const CString&)

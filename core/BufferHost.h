@@ -9,34 +9,24 @@
 // raises the framework's user exception.
 #pragma once
 
+#include "core/UrlKind.h"
 #include "framework/base/String.h"
 
+#include <optional>
+
 class CFileException;
-
-// Kinds of path as the buffers' loading and saving pass them on: the URL kinds of
-// GetUrlKind (core/UrlKind.h) with the numbers the transfers report, and the failed transfer.
-enum PathServiceKind : int
-{
-    PathUrlFailed = 0,
-    PathFtp = 1,
-    PathHttp = 3, // https too
-    PathLocal = 0x1001,
-};
-
-// PathFtp, PathHttp or PathLocal: GetUrlKind of the path in those numbers.
-int PathServiceKindOf(LPCWSTR path);
 
 class CBufferHost
 {
 public:
     virtual ~CBufferHost() = default;
 
-    // PathServiceKindOf(path): PathFtp or PathHttp for a URL, PathLocal for anything else.
-    virtual int GetUrlServiceType(const CString& path);
+    // GetUrlKind(path): Ftp or Http for a URL, Local for anything else.
+    virtual UrlKind GetUrlServiceType(const CString& path);
     // For a URL: copies the remote file to a new local temporary file named in localPath and
-    // returns its kind, or PathUrlFailed (after the transfer's own message, if any). For
-    // a local path: PathLocal, localPath unchanged. A cancel raises CUserException.
-    virtual int DownloadUrlToTempFile(const CString& path, CString& localPath);
+    // returns its kind, or no kind when the transfer failed (after its own message, if any).
+    // For a local path: UrlKind::Local, localPath unchanged. A cancel raises CUserException.
+    virtual std::optional<UrlKind> DownloadUrlToTempFile(const CString& path, CString& localPath);
     // Sends a local file to an ftp URL; TRUE when it arrived. A cancel raises CUserException.
     virtual BOOL UploadFileToUrl(const CString& localPath, const CString& url);
     // Copies source over target with administrator rights; TRUE only when the copy arrived

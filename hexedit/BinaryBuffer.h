@@ -214,7 +214,7 @@ private:
     void MarkBookmarksInWindow();
 
     // Saving (BinaryBufferFile.cpp).
-    BOOL SaveToFileOrThrow(const CString& path, BOOL markSaved, int kind);
+    BOOL SaveToFileOrThrow(const CString& path, BOOL markSaved, UrlKind kind);
     void WriteDataTo(CFile& target, BOOL onlyChanged);
     BOOL ReplaceThroughWriter(const CString& fullPath);
     BOOL SaveAsAdministrator(const CString& path, BOOL markSaved);

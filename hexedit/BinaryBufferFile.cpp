@@ -54,7 +54,7 @@ BOOL CBinaryBuffer::LoadFromFile(const CString& path, BOOL reportErrors)
 {
     ReleaseAll();
     CString localPath = path;
-    int kind = PathUrlFailed;
+    std::optional<UrlKind> kind;
     try
     {
         kind = Host().DownloadUrlToTempFile(path, localPath);
@@ -63,9 +63,9 @@ BOOL CBinaryBuffer::LoadFromFile(const CString& path, BOOL reportErrors)
     {
         return FALSE; // the user cancelled the transfer: a quiet stop
     }
-    BOOL remote = kind == PathFtp || kind == PathHttp;
+    BOOL remote = kind && *kind != UrlKind::Local;
     DWORD attributes = ::GetFileAttributesW(path);
-    if (kind == PathUrlFailed || (kind == PathLocal && attributes == INVALID_FILE_ATTRIBUTES))
+    if (!kind || (kind == UrlKind::Local && attributes == INVALID_FILE_ATTRIBUTES))
     {
         if (reportErrors)
         {
@@ -89,7 +89,7 @@ BOOL CBinaryBuffer::LoadFromFile(const CString& path, BOOL reportErrors)
         {
             // A file the user may only read stays editable where the save can be elevated;
             // one that another program writes opens read-only.
-            if (!(error.m_cause == CFileException::accessDenied && kind != PathFtp && Host().CanElevate()))
+            if (!(error.m_cause == CFileException::accessDenied && kind != UrlKind::Ftp && Host().CanElevate()))
                 readOnly = TRUE;
             BOOL shared = FALSE;
             file = OpenBase(localPath, FALSE, &shared);
@@ -145,8 +145,8 @@ BOOL CBinaryBuffer::SaveToFile(const CString& path, SaveFlags flags)
 {
     const BOOL markSaved = !HasFlag(flags, SaveFlags::KeepModified);
     const BOOL reportErrors = !HasFlag(flags, SaveFlags::Quiet);
-    int kind = Host().GetUrlServiceType(path);
-    if (kind == PathHttp)
+    const UrlKind kind = Host().GetUrlServiceType(path);
+    if (kind == UrlKind::Http)
     {
         // Nothing can be uploaded to an http address: refuse rather than count it saved.
         if (reportErrors)
@@ -166,7 +166,7 @@ BOOL CBinaryBuffer::SaveToFile(const CString& path, SaveFlags flags)
     }
     catch (CFileException& e)
     {
-        if (reportErrors && e.m_cause == CFileException::accessDenied && kind != PathFtp && Host().CanElevate())
+        if (reportErrors && e.m_cause == CFileException::accessDenied && kind != UrlKind::Ftp && Host().CanElevate())
             return SaveAsAdministrator(path, markSaved);
         if (reportErrors)
             Host().ReportFileError(e);
@@ -194,10 +194,10 @@ void CBinaryBuffer::ReportSaveFailure(BOOL reportErrors)
         Host().ShowMessage(CString(MAKEINTRESOURCEW(IDS_CANNOT_SAVE_FILE)), MB_OK | MB_ICONEXCLAMATION);
 }
 
-BOOL CBinaryBuffer::SaveToFileOrThrow(const CString& path, BOOL markSaved, int kind)
+BOOL CBinaryBuffer::SaveToFileOrThrow(const CString& path, BOOL markSaved, UrlKind kind)
 {
-    CString fullPath = kind == PathLocal ? GetFullFilePath(path) : path;
-    BOOL inPlace = m_pFile && kind == PathLocal && GetFilePath().CompareNoCase(fullPath) == 0 &&
+    CString fullPath = kind == UrlKind::Local ? GetFullFilePath(path) : path;
+    BOOL inPlace = m_pFile && kind == UrlKind::Local && GetFilePath().CompareNoCase(fullPath) == 0 &&
                    m_map.IsInPlace(m_pFile->GetLength());
     // Whatever route: the base file is about to change under the records' references.
     KeepOldBytesOfRecords();
@@ -209,7 +209,7 @@ BOOL CBinaryBuffer::SaveToFileOrThrow(const CString& path, BOOL markSaved, int k
         m_pFile->Flush();
         m_map.ResetToFile(m_length);
     }
-    else if (kind == PathLocal)
+    else if (kind == UrlKind::Local)
     {
         if (!ReplaceThroughWriter(fullPath))
             return FALSE;
@@ -361,7 +361,7 @@ BOOL CBinaryBuffer::SaveAsAdministrator(const CString& path, BOOL markSaved)
 BOOL CBinaryBuffer::WriteCopyToFile(const CString& path, BOOL reportErrors)
 {
     CString fullPath = GetFullFilePath(path);
-    if (Host().GetUrlServiceType(path) != PathLocal || (m_pFile && GetFilePath().CompareNoCase(fullPath) == 0))
+    if (Host().GetUrlServiceType(path) != UrlKind::Local || (m_pFile && GetFilePath().CompareNoCase(fullPath) == 0))
     {
         ReportSaveFailure(reportErrors);
         return FALSE;

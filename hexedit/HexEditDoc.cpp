@@ -1,6 +1,5 @@
 #include "hexedit/HexEditDoc.h"
 
-#include "core/FileTimes.h"
 #include "core/FileUtil.h"
 #include "core/LocString.h"
 #include "core/UrlParts.h"
@@ -63,39 +62,6 @@ void CHexEditDoc::AttachViews(CBinaryBuffer* buffer)
     for (CView* view : std::vector<CView*>(m_viewList))
         if (auto* binaryView = dynamic_cast<IBinaryBufferView*>(view))
             binaryView->AttachBuffer(buffer);
-}
-
-CString CHexEditDoc::BookmarksKey() const
-{
-    return CDocumentHost::Current().GetSettingsKey() + L"\\Bookmarks";
-}
-
-// --- states
-
-BOOL CHexEditDoc::IsModified()
-{
-    return m_pBuffer ? m_pBuffer->IsModified() : FALSE;
-}
-
-BOOL CHexEditDoc::IsReadOnly()
-{
-    return m_pBuffer ? m_pBuffer->IsReadOnly() : FALSE;
-}
-
-void CHexEditDoc::SetModified(BOOL modified)
-{
-    CQuilvernDoc::SetModified(modified);
-    // The buffer calls back with the same flag, which then stops here.
-    if (m_pBuffer && m_pBuffer->IsModified() != modified)
-        m_pBuffer->SetModified(modified);
-    ShowStateIcon();
-}
-
-void CHexEditDoc::SetReadOnly(BOOL readOnly)
-{
-    if (m_pBuffer)
-        m_pBuffer->SetReadOnly(readOnly);
-    ShowStateIcon();
 }
 
 // --- contents
@@ -192,20 +158,8 @@ void CHexEditDoc::OnCloseDocument()
 
 BOOL CHexEditDoc::Reload(BOOL askFirst)
 {
-    if (m_strPathName.IsEmpty())
+    if (m_strPathName.IsEmpty() || !MayReloadOverChanges(askFirst))
         return FALSE;
-    if (IsModified() && askFirst)
-    {
-        CString prompt;
-        prompt.Format(static_cast<LPCWSTR>(LoadStringById(IDS_DOC_RELOAD_LOSES_CHANGES)),
-                      static_cast<LPCWSTR>(m_strPathName));
-        if (LocMessageBoxString(prompt, MB_YESNO | MB_ICONWARNING) != IDYES)
-        {
-            // The same change on disk is not reported again.
-            ReadFileWriteTime(m_strPathName);
-            return FALSE;
-        }
-    }
     // The file is read into a new buffer; the old one stays (data, edits, views) unless that
     // worked. The load reports why it failed.
     auto buffer = std::make_unique<CBinaryBuffer>();
@@ -274,16 +228,12 @@ void CHexEditDoc::OnSwitchToTextEditor()
 {
     if (!m_pBuffer)
         return;
-    CDocumentHost& host = CDocumentHost::Current();
-    const CString path = m_strPathName;
-    const CString title = m_strTitle;
-    const BOOL modified = IsModified();
-    const __time64_t opened = m_timeOpened;
+    const SHandOver state = GetHandOver();
 
     // Unsaved data goes over in a temporary copy; the file itself when nothing changed.
-    CString source = path;
+    CString source = state.path;
     CScratchFile copy;
-    if (modified || path.IsEmpty())
+    if (state.modified || state.path.IsEmpty())
     {
         copy.Assign(CreateTempFile(L"qvd", GetTempFolder()));
         if (!copy.GetPath().IsEmpty() && m_pBuffer->WriteCopyToFile(copy.GetPath(), FALSE))
@@ -298,28 +248,10 @@ void CHexEditDoc::OnSwitchToTextEditor()
     }
 
     // The text document opens first: when it cannot, this document stays with its edits.
+    CDocumentHost& host = CDocumentHost::Current();
     host.EnableRecentFiles(FALSE);
     CDocument* textDoc = host.OpenInTextEditor(source);
-    if (textDoc == this)
-        textDoc = nullptr; // not a new document: closing this one would lose the data
     copy.Delete(); // the text editor has read it whole, or failed
-    if (textDoc)
-    {
-        const BOOL wasClosing = host.IsClosing();
-        host.SetClosing(TRUE);
-        OnCloseDocument(); // deletes this
-        host.SetClosing(wasClosing);
-        if (auto* doc = dynamic_cast<CQuilvernDoc*>(textDoc))
-        {
-            doc->SetPathName(path);
-            doc->SetTitle(title);
-            doc->SetModified(modified);
-            doc->m_timeFileWrite = 0;
-            CTime lastWrite;
-            if (!path.IsEmpty() && GetFileTimes(path, nullptr, nullptr, &lastWrite))
-                doc->m_timeFileWrite = lastWrite.GetTime();
-            doc->m_timeOpened = opened;
-        }
-    }
+    HandOverTo(textDoc, state);
     host.EnableRecentFiles(TRUE);
 }

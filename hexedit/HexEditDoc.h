@@ -11,7 +11,7 @@
 // a failed save keeps the document modified and the old file.
 #pragma once
 
-#include "editor/document/QuilvernDoc.h"
+#include "editor/document/BufferDoc.h"
 #include "hexedit/BinaryBuffer.h"
 
 #include <memory>
@@ -23,7 +23,7 @@ class CCmdUI;
 // for anything else (no number, 0, a negative or a larger number).
 BOOL ParseBinaryFileSize(const CString& text, UINT& size);
 
-class CHexEditDoc : public CQuilvernDoc
+class CHexEditDoc : public CBufferDocOf<CBinaryBuffer>
 {
     DECLARE_DYNCREATE(CHexEditDoc)
     DECLARE_MESSAGE_MAP()
@@ -33,7 +33,6 @@ public:
 
     CBinaryBuffer* GetBuffer() const { return m_pBuffer.get(); }
 
-    BOOL IsModified() override;
     void DeleteContents() override;
     // New Binary File: asks for the size ("Desired file size:"); FALSE on Cancel or an
     // answer that is no valid size ("Value is not valid.").
@@ -43,14 +42,12 @@ public:
     void OnCloseDocument() override;
 
     BOOL Reload(BOOL askFirst) override;
-    void SetModified(BOOL modified) override;
-    void SetReadOnly(BOOL readOnly) override;
-    BOOL IsReadOnly() override;
     // Up to 5 MB of modified data: a copy in the recovery folder; a failed copy is deleted.
     void WriteRecoveryCopy() override;
     BOOL WriteCopy(const CString& path, BOOL reportErrors) override;
 
 protected:
+    CBinaryBuffer* GetStateBuffer() const override { return m_pBuffer.get(); }
     BOOL IsBinaryDocument() const override { return TRUE; }
     // The size question's answer; FALSE on Cancel.
     virtual BOOL AskNewFileSize(CString& answer);
@@ -61,7 +58,6 @@ protected:
 
 private:
     void AttachViews(CBinaryBuffer* buffer);
-    CString BookmarksKey() const;
 
     std::unique_ptr<CBinaryBuffer> m_pBuffer;
 };

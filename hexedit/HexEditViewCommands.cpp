@@ -428,36 +428,32 @@ void CHexEditView::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI)
 
 void CHexEditView::OnFindAndReplace()
 {
-    CTextViewHost& host = CTextViewHost::Current();
-    host.ShowPane(ID_PANE_FIND);
-    host.FocusFindText();
+    ShowFindPane();
 }
 
 void CHexEditView::OnUpdateFindAndReplace(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(TRUE);
-    // The find pane's buttons follow its text and this view's selection at every idle turn.
-    CTextViewHost::Current().UpdateFindControls();
+    UpdateFindPaneCommand(pCmdUI);
 }
 
 void CHexEditView::OnFindNext()
 {
-    CTextViewHost::Current().FindNext(FindDirection::Forward);
+    FindAgain(FindDirection::Forward);
 }
 
 void CHexEditView::OnFindPrevious()
 {
-    CTextViewHost::Current().FindNext(FindDirection::Backward);
+    FindAgain(FindDirection::Backward);
 }
 
 void CHexEditView::OnUpdateFindNext(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(CanFindNext(HasSelection()));
+    UpdateFindAgain(pCmdUI, FindDirection::Forward, HasSelection());
 }
 
 void CHexEditView::OnUpdateFindPrevious(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(CanFindPrevious(HasSelection()));
+    UpdateFindAgain(pCmdUI, FindDirection::Backward, HasSelection());
 }
 
 void CHexEditView::OnFindBoxNext()
@@ -466,19 +462,8 @@ void CHexEditView::OnFindBoxNext()
     if (!host.IsSearchBarVisible())
         host.ShowSearchBar();
     const CString what = host.GetFindBoxText();
-    if (what.IsEmpty())
-        return;
-    if (host.IsFindDialogCreated())
-    {
-        host.SetFindText(what);
-        host.AddFindHistory(what);
-    }
-    host.AddFindBoxHistory(what);
-    host.SetFindScopeActiveDocument();
-    const BOOL recording = host.GetFindRecording();
-    host.SetFindRecording(FALSE);
-    host.FindNext(FindDirection::Forward);
-    host.SetFindRecording(recording);
+    if (!what.IsEmpty())
+        FindFromFindBox(what);
 }
 
 void CHexEditView::OnUpdateFindBoxNext(CCmdUI* pCmdUI)

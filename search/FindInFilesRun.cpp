@@ -166,8 +166,8 @@ class CFindInFilesRun::CQuietBufferHost : public CBufferHost
 public:
     explicit CQuietBufferHost(CBufferHost* outer) : m_pOuter(outer) {}
 
-    int GetUrlServiceType(const CString& path) override { return Outer().GetUrlServiceType(path); }
-    int DownloadUrlToTempFile(const CString& path, CString& localPath) override
+    UrlKind GetUrlServiceType(const CString& path) override { return Outer().GetUrlServiceType(path); }
+    std::optional<UrlKind> DownloadUrlToTempFile(const CString& path, CString& localPath) override
     {
         return Outer().DownloadUrlToTempFile(path, localPath);
     }

@@ -14,9 +14,9 @@
 #include <utility>
 
 IMPLEMENT_DYNCREATE(CXTPControlTemplateList, CXTPControlPlaceholderList)
-IMPLEMENT_DYNCREATE(CXTPControlTemplateItem, CXTPControlButton)
-IMPLEMENT_DYNCREATE(CXTPControlPopupTemplate, CXTPControlPopup)
-IMPLEMENT_DYNCREATE(CXTPToolBarTemplate, CXTPToolBar)
+IMPLEMENT_DYNCREATE(CXTPControlTemplateItem, CXTPControlTreePaneItem)
+IMPLEMENT_DYNCREATE(CXTPControlPopupTemplate, CXTPControlTreePanePopup)
+IMPLEMENT_DYNCREATE(CXTPToolBarTemplate, CXTPTreePaneToolBar)
 
 std::vector<CXTPControlTemplateList*> g_templateListControls;
 BOOL g_bTemplatesBarAutoHidden = FALSE;
@@ -292,28 +292,19 @@ HTREEITEM CXTPControlTemplateItem::FindTreeItem() const
 
 void CXTPControlTemplateItem::OnExecute()
 {
-    CXTPControlButton::OnExecute();
+    CXTPControlTreePaneItem::OnExecute();
     if (HTREEITEM item = FindTreeItem())
         CTemplatesHost::Current().GetTemplatesView()->InsertTemplate(item);
 }
 
-BOOL CXTPControlTemplateItem::OnRButtonUp(CPoint)
+void CXTPControlTemplateItem::ShowTreeMenu(HTREEITEM item) const
 {
-    if (HTREEITEM item = FindTreeItem())
-        CTemplatesHost::Current().GetTemplatesView()->ShowContextMenu(item);
-    return TRUE;
-}
-
-BOOL CXTPControlTemplateItem::IsCustomizeDragOverAvail(CXTPCommandBar*, CPoint, DROPEFFECT& dropEffect)
-{
-    // Generated items cannot be placed anywhere.
-    dropEffect = DROPEFFECT_NONE;
-    return FALSE;
+    CTemplatesHost::Current().GetTemplatesView()->ShowContextMenu(item);
 }
 
 void CXTPControlTemplateItem::Copy(CXTPControl* pControl, BOOL bRecursive)
 {
-    CXTPControlButton::Copy(pControl, bRecursive);
+    CXTPControlTreePaneItem::Copy(pControl, bRecursive);
     if (auto* source = dynamic_cast<CXTPControlTemplateItem*>(pControl))
     {
         m_strFilePath = source->m_strFilePath;
@@ -328,40 +319,17 @@ HTREEITEM CXTPControlPopupTemplate::FindTreeItem() const
     return tree && tree->IsContainerItem(item) ? item : nullptr;
 }
 
-BOOL CXTPControlPopupTemplate::OnRButtonUp(CPoint)
+void CXTPControlPopupTemplate::ShowTreeMenu(HTREEITEM item) const
 {
-    if (HTREEITEM item = FindTreeItem())
-        CTemplatesHost::Current().GetTemplatesView()->ShowContextMenu(item);
-    return TRUE;
+    CTemplatesHost::Current().GetTemplatesView()->ShowContextMenu(item);
 }
 
 void CXTPControlPopupTemplate::Copy(CXTPControl* pControl, BOOL bRecursive)
 {
-    CXTPControlPopup::Copy(pControl, bRecursive);
+    CXTPControlTreePanePopup::Copy(pControl, bRecursive);
     if (auto* source = dynamic_cast<CXTPControlPopupTemplate*>(pControl))
     {
         m_strFilePath = source->m_strFilePath;
         m_strItemPath = source->m_strItemPath;
     }
-}
-
-// --- the Code Templates Bar
-
-void CXTPToolBarTemplate::OnRButtonDown(UINT nFlags, CPoint point)
-{
-    CXTPControl* control = HitTest(point);
-    HTREEITEM item = nullptr;
-    if (auto* entry = dynamic_cast<CXTPControlTemplateItem*>(control))
-        item = entry->FindTreeItem();
-    else if (auto* popup = dynamic_cast<CXTPControlPopupTemplate*>(control))
-        item = popup->FindTreeItem();
-    if (!item)
-    {
-        CXTPToolBar::OnRButtonDown(nFlags, point);
-        return;
-    }
-    SetTrackingMode(FALSE);
-    SetSelected(-1);
-    Invalidate();
-    CTemplatesHost::Current().GetTemplatesView()->ShowContextMenu(item);
 }

@@ -4,8 +4,9 @@
 //                              nested (34201) inside each generated popup;
 //   CXTPControlTemplateItem   one template: a click inserts it into the active text view;
 //   CXTPControlPopupTemplate  one template file or folder, holding a nested list;
-//   CXTPToolBarTemplate       the Code Templates Bar: a right click on a generated control
-//                              shows the pane's context menu for it.
+//   CXTPToolBarTemplate       the Code Templates Bar, a tree-pane toolbar (kit/TreePaneBar.h):
+//                              a right click on a generated control shows the pane's
+//                              context menu for it.
 // Generated controls carry 34201 and are never saved. Each names its tree item by its file's
 // path and its path inside the file, never by item handle, so a control whose item or file
 // is gone does nothing. What is listed follows the six settings of TemplateSettings.h.
@@ -15,7 +16,7 @@
 #pragma once
 
 #include "kit/PlaceholderList.h"
-#include "kit/ToolBar.h"
+#include "kit/TreePaneBar.h"
 
 #include <vector>
 
@@ -63,38 +64,37 @@ private:
     void ApplyAutoHide();
 };
 
-class CXTPControlTemplateItem : public CXTPControlButton
+class CXTPControlTemplateItem : public CXTPControlTreePaneItem
 {
     DECLARE_DYNCREATE(CXTPControlTemplateItem)
 public:
     void OnExecute() override;
-    BOOL OnRButtonUp(CPoint point) override;
-    BOOL IsCustomizeDragOverAvail(CXTPCommandBar* pCommandBar, CPoint point, DROPEFFECT& dropEffect) override;
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
     // The template's item in the tree now; nullptr when it or its file is gone.
     HTREEITEM FindTreeItem() const;
+    HTREEITEM FindMenuItem() const override { return FindTreeItem(); }
+    void ShowTreeMenu(HTREEITEM item) const override;
 
     CString m_strFilePath;
     CString m_strTemplateName;
 };
 
-class CXTPControlPopupTemplate : public CXTPControlPopup
+class CXTPControlPopupTemplate : public CXTPControlTreePanePopup
 {
     DECLARE_DYNCREATE(CXTPControlPopupTemplate)
 public:
-    BOOL OnRButtonUp(CPoint point) override;
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
     HTREEITEM FindTreeItem() const;
+    HTREEITEM FindMenuItem() const override { return FindTreeItem(); }
+    void ShowTreeMenu(HTREEITEM item) const override;
 
     CString m_strFilePath;
     CString m_strItemPath;
 };
 
-class CXTPToolBarTemplate : public CXTPToolBar
+class CXTPToolBarTemplate : public CXTPTreePaneToolBar
 {
     DECLARE_DYNCREATE(CXTPToolBarTemplate)
-protected:
-    void OnRButtonDown(UINT nFlags, CPoint point) override;
 };
 
 // The item of a file (by path, ignoring case) and a path inside it in the pane's tree, the

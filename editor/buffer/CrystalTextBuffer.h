@@ -363,7 +363,7 @@ private:
     // the save must not go on; encoding is what this save writes in.
     BOOL SettleUnmappableChars(const CString& path, UnmappableChars unmappable, BOOL showMessages,
                                TextEncoding& encoding);
-    BOOL WriteFile(const CString& path, int kind, int lineEndMode, TextEncoding encoding);
+    BOOL WriteFile(const CString& path, UrlKind kind, int lineEndMode, TextEncoding encoding);
     BOOL SaveAsAdministrator(const CString& path, int lineEndMode, BOOL clearModified, TextEncoding encoding);
     void ShowCannotOpen(const CString& path, BOOL showMessages) const;
     void ShowSaveFailure(BOOL showMessages) const;

@@ -89,22 +89,22 @@ BOOL CCrystalTextBuffer::LoadFromFile(LPCWSTR path, BOOL showMessages, LoadPace 
     BOOL loaded = FALSE;
     try
     {
-        const int kind = Host().DownloadUrlToTempFile(source, localPath);
-        remote = kind == PathFtp || kind == PathHttp;
+        const std::optional<UrlKind> kind = Host().DownloadUrlToTempFile(source, localPath);
+        remote = kind && *kind != UrlKind::Local;
         CScratchFile downloaded(remote ? localPath : CString());
-        BOOL readOnly = kind == PathHttp;
-        const DWORD attributes = kind == PathLocal ? ::GetFileAttributesW(source) : 0;
-        if (kind == PathUrlFailed || attributes == INVALID_FILE_ATTRIBUTES)
+        BOOL readOnly = kind == UrlKind::Http;
+        const DWORD attributes = kind == UrlKind::Local ? ::GetFileAttributesW(source) : 0;
+        if (!kind || attributes == INVALID_FILE_ATTRIBUTES)
         {
             ShowCannotOpen(source, showMessages);
         }
         else
         {
-            if (kind == PathLocal)
+            if (kind == UrlKind::Local)
                 readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
             ULARGE_INTEGER size{};
             WIN32_FILE_ATTRIBUTE_DATA data{};
-            if (kind == PathLocal && ::GetFileAttributesExW(source, GetFileExInfoStandard, &data))
+            if (kind == UrlKind::Local && ::GetFileAttributesExW(source, GetFileExInfoStandard, &data))
             {
                 size.LowPart = data.nFileSizeLow;
                 size.HighPart = data.nFileSizeHigh;
@@ -123,7 +123,7 @@ BOOL CCrystalTextBuffer::LoadFromFile(LPCWSTR path, BOOL showMessages, LoadPace 
     }
     catch (CFileException& e)
     {
-        if (!remote && Host().GetUrlServiceType(source) == PathLocal)
+        if (!remote && Host().GetUrlServiceType(source) == UrlKind::Local)
             Host().ReportFileError(e);
     }
     catch (CMemoryException&)
@@ -189,9 +189,9 @@ void CCrystalTextBuffer::WriteLinesTo(const CString& localPath, int lineEndMode,
 
 // Writes the lines to their destination; FALSE for a failure that has no file error of its
 // own (no temporary file, a failed upload). File errors and a cancel are thrown.
-BOOL CCrystalTextBuffer::WriteFile(const CString& path, int kind, int lineEndMode, TextEncoding encoding)
+BOOL CCrystalTextBuffer::WriteFile(const CString& path, UrlKind kind, int lineEndMode, TextEncoding encoding)
 {
-    if (kind == PathLocal)
+    if (kind == UrlKind::Local)
     {
         CAtomicFileWriter writer(path, kSaveTempPrefix);
         try
@@ -214,7 +214,7 @@ BOOL CCrystalTextBuffer::WriteFile(const CString& path, int kind, int lineEndMod
     CScratchFile guard(temp);
     WriteLinesTo(temp, lineEndMode, encoding);
     // Nothing is sent to an http URL; the caller refuses it before.
-    return kind != PathFtp || Host().UploadFileToUrl(temp, path);
+    return kind != UrlKind::Ftp || Host().UploadFileToUrl(temp, path);
 }
 
 BOOL CCrystalTextBuffer::SaveToFile(LPCWSTR path, SaveFlags flags, UnmappableChars unmappable, int lineEndMode)
@@ -222,7 +222,7 @@ BOOL CCrystalTextBuffer::SaveToFile(LPCWSTR path, SaveFlags flags, UnmappableCha
     const BOOL clearModified = !HasFlag(flags, SaveFlags::KeepModified);
     const BOOL showMessages = !HasFlag(flags, SaveFlags::Quiet);
     const CString target(path ? path : L"");
-    const int kind = Host().GetUrlServiceType(target);
+    const UrlKind kind = Host().GetUrlServiceType(target);
     // A save writes the whole file: what has still to arrive is read first. A text whose
     // file could not be read to its end would cut that file short.
     FinishLoading();
@@ -243,7 +243,7 @@ BOOL CCrystalTextBuffer::SaveToFile(LPCWSTR path, SaveFlags flags, UnmappableCha
     TextEncoding encoding = m_encoding;
     if (!SettleUnmappableChars(target, unmappable, showMessages, encoding))
         return FALSE;
-    if (kind == PathHttp)
+    if (kind == UrlKind::Http)
     {
         // Nothing can be sent to an http address: refuse rather than count it saved.
         if (showMessages)
@@ -264,7 +264,7 @@ BOOL CCrystalTextBuffer::SaveToFile(LPCWSTR path, SaveFlags flags, UnmappableCha
     {
         if (!showMessages)
             return FALSE;
-        if (e.m_cause == CFileException::accessDenied && kind == PathLocal && Host().CanElevate())
+        if (e.m_cause == CFileException::accessDenied && kind == UrlKind::Local && Host().CanElevate())
             return SaveAsAdministrator(target, lineEndMode, clearModified, encoding);
         Host().ReportFileError(e);
         return FALSE;

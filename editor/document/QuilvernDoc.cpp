@@ -51,7 +51,7 @@ int NameStart(const CString& path)
 
 BOOL IsLocalPath(LPCWSTR path)
 {
-    return CBufferHost::Current().GetUrlServiceType(path) == PathLocal;
+    return CBufferHost::Current().GetUrlServiceType(path) == UrlKind::Local;
 }
 
 // Read-only files on network and CD-ROM drives cannot be unprotected from here.

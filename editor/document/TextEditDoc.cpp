@@ -1,7 +1,6 @@
 #include "editor/document/TextEditDoc.h"
 
 #include "core/FileUtil.h"
-#include "core/FileTimes.h"
 #include "core/LocString.h"
 #include "editor/EditorSettings.h"
 #include "editor/document/DocumentHost.h"
@@ -36,11 +35,6 @@ void CTextEditDoc::ForEachTextView(F&& visit)
     for (CView* view : views)
         if (auto* textView = dynamic_cast<ITextDocumentView*>(view))
             visit(view, textView);
-}
-
-CString CTextEditDoc::BookmarksKey() const
-{
-    return CDocumentHost::Current().GetSettingsKey() + L"\\Bookmarks";
 }
 
 void CTextEditDoc::NotifyViewsRecount()
@@ -82,33 +76,6 @@ void CTextEditDoc::SelectSyntaxColoring()
     const CString name = m_strPathName.IsEmpty() ? NameOfType(m_strDocType) : CString(m_strPathName);
     m_pSyntaxColoring = CDocumentHost::Current().FindSyntaxColoring(name);
     NotifyViewsRecount();
-}
-
-// --- states
-
-BOOL CTextEditDoc::IsModified()
-{
-    return m_pDocBuffer ? m_pDocBuffer->IsModified() : FALSE;
-}
-
-BOOL CTextEditDoc::IsReadOnly()
-{
-    return m_pDocBuffer ? m_pDocBuffer->IsReadOnly() : FALSE;
-}
-
-void CTextEditDoc::SetModified(BOOL modified)
-{
-    CQuilvernDoc::SetModified(modified);
-    if (m_pDocBuffer && m_pDocBuffer->IsModified() != modified)
-        m_pDocBuffer->SetModified(modified);
-    ShowStateIcon();
-}
-
-void CTextEditDoc::SetReadOnly(BOOL readOnly)
-{
-    if (m_pDocBuffer)
-        m_pDocBuffer->SetReadOnly(readOnly);
-    ShowStateIcon();
 }
 
 // --- contents
@@ -274,20 +241,8 @@ BOOL CTextEditDoc::Save()
 
 BOOL CTextEditDoc::Reload(BOOL askFirst)
 {
-    if (m_strPathName.IsEmpty())
+    if (m_strPathName.IsEmpty() || !MayReloadOverChanges(askFirst))
         return FALSE;
-    if (IsModified() && askFirst)
-    {
-        CString prompt;
-        prompt.Format(static_cast<LPCWSTR>(LoadStringById(IDS_DOC_RELOAD_LOSES_CHANGES)),
-                      static_cast<LPCWSTR>(m_strPathName));
-        if (LocMessageBoxString(prompt, MB_YESNO | MB_ICONWARNING) != IDYES)
-        {
-            // The same change on disk is not reported again.
-            ReadFileWriteTime(m_strPathName);
-            return FALSE;
-        }
-    }
     auto buffer = std::make_unique<CTextBuffer>();
     if (!buffer->LoadFromFile(m_strPathName, TRUE))
         return FALSE;
@@ -367,17 +322,13 @@ void CTextEditDoc::OnSwitchToHexEditor()
 {
     if (IsQuickViewDocument() || !m_pDocBuffer)
         return;
-    CDocumentHost& host = CDocumentHost::Current();
-    const CString path = m_strPathName;
-    const CString title = m_strTitle;
-    const BOOL modified = IsModified();
-    const __time64_t opened = m_timeOpened;
+    const SHandOver state = GetHandOver();
 
     // Unsaved text goes over in a temporary copy, which the hexadecimal document takes over
     // as the base of its data; the file on disk if that cannot be written.
-    CString fileToOpen = path;
+    CString fileToOpen = state.path;
     CString tempCopy;
-    if (modified || path.IsEmpty())
+    if (state.modified || state.path.IsEmpty())
     {
         tempCopy = CreateTempFile(L"qvd", GetTempFolder());
         if (!tempCopy.IsEmpty() && m_pDocBuffer->SaveToFile(tempCopy, SaveFlags::KeepModified | SaveFlags::Quiet, UnmappableChars::Replace))
@@ -393,30 +344,12 @@ void CTextEditDoc::OnSwitchToHexEditor()
 
     // The hexadecimal document opens before this one closes: when it cannot be opened the text
     // stays here instead of being lost.
+    CDocumentHost& host = CDocumentHost::Current();
     host.EnableRecentFiles(FALSE);
     CDocument* hexDoc = host.OpenInHexEditor(fileToOpen, !tempCopy.IsEmpty());
-    if (hexDoc == this)
-        hexDoc = nullptr; // not a new document: closing this one would lose the text
-    if (!hexDoc && !tempCopy.IsEmpty())
+    if ((!hexDoc || hexDoc == this) && !tempCopy.IsEmpty())
         ::DeleteFileW(tempCopy);
-    if (hexDoc)
-    {
-        const BOOL wasClosing = host.IsClosing();
-        host.SetClosing(TRUE);
-        OnCloseDocument(); // deletes this
-        host.SetClosing(wasClosing);
-    }
-    if (auto* doc = dynamic_cast<CQuilvernDoc*>(hexDoc))
-    {
-        doc->SetPathName(path);
-        doc->SetTitle(title);
-        doc->SetModified(modified);
-        doc->m_timeFileWrite = 0;
-        CTime lastWrite;
-        if (!path.IsEmpty() && GetFileTimes(path, nullptr, nullptr, &lastWrite))
-            doc->m_timeFileWrite = lastWrite.GetTime();
-        doc->m_timeOpened = opened;
-    }
+    HandOverTo(hexDoc, state);
     host.EnableRecentFiles(TRUE);
 }
 

@@ -10,14 +10,14 @@
 #pragma once
 
 #include "editor/buffer/CrystalTextBuffer.h"
-#include "editor/document/QuilvernDoc.h"
+#include "editor/document/BufferDoc.h"
 
 #include <memory>
 
 class CSyntaxColoring;
 class ITextDocumentView;
 
-class CTextEditDoc : public CQuilvernDoc
+class CTextEditDoc : public CBufferDocOf<CCrystalTextBuffer>
 {
     DECLARE_DYNCREATE(CTextEditDoc)
     DECLARE_MESSAGE_MAP()
@@ -37,7 +37,6 @@ public:
     void SelectSyntaxColoring();
 
     void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
-    BOOL IsModified() override;
     void DeleteContents() override;
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
@@ -49,9 +48,6 @@ public:
     [[nodiscard]] BOOL Save() override;
     // The type (an extension) and the syntax definition that claims it, whatever the path.
     void SetDocType(LPCTSTR type) override;
-    void SetModified(BOOL modified) override;
-    void SetReadOnly(BOOL readOnly) override;
-    BOOL IsReadOnly() override;
     void WriteRecoveryCopy() override;
     BOOL WriteCopy(const CString& path, BOOL reportErrors) override;
     // Takes the text of a recovery copy left by a run that ended abnormally: the document
@@ -66,6 +62,7 @@ public:
     std::unique_ptr<CTextBuffer> m_pDocBuffer;
 
 protected:
+    CCrystalTextBuffer* GetStateBuffer() const override { return m_pDocBuffer.get(); }
     // Quick view opens files without the load messages and cannot switch editors.
     BOOL ShowsLoadMessages() const { return !IsQuickViewDocument(); }
     // How a file opens: a large one in pieces, shown while the rest arrives (the buffer reads
@@ -88,7 +85,6 @@ private:
     void NotifyViewsRecount();
     // After a save: unsaved-change marks become saved-change marks (or all go, by option).
     void UpdateEditMarksAfterSave();
-    CString BookmarksKey() const;
     // The main window's status bar tells how much of a loading file has arrived; done: the
     // load ended (the status bar goes back to its idle text, a text left read-only by a
     // failed read shows its state).

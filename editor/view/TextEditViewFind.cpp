@@ -31,9 +31,8 @@ CString CTextEditView::GetSelectedSearchText()
 
 void CTextEditView::OnFindAndReplace()
 {
+    ShowFindPane();
     CTextViewHost& host = CTextViewHost::Current();
-    host.ShowPane(ID_PANE_FIND);
-    host.FocusFindText();
     const CString selected = GetSelectedSearchText();
     if (selected.IsEmpty())
         host.SetFindBoxText(host.GetFindText());
@@ -46,28 +45,27 @@ void CTextEditView::OnFindAndReplace()
 
 void CTextEditView::OnUpdateFindAndReplace(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(TRUE);
-    CTextViewHost::Current().UpdateFindControls();
+    UpdateFindPaneCommand(pCmdUI);
 }
 
 void CTextEditView::OnFindNext()
 {
-    CTextViewHost::Current().FindNext(FindDirection::Forward);
+    FindAgain(FindDirection::Forward);
 }
 
 void CTextEditView::OnFindPrevious()
 {
-    CTextViewHost::Current().FindNext(FindDirection::Backward);
+    FindAgain(FindDirection::Backward);
 }
 
 void CTextEditView::OnUpdateFindNext(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(CanFindNext(IsSelection()));
+    UpdateFindAgain(pCmdUI, FindDirection::Forward, IsSelection());
 }
 
 void CTextEditView::OnUpdateFindPrevious(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(CanFindPrevious(IsSelection()));
+    UpdateFindAgain(pCmdUI, FindDirection::Backward, IsSelection());
 }
 
 void CTextEditView::OnFindSelected(UINT id)
@@ -103,19 +101,7 @@ void CTextEditView::OnFindBoxNext()
         if (what.IsEmpty())
             return;
     }
-    if (host.IsFindDialogCreated())
-    {
-        host.SetFindText(what);
-        host.AddFindHistory(what);
-    }
-    host.AddFindBoxHistory(what);
-    host.SetFindScopeActiveDocument();
-    // This search adds no rows to the results list; the switch is as it was afterwards, so
-    // that later searches do not start recording either.
-    const BOOL recording = host.GetFindRecording();
-    host.SetFindRecording(FALSE);
-    host.FindNext(FindDirection::Forward);
-    host.SetFindRecording(recording);
+    FindFromFindBox(what);
 }
 
 void CTextEditView::OnUpdateFindBoxNext(CCmdUI* pCmdUI)

@@ -2,6 +2,7 @@
 
 #include "core/LocMenu.h"
 #include "editor/view/TextViewHost.h"
+#include "framework/win/CmdUI.h"
 #include "framework/win/WinApp.h"
 #include "res/resource.h"
 
@@ -48,13 +49,47 @@ void ShowEditContextMenu(CWnd& view, CPoint pos)
         popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pos.x, pos.y, target);
 }
 
-BOOL CanFindNext(BOOL hasSelection)
+void ShowFindPane()
 {
     CTextViewHost& host = CTextViewHost::Current();
-    return !host.GetFindText().IsEmpty() || !host.GetFindBoxText().IsEmpty() || hasSelection;
+    host.ShowPane(ID_PANE_FIND);
+    host.FocusFindText();
 }
 
-BOOL CanFindPrevious(BOOL hasSelection)
+void UpdateFindPaneCommand(CCmdUI* pCmdUI)
 {
-    return !CTextViewHost::Current().GetFindText().IsEmpty() || hasSelection;
+    pCmdUI->Enable(TRUE);
+    CTextViewHost::Current().UpdateFindControls();
+}
+
+void FindAgain(FindDirection direction)
+{
+    CTextViewHost::Current().FindNext(direction);
+}
+
+void UpdateFindAgain(CCmdUI* pCmdUI, FindDirection direction, BOOL hasSelection)
+{
+    CTextViewHost& host = CTextViewHost::Current();
+    BOOL enable = !host.GetFindText().IsEmpty() || hasSelection;
+    if (direction == FindDirection::Forward)
+        enable = enable || !host.GetFindBoxText().IsEmpty();
+    pCmdUI->Enable(enable);
+}
+
+void FindFromFindBox(const CString& what)
+{
+    CTextViewHost& host = CTextViewHost::Current();
+    if (host.IsFindDialogCreated())
+    {
+        host.SetFindText(what);
+        host.AddFindHistory(what);
+    }
+    host.AddFindBoxHistory(what);
+    host.SetFindScopeActiveDocument();
+    // This search adds no rows to the results list; the switch is as it was afterwards, so
+    // that later searches do not start recording either.
+    const BOOL recording = host.GetFindRecording();
+    host.SetFindRecording(FALSE);
+    host.FindNext(FindDirection::Forward);
+    host.SetFindRecording(recording);
 }

@@ -90,22 +90,21 @@ TEST(UrlKinds, EveryHostGivesTheSameAnswer)
     {
         const wchar_t* text;
         UrlKind kind;
-        int serviceType;
     } cases[] = {
-        {L"ftp://host/dir/a.txt", UrlKind::Ftp, PathFtp},
-        {L"FTP://user:pw@host:2121/dir/a.txt", UrlKind::Ftp, PathFtp},
-        {L"http://host/a.txt", UrlKind::Http, PathHttp},
-        {L"HTTP://host:8080/a.txt", UrlKind::Http, PathHttp},
-        {L"https://host/a.txt", UrlKind::Http, PathHttp}, // a web address, never a file path
-        {L"https://user:pw#x@host:8443/a?q", UrlKind::Http, PathHttp},
-        {L"C:\\a.txt", UrlKind::Local, PathLocal},
-        {L"\\\\server\\share", UrlKind::Local, PathLocal},
-        {L"file:", UrlKind::Local, PathLocal},
-        {L"file:///C:/a.txt", UrlKind::Local, PathLocal},
-        {L"f://host/a.txt", UrlKind::Local, PathLocal}, // the system's parser would say ftp
-        {L"fi://ux#", UrlKind::Local, PathLocal},       // and fault on this one
-        {L"a.txt", UrlKind::Local, PathLocal},
-        {L"", UrlKind::Local, PathLocal},
+        {L"ftp://host/dir/a.txt", UrlKind::Ftp},
+        {L"FTP://user:pw@host:2121/dir/a.txt", UrlKind::Ftp},
+        {L"http://host/a.txt", UrlKind::Http},
+        {L"HTTP://host:8080/a.txt", UrlKind::Http},
+        {L"https://host/a.txt", UrlKind::Http}, // a web address, never a file path
+        {L"https://user:pw#x@host:8443/a?q", UrlKind::Http},
+        {L"C:\\a.txt", UrlKind::Local},
+        {L"\\\\server\\share", UrlKind::Local},
+        {L"file:", UrlKind::Local},
+        {L"file:///C:/a.txt", UrlKind::Local},
+        {L"f://host/a.txt", UrlKind::Local}, // the system's parser would say ftp
+        {L"fi://ux#", UrlKind::Local},       // and fault on this one
+        {L"a.txt", UrlKind::Local},
+        {L"", UrlKind::Local},
     };
     CQuilvernApp app;
     CShellBufferHost shellHost(app);
@@ -114,9 +113,9 @@ TEST(UrlKinds, EveryHostGivesTheSameAnswer)
     {
         SCOPED_TRACE(CStringA(c.text).GetString());
         EXPECT_EQ(c.kind, GetUrlKind(c.text));
-        EXPECT_EQ(c.serviceType, GetUrlServiceType(c.text));
-        EXPECT_EQ(c.serviceType, shellHost.GetUrlServiceType(c.text));
-        EXPECT_EQ(c.serviceType, plainHost.GetUrlServiceType(c.text));
+        EXPECT_EQ(c.kind, GetUrlServiceType(c.text));
+        EXPECT_EQ(c.kind, shellHost.GetUrlServiceType(c.text));
+        EXPECT_EQ(c.kind, plainHost.GetUrlServiceType(c.text));
         if (c.kind != UrlKind::Local)
         {
             EXPECT_EQ(CString(c.text), MakeAbsolutePath(c.text, L"C:\\start"));

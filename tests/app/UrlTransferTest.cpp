@@ -362,7 +362,7 @@ TEST_F(UrlTransferTest, TheBarCountsWhatTheServerAnnounced)
             g_positions.clear();
         }
         CString local;
-        ASSERT_NE(0, DownloadUrlToTempFile(c.url, local)) << c.name;
+        ASSERT_TRUE(DownloadUrlToTempFile(c.url, local).has_value()) << c.name;
         const std::vector<int> positions = Positions();
         ::DeleteFileW(local);
         ASSERT_GE(positions.size(), 2u) << c.name;
@@ -413,7 +413,7 @@ TEST_F(UrlTransferTest, EachFailureIsToldAndLeavesNothingBehind)
         app.prompts.clear();
         app.answers.push_back(IDOK);
         CString local = L"unchanged";
-        EXPECT_EQ(0, DownloadUrlToTempFile(c.url, local)) << CStringA(c.url).GetString();
+        EXPECT_FALSE(DownloadUrlToTempFile(c.url, local).has_value()) << CStringA(c.url).GetString();
         EXPECT_EQ(CString(L"unchanged"), local);
         ASSERT_EQ(1u, app.prompts.size()) << CStringA(c.url).GetString();
         EXPECT_NE(-1, app.prompts[0].Find(c.told)) << CStringA(app.prompts[0]).GetString();

@@ -345,9 +345,9 @@ TEST(TextBufferHostDefault, RefusesUrlsWithTheUsualMessages)
     buffer.InitEmpty();
     EXPECT_FALSE(buffer.SaveToFile(L"ftp://host/a.txt", SaveFlags::Quiet));
     CBufferHost host;
-    EXPECT_EQ(PathFtp, host.GetUrlServiceType(L"FTP://host/a"));
-    EXPECT_EQ(PathHttp, host.GetUrlServiceType(L"https://host/a"));
-    EXPECT_EQ(PathLocal, host.GetUrlServiceType(L"C:\\ftp\\a.txt"));
+    EXPECT_EQ(UrlKind::Ftp, host.GetUrlServiceType(L"FTP://host/a"));
+    EXPECT_EQ(UrlKind::Http, host.GetUrlServiceType(L"https://host/a"));
+    EXPECT_EQ(UrlKind::Local, host.GetUrlServiceType(L"C:\\ftp\\a.txt"));
     EXPECT_FALSE(host.SaveFileAsAdministrator(L"a", L"b"));
 }
 

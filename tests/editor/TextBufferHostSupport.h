@@ -15,16 +15,16 @@ namespace qvtest
 class CRecordingTextHost : public CBufferHost
 {
 public:
-    int DownloadUrlToTempFile(const CString& path, CString& localPath) override
+    std::optional<UrlKind> DownloadUrlToTempFile(const CString& path, CString& localPath) override
     {
-        const int kind = GetUrlServiceType(path);
-        if (kind == PathLocal)
+        const UrlKind kind = GetUrlServiceType(path);
+        if (kind == UrlKind::Local)
             return kind;
         if (cancelTransfers)
             AfxThrowUserException();
         auto remote = remoteFiles.find(path.Str());
         if (remote == remoteFiles.end())
-            return PathUrlFailed;
+            return std::nullopt;
         wchar_t temp[MAX_PATH];
         ::GetTempFileNameW(downloadFolder, L"qvt", 0, temp);
         localPath = temp;

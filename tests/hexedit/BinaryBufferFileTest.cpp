@@ -219,7 +219,7 @@ TEST_F(BinaryBufferSave, FileFromAUrlOpensReadOnly)
     class CopyingHost : public CRecordingHost
     {
     public:
-        int DownloadUrlToTempFile(const CString& url, CString& localPath) override
+        std::optional<UrlKind> DownloadUrlToTempFile(const CString& url, CString& localPath) override
         {
             localPath = source + L".download";
             ::CopyFileW(source, localPath, FALSE);

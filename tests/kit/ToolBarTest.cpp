@@ -1,6 +1,7 @@
 // Toolbars on their own and the hooks the program's controls use: a pane's toolbar made
 // from an id list, hit testing, combo boxes that get their window when their bar shows, a control's own right click, copies of controls, idle
-// updates that redraw only what changed, and the kept theme number.
+// updates that redraw only what changed, the kept theme number, and the right click of
+// controls made from a tree pane's items.
 #include "KitTestSupport.h"
 #include "KitShellRes.h"
 
@@ -8,12 +9,15 @@
 #include "kit/DockBar.h"
 #include "kit/PaintManager.h"
 #include "kit/PopupBar.h"
+#include "kit/TreePaneBar.h"
 
 #include "framework/base/Handle.h"
 #include "framework/res/FrameworkRes.h"
 #include "framework/win/WndMsgMap.h"
 
 #include <commctrl.h>
+
+#include <vector>
 
 using kittest::Find;
 using kittest::KitShellTest;
@@ -47,6 +51,17 @@ public:
         ++m_nRightClicks;
         return TRUE;
     }
+};
+
+// A control made from a tree item: it finds its item while that is there (none: gone) and
+// records the tree menus shown for it.
+class TreeItemControl : public CXTPControlTreePaneItem
+{
+public:
+    HTREEITEM m_item = nullptr;
+    mutable std::vector<HTREEITEM> m_menus;
+    HTREEITEM FindMenuItem() const override { return m_item; }
+    void ShowTreeMenu(HTREEITEM item) const override { m_menus.push_back(item); }
 };
 
 BOOL NeedsPaint(CWnd* pWnd)
@@ -116,6 +131,41 @@ TEST_F(KitShellTest, HitTestFindsButtonsAndCombosAndAControlsRightClickComesFirs
     search->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     EXPECT_EQ(1, own->m_nRightClicks);
     EXPECT_EQ(nullptr, CXTPPopupBar::GetTrackingBar());
+}
+
+TEST_F(KitShellTest, ARightClickOnATreeItemsControlShowsTheTreesMenuOnlyWhileTheItemIsThere)
+{
+    auto* pane = new PaneFrame;
+    ASSERT_TRUE(pane->Create(nullptr, L"Pane", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200)));
+    CXTPTreePaneToolBar bar;
+    ASSERT_TRUE(bar.CreateToolBar(WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS, pane, AFX_IDW_TOOLBAR));
+    auto* there = new TreeItemControl;
+    there->m_item = reinterpret_cast<HTREEITEM>(0x40);
+    auto* gone = new TreeItemControl;
+    bar.GetControls()->Add(there, ID_KS_EXTRA1);
+    bar.GetControls()->Add(gone, ID_KS_EXTRA2);
+    bar.RecalcLayout();
+
+    for (TreeItemControl* control : {there, gone})
+    {
+        const CPoint at = bar.GetControlRect(control).CenterPoint();
+        bar.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    }
+    EXPECT_EQ(std::vector<HTREEITEM>{there->m_item}, there->m_menus);
+    EXPECT_TRUE(gone->m_menus.empty());
+    EXPECT_EQ(nullptr, CXTPPopupBar::GetTrackingBar());
+
+    // In a menu the same: the bar's own menu stays closed either way.
+    EXPECT_TRUE(there->OnRButtonUp(CPoint()));
+    EXPECT_TRUE(gone->OnRButtonUp(CPoint()));
+    EXPECT_EQ(2u, there->m_menus.size());
+    EXPECT_TRUE(gone->m_menus.empty());
+    // Made from the tree each time, it cannot be dropped anywhere while customising.
+    DROPEFFECT effect = DROPEFFECT_COPY;
+    EXPECT_FALSE(there->IsCustomizeDragOverAvail(&bar, CPoint(), effect));
+    EXPECT_EQ(static_cast<DROPEFFECT>(DROPEFFECT_NONE), effect);
+    bar.DestroyWindow();
+    pane->DestroyWindow();
 }
 
 TEST_F(KitShellTest, AHiddenBarsComboGetsItsWindowWhenTheBarShowsAndAnswersMeanwhile)
