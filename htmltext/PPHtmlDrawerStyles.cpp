@@ -38,7 +38,7 @@ private:
 };
 
 // value x numerator / 100, rounded, saturated.
-int PercentOf(long long value, long long percent)
+int SaturatedPercentOf(long long value, long long percent)
 {
     const long long product = value * percent;
     const long long rounded = product >= 0 ? (product + 50) / 100 : (product - 50) / 100;
@@ -75,7 +75,7 @@ int CPPHtmlDrawer::GetLengthUnit(std::wstring_view text, int defaultValue, bool 
     if (text.empty())
         return defaultValue;
     if (text.back() == L'%')
-        return PercentOf(defaultValue, std::min(HtmlValues::ReadDecimal(text), kValueLimit));
+        return SaturatedPercentOf(defaultValue, std::min(HtmlValues::ReadDecimal(text), kValueLimit));
     const long long number = std::min(HtmlValues::ReadDecimal(text), kValueLimit);
     if (text.size() >= 2)
     {
@@ -253,9 +253,9 @@ void CPPHtmlDrawer::ApplyCssProperty(std::wstring_view name, std::wstring_view v
     else if (name == L"border-width" || name == L"size")
     {
         if (value == L"thin")
-            style.nBorderWidth = PercentOf(style.nBorderWidth, 75);
+            style.nBorderWidth = SaturatedPercentOf(style.nBorderWidth, 75);
         else if (value == L"thick")
-            style.nBorderWidth = PercentOf(style.nBorderWidth, 125);
+            style.nBorderWidth = SaturatedPercentOf(style.nBorderWidth, 125);
         else if (value != L"medium")
             style.nBorderWidth = GetLengthUnit(value, style.nBorderWidth, false);
         NormaliseBorderWidth(style);

@@ -2,8 +2,6 @@
 // painting are PPToolTipPaint.cpp; the placement PPToolTipPlacement.cpp.
 #include "htmltext/PPToolTip.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 #include <cstdarg>
 #include <vector>
@@ -11,7 +9,7 @@
 namespace
 {
 const wchar_t kClassName[] = L"CPPToolTip";
-const UINT kRepaintMessage = 1125;
+const UINT kToolTipRepaintMessage = 1125;
 
 // Sizes of the balloon and the plain style, by index.
 const int kBalloonSizes[9] = {16, 16, 12, 12, 12, 16, 16, 0, 0};
@@ -59,7 +57,7 @@ BOOL CPPToolTip::Create(CWnd* parent, BOOL balloon)
     if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, L"", WS_POPUP, 0, 0, 0, 0, m_parent, nullptr))
         return FALSE;
     SetBalloonStyle(balloon);
-    m_drawer.SetCallbackRepaint(m_hWnd, kRepaintMessage, 0);
+    m_drawer.SetCallbackRepaint(m_hWnd, kToolTipRepaintMessage, 0);
     SetTimer(TimerAnimation, m_animation, nullptr);
     return TRUE;
 }
@@ -616,7 +614,7 @@ BOOL CPPToolTip::PreTranslateMessage(MSG* message)
     {
         // A mouse message of the tip's own window says where it happened in its lParam.
         MSG relayed = *message;
-        CPoint point(GET_X_LPARAM(message->lParam), GET_Y_LPARAM(message->lParam));
+        CPoint point(message->lParam);
         ClientToScreen(&point);
         relayed.pt = point;
         RelayEvent(&relayed);
@@ -662,7 +660,7 @@ LRESULT CPPToolTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                 Pop();
             return result;
         }
-        case kRepaintMessage:
+        case kToolTipRepaintMessage:
             if (m_repaintOnRequest)
                 Redraw(0);
             return 0;
