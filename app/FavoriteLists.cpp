@@ -23,7 +23,7 @@ IMPLEMENT_DYNCREATE(CXTPToolBarFavorites, CXTPTreePaneToolBar)
 namespace
 {
 // Every favorites and recent-files list in existence, in the order made.
-std::vector<CXTPControlFavoriteList*>& LiveLists()
+std::vector<CXTPControlFavoriteList*>& LiveFavoriteLists()
 {
     static std::vector<CXTPControlFavoriteList*> lists;
     return lists;
@@ -83,12 +83,12 @@ CFavoritesView* GetFavoritesTree(BOOL recentFiles)
 
 CXTPControlFavoriteList::CXTPControlFavoriteList()
 {
-    LiveLists().push_back(this);
+    LiveFavoriteLists().push_back(this);
 }
 
 CXTPControlFavoriteList::~CXTPControlFavoriteList()
 {
-    auto& lists = LiveLists();
+    auto& lists = LiveFavoriteLists();
     lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
 }
 
@@ -103,10 +103,10 @@ void CXTPControlFavoriteList::InvalidateAll(BOOL bRebuild)
     if (!bRebuild)
         return;
     // A copy: a rebuild makes and drops nested lists.
-    const std::vector<CXTPControlFavoriteList*> lists = LiveLists();
+    const std::vector<CXTPControlFavoriteList*> lists = LiveFavoriteLists();
     for (CXTPControlFavoriteList* list : lists)
     {
-        auto& live = LiveLists();
+        auto& live = LiveFavoriteLists();
         if (std::find(live.begin(), live.end(), list) == live.end())
             continue;
         if (CXTPCommandBar* bar = list->GetParent(); bar && list->GetID() == ID_FAVORITES_LIST)

@@ -7,13 +7,6 @@
 
 namespace
 {
-CString Number(int value)
-{
-    CString text;
-    text.Format(L"%d", value);
-    return text;
-}
-
 void AddTreeItems(CProbeReport& report, CFavoritesView& tree, UINT paneId, HTREEITEM hItem, int depth)
 {
     for (HTREEITEM item = hItem; item; item = tree.GetNextSiblingItem(item))
@@ -24,12 +17,12 @@ void AddTreeItems(CProbeReport& report, CFavoritesView& tree, UINT paneId, HTREE
         const FavoriteItemData* data = tree.GetFavoriteData(item);
         CString window;
         window.Format(L"%llu", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(tree.m_hWnd)));
-        report.AddLine(L"treeitem", {{L"pane", Number(static_cast<int>(paneId))},
+        report.AddLine(L"treeitem", {{L"pane", ProbeNumber(static_cast<int>(paneId))},
                                      {L"window", window},
-                                     {L"depth", Number(depth)},
+                                     {L"depth", ProbeNumber(depth)},
                                      {L"text", tree.GetItemText(item)},
                                      {L"path", data ? CString(data->strPath) : CString()},
-                                     {L"image", Number(image)}});
+                                     {L"image", ProbeNumber(image)}});
         AddTreeItems(report, tree, paneId, tree.GetChildItem(item), depth + 1);
     }
 }
@@ -39,10 +32,10 @@ void AddListItems(CProbeReport& report, CXTPControlFavoriteList* list, UINT list
     for (CXTPControl* control : list->MakeItemsForProbe())
     {
         const auto* item = dynamic_cast<const CXTPControlFavoriteItem*>(control);
-        report.AddLine(L"listitem", {{L"list", Number(static_cast<int>(listId))},
+        report.AddLine(L"listitem", {{L"list", ProbeNumber(static_cast<int>(listId))},
                                      {L"text", control->GetCaption()},
                                      {L"tooltip", control->GetTooltip()},
-                                     {L"kind", Number(item ? item->m_nKind : -1)}});
+                                     {L"kind", ProbeNumber(item ? item->m_nKind : -1)}});
         control->InternalRelease();
     }
     list->InternalRelease();

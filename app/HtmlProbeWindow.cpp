@@ -33,13 +33,6 @@ CString ReadUtf8File(const CString& path)
     return AfxCodePageToWide(bytes.data() + start, static_cast<int>(bytes.size() - start), CP_UTF8);
 }
 
-CString Number(long long value)
-{
-    CString text;
-    text.Format(L"%lld", value);
-    return text;
-}
-
 CString Rect(const CRect& rect)
 {
     CString text;
@@ -183,16 +176,16 @@ LRESULT CHtmlProbeWindow::OnHyperlink(WPARAM wParam, LPARAM)
 
 void CHtmlProbeWindow::AddToProbe(CProbeReport& report) const
 {
-    report.AddLine(L"html", {{L"size", Number(m_size.cx) + L"," + Number(m_size.cy)},
-                             {L"lines", Number(static_cast<long long>(m_drawer.GetLines().size()))},
-                             {L"hovered", Number(m_drawer.GetHoveredLink())},
-                             {L"window", Number(static_cast<long long>(reinterpret_cast<UINT_PTR>(m_hWnd)))},
-                             {L"opened", Number(static_cast<long long>(m_opened.size()))}});
+    report.AddLine(L"html", {{L"size", ProbeNumber(m_size.cx) + L"," + ProbeNumber(m_size.cy)},
+                             {L"lines", ProbeNumber(static_cast<long long>(m_drawer.GetLines().size()))},
+                             {L"hovered", ProbeNumber(m_drawer.GetHoveredLink())},
+                             {L"window", ProbeNumber(static_cast<long long>(reinterpret_cast<UINT_PTR>(m_hWnd)))},
+                             {L"opened", ProbeNumber(static_cast<long long>(m_opened.size()))}});
     const std::vector<PPHtmlLink>& links = m_drawer.GetLinks();
     for (size_t i = 0; i < links.size(); ++i)
-        report.AddLine(L"htmllink", {{L"index", Number(static_cast<long long>(i))},
-                                     {L"type", Number(links[i].nTypeLink)},
-                                     {L"link", Number(links[i].nIndexLink)},
+        report.AddLine(L"htmllink", {{L"index", ProbeNumber(static_cast<long long>(i))},
+                                     {L"type", ProbeNumber(links[i].nTypeLink)},
+                                     {L"link", ProbeNumber(links[i].nIndexLink)},
                                      {L"target", links[i].sLinkValue},
                                      {L"rect", Rect(links[i].rcArea)}});
     static constexpr const wchar_t* kKinds[] = {L"text", L"image", L"rule"};
@@ -200,13 +193,13 @@ void CHtmlProbeWindow::AddToProbe(CProbeReport& report) const
         report.AddLine(L"htmlrun", {{L"kind", kKinds[run.kind]},
                                     {L"text", run.strText},
                                     {L"rect", Rect(run.rcArea)},
-                                    {L"weight", Number(run.nWeight)},
-                                    {L"italic", Number(run.bItalic)},
-                                    {L"underline", Number(run.bUnderline)},
+                                    {L"weight", ProbeNumber(run.nWeight)},
+                                    {L"italic", ProbeNumber(run.bItalic)},
+                                    {L"underline", ProbeNumber(run.bUnderline)},
                                     {L"colour", Colour(run.crColor)},
-                                    {L"size", Number(run.nFontSize)},
+                                    {L"size", ProbeNumber(run.nFontSize)},
                                     {L"face", run.strFontName},
-                                    {L"link", Number(run.nLink)}});
+                                    {L"link", ProbeNumber(run.nLink)}});
     for (const Opened& opened : m_opened)
         report.AddLine(L"htmlopened", {{L"kind", opened.kind}, {L"target", opened.target}});
 }

@@ -18,13 +18,6 @@ CString RectText(const RECT& rect)
     return text;
 }
 
-CString Number(long long value)
-{
-    CString text;
-    text.Format(L"%lld", value);
-    return text;
-}
-
 void AddStaticLines(CProbeReport& report)
 {
     struct Search
@@ -52,10 +45,10 @@ void AddStaticLines(CProbeReport& report)
                     ::GetWindowTextW(::GetParent(child), caption, 128);
                     reinterpret_cast<Search*>(param)->report->AddLine(
                         L"htmlstatic", {{L"dialog", caption},
-                                        {L"id", Number(::GetDlgCtrlID(child))},
+                                        {L"id", ProbeNumber(::GetDlgCtrlID(child))},
                                         {L"text", control->GetWindowText()},
                                         {L"links", links},
-                                        {L"renders", Number(control->GetRenderCount())}});
+                                        {L"renders", ProbeNumber(control->GetRenderCount())}});
                     return TRUE;
                 },
                 param);
@@ -77,17 +70,17 @@ void AddTipLines(CProbeReport& report)
         tip.GetWindowRect(&window);
         CString point;
         point.Format(L"%ld,%ld", frame->GetLastBalloonPoint().x, frame->GetLastBalloonPoint().y);
-        report.AddLine(L"tip", {{L"result", Number(frame->GetLastBalloonResult())},
+        report.AddLine(L"tip", {{L"result", ProbeNumber(frame->GetLastBalloonResult())},
                                 {L"point", point},
-                                {L"state", Number(tip.GetState())},
-                                {L"visible", Number(tip.IsWindowVisible() ? 1 : 0)},
-                                {L"window", Number(reinterpret_cast<UINT_PTR>(tip.GetSafeHwnd()))},
+                                {L"state", ProbeNumber(tip.GetState())},
+                                {L"visible", ProbeNumber(tip.IsWindowVisible() ? 1 : 0)},
+                                {L"window", ProbeNumber(reinterpret_cast<UINT_PTR>(tip.GetSafeHwnd()))},
                                 {L"rect", RectText(window)},
-                                {L"direction", Number(tip.GetPlacement().direction)}});
+                                {L"direction", ProbeNumber(tip.GetPlacement().direction)}});
         const std::vector<PPHtmlLink>& links = tip.GetDrawer().GetLinks();
         for (size_t i = 0; i < links.size(); ++i)
-            report.AddLine(L"tiplink", {{L"index", Number(static_cast<long long>(i))},
-                                        {L"type", Number(links[i].nTypeLink)},
+            report.AddLine(L"tiplink", {{L"index", ProbeNumber(static_cast<long long>(i))},
+                                        {L"type", ProbeNumber(links[i].nTypeLink)},
                                         {L"target", links[i].sLinkValue},
                                         {L"rect", RectText(links[i].rcArea)}});
     }

@@ -18,7 +18,7 @@
 namespace
 {
 constexpr UINT kUpdateTrayIconId = 1;
-constexpr COLORREF kPictureMask = RGB(255, 0, 255);
+constexpr COLORREF kTrayPictureMask = RGB(255, 0, 255);
 }
 
 void CMainFrame::ScheduleUpdateCheck()
@@ -72,7 +72,7 @@ void CMainFrame::OnUpdateAvailable(const SVersionFile& file)
         tip.Format(static_cast<LPCWSTR>(LoadStringById(IDS_UPDATE_TRAY_TIP)), static_cast<LPCWSTR>(version));
         if (!m_updateTrayIcon.Create(tip, this, IDR_MAINFRAME, 0, 0, kUpdateTrayIconId))
             return;
-        if (HICON picture = IconFromBitmapStrip(IDB_UPDATE_SMALL, 0, kPictureMask, TRUE))
+        if (HICON picture = IconFromBitmapStrip(IDB_UPDATE_SMALL, 0, kTrayPictureMask, TRUE))
             m_updateTrayIcon.SetIcon(picture);
     }
     m_updateTrayIcon.ShowIcon();

@@ -12,7 +12,7 @@ namespace
 {
 const wchar_t kHistorySection[] = L"OpenUrlHistory";
 const wchar_t kHistoryPrefix[] = L"OpenUrl";
-constexpr COLORREF kPictureMask = RGB(255, 0, 255);
+constexpr COLORREF kUrlPictureMask = RGB(255, 0, 255);
 }
 
 COpenURLDlg::COpenURLDlg(BOOL bOpen, CWnd* pParent) : CLocDialog(IDD_OPEN_URL, pParent), m_bOpen(bOpen)
@@ -83,7 +83,7 @@ BOOL COpenURLDlg::OnInitDialog()
     if (!m_strUrl.IsEmpty())
         SetDlgItemText(IDC_OPEN_URL_COMBO, RemoveUrlPassword(m_strUrl));
     m_buttons.SetIcons();
-    if (m_icon.LoadFromBitmap(IDB_OPEN_URL, 0, kPictureMask, FALSE))
+    if (m_icon.LoadFromBitmap(IDB_OPEN_URL, 0, kUrlPictureMask, FALSE))
         m_picture.SetIcon(m_icon);
     CString caption = m_strCaption;
     if (caption.IsEmpty() && !m_bOpen)

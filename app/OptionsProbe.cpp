@@ -14,13 +14,6 @@ using TreePropSheet::CTreePropSheetBase;
 
 namespace
 {
-CString Number(INT_PTR value)
-{
-    CString text;
-    text.Format(L"%d", static_cast<int>(value));
-    return text;
-}
-
 // A colour as six hexadecimal digits, red first ("FF0000" is red).
 CString ColorText(DWORD color)
 {
@@ -37,8 +30,8 @@ void AddItemLines(CProbeReport& report, CTreeCtrl& tree, HTREEITEM item, const C
         const int page = static_cast<int>(static_cast<DWORD>(tree.GetItemData(item)));
         const UINT state = tree.GetItemState(item, TVIS_EXPANDED);
         report.AddLine(L"sheetitem", {{L"path", path},
-                                      {L"page", Number(page)},
-                                      {L"level", Number(level)},
+                                      {L"page", ProbeNumber(page)},
+                                      {L"level", ProbeNumber(level)},
                                       {L"selected", tree.GetSelectedItem() == item ? L"1" : L"0"},
                                       {L"expanded", (state & TVIS_EXPANDED) ? L"1" : L"0"}});
         AddItemLines(report, tree, tree.GetChildItem(item), path, level + 1);
@@ -69,10 +62,10 @@ void AddSheetLines(CProbeReport& report)
         HWND page = sheet->GetCurrentPageHwnd();
         const int active = page && ::IsWindowVisible(page) ? sheet->GetActiveIndex() : -1;
         report.AddLine(L"sheet", {{L"caption", sheet->GetWindowText()},
-                                  {L"active", Number(active)},
+                                  {L"active", ProbeNumber(active)},
                                   {L"band", band},
                                   {L"tabs", tabs && ::IsWindowVisible(tabs) ? L"1" : L"0"},
-                                  {L"size", Number(rect.Width()) + L"x" + Number(rect.Height())}});
+                                  {L"size", ProbeNumber(rect.Width()) + L"x" + ProbeNumber(rect.Height())}});
         if (CTreeCtrl* tree = sheet->GetPageTree(); tree && tree->m_hWnd)
             AddItemLines(report, *tree, tree->GetRootItem(), CString(), 0);
     }
@@ -93,12 +86,12 @@ void AddTextViewLines(CProbeReport& report)
                                      {L"currentline", textView->GetMarkCurrentLine() ? L"1" : L"0"},
                                      {L"wordwrap", textView->GetWordWrap() ? L"1" : L"0"},
                                      {L"wrapmarks", textView->GetWordWrapMarksVisible() ? L"1" : L"0"},
-                                     {L"editmarks", Number(static_cast<INT_PTR>(textView->GetEditMarks()))},
-                                     {L"tabsize", Number(textView->GetTabSize())},
+                                     {L"editmarks", ProbeNumber(static_cast<INT_PTR>(textView->GetEditMarks()))},
+                                     {L"tabsize", ProbeNumber(textView->GetTabSize())},
                                      {L"spacesfortabs", textView->GetReplaceTabsWithSpaces() ? L"1" : L"0"},
-                                     {L"autowrap", Number(textView->GetAutoWrapWidth())},
+                                     {L"autowrap", ProbeNumber(textView->GetAutoWrapWidth())},
                                      {L"font", font.lfFaceName},
-                                     {L"height", Number(font.lfHeight)},
+                                     {L"height", ProbeNumber(font.lfHeight)},
                                      {L"background", ColorText(textView->GetColorEntry(STextColors::Background))},
                                      {L"text", ColorText(textView->GetColorEntry(STextColors::NormalText))}});
     });

@@ -18,13 +18,6 @@ CCrystalPreviewViewEx* ActivePreview()
     return dynamic_cast<CCrystalPreviewViewEx*>(AfxGetPreviewView(child));
 }
 
-CString Number(int value)
-{
-    CString text;
-    text.Format(L"%d", value);
-    return text;
-}
-
 void AddPreviewLine(CProbeReport& report)
 {
     CCrystalPreviewViewEx* preview = ActivePreview();
@@ -37,10 +30,10 @@ void AddPreviewLine(CProbeReport& report)
     CString paperText;
     paperText.Format(L"%ld,%ld,%ld,%ld", paper.left, paper.top, paper.right, paper.bottom);
     report.AddLine(L"preview", {{L"shown", L"1"},
-                                {L"page", Number(static_cast<int>(preview->GetCurrentPage()))},
-                                {L"pages", Number(preview->GetPagesShown())},
-                                {L"zoom", Number(preview->GetZoomState())},
-                                {L"last", Number(static_cast<int>(preview->GetLastPage()))},
+                                {L"page", ProbeNumber(static_cast<int>(preview->GetCurrentPage()))},
+                                {L"pages", ProbeNumber(preview->GetPagesShown())},
+                                {L"zoom", ProbeNumber(preview->GetZoomState())},
+                                {L"last", ProbeNumber(static_cast<int>(preview->GetLastPage()))},
                                 {L"toolbar", preview->GetToolBar() ? L"1" : L"0"},
                                 {L"pending", preview->IsRedrawPending() ? L"1" : L"0"},
                                 {L"paper", paperText}});

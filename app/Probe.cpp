@@ -61,6 +61,13 @@ CString OneLine(CString value)
 }
 }
 
+CString ProbeNumber(long long value)
+{
+    CString text;
+    text.Format(L"%lld", value);
+    return text;
+}
+
 void CProbeReport::AddLine(LPCWSTR kind, const Fields& fields)
 {
     m_text += kind;

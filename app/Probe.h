@@ -67,6 +67,9 @@ private:
     CString m_text;
 };
 
+// A number as the report's fields write it: decimal.
+CString ProbeNumber(long long value);
+
 // The probe's registered message numbers.
 UINT GetProbeMessage();
 UINT GetProbeTypeMessage();

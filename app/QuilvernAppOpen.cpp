@@ -39,7 +39,7 @@ BOOL HasDocuments(CDocTemplate* docTemplate)
     return docTemplate && docTemplate->GetFirstDocPosition() != nullptr;
 }
 
-CFrameWnd* FirstViewFrame(CDocument* doc)
+CFrameWnd* FrameOfFirstView(CDocument* doc)
 {
     if (doc->GetViews().empty())
         return nullptr;
@@ -103,7 +103,7 @@ CDocument* CQuilvernApp::OpenDocumentFile(LPCTSTR lpszFileName)
     {
         if (CDocument* doc = FindOpenDocument(path))
         {
-            CFrameWnd* childFrame = FirstViewFrame(doc);
+            CFrameWnd* childFrame = FrameOfFirstView(doc);
             if (childFrame && frame && frame->m_hWndMDIClient)
             {
                 ::SendMessageW(frame->m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(childFrame->m_hWnd), 0);
@@ -149,7 +149,7 @@ CDocument* CQuilvernApp::OpenDocumentFileAsBinary(LPCTSTR lpszFileName)
     {
         if (CDocument* doc = FindOpenDocument(path))
         {
-            if (CFrameWnd* childFrame = FirstViewFrame(doc))
+            if (CFrameWnd* childFrame = FrameOfFirstView(doc))
             {
                 childFrame->ActivateFrame(-1);
                 if (frame && childFrame != static_cast<CWnd*>(frame))

@@ -16,8 +16,6 @@
 #include "hexedit/HexEditDoc.h"
 #include "res/resource.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 
 BEGIN_MESSAGE_MAP(CSaveFilesDlg, CLocDialog)
@@ -217,7 +215,7 @@ void CSaveFilesDlg::OnTreeClick(NMHDR*, LRESULT* pResult)
 {
     *pResult = 0;
     const DWORD pos = ::GetMessagePos();
-    CPoint point(GET_X_LPARAM(pos), GET_Y_LPARAM(pos));
+    CPoint point(static_cast<LPARAM>(pos));
     m_tree.ScreenToClient(&point);
     UINT flags = 0;
     HTREEITEM item = m_tree.HitTest(point, &flags);

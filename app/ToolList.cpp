@@ -18,7 +18,7 @@ IMPLEMENT_DYNCREATE(CXTPControlToolList, CXTPControlPlaceholderList)
 namespace
 {
 // Every tools list in existence, in the order made.
-std::vector<CXTPControlToolList*>& LiveLists()
+std::vector<CXTPControlToolList*>& LiveToolLists()
 {
     static std::vector<CXTPControlToolList*> lists;
     return lists;
@@ -49,22 +49,22 @@ void CXTPControlToolItem::Copy(CXTPControl* pControl, BOOL bRecursive)
 
 CXTPControlToolList::CXTPControlToolList()
 {
-    LiveLists().push_back(this);
+    LiveToolLists().push_back(this);
 }
 
 CXTPControlToolList::~CXTPControlToolList()
 {
-    auto& lists = LiveLists();
+    auto& lists = LiveToolLists();
     lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
 }
 
 void CXTPControlToolList::InvalidateAll(BOOL bRebuild)
 {
     // A copy: a rebuild may make and drop lists.
-    const std::vector<CXTPControlToolList*> lists = LiveLists();
+    const std::vector<CXTPControlToolList*> lists = LiveToolLists();
     for (CXTPControlToolList* list : lists)
     {
-        auto& live = LiveLists();
+        auto& live = LiveToolLists();
         if (std::find(live.begin(), live.end(), list) == live.end())
             continue;
         list->m_bInvalidated = bRebuild;
@@ -75,7 +75,7 @@ void CXTPControlToolList::InvalidateAll(BOOL bRebuild)
 
 void CXTPControlToolList::AddToProbe(CProbeReport& report)
 {
-    const std::vector<CXTPControlToolList*> lists = LiveLists();
+    const std::vector<CXTPControlToolList*> lists = LiveToolLists();
     for (CXTPControlToolList* list : lists)
     {
         CXTPCommandBar* bar = list->GetParent();

@@ -13,7 +13,7 @@
 namespace
 {
 // Pictures of the shared button strip.
-constexpr int kCancelPicture = 1;
+constexpr int kUpdateCancelPicture = 1;
 constexpr int kUpdatePicture = 3;
 
 int Kilobytes(ULONGLONG bytes)
@@ -80,7 +80,7 @@ BOOL CUpdateApp::OnInitDialog()
     m_cancel.SubclassDlgItem(IDOK, this);
     m_progress.SubclassDlgItem(IDC_UPDATE_PROGRESS, this);
     m_animation.SubclassDlgItem(IDC_UPDATE_ANIMATION, this);
-    m_cancel.SetIconByIndex(kCancelPicture);
+    m_cancel.SetIconByIndex(kUpdateCancelPicture);
     m_update.SetIconByIndex(kUpdatePicture);
     ShowPictureOnFace();
     m_job->Attach(m_hWnd, WM_UPDATE_JOB_EVENT);

@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr UINT kBlockSize = 4096;
+constexpr UINT kSetupBlockSize = 4096;
 // Bytes the network thread may read ahead of the transfer before it waits for it.
 constexpr size_t kMaxPendingBytes = 256 * 1024;
 constexpr DWORD kDefaultTimeoutMs = 30000;
@@ -146,11 +146,11 @@ struct CUpdateTransfer::SFetch
             std::lock_guard<std::mutex> guard(lock);
             total = length;
         }
-        std::vector<BYTE> block(kBlockSize);
+        std::vector<BYTE> block(kSetupBlockSize);
         ULONGLONG received = 0;
         for (;;)
         {
-            const UINT read = request->Read(block.data(), kBlockSize);
+            const UINT read = request->Read(block.data(), kSetupBlockSize);
             if (read == 0)
                 return FetchResult::Done;
             received += read;

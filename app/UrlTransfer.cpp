@@ -26,7 +26,7 @@ namespace
 DWORD g_timeoutMs = 30000;
 void (*g_positionHook)(int) = nullptr;
 
-constexpr UINT kBlockSize = 64 * 1024;
+constexpr UINT kTransferBlockSize = 64 * 1024;
 // A download reads more at once when the connection already holds it (a fast server).
 constexpr UINT kLargestDownloadBlock = 1024 * 1024;
 // An upload hands the connection large blocks: each write is a round of calls under Wine's
@@ -259,7 +259,7 @@ void Download(UrlTransfer& t, CInternetSession& session, const ParsedUrl& p)
     {
         // A read waits for its whole block, so it asks for more than 64 KB only when the
         // connection holds it already: a slow server is read, shown and cancelled as it comes.
-        const UINT wanted = std::clamp<UINT>(static_cast<UINT>(remote->GetBytesAvailable()), kBlockSize,
+        const UINT wanted = std::clamp<UINT>(static_cast<UINT>(remote->GetBytesAvailable()), kTransferBlockSize,
                                              kLargestDownloadBlock);
         const UINT read = remote->Read(block.data(), wanted);
         Heard(t);

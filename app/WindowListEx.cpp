@@ -19,7 +19,7 @@ const int kPictureActivate = 5;
 const int kPictureCloseWindow = 15;
 const int kPictureWindowList = 16;
 const int kPictureSave = 19;
-const COLORREF kPictureMask = RGB(255, 0, 255);
+const COLORREF kListPictureMask = RGB(255, 0, 255);
 }
 
 BEGIN_MESSAGE_MAP(CXTWindowListEx, CXTWindowList)
@@ -52,7 +52,7 @@ BOOL CXTWindowListEx::OnInitDialog()
         if (HICON picture = CXButton::GetSharedIcon(index, &size, this))
             button->SetIcon(size, picture, nullptr, TRUE);
     }
-    m_icon.Reset(IconFromBitmapStrip(IDB_BUTTON_IMAGES, kPictureWindowList, kPictureMask, TRUE));
+    m_icon.Reset(IconFromBitmapStrip(IDB_BUTTON_IMAGES, kPictureWindowList, kListPictureMask, TRUE));
     if (m_icon)
         SetIcon(m_icon.Get(), FALSE);
     UpdateButtons();

@@ -11,7 +11,8 @@
 # everything; `cmake --build build --target layering_checks` runs them alone):
 # - no file of an area includes a path with "..", which would step around the links;
 # - every header of an area compiles alone, with the area's own include path: a header that
-#   leans on what its includer happened to include first fails here.
+#   leans on what its includer happened to include first fails here (QV_HEADER_CHECK below
+#   narrows this to the headers that changed).
 set(QV_AREAS_WITHOUT_PROGRAM_RESOURCES framework core kit controls)
 set(QV_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 add_custom_target(layering_checks)
@@ -26,6 +27,26 @@ set(QV_PCH_HEADERS <windows.h> <commctrl.h> <shellapi.h> <commdlg.h>
 # The test programs' own code is built with light optimisation: the code under test keeps the
 # program's, and the tests build in a fraction of the time.
 set(QV_TEST_OPTIMIZATION -O1)
+
+# Unity builds: each area library and test program compiles its sources in batches, one
+# compiler run per batch, so that the program's own headers are read once per batch rather
+# than once per file. File-local names (anonymous namespaces, statics) must therefore be
+# unique within an area. The header check keeps one compiler run per header, as it must.
+# QV_UNITY=OFF builds file by file, e.g. to see which file a warning comes from.
+option(QV_UNITY "Build each area's sources in batches" ON)
+set(QV_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per compiler run in a unity build")
+
+# Builds target's C and C++ sources in batches when unity builds are on. The compiler takes
+# a source file that a batch includes for a header, and warns of its classes that use a
+# type of an anonymous namespace (test fixtures, classes nested in a header's class) as it
+# would of a header's, whose classes every includer would define again; a batch includes
+# each file once, so that warning is off for batches.
+function(qv_unity target)
+    if(QV_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH_SIZE})
+        target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+    endif()
+endfunction()
 
 # A target that only builds a precompiled header for others to reuse (REUSE_FROM): one header
 # is built once, not once per library. Reusers must compile with the same options.
@@ -99,6 +120,88 @@ function(qv_header_pch_donor start out)
     set(${out} ${donor} PARENT_SCOPE)
 endfunction()
 
+# Which headers the header check compiles. ALL: every one. CHANGED: those that differ from
+# QV_HEADER_CHECK_BASE (committed, staged, unstaged or new) and every header that includes
+# one of them, directly or not; every header again when the build's own rules (CMake files)
+# differ, or when git cannot tell. The check costs about a fifth of a clean build, and in a
+# clean build only what changed can have broken; a build folder that lives on builds ALL
+# only once anyway. tools/test.sh checks CHANGED against "main".
+set(QV_HEADER_CHECK ALL CACHE STRING "Headers the header check compiles: ALL or CHANGED")
+set_property(CACHE QV_HEADER_CHECK PROPERTY STRINGS ALL CHANGED)
+set(QV_HEADER_CHECK_BASE main CACHE STRING "What CHANGED headers are compared with (a git revision)")
+
+# The headers (full paths) the CHANGED header check compiles, or "ALL"; worked out once.
+function(qv_changed_headers out)
+    get_property(known GLOBAL PROPERTY QV_CHANGED_HEADERS SET)
+    if(known)
+        get_property(result GLOBAL PROPERTY QV_CHANGED_HEADERS)
+        set(${out} "${result}" PARENT_SCOPE)
+        return()
+    endif()
+    set(result ALL)
+    find_package(Git QUIET)
+    if(GIT_FOUND)
+        execute_process(COMMAND ${GIT_EXECUTABLE} merge-base HEAD ${QV_HEADER_CHECK_BASE}
+            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE base RESULT_VARIABLE base_failed
+            OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        if(NOT base_failed)
+            execute_process(COMMAND ${GIT_EXECUTABLE} diff --name-only ${base}
+                WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE changed RESULT_VARIABLE diff_failed ERROR_QUIET)
+            execute_process(COMMAND ${GIT_EXECUTABLE} ls-files --others --exclude-standard
+                WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE added RESULT_VARIABLE added_failed ERROR_QUIET)
+        endif()
+        if(NOT base_failed AND NOT diff_failed AND NOT added_failed)
+            string(REGEX REPLACE "\n" ";" files "${changed}${added}")
+            set(result "")
+            foreach(file IN LISTS files)
+                if(file MATCHES "(^|/)CMakeLists\\.txt$|\\.cmake$")
+                    set(result ALL)
+                    break()
+                elseif(file MATCHES "\\.h$")
+                    list(APPEND result ${CMAKE_SOURCE_DIR}/${file})
+                endif()
+            endforeach()
+        endif()
+    endif()
+    if(NOT result STREQUAL "ALL" AND result)
+        # Add every header that includes a header of the set, until none is left to add.
+        set(all_headers "")
+        foreach(folder IN ITEMS framework ${QV_AREAS} app)
+            file(GLOB_RECURSE folder_headers ${CMAKE_SOURCE_DIR}/${folder}/*.h)
+            list(APPEND all_headers ${folder_headers})
+        endforeach()
+        foreach(header IN LISTS all_headers)
+            file(STRINGS ${header} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+            set(includes_of_${header} "")
+            foreach(line IN LISTS lines)
+                if(line MATCHES "\"([^\"]+)\"")
+                    list(APPEND includes_of_${header} ${CMAKE_SOURCE_DIR}/${CMAKE_MATCH_1})
+                endif()
+            endforeach()
+        endforeach()
+        set(grown TRUE)
+        while(grown)
+            set(grown FALSE)
+            foreach(header IN LISTS all_headers)
+                if(NOT header IN_LIST result)
+                    foreach(included IN LISTS includes_of_${header})
+                        if(included IN_LIST result)
+                            list(APPEND result ${header})
+                            set(grown TRUE)
+                            break()
+                        endif()
+                    endforeach()
+                endif()
+            endforeach()
+        endwhile()
+    endif()
+    if(NOT result)
+        set(result NONE)
+    endif()
+    set_property(GLOBAL PROPERTY QV_CHANGED_HEADERS "${result}")
+    set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
 # The layering checks of one area: its includes, and each header alone with links.
 function(qv_area_checks name dir links)
     file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*.h ${dir}/*.cpp ${dir}/*.c ${dir}/*.rc)
@@ -112,6 +215,20 @@ function(qv_area_checks name dir links)
     add_dependencies(layering_checks ${name}_include_check)
 
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${dir}/*.h)
+    if(QV_HEADER_CHECK STREQUAL "CHANGED")
+        qv_changed_headers(changed)
+        if(NOT changed STREQUAL "ALL")
+            set(checked "")
+            foreach(header IN LISTS headers)
+                if(header IN_LIST changed)
+                    list(APPEND checked ${header})
+                endif()
+            endforeach()
+            set(headers ${checked})
+        endif()
+    elseif(NOT QV_HEADER_CHECK STREQUAL "ALL")
+        message(FATAL_ERROR "QV_HEADER_CHECK is ALL or CHANGED, not ${QV_HEADER_CHECK}")
+    endif()
     # Each header's start, and how many headers of the area each start begins.
     set(starts "")
     foreach(header IN LISTS headers)
@@ -182,6 +299,7 @@ function(qv_area)
     endif()
     add_library(${A_NAME} STATIC ${sources})
     target_link_libraries(${A_NAME} PUBLIC ${A_DEPS})
+    qv_unity(${A_NAME})
     if(QV_PCH)
         target_precompile_headers(${A_NAME} REUSE_FROM qv_pch_areas)
     endif()
@@ -215,11 +333,14 @@ function(qv_area)
 endfunction()
 
 # One test program per area: every *.cpp (and *.rc) below tests/<area>, run once by ctest.
-#   qv_area_tests(NAME <area> DEPS <targets...> [NO_DESKTOP <gtest filter>])
+#   qv_area_tests(NAME <area> DEPS <targets...> [NO_DESKTOP <gtest filter>] [SHARDS <n>])
 # NO_DESKTOP names tests of a long program which need no desktop: they run as a second ctest
 # test, <area>_no_desktop, in a prefix of their own beside the others.
+# SHARDS splits a long program's other tests into n ctest tests, <area>_1 to <area>_n, each
+# running every n-th test suite whole (tests/TestMain.cpp) in a prefix of its own, so that
+# they run side by side. QV_TESTS_OF_<area> holds the names of those ctest tests.
 function(qv_area_tests)
-    cmake_parse_arguments(T "" "NAME;NO_DESKTOP" "DEPS" ${ARGN})
+    cmake_parse_arguments(T "" "NAME;NO_DESKTOP;SHARDS" "DEPS" ${ARGN})
     set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${T_NAME})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.rc)
     if(NOT sources)
@@ -230,17 +351,31 @@ function(qv_area_tests)
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/res)
     target_link_libraries(${exe} PRIVATE ${T_DEPS} gtest qv_test_main)
     target_compile_options(${exe} PRIVATE ${QV_TEST_OPTIMIZATION})
+    qv_unity(${exe})
     if(QV_PCH)
         target_precompile_headers(${exe} REUSE_FROM qv_pch_tests)
     endif()
+    set(filter "")
     if(T_NO_DESKTOP)
-        qv_test_in_prefix(${T_NAME} $<TARGET_FILE:${exe}> --gtest_brief=1 --gtest_filter=-${T_NO_DESKTOP})
+        set(filter --gtest_filter=-${T_NO_DESKTOP})
         qv_test_in_prefix(${T_NAME}_no_desktop $<TARGET_FILE:${exe}> --gtest_brief=1 --gtest_filter=${T_NO_DESKTOP})
         set_tests_properties(${T_NAME}_no_desktop PROPERTIES WORKING_DIRECTORY ${dir} TIMEOUT 1800)
-    else()
-        qv_test_in_prefix(${T_NAME} $<TARGET_FILE:${exe}> --gtest_brief=1)
     endif()
-    set_tests_properties(${T_NAME} PROPERTIES WORKING_DIRECTORY ${dir} TIMEOUT 1800)
+    set(tests "")
+    if(T_SHARDS)
+        foreach(shard RANGE 1 ${T_SHARDS})
+            set(test ${T_NAME}_${shard})
+            math(EXPR index "${shard} - 1")
+            qv_test_in_prefix(${test} $<TARGET_FILE:${exe}> --gtest_brief=1 ${filter})
+            set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT QV_TEST_SHARDS=${T_SHARDS} QV_TEST_SHARD=${index})
+            list(APPEND tests ${test})
+        endforeach()
+    else()
+        qv_test_in_prefix(${T_NAME} $<TARGET_FILE:${exe}> --gtest_brief=1 ${filter})
+        set(tests ${T_NAME})
+    endif()
+    set_tests_properties(${tests} PROPERTIES WORKING_DIRECTORY ${dir} TIMEOUT 1800)
+    set(QV_TESTS_OF_${T_NAME} ${tests} PARENT_SCOPE)
 endfunction()
 
 # A ctest test that runs a Windows program in a Wine prefix of its own (tests/test-prefixes.sh),

@@ -12,18 +12,18 @@
 
 namespace
 {
-CToolHost g_standAloneHost;
-CToolHost* g_installedHost = nullptr;
+CToolHost g_standAloneToolHost;
+CToolHost* g_installedToolHost = nullptr;
 }
 
 CToolHost& CToolHost::Current()
 {
-    return g_installedHost ? *g_installedHost : g_standAloneHost;
+    return g_installedToolHost ? *g_installedToolHost : g_standAloneToolHost;
 }
 
 void CToolHost::Install(CToolHost* host)
 {
-    g_installedHost = host;
+    g_installedToolHost = host;
 }
 
 CString CToolHost::GetSettingsRoot()

@@ -1,8 +1,7 @@
 #include "controls/MessagePump.h"
 
+#include "framework/gdi/Types.h"
 #include "framework/win/WinApp.h"
-
-#include <windowsx.h>
 
 BOOL DispatchWaitingMessage()
 {
@@ -39,7 +38,7 @@ bool IsButtonReleaseOver(const MSG& msg, HWND window)
     if (msg.message != WM_LBUTTONUP || !window)
         return false;
     // Where the button came up, on the screen.
-    POINT point = {GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+    POINT point = CPoint(msg.lParam);
     ::ClientToScreen(msg.hwnd, &point);
     RECT rect;
     return ::GetWindowRect(window, &rect) && ::PtInRect(&rect, point);

@@ -6,8 +6,6 @@
 #include "framework/win/WinApp.h"
 #include "framework/win/WndMsgMap.h"
 
-#include <windowsx.h>
-
 #include <cstdarg>
 #include <cstddef>
 

@@ -8,7 +8,7 @@
 
 namespace
 {
-uint32_t Channel(uint32_t colour, int shift)
+uint32_t PixelChannel(uint32_t colour, int shift)
 {
     return (colour >> shift) & 0xFF;
 }
@@ -32,7 +32,7 @@ std::vector<double> BoxFilteredBlue(const CPixelImage& shade, int blurX, int blu
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             padded[static_cast<size_t>(y + padY) * paddedWidth + x + padX] =
-                Channel(shade.GetPixels()[static_cast<size_t>(y) * width + x], 0);
+                PixelChannel(shade.GetPixels()[static_cast<size_t>(y) * width + x], 0);
     // Row sums of blurX values, for every padded row and every output column.
     std::vector<double> rows(static_cast<size_t>(paddedHeight) * width);
     for (int y = 0; y < paddedHeight; ++y)
@@ -105,7 +105,7 @@ void CPPDrawManager::DrawShadow(HDC hdc, int x, int y, int width, int height, HB
     else
     {
         for (size_t i = 0; i < area.GetPixelCount(); ++i)
-            pixels[i] = DarkenColor(pixels[i], Channel(shade.GetPixels()[i], 0) / 255.0);
+            pixels[i] = DarkenColor(pixels[i], PixelChannel(shade.GetPixels()[i], 0) / 255.0);
     }
     ::BitBlt(hdc, x, y, width, height, area.GetDC(), 0, 0, SRCCOPY);
 }
@@ -132,7 +132,7 @@ void CPPDrawManager::BlendBlt(HDC hdc, int x, int y, int width, int height, HDC 
         const uint32_t s = from.GetPixels()[i], d = to.GetPixels()[i];
         uint32_t mixed = 0;
         for (int shift : {0, 8, 16})
-            mixed |= ((Channel(s, shift) * opacity + Channel(d, shift) * keep) / 100) << shift;
+            mixed |= ((PixelChannel(s, shift) * opacity + PixelChannel(d, shift) * keep) / 100) << shift;
         to.GetPixels()[i] = mixed;
     }
     ::BitBlt(hdc, x, y, width, height, to.GetDC(), 0, 0, SRCCOPY);
@@ -152,7 +152,7 @@ void CPPDrawManager::AlphaBlendBlt(HDC hdc, int x, int y, int width, int height,
         const uint32_t a = s >> 24;
         uint32_t mixed = 0;
         for (int shift : {0, 8, 16})
-            mixed |= ((Channel(s, shift) * a + Channel(d, shift) * (255 - a)) / 255) << shift;
+            mixed |= ((PixelChannel(s, shift) * a + PixelChannel(d, shift) * (255 - a)) / 255) << shift;
         to.GetPixels()[i] = mixed;
     }
     ::BitBlt(hdc, x, y, width, height, to.GetDC(), 0, 0, SRCCOPY);

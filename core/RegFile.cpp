@@ -215,8 +215,6 @@ void AppendKeyBlocks(HKEY root, const CString& path, const CString& relative, co
     }
 }
 
-const wchar_t kHeaderAnsi[] = L"REGEDIT4";
-const wchar_t kHeaderUnicode[] = L"Windows Registry Editor Version 5.00";
 }
 
 CString CRegKeyEx::FormatRegFileLine(LPCWSTR name, BOOL bUnicode) const
@@ -277,7 +275,7 @@ void ExportRegFile(HKEY root, LPCWSTR keyPath, LPCWSTR filePath, const std::vect
 std::vector<BYTE> ExportRegData(HKEY root, LPCWSTR keyPath, const SRegExportExclusions& excluded)
 {
     const bool unicode = TreeNeedsUnicode(root, CString(keyPath), CString(), excluded);
-    CString text = unicode ? kHeaderUnicode : kHeaderAnsi;
+    CString text = unicode ? kRegFileHeaderUnicode : kRegFileHeaderAnsi;
     text += L"\r\n\r\n";
     AppendKeyBlocks(root, CString(keyPath), CString(), excluded, unicode, text);
     std::vector<BYTE> bytes;

@@ -24,6 +24,10 @@
 
 class CTextFileWrite;
 
+// The first line of a registry file: an ANSI file's and a UTF-16 file's.
+inline constexpr wchar_t kRegFileHeaderAnsi[] = L"REGEDIT4";
+inline constexpr wchar_t kRegFileHeaderUnicode[] = L"Windows Registry Editor Version 5.00";
+
 // "HKEY_CURRENT_USER" and the other predefined roots; empty for any other handle.
 CString GetRootKeyName(HKEY root);
 

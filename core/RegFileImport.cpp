@@ -14,9 +14,6 @@
 
 namespace
 {
-const wchar_t kHeaderAnsi[] = L"REGEDIT4";
-const wchar_t kHeaderUnicode[] = L"Windows Registry Editor Version 5.00";
-
 struct SParsedValue
 {
     CString name;
@@ -318,8 +315,8 @@ bool ParseRegFile(const CString& text, std::vector<SParsedKey>& keys)
         return false;
     CString header = lines[i++];
     header.TrimRight();
-    const bool ansiFile = header == kHeaderAnsi;
-    if (!ansiFile && header != kHeaderUnicode)
+    const bool ansiFile = header == kRegFileHeaderAnsi;
+    if (!ansiFile && header != kRegFileHeaderUnicode)
         return false;
     for (; i < lines.size(); ++i)
     {

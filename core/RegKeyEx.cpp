@@ -6,7 +6,7 @@ namespace
 {
 const REGSAM kViewBits = KEY_WOW64_32KEY | KEY_WOW64_64KEY;
 
-bool IsStringType(DWORD type)
+bool IsSingleStringType(DWORD type)
 {
     return type == REG_SZ || type == REG_EXPAND_SZ;
 }
@@ -105,7 +105,7 @@ LONG CRegKeyEx::QueryStringValue(LPCWSTR name, LPWSTR pszValue, ULONG* pnChars) 
     *pnChars = 0;
     if (rc != ERROR_SUCCESS)
         return rc;
-    if (!IsStringType(type) || bytes % sizeof(wchar_t) != 0)
+    if (!IsSingleStringType(type) || bytes % sizeof(wchar_t) != 0)
         return ERROR_INVALID_DATA;
     ULONG chars = bytes / sizeof(wchar_t);
     if (chars > 0 && pszValue[chars - 1] != L'\0')

@@ -80,7 +80,7 @@ CString Formatted(UINT textId, const CString& value)
     return text;
 }
 
-bool Ask(UINT textId, const CString& value)
+bool AskToConfirm(UINT textId, const CString& value)
 {
     return LocMessageBoxString(Formatted(textId, value), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
@@ -745,7 +745,7 @@ void CFtpTreeView::OnDelete()
 void CFtpTreeView::DeleteServer(HTREEITEM hItem)
 {
     const CString name = GetTreeCtrl().GetItemText(hItem);
-    if (!Ask(IDS_FTP_DELETE_SERVER, name))
+    if (!AskToConfirm(IDS_FTP_DELETE_SERVER, name))
         return;
     CFtpServerDlg* record = GetServerOfItem(hItem);
     const CString keyName = record && !record->GetStoredName().IsEmpty() ? record->GetStoredName() : name;
@@ -765,7 +765,7 @@ void CFtpTreeView::DeleteFolder(HTREEITEM hItem)
     if (!record || !record->IsConnected())
         return;
     const CString path = GetItemPath(hItem);
-    if (!Ask(IDS_DELETE_PROJECT_FOLDER, path))
+    if (!AskToConfirm(IDS_DELETE_PROJECT_FOLDER, path))
         return;
     const std::shared_ptr<bool> alive = m_alive;
     CWaitCursor wait;

@@ -265,8 +265,6 @@ size_t FindTagText(std::wstring_view text, size_t from, std::wstring_view needle
 
 namespace
 {
-constexpr size_t npos = std::wstring_view::npos;
-
 // A nested "<table" starting at or after pos and before limit (npos: none). The search stops at
 // the limit, so that looking for one between two row or cell tags costs only the text between.
 size_t FindTableBefore(std::wstring_view text, size_t pos, size_t limit)

@@ -12,6 +12,9 @@
 
 namespace HtmlValues
 {
+// "Not found" of the positions below, and of the drawer's searches in its text.
+inline constexpr size_t npos = std::wstring_view::npos;
+
 // Clamps a wide result into an int range.
 int Saturate(long long value, long long low, long long high);
 

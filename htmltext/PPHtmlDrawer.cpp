@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr size_t npos = std::wstring::npos;
+using HtmlValues::npos;
 
 // Replaces every occurrence of from in text (one pass, left to right).
 void ReplaceAll(std::wstring& text, std::wstring_view from, std::wstring_view to)

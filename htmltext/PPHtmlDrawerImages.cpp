@@ -11,14 +11,10 @@
 #include <algorithm>
 
 using HtmlValues::Saturate;
+using HtmlBounds::SaturateCoordinate;
 
 namespace
 {
-int Sat(long long value)
-{
-    return Saturate(value, -HtmlBounds::kMaxCoordinate, HtmlBounds::kMaxCoordinate);
-}
-
 int ImageSize(long long value)
 {
     return Saturate(value, 0, HtmlBounds::kMaxImageSize);
@@ -194,7 +190,7 @@ void CPPHtmlDrawer::DrawImageTag(int kind, std::wstring_view attributes)
         LogPiece(PPHtmlDrawLogEntry::Image, kNames[kind - HtmlVocabulary::TagBitmap],
                  CRect(m_x, y, m_x + occupiedWidth, y + occupiedHeight), m_style.crText);
     }
-    m_x = Sat(static_cast<long long>(m_x) + occupiedWidth);
+    m_x = SaturateCoordinate(static_cast<long long>(m_x) + occupiedWidth);
 }
 
 CString CPPHtmlDrawer::GetStringFromDll(UINT id, const CString& moduleName) const
@@ -247,5 +243,5 @@ void CPPHtmlDrawer::DrawStringTag(std::wstring_view attributes)
         ::TextOutW(m_hDC, m_x, y, text, text.GetLength());
         LogPiece(PPHtmlDrawLogEntry::Text, text, CRect(m_x, y, m_x + size.cx, y + size.cy), m_style.crText);
     }
-    m_x = Sat(static_cast<long long>(m_x) + size.cx);
+    m_x = SaturateCoordinate(static_cast<long long>(m_x) + size.cx);
 }

@@ -16,7 +16,7 @@ namespace
 constexpr long long kValueLimit = 1LL << 30;
 
 // value x numerator / 100, rounded, saturated.
-int PercentOf(long long value, long long percent)
+int SaturatedPercentOf(long long value, long long percent)
 {
     const long long product = value * percent;
     const long long rounded = product >= 0 ? (product + 50) / 100 : (product - 50) / 100;
@@ -53,7 +53,7 @@ int CPPHtmlDrawer::GetLengthUnit(std::wstring_view text, int defaultValue, bool 
     if (text.empty())
         return defaultValue;
     if (text.back() == L'%')
-        return PercentOf(defaultValue, std::min(HtmlValues::ReadDecimal(text), kValueLimit));
+        return SaturatedPercentOf(defaultValue, std::min(HtmlValues::ReadDecimal(text), kValueLimit));
     const long long number = std::min(HtmlValues::ReadDecimal(text), kValueLimit);
     if (text.size() >= 2)
     {
@@ -236,9 +236,9 @@ void CPPHtmlDrawer::ApplyCssProperty(std::wstring_view name, std::wstring_view v
     else if (name == L"border-width" || name == L"size")
     {
         if (value == L"thin")
-            style.nBorderWidth = PercentOf(style.nBorderWidth, 75);
+            style.nBorderWidth = SaturatedPercentOf(style.nBorderWidth, 75);
         else if (value == L"thick")
-            style.nBorderWidth = PercentOf(style.nBorderWidth, 125);
+            style.nBorderWidth = SaturatedPercentOf(style.nBorderWidth, 125);
         else if (value != L"medium")
             style.nBorderWidth = GetLengthUnit(value, style.nBorderWidth, false);
         NormaliseBorderWidth(style);

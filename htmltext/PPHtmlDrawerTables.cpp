@@ -10,15 +10,11 @@
 #include <numeric>
 
 using HtmlValues::Saturate;
+using HtmlBounds::SaturateCoordinate;
 
 namespace
 {
-constexpr size_t npos = std::wstring_view::npos;
-
-int Sat(long long value)
-{
-    return Saturate(value, -HtmlBounds::kMaxCoordinate, HtmlBounds::kMaxCoordinate);
-}
+using HtmlValues::npos;
 
 // The frame's share of a table's width or height: 6 for a double frame, else both edges.
 int FrameSize(const PPHtmlStyle& style)
@@ -132,7 +128,7 @@ SIZE CPPHtmlDrawer::DrawHtmlTable(std::wstring_view table, const CRect& rect)
                     if (record.fixedColumns[c])
                         continue;
                     const long long share = left / free--;
-                    record.columnWidths[c] = Sat(record.columnWidths[c] + share);
+                    record.columnWidths[c] = SaturateCoordinate(record.columnWidths[c] + share);
                     left -= share;
                 }
                 width += difference;
@@ -146,7 +142,7 @@ SIZE CPPHtmlDrawer::DrawHtmlTable(std::wstring_view table, const CRect& rect)
             else if (style.nHorzAlign == 2)
                 x = rect.right - width;
         }
-        tableRect = CRect(Sat(x), rect.top, Sat(x + width), Sat(rect.top + height));
+        tableRect = CRect(SaturateCoordinate(x), rect.top, SaturateCoordinate(x + width), SaturateCoordinate(rect.top + height));
         if (style.nBkEffect == -1 && !style.strBkImage.IsEmpty())
             DrawBackgroundImage(tableRect, style.strBkImage);
         else if (style.nBkEffect >= 0)
@@ -200,8 +196,8 @@ SIZE CPPHtmlDrawer::DrawHtmlTable(std::wstring_view table, const CRect& rect)
                     continue;
                 const long long difference = cell.nOuterWidth - sum;
                 for (int k = c; k < last; ++k)
-                    record.columnWidths[k] = Sat(record.columnWidths[k] + difference / count);
-                record.columnWidths[last - 1] = Sat(record.columnWidths[last - 1] + difference % count);
+                    record.columnWidths[k] = SaturateCoordinate(record.columnWidths[k] + difference / count);
+                record.columnWidths[last - 1] = SaturateCoordinate(record.columnWidths[last - 1] + difference % count);
             }
         for (int span = 1; span <= HtmlBounds::kMaxCount; ++span)
             for (const auto& [r, c] : byRows[span])
@@ -215,11 +211,11 @@ SIZE CPPHtmlDrawer::DrawHtmlTable(std::wstring_view table, const CRect& rect)
                     continue;
                 const long long difference = cell.nOuterHeight - sum;
                 for (int k = r; k < last; ++k)
-                    record.rowHeights[k] = Sat(record.rowHeights[k] + difference / count);
-                record.rowHeights[r] = Sat(record.rowHeights[r] + difference % count);
+                    record.rowHeights[k] = SaturateCoordinate(record.rowHeights[k] + difference / count);
+                record.rowHeights[r] = SaturateCoordinate(record.rowHeights[r] + difference % count);
             }
-        result = {Sat(TableExtent(record.columnWidths, style.nSpacing, frame)),
-                  Sat(TableExtent(record.rowHeights, style.nSpacing, frame))};
+        result = {SaturateCoordinate(TableExtent(record.columnWidths, style.nSpacing, frame)),
+                  SaturateCoordinate(TableExtent(record.rowHeights, style.nSpacing, frame))};
     }
 
     m_tables[index] = std::move(record);
@@ -257,8 +253,8 @@ void CPPHtmlDrawer::DrawHtmlTableRow(std::wstring_view row, const CRect& inner, 
             const int rows = std::clamp(cell.nRowSpan, 1, table.nRows - r);
             const long long left = inner.left + spacing + columnSums[c] + c * (spacing + 1);
             const long long top = inner.top + spacing + rowSums[r] + r * (spacing + 1);
-            rect = CRect(Sat(left), Sat(top), Sat(left + columnSums[c + columns] - columnSums[c] + (columns - 1) * (spacing + 1)),
-                         Sat(top + rowSums[r + rows] - rowSums[r] + (rows - 1) * (spacing + 1)));
+            rect = CRect(SaturateCoordinate(left), SaturateCoordinate(top), SaturateCoordinate(left + columnSums[c + columns] - columnSums[c] + (columns - 1) * (spacing + 1)),
+                         SaturateCoordinate(top + rowSums[r + rows] - rowSums[r] + (rows - 1) * (spacing + 1)));
         }
         DrawHtmlTableCell(row.substr(td, cellEnd - td), rect, cell);
         const int columnSpan = cell.nColSpan, rowSpan = cell.nRowSpan;
@@ -301,17 +297,17 @@ void CPPHtmlDrawer::DrawHtmlTableCell(std::wstring_view text, const CRect& rect,
             m_drawManager.DrawFrame(m_hDC, rect, style.crBorderDark, style.crBorderLight, style.nBorderStyle, 1);
         content = CRect(rect.left + inset, rect.top + inset, rect.right - inset, rect.bottom - inset);
         if (style.nVertAlign == 1)
-            content.top = Sat(content.top + (static_cast<long long>(content.bottom) - content.top - cell.nContentHeight) / 2);
+            content.top = SaturateCoordinate(content.top + (static_cast<long long>(content.bottom) - content.top - cell.nContentHeight) / 2);
         else if (style.nVertAlign == 2)
-            content.top = Sat(static_cast<long long>(content.bottom) - cell.nContentHeight);
+            content.top = SaturateCoordinate(static_cast<long long>(content.bottom) - cell.nContentHeight);
     }
 
     auto place = [&](SIZE piece) {
-        content.top = Sat(static_cast<long long>(content.top) + piece.cy);
+        content.top = SaturateCoordinate(static_cast<long long>(content.top) + piece.cy);
         if (!IsDrawing())
         {
             cell.nContentWidth = std::max<int>(cell.nContentWidth, piece.cx);
-            cell.nContentHeight = Sat(static_cast<long long>(cell.nContentHeight) + piece.cy);
+            cell.nContentHeight = SaturateCoordinate(static_cast<long long>(cell.nContentHeight) + piece.cy);
         }
     };
     const size_t tagEnd = text.find(L'>');
@@ -334,8 +330,8 @@ void CPPHtmlDrawer::DrawHtmlTableCell(std::wstring_view text, const CRect& rect,
     if (!IsDrawing())
     {
         const long long frame = 2LL * (style.nBorderWidth + style.nPadding);
-        cell.nOuterWidth = Sat(std::max(cell.nContentWidth, style.nWidth) + frame);
-        cell.nOuterHeight = Sat(std::max(cell.nContentHeight, style.nHeight) + frame);
+        cell.nOuterWidth = SaturateCoordinate(std::max(cell.nContentWidth, style.nWidth) + frame);
+        cell.nOuterHeight = SaturateCoordinate(std::max(cell.nContentHeight, style.nHeight) + frame);
     }
     RestoreStyle(L"td");
 }

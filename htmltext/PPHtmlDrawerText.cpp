@@ -8,16 +8,12 @@
 #include <algorithm>
 
 using HtmlValues::Saturate;
+using HtmlBounds::SaturateCoordinate;
 
 namespace
 {
-constexpr size_t npos = std::wstring_view::npos;
+using HtmlValues::npos;
 constexpr size_t kMaxLogEntries = 65536;
-
-int Sat(long long value)
-{
-    return Saturate(value, -HtmlBounds::kMaxCoordinate, HtmlBounds::kMaxCoordinate);
-}
 
 // The share of the width a line's percentage rules take together: never more than all of it.
 long long RulePercent(const PPHtmlLine& line)
@@ -118,7 +114,7 @@ SIZE CPPHtmlDrawer::DrawHtmlString(std::wstring_view run, const CRect& rect)
     for (int line = firstLine; line < m_nLine && line < static_cast<int>(m_lines.size()); ++line)
         if (m_lines[line].nAddPercentWidth)
             width = std::max<long long>(width, m_lines[line].nWidth + width * RulePercent(m_lines[line]) / 100);
-    return SIZE{Sat(width), Sat(static_cast<long long>(m_y) - rect.top)};
+    return SIZE{SaturateCoordinate(width), SaturateCoordinate(static_cast<long long>(m_y) - rect.top)};
 }
 
 void CPPHtmlDrawer::HandleTag(std::wstring_view tag)
@@ -241,8 +237,8 @@ void CPPHtmlDrawer::DrawTextPiece(std::wstring text)
     if (!IsDrawing())
     {
         m_line.nHorzAlign = m_style.nHorzAlign;
-        m_line.nSpaceChars = Sat(static_cast<long long>(m_line.nSpaceChars) + spaces);
-        m_x = Sat(static_cast<long long>(m_x) + size.cx);
+        m_line.nSpaceChars = SaturateCoordinate(static_cast<long long>(m_line.nSpaceChars) + spaces);
+        m_x = SaturateCoordinate(static_cast<long long>(m_x) + size.cx);
         return;
     }
     if (size.cx == 0)
@@ -257,7 +253,7 @@ void CPPHtmlDrawer::DrawTextPiece(std::wstring text)
         ::GetTextExtentPoint32W(m_hDC, text.c_str(), static_cast<int>(text.size()), &drawn);
     }
     m_remainingWidth -= size.cx;
-    const CRect area(m_x, y, Sat(static_cast<long long>(m_x) + drawn.cx), Sat(static_cast<long long>(y) + size.cy));
+    const CRect area(m_x, y, SaturateCoordinate(static_cast<long long>(m_x) + drawn.cx), SaturateCoordinate(static_cast<long long>(y) + size.cy));
     StoreHyperlinkArea(area.left, area.top, area.right, area.bottom);
     // Text the device does not show is placed but not drawn.
     CRect shown;
@@ -271,7 +267,7 @@ void CPPHtmlDrawer::DrawTextPiece(std::wstring text)
     }
     m_remainingSpaces -= spaces;
     LogPiece(PPHtmlDrawLogEntry::Text, CString(text), CRect(m_x, y, m_x + drawn.cx, y + size.cy), m_style.crText);
-    m_x = Sat(static_cast<long long>(m_x) + drawn.cx);
+    m_x = SaturateCoordinate(static_cast<long long>(m_x) + drawn.cx);
 }
 
 int CPPHtmlDrawer::InitNewLine(int x)
@@ -298,15 +294,15 @@ int CPPHtmlDrawer::InitNewLine(int x)
     m_ruleRoom = std::max(0LL, available - m_line.nWidth);
     m_rulePercentDrawn = 0;
     if (m_line.nAddPercentWidth)
-        m_line.nWidth = Sat(m_line.nWidth + m_ruleRoom * RulePercent(m_line) / 100);
+        m_line.nWidth = SaturateCoordinate(m_line.nWidth + m_ruleRoom * RulePercent(m_line) / 100);
     m_remainingWidth = m_line.nWidth;
     m_remainingSpaces = m_line.nSpaceChars;
     switch (m_line.nHorzAlign)
     {
     case 1:
-        return Sat(m_rect.left + (available - m_line.nWidth) / 2);
+        return SaturateCoordinate(m_rect.left + (available - m_line.nWidth) / 2);
     case 2:
-        return Sat(m_rect.left + available - m_line.nWidth);
+        return SaturateCoordinate(m_rect.left + available - m_line.nWidth);
     default:
         return x;
     }
@@ -318,15 +314,15 @@ void CPPHtmlDrawer::NewLine(int count)
     {
         if (m_line.nHeight == 0)
             m_line.nHeight = m_tm.tmHeight;
-        m_line.nWidth = Sat(static_cast<long long>(m_x) - m_rect.left);
-        m_line.nHeight = Sat(static_cast<long long>(m_line.nHeight) + m_line.nDescent);
+        m_line.nWidth = SaturateCoordinate(static_cast<long long>(m_x) - m_rect.left);
+        m_line.nHeight = SaturateCoordinate(static_cast<long long>(m_line.nHeight) + m_line.nDescent);
         if (m_nLine >= static_cast<int>(m_lines.size()))
             m_lines.resize(static_cast<size_t>(m_nLine) + 1);
         m_lines[m_nLine] = m_line;
     }
-    m_runWidest = std::max(m_runWidest, Sat(static_cast<long long>(m_x) - m_rect.left));
+    m_runWidest = std::max(m_runWidest, SaturateCoordinate(static_cast<long long>(m_x) - m_rect.left));
     ++m_nLine;
-    m_y = Sat(m_y + static_cast<long long>(std::max(count, 1)) * m_line.nHeight);
+    m_y = SaturateCoordinate(m_y + static_cast<long long>(std::max(count, 1)) * m_line.nHeight);
     m_lineStartX = m_x = InitNewLine(m_rect.left);
 }
 
@@ -344,11 +340,11 @@ int CPPHtmlDrawer::VerticalAlignText(int y, int height)
     case 0:
         return y;
     case 1:
-        return Sat(y + (lineHeight - m_tm.tmHeight) / 2);
+        return SaturateCoordinate(y + (lineHeight - m_tm.tmHeight) / 2);
     case 2:
-        return Sat(y + lineHeight - m_tm.tmAscent);
+        return SaturateCoordinate(y + lineHeight - m_tm.tmAscent);
     default:
-        return Sat(y + lineHeight - m_line.nDescent - m_tm.tmAscent);
+        return SaturateCoordinate(y + lineHeight - m_line.nDescent - m_tm.tmAscent);
     }
 }
 
@@ -365,11 +361,11 @@ int CPPHtmlDrawer::VerticalAlignImage(int y, int height)
     case 0:
         return y;
     case 1:
-        return Sat(y + (lineHeight - height) / 2);
+        return SaturateCoordinate(y + (lineHeight - height) / 2);
     case 2:
-        return Sat(y + lineHeight - height);
+        return SaturateCoordinate(y + lineHeight - height);
     default:
-        return Sat(y + lineHeight - m_line.nDescent - height);
+        return SaturateCoordinate(y + lineHeight - m_line.nDescent - height);
     }
 }
 
@@ -384,7 +380,7 @@ void CPPHtmlDrawer::Tabulation(int count)
         x += tab - offset;
         --count;
     }
-    m_x = Sat(x + count * tab);
+    m_x = SaturateCoordinate(x + count * tab);
 }
 
 void CPPHtmlDrawer::DrawRule(std::wstring_view attributes)
@@ -422,7 +418,7 @@ void CPPHtmlDrawer::DrawRule(std::wstring_view attributes)
         if (percent)
         {
             drawnWidth = 1; // a percentage counts as one pixel until the width is known
-            m_line.nAddPercentWidth = Sat(static_cast<long long>(m_line.nAddPercentWidth) + width);
+            m_line.nAddPercentWidth = SaturateCoordinate(static_cast<long long>(m_line.nAddPercentWidth) + width);
         }
         m_line.nHeight = std::max(m_line.nHeight, thickness + 8);
         m_line.nHorzAlign = m_style.nHorzAlign;
@@ -436,7 +432,7 @@ void CPPHtmlDrawer::DrawRule(std::wstring_view attributes)
             const long long whole = std::max<long long>(m_line.nAddPercentWidth, 100);
             const long long before = m_ruleRoom * m_rulePercentDrawn / whole;
             m_rulePercentDrawn += width;
-            drawnWidth = Sat(1 + m_ruleRoom * std::min(m_rulePercentDrawn, whole) / whole - before);
+            drawnWidth = SaturateCoordinate(1 + m_ruleRoom * std::min(m_rulePercentDrawn, whole) / whole - before);
         }
         m_remainingWidth -= drawnWidth;
         const int y = m_y + m_line.nHeight / 2;
@@ -444,7 +440,7 @@ void CPPHtmlDrawer::DrawRule(std::wstring_view attributes)
         LogPiece(PPHtmlDrawLogEntry::Rule, L"hr", CRect(m_x, y - thickness / 2, m_x + drawnWidth, y - thickness / 2 + thickness),
                  colour);
     }
-    m_x = Sat(static_cast<long long>(m_x) + drawnWidth);
+    m_x = SaturateCoordinate(static_cast<long long>(m_x) + drawnWidth);
 }
 
 void CPPHtmlDrawer::LogPiece(PPHtmlDrawLogEntry::Kind kind, const CString& text, const CRect& area, COLORREF colour)

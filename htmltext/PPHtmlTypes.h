@@ -21,6 +21,12 @@ constexpr int kMaxFontSize = 1000;       // pixels; font sizes run from 1
 constexpr int kMaxLength = 8192;         // pixels (and percentages) of every other length
 constexpr int kMaxImageSize = 2048;      // pixels in each direction
 constexpr int kMaxCoordinate = 1 << 28;  // positions and sizes saturate here
+
+// A position or size computed wide, saturated at kMaxCoordinate either way.
+constexpr int SaturateCoordinate(long long value)
+{
+    return static_cast<int>(value < -kMaxCoordinate ? -kMaxCoordinate : value > kMaxCoordinate ? kMaxCoordinate : value);
+}
 }
 
 // The style in force at a point of the text.

@@ -7,8 +7,7 @@
 #include "core/ProgramHelp.h"
 #include "framework/gdi/DrawnText.h"
 #include "framework/gdi/Gdi.h"
-
-#include <windowsx.h>
+#include "framework/gdi/Types.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -217,7 +216,7 @@ INT_PTR CPPMessageBoxTemplate::HandleMessage(UINT message, WPARAM wParam, LPARAM
     }
     case WM_LBUTTONDOWN:
     {
-        const POINT point = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        const POINT point = CPoint(lParam);
         if (m_headerHeight > 0)
             m_headerDrawer.OnLButtonDown(point);
         if (m_messageHeight > 0)

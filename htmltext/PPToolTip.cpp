@@ -4,8 +4,6 @@
 
 #include "framework/gdi/Gdi.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 #include <cstdarg>
 #include <vector>
@@ -13,7 +11,7 @@
 namespace
 {
 const wchar_t kClassName[] = L"CPPToolTip";
-const UINT kRepaintMessage = 1125;
+const UINT kToolTipRepaintMessage = 1125;
 
 // Sizes of the balloon and the plain style, by index.
 const int kBalloonSizes[9] = {16, 16, 12, 12, 12, 16, 16, 0, 0};
@@ -61,7 +59,7 @@ BOOL CPPToolTip::Create(CWnd* parent, BOOL balloon)
     if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, L"", WS_POPUP, 0, 0, 0, 0, m_parent, nullptr))
         return FALSE;
     SetBalloonStyle(balloon);
-    m_drawer.SetCallbackRepaint(m_hWnd, kRepaintMessage, 0);
+    m_drawer.SetCallbackRepaint(m_hWnd, kToolTipRepaintMessage, 0);
     SetTimer(TimerAnimation, m_animation, nullptr);
     return TRUE;
 }
@@ -618,7 +616,7 @@ BOOL CPPToolTip::PreTranslateMessage(MSG* message)
     {
         // A mouse message of the tip's own window says where it happened in its lParam.
         MSG relayed = *message;
-        CPoint point(GET_X_LPARAM(message->lParam), GET_Y_LPARAM(message->lParam));
+        CPoint point(message->lParam);
         ClientToScreen(&point);
         relayed.pt = point;
         RelayEvent(&relayed);
@@ -663,7 +661,7 @@ LRESULT CPPToolTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                 Pop();
             return result;
         }
-        case kRepaintMessage:
+        case kToolTipRepaintMessage:
             if (m_repaintOnRequest)
                 Redraw(0);
             return 0;

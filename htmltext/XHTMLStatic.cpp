@@ -5,8 +5,6 @@
 #include "htmltext/HtmlUrlOpener.h"
 #include "htmltext/XNamedColors.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 #include <cwchar>
 #include <cwctype>
@@ -16,12 +14,12 @@
 namespace
 {
 // The entities, in the order they are replaced; each becomes U+0001 and its code (2 + index).
-struct Entity
+struct SStaticEntity
 {
     const wchar_t* name;
     wchar_t character;
 };
-const Entity kEntities[] = {
+const SStaticEntity kStaticEntities[] = {
     {L"&amp;", L'&'},     {L"&bull;", 0x2022},   {L"&cent;", 0x00A2},   {L"&copy;", 0x00A9},
     {L"&deg;", 0x00B0},   {L"&euro;", 0x20AC},   {L"&frac12;", 0x00BD}, {L"&frac14;", 0x00BC},
     {L"&gt;", L'>'},      {L"&iquest;", 0x00BF}, {L"&lt;", L'<'},       {L"&micro;", 0x00B5},
@@ -33,9 +31,9 @@ const wchar_t kEntityMark = 0x0001;
 
 std::wstring ReplaceEntities(std::wstring text)
 {
-    for (size_t i = 0; i < std::size(kEntities); ++i)
+    for (size_t i = 0; i < std::size(kStaticEntities); ++i)
     {
-        const std::wstring name = kEntities[i].name;
+        const std::wstring name = kStaticEntities[i].name;
         const std::wstring marker = {kEntityMark, static_cast<wchar_t>(2 + i)};
         for (size_t at = text.find(name); at != std::wstring::npos; at = text.find(name, at + marker.size()))
             text.replace(at, name.size(), marker);
@@ -46,7 +44,7 @@ std::wstring ReplaceEntities(std::wstring text)
 wchar_t EntityCharacter(wchar_t code)
 {
     const size_t index = static_cast<size_t>(code) - 2;
-    return index < std::size(kEntities) ? kEntities[index].character : L' ';
+    return index < std::size(kStaticEntities) ? kStaticEntities[index].character : L' ';
 }
 
 bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix)
@@ -194,7 +192,7 @@ LRESULT CXHTMLStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return TRUE;
     case WM_MOUSEMOVE:
-        OnMouseMove(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        OnMouseMove(CPoint(lParam));
         break;
     case WM_SETCURSOR:
         if (m_overLink)

@@ -21,22 +21,22 @@
 
 namespace
 {
-const wchar_t kMagic[] = L"QVDockLayout";
-const int kVersion = 1;
+const wchar_t kLayoutMagic[] = L"QVDockLayout";
+const int kLayoutVersion = 1;
 const wchar_t kEntry[] = L"Layout";
 
 // Bounds of what a layout may hold; anything beyond them is not a layout of ours.
 const int kMaxTextLength = 64 * 1024;
-const int kMaxDepth = 16;
+const int kMaxNodeDepth = 16;
 const int kMaxNodes = 256;
 const int kMaxChildren = 64;
 const int kMaxLength = 20000;
 const int kMaxCoordinate = 100000;
 
-class CReader
+class CLayoutReader
 {
 public:
-    explicit CReader(const CString& text)
+    explicit CLayoutReader(const CString& text)
     {
         int start = 0;
         const int length = text.GetLength();
@@ -96,9 +96,9 @@ struct ParseState
     std::set<int> ids;
 };
 
-BOOL ParseNode(CReader& in, CXTPDockingPaneLayout::Node& node, int depth, ParseState& state)
+BOOL ParseNode(CLayoutReader& in, CXTPDockingPaneLayout::Node& node, int depth, ParseState& state)
 {
-    if (depth > kMaxDepth || ++state.nodes > kMaxNodes)
+    if (depth > kMaxNodeDepth || ++state.nodes > kMaxNodes)
         return FALSE;
     CString kind;
     if (!in.Word(kind))
@@ -203,7 +203,7 @@ CString CXTPDockingPaneLayout::ToString() const
     if (!m_bValid)
         return CString();
     CString out;
-    out.Format(L"%s %d", kMagic, kVersion);
+    out.Format(L"%s %d", kLayoutMagic, kLayoutVersion);
     WriteNode(out, m_root);
     return out;
 }
@@ -213,10 +213,10 @@ BOOL CXTPDockingPaneLayout::FromString(const CString& text)
     m_bValid = FALSE;
     if (text.IsEmpty() || text.GetLength() > kMaxTextLength)
         return FALSE;
-    CReader in(text);
+    CLayoutReader in(text);
     CString magic;
     int version = 0;
-    if (!in.Word(magic) || magic != kMagic || !in.Int(version, kVersion, kVersion))
+    if (!in.Word(magic) || magic != kLayoutMagic || !in.Int(version, kLayoutVersion, kLayoutVersion))
         return FALSE;
     Node root;
     ParseState state;

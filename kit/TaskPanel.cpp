@@ -29,7 +29,7 @@ END_MESSAGE_MAP()
 namespace
 {
 // Sizes at 96 DPI.
-const int kMargin = 8;
+const int kPanelMargin = 8;
 const int kCaptionHeight = 24;
 const int kGroupGap = 8;
 const int kClientPadding = 4;
@@ -199,7 +199,7 @@ void CXTPTaskPanel::Reposition()
     {
         CRect client;
         CWnd::GetClientRect(&client);
-        const int margin = Scaled(kMargin), captionHeight = Scaled(kCaptionHeight), gap = Scaled(kGroupGap),
+        const int margin = Scaled(kPanelMargin), captionHeight = Scaled(kCaptionHeight), gap = Scaled(kGroupGap),
                   padding = Scaled(kClientPadding);
         const int right = std::max(margin, client.Width() - margin);
         int y = margin - m_nScrollOffset;
@@ -276,7 +276,7 @@ void CXTPTaskPanel::EnsureVisible(const CRect& rect)
 {
     CRect client;
     CWnd::GetClientRect(&client);
-    const int margin = Scaled(kMargin);
+    const int margin = Scaled(kPanelMargin);
     if (rect.top < client.top)
         ScrollTo(m_nScrollOffset + rect.top - margin);
     else if (rect.bottom > client.bottom)

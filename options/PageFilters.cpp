@@ -16,7 +16,7 @@ const struct
 {
     int nID;
     int nIcon;
-} kButtons[] = {
+} kFilterButtons[] = {
     {IDC_FILTERS_INSERT, 4}, {IDC_FILTERS_REPLACE, 3}, {IDC_FILTERS_DELETE, 7}, {IDC_FILTERS_UP, 8}, {IDC_FILTERS_DOWN, 9},
 };
 
@@ -88,10 +88,10 @@ BOOL CPageFilters::OnInitDialog()
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     m_list.InsertColumn(0, IDS_FILTERS_DESCRIPTION, LVCFMT_LEFT, kDescriptionWidth);
     m_list.InsertColumn(1, IDS_FILTERS_EXTENSIONS, LVCFMT_LEFT, kPatternWidth);
-    for (size_t i = 0; i < _countof(kButtons); ++i)
+    for (size_t i = 0; i < _countof(kFilterButtons); ++i)
     {
-        m_buttons[i].SubclassDlgItem(kButtons[i].nID, this);
-        m_buttons[i].SetIconByIndex(kButtons[i].nIcon);
+        m_buttons[i].SubclassDlgItem(kFilterButtons[i].nID, this);
+        m_buttons[i].SetIconByIndex(kFilterButtons[i].nIcon);
     }
     return COptionsPage::OnInitDialog();
 }

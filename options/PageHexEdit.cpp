@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr int kFontButtonIcon = 27;
+constexpr int kHexFontButtonIcon = 27;
 
 struct SHexPicker
 {
@@ -54,7 +54,7 @@ BOOL CPageHexEdit::OnInitDialog()
     for (int i = 0; i < kColorCount; ++i)
         m_pickers[i].SubclassDlgItem(kPickers[i].nID, this);
     m_fontButton.SubclassDlgItem(IDC_APPEARANCE_FONT, this);
-    m_fontButton.SetIconByIndex(kFontButtonIcon);
+    m_fontButton.SetIconByIndex(kHexFontButtonIcon);
     return COptionsPage::OnInitDialog();
 }
 

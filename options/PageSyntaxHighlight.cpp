@@ -17,7 +17,7 @@
 
 namespace
 {
-const int kPickerIds[CPageSyntaxHighlight::kColorCount] = {
+const int kSyntaxPickerIds[CPageSyntaxHighlight::kColorCount] = {
     IDC_SH_PREPROCESSOR, IDC_SH_COMMENTS,     IDC_SH_NUMBERS,            IDC_SH_KEYWORDS1,
     IDC_SH_STRINGS,      IDC_SH_BRACKET_TEXT, IDC_SH_BRACKET_BACKGROUND, IDC_SH_KEYWORDS2,
 };
@@ -25,7 +25,7 @@ const struct
 {
     int nID;
     int nIcon;
-} kButtons[] = {{IDC_SH_ADD, 4}, {IDC_SH_IMPORT, 5}, {IDC_SH_PROPERTIES, 6}, {IDC_SH_REMOVE, 7}};
+} kSyntaxButtons[] = {{IDC_SH_ADD, 4}, {IDC_SH_IMPORT, 5}, {IDC_SH_PROPERTIES, 6}, {IDC_SH_REMOVE, 7}};
 
 void ShowWithName(UINT nText, const CString& name)
 {
@@ -73,11 +73,11 @@ CPageSyntaxHighlight::CPageSyntaxHighlight() : COptionsPage(IDD_PAGE_SYNTAX, 4)
 BOOL CPageSyntaxHighlight::OnInitDialog()
 {
     for (int i = 0; i < kColorCount; ++i)
-        m_pickers[i].SubclassDlgItem(kPickerIds[i], this);
-    for (size_t i = 0; i < _countof(kButtons); ++i)
+        m_pickers[i].SubclassDlgItem(kSyntaxPickerIds[i], this);
+    for (size_t i = 0; i < _countof(kSyntaxButtons); ++i)
     {
-        m_buttons[i].SubclassDlgItem(kButtons[i].nID, this);
-        m_buttons[i].SetIconByIndex(kButtons[i].nIcon);
+        m_buttons[i].SubclassDlgItem(kSyntaxButtons[i].nID, this);
+        m_buttons[i].SetIconByIndex(kSyntaxButtons[i].nIcon);
     }
     m_list.SubclassDlgItem(IDC_SH_LIST, this);
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);

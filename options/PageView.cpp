@@ -16,13 +16,13 @@ namespace
 constexpr DWORD kMarkModified = 0x1;
 constexpr DWORD kClearWithoutUndo = 0x2;
 constexpr DWORD kClearOnSave = 0x100;
-constexpr UINT kProgramIcon = 128;
-constexpr UINT kFirstTrayIcon = 187;
+constexpr UINT kViewProgramIcon = 128;
+constexpr UINT kViewFirstTrayIcon = 187;
 constexpr int kTrayIconCount = 14;
 
 UINT TrayIconResource(int index)
 {
-    return index == 0 ? kProgramIcon : kFirstTrayIcon - 1 + index;
+    return index == 0 ? kViewProgramIcon : kViewFirstTrayIcon - 1 + index;
 }
 }
 

@@ -18,11 +18,6 @@ IMPLEMENT_DYNAMIC(CFavoritesView, CXTDragDropTreeCtrl)
 
 namespace
 {
-// The pictures of the trees' bitmaps.
-const int kClosedFolderImage = 0;
-const int kOpenFolderImage = 1;
-const int kRootImage = 2;
-const int kStartFolderImage = 3;
 const DWORD kTreeStyle = WS_CHILD | TVS_HASBUTTONS | TVS_HASLINES | TVS_EDITLABELS | TVS_SHOWSELALWAYS | TVS_INFOTIP;
 const COLORREF kMagenta = RGB(255, 0, 255);
 }

@@ -39,6 +39,12 @@ class CFavoritesView : public CXTDragDropTreeCtrl
     DECLARE_DYNAMIC(CFavoritesView)
     DECLARE_MESSAGE_MAP()
 public:
+    // The pictures of the trees' bitmaps.
+    static constexpr int kClosedFolderImage = 0;
+    static constexpr int kOpenFolderImage = 1;
+    static constexpr int kRootImage = 2;
+    static constexpr int kStartFolderImage = 3;
+
     // The favorites tree is (155, 5264, 5057, FALSE).
     CFavoritesView(UINT nBitmapId, UINT nSubkeyId, UINT nRootCaptionId, BOOL bTimeStampMode);
     ~CFavoritesView() override;

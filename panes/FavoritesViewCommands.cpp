@@ -53,13 +53,6 @@ BEGIN_MESSAGE_MAP(CFavoritesView, CXTDragDropTreeCtrl)
     ON_NOTIFY_REFLECT(TVN_DELETEITEMW, OnDeleteItemNotify)
 END_MESSAGE_MAP()
 
-namespace
-{
-const int kStartFolderImage = 3;
-const int kClosedFolderImage = 0;
-const int kOpenFolderImage = 1;
-}
-
 // --- the context menu
 
 void CFavoritesView::ShowContextMenu(HTREEITEM hItem)

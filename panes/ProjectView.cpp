@@ -23,7 +23,7 @@ IMPLEMENT_DYNAMIC(CProjectView, CXTDragDropTreeCtrl)
 
 namespace
 {
-const COLORREF kMagenta = RGB(255, 0, 255);
+const COLORREF kTreeMaskColour = RGB(255, 0, 255);
 
 // The full path as Windows would resolve it, so that one file compares equal however it
 // was named.
@@ -62,7 +62,7 @@ BOOL CProjectView::CreateTree(CWnd* pParent, DWORD dwStyle)
     CWnd* parent = pParent ? pParent : CPanesHost::Current().GetMainWindow();
     if (!Create(dwStyle | TVS_INFOTIP, CRect(0, 0, 0, 0), parent, 0))
         return FALSE;
-    m_images.CreateFromBitmap(IDB_SAVE_FILES_TREE, 0, 16, kMagenta, FALSE);
+    m_images.CreateFromBitmap(IDB_SAVE_FILES_TREE, 0, 16, kTreeMaskColour, FALSE);
     SetImageList(m_images.GetImageList(this), TVSIL_NORMAL);
     m_hTopItem = InsertItem(LoadStringById(IDS_PROJECTS_ROOT), kProjectImage, kProjectImage, TVI_ROOT, TVI_LAST);
     SelectItem(m_hTopItem);

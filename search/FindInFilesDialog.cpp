@@ -22,13 +22,13 @@
 
 namespace
 {
-struct SButton
+struct SFindInFilesButton
 {
     UINT nID;
     int nPicture;
 };
 
-const SButton kButtons[] = {
+const SFindInFilesButton kFindInFilesButtons[] = {
     {IDC_FIF_FIND, 20},         {IDC_FIF_REPLACE, 24},       {IDC_FIF_FOLDER_MENU, 11},
     {IDC_FIND_TEXT_MENU, 11},   {IDC_FIND_REPLACE_MENU, 11},
 };
@@ -87,13 +87,13 @@ BOOL CFindInFilesDialog::OnInitDialog()
         AddAnchor(nID, TOP_LEFT, TOP_RIGHT);
     for (UINT nID : {IDC_FIND_TEXT_MENU, IDC_FIND_REPLACE_MENU, IDC_FIF_FOLDER_MENU})
         AddAnchor(nID, TOP_RIGHT);
-    for (size_t i = 0; i < std::size(kButtons); ++i)
+    for (size_t i = 0; i < std::size(kFindInFilesButtons); ++i)
     {
         CXButton& button = m_buttons[i];
-        if (!button.SubclassDlgItem(kButtons[i].nID, this))
+        if (!button.SubclassDlgItem(kFindInFilesButtons[i].nID, this))
             continue;
         button.SetTheme(1);
-        button.SetIconByIndex(kButtons[i].nPicture);
+        button.SetIconByIndex(kFindInFilesButtons[i].nPicture);
     }
 
     m_findCombo.LoadHistory(L"FindInFiles", L"FindHistory", FALSE);

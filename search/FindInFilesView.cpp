@@ -12,7 +12,7 @@ namespace
 enum : UINT
 {
     GroupDialog = 1,
-    GroupOptions = 2,
+    GroupSearchOptions = 2,
     GroupProgress = 3,
 };
 }
@@ -54,7 +54,7 @@ int CFindInFilesView::OnCreate(LPCREATESTRUCT lpCreateStruct)
         if (!m_dialog.Create(IDD_FIF_DIALOG, this))
             return -1;
         Host(m_dialog, GroupDialog, 0)->SetExpandable(FALSE);
-        Host(m_optionsDialog, GroupOptions, IDS_FIND_OPTIONS_GROUP)
+        Host(m_optionsDialog, GroupSearchOptions, IDS_FIND_OPTIONS_GROUP)
             ->SetExpanded(!AfxGetApp() || ReadSetting(SearchSettings::FindInFilesOptionsExpanded) != 0);
         CXTPTaskPanelGroup* progress = Host(m_progressPane, GroupProgress, 0);
         progress->SetExpandable(FALSE);
@@ -76,14 +76,14 @@ int CFindInFilesView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 void CFindInFilesView::OnDestroy()
 {
     if (AfxGetApp())
-        if (CXTPTaskPanelGroup* options = FindGroup(GroupOptions))
+        if (CXTPTaskPanelGroup* options = FindGroup(GroupSearchOptions))
             RememberSetting(SearchSettings::FindInFilesOptionsExpanded, options->IsExpanded() ? 1 : 0);
     CXTPTaskPanel::OnDestroy();
 }
 
 LRESULT CFindInFilesView::OnLocalizeSelf(WPARAM, LPARAM)
 {
-    if (CXTPTaskPanelGroup* options = FindGroup(GroupOptions))
+    if (CXTPTaskPanelGroup* options = FindGroup(GroupSearchOptions))
         options->SetCaption(LoadStringById(IDS_FIND_OPTIONS_GROUP));
     Reposition();
     return 1;

@@ -9,7 +9,7 @@ namespace
 {
 constexpr COLORREF kPictureMask = RGB(255, 0, 255);
 constexpr int kFilePicture = 4; // a folder with a document
-constexpr int kIconSize = 16;
+constexpr int kFileIconSize = 16;
 }
 
 void LoadTemplateIcon(CIcon& icon, const CString& path, int index, int nFallback)
@@ -132,7 +132,7 @@ void CTemplateFileDlg::LoadIcon()
 {
     LoadTemplateIcon(m_icon, m_properties.m_strIconFile, m_properties.m_nIconIndex, kFilePicture);
     if (m_iconButton.m_hWnd)
-        m_iconButton.SetIcon(CSize(kIconSize, kIconSize), m_icon.GetHandle());
+        m_iconButton.SetIcon(CSize(kFileIconSize, kFileIconSize), m_icon.GetHandle());
 }
 
 void CTemplateFileDlg::UpdateOk()

@@ -19,7 +19,7 @@ const DWORD kTreeStyle = WS_CHILD | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATR
 const COLORREF kMagenta = RGB(255, 0, 255);
 
 // The later of the last '\' and the last '/'; -1 without either.
-int LastSeparator(const CString& name)
+int LastNameSeparator(const CString& name)
 {
     return std::max(name.ReverseFind(L'\\'), name.ReverseFind(L'/'));
 }
@@ -251,7 +251,7 @@ HTREEITEM CTemplatesView::AddFileItem(CTemplateFile* file)
 
 HTREEITEM CTemplatesView::AddTemplateItem(CTemplate& entry, HTREEITEM hFileItem)
 {
-    const int separator = LastSeparator(entry.m_strName);
+    const int separator = LastNameSeparator(entry.m_strName);
     const CString folder = separator >= 0 ? entry.m_strName.Left(separator) : CString();
     const CString leaf = entry.m_strName.Mid(separator + 1);
     HTREEITEM parent = FindOrCreateFolder(folder, hFileItem);
@@ -494,7 +494,7 @@ BOOL CTemplatesView::RenameItem(HTREEITEM hItem, const CString& text)
     }
     file->RenameTemplates(oldPath, newPath, folder);
     if (SaveItemFile(hItem))
-        SetItemText(hItem, newPath.Mid(LastSeparator(newPath) + 1));
+        SetItemText(hItem, newPath.Mid(LastNameSeparator(newPath) + 1));
     InvalidateLists();
     return TRUE;
 }

@@ -10,7 +10,10 @@ started=$SECONDS
 # program; Wine makes it while the build runs, as it mostly waits.
 "$root/cmake/wine-run.sh" "$build/wineprefix-template" --prepare &
 prefix_made=$!
-QV_BUILD_DIR=$build "$root/tools/build.sh" || { wait $prefix_made || true; exit 1; }
+# Of the header check only what differs from main and what includes it is built
+# (QV_HEADER_CHECK=ALL checks every header).
+QV_BUILD_DIR=$build "$root/tools/build.sh" -DQV_HEADER_CHECK="${QV_HEADER_CHECK:-CHANGED}" ||
+    { wait $prefix_made || true; exit 1; }
 built=$SECONDS
 wait $prefix_made
 status=0

@@ -29,7 +29,7 @@ struct SReadSlice
 namespace
 {
 // Lines read between looks at the stop flag.
-constexpr int kLinesPerLook = 1024;
+constexpr int kLinesPerStopCheck = 1024;
 // Bytes read at a time while looking for a line end to cut at.
 constexpr UINT kCutWindow = 64 * 1024;
 
@@ -92,7 +92,7 @@ void ReadSlice(const CString& path, TextEncoding encoding, SReadSlice& part)
     {
         CTextFileRead reader(path, encoding, part.begin, part.end);
         for (int read = 1; part.lines.AppendLineFrom(reader); ++read)
-            if (read % kLinesPerLook == 0 && part.stop->load(std::memory_order_relaxed))
+            if (read % kLinesPerStopCheck == 0 && part.stop->load(std::memory_order_relaxed))
                 break;
         part.lineEnd = reader.GetLineEndMode();
         part.endsWithLineEnd = reader.EndsWithLineEnd();

@@ -12,7 +12,7 @@
 
 namespace
 {
-bool IsBlank(wchar_t c)
+bool IsIndentBlank(wchar_t c)
 {
     return c == L' ' || c == L'\t';
 }
@@ -21,7 +21,7 @@ bool IsBlank(wchar_t c)
 int LeadingBlanks(const wchar_t* text, int length, int limit)
 {
     int count = 0;
-    while (count < length && count < limit && IsBlank(text[count]))
+    while (count < length && count < limit && IsIndentBlank(text[count]))
         ++count;
     return count;
 }

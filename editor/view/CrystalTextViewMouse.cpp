@@ -9,7 +9,7 @@
 
 namespace
 {
-bool Before(const CPoint& a, const CPoint& b)
+bool ComesBefore(const CPoint& a, const CPoint& b)
 {
     return a.y < b.y || (a.y == b.y && a.x < b.x);
 }
@@ -59,8 +59,8 @@ bool WithinLine(CCrystalTextView& view, const CPoint& pos, BOOL column)
 void CCrystalTextView::SelectWordsBetween(const CPoint& a, const CPoint& b)
 {
     const BOOL columns = IsColumnSelection();
-    CPoint first = Before(b, a) ? b : a;
-    CPoint last = Before(b, a) ? a : b;
+    CPoint first = ComesBefore(b, a) ? b : a;
+    CPoint last = ComesBefore(b, a) ? a : b;
     if (columns)
     {
         first.x = ColumnToCharPos(first);

@@ -5,12 +5,6 @@
 
 #include <algorithm>
 
-namespace
-{
-bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-}
-
 void CCrystalTextView::FinishCaretMove(BOOL extend, BOOL keepIdeal)
 {
     if (!keepIdeal)
@@ -78,8 +72,8 @@ void CCrystalTextView::CaretRight(BOOL extend)
         ++m_ptCaret.x;
         // Never between the two halves of a surrogate pair.
         const wchar_t* text = GetLineText(m_ptCaret.y);
-        if (m_ptCaret.x < GetLineLength(m_ptCaret.y) && IsLowSurrogate(text[m_ptCaret.x]) &&
-            IsHighSurrogate(text[m_ptCaret.x - 1]))
+        if (m_ptCaret.x < GetLineLength(m_ptCaret.y) && IS_LOW_SURROGATE(text[m_ptCaret.x]) &&
+            IS_HIGH_SURROGATE(text[m_ptCaret.x - 1]))
             ++m_ptCaret.x;
     }
     else if (m_ptCaret.y < GetLineCount() - 1)

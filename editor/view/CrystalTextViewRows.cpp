@@ -6,12 +6,6 @@
 
 #include <algorithm>
 
-namespace
-{
-bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-}
-
 // --- rows
 
 const CWrapRowList* CCrystalTextView::GetWrapRows(int line)
@@ -301,7 +295,7 @@ CPoint CCrystalTextView::SnapToCharStart(const CPoint& pos)
     if (pos.x >= length)
         return pos;
     const wchar_t* text = GetLineText(pos.y);
-    if (IsLowSurrogate(text[pos.x]) && IsHighSurrogate(text[pos.x - 1]))
+    if (IS_LOW_SURROGATE(text[pos.x]) && IS_HIGH_SURROGATE(text[pos.x - 1]))
         return CPoint(pos.x - 1, pos.y);
     return pos;
 }

@@ -36,7 +36,7 @@ BOOL StartsWithAsciiNoCase(const CString& text, const CString& prefix)
     return TRUE;
 }
 
-BOOL IsBlank(wchar_t c)
+BOOL IsSpaceOrLineBreak(wchar_t c)
 {
     return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f';
 }
@@ -76,7 +76,7 @@ CPoint CTextEditView::GetCaretCharacter()
 CPoint CTextEditView::FindWordStart(const CPoint& caret, BOOL regExpWordStart)
 {
     const LPCTSTR text = GetLineText(caret.y);
-    if (caret.x > 0 && text && IsBlank(text[caret.x - 1]))
+    if (caret.x > 0 && text && IsSpaceOrLineBreak(text[caret.x - 1]))
         return caret;
     CSyntaxColoring* syntax = GetSyntaxColoring();
     if (syntax && g_IntelliSenseOptions.m_bSuggestionsForKeywords && !(regExpWordStart && syntax->m_bRegExp))

@@ -12,8 +12,8 @@
 
 namespace
 {
-CTextViewHost g_standAloneHost;
-CTextViewHost* g_installedHost = nullptr;
+CTextViewHost g_standAloneViewHost;
+CTextViewHost* g_installedViewHost = nullptr;
 
 // How many entries a find history keeps.
 constexpr size_t kMaxHistory = 10;
@@ -24,12 +24,12 @@ CTextViewHost::~CTextViewHost() = default;
 
 CTextViewHost& CTextViewHost::Current()
 {
-    return g_installedHost ? *g_installedHost : g_standAloneHost;
+    return g_installedViewHost ? *g_installedViewHost : g_standAloneViewHost;
 }
 
 void CTextViewHost::Install(CTextViewHost* host)
 {
-    g_installedHost = host;
+    g_installedViewHost = host;
 }
 
 void AddToHistoryList(std::vector<CString>& history, const CString& text)

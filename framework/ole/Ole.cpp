@@ -75,9 +75,13 @@ CString TextFromGlobal(HGLOBAL memory)
     ::GlobalUnlock(memory);
     return result;
 }
+}
 
 // The IUnknown part of the COM objects below: one interface, a reference count, deleted
-// at the last Release.
+// at the last Release. Named, not file-local: the classes nested in this file's public
+// classes derive from it.
+namespace OleImpl
+{
 template <typename I>
 class ComObject : public I
 {
@@ -131,7 +135,7 @@ void AfxOleTerm()
 
 // --- COleDataSource
 
-class COleDataSource::DataObject final : public ComObject<IDataObject>
+class COleDataSource::DataObject final : public OleImpl::ComObject<IDataObject>
 {
 public:
     DataObject() : ComObject(IID_IDataObject) {}
@@ -206,7 +210,7 @@ public:
 
 namespace
 {
-class DropSource final : public ComObject<IDropSource>
+class DropSource final : public OleImpl::ComObject<IDropSource>
 {
 public:
     DropSource() : ComObject(IID_IDropSource) {}
@@ -378,7 +382,7 @@ BOOL COleDataObject::GetFileNames(std::vector<CString>& names) const
 
 // --- COleDropTarget
 
-class COleDropTarget::Target final : public ComObject<IDropTarget>
+class COleDropTarget::Target final : public OleImpl::ComObject<IDropTarget>
 {
 public:
     Target() : ComObject(IID_IDropTarget) {}

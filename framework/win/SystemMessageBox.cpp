@@ -20,7 +20,7 @@ struct SHookState
     std::vector<HWND> fitted; // boxes of the open calls already fitted
 };
 
-SHookState& State()
+SHookState& HookState()
 {
     static thread_local SHookState state;
     return state;
@@ -42,7 +42,7 @@ CRect RectInParent(HWND child, HWND parent)
 
 LRESULT CALLBACK FitHook(int code, WPARAM wParam, LPARAM lParam) noexcept
 {
-    SHookState& state = State();
+    SHookState& state = HookState();
     if (code == HCBT_ACTIVATE)
     {
         HWND box = reinterpret_cast<HWND>(wParam);
@@ -160,7 +160,7 @@ BOOL AfxFitMessageBoxText(HWND hBox)
 
 int AfxSystemMessageBox(HWND hOwner, LPCWSTR lpszText, LPCWSTR lpszCaption, UINT nType)
 {
-    SHookState& state = State();
+    SHookState& state = HookState();
     const size_t fittedBefore = state.fitted.size();
     if (state.depth++ == 0)
         state.hook = ::SetWindowsHookExW(WH_CBT, &FitHook, nullptr, ::GetCurrentThreadId());

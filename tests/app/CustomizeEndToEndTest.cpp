@@ -20,7 +20,7 @@
 
 namespace
 {
-constexpr DWORD kWait = 15000;
+constexpr DWORD kCustomizeWait = 15000;
 constexpr UINT kCustomize = 35001;
 // The kit's pages and controls (kit/res/CustomizeRes.h) and the program's page (276).
 constexpr int kToolbarsPage = 0;
@@ -77,7 +77,7 @@ TEST(CustomizeEndToEnd, ShortcutToolbarAndTemplatesRuleHoldAfterARestart)
         ASSERT_NE(nullptr, main);
         const DWORD pid = program.ProcessId();
         ::PostMessageW(main, WM_COMMAND, kCustomize, 0);
-        HWND sheet = qvtest::WaitForDialogOf(pid, L"Customize", kWait);
+        HWND sheet = qvtest::WaitForDialogOf(pid, L"Customize", kCustomizeWait);
         ASSERT_NE(nullptr, sheet);
 
         // Keyboard: Ctrl+Alt+K for the Code Templates Manager.
@@ -96,11 +96,11 @@ TEST(CustomizeEndToEnd, ShortcutToolbarAndTemplatesRuleHoldAfterARestart)
         page = ShowPage(sheet, kToolbarsPage);
         ::PostMessageW(page, WM_COMMAND, MAKEWPARAM(kNewToolbar, BN_CLICKED),
                        reinterpret_cast<LPARAM>(::GetDlgItem(page, kNewToolbar)));
-        HWND prompt = qvtest::WaitForDialogOf(pid, L"New Toolbar", kWait);
+        HWND prompt = qvtest::WaitForDialogOf(pid, L"New Toolbar", kCustomizeWait);
         ASSERT_NE(nullptr, prompt);
         ::SendMessageW(::GetDlgItem(prompt, kToolbarName), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Mine"));
         ::PostMessageW(prompt, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(prompt); }, kWait));
+        EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(prompt); }, kCustomizeWait));
 
         // Code Templates: the bar shows the templates of every document.
         page = ShowPage(sheet, kTemplatesPage);
@@ -108,8 +108,8 @@ TEST(CustomizeEndToEnd, ShortcutToolbarAndTemplatesRuleHoldAfterARestart)
         ::SendMessageW(::GetDlgItem(page, kBarOnlyDocument), BM_SETCHECK, BST_UNCHECKED, 0);
 
         ::PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-        EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }, kWait));
-        EXPECT_TRUE(qvtest::WaitForReport(program, ShowsMineAndTheKey, kWait));
+        EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }, kCustomizeWait));
+        EXPECT_TRUE(qvtest::WaitForReport(program, ShowsMineAndTheKey, kCustomizeWait));
         EXPECT_EQ(0u, StoredTemplatesValue(L"CodeTemplatesBar_OnlyShowTemplatesOfDocument"));
         program.Close();
         EXPECT_EQ(0, program.WaitForExit(30000));
@@ -119,12 +119,12 @@ TEST(CustomizeEndToEnd, ShortcutToolbarAndTemplatesRuleHoldAfterARestart)
         ASSERT_TRUE(program.Start(L"\"" + file + L"\"", dir.Path()));
         HWND main = program.WaitUntilStarted();
         ASSERT_NE(nullptr, main);
-        EXPECT_TRUE(qvtest::WaitForReport(program, ShowsMineAndTheKey, kWait));
+        EXPECT_TRUE(qvtest::WaitForReport(program, ShowsMineAndTheKey, kCustomizeWait));
         ASSERT_EQ(1, ::SendMessageW(main, ::RegisterWindowMessageW(L"QuilvernProbeKey"), 'K', FCONTROL | FALT));
         EXPECT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& report) {
             const qvtest::ProbeRecord* pane = report.Find(L"pane", L"id", L"33071");
             return pane && pane->Get(L"visible") == L"1";
-        }, kWait));
+        }, kCustomizeWait));
         EXPECT_EQ(0u, StoredTemplatesValue(L"CodeTemplatesBar_OnlyShowTemplatesOfDocument"));
         program.Close();
         EXPECT_EQ(0, program.WaitForExit(30000));
@@ -168,19 +168,19 @@ protected:
             return nullptr;
         view = qvtest::FocusForInput(main);
         ::PostMessageW(main, WM_COMMAND, kCustomize, 0);
-        HWND sheet = qvtest::WaitForDialogOf(program.ProcessId(), L"Customize", kWait);
-        if (sheet && !qvtest::WaitFor([&] { return qvtest::ActiveOf(main) == sheet; }, kWait))
+        HWND sheet = qvtest::WaitForDialogOf(program.ProcessId(), L"Customize", kCustomizeWait);
+        if (sheet && !qvtest::WaitFor([&] { return qvtest::ActiveOf(main) == sheet; }, kCustomizeWait))
             ADD_FAILURE() << "the sheet did not take the activation";
         return sheet;
     }
     // The document has the keyboard: a key typed goes into it, and Ctrl+S saves it.
     void ExpectTheDocumentTakesTheKeys()
     {
-        EXPECT_TRUE(qvtest::WaitForFrame(program, L"focus", L"view", kWait));
+        EXPECT_TRUE(qvtest::WaitForFrame(program, L"focus", L"view", kCustomizeWait));
         EXPECT_EQ(main, qvtest::ActiveOf(main));
         qvtest::PressKeysWhereTheyGo(main, {'X'});
         qvtest::PressKeysWhereTheyGo(main, {VK_CONTROL, 'S'});
-        EXPECT_TRUE(qvtest::WaitFor([&] { return qvtest::ReadBytes(path) == "xtext\r\n"; }, kWait))
+        EXPECT_TRUE(qvtest::WaitFor([&] { return qvtest::ReadBytes(path) == "xtext\r\n"; }, kCustomizeWait))
             << qvtest::ReadBytes(path);
         program.Close();
         EXPECT_EQ(0, program.WaitForExit(30000));
@@ -214,7 +214,7 @@ TEST_F(CustomizeKeysEndToEndTest, AClickInTheDocumentLeavesTheSheetInFrontAndEsc
     // The click and the key go through the one input queue: Esc is taken after the click.
     qvtest::PressKeysWhereTheyGo(main, {VK_ESCAPE});
     EXPECT_TRUE(qvtest::IsAbove(sheet, main));
-    EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }, kWait)) << "Esc did not reach the sheet";
+    EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }, kCustomizeWait)) << "Esc did not reach the sheet";
     ExpectTheDocumentTakesTheKeys();
 }
 
@@ -229,22 +229,22 @@ TEST_F(CustomizeKeysEndToEndTest, ResetAsksOnceEvenAfterAClickInTheDocumentAndCl
     qvtest::PressKeysWhereTheyGo(main, {VK_DOWN});
     HWND bars = ::GetDlgItem(page, kToolbarList);
     ASSERT_TRUE(qvtest::WaitFor(
-        [&] { return ::SendMessageW(bars, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == 1; }, kWait));
+        [&] { return ::SendMessageW(bars, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == 1; }, kCustomizeWait));
     ASSERT_TRUE(::IsWindowEnabled(reset));
     qvtest::ClickAt(reset, qvtest::ClientCentre(reset));
-    HWND question = qvtest::WaitForDialogOf(program.ProcessId(), L"Quilvern", kWait);
+    HWND question = qvtest::WaitForDialogOf(program.ProcessId(), L"Quilvern", kCustomizeWait);
     ASSERT_NE(nullptr, question);
     EXPECT_EQ(sheet, ::GetWindow(question, GW_OWNER));
     qvtest::ClickAt(view, UncoveredPointOf(view, sheet));
     qvtest::PressKeysWhereTheyGo(main, {VK_RETURN});
-    EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(question); }, kWait)) << "Enter did not reach the question";
-    ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::ActiveOf(main) == sheet; }, kWait));
+    EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(question); }, kCustomizeWait)) << "Enter did not reach the question";
+    ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::ActiveOf(main) == sheet; }, kCustomizeWait));
 
     ShowPage(sheet, kKeyboardPage);
     HWND close = ::GetDlgItem(sheet, IDCANCEL);
     ASSERT_NE(nullptr, close);
     qvtest::ClickAt(close, qvtest::ClientCentre(close));
-    EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }, kWait));
+    EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }, kCustomizeWait));
     EXPECT_EQ(nullptr, qvtest::FindDialogOf(program.ProcessId(), L"Quilvern")) << "Close asked again";
     ExpectTheDocumentTakesTheKeys();
 }
@@ -277,7 +277,7 @@ TEST(CustomizeEndToEnd, ABarShownThroughTheSheetHasItsTextBoxAfterARestart)
         HWND main = program.WaitUntilStarted();
         ASSERT_NE(nullptr, main);
         ::PostMessageW(main, WM_COMMAND, kCustomize, 0);
-        HWND sheet = qvtest::WaitForDialogOf(program.ProcessId(), L"Customize", kWait);
+        HWND sheet = qvtest::WaitForDialogOf(program.ProcessId(), L"Customize", kCustomizeWait);
         ASSERT_NE(nullptr, sheet);
         // The list has the keyboard with the menu bar chosen; the Address Bar is the fourth.
         ShowPage(sheet, kToolbarsPage);
@@ -288,12 +288,12 @@ TEST(CustomizeEndToEnd, ABarShownThroughTheSheetHasItsTextBoxAfterARestart)
         EXPECT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& report) {
             const qvtest::ProbeRecord* bar = report.Find(L"bar", L"title", L"Address Bar");
             return bar && bar->Get(L"visible") == L"1";
-        }, kWait));
+        }, kCustomizeWait));
         ::PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-        EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }, kWait));
+        EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }, kCustomizeWait));
         EXPECT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& report) {
             return ShownComboOf(report, L"Address Bar") != nullptr;
-        }, kWait));
+        }, kCustomizeWait));
         program.Close();
         EXPECT_EQ(0, program.WaitForExit(30000));
     }
@@ -306,7 +306,7 @@ TEST(CustomizeEndToEnd, ABarShownThroughTheSheetHasItsTextBoxAfterARestart)
         EXPECT_TRUE(qvtest::WaitForReport(program, [&](const qvtest::ProbeReport& report) {
             combo = ShownComboOf(report, L"Address Bar");
             return combo != nullptr;
-        }, kWait)) << "the Address Bar shows no text box";
+        }, kCustomizeWait)) << "the Address Bar shows no text box";
         if (combo)
         {
             // A click into the box and a key: the box has it, the document stays as it was.
@@ -314,14 +314,14 @@ TEST(CustomizeEndToEnd, ABarShownThroughTheSheetHasItsTextBoxAfterARestart)
             EXPECT_TRUE(qvtest::WaitFor([&] {
                 HWND focus = qvtest::FocusOf(main);
                 return focus && (focus == combo || ::IsChild(combo, focus));
-            }, kWait));
+            }, kCustomizeWait));
             qvtest::PressKeysWhereTheyGo(main, {'Q'});
             HWND edit = ::FindWindowExW(combo, nullptr, L"Edit", nullptr);
             wchar_t text[64] = {};
             EXPECT_TRUE(qvtest::WaitFor([&] {
                 ::SendMessageW(edit ? edit : combo, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text));
                 return CString(text).CompareNoCase(L"q") == 0;
-            }, kWait)) << "the box has " << text;
+            }, kCustomizeWait)) << "the box has " << text;
         }
         program.Close();
         EXPECT_EQ(0, program.WaitForExit(30000));
@@ -425,9 +425,9 @@ TEST(CustomizeEndToEnd, ANewMenuDraggedOntoAToolbarShowsThereAndAfterARestart)
             if (!shown.empty())
                 first = shown.front().screen;
             return !shown.empty();
-        }, kWait));
+        }, kCustomizeWait));
         ::PostMessageW(main, WM_COMMAND, kCustomize, 0);
-        HWND sheet = qvtest::WaitForDialogOf(program.ProcessId(), L"Customize", kWait);
+        HWND sheet = qvtest::WaitForDialogOf(program.ProcessId(), L"Customize", kCustomizeWait);
         ASSERT_NE(nullptr, sheet);
         HWND page = ShowPage(sheet, kCommandsPage);
         ASSERT_NE(nullptr, page);
@@ -443,12 +443,12 @@ TEST(CustomizeEndToEnd, ANewMenuDraggedOntoAToolbarShowsThereAndAfterARestart)
         DragOnScreen(POINT{list.left + 30, list.top + 10}, POINT{first.right - 3, (first.top + first.bottom) / 2});
         EXPECT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& report) {
             return ShowsOnTheStandardBar(report, L"New Menu");
-        }, kWait)) << "the new menu does not show on the bar";
+        }, kCustomizeWait)) << "the new menu does not show on the bar";
         ::PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-        EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }, kWait));
+        EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }, kCustomizeWait));
         EXPECT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& report) {
             return ShowsOnTheStandardBar(report, L"New Menu");
-        }, kWait)) << "the new menu went with the sheet";
+        }, kCustomizeWait)) << "the new menu went with the sheet";
         program.Close();
         EXPECT_EQ(0, program.WaitForExit(30000));
     }
@@ -458,7 +458,7 @@ TEST(CustomizeEndToEnd, ANewMenuDraggedOntoAToolbarShowsThereAndAfterARestart)
         ASSERT_NE(nullptr, program.WaitUntilStarted());
         EXPECT_TRUE(qvtest::WaitForReport(program, [](const qvtest::ProbeReport& report) {
             return ShowsOnTheStandardBar(report, L"New Menu");
-        }, kWait)) << "the new menu is gone after the restart";
+        }, kCustomizeWait)) << "the new menu is gone after the restart";
         program.Close();
         EXPECT_EQ(0, program.WaitForExit(30000));
     }

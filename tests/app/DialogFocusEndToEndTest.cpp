@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr DWORD kWait = 15000;
+constexpr DWORD kFocusWait = 15000;
 const wchar_t kFileBrowserPane[] = L"pane:33062";
 
 class DialogFocusEndToEndTest : public testing::Test
@@ -25,14 +25,14 @@ protected:
     bool OpenAndEscape(UINT command, const wchar_t* caption)
     {
         ::PostMessageW(main, WM_COMMAND, command, 0);
-        HWND dialog = qvtest::WaitForDialogOf(program.ProcessId(), caption, kWait);
-        if (!dialog || !qvtest::WaitFor([&] { return ::IsChild(dialog, qvtest::FocusOf(main)) != FALSE; }, kWait))
+        HWND dialog = qvtest::WaitForDialogOf(program.ProcessId(), caption, kFocusWait);
+        if (!dialog || !qvtest::WaitFor([&] { return ::IsChild(dialog, qvtest::FocusOf(main)) != FALSE; }, kFocusWait))
         {
             ADD_FAILURE() << CStringA(caption).GetString() << " did not come with the keyboard";
             return false;
         }
         qvtest::PressKeysWhereTheyGo(main, {VK_ESCAPE});
-        return qvtest::WaitFor([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); }, kWait);
+        return qvtest::WaitFor([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); }, kFocusWait);
     }
 
     qvtest::ScratchDir dir;
@@ -64,7 +64,7 @@ TEST_F(DialogFocusEndToEndTest, EscClosesEachDialogAndTheDocumentTakesTheNextKey
     {
         SCOPED_TRACE(CStringA(c.caption).GetString());
         ASSERT_TRUE(OpenAndEscape(c.command, c.caption));
-        EXPECT_TRUE(qvtest::WaitForFrame(program, L"focus", L"view", kWait));
+        EXPECT_TRUE(qvtest::WaitForFrame(program, L"focus", L"view", kFocusWait));
         EXPECT_EQ(main, qvtest::ActiveOf(main));
         qvtest::PressKeysWhereTheyGo(main, {c.key});
         typed += static_cast<wchar_t>(c.key);
@@ -73,7 +73,7 @@ TEST_F(DialogFocusEndToEndTest, EscClosesEachDialogAndTheDocumentTakesTheNextKey
         EXPECT_TRUE(qvtest::WaitForDocument(program, path, L"column", column));
     }
     qvtest::PressKeysWhereTheyGo(main, {VK_CONTROL, 'S'});
-    EXPECT_TRUE(qvtest::WaitFor([&] { return qvtest::ReadBytes(path) == "abtext\r\n"; }, kWait))
+    EXPECT_TRUE(qvtest::WaitFor([&] { return qvtest::ReadBytes(path) == "abtext\r\n"; }, kFocusWait))
         << qvtest::ReadBytes(path);
     program.Close();
     EXPECT_EQ(0, program.WaitForExit(30000));
@@ -92,7 +92,7 @@ TEST_F(DialogFocusEndToEndTest, ADialogOpenedFromAPaneGivesTheKeyboardBackToTheP
     ::PostMessageW(main, WM_COMMAND, ID_PANE_FILE_BROWSER, 0);
     ASSERT_TRUE(qvtest::WaitForFrame(program, L"focus", kFileBrowserPane));
     ASSERT_TRUE(OpenAndEscape(ID_TOOLS_OPTIONS, L"Options"));
-    EXPECT_TRUE(qvtest::WaitForFrame(program, L"focus", kFileBrowserPane, kWait));
+    EXPECT_TRUE(qvtest::WaitForFrame(program, L"focus", kFileBrowserPane, kFocusWait));
     program.Close();
     EXPECT_EQ(0, program.WaitForExit(30000));
 }

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "core/RegKeyEx.h"
 #include "res/resource.h"
+#include "SaveFilesDialogSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ using qvtest::Type;
 using qvtest::WaitForDialogOf;
 using qvtest::WaitForDocument;
 
-const wchar_t kSaveFilesCaption[] = L"Documents not saved";
+using apptest::kSaveFilesCaption;
 
 bool WaitForFileBytes(const CString& path, const std::string& bytes, DWORD timeoutMs = 10000)
 {

@@ -21,7 +21,6 @@
 namespace
 {
 using qvtest::NumberedLines;
-constexpr const wchar_t* kSettingsKey = qvtest::kProgramSettingsKey;
 
 // The pane's line of a report that satisfies the condition, asked until it does.
 qvtest::ProbeRecord WaitForPane(qvtest::QuilvernProcess& program, const wchar_t* id,
@@ -45,7 +44,7 @@ class EndToEndTest : public testing::Test
 {
 protected:
     EndToEndTest() { qvtest::ClearProgramState(); }
-    ~EndToEndTest() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey); }
+    ~EndToEndTest() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, qvtest::kProgramSettingsKey); }
 
     qvtest::ScratchDir dir;
 };
@@ -202,8 +201,8 @@ TEST_F(EndToEndTest, TabsNumberTheWindowsOfADocumentAndShowTheirStatePictures)
 
 TEST_F(EndToEndTest, ShowsItsBarsAndKeepsTheWindowOnTopWithoutTheStatusBarWhenAsked)
 {
-    ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, kSettingsKey, L"ShowStatusBar", 0));
-    ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, kSettingsKey, L"KeepWindowVisible", 1));
+    ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, qvtest::kProgramSettingsKey, L"ShowStatusBar", 0));
+    ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, qvtest::kProgramSettingsKey, L"KeepWindowVisible", 1));
     qvtest::QuilvernProcess program;
     ASSERT_TRUE(program.Start(CString(), dir.Path()));
     HWND window = program.WaitUntilStarted();

@@ -71,7 +71,7 @@ bool MakeUnixSocket(const CString& path)
 }
 
 // The texts of a message box of the program, joined by "|".
-CString DialogText(HWND dialog)
+CString FindDialogText(HWND dialog)
 {
     CString text;
     for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
@@ -121,7 +121,7 @@ protected:
         HWND box = qvtest::WaitForDialogOf(program.ProcessId(), L"Quilvern", 15000);
         if (!box)
             return CString();
-        const CString text = DialogText(box);
+        const CString text = FindDialogText(box);
         qvtest::PressKeys(box, {VK_RETURN});
         qvtest::WaitFor([&] { return !::IsWindow(box); });
         return text;

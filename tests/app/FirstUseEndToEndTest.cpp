@@ -29,7 +29,7 @@ using qvtest::WaitForReport;
 const wchar_t kFindPane[] = L"pane:33067";
 const wchar_t kResultsPane[] = L"pane:33072";
 
-bool WaitForFileBytes(const CString& path, const std::string& bytes)
+bool WaitForSavedBytes(const CString& path, const std::string& bytes)
 {
     return WaitFor([&] { return qvtest::ReadBytes(path) == bytes; });
 }
@@ -119,7 +119,7 @@ TEST_F(FirstUseEndToEndTest, SaveKeySavesTheDocumentAfterFindAllOnceAClickTookTh
     Type(window, L"X");
     ASSERT_TRUE(WaitForDocument(program, path, L"modified", L"1"));
     PressKeys(window, {VK_CONTROL, 'S'});
-    EXPECT_TRUE(WaitForFileBytes(path, "alpha beta\r\nbeta gammaX\r\n")) << qvtest::ReadBytes(path);
+    EXPECT_TRUE(WaitForSavedBytes(path, "alpha beta\r\nbeta gammaX\r\n")) << qvtest::ReadBytes(path);
     EXPECT_TRUE(WaitForDocument(program, path, L"modified", L"0"));
     EXPECT_EQ(nullptr, qvtest::FindDialogOf(program.ProcessId(), L"Save As"));
 
@@ -202,7 +202,7 @@ TEST_F(FirstUseEndToEndTest, LineEndChangeAloneMarksTheDocumentModifiedAndSaves)
     ::PostMessageW(window, WM_COMMAND, ID_LINE_ENDS_DOS, 0);
     ASSERT_TRUE(WaitForDocument(program, path, L"modified", L"1"));
     PressKeys(window, {VK_CONTROL, 'S'});
-    EXPECT_TRUE(WaitForFileBytes(path, "one\r\ntwo\r\n"));
+    EXPECT_TRUE(WaitForSavedBytes(path, "one\r\ntwo\r\n"));
     EXPECT_TRUE(WaitForDocument(program, path, L"modified", L"0"));
     Stop();
 }

@@ -63,7 +63,7 @@ int ListCount(HWND combo)
     return static_cast<int>(::SendMessageW(combo, CB_GETCOUNT, 0, 0));
 }
 
-CString TextOf(HWND window)
+CString WindowTextOf(HWND window)
 {
     wchar_t text[256] = {};
     ::GetWindowTextW(window, text, 256);
@@ -172,7 +172,7 @@ TEST_F(FrameCommandsTest, ClearingHistoriesEmptiesTheListsOfTheFindPanes)
     EXPECT_EQ(0, ListCount(findCombos[0]));
     EXPECT_EQ(0, ListCount(findCombos[1]));
     EXPECT_EQ(1, ListCount(findCombos[2])) << "the find pane has no file types box to clear";
-    EXPECT_EQ(CString(L"typed"), TextOf(findCombos[0])) << "what is typed stays";
+    EXPECT_EQ(CString(L"typed"), WindowTextOf(findCombos[0])) << "what is typed stays";
     for (HWND combo : inFilesCombos)
         EXPECT_EQ(1, ListCount(combo));
 
@@ -196,15 +196,15 @@ TEST_F(FrameCommandsTest, FindInFilesTakesTheFirstLineOfTheSelectionAndTheDocume
     ASSERT_NE(nullptr, view);
     view->SetSelectionRange(CPoint(6, 0), CPoint(2, 1));
     SendCommand(ID_FIND_IN_FILES);
-    EXPECT_EQ(CString(L"beta"), TextOf(findText));
-    EXPECT_EQ(dir.Path(), TextOf(folder));
+    EXPECT_EQ(CString(L"beta"), WindowTextOf(findText));
+    EXPECT_EQ(dir.Path(), WindowTextOf(folder));
 
     // A folder already there stays; an empty selection leaves the find text alone.
     ::SetWindowTextW(folder, L"C:\\kept");
     view->SetSelectionRange(CPoint(0, 1), CPoint(0, 1));
     SendCommand(ID_FIND_IN_FILES);
-    EXPECT_EQ(CString(L"beta"), TextOf(findText));
-    EXPECT_EQ(CString(L"C:\\kept"), TextOf(folder));
+    EXPECT_EQ(CString(L"beta"), WindowTextOf(findText));
+    EXPECT_EQ(CString(L"C:\\kept"), WindowTextOf(folder));
 }
 
 TEST_F(FrameCommandsTest, HomePageOpensOnlyTheProgramsOwnWebAddress)

@@ -12,6 +12,7 @@
 #include "hexedit/HexEditDoc.h"
 #include "panes/QuickViewDoc.h"
 #include "res/resource.h"
+#include "SaveFilesDialogSupport.h"
 
 #include <set>
 
@@ -30,11 +31,7 @@ std::wstring TextOf(CTextEditDoc* doc)
     return text.GetString();
 }
 
-void Type(CTextEditDoc* doc, const wchar_t* text)
-{
-    int endLine = 0, endChar = 0;
-    ASSERT_TRUE(doc->GetTextBuffer()->InsertText(nullptr, 0, 0, text, endLine, endChar));
-}
+using apptest::Type;
 
 CString RememberedValueName(const CString& path)
 {

@@ -21,7 +21,6 @@
 namespace
 {
 using qvtest::NumberedLines;
-constexpr const wchar_t* kSettingsKey = qvtest::kProgramSettingsKey;
 
 std::vector<CString> RecoveryCopies()
 {
@@ -39,7 +38,7 @@ std::vector<CString> RecoveryCopies()
     return names;
 }
 
-void PumpFor(DWORD ms)
+void PumpMessagesFor(DWORD ms)
 {
     const ULONGLONG end = ::GetTickCount64() + ms;
     while (::GetTickCount64() < end)
@@ -80,7 +79,7 @@ bool EndsUnseen(qvtest::QuilvernProcess& program, DWORD timeoutMs, bool& seen)
         SVisibleSearch search{program.ProcessId(), FALSE};
         ::EnumWindows(FindVisible, reinterpret_cast<LPARAM>(&search));
         seen = seen || search.found;
-        PumpFor(20);
+        PumpMessagesFor(20);
     }
     return false;
 }
@@ -151,7 +150,7 @@ TEST_F(HandOverTest, ASecondStartHandsItsFilesOverAndEndsUnseen)
 
 TEST_F(HandOverTest, TheSessionComesBackAfterARestart)
 {
-    ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, kSettingsKey, L"OpenFilesOnInit", 1));
+    ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, qvtest::kProgramSettingsKey, L"OpenFilesOnInit", 1));
     ASSERT_TRUE(qvtest::WriteBytes(dir / L"a.txt", NumberedLines(30)));
     ASSERT_TRUE(qvtest::WriteBytes(dir / L"b.txt", NumberedLines(30)));
     ASSERT_NE(nullptr, StartFirst(L"b.txt:7,3 a.txt:12"));
@@ -177,7 +176,7 @@ TEST_F(HandOverTest, TheSessionComesBackAfterARestart)
 
 TEST_F(HandOverTest, WithMultipleInstancesTheSecondShowsItsOwnWindow)
 {
-    ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, kSettingsKey, L"MultipleInstances", 1));
+    ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, qvtest::kProgramSettingsKey, L"MultipleInstances", 1));
     ASSERT_TRUE(qvtest::WriteBytes(dir / L"a.txt", NumberedLines(3)));
     ASSERT_NE(nullptr, StartFirst());
     qvtest::QuilvernProcess second;
@@ -292,7 +291,7 @@ TEST_F(HandOverTest, AServerThatNeverAcknowledgesIsLeftAfterFiveSeconds)
     HWND window = nullptr;
     while (!window && ::GetTickCount64() - start < qvtest::Patient(60000))
     {
-        PumpFor(100);
+        PumpMessagesFor(100);
         window = second.WaitUntilStarted(50);
         if (::WaitForSingleObject(second.Process(), 0) == WAIT_OBJECT_0)
             break;
@@ -324,7 +323,7 @@ HWND FindMessageBoxOf(DWORD processId)
     return found;
 }
 
-CString WindowText(HWND window)
+CString HandOverWindowText(HWND window)
 {
     CString text;
     for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
@@ -365,7 +364,7 @@ TEST_F(HandOverTest, AfterACrashTheUnsavedEditsComeBack)
     for (const ULONGLONG end = ::GetTickCount64() + qvtest::Patient(60000); !question && ::GetTickCount64() < end; ::Sleep(100))
         question = FindMessageBoxOf(again.ProcessId());
     ASSERT_NE(nullptr, question);
-    EXPECT_NE(-1, WindowText(question).Find(L"terminated suddenly")) << CStringA(WindowText(question)).GetString();
+    EXPECT_NE(-1, HandOverWindowText(question).Find(L"terminated suddenly")) << CStringA(HandOverWindowText(question)).GetString();
     ::PostMessageW(question, WM_COMMAND, IDYES, 0);
     ASSERT_NE(nullptr, again.WaitUntilStarted());
 
@@ -381,9 +380,9 @@ TEST_F(HandOverTest, AfterACrashTheUnsavedEditsComeBack)
     // file and the copy is gone.
     const CString saved = dir / L"saved";
     ASSERT_TRUE(::CreateDirectoryW(saved, nullptr));
-    ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, kSettingsKey, L"AutoSaveUntitledFiles", 1));
-    ASSERT_TRUE(WriteRegString(HKEY_CURRENT_USER, kSettingsKey, L"AutoSaveUntitledFilesFolder", saved));
-    ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, kSettingsKey, L"OnClose", 1));
+    ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, qvtest::kProgramSettingsKey, L"AutoSaveUntitledFiles", 1));
+    ASSERT_TRUE(WriteRegString(HKEY_CURRENT_USER, qvtest::kProgramSettingsKey, L"AutoSaveUntitledFilesFolder", saved));
+    ASSERT_TRUE(WriteRegDword(HKEY_CURRENT_USER, qvtest::kProgramSettingsKey, L"OnClose", 1));
     ::SendMessageW(again.MainWindow(), WM_COMMAND, 0xE102 /* Close */, 0);
     std::vector<CString> savedFiles;
     ListFiles(saved + L"\\*", savedFiles, FALSE);

@@ -30,7 +30,7 @@ int IconOf(CDocument* doc)
     return static_cast<CChildFrame*>(view->GetParentFrame())->GetStateIcon();
 }
 
-std::wstring TextOf(CTextEditDoc* doc)
+std::wstring HexTextOf(CTextEditDoc* doc)
 {
     CCrystalTextBuffer* buffer = doc->GetTextBuffer();
     const int last = buffer->GetLineCount() - 1;
@@ -358,7 +358,7 @@ TEST_F(HexDocumentTest, SwitchingToTheTextEditorOpensTheTextFirst)
     EXPECT_EQ(path, text->GetPathName());
     EXPECT_EQ(CString(L"data.bin"), text->GetTitle());
     EXPECT_TRUE(text->IsModified());
-    EXPECT_EQ(0u, TextOf(text).find(L"Xine\r\n"));
+    EXPECT_EQ(0u, HexTextOf(text).find(L"Xine\r\n"));
     text->SetModified(FALSE);
     text->OnCloseDocument();
 

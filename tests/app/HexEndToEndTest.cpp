@@ -52,7 +52,7 @@ bool HasFields(const ProbeRecord* record, std::initializer_list<std::pair<const 
     return true;
 }
 
-CString Describe(const ProbeReport& report)
+CString DescribeHexReport(const ProbeReport& report)
 {
     CString text;
     for (const ProbeRecord& record : report.OfKind(L"document"))
@@ -93,18 +93,18 @@ TEST_F(HexEndToEndTest, SwitchesABinaryFileToTextAndBackAndSavesTheTypedBytes)
     ASSERT_NE(nullptr, window);
     ProbeReport report = program.Probe();
     ASSERT_TRUE(report.complete);
-    ASSERT_EQ(1u, report.OfKind(L"document").size()) << CStringA(Describe(report)).GetString();
+    ASSERT_EQ(1u, report.OfKind(L"document").size()) << CStringA(DescribeHexReport(report)).GetString();
     EXPECT_TRUE(HasFields(report.Find(L"document", L"path", path),
                           {{L"template", L"binary"}, {L"length", length.GetString()}, {L"top", L"0"},
                            {L"caret", L"0"}, {L"readonly", L"0"}, {L"modified", L"0"}, {L"active", L"1"}}))
-        << CStringA(Describe(report)).GetString();
+        << CStringA(DescribeHexReport(report)).GetString();
 
     // Switch to Text Editor: the unmodified file opens in the text editor itself.
     ::SendMessageW(window, WM_COMMAND, ID_FILE_SWITCH_TO_TEXT, 0);
     ASSERT_TRUE(WaitForReport(program, [&](const ProbeReport& r) {
         return r.OfKind(L"document").size() == 1u &&
                HasFields(r.Find(L"document", L"path", path), {{L"template", L"text"}, {L"modified", L"0"}});
-    })) << CStringA(Describe(program.Probe())).GetString();
+    })) << CStringA(DescribeHexReport(program.Probe())).GetString();
     EXPECT_TRUE(NewCopies(copiesBefore).empty());
 
     // A character typed at the text's start.
@@ -127,7 +127,7 @@ TEST_F(HexEndToEndTest, SwitchesABinaryFileToTextAndBackAndSavesTheTypedBytes)
                HasFields(r.Find(L"document", L"path", path),
                          {{L"template", L"binary"}, {L"length", expectedLength.GetString()}, {L"top", L"0"},
                           {L"readonly", L"0"}, {L"modified", L"1"}, {L"active", L"1"}});
-    })) << CStringA(Describe(program.Probe())).GetString();
+    })) << CStringA(DescribeHexReport(program.Probe())).GetString();
     EXPECT_EQ(data, qvtest::ReadBytes(path)) << "the file is untouched until saved";
     EXPECT_EQ(1u, NewCopies(copiesBefore).size());
 
@@ -148,7 +148,7 @@ TEST_F(HexEndToEndTest, SwitchesABinaryFileToTextAndBackAndSavesTheTypedBytes)
         return HasFields(r.Find(L"document", L"path", L""),
                          {{L"template", L"binary"}, {L"length", L"16"}, {L"top", L"0"}, {L"caret", L"0"},
                           {L"readonly", L"0"}, {L"modified", L"0"}, {L"active", L"1"}});
-    })) << CStringA(Describe(program.Probe())).GetString();
+    })) << CStringA(DescribeHexReport(program.Probe())).GetString();
     EXPECT_EQ(2u, program.Probe().OfKind(L"document").size());
 
     // Nothing is left to ask about on the way out.

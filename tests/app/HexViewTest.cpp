@@ -22,10 +22,10 @@ constexpr COLORREF kFindmarkBk = RGB(204, 255, 204);
 constexpr COLORREF kDisabledBk = RGB(192, 192, 192);
 
 // The view painted into a bitmap of its client size.
-class Picture
+class HexPicture
 {
 public:
-    explicit Picture(CHexEditView* view)
+    explicit HexPicture(CHexEditView* view)
     {
         CRect client;
         view->GetClientRect(&client);
@@ -133,7 +133,7 @@ TEST_F(HexViewTest, EachByteTakesTheFirstColourThatAppliesAndTheBlankAfterItFoll
 
     // Without a selection the caret's byte shows in the other pane.
     {
-        Picture picture(view);
+        HexPicture picture(view);
         const struct
         {
             int offset;
@@ -155,7 +155,7 @@ TEST_F(HexViewTest, EachByteTakesTheFirstColourThatAppliesAndTheBlankAfterItFoll
             EXPECT_EQ(c.chars, picture.CharBk(c.offset / 16, c.offset % 16));
         }
         view->m_nCaretPane = CHexEditView::PaneChars;
-        Picture inChars(view);
+        HexPicture inChars(view);
         EXPECT_EQ(kHighlightBk, inChars.HexBk(0, 0));
         EXPECT_EQ(kBk, inChars.CharBk(0, 0));
     }
@@ -163,7 +163,7 @@ TEST_F(HexViewTest, EachByteTakesTheFirstColourThatAppliesAndTheBlankAfterItFoll
     // A selection (made backwards) over two rows beats every mark; its blanks join the run up
     // to its last byte and the row's end.
     view->SetSelection(19, 14);
-    Picture picture(view);
+    HexPicture picture(view);
     const struct
     {
         int offset;
@@ -186,7 +186,7 @@ TEST_F(HexViewTest, EachByteTakesTheFirstColourThatAppliesAndTheBlankAfterItFoll
 
     // A disabled view shows everything in the disabled colours.
     view->EnableWindow(FALSE);
-    Picture disabled(view);
+    HexPicture disabled(view);
     EXPECT_EQ(kDisabledBk, disabled.HexBk(1, 1));
     EXPECT_EQ(kDisabledBk, disabled.CharBk(0, 5));
     EXPECT_EQ(kDisabledBk, disabled.HexBk(-1, 0)) << "the header";
@@ -204,7 +204,7 @@ TEST_F(HexViewTest, RowsHeaderAddressesAndCharactersAreDrawnWhereTheLayoutSays)
         CHexEditView* view = SizedView(doc);
         ASSERT_NE(nullptr, view);
         view->SetCaretOffset(31);
-        Picture picture(view);
+        HexPicture picture(view);
         const SHexLayout& layout = picture.Layout();
         ASSERT_EQ(8, layout.addressDigits);
         const int cw = picture.Cw();
@@ -237,7 +237,7 @@ TEST_F(HexViewTest, RowsHeaderAddressesAndCharactersAreDrawnWhereTheLayoutSays)
     // Empty data: the header and the address 00000000, nothing after it.
     CHexEditDoc* empty = OpenBinary(L"empty.bin", "");
     ASSERT_NE(nullptr, empty);
-    Picture picture(SizedView(empty));
+    HexPicture picture(SizedView(empty));
     EXPECT_TRUE(picture.Inked(10, 0));
     EXPECT_TRUE(picture.Inked(0, picture.RowY(0)));
     EXPECT_FALSE(picture.Inked(0, picture.RowY(1)));
@@ -259,7 +259,7 @@ TEST_F(HexViewTest, EverythingBesideAndBelowTheTextHasTheBackground)
             CHexEditView* view = SizedView(doc);
             ASSERT_NE(nullptr, view);
             view->EnableWindow(enabled ? TRUE : FALSE);
-            Picture picture(view);
+            HexPicture picture(view);
             const SHexLayout& layout = picture.Layout();
             const COLORREF bk = enabled ? kBk : kDisabledBk;
             const int cw = picture.Cw();

@@ -28,7 +28,7 @@ const char kSamplePage[] =
 const char kPack[] = "[INFO]\r\nLanguageID=1031\r\nLanguage=Deutsch\r\n[STRINGTABLE]\r\nID57345=Bereit\r\n";
 
 // How long the drawn page may take to answer through the probe.
-constexpr DWORD kWait = 15000;
+constexpr DWORD kHtmlWait = 15000;
 
 CRect ParseRect(const CString& text)
 {
@@ -75,7 +75,7 @@ TEST_F(HtmlProbeEndToEndTest, TheProbeWindowDrawsASamplePageAndFollowsOnlyItsWeb
 
     qvtest::ProbeReport report = qvtest::WaitForMatchingReport(quilvern, [](const qvtest::ProbeReport& r) {
         return !r.OfKind(L"htmlrun").empty() && r.OfKind(L"htmllink").size() == 3;
-    }, kWait);
+    }, kHtmlWait);
     const auto html = report.OfKind(L"html");
     ASSERT_EQ(1u, html.size());
     EXPECT_NE(nullptr, report.Find(L"htmlrun", L"text", L"Bereit")) << "the string comes through the pack";
@@ -104,7 +104,7 @@ TEST_F(HtmlProbeEndToEndTest, TheProbeWindowDrawsASamplePageAndFollowsOnlyItsWeb
     report = qvtest::WaitForMatchingReport(quilvern, [](const qvtest::ProbeReport& r) {
         const qvtest::ProbeRecord* run = r.Find(L"htmlrun", L"text", L"web link");
         return run && run->Get(L"underline") == L"1";
-    }, kWait);
+    }, kHtmlWait);
     ASSERT_EQ(1u, report.OfKind(L"html").size());
     EXPECT_EQ(web.Get(L"link"), report.OfKind(L"html").front().Get(L"hovered"));
     ASSERT_NE(nullptr, report.Find(L"htmlrun", L"text", L"message link"));
@@ -117,7 +117,7 @@ TEST_F(HtmlProbeEndToEndTest, TheProbeWindowDrawsASamplePageAndFollowsOnlyItsWeb
         ::PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
         ::PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
     }
-    report = qvtest::WaitForMatchingReport(quilvern, [](const qvtest::ProbeReport& r) { return r.OfKind(L"htmlopened").size() >= 2; }, kWait);
+    report = qvtest::WaitForMatchingReport(quilvern, [](const qvtest::ProbeReport& r) { return r.OfKind(L"htmlopened").size() >= 2; }, kHtmlWait);
     const auto opened = report.OfKind(L"htmlopened");
     ASSERT_EQ(2u, opened.size());
     EXPECT_EQ(CString(L"msg"), opened[0].Get(L"kind"));

@@ -18,7 +18,7 @@ protected:
     ~HtmlWindowsEndToEndTest() override { qvtest::ClearProgramState(); }
 };
 
-RECT ParseRect(const CString& text)
+RECT ParseWindowRect(const CString& text)
 {
     RECT rect = {};
     swscanf_s(text, L"%ld,%ld,%ld,%ld", &rect.left, &rect.top, &rect.right, &rect.bottom);
@@ -52,7 +52,7 @@ TEST_F(HtmlWindowsEndToEndTest, AboutBoxShowsItsHtmlStatics)
     const int equals = links.Find(L'=');
     ASSERT_GT(equals, 0) << CStringA(links).GetString();
     EXPECT_EQ(CString(L"https://www.brasmoor.com/quilvern/"), links.Mid(equals + 1));
-    const RECT area = ParseRect(links.Left(equals));
+    const RECT area = ParseWindowRect(links.Left(equals));
     EXPECT_GT(area.right - area.left, 0);
     EXPECT_GT(area.bottom - area.top, 0);
 
@@ -85,14 +85,14 @@ TEST_F(HtmlWindowsEndToEndTest, UpdateBalloonShowsByTheTrayIconAndItsLinkReaches
     CString expectedPoint;
     expectedPoint.Format(L"%d,%d", width - 34, height - 10);
     EXPECT_EQ(expectedPoint, tip.Get(L"point"));
-    const RECT rect = ParseRect(tip.Get(L"rect"));
+    const RECT rect = ParseWindowRect(tip.Get(L"rect"));
     EXPECT_LE(rect.right, width + 6); // the shadow may pass the edge by its offset
     EXPECT_LT(rect.top, height - 10);
 
     const std::vector<qvtest::ProbeRecord> links = report.OfKind(L"tiplink");
     ASSERT_EQ(1u, links.size());
     EXPECT_EQ(CString(L"install"), links[0].Get(L"target"));
-    const RECT area = ParseRect(links[0].Get(L"rect"));
+    const RECT area = ParseWindowRect(links[0].Get(L"rect"));
     HWND tipWindow = reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wtoi64(tip.Get(L"window"))));
     ASSERT_TRUE(::IsWindow(tipWindow));
     const LPARAM at = MAKELPARAM((area.left + area.right) / 2, (area.top + area.bottom) / 2);

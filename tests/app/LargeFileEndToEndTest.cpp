@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr int kLines = 2400000; // about 50 MB: seconds to load, its first piece a tenth of one
+constexpr int kLargeLines = 2400000; // about 50 MB: seconds to load, its first piece a tenth of one
 
 class LargeFileEndToEndTest : public testing::Test
 {
@@ -38,7 +38,7 @@ protected:
     }
 
     qvtest::ScratchDir dir;
-    const std::string text = qvtest::NumberedLines(kLines);
+    const std::string text = qvtest::NumberedLines(kLargeLines);
 };
 
 // The line count the status bar's position pane shows ("Ln 1 / 40, Col ..."); -1 without one.
@@ -50,7 +50,7 @@ int StatusLineCount(const qvtest::ProbeReport& report)
     return position.Left(2) == L"Ln" && slash > 0 ? _wtoi(position.Mid(slash + 3)) : -1;
 }
 
-HWND ViewOf(HWND mainWindow, const wchar_t* title)
+HWND LargeViewOf(HWND mainWindow, const wchar_t* title)
 {
     HWND client = ::FindWindowExW(mainWindow, nullptr, L"MDIClient", nullptr);
     HWND child = client ? ::FindWindowExW(client, nullptr, nullptr, title) : nullptr;
@@ -65,10 +65,10 @@ TEST_F(LargeFileEndToEndTest, ShowsBeforeTheFileHasArrivedAndAnEditThenSaveKeeps
     qvtest::QuilvernProcess program;
     const qvtest::ProbeRecord shown = StartOn(program, path);
     EXPECT_EQ(CString(L"1"), shown.Get(L"loading"));
-    EXPECT_LT(_wtoi(shown.Get(L"lines")), kLines);
+    EXPECT_LT(_wtoi(shown.Get(L"lines")), kLargeLines);
 
     HWND window = program.MainWindow();
-    HWND view = ViewOf(window, L"large.txt");
+    HWND view = LargeViewOf(window, L"large.txt");
     ASSERT_NE(nullptr, view);
     // The character goes in through the buffer as typing does: the rest of the file first.
     ASSERT_EQ(1, ::SendMessageW(window, ::RegisterWindowMessageW(L"QuilvernProbeType"), L'x',
@@ -77,7 +77,7 @@ TEST_F(LargeFileEndToEndTest, ShowsBeforeTheFileHasArrivedAndAnEditThenSaveKeeps
     const qvtest::ProbeRecord* document = report.Find(L"document", L"path", path);
     ASSERT_NE(nullptr, document);
     EXPECT_EQ(CString(L"0"), document->Get(L"loading"));
-    EXPECT_EQ(kLines, _wtoi(document->Get(L"lines")));
+    EXPECT_EQ(kLargeLines, _wtoi(document->Get(L"lines")));
     EXPECT_EQ(CString(L"1"), document->Get(L"modified"));
 
     ::SendMessageW(window, WM_COMMAND, ID_FILE_SAVE, 0);
@@ -111,7 +111,7 @@ TEST_F(LargeFileEndToEndTest, TheStatusBarsLineCountFollowsTheLoad)
     ASSERT_NE(nullptr, document);
     ASSERT_EQ(CString(L"0"), document->Get(L"loading"));
     EXPECT_GT(seenWhileLoading, 0);
-    EXPECT_EQ(kLines, StatusLineCount(done));
+    EXPECT_EQ(kLargeLines, StatusLineCount(done));
     program.Close();
     EXPECT_EQ(0, program.WaitForExit());
 }

@@ -20,7 +20,7 @@ using qvtest::Type;
 using qvtest::WaitForDialogOf;
 using qvtest::WaitForDocument;
 
-constexpr wchar_t kSettingsKey[] = L"Software\\Brasmoor\\Quilvern";
+constexpr wchar_t kLifecycleSettingsKey[] = L"Software\\Brasmoor\\Quilvern";
 
 // WM_CLOSE, then Save All in "Documents not saved"; the program's exit code.
 int CloseWithSaveAll(qvtest::QuilvernProcess& program)
@@ -64,10 +64,10 @@ class LifecycleEndToEndTest : public testing::Test
 protected:
     LifecycleEndToEndTest()
     {
-        ::RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, kLifecycleSettingsKey);
         ::DeleteFileW(GetAppDataFolderOfUser(L"CommandBars"));
     }
-    ~LifecycleEndToEndTest() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey); }
+    ~LifecycleEndToEndTest() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, kLifecycleSettingsKey); }
 
     qvtest::ScratchDir dir;
 };
@@ -124,7 +124,7 @@ TEST_F(LifecycleEndToEndTest, FileChangedByAnotherProgramIsOfferedAndATickedYesR
     ASSERT_TRUE(WaitForDocument(program, path, L"modified", L"0"));
     CString valueName = path;
     valueName.Replace(L'\\', L'/');
-    EXPECT_EQ(IDYES, ReadRegDword(HKEY_CURRENT_USER, CString(kSettingsKey) + L"\\PPMessageBox", valueName + L"1850", 0));
+    EXPECT_EQ(IDYES, ReadRegDword(HKEY_CURRENT_USER, CString(kLifecycleSettingsKey) + L"\\PPMessageBox", valueName + L"1850", 0));
 
     // The next change is reloaded without a question (the check runs every 5 seconds): the
     // document takes its second line, and no question came meanwhile.

@@ -29,7 +29,7 @@ namespace apptest
 {
 namespace
 {
-ACCEL Key(BYTE fVirt, WORD key, WORD cmd)
+ACCEL AccelKey(BYTE fVirt, WORD key, WORD cmd)
 {
     ACCEL accel{};
     accel.fVirt = static_cast<BYTE>(fVirt | FVIRTKEY);
@@ -47,7 +47,7 @@ UINT CommandOfKey(const std::vector<ACCEL>& table, BYTE fVirt, WORD key)
     return 0;
 }
 
-std::vector<ACCEL> TableOf(HACCEL table)
+std::vector<ACCEL> AccelTableOf(HACCEL table)
 {
     const int count = table ? ::CopyAcceleratorTableW(table, nullptr, 0) : 0;
     std::vector<ACCEL> entries(static_cast<size_t>(std::max(count, 0)));
@@ -362,7 +362,7 @@ TEST_F(MainFrameTest, StoredShortcutsReplaceTheBuiltInTableAndInsertStaysWithThe
         Recreate();
         Frame()->LoadUserShortcuts();
         Frame()->AddInsertModeKey();
-        return TableOf(Frame()->GetDefaultAccelerator());
+        return AccelTableOf(Frame()->GetDefaultAccelerator());
     };
 
     // Without "Accelerators": the built-in table and Insert.
@@ -374,7 +374,7 @@ TEST_F(MainFrameTest, StoredShortcutsReplaceTheBuiltInTableAndInsertStaysWithThe
 
     // A stored array replaces the table; Insert is still added.
     const std::vector<BYTE> stored = CXTPShortcutManager::SerializeAccelerators(
-        {Key(FCONTROL, 'Q', ID_FILE_NEW), Key(FSHIFT, VK_INSERT, ID_EDIT_PASTE)});
+        {AccelKey(FCONTROL, 'Q', ID_FILE_NEW), AccelKey(FSHIFT, VK_INSERT, ID_EDIT_PASTE)});
     table = startWith(&stored);
     EXPECT_EQ(3u, table.size());
     EXPECT_EQ(static_cast<UINT>(ID_FILE_NEW), CommandOfKey(table, FCONTROL, 'Q'));

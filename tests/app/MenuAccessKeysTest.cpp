@@ -69,7 +69,7 @@ wchar_t AccessKey(const std::wstring& text)
     return 0;
 }
 
-std::string Narrow(const std::wstring& text)
+std::string NarrowText(const std::wstring& text)
 {
     const int size =
         ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
@@ -94,21 +94,21 @@ void CheckLevel(HMENU menu, const std::string& path, bool levelShows, std::vecto
             if (!key)
                 withoutKey.push_back(&item);
             else if (auto [owner, added] = owners.emplace(key, item.text); !added)
-                faults.push_back(path + ": \"" + Narrow(owner->second) + "\" and \"" + Narrow(item.text) +
-                                 "\" share the access key " + Narrow(std::wstring(1, key)));
+                faults.push_back(path + ": \"" + NarrowText(owner->second) + "\" and \"" + NarrowText(item.text) +
+                                 "\" share the access key " + NarrowText(std::wstring(1, key)));
         }
         for (const MenuItem* item : withoutKey)
             for (wchar_t ch : item->text)
                 if (std::iswalnum(ch) && !owners.count(static_cast<wchar_t>(std::towupper(ch))))
                 {
-                    faults.push_back(path + ": \"" + Narrow(item->text) + "\" has no access key, though " +
-                                     Narrow(std::wstring(1, static_cast<wchar_t>(std::towupper(ch)))) + " is free");
+                    faults.push_back(path + ": \"" + NarrowText(item->text) + "\" has no access key, though " +
+                                     NarrowText(std::wstring(1, static_cast<wchar_t>(std::towupper(ch)))) + " is free");
                     break;
                 }
     }
     for (const MenuItem& item : items)
         if (item.popup)
-            CheckLevel(item.popup, levelShows ? path + " > " + Narrow(item.text) : path + " " + Narrow(item.text),
+            CheckLevel(item.popup, levelShows ? path + " > " + NarrowText(item.text) : path + " " + NarrowText(item.text),
                        true, faults);
 }
 
@@ -124,7 +124,7 @@ TEST(MenuAccessKeysTest, EveryItemOfEveryMenuOfTheProgramHasAnAccessKeyOfItsOwn)
 {
     CModuleHandle program(
         ::LoadLibraryExW(qvtest::QuilvernProcess::ProgramPath(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
-    ASSERT_TRUE(program) << Narrow(qvtest::QuilvernProcess::ProgramPath().GetString());
+    ASSERT_TRUE(program) << NarrowText(qvtest::QuilvernProcess::ProgramPath().GetString());
     std::vector<UINT> menuIds;
     ::EnumResourceNamesW(program.Get(), RT_MENU, AddMenuId, reinterpret_cast<LONG_PTR>(&menuIds));
     for (UINT bar : kMenuBars)

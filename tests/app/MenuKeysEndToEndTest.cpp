@@ -12,7 +12,7 @@
 
 namespace
 {
-const std::string kText = "first line\r\nsecond line\r\n";
+const std::string kMenuKeysText = "first line\r\nsecond line\r\n";
 
 // Whether a menu of the process is open: the system shows each level of a menu as a window of
 // its own class.
@@ -39,7 +39,7 @@ protected:
     // did not get there.
     HWND StartWithFileMenuOpen()
     {
-        if (!qvtest::WriteBytes(dir / L"words.txt", kText) || !program.Start(L"words.txt", dir.Path()))
+        if (!qvtest::WriteBytes(dir / L"words.txt", kMenuKeysText) || !program.Start(L"words.txt", dir.Path()))
             return nullptr;
         HWND main = program.WaitUntilStarted();
         if (!main || !qvtest::WaitForDocument(program, dir / L"words.txt", L"modified", L"0"))
@@ -58,7 +58,7 @@ TEST_F(MenuKeysEndToEndTest, AltFThenXEndsTheProgram)
     ASSERT_NE(nullptr, main);
     qvtest::PressKeys(main, {'X'});
     EXPECT_EQ(0, program.WaitForExit(30000));
-    EXPECT_EQ(kText, qvtest::ReadBytes(dir / L"words.txt"));
+    EXPECT_EQ(kMenuKeysText, qvtest::ReadBytes(dir / L"words.txt"));
 }
 
 TEST_F(MenuKeysEndToEndTest, AltFThenVShowsThePrintPreview)

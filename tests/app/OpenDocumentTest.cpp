@@ -13,24 +13,21 @@
 #include "framework/res/FrameworkRes.h"
 #include "panes/QuickViewDoc.h"
 #include "res/resource.h"
+#include "SaveFilesDialogSupport.h"
 
 namespace apptest
 {
 namespace
 {
-const std::string kText = "first line\r\nsecond line\r\nthird line\r\n";
+const std::string kOpenText = "first line\r\nsecond line\r\nthird line\r\n";
 
-void Type(CTextEditDoc* doc, const wchar_t* text)
-{
-    int endLine = 0, endChar = 0;
-    ASSERT_TRUE(doc->GetTextBuffer()->InsertText(nullptr, 0, 0, text, endLine, endChar));
-}
+using apptest::Type;
 }
 
 TEST_F(ShellTest, PathDifferingInCaseActivatesTheOpenDocument)
 {
-    const CString a = MakeFile(L"a.txt", kText);
-    const CString b = MakeFile(L"b.txt", kText);
+    const CString a = MakeFile(L"a.txt", kOpenText);
+    const CString b = MakeFile(L"b.txt", kOpenText);
     CDocument* first = app.OpenDocumentFile(a);
     ASSERT_NE(nullptr, first);
     ASSERT_NE(nullptr, app.OpenDocumentFile(b));
@@ -43,8 +40,8 @@ TEST_F(ShellTest, PathDifferingInCaseActivatesTheOpenDocument)
 
 TEST_F(ShellTest, OpeningReplacesAnUntouchedUntitledDocumentOnly)
 {
-    const CString a = MakeFile(L"a.txt", kText);
-    const CString b = MakeFile(L"b.txt", kText);
+    const CString a = MakeFile(L"a.txt", kOpenText);
+    const CString b = MakeFile(L"b.txt", kOpenText);
 
     CDocument* untitled = app.OpenDocumentFile(nullptr);
     ASSERT_NE(nullptr, untitled);
@@ -62,14 +59,14 @@ TEST_F(ShellTest, OpeningReplacesAnUntouchedUntitledDocumentOnly)
     ASSERT_NE(nullptr, quickView);
     EXPECT_EQ(2, static_cast<CChildFrame*>(Frame()->MDIGetActive())->GetStateIcon());
     ASSERT_EQ(quickView, Frame()->MDIGetActive()->GetActiveDocument());
-    const CString c = MakeFile(L"c.txt", kText);
+    const CString c = MakeFile(L"c.txt", kOpenText);
     app.OpenDocumentFile(c);
     EXPECT_EQ(std::vector<CDocument*>{quickView}, DocumentsOf(app.m_pQuickViewDocTemplate));
 }
 
 TEST_F(ShellTest, ClosingTheLastDocumentOpensAnUntitledOneUnlessTheShellCloses)
 {
-    CDocument* doc = app.OpenDocumentFile(MakeFile(L"a.txt", kText));
+    CDocument* doc = app.OpenDocumentFile(MakeFile(L"a.txt", kOpenText));
     ASSERT_NE(nullptr, doc);
     doc->OnCloseDocument();
     auto docs = DocumentsOf(app.m_pTextDocTemplate);
@@ -84,7 +81,7 @@ TEST_F(ShellTest, ClosingTheLastDocumentOpensAnUntitledOneUnlessTheShellCloses)
 
 TEST_F(ShellTest, ClosingTheMainWindowLeavesNoUntitledDocumentBehind)
 {
-    ASSERT_NE(nullptr, app.OpenDocumentFile(MakeFile(L"a.txt", kText)));
+    ASSERT_NE(nullptr, app.OpenDocumentFile(MakeFile(L"a.txt", kOpenText)));
     CMainFrame* frame = Frame();
     int created = 0;
     const HWND window = frame->m_hWnd;
@@ -107,11 +104,11 @@ TEST_F(ShellTest, FolderOpensNothingAndGoesToTheFileBrowser)
 
 TEST_F(ShellTest, SelectFolderOnOpenMovesTheFileBrowserToLocalFilesOnly)
 {
-    const CString a = MakeFile(L"a.txt", kText);
+    const CString a = MakeFile(L"a.txt", kOpenText);
     app.OpenDocumentFile(a);
     EXPECT_TRUE(browser.selected.empty());
     SetSetting(L"SelectFolderOnOpen", 1);
-    const CString b = MakeFile(L"b.txt", kText);
+    const CString b = MakeFile(L"b.txt", kOpenText);
     app.OpenDocumentFile(b);
     EXPECT_EQ(std::vector<CString>{b}, browser.selected);
 }
@@ -141,10 +138,10 @@ TEST_F(ShellTest, BinaryFileOpensInTheHexadecimalEditor)
 
 TEST_F(ShellTest, TextFileOpensAsBinaryWhenAsked)
 {
-    const CString path = MakeFile(L"a.txt", kText);
+    const CString path = MakeFile(L"a.txt", kOpenText);
     CDocument* doc = app.OpenDocumentFileAsBinary(path);
     ASSERT_NE(nullptr, dynamic_cast<CHexEditDoc*>(doc));
-    EXPECT_EQ(static_cast<UINT>(kText.size()), static_cast<CHexEditDoc*>(doc)->GetBuffer()->GetLength());
+    EXPECT_EQ(static_cast<UINT>(kOpenText.size()), static_cast<CHexEditDoc*>(doc)->GetBuffer()->GetLength());
 }
 
 TEST_F(ShellTest, UntitledDocumentSwitchesToTheHexadecimalEditor)
@@ -163,8 +160,8 @@ TEST_F(ShellTest, SavedDocumentInTwoWindowsSwitchesToANewDocumentOfEachEditor)
 {
     // Its own path is open as it switches: the switch must get a document of the other
     // editor, not find itself under that path and close itself twice.
-    const CString path = MakeFile(L"a.txt", kText);
-    CDocument* other = app.OpenDocumentFile(MakeFile(L"b.txt", kText));
+    const CString path = MakeFile(L"a.txt", kOpenText);
+    CDocument* other = app.OpenDocumentFile(MakeFile(L"b.txt", kOpenText));
     auto* text = dynamic_cast<CTextEditDoc*>(app.OpenDocumentFile(path));
     ASSERT_NE(nullptr, text);
     Frame()->SendMessage(WM_COMMAND, ID_WINDOW_NEW);
@@ -210,7 +207,7 @@ TEST_F(ShellTest, DocumentsReachTheSettingsKeyAndTheSyntaxListThroughTheHosts)
 
 TEST_F(ShellTest, ProbeWritesTheDocumentsOnlyWhenAFileIsNamed)
 {
-    const CString a = MakeFile(L"a.txt", kText);
+    const CString a = MakeFile(L"a.txt", kOpenText);
     CDocument* doc = app.OpenDocumentFile(a);
     ASSERT_NE(nullptr, doc);
     static_cast<CTextEditView*>(Frame()->GetActiveTextView())->GoToTextPos(2, 3);

@@ -304,7 +304,7 @@ TEST(OptionsEndToEnd, TextEditorBackgroundChosenInItsDropDownReachesTheViewAndHo
 
 namespace
 {
-const wchar_t kUserClasses[] = L"Software\\Classes\\";
+const wchar_t kOptionsUserClasses[] = L"Software\\Classes\\";
 constexpr int kAssociationsItem = 6;
 constexpr int kAssociateBox = 1145;
 constexpr int kAssociateField = 1152;
@@ -319,7 +319,7 @@ CString ClassDefault(const CString& sub)
 {
     wchar_t text[512] = {};
     DWORD size = sizeof(text);
-    if (::RegGetValueW(HKEY_CURRENT_USER, kUserClasses + sub, nullptr, RRF_RT_REG_SZ, nullptr, text, &size) !=
+    if (::RegGetValueW(HKEY_CURRENT_USER, kOptionsUserClasses + sub, nullptr, RRF_RT_REG_SZ, nullptr, text, &size) !=
         ERROR_SUCCESS)
         return L"<none>";
     return text;
@@ -328,7 +328,7 @@ CString ClassDefault(const CString& sub)
 bool ClassKeyExists(const CString& sub)
 {
     HKEY key = nullptr;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, kUserClasses + sub, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, kOptionsUserClasses + sub, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
     ::RegCloseKey(key);
     return true;
@@ -366,7 +366,7 @@ std::vector<CString> ClassKeys()
 
 void DeleteClassKey(LPCWSTR sub)
 {
-    ::RegDeleteTreeW(HKEY_CURRENT_USER, kUserClasses + CString(sub));
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, kOptionsUserClasses + CString(sub));
 }
 
 // A check box or radio button of the page set as a click would, the page told.
@@ -402,11 +402,11 @@ TEST(OptionsEndToEnd, FileAssociationsPageRegistersAndWithdrawsForTheUser)
     ASSERT_TRUE(qvtest::WriteBytes(file, "notes\r\n"));
     // ".qvlog" belongs to another program's type.
     HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, kUserClasses + CString(L".qvlog"), 0, nullptr, 0,
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, kOptionsUserClasses + CString(L".qvlog"), 0, nullptr, 0,
                                                KEY_SET_VALUE, nullptr, &key, nullptr));
     ::RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(L"qvlogfile"), sizeof(L"qvlogfile"));
     ::RegCloseKey(key);
-    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, kUserClasses + CString(L"qvlogfile\\shell\\open\\command"),
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, kOptionsUserClasses + CString(L"qvlogfile\\shell\\open\\command"),
                                                0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr));
     ::RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(L"logview.exe"), sizeof(L"logview.exe"));
     ::RegCloseKey(key);

@@ -11,6 +11,7 @@
 #include "res/LifecycleRes.h"
 #include "res/ProjectsPaneRes.h"
 #include "res/resource.h"
+#include "SaveFilesDialogSupport.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ std::string Narrow(const CString& text)
     return std::string(CStringA(text).GetString());
 }
 
-constexpr wchar_t kSaveFilesCaption[] = L"Documents not saved";
+using apptest::kSaveFilesCaption;
 
 // The probe's "project" lines once the condition holds for them (or the last seen).
 template <typename F>

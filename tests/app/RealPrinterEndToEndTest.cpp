@@ -24,7 +24,6 @@
 
 namespace
 {
-constexpr const wchar_t* kSettingsKey = qvtest::kProgramSettingsKey;
 // The print dialog's own controls and the program's three choices in its template.
 constexpr int kFromPage = 1152;
 constexpr int kToPage = 1153;
@@ -43,7 +42,7 @@ std::string AccentedLines(int count)
     return text;
 }
 
-CString WindowText(HWND window)
+CString PrinterWindowText(HWND window)
 {
     wchar_t text[256] = {};
     ::SendMessageW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
@@ -65,7 +64,7 @@ protected:
         qvtest::ClearProgramState();
         // Line numbers, and the time of printing in the header.
         HKEY key = nullptr;
-        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, CString(kSettingsKey) + L"\\PrintSettings", 0,
+        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, CString(qvtest::kProgramSettingsKey) + L"\\PrintSettings", 0,
                                                    nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr));
         const DWORD options = 0x4 | 0x100;
         ::RegSetValueExW(key, L"Options", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&options), sizeof(options));
@@ -73,7 +72,7 @@ protected:
     }
     void TearDown() override
     {
-        ::RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, qvtest::kProgramSettingsKey);
         ::DeleteFileW(GetPrinterSettingsPath(GetAppDataFolderOfUser(nullptr)));
     }
 
@@ -225,9 +224,9 @@ TEST_F(RealPrinterTest, PrintDialogOpensOnThePageCountAndPrintsOnlyOddPages)
     ASSERT_NE(nullptr, main);
     HWND dialog = OpenPrintDialog(main);
     ASSERT_NE(nullptr, dialog);
-    EXPECT_EQ(L"1", WindowText(::GetDlgItem(dialog, kFromPage)));
-    EXPECT_EQ(L"3", WindowText(::GetDlgItem(dialog, kToPage)));
-    EXPECT_EQ(L"Advanced Options:", WindowText(::GetDlgItem(dialog, kAdvancedGroup)));
+    EXPECT_EQ(L"1", PrinterWindowText(::GetDlgItem(dialog, kFromPage)));
+    EXPECT_EQ(L"3", PrinterWindowText(::GetDlgItem(dialog, kToPage)));
+    EXPECT_EQ(L"Advanced Options:", PrinterWindowText(::GetDlgItem(dialog, kAdvancedGroup)));
     ASSERT_EQ(3, ::SendDlgItemMessageW(dialog, kPrintWhich, CB_GETCOUNT, 0, 0));
     const wchar_t* const entries[] = {L"All pages in range", L"Only odd pages", L"Only even pages"};
     for (int i = 0; i < 3; ++i)
@@ -277,7 +276,7 @@ TEST_F(RealPrinterTest, PrintDialogOfMorePagesThanItsFieldsHoldOpensOnTheLargest
 {
     // The top margin takes nearly all the paper: one line a page, 70000 pages.
     HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, CString(kSettingsKey) + L"\\PrintSettings", 0,
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, CString(qvtest::kProgramSettingsKey) + L"\\PrintSettings", 0,
                                                nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr));
     const wchar_t margin[] = L"27cm";
     ::RegSetValueExW(key, L"MarginTop", 0, REG_SZ, reinterpret_cast<const BYTE*>(margin), sizeof(margin));
@@ -291,8 +290,8 @@ TEST_F(RealPrinterTest, PrintDialogOfMorePagesThanItsFieldsHoldOpensOnTheLargest
     ASSERT_NE(nullptr, main);
     HWND dialog = OpenPrintDialog(main);
     ASSERT_NE(nullptr, dialog);
-    EXPECT_EQ(L"1", WindowText(::GetDlgItem(dialog, kFromPage)));
-    EXPECT_EQ(L"65534", WindowText(::GetDlgItem(dialog, kToPage)));
+    EXPECT_EQ(L"1", PrinterWindowText(::GetDlgItem(dialog, kFromPage)));
+    EXPECT_EQ(L"65534", PrinterWindowText(::GetDlgItem(dialog, kToPage)));
     ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(dialog); }));
 }
@@ -310,7 +309,7 @@ TEST_F(RealPrinterTest, EvenPagesInReverseAndACancelledDialogThatChangesNothing)
 
     dialog = OpenPrintDialog(main);
     ASSERT_NE(nullptr, dialog);
-    ASSERT_EQ(L"5", WindowText(::GetDlgItem(dialog, kToPage)));
+    ASSERT_EQ(L"5", PrinterWindowText(::GetDlgItem(dialog, kToPage)));
     ChoosePrintWhich(dialog, 2); // "Only even pages"
     ::SendDlgItemMessageW(dialog, kReverse, BM_SETCHECK, BST_CHECKED, 0);
     ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
@@ -426,7 +425,7 @@ TEST_F(RealPrinterTest, PrintSetupShowsTheQueueAndCancelKeepsIt)
     // The printer list shows the queue.
     bool shown = false;
     for (HWND box = nullptr; !shown && (box = ::FindWindowExW(dialog, box, L"ComboBox", nullptr)) != nullptr;)
-        shown = WindowText(box) == L"qvpdf";
+        shown = PrinterWindowText(box) == L"qvpdf";
     EXPECT_TRUE(shown);
     ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(dialog); }));
@@ -571,7 +570,7 @@ TEST_F(RealPrinterTest, PreviewShowsThePageAsItPrintsAtEveryZoom)
         SCOPED_TRACE(CStringA(c.file).GetString());
         ClearOutput();
         HKEY key = nullptr;
-        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, CString(kSettingsKey) + L"\\PrintSettings", 0,
+        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, CString(qvtest::kProgramSettingsKey) + L"\\PrintSettings", 0,
                                                    nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr));
         ::RegSetValueExW(key, L"Options", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&c.options), sizeof(c.options));
         ::RegCloseKey(key);

@@ -33,7 +33,7 @@ CTextEditView* TextViewOf(CDocument* doc)
     return doc && !doc->GetViews().empty() ? dynamic_cast<CTextEditView*>(doc->GetViews().front()) : nullptr;
 }
 
-CString TextOf(CTextEditDoc* doc)
+CString SessionTextOf(CTextEditDoc* doc)
 {
     CCrystalTextBuffer* buffer = doc->GetTextBuffer();
     CString text;
@@ -360,7 +360,7 @@ TEST_F(RecoveryTest, CopiesOpenAsUnsavedUntitledDocumentsAndStayUntilSaved)
     EXPECT_TRUE(docA->GetPathName().IsEmpty());
     EXPECT_EQ(CString(L"a.txt"), docA->GetTitle());
     EXPECT_TRUE(docA->IsModified());
-    EXPECT_EQ(CString(L"recovered a|second|"), TextOf(docA));
+    EXPECT_EQ(CString(L"recovered a|second|"), SessionTextOf(docA));
     EXPECT_EQ(a, CString(docA->m_strRecoveryPath));
     EXPECT_TRUE(PathExists(a));
     EXPECT_TRUE(PathExists(b));

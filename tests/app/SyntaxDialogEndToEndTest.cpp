@@ -20,10 +20,10 @@
 
 namespace
 {
-constexpr DWORD kWait = 15000;
+constexpr DWORD kSyntaxWait = 15000;
 constexpr int kListId = 30000;
-constexpr int kPageTreeId = 32494;
-constexpr int kAppearanceItem = 3;
+constexpr int kSyntaxPageTreeId = 32494;
+constexpr int kSyntaxAppearanceItem = 3;
 constexpr int kDefinitionList = 1160;
 constexpr int kPropertiesButton = 1162;
 // Item numbers of the dialog's tree: the editors' control ids in its list.
@@ -46,7 +46,7 @@ bool CopyFolder(const CString& from, const CString& to)
     return true;
 }
 
-CString WindowText(HWND window)
+CString SyntaxWindowText(HWND window)
 {
     wchar_t text[512] = {};
     ::SendMessageW(window, WM_GETTEXT, _countof(text), reinterpret_cast<LPARAM>(text));
@@ -57,19 +57,19 @@ CString WindowText(HWND window)
 HWND OpenSyntaxPage(qvtest::QuilvernProcess& quilvern)
 {
     ::PostMessageW(quilvern.MainWindow(), WM_COMMAND, ID_TOOLS_OPTIONS, 0);
-    HWND sheet = qvtest::WaitForDialogOf(quilvern.ProcessId(), L"Options", kWait);
-    HWND tree = sheet ? ::GetDlgItem(sheet, kPageTreeId) : nullptr;
+    HWND sheet = qvtest::WaitForDialogOf(quilvern.ProcessId(), L"Options", kSyntaxWait);
+    HWND tree = sheet ? ::GetDlgItem(sheet, kSyntaxPageTreeId) : nullptr;
     if (!tree)
         return nullptr;
     HTREEITEM item = TreeView_GetRoot(tree);
-    for (int i = 0; i < kAppearanceItem && item; ++i)
+    for (int i = 0; i < kSyntaxAppearanceItem && item; ++i)
         item = TreeView_GetNextSibling(tree, item);
     item = item ? TreeView_GetChild(tree, item) : nullptr;
     for (int i = 0; i < 2 && item; ++i)
         item = TreeView_GetNextSibling(tree, item);
     ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
     return qvtest::WaitFor([&] { return qvtest::FindDescendant(sheet, L"SysListView32", kDefinitionList) != nullptr; },
-                           kWait)
+                           kSyntaxWait)
                ? sheet
                : nullptr;
 }
@@ -90,7 +90,7 @@ HWND OpenDialog(qvtest::QuilvernProcess& quilvern, HWND sheet, int row, HWND* li
     HWND page = ::GetParent(definitions);
     ::PostMessageW(page, WM_COMMAND, MAKEWPARAM(kPropertiesButton, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(page, kPropertiesButton)));
-    HWND dialog = qvtest::WaitForDialogOf(quilvern.ProcessId(), L"Programming Language Configuration", kWait);
+    HWND dialog = qvtest::WaitForDialogOf(quilvern.ProcessId(), L"Programming Language Configuration", kSyntaxWait);
     if (dialog)
         for (HWND child = ::GetWindow(dialog, GW_CHILD); child && !*list; child = ::GetWindow(child, GW_HWNDNEXT))
             *list = ::GetDlgItem(child, kListId); // the tree holds the list
@@ -98,7 +98,7 @@ HWND OpenDialog(qvtest::QuilvernProcess& quilvern, HWND sheet, int row, HWND* li
 }
 
 // Whether a message box of the process shows the text.
-bool MessageBoxShows(DWORD processId, const CString& text, HWND* box)
+bool SyntaxMessageBoxShows(DWORD processId, const CString& text, HWND* box)
 {
     return qvtest::WaitFor([&] {
         *box = qvtest::FindDialogOf(processId, L"Quilvern");
@@ -106,12 +106,12 @@ bool MessageBoxShows(DWORD processId, const CString& text, HWND* box)
             return false;
         bool found = false;
         for (HWND child = ::GetWindow(*box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-            found = found || WindowText(child) == text;
+            found = found || SyntaxWindowText(child) == text;
         return found;
-    }, kWait);
+    }, kSyntaxWait);
 }
 
-void Press(HWND dialog, int id)
+void PressButton(HWND dialog, int id)
 {
     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
@@ -157,14 +157,14 @@ TEST(SyntaxDialogEndToEnd, AnExtensionAddedInTheDialogColoursTheOpenDocument)
     ASSERT_NE(nullptr, dialog);
     ASSERT_NE(nullptr, list);
     HWND extensions = ::GetDlgItem(list, kExtensionsItem);
-    ASSERT_EQ(original.m_strExtensions, WindowText(extensions));
+    ASSERT_EQ(original.m_strExtensions, SyntaxWindowText(extensions));
     const CString wanted = original.m_strExtensions + L",qvtest";
     ::SendMessageW(extensions, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wanted.GetString()));
-    Press(dialog, IDOK);
+    PressButton(dialog, IDOK);
     EXPECT_TRUE(qvtest::WaitForReport(quilvern, [&](const qvtest::ProbeReport& r) {
         const qvtest::ProbeRecord* doc = r.Find(L"document", L"path", dir / L"t.qvtest");
         return doc && doc->Get(L"syntax") == L"C/C++";
-    }, kWait));
+    }, kSyntaxWait));
 
     CSyntaxColoring saved;
     ASSERT_TRUE(saved.LoadFromFile(L"cpp.syn"));
@@ -185,18 +185,18 @@ TEST(SyntaxDialogEndToEnd, AnExtensionAddedInTheDialogColoursTheOpenDocument)
     dialog = OpenDialog(quilvern, sheet, -1, &list);
     ASSERT_NE(nullptr, dialog);
     ::SendMessageW(::GetDlgItem(list, kDescriptionItem), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-    Press(dialog, IDOK);
+    PressButton(dialog, IDOK);
     HWND box = nullptr;
-    EXPECT_TRUE(MessageBoxShows(quilvern.ProcessId(), L"Language Description hasn't been typed.", &box));
+    EXPECT_TRUE(SyntaxMessageBoxShows(quilvern.ProcessId(), L"Language Description hasn't been typed.", &box));
     if (box)
-        Press(box, IDOK);
-    EXPECT_TRUE(qvtest::WaitFor([&] { return !qvtest::FindDialogOf(quilvern.ProcessId(), L"Quilvern"); }, kWait));
+        PressButton(box, IDOK);
+    EXPECT_TRUE(qvtest::WaitFor([&] { return !qvtest::FindDialogOf(quilvern.ProcessId(), L"Quilvern"); }, kSyntaxWait));
     EXPECT_TRUE(::IsWindow(dialog));
-    Press(dialog, IDCANCEL);
-    EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(dialog); }, kWait));
+    PressButton(dialog, IDCANCEL);
+    EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(dialog); }, kSyntaxWait));
     EXPECT_EQ(savedBytes, qvtest::ReadBytes(syntax + L"\\cpp.syn"));
-    Press(sheet, IDCANCEL);
-    EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }, kWait));
+    PressButton(sheet, IDCANCEL);
+    EXPECT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(sheet); }, kSyntaxWait));
 
     quilvern.Close();
     EXPECT_EQ(0, quilvern.WaitForExit());

@@ -34,7 +34,7 @@ const std::string kTemplateFile =
     TemplateFile("Test Templates", {{"Greetings\\greet", "greet", "Hello #@who@#, #@kind{a,[b],c}@#!^$ done"}});
 
 // The text of a control of the program (WM_GETTEXT: the window's own text, not its caption).
-CString TextOf(HWND control)
+CString ControlTextOf(HWND control)
 {
     wchar_t text[64] = {};
     ::SendMessageW(control, WM_GETTEXT, _countof(text), reinterpret_cast<LPARAM>(text));
@@ -182,7 +182,7 @@ TEST_F(TemplatesEndToEndTest, EscLeavesTheVariablesDialogAndTabMovesOnFromItsGri
     qvtest::Type(main, L"B");
     ASSERT_TRUE(qvtest::WaitFor([&] { return ::GetParent(qvtest::FocusOf(main)) == grid; }));
     qvtest::Type(main, L"o");
-    ASSERT_TRUE(qvtest::WaitFor([&] { return TextOf(qvtest::FocusOf(main)) == L"Bo"; }));
+    ASSERT_TRUE(qvtest::WaitFor([&] { return ControlTextOf(qvtest::FocusOf(main)) == L"Bo"; }));
     qvtest::PressKeysWhereTheyGo(main, {VK_TAB});
     ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::FocusOf(main) == ::GetDlgItem(dialog, 1423); }));
     qvtest::PressKeysWhereTheyGo(main, {VK_RETURN});
@@ -549,7 +549,7 @@ TEST_F(TemplatesPaneEndToEndTest, TheTemplateDialogsCloseWithEscAndTheBodyTakesT
     ASSERT_TRUE(focus(body));
     qvtest::PressKeysWhereTheyGo(main, {VK_CONTROL, VK_END});
     qvtest::PressKeysWhereTheyGo(main, {VK_TAB});
-    ASSERT_TRUE(qvtest::WaitFor([&] { return TextOf(body) == L"top\t"; }));
+    ASSERT_TRUE(qvtest::WaitFor([&] { return ControlTextOf(body) == L"top\t"; }));
     EXPECT_EQ(body, qvtest::FocusOf(main));
     qvtest::PressKeysWhereTheyGo(main, {VK_CONTROL, VK_TAB});
     ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::FocusOf(main) != body; }));

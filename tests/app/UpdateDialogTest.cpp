@@ -165,13 +165,13 @@ TEST_F(UpdateDialogTest, UpdateDownloadsAVerifiedSetupOrSaysTheDownloadFailed)
     const std::string setup(100000, 's');
     std::string changed = setup;
     changed[5000] = 't';
-    Serve(L"version.txt", "99.1\r\nsha256=" + Hex(setup) + "\r\n");
+    Serve(L"dialog-version.txt", "99.1\r\nsha256=" + Hex(setup) + "\r\n");
     Serve(L"setup.exe", setup);
-    Serve(L"changed.exe", changed);
+    Serve(L"dialog-changed.exe", changed);
     const int folders = CountSetupFolders();
 
     // One byte changed: 5028, "Update" enabled again, no file.
-    auto refused = MakeDialog(S().Http(L"files/version.txt"), S().Http(L"files/changed.exe"));
+    auto refused = MakeDialog(S().Http(L"files/dialog-version.txt"), S().Http(L"files/dialog-changed.exe"));
     bool pressed = false, failed = false;
     Run(*refused, [&](CUpdateApp& d) {
         if (!pressed)
@@ -196,7 +196,7 @@ TEST_F(UpdateDialogTest, UpdateDownloadsAVerifiedSetupOrSaysTheDownloadFailed)
     EXPECT_EQ(folders, CountSetupFolders());
 
     // The genuine one: the dialog ends with the setup ready and waiting in its folder.
-    auto accepted = MakeDialog(S().Http(L"files/version.txt"), S().Http(L"files/setup.exe"));
+    auto accepted = MakeDialog(S().Http(L"files/dialog-version.txt"), S().Http(L"files/setup.exe"));
     pressed = false;
     Run(*accepted, [&](CUpdateApp& d) {
         if (!Enabled(d, IDC_UPDATE_UPDATE))
@@ -234,10 +234,10 @@ TEST_F(UpdateDialogTest, ClosingDuringADownloadEndsItAndLeavesNoFile)
 {
     REQUIRE_URL_SERVERS();
     const std::string setup(2 * 1024 * 1024, 'x');
-    Serve(L"version.txt", "99.1\r\nsha256=" + Hex(setup) + "\r\n");
-    Serve(L"slow.exe", setup);
+    Serve(L"dialog-version.txt", "99.1\r\nsha256=" + Hex(setup) + "\r\n");
+    Serve(L"dialog-slow.exe", setup);
     const int folders = CountSetupFolders();
-    auto dialog = MakeDialog(S().Http(L"files/version.txt"), S().Http(L"slow/slow.exe"));
+    auto dialog = MakeDialog(S().Http(L"files/dialog-version.txt"), S().Http(L"slow/dialog-slow.exe"));
     bool pressed = false;
     DWORD closedAt = 0;
     Run(*dialog, [&](CUpdateApp& d) {

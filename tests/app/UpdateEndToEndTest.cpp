@@ -60,7 +60,7 @@ DWORD ReadNumber(const wchar_t* name)
     return value;
 }
 
-RECT ParseRect(const CString& text)
+RECT ParseProbeRect(const CString& text)
 {
     RECT rect = {};
     swscanf_s(text, L"%ld,%ld,%ld,%ld", &rect.left, &rect.top, &rect.right, &rect.bottom);
@@ -214,14 +214,14 @@ TEST_F(UpdateEndToEndTest, TheBackgroundCheckAnnouncesANewVersionOnceAndItsBallo
         ASSERT_NE(nullptr, report.Find(L"tip", L"visible", L"1"));
         const qvtest::ProbeRecord balloon = report.OfKind(L"tip").front();
         EXPECT_EQ(CString(L"2"), balloon.Get(L"state")); // shown
-        const RECT place = ParseRect(balloon.Get(L"rect"));
+        const RECT place = ParseProbeRect(balloon.Get(L"rect"));
         EXPECT_GT(place.right - place.left, 100);
         EXPECT_GT(place.bottom - place.top, 40);
         std::vector<CString> targets;
         for (const qvtest::ProbeRecord& link : report.OfKind(L"tiplink"))
         {
             targets.push_back(link.Get(L"target"));
-            const RECT area = ParseRect(link.Get(L"rect"));
+            const RECT area = ParseProbeRect(link.Get(L"rect"));
             EXPECT_GT(area.right, area.left);
             EXPECT_GT(area.bottom, area.top);
         }
@@ -234,7 +234,7 @@ TEST_F(UpdateEndToEndTest, TheBackgroundCheckAnnouncesANewVersionOnceAndItsBallo
         // is refused and leaves no file.
         const qvtest::ProbeRecord* install = report.Find(L"tiplink", L"target", L"install");
         ASSERT_NE(nullptr, install);
-        const RECT area = ParseRect(install->Get(L"rect"));
+        const RECT area = ParseProbeRect(install->Get(L"rect"));
         HWND tipWindow = reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wtoi64(balloon.Get(L"window"))));
         const LPARAM at = MAKELPARAM((area.left + area.right) / 2, (area.top + area.bottom) / 2);
         ::PostMessageW(tipWindow, WM_LBUTTONDOWN, MK_LBUTTON, at);

@@ -20,7 +20,7 @@ namespace
 {
 constexpr UINT kOpenUrl = 32920;
 constexpr UINT kSaveInFtpServer = 33080;
-constexpr int kUrlCombo = 1026;
+constexpr int kUrlBarCombo = 1026;
 
 class UrlEndToEndTest : public testing::Test
 {
@@ -34,7 +34,7 @@ protected:
         HWND dialog = qvtest::WaitForDialogOf(program.ProcessId(), caption, 15000);
         if (!dialog)
             return false;
-        ::SendMessageW(::GetDlgItem(dialog, kUrlCombo), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(url)));
+        ::SendMessageW(::GetDlgItem(dialog, kUrlBarCombo), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(url)));
         ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
         return true;
     }

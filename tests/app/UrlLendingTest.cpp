@@ -115,8 +115,8 @@ TEST_F(UrlLendingTest, AnUnconnectedRecordLendsItsLoginAndAnotherUserIsLeftAlone
 {
     REQUIRE_URL_SERVERS();
     SetUpRecord(false);
-    ServeFtp(L"login.txt", "two\r\n");
-    auto* doc = dynamic_cast<CTextEditDoc*>(app.OpenDocumentFile(record.GetUrl(L"/login.txt")));
+    ServeFtp(L"lent-login.txt", "two\r\n");
+    auto* doc = dynamic_cast<CTextEditDoc*>(app.OpenDocumentFile(record.GetUrl(L"/lent-login.txt")));
     ASSERT_NE(nullptr, doc) << (app.prompts.empty() ? "" : CStringA(app.prompts.back()).GetString());
     EXPECT_EQ(0, g_busyFeeds.load());
     EXPECT_FALSE(record.IsConnected()) << "a transfer connected the record";
@@ -124,7 +124,7 @@ TEST_F(UrlLendingTest, AnUnconnectedRecordLendsItsLoginAndAnotherUserIsLeftAlone
     // "norename" is another account: its URL without a password cannot log in.
     app.answers.assign({IDOK, IDOK});
     CString url;
-    url.Format(L"ftp://norename@127.0.0.1:%d/login.txt", S().ftp);
+    url.Format(L"ftp://norename@127.0.0.1:%d/lent-login.txt", S().ftp);
     EXPECT_EQ(nullptr, app.OpenDocumentFile(url));
     EXPECT_FALSE(app.prompts.empty());
 }

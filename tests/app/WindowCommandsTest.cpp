@@ -74,7 +74,7 @@ public:
     std::vector<UINT> keys;
 };
 
-class CTestCmdUI : public CCmdUI
+class CWindowTestCmdUI : public CCmdUI
 {
 public:
     void Enable(BOOL) override {}
@@ -320,7 +320,7 @@ TEST_F(WindowCommandsTest, WindowMenuNamesEveryDocumentAndArrangingIsOffUnderThe
 TEST_F(WindowCommandsTest, QuickViewTogglesAndAutoHideAllPanesCollapsesEveryOpenPane)
 {
     const auto ticked = [this](UINT id) {
-        CTestCmdUI state;
+        CWindowTestCmdUI state;
         state.m_nID = id;
         state.DoUpdate(Frame(), FALSE);
         return state.m_nCheck;

@@ -13,7 +13,7 @@ using ctltest::PixelCanvas;
 namespace
 {
 const COLORREF kBackground = RGB(200, 200, 200);
-const COLORREF kGreen = RGB(0, 128, 0);
+const COLORREF kBarGreen = RGB(0, 128, 0);
 
 void Paint(CGradientProgressCtrl& bar, PixelCanvas& canvas)
 {
@@ -28,13 +28,13 @@ TEST(GradientProgressCtrlTest, TheWindowsBlueToBlackHas255BandsOverTheWholeBar)
     bar.SetEndColor(0x00000000);
     bar.SetRange(0, 100);
     bar.SetPos(100);
-    PixelCanvas canvas(510, 6, kGreen);
+    PixelCanvas canvas(510, 6, kBarGreen);
     Paint(bar, canvas);
     const std::vector<COLORREF> row = canvas.Row(3);
     EXPECT_EQ(255, CountRuns(row));
     EXPECT_EQ(static_cast<COLORREF>(0x00FF4040), row[0]);
     EXPECT_EQ(static_cast<COLORREF>(0x00FF4040), row[1]); // two pixels a band
-    EXPECT_EQ(0, canvas.Count(canvas.Rect(), kGreen));
+    EXPECT_EQ(0, canvas.Count(canvas.Rect(), kBarGreen));
 }
 
 TEST(GradientProgressCtrlTest, TheFilledPartFollowsThePositionFromTheLowerBound)
@@ -45,7 +45,7 @@ TEST(GradientProgressCtrlTest, TheFilledPartFollowsThePositionFromTheLowerBound)
     bar.SetBkColor(kBackground);
     bar.SetRange(50, 150);
     bar.SetPos(100); // half of the range
-    PixelCanvas canvas(100, 6, kGreen);
+    PixelCanvas canvas(100, 6, kBarGreen);
     Paint(bar, canvas);
     const std::vector<COLORREF> row = canvas.Row(3);
     EXPECT_NE(kBackground, row[45]);
@@ -54,7 +54,7 @@ TEST(GradientProgressCtrlTest, TheFilledPartFollowsThePositionFromTheLowerBound)
 
     // At the lower bound the first band still shows.
     bar.SetPos(50);
-    PixelCanvas start(100, 6, kGreen);
+    PixelCanvas start(100, 6, kBarGreen);
     Paint(bar, start);
     EXPECT_NE(kBackground, start.At(0, 3));
     EXPECT_EQ(kBackground, start.At(5, 3));
@@ -63,14 +63,14 @@ TEST(GradientProgressCtrlTest, TheFilledPartFollowsThePositionFromTheLowerBound)
 TEST(GradientProgressCtrlTest, EqualColoursGiveAUniformBarUpToThePosition)
 {
     CGradientProgressCtrl bar;
-    bar.SetStartColor(kGreen);
-    bar.SetEndColor(kGreen);
+    bar.SetStartColor(kBarGreen);
+    bar.SetEndColor(kBarGreen);
     bar.SetBkColor(kBackground);
     bar.SetRange(0, 100);
     bar.SetPos(50);
     PixelCanvas canvas(100, 6, RGB(1, 2, 3));
     Paint(bar, canvas);
-    EXPECT_EQ(300, canvas.Count(CRect(0, 0, 50, 6), kGreen));
+    EXPECT_EQ(300, canvas.Count(CRect(0, 0, 50, 6), kBarGreen));
     EXPECT_EQ(300, canvas.Count(CRect(50, 0, 100, 6), kBackground));
 }
 
@@ -85,8 +85,8 @@ TEST(GradientProgressCtrlTest, ThePercentageIsRoundedAndDrawnInTheTextColour)
     bar.SetPos(105);
     EXPECT_EQ(CString(L"100 %"), bar.GetPercentText());
 
-    bar.SetStartColor(kGreen);
-    bar.SetEndColor(kGreen);
+    bar.SetStartColor(kBarGreen);
+    bar.SetEndColor(kBarGreen);
     bar.SetTextColor(RGB(255, 255, 0));
     PixelCanvas canvas(200, 30, RGB(1, 2, 3));
     Paint(bar, canvas);
@@ -102,14 +102,14 @@ TEST(GradientProgressCtrlTest, OutOfRangeShowsTheButtonFaceAndAnEmptyRangeTheBac
     bar.SetRange(0, 100);
     bar.SetPos(150);
     EXPECT_EQ(CString(), bar.GetPercentText());
-    PixelCanvas outside(100, 20, kGreen);
+    PixelCanvas outside(100, 20, kBarGreen);
     Paint(bar, outside);
     EXPECT_EQ(2000, outside.Count(outside.Rect(), ::GetSysColor(COLOR_BTNFACE)));
 
     bar.SetRange(7, 7);
     bar.SetPos(7);
     EXPECT_EQ(CString(), bar.GetPercentText());
-    PixelCanvas empty(100, 20, kGreen);
+    PixelCanvas empty(100, 20, kBarGreen);
     Paint(bar, empty);
     EXPECT_EQ(2000, empty.Count(empty.Rect(), kBackground));
 }
@@ -120,15 +120,15 @@ TEST(GradientProgressCtrlTest, AVerticalBarGrowsFromTheTopDown)
     ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), L"host", WS_POPUP, 0, 0, 50, 120, nullptr, nullptr));
     CGradientProgressCtrl bar;
     ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | PBS_VERTICAL, CRect(0, 0, 10, 100), &host, 12));
-    bar.SetStartColor(kGreen);
-    bar.SetEndColor(kGreen);
+    bar.SetStartColor(kBarGreen);
+    bar.SetEndColor(kBarGreen);
     bar.SetBkColor(kBackground);
     bar.SetRange(0, 100);
     EXPECT_EQ(0, bar.SetPos(30));
     EXPECT_EQ(30, bar.SendMessage(PBM_GETPOS)); // the standard control keeps its copy
     PixelCanvas canvas(10, 100, RGB(1, 2, 3));
     Paint(bar, canvas);
-    EXPECT_EQ(300, canvas.Count(CRect(0, 0, 10, 30), kGreen));
+    EXPECT_EQ(300, canvas.Count(CRect(0, 0, 10, 30), kBarGreen));
     EXPECT_EQ(700, canvas.Count(CRect(0, 30, 10, 100), kBackground));
     host.DestroyWindow();
 }

@@ -14,13 +14,13 @@ using ctltest::PixelCanvas;
 
 namespace
 {
-const COLORREF kRed = RGB(255, 0, 0);
+const COLORREF kEngineRed = RGB(255, 0, 0);
 const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kGreen = RGB(0, 160, 0);
+const COLORREF kEngineGreen = RGB(0, 160, 0);
 const COLORREF kYellow = RGB(255, 255, 0);
-const COLORREF kBlue = RGB(0, 0, 255);
+const COLORREF kEngineBlue = RGB(0, 0, 255);
 
-COLORREF Grey(int value)
+COLORREF GreyLevel(int value)
 {
     return RGB(value, value, value);
 }
@@ -29,9 +29,9 @@ COLORREF Grey(int value)
 void Prepare(CProgress& progress, DWORD style, int pos)
 {
     progress.ModifyBarStyle(0xFFFFFFFF, style);
-    progress.SetColors(2, kRed, kRed);
+    progress.SetColors(2, kEngineRed, kEngineRed);
     progress.SetBkColor(kWhite);
-    progress.SetTextColor(kYellow, kBlue);
+    progress.SetTextColor(kYellow, kEngineBlue);
     progress.SetRange(0, 100);
     progress.SetPos(pos);
 }
@@ -133,7 +133,7 @@ TEST(ProgressEngineTest, AnEmptyRangeDrawsTheBackgroundAloneAndKeepsTheAnimation
     progress.SetRange(30, 30);
     progress.AdvanceAnimation(2);
     EXPECT_EQ(7, progress.GetAnimationOffset());
-    PixelCanvas canvas(100, 20, kGreen);
+    PixelCanvas canvas(100, 20, kEngineGreen);
     progress.DrawProgress(&canvas.DC(), canvas.Rect());
     EXPECT_EQ(2000, canvas.Count(canvas.Rect(), kWhite));
 }
@@ -155,9 +155,9 @@ TEST(ProgressEngineTest, HalfABarFillsFromTheStartEdgeOfEachDirection)
     {
         CProgress progress;
         Prepare(progress, c.style, 50);
-        PixelCanvas canvas(c.width, c.height, kGreen);
+        PixelCanvas canvas(c.width, c.height, kEngineGreen);
         progress.DrawProgress(&canvas.DC(), canvas.Rect());
-        EXPECT_EQ(500, canvas.Count(c.filled, kRed)) << "style " << c.style;
+        EXPECT_EQ(500, canvas.Count(c.filled, kEngineRed)) << "style " << c.style;
         EXPECT_EQ(500, canvas.Count(canvas.Rect(), kWhite)) << "style " << c.style;
     }
 }
@@ -166,37 +166,37 @@ TEST(ProgressEngineTest, RubberBarSqueezesTheGradientAndTheAnimationRotatesIt)
 {
     CProgress progress;
     progress.ModifyBarStyle(0xFFFFFFFF, 0);
-    progress.SetColors(2, Grey(0), Grey(255));
+    progress.SetColors(2, GreyLevel(0), GreyLevel(255));
     progress.SetRange(0, 100);
     progress.SetPos(50);
-    PixelCanvas plain(100, 4, kGreen);
+    PixelCanvas plain(100, 4, kEngineGreen);
     progress.DrawProgress(&plain.DC(), plain.Rect());
-    EXPECT_EQ(Grey(124), plain.At(49, 1)); // the whole gradient spans the bar
+    EXPECT_EQ(GreyLevel(124), plain.At(49, 1)); // the whole gradient spans the bar
 
     progress.ModifyBarStyle(0, PBSX_RUBBER_BAR);
-    PixelCanvas rubber(100, 4, kGreen);
+    PixelCanvas rubber(100, 4, kEngineGreen);
     progress.DrawProgress(&rubber.DC(), rubber.Rect());
-    EXPECT_EQ(Grey(249), rubber.At(49, 1)); // the whole gradient within the filled half
+    EXPECT_EQ(GreyLevel(249), rubber.At(49, 1)); // the whole gradient within the filled half
 
     progress.ModifyBarStyle(PBSX_RUBBER_BAR, 0);
     progress.SetPos(100);
     progress.AdvanceAnimation(25);
-    PixelCanvas rotated(100, 4, kGreen);
+    PixelCanvas rotated(100, 4, kEngineGreen);
     progress.DrawProgress(&rotated.DC(), rotated.Rect());
-    EXPECT_EQ(Grey(0), rotated.At(25, 1));
-    EXPECT_EQ(Grey(252), rotated.At(24, 1));
+    EXPECT_EQ(GreyLevel(0), rotated.At(25, 1));
+    EXPECT_EQ(GreyLevel(252), rotated.At(24, 1));
 }
 
 TEST(ProgressEngineTest, TextTakesTheBarsColourOverTheBarAndTheOtherBeyondIt)
 {
     CProgress progress;
     Prepare(progress, PBSX_SHOW_PERCENT | PBSX_TEXT_CENTER, 50);
-    PixelCanvas canvas(200, 30, kGreen);
+    PixelCanvas canvas(200, 30, kEngineGreen);
     progress.DrawProgress(&canvas.DC(), canvas.Rect());
     const CRect left(0, 0, 100, 30), right(100, 0, 200, 30);
     EXPECT_GT(canvas.Count(left, kYellow), 0);
-    EXPECT_EQ(0, canvas.Count(left, kBlue));
-    EXPECT_GT(canvas.Count(right, kBlue), 0);
+    EXPECT_EQ(0, canvas.Count(left, kEngineBlue));
+    EXPECT_GT(canvas.Count(right, kEngineBlue), 0);
     EXPECT_EQ(0, canvas.Count(right, kYellow));
 }
 
@@ -204,15 +204,15 @@ TEST(ProgressEngineTest, TiedTextShowsOnlyOnceTheBarIsLongEnoughForIt)
 {
     CProgress progress;
     Prepare(progress, PBSX_SHOW_PERCENT | PBSX_TIED_TEXT | PBSX_TEXT_CENTER, 2);
-    PixelCanvas shortBar(200, 30, kGreen);
+    PixelCanvas shortBar(200, 30, kEngineGreen);
     progress.DrawProgress(&shortBar.DC(), shortBar.Rect());
-    EXPECT_EQ(6000, shortBar.Count(shortBar.Rect(), kRed) + shortBar.Count(shortBar.Rect(), kWhite));
+    EXPECT_EQ(6000, shortBar.Count(shortBar.Rect(), kEngineRed) + shortBar.Count(shortBar.Rect(), kWhite));
 
     progress.SetPos(80);
-    PixelCanvas longBar(200, 30, kGreen);
+    PixelCanvas longBar(200, 30, kEngineGreen);
     progress.DrawProgress(&longBar.DC(), longBar.Rect());
     EXPECT_GT(longBar.Count(CRect(0, 0, 160, 30), kYellow), 0);
-    EXPECT_EQ(0, longBar.Count(longBar.Rect(), kBlue));
+    EXPECT_EQ(0, longBar.Count(longBar.Rect(), kEngineBlue));
     EXPECT_EQ(0, longBar.Count(CRect(160, 0, 200, 30), kYellow));
 }
 
@@ -221,17 +221,17 @@ TEST(ProgressEngineTest, NoBackgroundKeepsThePictureAndOutOfRangeDrawsTheBackgro
     CProgress transparent;
     Prepare(transparent, 0, 50);
     transparent.SetBkColor(CLR_NONE);
-    PixelCanvas canvas(100, 10, kGreen);
+    PixelCanvas canvas(100, 10, kEngineGreen);
     transparent.DrawProgress(&canvas.DC(), canvas.Rect());
-    EXPECT_EQ(500, canvas.Count(CRect(0, 0, 50, 10), kRed));
-    EXPECT_EQ(500, canvas.Count(CRect(50, 0, 100, 10), kGreen));
+    EXPECT_EQ(500, canvas.Count(CRect(0, 0, 50, 10), kEngineRed));
+    EXPECT_EQ(500, canvas.Count(CRect(50, 0, 100, 10), kEngineGreen));
 
     StubbornProgress outside;
     Prepare(outside, PBSX_SHOW_PERCENT | PBSX_TEXT_CENTER, 50);
     outside.refuse = true;
     outside.SetRange(60, 100);
     ASSERT_EQ(50, outside.GetPos());
-    PixelCanvas background(100, 20, kGreen);
+    PixelCanvas background(100, 20, kEngineGreen);
     outside.DrawProgress(&background.DC(), background.Rect());
     EXPECT_EQ(2000, background.Count(background.Rect(), kWhite));
 }

@@ -31,7 +31,7 @@ public:
     }
 };
 
-CRect WindowRect(HWND window)
+CRect ScreenRectOf(HWND window)
 {
     CRect rect;
     ::GetWindowRect(window, &rect);
@@ -275,7 +275,7 @@ TEST(TreeSheetResizable, TheLayoutFollowsTheSheet)
     HWND frame = sheet.GetPageFrame()->GetFrameWindow()->m_hWnd;
     HWND tabs = reinterpret_cast<HWND>(sheet.SendMessage(PSM_GETTABCONTROL));
     HWND page = sheet.GetCurrentPageHwnd();
-    const CRect start = WindowRect(sheet.m_hWnd);
+    const CRect start = ScreenRectOf(sheet.m_hWnd);
     const CRect treeStart = RectInParent(tree);
     const CRect frameStart = RectInParent(frame);
     const CRect pageStart = RectInParent(page);

@@ -31,8 +31,8 @@ bool SetTimes(LPCWSTR path, const FILETIME& accessed, const FILETIME& written)
     return file && ::SetFileTime(file.Get(), nullptr, &accessed, &written);
 }
 
-const LCID kGerman = MAKELCID(MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), SORT_DEFAULT);
-const LCID kFrench = MAKELCID(MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), SORT_DEFAULT);
+const LCID kGermanLcid = MAKELCID(MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), SORT_DEFAULT);
+const LCID kFrenchLcid = MAKELCID(MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), SORT_DEFAULT);
 const LCID kRussian = MAKELCID(MAKELANGID(LANG_RUSSIAN, SUBLANG_RUSSIAN_RUSSIA), SORT_DEFAULT);
 }
 
@@ -116,9 +116,9 @@ TEST(TimeCodes, ExpandsCodesInTheUserLocale)
 TEST(TimeCodes, CapitalisesNamesOfOtherLocales)
 {
     const CTime monday(2024, 5, 6, 13, 5, 9);
-    EXPECT_STREQ(L"Montag, 06.05.2024", FormatTimeCodes(monday, L"%A, %d.%m.%Y", kGerman));
-    EXPECT_STREQ(L"Lundi", FormatTimeCodes(monday, L"%A", kFrench));
-    EXPECT_STREQ(L"Mai", FormatTimeCodes(monday, L"%B", kFrench));
+    EXPECT_STREQ(L"Montag, 06.05.2024", FormatTimeCodes(monday, L"%A, %d.%m.%Y", kGermanLcid));
+    EXPECT_STREQ(L"Lundi", FormatTimeCodes(monday, L"%A", kFrenchLcid));
+    EXPECT_STREQ(L"Mai", FormatTimeCodes(monday, L"%B", kFrenchLcid));
     // Cyrillic: the same letter in upper case, not another character.
     EXPECT_STREQ(L"\u041F\u043E\u043D\u0435\u0434\u0435\u043B\u044C\u043D\u0438\u043A",
                  FormatTimeCodes(monday, L"%A", kRussian));

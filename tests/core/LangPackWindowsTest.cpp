@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "LocTestSupport.h"
 #include "core/LangManager.h"
 #include "SettingsTestIds.h"
 
@@ -6,6 +7,7 @@
 
 #include <memory>
 
+using loctest::TextOf;
 using qvtest::ScratchDir;
 
 namespace
@@ -25,13 +27,6 @@ struct MenuCloser
     void operator()(HMENU menu) const { ::DestroyMenu(menu); }
 };
 using CMenuOwner = std::unique_ptr<std::remove_pointer<HMENU>::type, MenuCloser>;
-
-CString TextOf(HWND hwnd)
-{
-    wchar_t text[256] = {};
-    ::GetWindowTextW(hwnd, text, _countof(text));
-    return CString(text);
-}
 
 CString ItemsOf(HWND box, bool combo)
 {

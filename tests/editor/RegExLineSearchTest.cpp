@@ -80,13 +80,13 @@ std::wstring RandomLine(std::mt19937& random)
     return line;
 }
 
-POINT RandomPosition(std::mt19937& random, const CCrystalTextBuffer& buffer)
+POINT RandomLinePosition(std::mt19937& random, const CCrystalTextBuffer& buffer)
 {
     const int line = std::uniform_int_distribution<int>(0, buffer.GetLineCount() - 1)(random);
     return POINT{std::uniform_int_distribution<int>(0, buffer.GetLineLength(line))(random), line};
 }
 
-bool Before(POINT a, POINT b)
+bool LineBefore(POINT a, POINT b)
 {
     return a.y < b.y || (a.y == b.y && a.x < b.x);
 }
@@ -175,9 +175,9 @@ TEST(RegExLineSearch, LineByLineFindsWhatTheWholeTextGives)
             for (int search = 0; search < 3; ++search)
             {
                 const DWORD flags = flagChoices[std::uniform_int_distribution<int>(0, 5)(random)];
-                POINT start = RandomPosition(random, buffer);
-                POINT end = RandomPosition(random, buffer);
-                if (Before(end, start))
+                POINT start = RandomLinePosition(random, buffer);
+                POINT end = RandomLinePosition(random, buffer);
+                if (LineBefore(end, start))
                     std::swap(start, end);
                 if (search == 0)
                     start = POINT{0, 0};
@@ -223,7 +223,7 @@ TEST(RegExLineSearch, FindAllWalksTheLinesAsFindNextDoes)
         for (const wchar_t* pattern : kPatterns)
             for (DWORD flags : {DWORD(SearchRegExp), DWORD(SearchRegExp | SearchWholeWord), DWORD(SearchMatchCase)})
             {
-                const POINT start = RandomPosition(random, buffer);
+                const POINT start = RandomLinePosition(random, buffer);
                 std::vector<std::pair<POINT, POINT>> walked;
                 const int count = buffer.FindAllText(pattern, start, textEnd, flags, [&](POINT b, POINT e) {
                     walked.emplace_back(b, e);
@@ -231,11 +231,11 @@ TEST(RegExLineSearch, FindAllWalksTheLinesAsFindNextDoes)
                 });
                 std::vector<std::pair<POINT, POINT>> called;
                 POINT from = start, begin{}, stop{};
-                while (Before(from, textEnd) &&
+                while (LineBefore(from, textEnd) &&
                        buffer.FindText(pattern, from, POINT{0, 0}, textEnd, flags, FALSE, &begin, &stop))
                 {
                     called.emplace_back(begin, stop);
-                    if (!Before(from, stop))
+                    if (!LineBefore(from, stop))
                         break;
                     from = stop;
                 }

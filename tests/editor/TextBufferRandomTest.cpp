@@ -42,13 +42,13 @@ std::wstring AsStored(const std::wstring& inserted)
     return stored;
 }
 
-const wchar_t kAlphabet[] = L"abcXYZ \t\r\n\r\n\x00E9\x4E2D";
+const wchar_t kRandomAlphabet[] = L"abcXYZ \t\r\n\r\n\x00E9\x4E2D";
 
 // Mostly a few characters; now and then a block of hundreds of lines, so that the line
 // storage splits and joins its blocks.
 std::wstring RandomText(std::mt19937& random)
 {
-    std::uniform_int_distribution<int> pick(0, static_cast<int>(wcslen(kAlphabet)) - 1);
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(wcslen(kRandomAlphabet)) - 1);
     std::wstring text;
     if (std::uniform_int_distribution<int>(0, 99)(random) == 0)
     {
@@ -58,11 +58,11 @@ std::wstring RandomText(std::mt19937& random)
         return text;
     }
     for (int i = std::uniform_int_distribution<int>(0, 6)(random); i > 0; --i)
-        text += kAlphabet[pick(random)];
+        text += kRandomAlphabet[pick(random)];
     return text;
 }
 
-POINT RandomPosition(std::mt19937& random, const CCrystalTextBuffer& buffer)
+POINT RandomBufferPosition(std::mt19937& random, const CCrystalTextBuffer& buffer)
 {
     const int line = std::uniform_int_distribution<int>(0, buffer.GetLineCount() - 1)(random);
     const int x = std::uniform_int_distribution<int>(0, buffer.GetLineLength(line))(random);
@@ -103,7 +103,7 @@ void EditRandomly(CCrystalTextBuffer& buffer, Reference& reference, std::mt19937
         const bool insert = buffer.GetLineCount() < 3 || std::uniform_int_distribution<int>(0, 99)(random) < 55;
         if (insert)
         {
-            const POINT at = RandomPosition(random, buffer);
+            const POINT at = RandomBufferPosition(random, buffer);
             const std::wstring text = RandomText(random);
             int endLine = 0, endChar = 0;
             ASSERT_TRUE(buffer.InsertText(nullptr, at.y, at.x, text.c_str(), endLine, endChar, EditActionTyping));
@@ -114,7 +114,7 @@ void EditRandomly(CCrystalTextBuffer& buffer, Reference& reference, std::mt19937
         }
         else
         {
-            const POINT a = RandomPosition(random, buffer);
+            const POINT a = RandomBufferPosition(random, buffer);
             const POINT b = RandomRangeEnd(random, buffer, a);
             ASSERT_TRUE(buffer.DeleteText(nullptr, a.y, a.x, b.y, b.x, EditActionDelete));
             const size_t from = reference.Offset(a);

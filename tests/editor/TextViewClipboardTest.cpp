@@ -28,7 +28,7 @@ std::string ClipboardAnsi()
     return text;
 }
 
-CString ClipboardText()
+CString ClipboardUnicodeText()
 {
     CString text;
     if (!AfxGetClipboardText(text))
@@ -57,13 +57,13 @@ TEST_F(TextViewTest, CopyPutsTheSelectionAndLeavesTheClipboardAloneWithoutOne)
     EXPECT_FALSE(Update(ID_EDIT_COPY_APPEND).m_bEnabled);
     Command(ID_EDIT_COPY);
     Command(ID_EDIT_COPY_APPEND);
-    EXPECT_EQ(CString(L"kept"), ClipboardText());
+    EXPECT_EQ(CString(L"kept"), ClipboardUnicodeText());
 
     Select(CPoint(4, 0), CPoint(2, 1));
     EXPECT_TRUE(Update(ID_EDIT_COPY).m_bEnabled);
     EXPECT_TRUE(Update(ID_EDIT_COPY_APPEND).m_bEnabled);
     Command(ID_EDIT_COPY);
-    EXPECT_EQ(CString(L"def\r\ngh"), ClipboardText());
+    EXPECT_EQ(CString(L"def\r\ngh"), ClipboardUnicodeText());
     EXPECT_EQ("def\r\ngh", ClipboardAnsi());
     EXPECT_TRUE(view->IsClipboardFormatAvailable());
 }
@@ -74,7 +74,7 @@ TEST_F(TextViewTest, CopyAppendJoinsTheClipboardsTextAndTheSelection)
     Select(CPoint(4, 0), CPoint(7, 0));
     ASSERT_TRUE(AfxSetClipboardText(nullptr, L"abc"));
     Command(ID_EDIT_COPY_APPEND);
-    EXPECT_EQ(CString(L"abcdef"), ClipboardText());
+    EXPECT_EQ(CString(L"abcdef"), ClipboardUnicodeText());
 
     PutNonText();
     EXPECT_FALSE(view->IsClipboardFormatAvailable());
@@ -82,7 +82,7 @@ TEST_F(TextViewTest, CopyAppendJoinsTheClipboardsTextAndTheSelection)
     EXPECT_FALSE(view->ReadClipboardText(read));
     EXPECT_TRUE(read.IsEmpty());
     Command(ID_EDIT_COPY_APPEND);
-    EXPECT_EQ(CString(L"def"), ClipboardText());
+    EXPECT_EQ(CString(L"def"), ClipboardUnicodeText());
 }
 
 TEST_F(TextViewTest, AColumnBlockCopiesAsPiecesAndAppendsAsRunningText)
@@ -91,11 +91,11 @@ TEST_F(TextViewTest, AColumnBlockCopiesAsPiecesAndAppendsAsRunningText)
     view->SetColumnMode(TRUE);
     Select(CPoint(1, 0), CPoint(3, 2));
     Command(ID_EDIT_COPY);
-    EXPECT_EQ(CString(L"bc\r\nhi\r\nno"), ClipboardText());
+    EXPECT_EQ(CString(L"bc\r\nhi\r\nno"), ClipboardUnicodeText());
 
     ASSERT_TRUE(AfxSetClipboardText(nullptr, L">"));
     Command(ID_EDIT_COPY_APPEND);
-    EXPECT_EQ(CString(L">bcdef\r\nghijkl\r\nmno"), ClipboardText());
+    EXPECT_EQ(CString(L">bcdef\r\nghijkl\r\nmno"), ClipboardUnicodeText());
 }
 
 TEST_F(TextViewTest, CharactersOutsideTheAnsiCodePageBecomeQuestionMarks)
@@ -105,7 +105,7 @@ TEST_F(TextViewTest, CharactersOutsideTheAnsiCodePageBecomeQuestionMarks)
     Select(CPoint(0, 0), CPoint(5, 0));
     Command(ID_EDIT_COPY);
     EXPECT_EQ("a?b?c", ClipboardAnsi());
-    EXPECT_EQ(CString(L"a\x4E2D" L"b\x0100" L"c"), ClipboardText());
+    EXPECT_EQ(CString(L"a\x4E2D" L"b\x0100" L"c"), ClipboardUnicodeText());
 
     CString read;
     EXPECT_TRUE(view->ReadClipboardText(read));

@@ -21,7 +21,7 @@ using painttest::PaintView;
 
 namespace
 {
-constexpr COLORREF kBoxOutline = 0xA4755D;
+constexpr COLORREF kPaintBoxOutline = 0xA4755D;
 
 bool IsDark(COLORREF c)
 {
@@ -70,7 +70,7 @@ TEST_F(PaintTest, BookmarkedLineIsYellowWithoutTheMarkerAreaAndASymbolWithIt)
     Paint();
     EXPECT_EQ(view->m_colors[STextColors::Background], Pixel(client.right - 1, y));
     EXPECT_EQ(view->m_colors[STextColors::Background], CellBackground(0, 1));
-    EXPECT_EQ(kBoxOutline, Pixel(3, RowY(1) + 2)) << "the bookmark box";
+    EXPECT_EQ(kPaintBoxOutline, Pixel(3, RowY(1) + 2)) << "the bookmark box";
     EXPECT_EQ(view->m_colors[STextColors::MarginBackground], Pixel(3, RowY(0) + 2));
 }
 
@@ -79,7 +79,7 @@ TEST_F(PaintTest, NumberedBookmarksShowTheirBoxes)
     ShowPaint({L"a", L"b", L"c"});
     buffer.ChangeLineFlags(2, LineFlagNumberedBookmark(3), TRUE);
     Paint();
-    EXPECT_EQ(kBoxOutline, Pixel(3, RowY(2) + 2));
+    EXPECT_EQ(kPaintBoxOutline, Pixel(3, RowY(2) + 2));
     EXPECT_EQ(view->m_colors[STextColors::MarginBackground], Pixel(3, RowY(1) + 2));
 }
 

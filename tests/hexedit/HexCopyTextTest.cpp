@@ -1,4 +1,5 @@
 // The special copies' texts and the Go To Offset dialog's numbers, as pure functions.
+#include "HexTestSupport.h"
 #include "hexedit/GoToPos.h"
 #include "hexedit/HexCopyText.h"
 
@@ -6,13 +7,7 @@
 
 #include <string>
 
-namespace
-{
-const BYTE* Bytes(const std::string& s)
-{
-    return reinterpret_cast<const BYTE*>(s.data());
-}
-}
+using hextest::Bytes;
 
 TEST(HexCopyTextTest, ValuesAndSourceArrays)
 {

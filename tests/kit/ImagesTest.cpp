@@ -15,7 +15,7 @@
 namespace
 {
 // The colour an icon leaves at a point when drawn on white.
-COLORREF PixelOf(HICON hIcon, int size, int x, int y)
+COLORREF ImagePixelOf(HICON hIcon, int size, int x, int y)
 {
     HDC screen = ::GetDC(nullptr);
     HDC dc = ::CreateCompatibleDC(screen);
@@ -57,10 +57,10 @@ TEST(ImageManagerTest, IconsComeFromToolbarResourcesBitmapsAndIconCopies)
     HICON save = images.GetIcon(ID_FILE_SAVE, 16);
     ASSERT_NE(nullptr, save);
     EXPECT_EQ(16, IconWidth(save));
-    EXPECT_EQ(RGB(255, 255, 255), PixelOf(save, 16, 0, 0)); // the magenta corner is transparent
-    COLORREF blue = PixelOf(save, 16, 2, 8);
+    EXPECT_EQ(RGB(255, 255, 255), ImagePixelOf(save, 16, 0, 0)); // the magenta corner is transparent
+    COLORREF blue = ImagePixelOf(save, 16, 2, 8);
     EXPECT_GT(GetBValue(blue), GetRValue(blue) + 60);
-    COLORREF gray = PixelOf(images.GetDisabledIcon(ID_FILE_SAVE, 16), 16, 2, 8);
+    COLORREF gray = ImagePixelOf(images.GetDisabledIcon(ID_FILE_SAVE, 16), 16, 2, 8);
     EXPECT_EQ(GetRValue(gray), GetGValue(gray));
     EXPECT_EQ(GetGValue(gray), GetBValue(gray));
     EXPECT_EQ(32, IconWidth(images.GetIcon(ID_FILE_SAVE, 32)));
@@ -70,7 +70,7 @@ TEST(ImageManagerTest, IconsComeFromToolbarResourcesBitmapsAndIconCopies)
     ASSERT_TRUE(images.SetIcons(IDR_KITSHELL_EXTRAS, ids, 2));
     EXPECT_TRUE(images.HasIcon(40002));
     EXPECT_FALSE(images.HasIcon(0));
-    COLORREF green = PixelOf(images.GetIcon(40002, 16), 16, 7, 7); // the second picture, a green ball
+    COLORREF green = ImagePixelOf(images.GetIcon(40002, 16), 16, 7, 7); // the second picture, a green ball
     EXPECT_GT(GetGValue(green), GetRValue(green) + 40);
 
     // A copy of an icon: the caller's may go.
@@ -79,7 +79,7 @@ TEST(ImageManagerTest, IconsComeFromToolbarResourcesBitmapsAndIconCopies)
     ::DestroyIcon(own);
     HICON copy = images.GetIcon(40003, 16);
     ASSERT_NE(nullptr, copy);
-    EXPECT_EQ(PixelOf(images.GetIcon(ID_KS_CUT, 16), 16, 4, 12), PixelOf(copy, 16, 4, 12));
+    EXPECT_EQ(ImagePixelOf(images.GetIcon(ID_KS_CUT, 16), 16, 4, 12), ImagePixelOf(copy, 16, 4, 12));
 }
 
 TEST(ImageManagerTest, ToolbarResourcesAreReadWithTheirIds)

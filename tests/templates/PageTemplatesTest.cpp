@@ -12,7 +12,7 @@ using namespace tpltest;
 
 namespace
 {
-std::string FileText(const char* name)
+std::string PageFileText(const char* name)
 {
     return Bom(std::string("\r\n<INFO>\r\nName=") + name +
                "\r\nFileTypes=*.x\r\n</INFO>\r\n\r\n<TEMPLATE>\r\nName=t\r\n\r\nbody\r\n</TEMPLATE>\r\n");
@@ -25,10 +25,10 @@ protected:
     {
         ::CreateDirectoryW(dir / L"templates", nullptr);
         ::CreateDirectoryW(dir / L"other", nullptr);
-        WriteFile(dir / L"templates\\a.qvm", FileText("A"));
-        WriteFile(dir / L"other\\c.qvm", FileText("C"));
-        WriteFile(dir / L"other\\d.qvm", FileText("D"));
-        WriteFile(dir / L"other\\blank.qvm", FileText(""));
+        WriteFile(dir / L"templates\\a.qvm", PageFileText("A"));
+        WriteFile(dir / L"other\\c.qvm", PageFileText("C"));
+        WriteFile(dir / L"other\\d.qvm", PageFileText("D"));
+        WriteFile(dir / L"other\\blank.qvm", PageFileText(""));
         ListTemplateFiles(app, {dir / L"other\\c.qvm"});
     }
     ~PageTemplatesTest() override
@@ -152,7 +152,7 @@ TEST_F(PageTemplatesTest, PropertiesEditTheFirstSelectedFileFromDisk)
         return TRUE;
     };
     // Changed on disk since the page loaded: the dialog shows what is there now.
-    WriteFile(c, FileText("C2"));
+    WriteFile(c, PageFileText("C2"));
     Select({1, 0});
     Click(1185);
     EXPECT_EQ((std::vector<CString>{dir / L"templates\\a.qvm=A"}), edited);

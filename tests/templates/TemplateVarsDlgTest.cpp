@@ -14,7 +14,7 @@ using namespace tpltest;
 
 namespace
 {
-const wchar_t kCaption[] = L"Code Template Variables";
+const wchar_t kVarsCaption[] = L"Code Template Variables";
 // The expansion that the dialog timers belong to; a timer of an earlier one does nothing.
 int g_run = 0;
 
@@ -40,7 +40,7 @@ protected:
         After(30, [this, act, run, tries] {
             if (run != g_run)
                 return;
-            HWND dialog = FindDialog(kCaption);
+            HWND dialog = FindDialog(kVarsCaption);
             if (!dialog)
             {
                 if (tries > 0)
