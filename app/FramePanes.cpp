@@ -36,6 +36,12 @@ const CRect kLeftPane(0, 0, 240, 120);
 const CRect kLeftFindPane(0, 0, 240, 190);
 const CRect kBottomPane(0, 0, 230, 150);
 const int kBottomPaneFirstMinimum = 270;
+// The panes in the order ArrangeForFirstUse makes them.
+const UINT kFirstArrangementOrder[] = {
+    ID_PANE_FILE_BROWSER,   ID_PANE_FAVORITES,      ID_PANE_RECENT_FILES, ID_PANE_FTP_BROWSER, ID_PANE_PROJECTS,
+    ID_PANE_FIND,           ID_PANE_FIND_IN_FILES,  ID_PANE_ASCII_TABLE,  ID_PANE_CLIPBOARDS,  ID_PANE_CODE_TEMPLATES,
+    ID_PANE_FIND_RESULTS_1, ID_PANE_FIND_RESULTS_2, ID_PANE_OUTPUT_1,     ID_PANE_OUTPUT_2,    ID_PANE_CONSOLE_1,
+    ID_PANE_CONSOLE_2};
 }
 
 CFramePanes::~CFramePanes()
@@ -172,6 +178,21 @@ void CFramePanes::CreateDockingPanes()
     if (CProjectView::HasProjectsToReopen())
         MakePaneWindow(ID_PANE_PROJECTS);
 
+    // The manager knows every pane before a saved layout makes them, in the order the first
+    // arrangement makes them.
+    CXTPDockingPaneManager& panes = m_frame.GetPaneManager();
+    for (UINT nID : kFirstArrangementOrder)
+        panes.AddKnownPaneId(static_cast<int>(nID));
+
+    // The panes' pictures, also for the View commands.
+    const std::vector<UINT>& order = DockingPanePictureOrder();
+    std::vector<int> ids(order.begin(), order.end());
+    panes.SetIcons(IDB_DOCKING_PANES, ids.data(), static_cast<int>(ids.size()), RGB(255, 0, 255));
+    XTPImageManager()->SetIcons(IDB_DOCKING_PANES, order.data(), static_cast<int>(order.size()));
+}
+
+void CFramePanes::ArrangeForFirstUse()
+{
     CXTPDockingPaneManager& panes = m_frame.GetPaneManager();
     auto create = [&](UINT nID, const CRect& rc, XTPDockingPaneDirection side) {
         return panes.CreatePane(nID, rc, side);
@@ -217,12 +238,6 @@ void CFramePanes::CreateDockingPanes()
         panes.AttachPane(create(nID, kBottomPane, xtpPaneDockBottom), results);
     collapse(results);
     results->GetParentContainer()->SetFirstLengthFromFrame(kBottomPaneFirstMinimum);
-
-    // The panes' pictures, also for the View commands.
-    const std::vector<UINT>& order = DockingPanePictureOrder();
-    std::vector<int> ids(order.begin(), order.end());
-    panes.SetIcons(IDB_DOCKING_PANES, ids.data(), static_cast<int>(ids.size()), RGB(255, 0, 255));
-    XTPImageManager()->SetIcons(IDB_DOCKING_PANES, order.data(), static_cast<int>(order.size()));
 }
 
 void CFramePanes::EndFirstArrangement()

@@ -37,8 +37,11 @@ public:
     explicit CFramePanes(CMainFrame& frame) : m_frame(frame), m_consoleHost(frame) {}
     ~CFramePanes();
 
-    // The pane windows made with the frame, then the sixteen panes in their groups.
+    // The pane windows made with the frame, the sixteen panes made known to the manager and
+    // their pictures; the panes themselves come from a saved layout or ArrangeForFirstUse.
     void CreateDockingPanes();
+    // The sixteen panes in their four groups, as the program first shows them.
+    void ArrangeForFirstUse();
     // While the first arrangement is built (the panes made in their groups, then the saved
     // layout applied) no pane is given its window; when it is done, the panes that show get
     // theirs. A pane the saved layout puts behind another (the File Browser behind the

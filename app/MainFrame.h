@@ -122,8 +122,8 @@ public:
     // --- bars and layout (MainFrameCreate.cpp, MainFrameLayout.cpp)
     // The toolbar made from a toolbar resource (136 is the Search bar), or nullptr.
     CXTPToolBar* GetToolBarOfResource(UINT nIDResource) const;
-    // Applies the saved command-bar options and state, the always-on-top state and whether
-    // the status bar shows. Also after an import of settings.
+    // Applies the saved command-bar options and state, the docking layout, the always-on-top
+    // state and whether the status bar shows. Also after an import of settings.
     void LoadLayout();
     // Docks the bar in its neighbour's row, right of the neighbour.
     void DockRightOf(CXTPToolBar* pBar, CXTPToolBar* pNeighbour);
@@ -345,6 +345,12 @@ private:
     BOOL CreateCommandBars();
     BOOL CreateBars();
     void ApplyThemes();
+    // The parts of LoadLayout (MainFrameLayout.cpp): the command bars' saved options and
+    // state; the saved docking layout (FALSE when there is none that fits the panes, which
+    // then stay as they are); always on top, the status bar and the frame's layout.
+    void LoadBarLayout();
+    BOOL ApplySavedDockingLayout();
+    void LoadWindowLayout();
     // Places the frame topmost or not, as m_nAlwaysOnTop says (neither moved nor sized).
     void ApplyAlwaysOnTop();
     // Operations of other panes that the close stops first: an FTP operation (given up at

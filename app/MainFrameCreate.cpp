@@ -79,7 +79,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     m_panes.BeginFirstArrangement();
     m_panes.CreateDockingPanes();
     g_bAutoDetectUTF8 = ReadSetting(AppSettings::AutoDetectUTF8);
-    LoadLayout();
+    LoadBarLayout();
+    // The panes are made once: by the saved layout, or where they first go without one.
+    if (!ApplySavedDockingLayout())
+        m_panes.ArrangeForFirstUse();
+    LoadWindowLayout();
     m_panes.EndFirstArrangement();
     MarkStartup(StartupStage::Panes);
     m_timers.Start();

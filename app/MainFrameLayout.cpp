@@ -24,26 +24,42 @@ const wchar_t kDockingLayoutSection[] = L"NormalLayout";
 
 void CMainFrame::LoadLayout()
 {
-    if (CXTPCommandBars* bars = GetCommandBars())
+    LoadBarLayout();
+    ApplySavedDockingLayout();
+    LoadWindowLayout();
+}
+
+void CMainFrame::LoadBarLayout()
+{
+    CXTPCommandBars* bars = GetCommandBars();
+    if (!bars)
+        return;
+    // The templates bar hidden only for want of templates is stored as shown.
+    if (g_bTemplatesBarAutoHidden)
     {
-        // The templates bar hidden only for want of templates is stored as shown.
-        if (g_bTemplatesBarAutoHidden)
-        {
-            g_bTemplatesBarAutoHidden = FALSE;
-            if (CXTPToolBar* templatesBar = bars->GetToolBar(IDS_BAR_CODE_TEMPLATES))
-                bars->ShowCommandBar(templatesBar, TRUE);
-        }
-        CString optionsSection;
-        optionsSection.Format(L"%s-Options", kCommandBarsProfile);
-        // Options or a state that cannot be read leave the bars as they are.
-        bars->LoadOptions(optionsSection);
-        bars->LoadBarState(kCommandBarsProfile, TRUE);
+        g_bTemplatesBarAutoHidden = FALSE;
+        if (CXTPToolBar* templatesBar = bars->GetToolBar(IDS_BAR_CODE_TEMPLATES))
+            bars->ShowCommandBar(templatesBar, TRUE);
     }
+    CString optionsSection;
+    optionsSection.Format(L"%s-Options", kCommandBarsProfile);
+    // Options or a state that cannot be read leave the bars as they are.
+    bars->LoadOptions(optionsSection);
+    bars->LoadBarState(kCommandBarsProfile, TRUE);
+}
+
+BOOL CMainFrame::ApplySavedDockingLayout()
+{
     // A layout that does not fit the panes is not applied: they stay where they are made.
     CXTPDockingPaneLayout layout(&m_paneManager);
-    if (layout.Load(kDockingLayoutSection) && m_paneManager.SetLayout(&layout))
-        m_panes.DropUnattachedPaneFrames();
+    if (!layout.Load(kDockingLayoutSection) || !m_paneManager.SetLayout(&layout))
+        return FALSE;
+    m_panes.DropUnattachedPaneFrames();
+    return TRUE;
+}
 
+void CMainFrame::LoadWindowLayout()
+{
     CQuilvernApp* app = GetQuilvernApp();
     CRegKeyEx key;
     if (app && key.Open(HKEY_CURRENT_USER, app->m_strSettingsKey, CRegKeyEx::kReadWrite) == ERROR_SUCCESS)

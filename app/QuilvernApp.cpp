@@ -183,6 +183,8 @@ BOOL CQuilvernApp::InitInstance()
 
     CWinApp::InitInstance();
     m_bOleInitialized = AfxOleInit();
+    // Nothing can be dropped before the first paint: the windows are handed to OLE after it.
+    COleDropTarget::DeferRegistrations();
     EnableShellOpen();
     InstallCrashReporter();
     AddCrashReportRegistryKey(HKEY_CURRENT_USER, m_strSettingsKey, L"settings.reg", CrashReportExclusions());
@@ -241,8 +243,11 @@ BOOL CQuilvernApp::InitInstance()
 BOOL CQuilvernApp::OnIdle(LONG lCount)
 {
     // The loop is idle only when no window of this thread is left to paint.
-    if (m_bStartupDone && lCount == 0)
+    if (m_bStartupDone && lCount == 0 && !IsStartupMarked(StartupStage::Painted))
+    {
         MarkStartup(StartupStage::Painted);
+        COleDropTarget::RegisterDeferred();
+    }
     return CCrashRptApp::OnIdle(lCount);
 }
 

@@ -10,7 +10,6 @@
 IMPLEMENT_DYNAMIC(CStatusBarEx, CXTPStatusBar)
 
 BEGIN_MESSAGE_MAP(CStatusBarEx, CXTPStatusBar)
-    ON_WM_CREATE()
     ON_WM_SIZE()
 END_MESSAGE_MAP()
 
@@ -41,16 +40,6 @@ CStatusBarEx::~CStatusBarEx()
         m_toolTip.DestroyWindow();
 }
 
-int CStatusBarEx::OnCreate(LPCREATESTRUCT lpcs)
-{
-    if (CXTPStatusBar::OnCreate(lpcs) == -1)
-        return -1;
-    // The tips are optional: a bar without them still shows its panes.
-    if (m_toolTip.Create(this, TTS_ALWAYSTIP))
-        m_toolTip.Activate(TRUE);
-    return 0;
-}
-
 void CStatusBarEx::LocalizeKeyPanes()
 {
     for (int i = kFirstKeyPane; i <= kLastKeyPane && i < GetCount(); ++i)
@@ -59,23 +48,25 @@ void CStatusBarEx::LocalizeKeyPanes()
 
 void CStatusBarEx::SetPaneTip(int nIndex, UINT nIDText)
 {
-    if (!m_hWnd || nIndex < 0)
+    if (!m_hWnd || nIndex < 0 || nIndex >= GetCount())
         return;
-    RECT rect{};
-    if (!SendMessage(SB_GETRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&rect)) ||
-        nIndex >= GetCount())
-        return;
-    if (!m_toolTip.m_hWnd)
-        return;
+    m_tips.erase(nIndex);
+    if (nIDText != 0)
+        m_tips[nIndex] = nIDText;
+    if (m_toolTip.m_hWnd)
+        PlaceTip(nIndex);
+}
+
+void CStatusBarEx::PlaceTip(int nIndex)
+{
     const UINT_PTR tool = static_cast<UINT_PTR>(nIndex) + 1;
     TTTOOLINFOW info{};
     if (m_toolTip.GetToolInfo(info, this, tool))
         m_toolTip.DelTool(this, tool);
-    m_tips.erase(nIndex);
-    if (nIDText == 0)
-        return;
-    if (m_toolTip.AddTool(this, nIDText, &rect, tool))
-        m_tips[nIndex] = nIDText;
+    const auto tip = m_tips.find(nIndex);
+    RECT rect{};
+    if (tip != m_tips.end() && SendMessage(SB_GETRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&rect)))
+        m_toolTip.AddTool(this, tip->second, &rect, tool);
 }
 
 UINT CStatusBarEx::GetPaneTip(int nIndex) const
@@ -88,13 +79,27 @@ void CStatusBarEx::OnSize(UINT nType, int cx, int cy)
 {
     CXTPStatusBar::OnSize(nType, cx, cy);
     // The panes moved: every tip follows its pane.
-    const std::map<int, UINT> tips = m_tips;
-    for (const auto& tip : tips)
-        SetPaneTip(tip.first, tip.second);
+    if (m_toolTip.m_hWnd)
+        for (const auto& tip : m_tips)
+            PlaceTip(tip.first);
+}
+
+CLocToolTipCtrl& CStatusBarEx::GetToolTip()
+{
+    // The tips are optional: a bar without them still shows its panes.
+    if (!m_toolTip.m_hWnd && m_hWnd && m_toolTip.Create(this, TTS_ALWAYSTIP))
+    {
+        m_toolTip.Activate(TRUE);
+        for (const auto& tip : m_tips)
+            PlaceTip(tip.first);
+    }
+    return m_toolTip;
 }
 
 BOOL CStatusBarEx::PreTranslateMessage(MSG* pMsg)
 {
+    if (pMsg->message == WM_MOUSEMOVE && pMsg->hwnd == m_hWnd)
+        GetToolTip();
     if (m_toolTip.m_hWnd)
         m_toolTip.RelayEvent(pMsg);
     return CXTPStatusBar::PreTranslateMessage(pMsg);

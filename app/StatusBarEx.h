@@ -3,7 +3,8 @@
 // and elapsed-time panes; the child frames set and clear those of the encoding and line-end
 // panes as documents are activated. Each tip is a tool of the bar's localised tooltip whose
 // tool id is the pane index + 1, over the pane's rectangle, moved along when the bar is
-// resized. The views' update handlers fill the panes at idle time.
+// resized; the tooltip is made when the mouse first comes over the bar (nothing at start-up
+// needs it). The views' update handlers fill the panes at idle time.
 // Owned by the main frame (a member); user-interface thread only. Nothing here throws.
 #pragma once
 
@@ -33,15 +34,18 @@ public:
     // Re-texts panes 4 to 7 (OVR, CAP, NUM, SCRL) from the current language.
     void LocalizeKeyPanes();
 
-    CLocToolTipCtrl& GetToolTip() { return m_toolTip; }
+    // The bar's tooltip, made with its tools on first use.
+    CLocToolTipCtrl& GetToolTip();
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
-    int OnCreate(LPCREATESTRUCT lpcs) override;
     void OnSize(UINT nType, int cx, int cy) override;
 
 private:
+    // The pane's tool of the tooltip made again over the pane's rectangle (none without a tip).
+    void PlaceTip(int nIndex);
+
     CLocToolTipCtrl m_toolTip;
     std::map<int, UINT> m_tips; // pane index -> string id
 };

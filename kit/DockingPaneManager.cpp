@@ -286,6 +286,12 @@ BOOL CXTPDockingPaneManager::IsKnownPaneId(int nID) const
     return std::find(m_knownIds.begin(), m_knownIds.end(), nID) != m_knownIds.end();
 }
 
+void CXTPDockingPaneManager::AddKnownPaneId(int nID)
+{
+    if (!IsKnownPaneId(nID))
+        m_knownIds.push_back(nID);
+}
+
 CXTPDockingPaneTabbedContainer* CXTPDockingPaneManager::GetSlidOutGroup() const
 {
     for (CXTPDockingPaneTabbedContainer* group : GetGroups())
@@ -311,8 +317,7 @@ CXTPDockingPane* CXTPDockingPaneManager::CreatePane(UINT nID, CRect rc, XTPDocki
         return nullptr;
     m_panes.push_back(std::make_unique<CXTPDockingPane>(this, static_cast<int>(nID)));
     CXTPDockingPane* pane = m_panes.back().get();
-    if (!IsKnownPaneId(pane->GetID()))
-        m_knownIds.push_back(pane->GetID());
+    AddKnownPaneId(pane->GetID());
     MovePaneToGroup(pane, group);
     rc.NormalizeRect();
     group->m_nLength = std::max(IsHorizSide(direction) ? rc.Width() : rc.Height(), 20);

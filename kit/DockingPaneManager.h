@@ -111,8 +111,10 @@ public:
     void GetLayout(CXTPDockingPaneLayout* pLayout) const;
     // FALSE when the layout does not fit this manager (it is then not applied).
     BOOL SetLayout(const CXTPDockingPaneLayout* pLayout);
-    // The ids any layout of this manager may name: every pane ever made.
+    // The ids any layout of this manager may name: every pane ever made, and those made
+    // known before any pane, so that a saved layout can make the panes in the first place.
     BOOL IsKnownPaneId(int nID) const;
+    void AddKnownPaneId(int nID);
 
     // Lays the frame out now (or once, soon, with bDelay).
     void RecalcFrameLayout(BOOL bDelay = FALSE);

@@ -94,7 +94,7 @@ void CXTPDockingPaneManager::RepositionFrame(CRect& rcClient)
         CXTPDockingPaneAutoHidePanel* panel = m_panels[side].get();
         if (!panel || !panel->m_hWnd)
             continue;
-        panel->Refresh();
+        panel->Refresh(CXTPDockingPaneAutoHidePanel::RefreshRepaint::kOnlyIfMoved);
         const int thickness = std::min(panel->GetThickness(), std::max(0, std::min(rc.Width(), rc.Height()) / 3));
         if (thickness <= 0)
         {

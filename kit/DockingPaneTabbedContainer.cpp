@@ -318,7 +318,9 @@ void CXTPDockingPaneTabbedContainer::OnPanesChanged()
         return;
     UpdatePaneWindows();
     UpdateToolTips();
-    Invalidate(TRUE);
+    // A hidden group (collapsed, not slid out) is painted whole when it shows.
+    if (IsWindowVisible())
+        Invalidate(TRUE);
     if (m_pMiniWnd)
         m_pMiniWnd->UpdateTitle();
     if (CXTPDockingPaneAutoHidePanel* panel = m_pManager->GetAutoHidePanel(m_side))

@@ -64,10 +64,11 @@ int CXTPDockingPaneAutoHidePanel::GetThickness() const
     return scaler.Scale(16, FALSE) + scaler.Scale(10, FALSE);
 }
 
-void CXTPDockingPaneAutoHidePanel::Refresh()
+void CXTPDockingPaneAutoHidePanel::Refresh(RefreshRepaint repaint)
 {
     if (!m_hWnd)
         return;
+    const std::vector<Tab> before = std::move(m_tabs);
     m_tabs.clear();
     CDpiScaler scaler(m_hWnd);
     const int thickness = scaler.Scale(16, FALSE) + scaler.Scale(10, FALSE);
@@ -98,7 +99,11 @@ void CXTPDockingPaneAutoHidePanel::Refresh()
         if (any)
             pos += scaler.Scale(10, FALSE);
     }
-    Invalidate(TRUE);
+    const auto sameTab = [](const Tab& a, const Tab& b) { return a.pPane == b.pPane && a.rc == b.rc; };
+    // A hidden panel (also before the frame first shows) is painted whole when it shows.
+    if (IsWindowVisible() && (repaint == RefreshRepaint::kAlways ||
+                              !std::equal(before.begin(), before.end(), m_tabs.begin(), m_tabs.end(), sameTab)))
+        Invalidate(TRUE);
 }
 
 CRect CXTPDockingPaneAutoHidePanel::GetTabRect(const CXTPDockingPane* pPane) const

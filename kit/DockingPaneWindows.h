@@ -36,8 +36,14 @@ public:
     BOOL IsHorizontal() const { return m_side == xtpPaneDockTop || m_side == xtpPaneDockBottom; }
     // The room the panel takes at its edge (0 when it has no tab).
     int GetThickness() const;
-    // Lays its tabs out again (the panes changed) and repaints.
-    void Refresh();
+    // Lays its tabs out again (the panes changed) and repaints. With kOnlyIfMoved it repaints
+    // only when a tab came, went or moved: the frame's layout asks on every pass.
+    enum class RefreshRepaint
+    {
+        kAlways,
+        kOnlyIfMoved
+    };
+    void Refresh(RefreshRepaint repaint = RefreshRepaint::kAlways);
     // The tab of a pane (client coordinates), empty when the panel has none for it.
     CRect GetTabRect(const CXTPDockingPane* pPane) const;
     CXTPDockingPane* HitTest(CPoint point) const;

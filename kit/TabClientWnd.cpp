@@ -107,14 +107,17 @@ void CXTPTabClientWnd::EnableToolTips(BOOL bEnable)
         m_tipItems.clear();
         return;
     }
-    if (!m_toolTip && m_hWnd)
-    {
-        m_toolTip.Reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                          WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                                          CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, nullptr, nullptr));
-        if (m_toolTip)
-            ::SendMessageW(m_toolTip.Get(), TTM_SETMAXTIPWIDTH, 0, 600);
-    }
+    // The tooltip window waits for the mouse (CreateToolTip).
+    UpdateToolTips();
+}
+
+void CXTPTabClientWnd::CreateToolTip()
+{
+    m_toolTip.Reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr,
+                                      nullptr, nullptr));
+    if (m_toolTip)
+        ::SendMessageW(m_toolTip.Get(), TTM_SETMAXTIPWIDTH, 0, 600);
     UpdateToolTips();
 }
 
@@ -739,6 +742,8 @@ void CXTPTabClientWnd::OnDragEnd(CPoint point, BOOL bCancel)
 
 LRESULT CXTPTabClientWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (m_bToolTips && !m_toolTip && message == WM_MOUSEMOVE)
+        CreateToolTip();
     if (m_toolTip && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
     {
         MSG msg{m_hWnd, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {}};

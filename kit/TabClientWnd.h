@@ -200,6 +200,8 @@ private:
     void LayoutStrip(Group& group, CDC* pDC);
     void PlaceChildren();
     void UpdateToolTips();
+    // The tabs' tooltip window, made when the mouse first moves over the tabs.
+    void CreateToolTip();
     HWND GetActiveChild() const;
     void ActivateChild(HWND hChild);
     BOOL CanRunGroupCommand(UINT nID, HWND hChild) const;

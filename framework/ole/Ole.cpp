@@ -7,12 +7,17 @@
 #include <shlobj.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
 thread_local bool t_oleStarted = false;
+// The drop targets readied while registrations are deferred, in the order they came.
+bool g_deferDropTargets = false;
+std::vector<COleDropTarget*> g_deferredDropTargets;
 
 HGLOBAL CopyGlobal(HGLOBAL source)
 {
@@ -484,7 +489,9 @@ BOOL COleDropTarget::Register(CWnd* pWnd)
     target->owner = this;
     target->hWnd = pWnd->m_hWnd;
     // Drops are locked to the window's lifetime by RegisterDragDrop's own reference.
-    if (FAILED(::RegisterDragDrop(pWnd->m_hWnd, target.Get())))
+    if (g_deferDropTargets)
+        g_deferredDropTargets.push_back(this);
+    else if (FAILED(::RegisterDragDrop(pWnd->m_hWnd, target.Get())))
     {
         target->owner = nullptr;
         return FALSE;
@@ -498,11 +505,35 @@ void COleDropTarget::Revoke()
 {
     if (!m_target)
         return;
+    const auto deferred = std::find(g_deferredDropTargets.begin(), g_deferredDropTargets.end(), this);
+    const bool registered = deferred == g_deferredDropTargets.end();
+    if (!registered)
+        g_deferredDropTargets.erase(deferred);
     m_target->owner = nullptr;
-    if (::IsWindow(m_hWnd))
+    if (registered && ::IsWindow(m_hWnd))
         ::RevokeDragDrop(m_hWnd);
     m_target.Reset();
     m_hWnd = nullptr;
+}
+
+void COleDropTarget::DeferRegistrations()
+{
+    g_deferDropTargets = true;
+}
+
+void COleDropTarget::RegisterDeferred()
+{
+    g_deferDropTargets = false;
+    std::vector<COleDropTarget*> pending;
+    pending.swap(g_deferredDropTargets);
+    for (COleDropTarget* target : pending)
+    {
+        if (::IsWindow(target->m_hWnd) && SUCCEEDED(::RegisterDragDrop(target->m_hWnd, target->m_target.Get())))
+            continue;
+        target->m_target->owner = nullptr;
+        target->m_target.Reset();
+        target->m_hWnd = nullptr;
+    }
 }
 
 IDropTarget* COleDropTarget::GetDropTarget() const

@@ -96,6 +96,12 @@ public:
     void Revoke();
     // The COM side of the target (no reference added); nullptr before Register.
     IDropTarget* GetDropTarget() const;
+    // Start-up builds its windows before anything can be dropped on them: between these two
+    // calls Register readies the target and answers TRUE, and the windows are handed to OLE
+    // by RegisterDeferred (the first one costs OLE's own set-up). A window whose handing-over
+    // fails takes no drops, as when Register fails. User-interface thread only.
+    static void DeferRegistrations();
+    static void RegisterDeferred();
 
     // point is in the window's client coordinates.
     virtual DROPEFFECT OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);

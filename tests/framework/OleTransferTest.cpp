@@ -143,6 +143,42 @@ TEST_F(DropTest, RevokedTargetAnswersNothing)
 
 namespace
 {
+// Whether OLE holds a drop target for the window: a second registration is refused then.
+bool HasOleDropTarget(HWND hWnd, IDropTarget* spare)
+{
+    const HRESULT result = ::RegisterDragDrop(hWnd, spare);
+    if (SUCCEEDED(result))
+        ::RevokeDragDrop(hWnd);
+    return result == DRAGDROP_E_ALREADYREGISTERED;
+}
+}
+
+TEST_F(DropTest, DeferredRegistrationsReachOleTogetherExceptThoseRevokedMeanwhile)
+{
+    IDropTarget* spare = target.GetDropTarget();
+    spare->AddRef();
+    target.Revoke();
+    COleDropTarget kept, revoked;
+    COleDropTarget::DeferRegistrations();
+    ASSERT_TRUE(kept.Register(view));
+    ASSERT_TRUE(revoked.Register(frame));
+    EXPECT_NE(nullptr, kept.GetDropTarget());
+    EXPECT_FALSE(HasOleDropTarget(view->m_hWnd, spare));
+    revoked.Revoke();
+
+    COleDropTarget::RegisterDeferred();
+    EXPECT_TRUE(HasOleDropTarget(view->m_hWnd, spare));
+    EXPECT_FALSE(HasOleDropTarget(frame->m_hWnd, spare));
+    kept.Revoke();
+    EXPECT_FALSE(HasOleDropTarget(view->m_hWnd, spare));
+    // Later registrations go to OLE at once.
+    ASSERT_TRUE(target.Register(view));
+    EXPECT_TRUE(HasOleDropTarget(view->m_hWnd, spare));
+    spare->Release();
+}
+
+namespace
+{
 // A target whose scroll hook answers what the test asks and counts what reaches it.
 class ScrollingDropTarget : public COleDropTarget
 {
