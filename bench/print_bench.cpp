@@ -4,8 +4,10 @@
 // 1,000,000 lines. The peer is enscript making PostScript of the same text, when installed.
 // "print_bench printer" prints 6,000 lines (about 100 pages) on the default printer into a
 // PostScript file and times it beside enscript and ps2pdf making PostScript and PDF of the
-// same text; it also gives the PostScript's size per page of both. Run it where a printer
-// is set up: tests/app/print-rig.sh BUILD_DIR print_bench.exe printer.
+// same text, its lines coloured in runs as a C++ view colours them; it also gives the
+// PostScript's size per page of both ("print_bench printer colours": with line numbers,
+// colours and syntax styles). Run it where a printer is set up:
+// tests/app/print-rig.sh BUILD_DIR print_bench.exe printer.
 // A hexadecimal view of a 1 GB binary file: the page count before its print dialog and its
 // first and last page drawn (no peer: no other tool prints these rows).
 #include "BenchFigures.h"
@@ -22,6 +24,7 @@
 #include <winspool.h>
 
 #include <cstdio>
+#include <cwctype>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -72,13 +75,51 @@ public:
     LineParseState ColourLine(LineParseState state, int line, SColourRun* runs, int* count) override
     {
         *count = 0;
-        if (m_colour && !m_lines[line].empty())
+        if (m_tokens)
+            *count = ColourTokens(m_lines[line], runs);
+        else if (m_colour && !m_lines[line].empty())
         {
             runs[0] = {0, TextColourKeyword1};
             runs[1] = {3, TextColourNormal};
             *count = 2;
         }
         return state;
+    }
+    // Runs as a C++ view colours a line: keywords, numbers, a comment to the end of the line
+    // and the text between them, one run each.
+    static int ColourTokens(const std::wstring& text, SColourRun* runs)
+    {
+        static const wchar_t* const kKeywords[] = {L"for", L"if", L"const", L"size_t"};
+        int count = 0;
+        auto add = [&](int start, int colour) {
+            if (count == 0 || runs[count - 1].m_nColour != colour)
+                runs[count++] = {start, colour};
+        };
+        const int length = static_cast<int>(text.size());
+        for (int i = 0; i < length;)
+        {
+            if (text.compare(static_cast<size_t>(i), 2, L"//") == 0)
+            {
+                add(i, TextColourComment);
+                break;
+            }
+            int end = i;
+            while (end < length && (iswalnum(text[end]) || text[end] == L'_'))
+                ++end;
+            if (end == i)
+            {
+                add(i, TextColourNormal);
+                ++i;
+                continue;
+            }
+            const std::wstring word = text.substr(static_cast<size_t>(i), static_cast<size_t>(end - i));
+            bool keyword = false;
+            for (const wchar_t* k : kKeywords)
+                keyword = keyword || word == k;
+            add(i, keyword ? TextColourKeyword1 : iswdigit(word[0]) ? TextColourNumber : TextColourNormal);
+            i = end;
+        }
+        return count;
     }
     COLORREF GetColourOfIndex(int index) override { return index == TextColourKeyword1 ? RGB(0, 0, 255) : 0; }
     BOOL IsBoldColour(int) override { return FALSE; }
@@ -90,6 +131,7 @@ public:
 
     std::vector<std::wstring> m_lines;
     bool m_colour = false;
+    bool m_tokens = false;
 };
 
 class BenchEngine : public CCrystalPageInfo
@@ -276,7 +318,7 @@ long long FileBytes(const std::wstring& path)
     return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-int PrinterFigures()
+int PrinterFigures(DWORD options)
 {
     wchar_t printer[512];
     DWORD size = 512;
@@ -308,9 +350,11 @@ int PrinterFigures()
             theirPages += line.rfind("%%Page:", 0) == 0;
     }
 
+    // The printer's driver writes over an existing file without shortening it.
+    ::DeleteFileW(ours.c_str());
     BenchEngine engine;
-    engine.m_settings.Options = PrintSystemTime;
-    engine.Use(text);
+    engine.m_settings.Options = PrintSystemTime | options;
+    engine.Use(text).m_tokens = true;
     UINT pages = 0;
     const double seconds = bench::TimeOnce([&] {
         HDC dc = ::CreateDCW(L"WINSPOOL", printer, nullptr, nullptr);
@@ -351,7 +395,9 @@ int PrinterFigures()
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::string(argv[1]) == "printer")
-        return PrinterFigures();
+        return PrinterFigures(argc > 2 && std::string(argv[2]) == "colours"
+                                  ? PrintLineNumbers | PrintColours | PrintSyntaxStyles
+                                  : 0);
 
     const std::vector<std::wstring> text = CppLines(60000);
     const double peer = Enscript(text);

@@ -8,18 +8,23 @@
 // time fresh memory of the lines' size takes to obtain (the part of the load no decoding
 // speed changes); the same load with every file read on one thread; then the document's road:
 // the load in pieces, its first piece and then the rest read at once as a search or an edit
-// reads it; and a 10 MB file loaded in one to four parts. With the argument "open" only the
-// UTF-8 headline runs.
+// reads it; and a 10 MB file loaded in one to four parts. The same headline for a real source
+// text of 100 MB (the system's headers and sources, as UTF-8 without byte-order mark and with
+// LF line ends), and the check that a save of it as loaded gives back its bytes in every
+// encoding and line end. With the argument "open" only the two headlines run; with "check"
+// only the check.
 #include "bench/BenchApp.h"
 #include "bench/BenchFigures.h"
 #include "bench/BenchUnixTools.h"
 #include "core/TextFile.h"
 #include "editor/buffer/CrystalTextBuffer.h"
 #include "editor/buffer/ParallelLoad.h"
+#include "framework/base/Handle.h"
 #include "framework/base/File.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -293,6 +298,158 @@ void OpenIntoBuffer(const CString& input, const char* name)
     bench::PrintBeside((std::string(name) + "_open_in_pieces_then_rest").c_str(), "iconv", pieces, 1.5);
 }
 
+// A real source text: C and C++ headers of the system and Pascal and CMake sources, whole
+// files in a fixed shuffled order (so that languages, indents and line lengths mix) until
+// about bytes, as UTF-8 lines each ended by LF. Files that are not valid UTF-8 or hold
+// characters beyond U+FFFF (which this program writes back as two three-byte sequences) are
+// left out, and every line end becomes LF, so that a save can give back the file's bytes.
+// Empty when the files cannot be found (not under Wine).
+std::string RealSourceText(const CString& folder, size_t bytes)
+{
+    const std::wstring list = std::wstring(folder.GetString()) + L"\\sources.txt";
+    const std::string unixList = UnixPath(list);
+    if (unixList.empty() ||
+        RunTimedUnixCommand("find /usr/include /usr/share/fpcsrc /usr/share/cmake-3.25 -type f \\( -name '*.h' -o "
+                            "-name '*.hpp' -o -name '*.pp' -o -name '*.pas' -o -name '*.inc' -o -name '*.cmake' \\) "
+                            "2>/dev/null | LC_ALL=C sort > '" + unixList + "'",
+                            list + L".ms") < 0)
+        return std::string();
+    std::vector<std::string> paths;
+    {
+        std::string names;
+        CFile file(list.c_str(), CFile::modeRead);
+        names.resize(static_cast<size_t>(file.GetLength()));
+        if (!names.empty())
+            file.Read(&names[0], static_cast<UINT>(names.size()));
+        for (size_t at = 0, end; (end = names.find('\n', at)) != std::string::npos; at = end + 1)
+            paths.push_back(names.substr(at, end - at));
+    }
+    ::DeleteFileW(list.c_str());
+    Lcg random;
+    for (size_t i = paths.size(); i > 1; --i)
+        std::swap(paths[i - 1], paths[random.Next(static_cast<unsigned>(i))]);
+    std::string text, content;
+    for (size_t i = 0; i < paths.size() && text.size() < bytes; ++i)
+    {
+        std::wstring windowsPath = L"Z:";
+        for (char c : paths[i])
+            windowsPath += c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c));
+        CFileHandle handle(::CreateFileW(windowsPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                         nullptr));
+        LARGE_INTEGER size{};
+        if (!handle || !::GetFileSizeEx(handle.Get(), &size) || size.QuadPart <= 0 || size.QuadPart > (64 << 20))
+            continue;
+        content.resize(static_cast<size_t>(size.QuadPart));
+        DWORD read = 0;
+        if (!::ReadFile(handle.Get(), &content[0], static_cast<DWORD>(content.size()), &read, nullptr) ||
+            read != content.size())
+            continue;
+        const BYTE* data = reinterpret_cast<const BYTE*>(content.data());
+        const bool ascii = std::all_of(data, data + read, [](BYTE b) { return b < 0x80; });
+        if (!ascii && (!CTextFileRead::PassesUtf8Check(data, read) ||
+                       std::any_of(data, data + read, [](BYTE b) { return b >= 0xF0; })))
+            continue;
+        for (size_t at = 0; at < content.size(); ++at)
+        {
+            const char c = content[at];
+            if (c == '\r')
+            {
+                if (at + 1 < content.size() && content[at + 1] == '\n')
+                    ++at;
+                text += '\n';
+            }
+            else
+                text += c;
+        }
+        if (!text.empty() && text.back() != '\n')
+            text += '\n';
+    }
+    return text;
+}
+
+// Writes the text (UTF-8 lines ended by LF) in the encoding with the line end, with the
+// encoding's byte-order mark; returns the file's size.
+ULONGLONG WriteRealText(const CString& path, const std::string& text, TextEncoding encoding, LineEndMode lineEnd)
+{
+    CFile file(path, CFile::modeCreate | CFile::modeWrite);
+    const std::wstring end = lineEnd == LineEndCrLf ? L"\r\n" : lineEnd == LineEndCr ? L"\r" : L"\n";
+    std::string piece = MarkOf(encoding), bytes;
+    std::wstring wide, lines;
+    for (size_t at = 0; at < text.size();)
+    {
+        size_t next = text.find('\n', std::min(text.size() - 1, at + (1u << 20)));
+        next = next == std::string::npos ? text.size() : next + 1;
+        AnsiToWide(text.data() + at, next - at, wide, CP_UTF8);
+        lines.clear();
+        for (wchar_t c : wide)
+            if (c == L'\n')
+                lines += end;
+            else
+                lines += c;
+        if (encoding == TextEncodingUtf16Le || encoding == TextEncodingUtf16Be)
+        {
+            bytes.assign(reinterpret_cast<const char*>(lines.data()), lines.size() * sizeof(wchar_t));
+            if (encoding == TextEncodingUtf16Be)
+                for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+                    std::swap(bytes[i], bytes[i + 1]);
+        }
+        else
+            WideToAnsi(lines.data(), lines.size(), bytes, encoding == TextEncodingAnsi ? CP_ACP : CP_UTF8);
+        piece += bytes;
+        file.Write(piece.data(), static_cast<UINT>(piece.size()));
+        piece.clear();
+        at = next;
+    }
+    return file.GetLength();
+}
+
+// The real source text opened into a text buffer beside iconv, as a source file is usually
+// stored (UTF-8 without byte-order mark, LF line ends).
+void OpenRealSourceFile(const CString& folder, const std::string& text)
+{
+    const CString input = folder + L"\\real_source.h";
+    printf("real_source_file_size: %.1f MB\n", static_cast<double>(WriteRealText(input, text, TextEncodingUtf8NoBom,
+                                                                                   LineEndLf)) / MB);
+    OpenIntoBuffer(input, "real_source");
+    ::DeleteFileW(input);
+}
+
+// The check that loading changes nothing: the real source text in every encoding and line
+// end, loaded into a buffer and saved again, gives the file's bytes.
+void RoundTripRealSource(const CString& folder, const std::string& text)
+{
+    const struct
+    {
+        TextEncoding encoding;
+        const char* name;
+    } encodings[] = {{TextEncodingAnsi, "ansi"},
+                     {TextEncodingUtf16Le, "utf16le"},
+                     {TextEncodingUtf16Be, "utf16be"},
+                     {TextEncodingUtf8, "utf8"},
+                     {TextEncodingUtf8NoBom, "utf8_no_bom"}};
+    const struct
+    {
+        LineEndMode mode;
+        const char* name;
+    } lineEnds[] = {{LineEndCrLf, "crlf"}, {LineEndLf, "lf"}, {LineEndCr, "cr"}};
+    const CString input = folder + L"\\real_source.txt", output = folder + L"\\real_source_saved.txt";
+    for (const auto& encoding : encodings)
+        for (const auto& lineEnd : lineEnds)
+        {
+            WriteRealText(input, text, encoding.encoding, lineEnd.mode);
+            bool same = false;
+            {
+                CCrystalTextBuffer buffer;
+                same = buffer.LoadFromFile(input, FALSE) && buffer.FinishLoading() &&
+                       buffer.SaveToFile(output, SaveFlags::Quiet) && SameBytes(input, output);
+            }
+            printf("real_source_%s_%s_saved_identical: %d flag\n", encoding.name, lineEnd.name, same ? 1 : 0);
+            fflush(stdout);
+            ::DeleteFileW(input);
+            ::DeleteFileW(output);
+        }
+}
+
 // A file of the size a comparison window's side often has, loaded whole in one to four parts
 // (runs alternating between the part counts): what each part costs beyond its share.
 void OpenSmallerFileBySlices(const CString& folder, const char* name)
@@ -389,6 +546,7 @@ void Run(const CString& folder, TextEncoding encoding, const char* name, bool op
 int main(int argc, char** argv)
 {
     const bool openOnly = argc > 1 && std::strcmp(argv[1], "open") == 0;
+    const bool checkOnly = argc > 1 && std::strcmp(argv[1], "check") == 0;
     CBenchApp app;
     wchar_t temp[MAX_PATH];
     ::GetTempPathW(MAX_PATH, temp);
@@ -397,8 +555,19 @@ int main(int argc, char** argv)
     ::CreateDirectoryW(folder, nullptr);
     try
     {
-        Run(folder, TextEncodingUtf8, "utf8", openOnly);
-        if (!openOnly)
+        if (!checkOnly)
+            Run(folder, TextEncodingUtf8, "utf8", openOnly);
+        const std::string real = RealSourceText(folder, FileBytes);
+        if (real.empty())
+            printf("real_source_open_into_text_buffer: not run\n");
+        else
+        {
+            if (!checkOnly)
+                OpenRealSourceFile(folder, real);
+            if (!openOnly)
+                RoundTripRealSource(folder, real);
+        }
+        if (!openOnly && !checkOnly)
         {
             Run(folder, TextEncodingUtf8NoBom, "utf8_no_bom", false);
             Run(folder, TextEncodingAnsi, "ansi", false);

@@ -252,6 +252,7 @@ void CTextFileRead::Seek(LONGLONG offset, UINT origin)
     m_pendingLow = 0;
     m_bLineOpen = false;
     m_ansiLineOpen = false;
+    m_bNeedsCodePage = false;
     m_nBlockIndex = -1;
     m_nBlockBytes = 0;
     m_bEof = FALSE;
@@ -366,15 +367,22 @@ int CTextFileRead::CopyPlain(wchar_t* out, int room)
     // Sixteen bytes at a time while none needs decoding or ends a line.
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
+    // Sixteen are widened into out even when one of them stops the copy: the room holds them,
+    // and what lies past the units handed out is not the caller's text.
     for (; n + 16 <= limit; n += 16)
     {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + n));
         const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf));
-        if (_mm_movemask_epi8(_mm_or_si128(bytes, ends)) != 0)
-            break;
+        const int stops = _mm_movemask_epi8(_mm_or_si128(bytes, ends));
         const __m128i zero = _mm_setzero_si128();
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), _mm_unpacklo_epi8(bytes, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n + 8), _mm_unpackhi_epi8(bytes, zero));
+        if (stops != 0)
+        {
+            n += __builtin_ctz(static_cast<unsigned>(stops));
+            m_nBlockIndex += n;
+            return n;
+        }
     }
     for (; n < limit; ++n)
     {
@@ -455,7 +463,16 @@ BOOL CTextFileRead::AssembleInto(Unit* out, size_t room, size_t& written, bool& 
             return TRUE;
         }
         if (!ReadUnit(unit))
+        {
+            if (m_bNeedsCodePage)
+            {
+                // The caller converts the line from here on (ReadLineInto).
+                written = static_cast<size_t>(n);
+                complete = false;
+                return TRUE;
+            }
             break;
+        }
         any = true;
         if (unit == '\n')
         {
@@ -468,7 +485,11 @@ BOOL CTextFileRead::AssembleInto(Unit* out, size_t room, size_t& written, bool& 
             ended = TRUE;
             Unit next;
             if (!ReadUnit(next))
+            {
+                // The end of the file, or a byte for the code page that starts the next line.
+                m_bNeedsCodePage = false;
                 NoteLineEnd(LineEndCr);
+            }
             else if (next == '\n')
                 NoteLineEnd(LineEndCrLf);
             else
@@ -492,6 +513,12 @@ template <typename Unit>
 BOOL CTextFileRead::AssembleLine(std::basic_string<Unit>& line)
 {
     line.clear();
+    return AppendRestOfLine(line);
+}
+
+template <typename Unit>
+BOOL CTextFileRead::AppendRestOfLine(std::basic_string<Unit>& line)
+{
     Unit chunk[ChunkSize];
     size_t n = 0;
     bool complete = false;
@@ -510,25 +537,24 @@ BOOL CTextFileRead::ReadLineInto(wchar_t* out, size_t room, size_t& written, boo
 {
     if (m_nEncoding != TextEncodingAnsi)
         return AssembleInto(out, room, written, complete);
-    // A code-page line is converted whole, then handed out as the room allows.
     if (!m_ansiLineOpen)
     {
-        if (!ReadRawLine(m_raw))
-        {
-            written = 0;
-            complete = true;
-            return FALSE;
-        }
-        // A line of ASCII bytes that fits goes to the caller as it is widened.
-        const bool ascii = AsciiPrefix(m_raw) == m_raw.size();
-        if (ascii && m_raw.size() <= room)
-        {
-            std::copy(m_raw.begin(), m_raw.end(), out);
-            written = m_raw.size();
-            complete = true;
-            return TRUE;
-        }
-        WidenRawLine(m_ansiLine, ascii);
+        // ASCII bytes go to the caller as they are widened, until the line ends or a byte
+        // needs the code page.
+        const BOOL read = AssembleInto(out, room, written, complete);
+        if (!m_bNeedsCodePage)
+            return read;
+        // From there the line is converted whole (a character of a double-byte code page
+        // may take two bytes), the ASCII part taken so far with it, then handed out as the
+        // room allows. Whatever an earlier call handed out was ASCII: the conversion starts
+        // on a character's first byte.
+        m_bNeedsCodePage = false;
+        m_raw.resize(written);
+        for (size_t i = 0; i < written; ++i)
+            m_raw[i] = static_cast<char>(out[i]);
+        m_bLineOpen = true;
+        AppendRestOfLine(m_raw);
+        WidenRawLine(m_ansiLine, false);
         m_ansiHandedOut = 0;
     }
     written = std::min(room, m_ansiLine.size() - m_ansiHandedOut);

@@ -102,9 +102,30 @@ private:
     BOOL AssembleInto(Unit* out, size_t room, size_t& written, bool& complete);
     template <typename Unit>
     BOOL AssembleLine(std::basic_string<Unit>& line);
+    // The rest of the line appended to line, in chunks; FALSE when nothing was left.
+    template <typename Unit>
+    BOOL AppendRestOfLine(std::basic_string<Unit>& line);
     int CopyPlain(wchar_t* out, int room);
     int CopyPlain(char* out, int room);
-    bool ReadUnit(wchar_t& unit) { return ReadChar(unit); }
+    // A UTF-16 unit; in a code-page file an ASCII byte, widened (every ANSI code page maps
+    // them alike), while a byte that needs the code page stops the line's assembly (false,
+    // with m_bNeedsCodePage set and the byte left unread).
+    bool ReadUnit(wchar_t& unit)
+    {
+        if (m_nEncoding != TextEncodingAnsi)
+            return ReadChar(unit);
+        BYTE byte;
+        if (!ReadByte(byte))
+            return false;
+        if (byte >= 0x80)
+        {
+            UnreadByte();
+            m_bNeedsCodePage = true;
+            return false;
+        }
+        unit = byte;
+        return true;
+    }
     bool ReadUnit(char& unit)
     {
         BYTE byte;
@@ -114,6 +135,11 @@ private:
     }
     void PushBack(wchar_t unit)
     {
+        if (m_nEncoding == TextEncodingAnsi)
+        {
+            UnreadByte();
+            return;
+        }
         m_bPushedBack = true;
         m_pushedBack = unit;
     }
@@ -137,6 +163,7 @@ private:
     wchar_t m_pushedBack = 0;
     wchar_t m_pendingLow = 0;   // low surrogate of a 4-byte UTF-8 sequence just decoded
     bool m_bLineOpen = false;   // AssembleInto stopped inside a line
+    bool m_bNeedsCodePage = false; // ReadLineInto met a byte of a code-page file above 0x7F
     std::wstring m_ansiLine;    // an ANSI line ReadLineInto hands out in parts
     size_t m_ansiHandedOut = 0;
     bool m_ansiLineOpen = false;

@@ -384,6 +384,9 @@ void CCrystalPageInfo::PrintBody(CDC& dc, const CRect& r, UINT pageNumber)
     CFont* plain = GetPrintFont(dc, false, false);
     if (plain)
         ::SelectObject(dc, plain->m_hObject);
+    // The printed area is white already: an opaque background would have the printer's driver
+    // fill every text's box once more.
+    dc.SetBkMode(TRANSPARENT);
     Measure(dc);
     const int h = m_lineHeight;
     const int cw = m_charWidth;
@@ -479,34 +482,53 @@ void CCrystalPageInfo::DrawLineText(CDC& dc, const CRect& rect, int line, BOOL s
         return styled ? GetPrintFont(dc, m_source->IsBoldColour(index) != FALSE, m_source->IsItalicColour(index) != FALSE)
                       : GetPrintFont(dc, false, false);
     };
-    auto select = [&](CFont* font, COLORREF c) {
-        if (font)
-            ::SelectObject(dc, font->m_hObject);
-        dc.SetTextColor(c);
-    };
+    // Neighbouring runs of one font and one colour are drawn as one text: every call costs
+    // the printer's driver a text command of its own.
     int x = rect.left;
-    if (count == 0)
-    {
-        select(fontOf(TextColourNormal, syntax != FALSE), text);
-        DrawTextRun(dc, rect, x, line, 0, length);
-        return;
-    }
-    const int firstStart = std::clamp(runs[0].m_nStart, 0, length);
-    if (firstStart > 0)
-    {
-        select(fontOf(TextColourNormal, true), text);
-        DrawTextRun(dc, rect, x, line, 0, firstStart);
-    }
-    for (int i = 0; i < count && x < rect.right; ++i)
-    {
-        const int start = std::clamp(runs[i].m_nStart, 0, length);
-        const int stop = i + 1 < count ? std::clamp(runs[i + 1].m_nStart, start, length) : length;
+    CFont* pendingFont = nullptr;
+    COLORREF pendingColour = 0;
+    int pendingStart = 0;
+    int pendingStop = 0;
+    auto flush = [&]() {
+        if (pendingStop <= pendingStart)
+            return;
+        if (pendingFont)
+            ::SelectObject(dc, pendingFont->m_hObject);
+        dc.SetTextColor(pendingColour);
+        DrawTextRun(dc, rect, x, line, pendingStart, pendingStop - pendingStart);
+        pendingStart = pendingStop;
+    };
+    auto add = [&](CFont* font, COLORREF c, int start, int stop) {
         if (stop <= start)
-            continue;
-        const int index = runs[i].m_nColour;
-        select(fontOf(index, syntax != FALSE), colour ? m_source->GetColourOfIndex(index) : text);
-        DrawTextRun(dc, rect, x, line, start, stop - start);
+            return;
+        if (pendingStop > pendingStart && (font != pendingFont || c != pendingColour || start != pendingStop))
+            flush();
+        if (pendingStop <= pendingStart)
+        {
+            pendingFont = font;
+            pendingColour = c;
+            pendingStart = start;
+        }
+        pendingStop = stop;
+        // A run that reaches the right edge is drawn at once: what follows it is not shown.
+        if (m_charWidth > 0 && pendingStop - pendingStart > (rect.right - x) / m_charWidth)
+            flush();
+    };
+    if (count == 0)
+        add(fontOf(TextColourNormal, syntax != FALSE), text, 0, length);
+    else
+    {
+        const int firstStart = std::clamp(runs[0].m_nStart, 0, length);
+        add(fontOf(TextColourNormal, true), text, 0, firstStart);
+        for (int i = 0; i < count && x < rect.right; ++i)
+        {
+            const int start = std::clamp(runs[i].m_nStart, 0, length);
+            const int stop = i + 1 < count ? std::clamp(runs[i + 1].m_nStart, start, length) : length;
+            const int index = runs[i].m_nColour;
+            add(fontOf(index, syntax != FALSE), colour ? m_source->GetColourOfIndex(index) : text, start, stop);
+        }
     }
+    flush();
 }
 
 void CCrystalPageInfo::DrawTextRun(CDC& dc, const CRect& rect, int& x, int line, int start, int count)
@@ -531,10 +553,13 @@ void CCrystalPageInfo::DrawTextRun(CDC& dc, const CRect& rect, int& x, int line,
     CRect clip = rect;
     clip.NormalizeRect();
     clip.left = std::max<LONG>(clip.left, m_visibleLeft);
+    // Only text that passes the row's right edge is clipped: a clip costs the printer's
+    // driver a clipping path of its own for every text.
+    const UINT clipped = x + drawn * m_charWidth > clip.right ? ETO_CLIPPED : 0;
     // Every character at the measured width, where rows and runs expect it, whatever widths
     // the printer's own copy of the font has.
     const std::vector<int> advances(static_cast<size_t>(drawn), m_charWidth);
-    ::ExtTextOutW(dc, x, rect.top, ETO_CLIPPED, &clip, static_cast<LPCWSTR>(text) + skip, static_cast<UINT>(drawn),
+    ::ExtTextOutW(dc, x, rect.top, clipped, &clip, static_cast<LPCWSTR>(text) + skip, static_cast<UINT>(drawn),
                   advances.data());
     x += drawn * m_charWidth;
 }

@@ -137,28 +137,18 @@ void CLineStore::AppendLine(const wchar_t* text, int length, DWORD flags)
 
 BOOL CLineStore::AppendLineFrom(CTextFileRead& file)
 {
-    // Up to kMaxPacked characters go straight into the slab; a longer line, or one that
-    // meets the slab's end, is gathered apart and stored as AppendLine stores it.
+    // Up to kMaxPacked characters go straight into the slab, which always has room for them
+    // (a slab with less left is given up for a new one); a longer line goes on in room of its
+    // own (AppendLongLineFrom).
     size_t room = 0;
-    wchar_t* text = m_pool.PackedRoom(1, room);
+    wchar_t* text = m_pool.PackedRoom(CLineTextPool::kMaxPacked, room);
     size_t length = 0;
     bool complete = false;
     if (!file.ReadLineInto(text, std::min<size_t>(room, CLineTextPool::kMaxPacked + 1), length, complete))
         return FALSE;
     if (!complete)
     {
-        const size_t kPart = 64 * 1024;
-        std::wstring line(text, length);
-        while (!complete)
-        {
-            const size_t have = line.size();
-            if (have > static_cast<size_t>(INT_MAX) - kPart)
-                AfxThrowMemoryException();
-            line.resize(have + kPart);
-            file.ReadLineInto(&line[have], kPart, length, complete);
-            line.resize(have + length);
-        }
-        AppendLine(line.data(), static_cast<int>(line.size()));
+        AppendLongLineFrom(file, text, length);
         return TRUE;
     }
     SLineInfo& info = NewLastLine();
@@ -170,6 +160,59 @@ BOOL CLineStore::AppendLineFrom(CTextFileRead& file)
     m_firstLine.back() = m_count;
     m_totalLength += info.m_nLength;
     return TRUE;
+}
+
+void CLineStore::AppendLongLineFrom(CTextFileRead& file, const wchar_t* start, size_t length)
+{
+    // The rest is decoded straight into a block of the line's own, which doubles as it fills
+    // and is cut to the line's capacity at its end.
+    int capacity = CLineTextPool::CapacityFor(4 * CLineTextPool::kMaxPacked);
+    wchar_t* own = m_pool.Allocate(capacity);
+    size_t have = length;
+    std::memcpy(own, start, have * sizeof(wchar_t));
+    try
+    {
+        for (bool complete = false; !complete;)
+        {
+            if (have == static_cast<size_t>(capacity))
+            {
+                if (capacity > INT_MAX / 2)
+                    AfxThrowMemoryException();
+                const int grown = CLineTextPool::CapacityFor(2 * capacity);
+                own = m_pool.ResizeLong(own, capacity, grown);
+                capacity = grown;
+            }
+            file.ReadLineInto(own + have, static_cast<size_t>(capacity) - have, length, complete);
+            have += length;
+        }
+        if (have <= static_cast<size_t>(CLineTextPool::kMaxPacked))
+        {
+            // It only filled the room exactly: packed like any short line.
+            AppendLine(own, static_cast<int>(have));
+            m_pool.Free(own, capacity);
+            return;
+        }
+        const int needed = CLineTextPool::CapacityFor(static_cast<int>(have));
+        if (needed != capacity)
+        {
+            own = m_pool.ResizeLong(own, capacity, needed);
+            capacity = needed;
+        }
+        SLineInfo& info = NewLastLine();
+        info = SLineInfo();
+        info.m_pcLine = own;
+        info.m_nMax = capacity;
+        info.m_nLength = static_cast<int>(have);
+    }
+    catch (...)
+    {
+        m_pool.Free(own, capacity);
+        throw;
+    }
+    ++m_blocks.back()->count;
+    ++m_count;
+    m_firstLine.back() = m_count;
+    m_totalLength += static_cast<long long>(have);
 }
 
 void CLineStore::AppendStore(CLineStore& other)

@@ -128,6 +128,9 @@ private:
         };
     };
 
+    // Appends the file's line whose first length characters (start, in the packed slab's
+    // room) did not end it, reading the rest into room of the line's own.
+    void AppendLongLineFrom(CTextFileRead& file, const wchar_t* start, size_t length);
     // The record of a new line at the end of the store, in a block with room.
     SLineInfo& NewLastLine();
     // The block holding line, found through the cache or a binary search.

@@ -50,6 +50,24 @@ wchar_t* CLineTextPool::Allocate(int capacity)
     return reinterpret_cast<wchar_t*>(slot);
 }
 
+wchar_t* CLineTextPool::ResizeLong(wchar_t* text, int oldCapacity, int capacity)
+{
+    LargeBlock* block = reinterpret_cast<LargeBlock*>(text) - 1;
+    auto* moved = static_cast<LargeBlock*>(
+        std::realloc(block, sizeof(LargeBlock) + static_cast<size_t>(capacity) * sizeof(wchar_t)));
+    if (!moved)
+        AfxThrowMemoryException();
+    if (moved->prev)
+        moved->prev->next = moved;
+    else
+        m_largeBlocks = moved;
+    if (moved->next)
+        moved->next->prev = moved;
+    m_reservedBytes = m_reservedBytes - static_cast<size_t>(oldCapacity) * sizeof(wchar_t) +
+                      static_cast<size_t>(capacity) * sizeof(wchar_t);
+    return reinterpret_cast<wchar_t*>(moved + 1);
+}
+
 void* CLineTextPool::NewSlabBlock(size_t bytes)
 {
     void* slab = std::malloc(bytes);

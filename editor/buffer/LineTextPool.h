@@ -41,6 +41,10 @@ public:
     // Hands out the first length characters of that room as a packed text, as AllocatePacked
     // would (capacity length; an empty text gets no room). length at most the room's size.
     wchar_t* TakePacked(int length, int& capacity);
+    // Moves a long text's room from Allocate (a capacity above kMaxPacked) to room for
+    // capacity characters (also above kMaxPacked, from CapacityFor), keeping what fits; the
+    // old pointer is invalid afterwards. On failure the old room stays as it was.
+    wchar_t* ResizeLong(wchar_t* text, int oldCapacity, int capacity);
     // Gives back room from Allocate or AllocatePacked with the capacity it gave. A packed slab
     // is freed with the last text it holds (the one being filled is used again from its start).
     void Free(wchar_t* text, int capacity);

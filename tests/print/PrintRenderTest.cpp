@@ -194,6 +194,30 @@ TEST_F(PrintRenderTest, ColoursFollowTheOptionAndTheDevice)
     }
 }
 
+TEST_F(PrintRenderTest, RunsOfOneFontAndColourPrintAsOneText)
+{
+    engine.m_settings.Options &= ~static_cast<DWORD>(PrintSyntaxStyles | PrintColours);
+    const EmfPage page = PrintLines({L"kw rest"}).at(0);
+    EXPECT_NE(nullptr, page.Find(L"kw rest")) << page.Joined();
+}
+
+TEST_F(PrintRenderTest, OnlyARowPassingTheRightEdgeIsClipped)
+{
+    const std::wstring longLine(400, L'w');
+    const EmfPage page = PrintLines({L"short", longLine}).at(0);
+    const EmfText* fits = page.Find(L"short");
+    const EmfText* cut = nullptr;
+    for (const EmfText& t : page.texts)
+        if (t.text.find(L"wwww") == 0)
+            cut = &t;
+    ASSERT_TRUE(fits && cut) << page.Joined();
+    EXPECT_FALSE(fits->clipped);
+    ASSERT_TRUE(cut->clipped);
+    EXPECT_GT(cut->at.x + cut->width, cut->clip.right) << "the last character is cut at the edge";
+    EXPECT_LE(cut->clip.right, 11906 - 567) << "nothing in the right margin";
+    EXPECT_LT(cut->text.size(), longLine.size());
+}
+
 TEST_F(PrintRenderTest, AWrappedLineIsNumberedOnBothItsPages)
 {
     engine.m_settings.Options |= PrintLineNumbers | PrintWrapLines;

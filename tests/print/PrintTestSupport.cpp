@@ -140,6 +140,8 @@ int CALLBACK OnRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARA
         }
         t.colour = state.colour;
         t.font = state.font;
+        t.clipped = (text->emrtext.fOptions & ETO_CLIPPED) != 0;
+        t.clip = RECT{text->emrtext.rcl.left, text->emrtext.rcl.top, text->emrtext.rcl.right, text->emrtext.rcl.bottom};
         if (!t.text.empty())
             state.page.texts.push_back(t);
         break;

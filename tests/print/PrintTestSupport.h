@@ -88,6 +88,8 @@ struct EmfText
     int width = 0; // the sum of the characters' advances
     COLORREF colour = 0;
     LOGFONTW font{};
+    bool clipped = false; // ETO_CLIPPED, to clip
+    RECT clip{};
 };
 
 struct EmfPage
