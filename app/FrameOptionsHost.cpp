@@ -149,21 +149,19 @@ bool CFrameOptionsHost::AcceptsImportedText(const SRegDataText& value)
 
 BOOL CFrameOptionsHost::IsTemplatesBarAutoHidden()
 {
-    return g_bTemplatesBarAutoHidden;
+    CMainFrame* main = MainFrameOf(m_frame);
+    const CXTPToolBarTemplate* bar = CXTPToolBarTemplate::FindIn(main ? main->GetCommandBars() : nullptr);
+    return bar && bar->IsAutoHidden();
 }
 
 void CFrameOptionsHost::ShowTemplatesBar()
 {
     CMainFrame* main = MainFrameOf(m_frame);
     CXTPCommandBars* bars = main ? main->GetCommandBars() : nullptr;
-    for (int i = 0; bars && i < bars->GetCount(); ++i)
+    if (CXTPToolBarTemplate* bar = CXTPToolBarTemplate::FindIn(bars))
     {
-        if (auto* bar = dynamic_cast<CXTPToolBarTemplate*>(bars->GetAt(i)))
-        {
-            g_bTemplatesBarAutoHidden = FALSE;
-            bars->ShowCommandBar(bar, TRUE);
-            return;
-        }
+        bar->SetAutoHidden(FALSE);
+        bars->ShowCommandBar(bar, TRUE);
     }
 }
 

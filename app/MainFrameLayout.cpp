@@ -35,12 +35,8 @@ void CMainFrame::LoadBarLayout()
     if (!bars)
         return;
     // The templates bar hidden only for want of templates is stored as shown.
-    if (g_bTemplatesBarAutoHidden)
-    {
-        g_bTemplatesBarAutoHidden = FALSE;
-        if (CXTPToolBar* templatesBar = bars->GetToolBar(IDS_BAR_CODE_TEMPLATES))
-            bars->ShowCommandBar(templatesBar, TRUE);
-    }
+    if (CXTPToolBarTemplate* templatesBar = CXTPToolBarTemplate::FindIn(bars))
+        templatesBar->ShowIfAutoHidden();
     CString optionsSection;
     optionsSection.Format(L"%s-Options", kCommandBarsProfile);
     // Options or a state that cannot be read leave the bars as they are.
@@ -77,16 +73,11 @@ void CMainFrame::SaveBarLayout()
     if (!bars)
         return;
     // The templates bar hidden only for want of templates is stored as shown.
-    CXTPToolBar* autoHidden = nullptr;
-    if (g_bTemplatesBarAutoHidden)
-    {
-        for (int i = 0; i < bars->GetCount() && !autoHidden; ++i)
-            autoHidden = dynamic_cast<CXTPToolBarTemplate*>(bars->GetAt(i));
-        if (autoHidden && !autoHidden->IsVisible())
-            autoHidden->SetVisible(TRUE);
-        else
-            autoHidden = nullptr;
-    }
+    CXTPToolBarTemplate* autoHidden = CXTPToolBarTemplate::FindIn(bars);
+    if (autoHidden && autoHidden->IsAutoHidden() && !autoHidden->IsVisible())
+        autoHidden->SetVisible(TRUE);
+    else
+        autoHidden = nullptr;
     CString optionsSection;
     optionsSection.Format(L"%s-Options", kCommandBarsProfile);
     bars->SaveOptions(optionsSection);

@@ -19,7 +19,6 @@ IMPLEMENT_DYNCREATE(CXTPControlPopupTemplate, CXTPControlTreePanePopup)
 IMPLEMENT_DYNCREATE(CXTPToolBarTemplate, CXTPTreePaneToolBar)
 
 std::vector<CXTPControlTemplateList*> g_templateListControls;
-BOOL g_bTemplatesBarAutoHidden = FALSE;
 
 namespace
 {
@@ -254,7 +253,7 @@ void CXTPControlTemplateList::ApplyAutoHide()
         return;
     if (!ReadSetting(TemplateSettings::BarAutoHide))
     {
-        g_bTemplatesBarAutoHidden = FALSE;
+        templatesBar->SetAutoHidden(FALSE);
         return;
     }
     if (IsCustomizeMode())
@@ -267,16 +266,16 @@ void CXTPControlTemplateList::ApplyAutoHide()
     CXTPCommandBars* bars = bar->GetCommandBars();
     if (!bars)
         return;
-    if (hasItems && g_bTemplatesBarAutoHidden)
+    if (hasItems && templatesBar->IsAutoHidden())
     {
-        g_bTemplatesBarAutoHidden = FALSE;
+        templatesBar->SetAutoHidden(FALSE);
         bars->ShowCommandBar(templatesBar, TRUE);
     }
     else if (!hasItems && templatesBar->IsVisible())
     {
         // Its row stays, empty: the bars, tabs and documents below keep their places as the
         // active document changes, so a click aimed at them never lands on a template.
-        g_bTemplatesBarAutoHidden = TRUE;
+        templatesBar->SetAutoHidden(TRUE);
         bars->HideCommandBarKeepingPlace(templatesBar);
     }
 }
@@ -332,4 +331,23 @@ void CXTPControlPopupTemplate::Copy(CXTPControl* pControl, BOOL bRecursive)
         m_strFilePath = source->m_strFilePath;
         m_strItemPath = source->m_strItemPath;
     }
+}
+
+// --- the Code Templates Bar
+
+CXTPToolBarTemplate* CXTPToolBarTemplate::FindIn(CXTPCommandBars* bars)
+{
+    for (int i = 0; bars && i < bars->GetCount(); ++i)
+        if (auto* bar = dynamic_cast<CXTPToolBarTemplate*>(bars->GetAt(i)))
+            return bar;
+    return nullptr;
+}
+
+void CXTPToolBarTemplate::ShowIfAutoHidden()
+{
+    if (!m_bAutoHidden)
+        return;
+    m_bAutoHidden = FALSE;
+    if (CXTPCommandBars* bars = GetCommandBars())
+        bars->ShowCommandBar(this, TRUE);
 }

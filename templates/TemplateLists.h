@@ -24,10 +24,6 @@ class CXTPControlTemplateList;
 class CTemplatesView;
 
 extern std::vector<CXTPControlTemplateList*> g_templateListControls;
-// Set while the templates bar is hidden by its auto-hide rule ("CodeTemplatesBar_AutoHide":
-// hidden while it lists no template). Such a hide keeps the bar's row, empty, so that
-// nothing below it moves as the active document changes.
-extern BOOL g_bTemplatesBarAutoHidden;
 
 class CXTPControlTemplateList : public CXTPControlPlaceholderList
 {
@@ -95,6 +91,20 @@ public:
 class CXTPToolBarTemplate : public CXTPTreePaneToolBar
 {
     DECLARE_DYNCREATE(CXTPToolBarTemplate)
+public:
+    // The first templates bar of the command bars, or nullptr.
+    static CXTPToolBarTemplate* FindIn(CXTPCommandBars* bars);
+
+    // Set while the bar is hidden by its auto-hide rule ("CodeTemplatesBar_AutoHide": hidden
+    // while it lists no template). Such a hide keeps the bar's row, empty, so that nothing
+    // below it moves as the active document changes.
+    BOOL IsAutoHidden() const { return m_bAutoHidden; }
+    void SetAutoHidden(BOOL bAutoHidden) { m_bAutoHidden = bAutoHidden; }
+    // Shows the bar again when only its auto-hide rule hid it.
+    void ShowIfAutoHidden();
+
+private:
+    BOOL m_bAutoHidden = FALSE;
 };
 
 // The item of a file (by path, ignoring case) and a path inside it in the pane's tree, the

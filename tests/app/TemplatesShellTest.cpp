@@ -111,17 +111,16 @@ TEST_F(TemplatesShellTest, TheBarListShowsTheDocumentsTemplatesInlineAndInsertsT
 
 TEST_F(TemplatesShellTest, TheTemplatesBarHidesWhileNoTemplateFitsAndShowsAgain)
 {
-    CXTPToolBar* templatesBar = Bars()->GetToolBar(IDS_BAR_CODE_TEMPLATES);
+    auto* templatesBar = dynamic_cast<CXTPToolBarTemplate*>(Bars()->GetToolBar(IDS_BAR_CODE_TEMPLATES));
     ASSERT_NE(nullptr, templatesBar);
-    EXPECT_TRUE(templatesBar->IsKindOf(RUNTIME_CLASS(CXTPToolBarTemplate)));
     CXTPControlTemplateList::InvalidateAll(TRUE);
     EXPECT_FALSE(templatesBar->IsVisible());
-    EXPECT_TRUE(g_bTemplatesBarAutoHidden);
+    EXPECT_TRUE(templatesBar->IsAutoHidden());
 
     ASSERT_NE(nullptr, app.OpenDocumentFile(MakeFile(L"a.cpp", "")));
     CXTPControlTemplateList::InvalidateAll(TRUE);
     EXPECT_TRUE(templatesBar->IsVisible());
-    EXPECT_FALSE(g_bTemplatesBarAutoHidden);
+    EXPECT_FALSE(templatesBar->IsAutoHidden());
     EXPECT_GT(templatesBar->GetControlCount(), 2);
 }
 }
