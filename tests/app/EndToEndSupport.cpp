@@ -250,6 +250,24 @@ void ClickAt(HWND window, POINT client)
     ClickButtonAt(window, client, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
 }
 
+void DoubleClickAt(HWND window, POINT client)
+{
+    ASSERT_TRUE(::ClientToScreen(window, &client));
+    ASSERT_TRUE(::SetCursorPos(client.x, client.y));
+    // One time on all four: a loaded machine must not space the clicks beyond the
+    // double-click time.
+    const DWORD now = ::GetTickCount();
+    INPUT inputs[4] = {};
+    const DWORD flags[4] = {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+    for (int i = 0; i < 4; ++i)
+    {
+        inputs[i].type = INPUT_MOUSE;
+        inputs[i].mi.dwFlags = flags[i];
+        inputs[i].mi.time = now;
+    }
+    ASSERT_EQ(4u, ::SendInput(4, inputs, sizeof(INPUT)));
+}
+
 void RightClickAt(HWND window, POINT client)
 {
     ClickButtonAt(window, client, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);

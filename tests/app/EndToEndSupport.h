@@ -52,6 +52,8 @@ bool IsAbove(HWND upper, HWND lower);
 // A click of the left mouse button at a point of the window's client area, through the
 // system's input, as the user's click (the window's program activates it as such).
 void ClickAt(HWND window, POINT client);
+// Two left clicks there that the window takes as a double click.
+void DoubleClickAt(HWND window, POINT client);
 // The same with the right button (a context menu's click).
 void RightClickAt(HWND window, POINT client);
 // The centre of the window on the screen's coordinates, in its client's.

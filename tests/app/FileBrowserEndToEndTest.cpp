@@ -196,8 +196,7 @@ TEST_F(FileBrowserEndToEndTest, OpeningAFolderFavoriteSelectsAndShowsTheFolderIn
     // The user double-clicks the favorite: the second row of the tree.
     const int rowHeight = static_cast<int>(::SendMessageW(favorites, TVM_GETITEMHEIGHT, 0, 0));
     const POINT favoriteRow{50, rowHeight + rowHeight / 2};
-    qvtest::ClickAt(favorites, favoriteRow);
-    qvtest::ClickAt(favorites, favoriteRow);
+    qvtest::DoubleClickAt(favorites, favoriteRow);
 
     report = ProbeUntil(program, [&](const ProbeReport& r) {
         const auto browser = r.OfKind(L"filebrowser");

@@ -151,6 +151,10 @@ TEST(FileDialogEx, ManyLongNamesComeBackWhetherTypedOrSelected)
                 HWND view = ::FindWindowExW(::FindWindowExW(explorer, nullptr, L"SHELLDLL_DefView", nullptr), nullptr,
                                             L"SysListView32", nullptr);
                 ASSERT_NE(nullptr, view);
+                // The folder's items come into the list a moment after the dialog shows.
+                const int count = static_cast<int>(files.names.size());
+                ASSERT_TRUE(qvtest::WaitUntil([&] { return ::SendMessageW(view, LVM_GETITEMCOUNT, 0, 0) >= count; },
+                                              10000, true));
                 LVITEMW all{};
                 all.stateMask = LVIS_SELECTED;
                 all.state = LVIS_SELECTED;
