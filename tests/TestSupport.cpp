@@ -163,6 +163,29 @@ ULONGLONG CreationTime(HANDLE process)
 }
 }
 
+ClipboardHolder::ClipboardHolder()
+    : m_opened(::CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_release(::CreateEventW(nullptr, TRUE, FALSE, nullptr))
+{
+    m_thread = std::thread([this] {
+        HWND window = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        const BOOL held = ::OpenClipboard(window);
+        ::SetEvent(m_opened);
+        ::WaitForSingleObject(m_release, INFINITE);
+        if (held)
+            ::CloseClipboard();
+        ::DestroyWindow(window);
+    });
+    ::WaitForSingleObject(m_opened, INFINITE);
+}
+
+ClipboardHolder::~ClipboardHolder()
+{
+    ::SetEvent(m_release);
+    m_thread.join();
+    ::CloseHandle(m_opened);
+    ::CloseHandle(m_release);
+}
+
 std::set<DWORD> RunningChildPrograms()
 {
     std::set<DWORD> children;

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Shows strings as text in test failures.
@@ -62,6 +63,22 @@ std::vector<DWORD> ScrollBarPixels(HWND hWnd, LONG object);
 // set when the variable is not set (expected false: the servers run only under ctest) or the
 // servers wrote no ports (expected true).
 FILE* OpenTestServerPorts(LPCWSTR variable, LPCWSTR servers, CString& dir, CString& why, bool& expected);
+
+// A window of another thread holds the clipboard open while this lives, as another program
+// holding it for a moment does.
+class ClipboardHolder
+{
+public:
+    ClipboardHolder();
+    ~ClipboardHolder();
+    ClipboardHolder(const ClipboardHolder&) = delete;
+    ClipboardHolder& operator=(const ClipboardHolder&) = delete;
+
+private:
+    HANDLE m_opened;
+    HANDLE m_release;
+    std::thread m_thread;
+};
 
 // A fresh folder under the temp folder, removed with everything in it when destroyed.
 class ScratchDir

@@ -20,7 +20,6 @@
 
 #include <commctrl.h>
 
-#include <thread>
 
 namespace apptest
 {
@@ -224,29 +223,16 @@ TEST_F(WindowCommandsTest, CopyTextToClipboardPutsBothFormatsAndFailsWhileAnothe
     ASSERT_TRUE(CDocumentHost::Current().CopyTextToClipboard(L"from a document"));
     EXPECT_EQ(CString(L"from a document"), ClipboardText(CF_UNICODETEXT));
 
-    HANDLE opened = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::thread holder([&] {
-        HWND window = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-        const BOOL held = ::OpenClipboard(window);
-        ::SetEvent(opened);
-        ::WaitForSingleObject(release, qvtest::Patient(10000));
-        if (held)
-            ::CloseClipboard();
-        ::DestroyWindow(window);
-    });
-    ::WaitForSingleObject(opened, qvtest::Patient(10000));
-    EXPECT_FALSE(Frame()->CopyTextToClipboard(L"lost"));
-    // A command's copy (Copy File Path, the tab menu's, the results list's) tells the user.
-    const size_t promptsBefore = app.prompts.size();
-    app.answers = {IDOK};
-    EXPECT_FALSE(CDocumentHost::Current().CopyTextForCommand(L"lost too"));
-    ASSERT_EQ(promptsBefore + 1, app.prompts.size());
-    EXPECT_EQ(LoadStringById(IDS_DOC_CLIPBOARD_NOT_WRITTEN), app.prompts.back());
-    ::SetEvent(release);
-    holder.join();
-    ::CloseHandle(opened);
-    ::CloseHandle(release);
+    {
+        qvtest::ClipboardHolder holder;
+        EXPECT_FALSE(Frame()->CopyTextToClipboard(L"lost"));
+        // A command's copy (Copy File Path, the tab menu's, the results list's) tells the user.
+        const size_t promptsBefore = app.prompts.size();
+        app.answers = {IDOK};
+        EXPECT_FALSE(CDocumentHost::Current().CopyTextForCommand(L"lost too"));
+        ASSERT_EQ(promptsBefore + 1, app.prompts.size());
+        EXPECT_EQ(LoadStringById(IDS_DOC_CLIPBOARD_NOT_WRITTEN), app.prompts.back());
+    }
     EXPECT_EQ(CString(L"from a document"), ClipboardText(CF_UNICODETEXT));
 }
 

@@ -1,4 +1,5 @@
 // Text and private formats through the system clipboard, plain and through OLE.
+#include "TestSupport.h"
 #include "framework/ole/Clipboard.h"
 #include "framework/ole/Ole.h"
 
@@ -6,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 TEST(Clipboard, TextRoundTripsPlainAndThroughOle)
@@ -127,19 +127,8 @@ TEST(Clipboard, TextAndPrivateBytesRoundTrip)
 TEST(Clipboard, HeldByAnotherWindowFailsQuietlyAndChangesNothing)
 {
     ASSERT_TRUE(AfxSetClipboardText(nullptr, L"before"));
-    HANDLE opened = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::thread holder([&] {
-        HWND window = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-        const BOOL held = ::OpenClipboard(window);
-        ::SetEvent(opened);
-        ::WaitForSingleObject(release, 30000);
-        if (held)
-            ::CloseClipboard();
-        ::DestroyWindow(window);
-    });
-    ::WaitForSingleObject(opened, 30000);
     {
+        qvtest::ClipboardHolder holder;
         CClipboard clipboard(nullptr);
         EXPECT_FALSE(clipboard.IsOpen());
         EXPECT_FALSE(clipboard.Empty());
@@ -147,12 +136,8 @@ TEST(Clipboard, HeldByAnotherWindowFailsQuietlyAndChangesNothing)
         CString text = L"stale";
         EXPECT_FALSE(clipboard.GetText(text));
         EXPECT_TRUE(text.IsEmpty());
+        EXPECT_FALSE(AfxSetClipboardText(nullptr, L"lost too"));
     }
-    EXPECT_FALSE(AfxSetClipboardText(nullptr, L"lost too"));
-    ::SetEvent(release);
-    holder.join();
-    ::CloseHandle(opened);
-    ::CloseHandle(release);
     CString text;
     ASSERT_TRUE(AfxGetClipboardText(text));
     EXPECT_EQ(CString(L"before"), text);
