@@ -124,8 +124,8 @@ endfunction()
 # QV_HEADER_CHECK_BASE (committed, staged, unstaged or new) and every header that includes
 # one of them, directly or not; every header again when the build's own rules (CMake files)
 # differ, or when git cannot tell. The check costs about a fifth of a clean build, and in a
-# clean build only what changed can have broken; a build folder that lives on builds ALL
-# only once anyway. tools/test.sh checks CHANGED against "main".
+# build on a branch whose base passed, only what changed can have broken; a build folder that
+# lives on builds ALL only once anyway.
 set(QV_HEADER_CHECK ALL CACHE STRING "Headers the header check compiles: ALL or CHANGED")
 set_property(CACHE QV_HEADER_CHECK PROPERTY STRINGS ALL CHANGED)
 set(QV_HEADER_CHECK_BASE main CACHE STRING "What CHANGED headers are compared with (a git revision)")

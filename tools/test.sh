@@ -10,9 +10,10 @@ started=$SECONDS
 # program; Wine makes it while the build runs, as it mostly waits.
 "$root/cmake/wine-run.sh" "$build/wineprefix-template" --prepare &
 prefix_made=$!
-# Of the header check only what differs from main and what includes it is built
-# (QV_HEADER_CHECK=ALL checks every header).
-QV_BUILD_DIR=$build "$root/tools/build.sh" -DQV_HEADER_CHECK="${QV_HEADER_CHECK:-CHANGED}" ||
+# Every header is checked: a clean clone of main has nothing that differs from main, so the
+# checks of only what changed would check nothing there (QV_HEADER_CHECK=CHANGED checks what
+# differs from main and what includes it, for a quicker run on a branch).
+QV_BUILD_DIR=$build "$root/tools/build.sh" -DQV_HEADER_CHECK="${QV_HEADER_CHECK:-ALL}" ||
     { wait $prefix_made || true; exit 1; }
 built=$SECONDS
 wait $prefix_made
