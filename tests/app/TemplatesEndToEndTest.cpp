@@ -171,10 +171,16 @@ TEST_F(TemplatesEndToEndTest, EscLeavesTheVariablesDialogAndTabMovesOnFromItsGri
     qvtest::PressKeysWhereTheyGo(main, {VK_ESCAPE});
     ASSERT_TRUE(qvtest::WaitFor([&] { return !::IsWindow(dialog); }));
 
+    // The cancelled template leaves its shortcut as typed, the caret after it: Tab asks again.
+    ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::FocusOf(main) == view; }));
+    ASSERT_TRUE(qvtest::WaitForDocument(program, dir / L"a.cpp", L"column", L"5"));
+    ::PostMessageW(main, WM_COMMAND, ID_FILE_SAVE, 0);
+    ASSERT_TRUE(qvtest::WaitForDocument(program, dir / L"a.cpp", L"modified", L"0"));
+    EXPECT_EQ("greet", qvtest::ReadBytes(dir / L"a.cpp"));
+
     // Tab from a row's edit keeps the typed value and moves on to the check box; Enter there
     // is OK.
-    ASSERT_TRUE(qvtest::WaitFor([&] { return qvtest::FocusOf(main) == view; }));
-    TypeShortcutAndTab(main);
+    PostKey(main, VK_TAB);
     dialog = qvtest::WaitForDialogOf(pid, L"Code Template Variables", 15000);
     ASSERT_NE(nullptr, dialog);
     grid = ::GetDlgItem(dialog, 1422);
