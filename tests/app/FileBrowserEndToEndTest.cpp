@@ -192,10 +192,16 @@ TEST_F(FileBrowserEndToEndTest, OpeningAFolderFavoriteSelectsAndShowsTheFolderIn
     ASSERT_NE(nullptr, favorite);
     const HWND favorites = WindowField(*favorite, L"window");
     ASSERT_TRUE(::IsWindow(favorites));
-    ASSERT_NE(nullptr, TreeView_GetChild(favorites, TreeView_GetRoot(favorites)));
-    // The user double-clicks the favorite: the second row of the tree.
+    const HTREEITEM kept = TreeView_GetChild(favorites, TreeView_GetRoot(favorites));
+    ASSERT_NE(nullptr, kept);
+    // The user clicks the favorite, the second row of the tree, which activates the pane, and
+    // once it is selected double-clicks it.
     const int rowHeight = static_cast<int>(::SendMessageW(favorites, TVM_GETITEMHEIGHT, 0, 0));
     const POINT favoriteRow{50, rowHeight + rowHeight / 2};
+    qvtest::ClickAt(favorites, favoriteRow);
+    ASSERT_TRUE(qvtest::WaitFor([&] {
+        return TreeView_GetSelection(favorites) == kept && qvtest::FocusOf(window) == favorites;
+    }));
     qvtest::DoubleClickAt(favorites, favoriteRow);
 
     report = ProbeUntil(program, [&](const ProbeReport& r) {
