@@ -184,6 +184,13 @@ TEST_F(CompareEndToEndTest, TypedAndPastedPathsAreComparedAtOnceAndTheChangesAre
     qvtest::ClickAt(left, POINT{20, qvtest::ClientCentre(left).y});
     ASSERT_TRUE(qvtest::WaitFor([&] { return ::IsChild(left, qvtest::FocusOf(window)) != FALSE; }));
     qvtest::Type(window, a);
+    // The typed characters are posted; the keys below come through the system's input, which
+    // may be taken first.
+    ASSERT_TRUE(qvtest::WaitFor([&] {
+        wchar_t text[MAX_PATH] = {};
+        ::SendMessageW(left, WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(text));
+        return a == text;
+    }));
     // Home and End move in the box; they are no commands of the sides.
     qvtest::PressKeys(window, {VK_HOME});
     qvtest::PressKeys(window, {VK_END});
