@@ -405,7 +405,7 @@ void CCrystalPageInfo::OnFilePrint(CView& view, BOOL direct)
     try
     {
         if (!output.IsEmpty())
-            file = std::make_unique<CAtomicFileWriter>(output, L"qvp");
+            file = std::make_unique<CAtomicFileWriter>(output);
         if (RunJob(*device, info, docName, file ? file->GetTempPath() : output,
                    DevNamesString(app->m_hDevNames, &DEVNAMES::wDeviceOffset), label) &&
             file)
